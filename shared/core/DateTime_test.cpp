@@ -1,0 +1,74 @@
+#include "shared/core/DateTime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FixedClock {
+    explicit FixedClock(TDateTime t) { SetClock([t] { return t; }); }
+    ~FixedClock() { SetClock(nullptr); }
+};
+
+TEST(DateTime, DayCountFrom18991230) {
+    EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(EncodeDate(1900, 1, 1), 2.0);
+    EXPECT_EQ(EncodeDate(2004, 3, 1), 38047.0);
+    EXPECT_EQ(EncodeDate(2004, 2, 30), 0.0);  // invalid
+    int y, m, d;
+    DecodeDate(38047.75, y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20040301);
+    int h, n, s, ms;
+    DecodeTime(38047.75, h, n, s, ms);
+    EXPECT_EQ(h, 18);
+    EXPECT_EQ(DayOfWeek(EncodeDate(2004, 3, 1)), 2);  // a Monday
+    EXPECT_EQ(DaysInMonth(1900, 2), 28);
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+}
+
+TEST(DateTime, FormatTokens) {
+    const TDateTime t = EncodeDate(2004, 3, 7) + EncodeTime(9, 5, 3);
+    struct Case { const char* fmt; const char* out; } cases[] = {
+        {"yyyy/mm/dd hh:nn:ss", "2004/03/07 09:05:03"},
+        {"yy.m.d", "04.3.7"},
+        {"yyyy\"年\"m'月'd日(aaa)", "2004年3月7日(日)"},
+        {"YYYYMMDD", "20040307"},
+        {"'yyyy'", "yyyy"},
+        {"表hh", "表09"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.fmt, t), c.out) << c.fmt;
+    EXPECT_EQ(DateTimeToStr(EncodeDate(2004, 3, 7)), "2004/03/07");
+}
+
+TEST(DateTime, ParsesDatesWithOptionalTime) {
+    FixedClock clock(EncodeDate(2026, 12, 17));  // two-digit years: 1976 to 2075
+    struct Case { const char* text; bool ok; int y, m, d, h, n, s; } cases[] = {
+        {"2004/3/7", true, 2004, 3, 7, 0, 0, 0},
+        {" 2004/03/07 9:05 ", true, 2004, 3, 7, 9, 5, 0},
+        {"2004/03/07 09:05:03", true, 2004, 3, 7, 9, 5, 3},
+        {"99/1/2", true, 1999, 1, 2, 0, 0, 0},
+        {"75/1/2", true, 2075, 1, 2, 0, 0, 0},
+        {"76/1/2", true, 1976, 1, 2, 0, 0, 0},
+        {"2004/2/30", false}, {"2004/3", false}, {"2004/3/7x", false},
+        {"2004/3/7 25:00", false}, {"", false}, {"2004-3-7", false},
+    };
+    for (const auto& c : cases) {
+        TDateTime t = -1;
+        ASSERT_EQ(TryStrToDateTime(c.text, t), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss", t),
+                  FormatDateTime("yyyy/mm/dd hh:nn:ss",
+                                 EncodeDate(c.y, c.m, c.d) + EncodeTime(c.h, c.n, c.s)))
+            << c.text;
+    }
+}
+
+TEST(DateTime, LocalTimeRoundTrip) {
+    const TDateTime t = EncodeDate(2024, 7, 1) + EncodeTime(12, 34, 56);
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss", UnixToDateTime(DateTimeToUnix(t))),
+              "2024/07/01 12:34:56");
+    FixedClock clock(t);
+    EXPECT_EQ(Now(), t);
+    EXPECT_EQ(Date(), EncodeDate(2024, 7, 1));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "shared/core/LogCommon.h"
+
+#include <cmath>
+#include <thread>
+
+#include "platform/fs/Fs.h"
+#include "shared/core/DateTime.h"
+
+namespace {
+
+constexpr std::size_t kFlushSize = 1 << 16;
+
+struct LogState {
+    pfs::File file;
+    bool on = false;
+    bool detail = false;
+    bool failed = false;
+    std::string buffer;
+    // The time prefix of the last line and the second it belongs to.
+    long long stampSecond = -1;
+    std::string stamp;
+    int tries = 10;
+    std::chrono::milliseconds delay{100};
+
+    // A program that ends without CloseLog still keeps its lines.
+    ~LogState() { FlushBuffer(); }
+
+    void FlushBuffer() {
+        if (buffer.empty()) return;
+        if (!failed && file.IsOpen() && !file.Write(buffer)) failed = true;
+        buffer.clear();
+    }
+};
+
+LogState& State() {
+    static LogState s;
+    return s;
+}
+
+const std::string& Stamp(LogState& s) {
+    const TDateTime now = Now();
+    const long long second = static_cast<long long>(std::floor(now * 86400.0));
+    if (second != s.stampSecond) {
+        s.stampSecond = second;
+        s.stamp = FormatDateTime("mm/dd hh:nn:ss ", now);
+    }
+    return s.stamp;
+}
+
+}  // namespace
+
+bool OpenLog(int mode, const std::string& path) {
+    LogState& s = State();
+    CloseLog();
+    for (int attempt = 1; attempt <= s.tries; ++attempt) {
+        const bool rewrite = mode == 1 || !pfs::Exists(path);
+        const pfs::OpenResult r =
+            s.file.Open(path, rewrite ? pfs::OpenMode::Rewrite : pfs::OpenMode::Append);
+        if (r == pfs::OpenResult::Ok) {
+            s.on = true;
+            s.failed = false;
+            return true;
+        }
+        std::this_thread::sleep_for(s.delay);
+    }
+    return false;
+}
+
+void WriteLogLine(const std::string& text) {
+    LogState& s = State();
+    if (!s.file.IsOpen() || s.failed) return;
+    s.buffer += Stamp(s);
+    s.buffer += text;
+    s.buffer += "\r\n";
+    if (s.buffer.size() >= kFlushSize) s.FlushBuffer();
+}
+
+void LogLine(const std::string& text) {
+    if (State().on) WriteLogLine(text);
+}
+
+void LogDetail(const std::string& text) {
+    if (State().detail) LogLine(text);
+}
+
+void CloseLog() {
+    LogState& s = State();
+    s.FlushBuffer();
+    s.file.Close();
+    s.on = false;
+    s.failed = false;
+}
+
+bool IsLogOn() { return State().on; }
+
+void SetOpenLogRetry(int tries, std::chrono::milliseconds delay) {
+    State().tries = tries < 1 ? 1 : tries;
+    State().delay = delay;
+}

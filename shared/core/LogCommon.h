@@ -1,0 +1,43 @@
+#pragma once
+// The console log of the server programs, the bulletin-board programs and the
+// mail sender: one log file per program, Shift_JIS lines
+// "mm/dd hh:nn:ss " + text, CR LF. The time comes from Now() (DateTime.h), so a
+// clock set with SetClock makes the lines exact.
+//
+// The log state is program-wide: OpenLog opens it, CloseLog closes it. Lines
+// are buffered and reach the file at the latest on CloseLog. While the log is
+// open, its file is held with an exclusive share lock, so a second program that
+// opens the same log waits out the retries of OpenLog and then runs without a
+// log.
+//
+// The log writes what it is given: callers leave secret values (stored
+// passwords) out of the texts they log.
+#include <chrono>
+#include <string>
+
+// Opens the log file `path`: mode 1 rewrites an existing log, any other mode
+// appends to it; a missing file is always created. Logging is off from the
+// start of the call and turns on only on success. Up to 10 attempts, with a
+// sleep of 100 ms after each failed one. True when the log is open. A log
+// still open is closed first.
+bool OpenLog(int mode, const std::string& path);
+
+// Writes one line whether or not logging is on; nothing happens (and nothing
+// is reported) when the log is not open or the write fails.
+void WriteLogLine(const std::string& text);
+
+// Writes one line only while logging is on: the log call of every routine.
+void LogLine(const std::string& text);
+
+// Writes one line only when the detail switch is on; nothing turns it on, so
+// this writes nothing.
+void LogDetail(const std::string& text);
+
+// Writes out what is buffered, closes the log and turns logging off.
+void CloseLog();
+
+// True between a successful OpenLog and CloseLog.
+bool IsLogOn();
+
+// Attempts and sleep of OpenLog (defaults 10 and 100 ms); for tests.
+void SetOpenLogRetry(int tries, std::chrono::milliseconds delay);

@@ -41,7 +41,7 @@ TEST(DateTime, FormatTokens) {
 
 TEST(DateTime, ParsesDatesWithOptionalTime) {
     FixedClock clock(EncodeDate(2026, 12, 17));  // two-digit years: 1976 to 2075
-    struct Case { const char* text; bool ok; int y, m, d, h, n, s; } cases[] = {
+    struct Case { const char* text; bool ok; int y = 0, m = 0, d = 0, h = 0, n = 0, s = 0; } cases[] = {
         {"2004/3/7", true, 2004, 3, 7, 0, 0, 0},
         {" 2004/03/07 9:05 ", true, 2004, 3, 7, 9, 5, 0},
         {"2004/03/07 09:05:03", true, 2004, 3, 7, 9, 5, 3},

@@ -1,0 +1,52 @@
+#pragma once
+// File helpers every program is built with (Part 1.104, with the same
+// routines of piece-02's Part 0.1): file dates and sizes, file listing with
+// sub-folders, and the removal of empty folders. Paths are Shift_JIS with "/"
+// as separator; all access goes through platform/fs. Symbolic links are never
+// followed into: a link is not searched and not removed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shared/core/DateTime.h"
+
+// The file's last modification time (local time) as a date-time; false, with
+// `date` untouched, when there is no such file (a folder is no file).
+bool GetFileDate(const std::string& file, TDateTime& date);
+bool GetFileTime(const std::string& file, TDateTime& date);
+
+// The file's size in bytes; 0 when there is no such file.
+std::int64_t FileSizeOf(const std::string& file);
+
+// True when `pattern` (wildcards "*" and "?", each standing for whole
+// characters) matches `name`, case-sensitively; "*.*" and "*" match every name.
+bool MatchFileMask(const std::string& name, const std::string& pattern);
+
+// Lists the entries of the folder of `mask` (a path whose last component may
+// hold wildcards, such as "/site/*.*") that the last component matches,
+// appending to `list` and adding 1 to `count` for each line appended:
+// - with extensions (lower-case, with their dot: ".htm"), a file is listed
+//   when its lower-cased extension (from its last ".") equals one of them
+//   exactly and, when `prefix` is not empty, its lower-cased name begins with
+//   the lower-cased prefix: as folder + "/" + name when `fullPath`, else as
+//   the bare name; a symbolic link is not listed;
+// - with no extensions every entry, also "." and ".." and symbolic links, is
+//   listed by its bare name;
+// - when `fullPath`, each sub-folder whose name does not begin with "." is
+//   listed as folder + "/" + name + "/";
+// - with `recurse`, each such sub-folder is searched the same way with the
+//   mask sub-folder + "/*.*", to any depth.
+// A symbolic link is never a sub-folder: it is neither listed as one nor
+// searched. A missing folder adds nothing. Entries come in name-byte order.
+void FindFiles(bool recurse, bool fullPath, const std::string& mask, const std::string& prefix,
+               const std::vector<std::string>& extensions, int& count,
+               std::vector<std::string>& list);
+
+// Removes the empty folders below a folder, given as the folder itself or as
+// a mask in it ("/site/*.*"); the folder itself always stays. Sub-folders
+// whose names begin with "." are skipped (neither removed nor searched), so
+// a folder holding one is not empty; a folder that empties because its own
+// sub-folders went is removed too (a/b/c: c, then b, then a). A symbolic link
+// is neither removed nor followed. A folder that cannot be removed is passed
+// over without a message. Returns the number of folders removed.
+int RemoveEmptyDirs(const std::string& maskOrFolder);

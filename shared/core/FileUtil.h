@@ -1,7 +1,6 @@
 #pragma once
-// File helpers every program is built with (Part 1.104, with the same
-// routines of piece-02's Part 0.1): file dates and sizes, file listing with
-// sub-folders, and the removal of empty folders. Paths are Shift_JIS with "/"
+// File helpers every program is built with: file dates and sizes, file
+// listing with sub-folders, and the removal of empty folders. Paths are Shift_JIS with "/"
 // as separator; all access goes through platform/fs. Symbolic links are never
 // followed into: a link is not searched and not removed.
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
-// Text, token and date helpers every program is built with (Part 1.104, with
-// the same routines of piece-02's Part 0.1 and the small helpers of Part
-// 6.101). Texts are Shift_JIS; searches are character-wise (JStr.h): a match
+// Text, token and date helpers every program is built with, and the small
+// helpers of the server programs (environment values, digit grouping). Texts are Shift_JIS; searches are character-wise (JStr.h): a match
 // never starts inside a double-byte character. None of these fails loudly:
 // failure shows in the result (false, 0 or an empty text).
 #include <cstddef>

@@ -1,0 +1,188 @@
+#include "server/board/BoardCommon.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/encoding/Encoding.h"
+#include "platform/fs/Fs.h"
+#include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
+#include "shared/core/TextUtil.h"
+#include "shared/core/WaitOpen.h"
+
+namespace {
+
+// A fault of the run that leaves the output unwritten: to the log and to
+// standard error (the web server's error log).
+void Fault(const std::string& text) {
+    LogLine(text);
+    const std::string utf8 = enc::ToUtf8Lossy(text) + "\n";
+    std::fputs(utf8.c_str(), stderr);
+}
+
+}  // namespace
+
+std::string BoardArg(const std::vector<std::string>& args, int n) {
+    if (n < 1 || static_cast<std::size_t>(n) > args.size()) return "";
+    return args[static_cast<std::size_t>(n) - 1];
+}
+
+bool BoardRoot(const std::string& arg1, std::string& root, std::string& message) {
+    if (arg1.empty() || arg1[0] != '/') {
+        message = "output file is not a full path: " + arg1;
+        return false;
+    }
+    const std::string path = pfs::Normalize(arg1);
+    // The components are cut at "/", which is never a trail byte.
+    std::size_t tmp = std::string::npos;
+    for (std::size_t pos = path.find("/Tmp/"); pos != std::string::npos;
+         pos = path.find("/Tmp/", pos + 1)) {
+        tmp = pos;
+    }
+    if (tmp == std::string::npos) {
+        message = "output file is not below a folder Tmp: " + arg1;
+        return false;
+    }
+    if (tmp == 0) {
+        message = "no root before the folder Tmp: " + arg1;
+        return false;
+    }
+    root = path.substr(0, tmp);
+    return true;
+}
+
+std::string BoardDataDir(const std::string& root, const std::string& user) {
+    return root + "/User/" + user + "/Data";
+}
+
+bool CheckBoardName(const std::string& name, std::string& message) {
+    std::string err;
+    if (pfs::IsBareName(name, &err)) return true;
+    message = "名前が正しくありません : " + err;
+    return false;
+}
+
+bool BoardArgsFromUtf8(int argc, char** argv, std::vector<std::string>& args) {
+    args.clear();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg, err;
+        if (!enc::FromUtf8(argv[i], arg, &err)) {
+            std::fprintf(stderr, "argument %d: %s\n", i, err.c_str());
+            return false;
+        }
+        args.push_back(arg);
+    }
+    return true;
+}
+
+void OutLine(std::string& out, const std::string& text) {
+    out += text;
+    out += "\r\n";
+}
+
+int RunBoardProgram(const std::vector<std::string>& args, const std::string& logName,
+                    const TBoardJob& job) {
+    const std::string arg1 = BoardArg(args, 1);
+    std::string root, message;
+    if (!BoardRoot(arg1, root, message)) {
+        // Without a root there is no log and no output.
+        Fault(message);
+        return 0;
+    }
+    OpenLog(1, root + "/Log/" + logName);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        LogLine(Fmt("Param[%d]:%s", static_cast<int>(i + 1), args[i].c_str()));
+    }
+
+    const std::string outPath = pfs::Normalize(arg1);
+    const std::string tmpDir = root + "/Tmp";
+    if (!pfs::LiesBelowReal(tmpDir, outPath) || pfs::Normalize(outPath) == tmpDir) {
+        Fault("output file is not below " + tmpDir + ": " + arg1);
+        CloseLog();
+        return 0;
+    }
+    pfs::AtomicWriter writer;
+    std::string err;
+    if (!writer.Open(outPath, &err)) {
+        Fault("cannot create the output file: " + err);
+        CloseLog();
+        return 0;
+    }
+
+    std::string out;
+    job(root, args, out);
+
+    if (!writer.Write(out) || !writer.Commit(&err)) {
+        Fault("cannot write the output file: " + err);
+    }
+    CloseLog();
+    return 0;
+}
+
+std::string Fmt(const char* format, ...) {
+    char small[256];
+    va_list ap;
+    va_start(ap, format);
+    const int n = std::vsnprintf(small, sizeof small, format, ap);
+    va_end(ap);
+    if (n < 0) return "";
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    va_start(ap, format);
+    std::vsnprintf(big.data(), big.size(), format, ap);
+    va_end(ap);
+    big.resize(static_cast<std::size_t>(n));
+    return big;
+}
+
+std::string CutBytes(const std::string& text, int bytes) {
+    if (bytes <= 0) return "";
+    if (static_cast<std::size_t>(bytes) >= text.size()) return text;
+    std::vector<char> buffer(static_cast<std::size_t>(bytes) + 1);
+    StrToFixedBuf(text, buffer.data(), bytes);
+    return std::string(buffer.data());
+}
+
+std::string HtmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = text[i];
+        if (enc::IsLeadByte(c) && i + 1 < text.size()) {
+            out.append(text, i, 2);  // a trail byte is never markup
+            ++i;
+            continue;
+        }
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string ThreadFilePath(const std::string& base, int n) { return base + Fmt("%4.4d", n) + ".dat"; }
+
+bool ReadIndexLines(const std::string& path, std::vector<std::string>& lines,
+                    std::string& message) {
+    lines.clear();
+    if (!WaitOpen(2, 1, path, message)) return false;
+    TTextFile& f = TextSlot(2);
+    std::string line;
+    while (f.ReadLn(line)) lines.push_back(line);
+    f.Close();
+    return true;
+}
+
+int IndexLineNumber(const std::string& line, std::string& rest) {
+    rest = line;
+    const std::string field = GetToken("\t", rest);
+    const int n = StrToIntDef(field, 0);
+    return n >= 1 && n <= 999 ? n : 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// What the three bulletin-board programs (Ambrel, Ferrant, Gisbourne) share:
+// the console run, the board folders and a few text helpers.
+//
+// A board lives in the user's Data folder below the root: the post file, the
+// board index file <board>.dat (number, title, author per line) and one thread
+// file <board>NNNN.dat per thread (0001 to 0999). The front program starts a
+// board program with the output file in <root>/Tmp as argument 1, a spare
+// argument 2, the user as argument 3 and the program's own arguments after it.
+#include <functional>
+#include <string>
+#include <vector>
+
+// Argument n (1-based) of a program's arguments; empty when it is missing.
+std::string BoardArg(const std::vector<std::string>& args, int n);
+
+// The root from argument 1: the normalised path before its last component
+// named exactly "Tmp" (whole component, case-sensitive), which must have a
+// file name after it. False, with a message, when the path is not absolute,
+// has no such component or the root would be empty.
+bool BoardRoot(const std::string& arg1, std::string& root, std::string& message);
+
+// root + "/User/" + user + "/Data".
+std::string BoardDataDir(const std::string& root, const std::string& user);
+
+// A user or board name from outside must be a bare name (no "/", "." or "..",
+// no control characters); false with a message naming it otherwise.
+bool CheckBoardName(const std::string& name, std::string& message);
+
+// The one run of a board program, in this order: the root from argument 1;
+// the log root + "/Log/" + logName opened in rewrite mode (the program runs on
+// without it); every argument logged as "Param[%d]:%s"; the output file
+// (argument 1, below <root>/Tmp) created; the job, which appends the output's
+// lines (CR LF) to `out`; the output file replaced in one step; the log
+// closed. When the root or the output file is refused, or the output cannot
+// be created, the job is not run and nothing is written; the fault goes to
+// the log (when open) and to standard error. Always returns 0, the exit
+// status of the program.
+using TBoardJob = std::function<void(const std::string& root, const std::vector<std::string>& args,
+                                     std::string& out)>;
+int RunBoardProgram(const std::vector<std::string>& args, const std::string& logName,
+                    const TBoardJob& job);
+
+// The program's arguments (UTF-8) as Shift_JIS texts, argument 1 first. False,
+// with the fault on standard error, when one of them has no Shift_JIS form.
+bool BoardArgsFromUtf8(int argc, char** argv, std::vector<std::string>& args);
+
+// Appends text + CR LF.
+void OutLine(std::string& out, const std::string& text);
+
+// ---- Text helpers --------------------------------------------------------------------
+
+// printf-style formatting into a text.
+std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The first `bytes` bytes of the text, cut before a double-byte character that
+// would not fit whole; empty for 0 or less.
+std::string CutBytes(const std::string& text, int bytes);
+
+// The text with &, <, >, " and ' written as character references, for text
+// and attribute values of the board tables.
+std::string HtmlEscape(const std::string& text);
+
+// The thread file of number n: base + "%4.4d" + ".dat".
+std::string ThreadFilePath(const std::string& base, int n);
+
+// Reads the whole board index file (slot 2, read mode, with retries). False,
+// with the message of the open, when it cannot be opened.
+bool ReadIndexLines(const std::string& path, std::vector<std::string>& lines,
+                    std::string& message);
+
+// The thread number of an index line (field 1), or 0 when it is not a number
+// from 1 to 999; `rest` gets the text after field 1.
+int IndexLineNumber(const std::string& line, std::string& rest);

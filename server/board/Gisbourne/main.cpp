@@ -1,0 +1,12 @@
+// Gisbourne: the bulletin-board console program (see server/board/Gisbourne.h).
+#include <string>
+#include <vector>
+
+#include "server/board/BoardCommon.h"
+#include "server/board/Gisbourne.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    if (!BoardArgsFromUtf8(argc, argv, args)) return 0;
+    return GisbourneCommandLine(args);
+}

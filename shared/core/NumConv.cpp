@@ -1,0 +1,29 @@
+#include "shared/core/NumConv.h"
+
+#include <climits>
+
+bool TryStrToInt(const std::string& text, int& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) return false;
+    long long n = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+        if (n > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (negative) n = -n;
+    if (n < INT_MIN || n > INT_MAX) return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+int StrToIntDef(const std::string& text, int def) {
+    int v = def;
+    return TryStrToInt(text, v) ? v : def;
+}

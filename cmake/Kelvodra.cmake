@@ -5,9 +5,11 @@
 #   and main.cpp. The folder's parent of parents (the project root) is the
 #   include root, so headers are included as "platform/fs/Fs.h".
 #
-# kel_tests(<name> [DEPS <targets>...])
+# kel_tests(<name> [QT] [DEPS <targets>...])
 #   One test program <name>_tests from the folder's *_test.cpp files, with the
-#   project's test main; every test is registered with CTest on its own.
+#   project's test main; every test is registered with CTest on its own. With
+#   QT the test main makes the QApplication first (offscreen platform unless
+#   QT_QPA_PLATFORM says otherwise), for tests that drive windows.
 #
 # kel_program(<Name> [DEPS <targets>...])
 #   The program build/bin/<Name> from the folder's main.cpp.
@@ -22,7 +24,11 @@ function(kel_library name)
 endfunction()
 
 function(kel_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  set(testmain kel_testmain)
+  if(ARG_QT)
+    set(testmain kel_qttestmain)
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT srcs)
     return()
@@ -30,7 +36,7 @@ function(kel_tests name)
   add_executable(${name}_tests ${srcs})
   set_target_properties(${name}_tests PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} kel_testmain)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} ${testmain})
   target_compile_definitions(${name}_tests PRIVATE
     KEL_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
     KEL_BINDIR="${CMAKE_BINARY_DIR}/bin"

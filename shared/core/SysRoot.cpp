@@ -1,0 +1,25 @@
+#include "shared/core/SysRoot.h"
+
+std::string SysRootRule(const std::string& storedRoot, const std::string& programDir) {
+    if (!storedRoot.empty()) return storedRoot;
+    // Components are separated by "/"; a trail byte 0x2F cannot occur in
+    // Shift_JIS, so a byte search is safe.
+    std::size_t start = 0;
+    while (start <= programDir.size()) {
+        std::size_t end = programDir.find('/', start);
+        if (end == std::string::npos) end = programDir.size();
+        if (programDir.compare(start, end - start, "Home") == 0) {
+            std::string root = programDir.substr(0, start);
+            while (root.size() > 1 && root.back() == '/') root.pop_back();
+            return root.empty() ? "/" : root;
+        }
+        start = end + 1;
+    }
+    return programDir;
+}
+
+std::string UserRootRule(const std::string& sysRoot, const std::string& storedUserRoot) {
+    if (!storedUserRoot.empty()) return storedUserRoot;
+    if (sysRoot.empty()) return std::string();
+    return sysRoot.back() == '/' ? sysRoot + "User" : sysRoot + "/User";
+}

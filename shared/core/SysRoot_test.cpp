@@ -1,0 +1,26 @@
+#include "shared/core/SysRoot.h"
+
+#include <gtest/gtest.h>
+
+TEST(SysRoot, RootFromStoredValueOrProgramFolder) {
+    struct Case { const char* stored; const char* dir; const char* want; };
+    const Case cases[] = {
+        {"/srv/kel", "/opt/kel/Home", "/srv/kel"},        // the stored value wins
+        {"", "/opt/kel/Home", "/opt/kel"},
+        {"", "/opt/kel/Home/bin/Home", "/opt/kel"},       // the first "Home"
+        {"", "/home/user/kel/Home", "/home/user/kel"},    // "home" is not "Home"
+        {"", "/opt/kel/HomeX/bin", "/opt/kel/HomeX/bin"}, // whole components only
+        {"", "/opt/ホーム/Home", "/opt/ホーム"},
+        {"", "/Home/bin", "/"},
+        {"", "/opt/kel/bin", "/opt/kel/bin"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.want, SysRootRule(c.stored, c.dir)) << c.dir;
+}
+
+TEST(SysRoot, UserRootBelowTheRootUnlessStored) {
+    EXPECT_EQ("/opt/kel/User", UserRootRule("/opt/kel", ""));
+    EXPECT_EQ("/User", UserRootRule("/", ""));
+    EXPECT_EQ("/data/users", UserRootRule("/opt/kel", "/data/users"));
+    EXPECT_EQ("", UserRootRule("", ""));
+    EXPECT_STREQ("Guest", DefaultUserName());
+}

@@ -536,4 +536,73 @@ bool File::Seek(std::int64_t offset) {
 
 bool File::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
 
+namespace {
+// True when `disk` names the file open on `fd`.
+bool SameFile(int fd, const std::string& disk) {
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::stat(disk.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+OpenResult OpenFailure(const std::string& path, int e, std::string* err) {
+    SetErr(err, "cannot create the lock file", path, e);
+    if (e == ENOENT || e == ENOTDIR) return OpenResult::NotFound;
+    if (e == EACCES || e == EPERM || e == EROFS || e == EISDIR) return OpenResult::Denied;
+    return OpenResult::Error;
+}
+}  // namespace
+
+OpenResult File::TryLockFile(const std::string& path, std::string* err) {
+    Close();
+    std::string disk;
+    if (!Disk(path, disk, err)) return OpenResult::Error;
+    // A few rounds only for a holder that removes the file while we open it.
+    for (int round = 0; round < 16; ++round) {
+        int fd = ::open(disk.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST) return OpenFailure(path, errno, err);
+            fd = ::open(disk.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == ENOENT) continue;  // released meanwhile
+                return OpenFailure(path, errno, err);
+            }
+        }
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            if (e == EWOULDBLOCK) {
+                if (err) *err = "locked by another process: " + path;
+                return OpenResult::Busy;
+            }
+            SetErr(err, "cannot lock", path, e);
+            return OpenResult::Error;
+        }
+        // The lock counts only on the file the path still names: a holder
+        // removes it while locked, so a file we locked after that is gone.
+        if (SameFile(fd, disk)) {
+            fd_ = fd;
+            path_ = path;
+            return OpenResult::Ok;
+        }
+        ::close(fd);
+    }
+    if (err) *err = "locked by another process: " + path;
+    return OpenResult::Busy;
+}
+
+bool File::ReleaseLockFile(std::string* err) {
+    if (fd_ < 0) return true;
+    bool ok = true;
+    std::string disk;
+    if (!Disk(path_, disk, err)) {
+        ok = false;
+    } else if (SameFile(fd_, disk) && ::unlink(disk.c_str()) != 0) {
+        SetErr(err, "cannot delete", path_, errno);
+        ok = false;
+    }
+    Close();
+    return ok;
+}
+
 }  // namespace pfs

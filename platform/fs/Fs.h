@@ -156,6 +156,21 @@ public:
     bool Seek(std::int64_t offset);
     bool Sync();
 
+    // Lock files. A lock file stands for a lock only while its holder keeps it
+    // open with an exclusive lock (flock); the holder removes it on release.
+    // TryLockFile tries once and never waits: it creates the file exclusively
+    // (O_EXCL) and locks it; when the file exists but nobody holds its lock
+    // (the holder ended without removing it), it takes that file over. Ok:
+    // this object holds the lock file open and locked. Busy: another holder
+    // has it. NotFound (missing folder), Denied or Error: it cannot be made,
+    // with a message in `err`. Any file this object held is closed first.
+    OpenResult TryLockFile(const std::string& path, std::string* err = nullptr);
+    // Removes the lock file this object holds (after TryLockFile) while still
+    // holding its lock, then closes it. The file is left alone when the path
+    // no longer names it (someone removed or replaced it). False when it could
+    // not be removed; closed either way. True when nothing is open.
+    bool ReleaseLockFile(std::string* err = nullptr);
+
 private:
     int fd_ = -1;
     std::string path_;

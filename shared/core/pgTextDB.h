@@ -1,0 +1,150 @@
+#pragma once
+// The text record database: the records one entry collected, kept in one text
+// record file (".dat"), with search, the next free record key, and insert,
+// change and delete under a lock file that keeps two writers apart.
+//
+// The record file: Shift_JIS text, one record per line ended by CR LF (LF or
+// CR alone are read as line ends too), fields separated by TAB, the record
+// key in the first field (written "%4.4d" by the desktop programs), no header
+// or trailer line. After every successful update the file is sorted by the
+// whole line without regard to case (CompareTextCI), ascending or descending,
+// holds no two lines that compare equal and no blank lines. Line breaks inside
+// values are stored as "<BR>" (LinesToBR, BRToLines).
+//
+// The lock file lies beside the data file, named like it up to the first "."
+// of its file name, with the extension ".lck" ("Shop.dat" -> "Shop.lck"). It
+// exists while a writer holds it open and locked; a lock file that nobody
+// holds (its writer ended without removing it) is taken over. Only writers
+// take it; readers (SearchTextDB, GetNextKeyTextDB, the server programs) never
+// wait for a writer: a writer replaces the data file whole, through a
+// temporary file in the same folder, so a reader sees the old or the new file.
+//
+// The routines keep process-wide state (the slot table, the one lock handle,
+// the file-order setting) and run on the program's main thread. Each returns
+// true on success and puts its message into `message`.
+#include <chrono>
+#include <functional>
+#include <string>
+
+// ---- Slots -----------------------------------------------------------------------
+
+// Sizes the slot table to slots 0..n; rows that exist keep their values.
+void SetTextDBCount(int n);
+
+// Fills slot `slot`: the key is `keyCount` fields from field `keyPos` (1-based)
+// of each line, in the data file `dataFile` (a full path); the lock file is
+// derived from it. False with message "Cannot InitialTextDB " + dataFile when
+// the slot is outside the table, the data file is empty or the key position
+// or count is below 1.
+//
+// Key of a line: keyPos 1: fields 1..keyCount joined without a separator.
+// keyPos p > 1 (a two-part key): the caller passes the key as part 1, TAB,
+// part 2; the line's key is fields p-1..p+keyCount-2 joined, and it matches
+// when it equals part 1 joined with part 2.
+bool InitialTextDB(int slot, int keyPos, int keyCount, const std::string& dataFile,
+                   std::string& message);
+
+// The lock file of a data file (see above).
+std::string TextDBLockFile(const std::string& dataFile);
+
+// ---- Lock ------------------------------------------------------------------------
+
+// Takes the slot's lock: up to 40 attempts (SetTextDBLockRetry); after an
+// attempt that finds the lock held it waits 500 ms, after one that cannot make
+// the lock file it tries again at once. False when all attempts failed, with
+// message "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ " (held all the time) or
+// "Cannot Open LockFile : " + the lock file (it could not be made). A process
+// holds at most one lock: a second LockTextDB while one is held fails as busy.
+bool LockTextDB(int slot, std::string& message);
+
+// Releases the lock this process holds: removes its lock file and closes it.
+// Nothing happens when this process holds no lock. Never fails.
+void UnlockTextDB(int slot);
+
+// ---- Reading ---------------------------------------------------------------------
+
+// Finds a record without the lock, reading the data file in file order
+// (WaitOpen slot 0). key1 "#FIRST": the first line; "#LAST": the last line.
+// Otherwise, key position 1: the first line whose first field equals key1;
+// key position p > 1: whose field p-1 equals key1 and field p equals key2.
+// Fields are compared exactly. `line` receives the found line; when nothing
+// is found, the last line read (empty for an empty file). False when the file
+// is missing or cannot be opened, or holds no such line ("#FIRST" and "#LAST"
+// find nothing in an empty file).
+bool SearchTextDB(int slot, const std::string& key1, const std::string& key2,
+                  std::string& line);
+
+// The number for a new record's key, read without the lock (WaitOpen slot 0).
+// `keyNumber` carries in the number the user asked for (0 for none) and
+// returns the number to use.
+// Key position 1: the highest integer first field of all lines + 1, or the
+// number asked for when it is higher (a field that is not an integer, such as
+// "abc", is passed over). No data file: 1.
+// Two-part key (position p > 1): the lines of the group `group` (field p-1,
+// read as an integer, 0 when not a number) are looked at; the first one with
+// an integer key (field p) decides: its key + 1, or its key - 1 when
+// `dispOrder` is "on". A group without such a line keeps the number asked for,
+// raised to at least 1 when the file-order setting is 1.
+// `buffer` receives the lines as they are read. False when the file exists
+// but cannot be opened (`keyNumber` unchanged).
+bool GetNextKeyTextDB(int slot, int group, const std::string& dispOrder, int& keyNumber,
+                      std::string& buffer);
+
+// ---- Writing ---------------------------------------------------------------------
+
+// Writes the data file anew holding the one line (and CR LF), replacing it
+// whole. message := "新規作成 " + dataFile; on failure "Cannot Write " +
+// dataFile and false. Takes no lock.
+bool CreateTextDB(const std::string& dataFile, const std::string& line, std::string& message);
+
+// Update modes.
+enum { kTextDBInsert = 0, kTextDBChange = 1, kTextDBDelete = 2, kTextDBInsertOrReplace = 3 };
+
+// Inserts, changes or deletes the record with `key` under the slot's lock and
+// rewrites the whole file, sorted ascending (descending 0) or descending (any
+// other value). Modes: 0 insert `line`; 1 change: replace the record(s) with
+// the key by `line`; 2 delete every record with the key (`line` unused);
+// 3 insert or replace.
+// A missing data file: modes 0 and 3 create it holding `line` (message
+// "新規作成 " + dataFile); modes 1 and 2 report the key as not found.
+// Success messages: "登録完了 : N 件" (modes 0 and 3, N = lines written - 1),
+// "変更完了 : 1 件", "削除完了 : N 件" (N = lines removed).
+// Refusals, each leaving the data file as it was:
+//   "キー登録済み : " + key            mode 0, a line holds the key
+//   "変更失敗 （該当なし）: " + key     mode 1, no line holds it
+//   "削除失敗 （該当なし）: " + key     mode 2, no line holds it
+//   "重複データ(a)" + key              the replacement equals another line
+//   "重複データ  key(<key>) [<line>]"  two lines of the file compare equal
+//   "重複データ(pgTextDB) " + line      the inserted line equals a line
+//   "(UpdateTextDB) Cannot Read : " + dataFile, "Cannot Write " + dataFile
+//   and the messages of LockTextDB.
+// Blank lines (only blanks and control characters) are dropped. The lock is
+// released on every path.
+bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
+                  const std::string& line, std::string& message);
+
+// ---- Settings --------------------------------------------------------------------
+
+// The file-order setting: 0 (initially) for files kept ascending, 1 for
+// descending. The record client passes it to UpdateTextDB as `descending`;
+// GetNextKeyTextDB reads it for two-part keys.
+void SetTextDBFileOrder(int order);
+int TextDBFileOrder();
+
+// Lock attempts and the wait after a busy attempt (40 and 500 ms unless set).
+void SetTextDBLockRetry(int attempts, std::chrono::milliseconds delay);
+
+// For tests: called by UpdateTextDB after the new file is written to its
+// temporary file and before it replaces the data file (nullptr: none).
+void SetTextDBBeforeReplaceHook(std::function<void()> hook);
+
+// ---- Line breaks in stored values ------------------------------------------------
+
+// A multi-line value as one line: every line break (CR LF, LF alone or CR
+// alone) becomes "<BR>"; the text after the last line break, or the whole text
+// when it has none, loses its leading blanks.
+void LinesToBR(const std::string& text, std::string& result);
+
+// The reverse, for showing a stored value: "<BR>" in any letter case becomes
+// CR LF, and every resulting line loses its leading blanks.
+void BRToLines(const std::string& text, std::string& result);

@@ -1,0 +1,506 @@
+#include "shared/core/pgTextDB.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "platform/fs/Fs.h"
+#include "shared/core/CompareText.h"
+#include "shared/core/WaitOpen.h"
+#include "shared/testing/TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kMissing = nullptr;  // no data file
+
+class TextDBTest : public testing::Test {
+protected:
+    void SetUp() override {
+        data = t / "User/Guest/Data/Shop.dat";
+        lock = t / "User/Guest/Data/Shop.lck";
+        std::filesystem::create_directories(t / "User/Guest/Data");
+        SetTextDBCount(3);
+        std::string msg;
+        ASSERT_TRUE(InitialTextDB(0, 1, 1, data, msg)) << msg;
+        SetTextDBLockRetry(3, 5ms);
+        SetWaitOpenRetry(2, 5ms);
+        SetTextDBFileOrder(0);
+    }
+    void TearDown() override {
+        UnlockTextDB(0);
+        SetTextDBBeforeReplaceHook(nullptr);
+        SetTextDBLockRetry(40, 500ms);
+        SetWaitOpenRetry(20, 500ms);
+        SetTextDBFileOrder(0);
+    }
+    void Write(const char* bytes) {
+        std::filesystem::remove_all(data);
+        if (bytes) kel::WriteBytes(data, bytes);
+    }
+    std::string Read() const { return kel::ReadBytes(data); }
+
+    kel::TempDir t;
+    std::string data, lock;
+};
+
+// Runs `child` in a forked process and returns its wait status.
+template <class F>
+pid_t Fork(F child) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int rc = 1;
+        try {
+            rc = child();
+        } catch (...) {
+        }
+        _exit(rc);
+    }
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// ---- UpdateTextDB ----------------------------------------------------------------
+
+struct UpdateCase {
+    const char* name;
+    const char* before;  // kMissing: no data file
+    int mode;
+    int descending;
+    const char* key;
+    const char* line;
+    bool ok;
+    const char* message;  // "@" stands for the data file
+    const char* after;    // kMissing: no data file; nullptr with `before` set: unchanged
+};
+
+const char* const kFive = "0001\ta\r\n0002\tb\r\n0004\td\r\n0005\te\r\n0006\tf\r\n";
+
+const UpdateCase kUpdateCases[] = {
+    // A missing file: only an insert creates it.
+    {"InsertMissing", kMissing, 0, 0, "0001", "0001\ta", true, "新規作成 @", "0001\ta\r\n"},
+    {"InsertOrReplaceMissing", kMissing, 3, 0, "0001", "0001\ta", true, "新規作成 @", "0001\ta\r\n"},
+    {"ChangeMissing", kMissing, 1, 0, "0001", "0001\ta", false, "変更失敗 （該当なし）: 0001", kMissing},
+    {"DeleteMissing", kMissing, 2, 0, "0001", "", false, "削除失敗 （該当なし）: 0001", kMissing},
+    // Insert.
+    {"Insert", kFive, 0, 0, "0003", "0003\tc", true, "登録完了 : 5 件",
+     "0001\ta\r\n0002\tb\r\n0003\tc\r\n0004\td\r\n0005\te\r\n0006\tf\r\n"},
+    {"InsertKeyPresent", kFive, 0, 0, "0002", "0002\tz", false, "キー登録済み : 0002", nullptr},
+    {"InsertKeysSortAsText", "2000\tb\r\n", 0, 0, "10000", "10000\ta", true, "登録完了 : 1 件",
+     "10000\ta\r\n2000\tb\r\n"},
+    {"InsertSameLineOtherCase", "AB\tx\r\n", 0, 0, "ab", "ab\tx", false,
+     "重複データ(pgTextDB) ab\tx", nullptr},
+    {"InsertDescending", "0001\ta\r\n0002\tb\r\n", 0, 1, "0003", "0003\tc", true, "登録完了 : 2 件",
+     "0003\tc\r\n0002\tb\r\n0001\ta\r\n"},
+    // LF alone is read as a line end; blank lines go; the order is whole-line,
+    // case-blind, whatever the old order was.
+    {"InsertRepairsFile", "0002\tb\n \t\r\n\r\n0001\tZ\r\n0001\ta", 0, 0, "0003", "0003\tc", true,
+     "登録完了 : 3 件", "0001\ta\r\n0001\tZ\r\n0002\tb\r\n0003\tc\r\n"},
+    // Change.
+    {"Change", kFive, 1, 0, "0004", "0004\tD", true, "変更完了 : 1 件",
+     "0001\ta\r\n0002\tb\r\n0004\tD\r\n0005\te\r\n0006\tf\r\n"},
+    {"ChangeDescendingFile", "0003\tc\r\n0002\tb\r\n0001\ta\r\n", 1, 1, "0002", "0002\tB2", true,
+     "変更完了 : 1 件", "0003\tc\r\n0002\tB2\r\n0001\ta\r\n"},
+    {"ChangeKeyAbsent", kFive, 1, 0, "0003", "0003\tc", false, "変更失敗 （該当なし）: 0003", nullptr},
+    {"ChangeKeyOnTwoLines", "0001\ta\r\n0002\tb\r\n0002\tc\r\n", 1, 0, "0002", "0002\tx", false,
+     "重複データ(a)0002", nullptr},
+    // Delete.
+    {"Delete", kFive, 2, 0, "0005", "", true, "削除完了 : 1 件",
+     "0001\ta\r\n0002\tb\r\n0004\td\r\n0006\tf\r\n"},
+    {"DeleteKeyOnTwoLines", "0001\ta\r\n0002\tb\r\n0002\tc\r\n", 2, 0, "0002", "", true,
+     "削除完了 : 2 件", "0001\ta\r\n"},
+    {"DeleteKeyAbsent", kFive, 2, 0, "0003", "", false, "削除失敗 （該当なし）: 0003", nullptr},
+    {"DeleteLastRecord", "0001\ta\r\n", 2, 0, "0001", "", true, "削除完了 : 1 件", ""},
+    // Keys compare exactly; lines without regard to case.
+    {"DeleteKeyOtherCase", "ab\tx\r\n", 2, 0, "AB", "", false, "削除失敗 （該当なし）: AB", nullptr},
+    // Two lines that differ only in case refuse every update.
+    {"CaseDuplicateInsert", "0001\ta\r\n0003\tx\r\n0003\tX\r\n", 0, 0, "0009", "0009\tz", false,
+     "重複データ  key(0009) [0003\tX]", nullptr},
+    {"CaseDuplicateChange", "0001\ta\r\n0003\tx\r\n0003\tX\r\n", 1, 0, "0001", "0001\tb", false,
+     "重複データ  key(0001) [0003\tX]", nullptr},
+    {"CaseDuplicateDelete", "0003\tx\r\n0003\tX\r\n0005\te\r\n", 2, 0, "0005", "", false,
+     "重複データ  key(0005) [0003\tX]", nullptr},
+    // Insert or replace.
+    {"InsertOrReplaceAbsent", kFive, 3, 0, "0003", "0003\tc", true, "登録完了 : 5 件",
+     "0001\ta\r\n0002\tb\r\n0003\tc\r\n0004\td\r\n0005\te\r\n0006\tf\r\n"},
+    {"InsertOrReplacePresent", "0001\ta\r\n0002\tb\r\n", 3, 0, "0002", "0002\tB", true,
+     "登録完了 : 1 件", "0001\ta\r\n0002\tB\r\n"},
+    // Shift_JIS values: a trail byte that looks like a letter is not folded.
+    {"DoubleByteValues", "0001\t表\r\n", 0, 0, "0002", "0002\tソ", true, "登録完了 : 1 件",
+     "0001\t表\r\n0002\tソ\r\n"},
+    {"BadMode", kFive, 7, 0, "0001", "", false, "(UpdateTextDB) Mode Error : 7", nullptr},
+};
+
+class UpdateTable : public TextDBTest, public testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(UpdateTable, ResultMessageAndFileBytes) {
+    const UpdateCase& c = GetParam();
+    Write(c.before);
+    std::string msg = "old";
+    EXPECT_EQ(UpdateTextDB(0, c.mode, c.descending, c.key, c.line, msg), c.ok);
+
+    std::string expected = c.message;
+    const std::size_t at = expected.find('@');
+    if (at != std::string::npos) expected.replace(at, 1, data);
+    EXPECT_EQ(msg, expected);
+
+    const char* after = c.after ? c.after : c.before;
+    if (after) {
+        EXPECT_EQ(Read(), after);
+    } else {
+        EXPECT_FALSE(pfs::Exists(data));
+    }
+    EXPECT_FALSE(pfs::Exists(lock)) << "lock left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateTable, testing::ValuesIn(kUpdateCases),
+                         [](const testing::TestParamInfo<UpdateCase>& i) { return i.param.name; });
+
+TEST_F(TextDBTest, TwoPartKeyUpdate) {
+    // Key position 2, two fields: the caller's key is part 1, TAB, part 2 and
+    // matches fields 1 and 2 joined; messages show part 1.
+    std::string msg;
+    ASSERT_TRUE(InitialTextDB(1, 2, 2, data, msg));
+    Write("1\t0001\ta\r\n1\t0002\tb\r\n2\t0001\tc\r\n");
+    EXPECT_TRUE(UpdateTextDB(1, 1, 0, "1\t0002", "1\t0002\tB", msg)) << msg;
+    EXPECT_EQ(Read(), "1\t0001\ta\r\n1\t0002\tB\r\n2\t0001\tc\r\n");
+    EXPECT_FALSE(UpdateTextDB(1, 0, 0, "2\t0001", "2\t0001\tx", msg));
+    EXPECT_EQ(msg, "キー登録済み : 2");
+}
+
+// ---- Slots and lock file names ------------------------------------------------------
+
+TEST_F(TextDBTest, LockFileBesideTheDataFile) {
+    struct {
+        const char* data;
+        const char* lock;
+    } cases[] = {
+        {"/r/Site.Backup/User/Guest/Data/Shop.dat", "/r/Site.Backup/User/Guest/Data/Shop.lck"},
+        {"/r/Data/Shop.bak.dat", "/r/Data/Shop.lck"},
+        {"/r/Data/Shop", "/r/Data/Shop.lck"},
+        {"/r/Data/表.dat", "/r/Data/表.lck"},
+        {"Shop.dat", "Shop.lck"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextDBLockFile(c.data), c.lock) << c.data;
+
+    std::string msg;
+    EXPECT_FALSE(InitialTextDB(4, 1, 1, data, msg));  // the table holds 0..3
+    EXPECT_EQ(msg, "Cannot InitialTextDB " + data);
+    EXPECT_FALSE(InitialTextDB(1, 0, 1, data, msg));
+    EXPECT_FALSE(InitialTextDB(1, 1, 1, "", msg));
+    // Routines on a slot that is not there fail without a crash.
+    EXPECT_FALSE(UpdateTextDB(9, 0, 0, "1", "1", msg));
+    std::string line;
+    EXPECT_FALSE(SearchTextDB(9, "1", "", line));
+}
+
+// ---- The lock between processes ------------------------------------------------------
+
+TEST_F(TextDBTest, LockHeldByAnotherProcessIsBusy) {
+    Write(kFive);
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t pid = Fork([&] {
+        std::string m;
+        if (!LockTextDB(0, m)) return 2;
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) return 3;
+        UnlockTextDB(0);
+        return 0;
+    });
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+    std::string msg;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg));
+    EXPECT_EQ(msg, "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ ");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 10ms);  // 3 attempts, 2 waits
+    EXPECT_EQ(Read(), kFive);
+    EXPECT_TRUE(pfs::Exists(lock)) << "the holder's lock file is not ours to remove";
+
+    ASSERT_EQ(write(go[1], &c, 1), 1);
+    const int status = Wait(pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(pfs::Exists(lock));
+    EXPECT_TRUE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg)) << msg;
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+}
+
+TEST_F(TextDBTest, OneLockPerProcess) {
+    std::string msg;
+    ASSERT_TRUE(LockTextDB(0, msg)) << msg;
+    EXPECT_TRUE(pfs::Exists(lock));
+    EXPECT_FALSE(LockTextDB(0, msg));
+    EXPECT_EQ(msg, "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ ");
+    UnlockTextDB(0);
+    EXPECT_FALSE(pfs::Exists(lock));
+    UnlockTextDB(0);  // nothing held: nothing happens
+    kel::WriteBytes(lock, "");
+    UnlockTextDB(0);
+    EXPECT_TRUE(pfs::Exists(lock)) << "a lock file this process does not hold stays";
+}
+
+TEST_F(TextDBTest, StaleLockFileIsTakenOver) {
+    Write(kFive);
+    kel::WriteBytes(lock, "");  // left by a writer that ended
+    std::string msg;
+    EXPECT_TRUE(UpdateTextDB(0, 2, 0, "0001", "", msg)) << msg;
+    EXPECT_EQ(msg, "削除完了 : 1 件");
+    EXPECT_FALSE(pfs::Exists(lock));
+}
+
+TEST_F(TextDBTest, LockFileThatCannotBeMade) {
+    std::string msg;
+    ASSERT_TRUE(InitialTextDB(1, 1, 1, t / "NoSuchFolder/Shop.dat", msg));
+    SetTextDBLockRetry(3, 200ms);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(UpdateTextDB(1, 0, 0, "0001", "0001\ta", msg));
+    EXPECT_EQ(msg, "Cannot Open LockFile : " + t / "NoSuchFolder/Shop.lck");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "no waits for a fault";
+    EXPECT_FALSE(pfs::Exists(t / "NoSuchFolder"));
+}
+
+TEST_F(TextDBTest, LockReleasedOnReadAndWriteErrors) {
+    // The data file cannot be read (a folder stands in its place).
+    std::filesystem::create_directories(data);
+    std::string msg;
+    EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0001", "0001\ta", msg));
+    EXPECT_EQ(msg, "(UpdateTextDB) Cannot Read : " + data);
+    EXPECT_FALSE(pfs::Exists(lock));
+
+    // The new file cannot replace the data file.
+    Write(kFive);
+    SetTextDBBeforeReplaceHook([&] {
+        std::filesystem::remove(data);
+        kel::WriteBytes(data + "/in-the-way", "x");
+    });
+    EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg));
+    EXPECT_EQ(msg, "Cannot Write " + data);
+    EXPECT_FALSE(pfs::Exists(lock));
+    SetTextDBBeforeReplaceHook(nullptr);
+    std::filesystem::remove_all(data);
+    EXPECT_TRUE(LockTextDB(0, msg)) << msg;
+}
+
+TEST_F(TextDBTest, WriterKilledBeforeReplaceLeavesOldFile) {
+    Write(kFive);
+    const pid_t pid = Fork([&] {
+        SetTextDBBeforeReplaceHook([] { raise(SIGKILL); });
+        std::string m;
+        UpdateTextDB(0, 0, 0, "0003", "0003\tc", m);
+        return 4;
+    });
+    const int status = Wait(pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    EXPECT_EQ(Read(), kFive);
+    std::string line;
+    EXPECT_TRUE(SearchTextDB(0, "#LAST", "", line));
+    EXPECT_EQ(line, "0006\tf");
+    EXPECT_TRUE(pfs::Exists(lock)) << "the killed writer's lock file stays behind";
+
+    // The next writer takes the abandoned lock over.
+    std::string msg;
+    EXPECT_TRUE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg)) << msg;
+    EXPECT_EQ(Read(), "0001\ta\r\n0002\tb\r\n0003\tc\r\n0004\td\r\n0005\te\r\n0006\tf\r\n");
+    EXPECT_FALSE(pfs::Exists(lock));
+}
+
+TEST_F(TextDBTest, TwoProcessesInsertAtOnce) {
+    constexpr int kEach = 500;
+    auto inserter = [&](int first) {
+        return [&, first] {
+            SetTextDBLockRetry(1000000, 1ms);
+            for (int i = 0; i < kEach; ++i) {
+                char key[16], line[64];
+                std::snprintf(key, sizeof key, "%4.4d", first + 2 * i);  // interleaved keys
+                std::snprintf(line, sizeof line, "%s\tprocess %d", key, first);
+                std::string m;
+                if (!UpdateTextDB(0, 0, 0, key, line, m)) {
+                    std::fprintf(stderr, "insert %s: %s\n", key, m.c_str());
+                    return 1;
+                }
+            }
+            return 0;
+        };
+    };
+    const pid_t a = Fork(inserter(1));
+    const pid_t b = Fork(inserter(2));
+    const int sa = Wait(a), sb = Wait(b);
+    ASSERT_TRUE(WIFEXITED(sa) && WEXITSTATUS(sa) == 0) << sa;
+    ASSERT_TRUE(WIFEXITED(sb) && WEXITSTATUS(sb) == 0) << sb;
+
+    std::string bytes = Read();
+    std::vector<std::string> lines;
+    std::size_t p = 0, q;
+    while ((q = bytes.find("\r\n", p)) != std::string::npos) {
+        lines.push_back(bytes.substr(p, q - p));
+        p = q + 2;
+    }
+    EXPECT_EQ(p, bytes.size()) << "every line ends with CR LF";
+    ASSERT_EQ(lines.size(), 2u * kEach);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        char want[64];
+        std::snprintf(want, sizeof want, "%4.4d\tprocess %d", static_cast<int>(i + 1),
+                      i % 2 == 0 ? 1 : 2);
+        ASSERT_EQ(lines[i], want);
+    }
+    EXPECT_FALSE(pfs::Exists(lock));
+}
+
+// ---- SearchTextDB ------------------------------------------------------------------------
+
+TEST_F(TextDBTest, Search) {
+    std::string line = "old";
+    EXPECT_FALSE(SearchTextDB(0, "#FIRST", "", line));  // no file
+    Write("");
+    EXPECT_FALSE(SearchTextDB(0, "#FIRST", "", line));
+    EXPECT_FALSE(SearchTextDB(0, "#LAST", "", line));
+    EXPECT_EQ(line, "");
+
+    Write("0001\ta\r\n0002\tfirst\r\nab\tx\r\n0002\tsecond\r\n0003\tlast\r\n");
+    struct {
+        const char* key;
+        bool found;
+        const char* line;
+    } cases[] = {
+        {"#FIRST", true, "0001\ta"},
+        {"#LAST", true, "0003\tlast"},
+        {"0002", true, "0002\tfirst"},
+        {"ab", true, "ab\tx"},
+        {"AB", false, "0003\tlast"},  // exact; the last line read stays
+        {"0009", false, "0003\tlast"},
+        {"000", false, "0003\tlast"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SearchTextDB(0, c.key, "", line), c.found) << c.key;
+        EXPECT_EQ(line, c.line) << c.key;
+    }
+
+    std::string msg;
+    ASSERT_TRUE(InitialTextDB(1, 2, 1, data, msg));
+    Write("1\t0001\ta\r\n2\t0001\tb\r\n");
+    EXPECT_TRUE(SearchTextDB(1, "2", "0001", line));
+    EXPECT_EQ(line, "2\t0001\tb");
+    EXPECT_FALSE(SearchTextDB(1, "3", "0001", line));
+}
+
+// ---- GetNextKeyTextDB -------------------------------------------------------------------
+
+struct NextKeyCase {
+    const char* before;
+    int fileOrder;
+    int requested;
+    int expected;
+};
+
+TEST_F(TextDBTest, NextKey) {
+    const NextKeyCase cases[] = {
+        {kMissing, 0, 0, 1},
+        {kMissing, 0, 9, 1},
+        {"", 0, 0, 1},
+        {"", 0, 7, 7},
+        {"0001\ta\r\n0002\tb\r\n0005\te\r\n", 0, 0, 6},
+        {"0001\ta\r\n0002\tb\r\n0005\te\r\n", 0, 3, 6},
+        {"0001\ta\r\n0002\tb\r\n0005\te\r\n", 0, 5, 6},
+        {"0001\ta\r\n0002\tb\r\n0005\te\r\n", 0, 9, 9},
+        {"0005\te\r\n0002\tb\r\n0001\ta\r\n", 1, 0, 6},
+        // Keys sort as text: a descending file holds 9999 before 10000.
+        {"9999\ta\r\n10000\tb\r\n", 1, 0, 10001},
+        {"9999\ta\r\n10000\tb\r\n", 1, 10000, 10001},
+        {"10000\tb\r\n9999\ta\r\n", 0, 0, 10001},
+        {"10000\tb\r\n9999\ta\r\n", 0, 20000, 20000},
+        // Keys that are not numbers are passed over.
+        {"0003\tc\r\nabc\tx\r\n 7\ty\r\n", 0, 0, 4},
+        {"+0004\tc\r\n", 0, 0, 5},
+    };
+    for (const NextKeyCase& c : cases) {
+        Write(c.before);
+        SetTextDBFileOrder(c.fileOrder);
+        int key = c.requested;
+        std::string buffer;
+        EXPECT_TRUE(GetNextKeyTextDB(0, 0, "", key, buffer));
+        EXPECT_EQ(key, c.expected) << (c.before ? c.before : "(missing)") << " request "
+                                   << c.requested;
+    }
+}
+
+TEST_F(TextDBTest, NextKeyTwoPart) {
+    std::string msg;
+    ASSERT_TRUE(InitialTextDB(1, 2, 1, data, msg));
+    Write("1\t0003\ta\r\n1\t0009\tb\r\n2\tx\ty\r\n2\t0010\tz\r\n");
+    struct {
+        int group;
+        const char* dispOrder;
+        int fileOrder;
+        int requested;
+        int expected;
+    } cases[] = {
+        {1, "", 0, 0, 4},    // the group's first line decides
+        {1, "on", 0, 0, 2},  // listed newest first: count down
+        {2, "", 0, 0, 11},   // a key that is not a number is passed over
+        {3, "", 0, 0, 0},    // no line of the group: the number asked for
+        {3, "", 1, 0, 1},
+        {3, "", 1, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SetTextDBFileOrder(c.fileOrder);
+        int key = c.requested;
+        std::string buffer;
+        EXPECT_TRUE(GetNextKeyTextDB(1, c.group, c.dispOrder, key, buffer));
+        EXPECT_EQ(key, c.expected) << "group " << c.group << " order " << c.dispOrder;
+    }
+}
+
+// ---- Line breaks ---------------------------------------------------------------------------
+
+TEST(TextDBLineBreaks, LinesToBRAndBack) {
+    struct {
+        const char* text;
+        const char* result;
+    } toBR[] = {
+        {"a\r\n  b", "a<BR>b"},
+        {"  a", "a"},
+        {"a\nb\rc\r\n\r\nd", "a<BR>b<BR>c<BR><BR>d"},  // LF and CR alone break too
+        {"a\r\n b\r\n  c", "a<BR> b<BR>c"},             // only the last part is trimmed
+        {"表\r\nソ", "表<BR>ソ"},
+        {"", ""},
+    };
+    for (const auto& c : toBR) {
+        std::string r;
+        LinesToBR(c.text, r);
+        EXPECT_EQ(r, c.result) << c.text;
+    }
+    struct {
+        const char* text;
+        const char* result;
+    } toLines[] = {
+        {"x<br>  y", "x\r\ny"},
+        {"  a<BR>b<Br>c<bR>d", "a\r\nb\r\nc\r\nd"},
+        {"a<BR><BR>b", "a\r\n\r\nb"},
+        {"a<B R>b<br", "a<B R>b<br"},
+        {"表<BR>ソ", "表\r\nソ"},
+    };
+    for (const auto& c : toLines) {
+        std::string r;
+        BRToLines(c.text, r);
+        EXPECT_EQ(r, c.result) << c.text;
+    }
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 #include "shared/core/EntryFiles.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include "platform/fs/Fs.h"
 #include "shared/core/LogCommon.h"

@@ -1,0 +1,144 @@
+#include "server/entry/FmConst.h"
+
+namespace quillet {
+
+const char* const SystemVariableTable[kSystemVariableCount] = {
+    "$NOW",    "$HHNNSS", "$HHNN",      "$MDHN",    "$TODAY", "$YEAR",   "$YYMMDD",
+    "$COOKIE", "$PGMENTRY", "$ENTRY",   "$USER",    "$AUTO",  "$DIR",    "$PROXY",
+    "$VERSION", "$VER",   "$HIDDEN",    "$TITLE",   "$DTFILE", "$REMOTE", "$LINKENTRY",
+    "$SESSION", "$HOST",  "$CMD",       "$MM",      "$DD",    "$LAST",   "$RECKEY",
+};
+
+const TCodeTextCaption TextAttrTable[kTextAttrCount] = {
+    {"0", "0", "　"},          {"300", "0", "演算"},           {"51", "0", "パスワード（全角）"},
+    {"53", "0", "パスワード"},  {"52", "0", "HIDDEN"},          {"10", "0", "指定値（テキスト）"},
+    {"100", "0", "実数"},       {"101", "0", "整数"},           {"350", "0", "金額"},
+    {"301", "0", "和暦(Gyy.mm.dd)"}, {"310", "0", "yy/mm/dd"},  {"311", "0", "yyyy/mm/dd"},
+    {"330", "0", "年"},         {"331", "0", "月"},             {"332", "0", "日"},
+    {"110", "0", "MIN"},        {"111", "0", "MAX"},            {"400", "0", "半角数字"},
+    {"401", "0", "半角英字"},   {"402", "0", "半角英数"},       {"403", "0", "半角英記号"},
+    {"404", "0", "半角数字ハイフン"}, {"600", "0", "メールアドレス"}, {"610", "0", "ＵＲＬ"},
+    {"710", "0", "全角"},       {"711", "0", "ひらがな"},       {"712", "0", "全角カタカナ"},
+    {"902", "0", "無変換"},     {"890", "0", "Refresh"},        {"901", "0", "アップロード"},
+};
+
+int TextAttrPosition(const std::string& code) {
+    for (int i = 0; i < kTextAttrCount; ++i)
+        if (code == TextAttrTable[i].code) return i + 1;
+    return 0;
+}
+
+const TCodeTextCaption OutputAttrTable[kOutputAttrCount] = {
+    {"200", "", "　"},           {"300", "", "演算"},        {"350", "", "金額"},
+    {"301", "", "和暦年月日"},   {"302", "", "西暦年月日"},  {"306", "", "年月日(曜日)"},
+    {"303", "", "月日"},         {"304", "", "月日時分"},    {"305", "", "時刻（フル）"},
+    {"830", "", "更新時刻"},     {"831", "", "マッチングファイル"},
+    {"720", "HTTP_USER_AGENT", "AGENT"},
+    {"721", "HTTP_REFERER", "REFERER"},
+    {"722", "REMOTE_HOST", "REMOTE"},
+    {"723", "HTTP_X_FORWARDED_FOR", "PROXY"},
+    {"701", "", "レコード件数"}, {"245", "", "文字色"},      {"246", "", "背景色"},
+    {"740", "", "レコード値取得"}, {"397", "", "<TABLE>"},
+};
+
+const TCodeCaption EraLetters[kEraCount] = {
+    {"M", "明治"}, {"T", "大正"}, {"S", "昭和"}, {"H", "平成"}, {"R", "令和"},
+};
+const char* const EraNames[kEraCount] = {"明治", "大正", "昭和", "平成", "令和"};
+
+const char* const AlignNames[4] = {"left", "left", "center", "right"};
+const char* const VAlignNames[4] = {"middle", "top", "middle", "bottom"};
+const char* const CellTagNames[2] = {"th", "td"};
+const char* const CellEndTags[3] = {"</TD>", "</th>", "</td>"};
+
+const char* const FontStyleTags[8] = {"B", "I", "U", "S", "TT", "BLINK", "SUB", "SUP"};
+const char* const BlockTags[2] = {"BR", "P"};
+
+const TItemKind ItemKindTable[kItemKindCount] = {
+    {"Label", "ラベル", 1},        {"Text", "テキスト項目", 2},   {"Memo", "メモエリア", 4},
+    {"Submit", "ボタン", 5},       {"Check", "チェックボックス", 7}, {"RdGrp", "ラジオグループ", 14},
+    {"Radio", "ラジオボタン", 6},  {"Select", "選択項目", 9},     {"Option", "----選択肢", 10},
+    {"Output", "出力項目", 12},    {"Image", "画像", 8},          {"Pattern", "パターン", 11},
+    {"Module", "モジュール", 15},  {"LabelTx", "ラベル＆テキスト", 0}, {"System", "システム条件", 13},
+};
+
+const TCodeTextCaption LabelAttrTable[kLabelAttrCount] = {
+    {"200", "", "　"},         {"201", "2", "メニュー項目"}, {"202", "", "リンク"},
+    {"205", "", "自動リンク表示"}, {"300", "", "演算"},      {"350", "", "金額"},
+    {"301", "", "和暦年月日"}, {"302", "", "西暦年月日"},   {"303", "", "年月日"},
+    {"307", "", "月日"},       {"330", "", "年"},           {"331", "", "月"},
+    {"332", "", "日"},         {"304", "", "時刻"},         {"340", "", "カレンダー"},
+    {"52", "", "HIDDEN"},      {"345", "", "フレーム用"},   {"902", "", "無変換"},
+    {"370", "", "ページヘッダー"}, {"373", "", "ページフッター"}, {"203", "", "レコードヘッダー"},
+    {"204", "", "レコードフッター"}, {"334", "", "MESSAGE"},
+};
+
+const TCodeCaption SubmitActionTable[kSubmitActionCount] = {
+    {"0", "　"},            {"1", "登録"},          {"18", "変更"},         {"26", "変更(#MATCH)"},
+    {"2", "登録or変更"},    {"3", "入力チェック"},  {"4", "入力内容表示"}, {"5", "画面消去"},
+    {"6", "RESET"},         {"7", "呼出"},          {"17", "呼出(#MATCH)"}, {"27", "呼出(#2ND)"},
+    {"8", "削除"},          {"20", "削除(#MATCH)"}, {"10", "データ一覧"},   {"21", "ソート一覧"},
+    {"11", "検索"},         {"13", "エントリ呼出"}, {"24", "エントリ切替"}, {"23", "全連動"},
+    {"9", "ジャンプ(汎用)"}, {"32", "メール転送"},  {"41", "アップロード"}, {"22", "JUMP(エントリ)"},
+    {"16", "項目セット"},   {"40", "ファイルリスト"}, {"38", "外部プログラム"},
+};
+
+const TCodeCaption SelectAttrTable[kSelectAttrCount] = {
+    {"200", ""},          {"450", "データファイル"}, {"903", "エントリ"},   {"452", "モジュール"},
+    {"453", "データ一覧"}, {"340", "カレンダー"},    {"320", "年"},         {"321", "月"},
+    {"322", "日"},        {"245", "フォント色"},     {"246", "背景色"},     {"257", "検索条件(AND OR)"},
+    {"255", "関連ALIAS"}, {"256", "関連ALIAS(File）"},
+};
+
+const TCodeCaption RdGrpAttrTable[kRdGrpAttrCount] = {
+    {"257", "検索条件(AND OR)"}, {"450", "データファイル"}, {"245", "フォント色"}, {"255", "関連ALIAS"},
+};
+
+const TCodeCaption OptionAttrTable[kOptionAttrCount] = {
+    {"0", "　"}, {"1", "登録"}, {"18", "変更"}, {"26", "変更(#MATCH)"},
+    {"7", "呼出"}, {"17", "呼出(#MATCH)"}, {"8", "削除"}, {"20", "削除(#MATCH)"},
+};
+
+const TCodeCaption RadioAttrTable[kRadioAttrCount] = {
+    {"0", "　"}, {"871", "SORT-1"}, {"872", "SORT-2"}, {"1", "登録"}, {"18", "変更"},
+    {"26", "変更(#MATCH)"}, {"7", "呼出"}, {"17", "呼出(#MATCH)"}, {"8", "削除"}, {"20", "削除(#MATCH)"},
+};
+
+const TCodeCaption ImageAttrTable[kImageAttrCount] = {
+    {"0", "　"}, {"202", "リンク"}, {"252", "可変"}, {"256", "関連Alias(File)"},
+};
+
+const TCodeCaption MemoAttrTable[kMemoAttrCount] = {
+    {"180", "折り返しなし"}, {"181", "折り返し(改行)"}, {"182", "折り返し"},
+};
+
+const TCodeCaption SystemItemTable[kSystemItemCount] = {
+    {"800", "データファイル"}, {"801", "EXCELファイル"}, {"820", "Break件数"}, {"860", "モバイル"},
+    {"813", "Target"},         {"810", "認証確認"},      {"890", "REFRESH"},   {"891", "重複抑止"},
+    {"811", "組込ＨＴＭＬ"},   {"382", "TABLE(色)"},     {"386", "TABLE NoList"},
+    {"387", "TABLE Align"},    {"220", "タイトル"},      {"815", "IPアクセス許可"}, {"221", "BGCOLOR"},
+};
+
+const TCodeCaption SysFieldTable[kSysFieldCount] = {
+    {"SYSKEY", "SYSKEY"}, {"SYSTITLE", "220"}, {"SYSFILE", "800"},   {"SYSEXCEL", "801"},
+    {"SYSBREAK", "820"},  {"SYSTARGET", "813"}, {"SYSNS", "810"},    {"SYSCUTIN", "811"},
+    {"SYSCOLOR", "221"},
+};
+
+const TCodeCaption OrderTable[kOrderCount] = {
+    {"0", "　"}, {"880", "昇順"}, {"881", "降順"}, {"882", "COOKIE使用"}, {"883", "ファイル指定値"},
+};
+
+const char* const TerminalTable[kTerminalCount] = {"自動判別", "ＷＷＷ", "I-Mode", "J-PHONE", "H\""};
+
+const TCodeTextCaption VersionVariableTable[kVersionVariableCount] = {
+    {"0", "", ""}, {"1", "バージョン", "$VERSION"}, {"2", "VER", "$VER"},
+};
+
+const char* const TableAttrNames[kTableAttrCount] = {
+    "BORDER", "BORDERCOLOR", "BORDERCOLORLIGHT", "BORDERCOLORDARK", "FRAME",
+    "RULES", "CELLPADDING", "CELLSPACING", "WIDTH", "HEIGHT",
+    "ALIGN", "HSPACE", "VSPACE", "BGCOLOR", "BACKGROUND",
+};
+
+}  // namespace quillet

@@ -1,0 +1,335 @@
+#include "server/entry/Tag.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "shared/core/JStr.h"
+#include "shared/core/TextUtil.h"
+
+namespace quillet {
+namespace {
+
+struct TagLevel {
+    const char* name;
+    int level;
+};
+
+const TagLevel kTagTable[41] = {
+    {"A", 3},      {"B", 2},      {"BIG", 2},    {"BLINK", 2},  {"BR", 2},     {"CENTER", 3},
+    {"DD", 3},     {"DIV", 3},    {"DL", 3},     {"DT", 3},     {"EM", 2},     {"FONT", 3},
+    {"FORM", 4},   {"H1", 3},     {"H2", 3},     {"H3", 3},     {"H4", 3},     {"H5", 3},
+    {"H6", 3},     {"HR", 3},     {"I", 2},      {"IMG", 4},    {"INPUT", 4},  {"LI", 3},
+    {"OL", 3},     {"P", 1},      {"PRE", 3},    {"S", 4},      {"SCRIPT", 4}, {"SELECT", 4},
+    {"SMALL", 2},  {"STRONG", 2}, {"STYLE", 4},  {"TABLE", 3},  {"TBODY", 3},  {"TD", 3},
+    {"TEXTAREA", 4}, {"TH", 3},   {"TR", 3},     {"U", 3},      {"UL", 3},
+};
+
+// ASCII letters upper-cased; double-byte characters untouched.
+std::string UpperAscii(const std::string& text) {
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (JIsLeadByte(out, i)) {
+            ++i;
+            continue;
+        }
+        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    }
+    return out;
+}
+
+std::string LowerAscii(const std::string& text) { return JLowerCase(text); }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// The text with character references decoded (numeric ones, and the named
+// ones that matter for a scheme), then every control byte and blank dropped,
+// lower-cased.
+std::string CanonicalUrlText(const std::string& value) {
+    std::string decoded;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '&') {
+            std::size_t j = i + 1;
+            if (j < value.size() && value[j] == '#') {
+                ++j;
+                bool hex = j < value.size() && (value[j] == 'x' || value[j] == 'X');
+                if (hex) ++j;
+                std::size_t start = j;
+                while (j < value.size() && (hex ? std::isxdigit(static_cast<unsigned char>(value[j]))
+                                                : std::isdigit(static_cast<unsigned char>(value[j]))))
+                    ++j;
+                if (j > start) {
+                    long code = std::strtol(value.substr(start, std::min<std::size_t>(j - start, 8)).c_str(),
+                                            nullptr, hex ? 16 : 10);
+                    decoded += (code > 0 && code < 128) ? static_cast<char>(code) : '?';
+                    i = (j < value.size() && value[j] == ';') ? j : j - 1;
+                    continue;
+                }
+            } else {
+                static const struct { const char* name; char c; } kNamed[] = {
+                    {"colon;", ':'}, {"tab;", '\t'}, {"newline;", '\n'}, {"lpar;", '('},
+                    {"rpar;", ')'},  {"amp;", '&'},  {"lt;", '<'},       {"gt;", '>'},
+                    {"quot;", '"'},  {"apos;", '\''},
+                };
+                std::string rest = LowerAscii(value.substr(j, 8));
+                bool hit = false;
+                for (const auto& n : kNamed) {
+                    std::string nm = n.name;
+                    if (rest.compare(0, nm.size(), nm) == 0) {
+                        decoded += n.c;
+                        i = j + nm.size() - 1;
+                        hit = true;
+                        break;
+                    }
+                }
+                if (hit) continue;
+            }
+        }
+        decoded += value[i];
+    }
+    std::string out;
+    for (char c : decoded) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 32 || u == 127) continue;
+        out += c;
+    }
+    return LowerAscii(out);
+}
+
+// The scheme of a URL text (canonical form): the letters, digits, "+", "-"
+// and "." before the first ":", when that ":" comes before any "/", "?" or
+// "#"; empty when there is none.
+std::string SchemeOf(const std::string& url) {
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        char c = url[i];
+        if (c == ':') return url.substr(0, i);
+        if (c == '/' || c == '?' || c == '#') return std::string();
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))
+            return url.substr(0, i) + c;  // a byte no scheme holds: judged as a foreign scheme
+    }
+    return std::string();
+}
+
+// True when the whole tag text (between "<" and ">") is safe for record text.
+bool StrictTagSafe(const std::string& tag) {
+    // Balanced quotes: a quote that never closes would let the browser read
+    // past the ">" that ended the tag here.
+    char quote = 0;
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        if (JIsLeadByte(tag, i)) {
+            ++i;
+            continue;
+        }
+        char c = tag[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        }
+    }
+    if (quote) return false;
+
+    std::size_t i = 0;
+    // The name.
+    while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != '/') ++i;
+    if (i == 0 && i < tag.size() && tag[i] == '/') {
+        ++i;
+        while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != '/') ++i;
+    }
+    std::string name = UpperAscii(tag.substr(0, i));
+    if (!name.empty() && name[0] == '/') name.erase(0, 1);
+    if (name == "SCRIPT" || name == "STYLE") return false;
+
+    // The attributes.
+    while (i < tag.size()) {
+        while (i < tag.size() && (IsSpace(tag[i]) || tag[i] == '/')) ++i;
+        std::size_t start = i;
+        while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != '=' && tag[i] != '/') {
+            if (JIsLeadByte(tag, i)) ++i;
+            ++i;
+        }
+        std::string attr = LowerAscii(tag.substr(start, i - start));
+        // Browsers read a name that begins with a quote the same way, so the
+        // test looks at the name without leading quotes.
+        while (!attr.empty() && (attr[0] == '"' || attr[0] == '\'')) attr.erase(0, 1);
+        if (attr.size() >= 2 && attr.compare(0, 2, "on") == 0) return false;
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        std::string value;
+        if (i < tag.size() && tag[i] == '=') {
+            ++i;
+            while (i < tag.size() && IsSpace(tag[i])) ++i;
+            if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+                char q = tag[i++];
+                std::size_t vs = i;
+                while (i < tag.size() && tag[i] != q) ++i;
+                value = tag.substr(vs, i - vs);
+                if (i < tag.size()) ++i;
+            } else {
+                std::size_t vs = i;
+                while (i < tag.size() && !IsSpace(tag[i])) {
+                    if (JIsLeadByte(tag, i)) ++i;
+                    ++i;
+                }
+                value = tag.substr(vs, std::min(i, tag.size()) - vs);
+            }
+        } else if (start == i) {
+            ++i;  // a byte that starts no attribute
+            continue;
+        }
+        std::string canon = CanonicalUrlText(value);
+        if (canon.find("javascript:") != std::string::npos || canon.find("vbscript:") != std::string::npos)
+            return false;
+        if (attr == "href") {
+            std::string scheme = SchemeOf(canon);
+            if (!scheme.empty() && scheme != "http" && scheme != "https" && scheme != "ftp" && scheme != "mailto")
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int KinshiTagLevel(const std::string& upperName) {
+    for (const auto& t : kTagTable)
+        if (upperName == t.name) return t.level;
+    return 5;
+}
+
+bool JudgeKinshiTag(int level, const std::string& tagText, std::string& out) {
+    bool allowed;
+    if (level == 5 || tagText == "Br") {
+        allowed = true;
+    } else {
+        std::string name = UpperAscii(tagText);
+        if (!name.empty() && name[0] == '/') name.erase(0, 1);
+        allowed = KinshiTagLevel(name) <= level;
+    }
+    out = (allowed ? "<" : "&LT;") + tagText;
+    return allowed;
+}
+
+void FilterKinshiTag(int level, const std::string& text, std::string& result) {
+    if (level == 5) {
+        result = text;
+        return;
+    }
+    std::string out;
+    std::string rest = text;
+    bool last = true;
+    while (!rest.empty()) {
+        std::size_t lt = rest.find('<');
+        std::size_t gt = rest.find('>');
+        if (lt == std::string::npos || gt == std::string::npos) {
+            out += rest;
+            break;
+        }
+        if (lt < gt) {
+            out += GetToken("<", rest);
+            std::size_t blank = rest.find(' ');
+            std::size_t close = rest.find('>');
+            bool atBlank = blank != std::string::npos && blank < close;
+            std::string tagText = GetToken(atBlank ? " " : ">", rest);
+            std::string judged;
+            bool allowed = JudgeKinshiTag(level, tagText, judged);
+            out += judged;
+            out += atBlank ? " " : (allowed ? ">" : "&GT;");
+            last = allowed;
+        } else {
+            out += GetToken(">", rest);
+            out += last ? ">" : "&GT;";
+        }
+    }
+    result = out;
+}
+
+std::string FilterKinshiTag(int level, const std::string& text) {
+    std::string r;
+    FilterKinshiTag(level, text, r);
+    return r;
+}
+
+void FilterKinshiTagStrict(int level, const std::string& text, std::string& result) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t lt = text.find('<', i);
+        if (lt == std::string::npos) {
+            out.append(text, i, std::string::npos);
+            break;
+        }
+        out.append(text, i, lt - i);
+        std::size_t gt = text.find('>', lt + 1);
+        if (gt == std::string::npos) {
+            // No tag is complete from here: no "<" may reach the page.
+            out += "&LT;";
+            i = lt + 1;
+            continue;
+        }
+        std::string tag = text.substr(lt + 1, gt - lt - 1);
+        if (tag.find('<') != std::string::npos) {
+            // "<" inside: this "<" starts no tag of its own.
+            out += "&LT;";
+            i = lt + 1;
+            continue;
+        }
+        std::size_t nameEnd = 0;
+        while (nameEnd < tag.size() && !IsSpace(tag[nameEnd])) ++nameEnd;
+        std::string judged;
+        bool allowed = JudgeKinshiTag(level, tag.substr(0, nameEnd), judged) && StrictTagSafe(tag);
+        out += allowed ? "<" : "&LT;";
+        out += tag;
+        out += allowed ? ">" : "&GT;";
+        i = gt + 1;
+    }
+    result = out;
+}
+
+std::string FilterKinshiTagStrict(int level, const std::string& text) {
+    std::string r;
+    FilterKinshiTagStrict(level, text, r);
+    return r;
+}
+
+int PosUpper(const std::string& sub, const std::string& text) {
+    return JPos(UpperAscii(sub), UpperAscii(text));
+}
+
+void ReplaceToCR(const std::string& marker, const std::string& text, std::string& result) {
+    if (marker.empty() || JPos(marker, text) == 0) {
+        result = text;
+        return;
+    }
+    std::string out;
+    std::string rest = text;
+    while (JPos(marker, rest) > 0) {
+        out += GetToken(marker, rest);
+        out += '\r';
+    }
+    out += rest;
+    result = out;
+}
+
+std::string EscapeHtml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (JIsLeadByte(text, i)) {
+            out += text[i];
+            out += text[i + 1];
+            ++i;
+            continue;
+        }
+        switch (text[i]) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace quillet

@@ -1,0 +1,142 @@
+#include "platform/browser/BrowserHost.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <algorithm>
+
+#include "platform/encoding/Encoding.h"
+#include "platform/fs/Fs.h"
+
+namespace {
+
+TShellOpener gOpener;
+
+QString Q(const std::string& cp932) {
+    const std::string u = enc::ToUtf8Lossy(cp932);
+    return QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));
+}
+
+std::string S(const QString& q) {
+    const QByteArray u = q.toUtf8();
+    return enc::FromUtf8Lossy(std::string_view(u.constData(), static_cast<std::size_t>(u.size())));
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return s;
+}
+
+class TTextBrowserHost : public QTextBrowser, public TBrowserHost {
+public:
+    explicit TTextBrowserHost(QWidget* parent) : QTextBrowser(parent) {
+        setObjectName("WebEntry");
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { Follow(url); });
+    }
+
+    bool Navigate(const std::string& path, std::string& err) override {
+        std::string file = path;
+        std::string anchor;
+        if (Lower(file.substr(0, 5)) == "file:") {
+            const QUrl url(Q(file));
+            file = S(url.toLocalFile());
+        }
+        const std::size_t hash = file.find('#');
+        if (hash != std::string::npos) {
+            anchor = file.substr(hash + 1);
+            file.resize(hash);
+        }
+        std::string bytes;
+        if (!pfs::ReadFile(file, bytes, &err)) return false;
+        source_ = PageTextFromBytes(bytes);
+        location_ = file;
+        Show(source_, pfs::DirName(file));
+        if (!anchor.empty()) scrollToAnchor(Q(anchor));
+        return true;
+    }
+
+    void LoadHtml(const std::string& html, const std::string& baseDir) override {
+        source_ = html;
+        location_.clear();
+        Show(html, baseDir);
+    }
+
+    std::string DocumentSource() const override { return source_; }
+    std::string LocationURL() const override { return location_; }
+    QWidget* Widget() override { return this; }
+
+    // Resources are read from local files only; nothing is fetched.
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (!name.isLocalFile() && !name.isRelative()) return QVariant();
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    void Show(const std::string& html, const std::string& baseDir) {
+        std::string disk;
+        pfs::ToDisk(baseDir.empty() ? "." : baseDir, disk);
+        document()->setBaseUrl(QUrl::fromLocalFile(QString::fromUtf8(disk.c_str()) + "/"));
+        setHtml(Q(html));
+    }
+
+    void Follow(const QUrl& url) {
+        std::string err;
+        const std::string address = S(url.toString());
+        if (IsOutsideAddress(address)) {
+            OpenOutside(address, err);
+            return;
+        }
+        QUrl resolved = document()->baseUrl().resolved(url);
+        if (resolved.isLocalFile()) {
+            std::string path;
+            const QByteArray local = resolved.toLocalFile().toUtf8();
+            if (pfs::FromDisk(local.constData(), path)) {
+                if (resolved.hasFragment()) path += "#" + S(resolved.fragment());
+                Navigate(path, err);
+            }
+        } else if (url.hasFragment()) {
+            scrollToAnchor(url.fragment());
+        }
+    }
+
+    std::string source_;
+    std::string location_;
+};
+
+}  // namespace
+
+void SetShellOpener(TShellOpener opener) { gOpener = std::move(opener); }
+
+bool OpenOutside(const std::string& address, std::string& err) {
+    if (!gOpener) {
+        err = "外部のアドレスを開く手段がありません: " + address;
+        return false;
+    }
+    return gOpener(address, err);
+}
+
+bool IsOutsideAddress(const std::string& address) {
+    const std::string a = Lower(address.substr(0, 8));
+    return a.rfind("http:", 0) == 0 || a.rfind("https:", 0) == 0 || a.rfind("mailto:", 0) == 0 ||
+           a.rfind("ftp:", 0) == 0;
+}
+
+TBrowserHost* NewTextBrowserHost(QWidget* parent) { return new TTextBrowserHost(parent); }
+
+std::string PageTextFromBytes(const std::string& bytes) {
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return enc::FromUtf8Lossy(bytes.substr(3));
+    const std::string head = Lower(bytes.substr(0, 2048));
+    const std::size_t cs = head.find("charset=");
+    if (cs != std::string::npos) {
+        std::size_t p = cs + 8;
+        while (p < head.size() && (head[p] == '"' || head[p] == '\'' || head[p] == ' ')) ++p;
+        if (head.compare(p, 5, "utf-8") == 0 || head.compare(p, 4, "utf8") == 0) {
+            std::string out;
+            if (enc::FromUtf8(bytes, out)) return out;
+            return enc::FromUtf8Lossy(bytes);
+        }
+    }
+    return bytes;
+}

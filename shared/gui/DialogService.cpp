@@ -1,0 +1,117 @@
+#include "shared/gui/DialogService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "shared/gui/QtText.h"
+
+namespace {
+
+class TQtDialogs : public TDialogService {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(ToQt(caption));
+        box.setText(ToQt(text));
+        switch (flags & 0xF0) {
+            case mbIconError: box.setIcon(QMessageBox::Critical); break;
+            case mbIconQuestion: box.setIcon(QMessageBox::Question); break;
+            case mbIconWarning: box.setIcon(QMessageBox::Warning); break;
+            case mbIconInformation: box.setIcon(QMessageBox::Information); break;
+            default: break;
+        }
+        switch (flags & 0x0F) {
+            case mbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+            case mbYesNoCancel:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                break;
+            case mbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+            default: box.setStandardButtons(QMessageBox::Ok); break;
+        }
+        switch (box.exec()) {
+            case QMessageBox::Ok: return idOK;
+            case QMessageBox::Yes: return idYes;
+            case QMessageBox::No: return idNo;
+            default: return idCancel;
+        }
+    }
+    bool OpenFileName(const std::string& caption, const std::string& dir, const std::string& filter,
+                      std::string& path) override {
+        return Done(QFileDialog::getOpenFileName(QApplication::activeWindow(), ToQt(caption), ToQt(dir),
+                                                 ToQt(filter)),
+                    path);
+    }
+    bool SaveFileName(const std::string& caption, const std::string& dir, const std::string& filter,
+                      std::string& path) override {
+        return Done(QFileDialog::getSaveFileName(QApplication::activeWindow(), ToQt(caption), ToQt(dir),
+                                                 ToQt(filter)),
+                    path);
+    }
+    bool SelectFolder(const std::string& caption, const std::string& initDir, std::string& path) override {
+        return Done(QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQt(caption), ToQt(initDir)),
+                    path);
+    }
+
+private:
+    static bool Done(const QString& chosen, std::string& path) {
+        if (chosen.isEmpty()) return false;
+        return FromQtStrict(chosen, path);
+    }
+};
+
+TQtDialogs gQtDialogs;
+TDialogService* gService = nullptr;
+
+}  // namespace
+
+TDialogService& Dialogs() { return gService ? *gService : gQtDialogs; }
+void SetDialogs(TDialogService* service) { gService = service; }
+
+void ShowMessage(const std::string& text) {
+    Dialogs().MessageBox(text, FromQt(QApplication::applicationName()), mbOK);
+}
+
+bool ConfirmYesNo(const std::string& text, const std::string& caption) {
+    return Dialogs().MessageBox(text, caption, mbYesNo | mbIconQuestion) == idYes;
+}
+
+int TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption, int) {
+    shown_.push_back(caption + "|" + text);
+    if (answers_.empty()) {
+        unexpected_.push_back(shown_.back());
+        return idCancel;
+    }
+    const int id = answers_.front();
+    answers_.pop_front();
+    return id;
+}
+
+bool TScriptedDialogs::NextPath(const std::string& caption, std::string& path) {
+    shown_.push_back(caption);
+    if (paths_.empty()) {
+        unexpected_.push_back(caption);
+        return false;
+    }
+    path = paths_.front();
+    paths_.pop_front();
+    return !path.empty();
+}
+
+bool TScriptedDialogs::OpenFileName(const std::string& caption, const std::string& dir, const std::string&,
+                                    std::string& path) {
+    lastDir_ = dir;
+    return NextPath(caption, path);
+}
+
+bool TScriptedDialogs::SaveFileName(const std::string& caption, const std::string& dir, const std::string&,
+                                    std::string& path) {
+    lastDir_ = dir;
+    return NextPath(caption, path);
+}
+
+bool TScriptedDialogs::SelectFolder(const std::string& caption, const std::string& initDir,
+                                    std::string& path) {
+    lastDir_ = initDir;
+    return NextPath(caption, path);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Small windows and components shared by the desktop programs: the version
+// dialog, the search-in-progress pop-up, the folder picker and the help
+// connector.
+#include <QDialog>
+#include <QPoint>
+#include <QWidget>
+#include <string>
+
+class QLabel;
+class TBrowserHost;
+
+// "バージョン情報": the product name, the version text (set when shown), the
+// maker's top page as a link opened with the shell, and "OK".
+class TFormVersion : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormVersion(QWidget* owner = nullptr);
+    // The version text the next show puts in (the site builder "Ver 2.03",
+    // the guide "Ver 2.01").
+    std::string VersionText = "Ver 2.03";
+    QLabel* LabelVersion() const { return version_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QLabel* version_;
+};
+TFormVersion* EnsureFormVersion();
+// The maker's top page (a setting of the build).
+const char* HomePageAddress();
+
+// "検索実行中" with "しばらく お待ち下さい.．．．．．．".
+class TFormMessage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormMessage(QWidget* owner = nullptr);
+};
+TFormMessage* EnsureFormMessage();
+// Shows the pop-up with the text as its caption and lets pending window
+// messages run once, so it paints before a long operation starts.
+void ShowWaitMessage(const std::string& text);
+void CloseWaitMessage();
+
+// The folder picker: the dialog "フォルダを選択してください" through the
+// dialog service, starting at InitDir when it holds more than one character.
+class TBrowseFolder {
+public:
+    std::string InitDir;
+    QWidget* Owner = nullptr;
+    int Left = 0, Top = 0;  // 0 and 0: centred
+    // Results of Execute.
+    std::string Path;
+    std::string DisplayName;
+    // True with Path and DisplayName set; false when cancelled.
+    bool Execute();
+};
+
+// The help connector: help pages are HTML files in the help folder of a help
+// file: "<name>.chm" has its pages in the folder "<name>_Help" beside it, the
+// default topic "index.htm", the topic of context number n "<n>.htm", and the
+// pop-up texts as "<n><TAB><text>" lines of "cshelp.txt". Pages show in the
+// help window; a failure shows a message box with the program's title.
+class THTMLHelp {
+public:
+    // The help file (a ".chm" path); empty: the program file with ".chm".
+    std::string HelpFile;
+    // Contents and finder: the default topic.
+    bool ShowContents();
+    bool ShowContext(int context);
+    // The topic, else the pop-up text of the number at the remembered place.
+    bool ShowContextPopup(int context);
+    void SetPopupPosition(const QPoint& p) { popupPos_ = p; }
+    // The folder the pages are read from.
+    std::string HelpFolder() const;
+    // The help window (made on first use).
+    static TBrowserHost* Window();
+
+private:
+    bool ShowPage(const std::string& page);
+    QPoint popupPos_;
+};

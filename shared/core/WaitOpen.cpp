@@ -45,8 +45,12 @@ bool TTextFile::ReadLn(std::string& line) {
     line.clear();
     if (Eof()) return false;
     while (true) {
-        const std::size_t nl = in_.find_first_of("\r\n", inPos_);
-        if (nl != std::string::npos) {
+        // A plain scan: find_first_of tests each byte against the set by a
+        // library call, which dominates reading large record files.
+        std::size_t nl = inPos_;
+        const std::size_t end = in_.size();
+        while (nl < end && in_[nl] != '\n' && in_[nl] != '\r') ++nl;
+        if (nl < end) {
             line.append(in_, inPos_, nl - inPos_);
             const char c = in_[nl];
             inPos_ = nl + 1;

@@ -1,0 +1,339 @@
+#include "server/entry/EntCommon.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "platform/fs/Fs.h"
+#include "server/entry/FmConst.h"
+#include "server/entry/Tag.h"
+#include "shared/core/EntryLines.h"
+#include "shared/core/JStr.h"
+#include "shared/core/LogCommon.h"
+#include "shared/core/TextUtil.h"
+#include "shared/core/WaitOpen.h"
+
+namespace quillet {
+
+const char* const kSetupFileName = "Setup.dat";
+
+bool TryToInt(const std::string& text, int& value) {
+    std::size_t i = 0;
+    bool neg = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        neg = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (neg) v = -v;
+    if (v > INT_MAX || v < INT_MIN) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+namespace {
+
+int IntOr(const std::string& text, int fallback) {
+    int v = fallback;
+    return TryToInt(text, v) ? v : fallback;
+}
+
+
+}  // namespace
+
+bool FormInitial(TRunState& rs, int mode, const std::string& logName, std::string& message) {
+    std::string data;
+    if (!pfs::ReadFile(pfs::Join(rs.settingsDir, kSetupFileName), data)) {
+        message = std::string("システム設定ファイルが見つかりません..　") + kSetupFileName;
+        return false;
+    }
+    struct Key {
+        const char* name;
+        std::string TRunState::*field;
+    };
+    static const Key kKeys[] = {
+        {"ROOT", &TRunState::ROOT},           {"USERDIR", &TRunState::USERDIR},
+        {"PGMENTRY", &TRunState::PGMENTRY},   {"HOST", &TRunState::HOST},
+        {"CGIPATH", &TRunState::CGIPATH},     {"NAMAZU", &TRunState::NAMAZU},
+        {"SMTP_HOST", &TRunState::SMTP_HOST}, {"SMTP_USER", &TRunState::SMTP_USER},
+        {"SMTP_KANRI", &TRunState::SMTP_KANRI}, {"SMTP_DATA", &TRunState::SMTP_DATA},
+    };
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        std::size_t nl = data.find('\n', pos);
+        std::string line = data.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        pos = nl == std::string::npos ? data.size() : nl + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string key = GetToken("\t", line);
+        for (const auto& k : kKeys)
+            if (key == k.name) rs.*(k.field) = line;
+    }
+    if (rs.ROOT.empty() || rs.USERDIR.empty()) return true;  // no path from an empty root
+    const std::string logPath = rs.ROOT + "/Home/Tmp/Log/" + logName;
+    if (!OpenLog(mode, logPath)) message = "ERROR LOGINIT:" + logName;
+    return true;
+}
+
+void SetUpEntryDir(TRunState& rs, const std::string& user, std::string& entryDir,
+                   std::string& dataDir) {
+    entryDir = rs.USERDIR + "/" + user + "/" + "Entry";
+    dataDir = rs.USERDIR + "/" + user + "/" + "Data";
+}
+
+void SetTDGroup(TRunState& rs, const std::string& line) {
+    std::string count, rows, cols;
+    if (!SplitGnumHeader(line, count, rows, cols)) {
+        std::string first = line.substr(0, line.find('\t'));
+        LogLine(" INVALID(GNUM) *****  " + first);
+        return;
+    }
+    rs.curTDNumber = IntOr(count, 0);
+    int r = IntOr(rows, 0), c = IntOr(cols, 0);
+    if (r != 0 && c != 0) {
+        rs.tblRowMax[1] = r;
+        rs.glRetsu[1] = c;
+    }
+    long long cells = static_cast<long long>(rs.tblRowMax[1]) * rs.glRetsu[1];
+    if (cells > rs.curTDNumber) rs.curTDNumber = static_cast<int>(std::min<long long>(cells, kMaxTDNumber));
+    if (rs.curTDNumber > kMaxTDNumber) rs.curTDNumber = kMaxTDNumber;
+    rs.arTDParm.assign(kMaxTDNumber, TTDParm());
+    int last = std::min(rs.curTDNumber + 3, kMaxTDNumber - 1);
+    for (int i = 0; i <= last; ++i) rs.arTDParm[i].proxy = -2;
+}
+
+void SetParmTDValue(TRunState& rs, int field, int cell, const std::string& text) {
+    if (cell < 0 || cell >= kMaxTDNumber) return;
+    TTDParm& td = rs.arTDParm[cell];
+    switch (field) {
+        case 1: td.tableNo = IntOr(text, 1); break;
+        case 2: td.gyou = std::max(0, IntOr(text, 1)); break;
+        case 3: td.retsu = std::max(0, IntOr(text, 1)); break;
+        case 4: td.td = IntOr(text, 1); break;
+        case 5: td.rowspan = IntOr(text, 1); break;
+        case 6: td.colspan = IntOr(text, 1); break;
+        case 7: td.proxy = IntOr(text, 0); break;
+        case 8: StrToFixedBuf(text, td.background); break;
+        case 9: td.align = IntOr(text, 0); break;
+        case 10: td.valign = IntOr(text, 0); break;
+        case 11: td.nowrap = IntOr(text, 0); break;
+        case 12: StrToFixedBuf(text, td.sMember); break;
+        case 13: StrToFixedBuf(text, td.bgcolor); break;
+        case 14: td.iwid = IntOr(text, 0); break;
+        case 15: td.ihei = IntOr(text, 0); break;
+        default: LogLine(" Invalid(SetParmTDValue)"); break;
+    }
+}
+
+bool ReadTDLine(TRunState& rs, const std::string& line) {
+    std::string cellText;
+    std::vector<std::string> fields;
+    SplitGnumCellLine(line, cellText, fields);
+    int cell = IntOr(cellText, 0);
+    if (rs.curTDNumber <= 0) {
+        LogLine(" ***************** Error curTDNumber:0");
+        return false;
+    }
+    if (cell >= kMaxTDNumber || cell < 0) {
+        LogLine(" Max TD Limit Over");
+        return true;
+    }
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (fields[k].empty()) continue;
+        if (k == 0 || k > 15) {
+            LogLine(" Invalid(SetParmTDValue)");
+            continue;
+        }
+        SetParmTDValue(rs, static_cast<int>(k), cell, fields[k]);
+    }
+    return true;
+}
+
+bool ReadFormEntry(TRunState& rs, std::string& message, const std::string& extension,
+                   const std::string& entry, const std::string& dirArg) {
+    LogLine("●ReadFormEntry Dir:" + dirArg + " Enry:" + entry + " ext:" + extension);
+    const std::string path = rs.entryDir + "/" + entry + extension;
+    if (!pfs::IsFile(path)) {
+        message = "エントリが見つかりません " + path;
+        return false;
+    }
+    int count = CountFormLines(path);
+    rs.arForm.assign(static_cast<std::size_t>(count) + 1, TArFormData());
+    LogLine("glCount:" + std::to_string(count));
+    std::string openMsg;
+    if (!WaitOpen(3, 1, path, openMsg)) {
+        message = "ERROR ReadFormEntry " + openMsg;
+        return false;
+    }
+    TTextFile& f = TextSlot(3);
+    for (int t = 0; t <= kMaxTables; ++t) rs.tblRowMax[t] = rs.glRetsu[t] = 0;
+    rs.KsTBLNumber = 1;
+    int i = 0;
+    int gnum = 0;
+    std::string line;
+    while (f.ReadLn(line)) {
+        if (gnum > 0 || IsGnumLine(line)) {
+            if (gnum == 0) {
+                SetTDGroup(rs, line);
+                gnum = 1;
+            } else if (ReadTDLine(rs, line)) {
+                ++gnum;
+            }
+            continue;
+        }
+        ++i;
+        if (i >= kFormRows) {
+            message = kMaxItemOverMessage;
+            f.Close();
+            LogLine(message);
+            return false;
+        }
+        if (static_cast<std::size_t>(i) >= rs.arForm.size()) rs.arForm.resize(i + 1);
+        if (!ExtractFormData(rs.arForm, i, line)) {
+            message = "配列不足(ExtractForm)";
+            f.Close();
+            return false;
+        }
+        TArFormData& row = rs.arForm[i];
+        int t = IntOr(row[TBLNUM], 1);
+        if (t < 1) t = 1;
+        if (t > kMaxTables) {
+            t = kMaxTables;
+            LogLine(" Max Table Number Over");
+        }
+        rs.KsTBLNumber = std::max(rs.KsTBLNumber, t);
+        const bool hidden = row[FM_HIDE] == "on";
+        int v;
+        if (TryToInt(row[FM_GYOU], v) && v > rs.tblRowMax[t] && !hidden) rs.tblRowMax[t] = v;
+        if (row[FM_TYPE] != "System") {
+            if (!TryToInt(row[FM_RETSU], v)) {
+                LogLine(" error tbl");
+            } else if (v > rs.glRetsu[t] && !hidden) {
+                rs.glRetsu[t] = v;
+            }
+        }
+        rs.glCount = i;
+    }
+    rs.glCount = i;
+    bool anyTable = false;
+    for (int t = 1; t <= rs.KsTBLNumber; ++t)
+        if (rs.tblRowMax[t] > 0 && rs.glRetsu[t] > 0) anyTable = true;
+    if (!anyTable) rs.tableLayout = false;
+    f.Close();
+    return true;
+}
+
+std::string GetTarget(const TRunState& rs) {
+    std::string target;
+    for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
+        if (rs.arForm[i][FM_ZOKUSEI] == "813") {
+            target = rs.arForm[i][FM_VALUE];
+            break;
+        }
+    }
+    if (target.empty()) return std::string();
+    if (target == "SELF") target = "_self";
+    else if (target == "BLANK") target = "_blank";
+    else if (target == "TOP") target = "_top";
+    else if (target == "PARENT") target = "_parent";
+    return " tarGet=\"" + target + "\"";
+}
+
+std::string GetNameField(int number, const std::string& suffix, const std::string& kind) {
+    const std::string k = suffix.empty() ? kind : std::string("REC");
+    return k + ":" + std::to_string(number) + suffix;
+}
+
+std::string GetFormMasterName(const std::string& base, const std::string& folder,
+                              const std::string& name, const std::string& extension) {
+    std::string ext = extension;
+    if (JPos(".", name) > 0) ext.clear();
+    std::string dir = folder;
+    if (JPos("/", dir) == 0) dir = base + "/" + dir;
+    return dir + "/" + name + ext;
+}
+
+std::string GetModuleDir(const TRunState& rs, const std::string& user) {
+    return rs.USERDIR + "/" + (user.empty() ? std::string("Sys") : user) + "/Module";
+}
+
+std::string DisplayValue(const TRunState& rs, int item) {
+    if (item < 0 || item >= static_cast<int>(rs.arForm.size())) return std::string();
+    const TArFormData& row = rs.arForm[item];
+    std::string v = !row[FM_REQ].empty() ? FilterKinshiTagStrict(rs.kinshiLevel, row[FM_REQ])
+                                         : FilterKinshiTag(rs.kinshiLevel, row[FM_VALUE]);
+    return JTrim(v);
+}
+
+bool IsNoInputKind(const std::string& kind) {
+    static const char* const kInput[] = {"Text", "RdGrp", "Radio", "Check",
+                                         "Memo", "Select", "Output", "Password"};
+    for (const char* k : kInput)
+        if (kind == k) return false;
+    return true;
+}
+
+bool EntryCheckFileField(const std::string& kind, const std::string& fileList,
+                         const std::string& fileNo) {
+    if (fileList.empty() && kind != "Option" && kind != "Radio") return true;
+    return !fileNo.empty() && fileList.find(fileNo) != std::string::npos;
+}
+
+int RelationNumber(const TRunState& rs, int item) {
+    if (item < 0 || item >= static_cast<int>(rs.arForm.size())) return item;
+    std::string rel = rs.arForm[item][FM_KANREN];
+    std::string head = GetToken(";", rel);
+    return IntOr(head, item);
+}
+
+std::string AttrText(const std::string& name, const std::string& value) {
+    if (value.empty()) return std::string();
+    return " " + name + "=\"" + value + "\"";
+}
+
+std::string ConvLineBreak(bool toBR, const std::string& text) {
+    const std::string brk = toBR ? "<BR>" : "\r\n";
+    std::string out;
+    std::string rest = text;
+    while (JPos("<BR>", rest) > 0) {
+        out += GetToken("<BR>", rest);
+        out += brk;
+    }
+    out += rest;
+    ReplaceAll("#$@", brk, out);
+    return out;
+}
+
+std::string ReferrerFolder(const TRunState& rs) {
+    const std::string ref = rs.Env("HTTP_REFERER");
+    std::size_t slash = ref.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return ref.substr(0, slash);
+}
+
+bool NumericPrefix(std::string& text) {
+    std::string head = text.substr(0, text.find('.'));
+    int v;
+    if (TryToInt(head, v)) return true;
+    text.clear();
+    return false;
+}
+
+void AssignIfEmpty(std::string& target, const std::string& text) {
+    if (target.empty()) target = text;
+}
+
+std::string LogSafeValue(const TRunState& rs, int item, const std::string& value) {
+    if (item >= 0 && item < static_cast<int>(rs.arForm.size())) {
+        const std::string& attr = rs.arForm[item][FM_ZOKUSEI];
+        if (attr == "51" || attr == "53") return "****";
+    }
+    return value;
+}
+
+}  // namespace quillet

@@ -1,0 +1,97 @@
+#pragma once
+// The server's settings, the user's folders and the entry definition reader
+// of the form-entry server program, with the small item routines the writers
+// share. The entry definition is the expanded entry file (".ext") written by
+// the site builder; this reader takes it as it stands (no expansion and no
+// variable replacement of its own).
+#include <string>
+
+#include "server/entry/RunState.h"
+
+namespace quillet {
+
+// The settings file read from the settings folder.
+extern const char* const kSetupFileName;  // "Setup.dat"
+
+// Reads "Setup.dat" from rs.settingsDir (one setting per line: key, TAB,
+// value; keys compared exactly; a later line wins; other keys ignored) and
+// opens the log `logName` in Home/Tmp/Log below ROOT with `mode` (1
+// rewrites). False, with message "システム設定ファイルが見つかりません..　Setup.dat",
+// when the file cannot be read; the log is then not opened. True otherwise;
+// when ROOT or USERDIR is empty no log is opened (the run cannot go on), when the log cannot be opened the
+// message becomes "ERROR LOGINIT:" + logName; logging is then off.
+bool FormInitial(TRunState& rs, int mode, const std::string& logName, std::string& message);
+
+// EntryDir := USERDIR/user/Entry, DataDir := USERDIR/user/Data.
+void SetUpEntryDir(TRunState& rs, const std::string& user, std::string& entryDir,
+                   std::string& dataDir);
+
+// Reads EntryDir/<entry><extension> into rs.arForm (rows 1..glCount, columns
+// 1 to 18), the table maxima and the cell records (rs.arTDParm,
+// rs.curTDNumber). False with the message:
+//   "エントリが見つかりません " + path       the file does not exist;
+//   "ERROR ReadFormEntry " + opener's text  it cannot be opened;
+//   "MAX Item Over"                       an 800th item line;
+//   "配列不足(ExtractForm)"                 an item line that does not fit.
+// The directory argument is only logged.
+bool ReadFormEntry(TRunState& rs, std::string& message, const std::string& extension,
+                   const std::string& entry, const std::string& dirArg);
+
+// The GNUM head line: cell count, table rows and columns; (re)makes the 300
+// cell records, zeroed, with proxy -2 for cells 0 to curTDNumber + 3.
+void SetTDGroup(TRunState& rs, const std::string& line);
+// A GNUM cell line; false when it is rejected (no cells yet).
+bool ReadTDLine(TRunState& rs, const std::string& line);
+// Field `field` (1 to 15) of cell `cell` from its text.
+void SetParmTDValue(TRunState& rs, int field, int cell, const std::string& text);
+
+// The link target attribute of the entry: " tarGet=\"_blank\"" and the like,
+// from the value of the first item with attribute "813"; empty without one.
+std::string GetTarget(const TRunState& rs);
+
+// The form field name of an item: "Text:5"; with a suffix the kind becomes
+// "REC": "REC:5-0003".
+std::string GetNameField(int number, const std::string& suffix, const std::string& kind);
+
+// The path of a master data file: a name holding "." keeps its own
+// extension; a folder without "/" is taken below `base`.
+std::string GetFormMasterName(const std::string& base, const std::string& folder,
+                              const std::string& name, const std::string& extension);
+
+// USERDIR/<user>/Module; user "Sys" when `user` is empty.
+std::string GetModuleDir(const TRunState& rs, const std::string& user);
+
+// ---- Small item routines ------------------------------------------------------
+
+// Column 0 when not empty, else column 4; filtered at the run's tag level
+// (column 0 holds working values from requests and records, so it goes
+// through the strict filter); blanks trimmed. Empty for a row outside the
+// table.
+std::string DisplayValue(const TRunState& rs, int item);
+// True when the kind is none of "Text", "RdGrp", "Radio", "Check", "Memo",
+// "Select", "Output", "Password".
+bool IsNoInputKind(const std::string& kind);
+// True when the file list is empty and the kind is neither "Option" nor
+// "Radio"; otherwise true when the file number occurs in the file list.
+bool EntryCheckFileField(const std::string& kind, const std::string& fileList,
+                         const std::string& fileNo);
+// Column 11 up to its first ";" as an integer; `item` itself when that is no
+// number.
+int RelationNumber(const TRunState& rs, int item);
+// " name=\"value\""; empty for an empty value.
+std::string AttrText(const std::string& name, const std::string& value);
+// "<BR>" (any case) and "#$@" become "<BR>" when `toBR`, else CR LF.
+std::string ConvLineBreak(bool toBR, const std::string& text);
+// "HTTP_REFERER" without its last "/" part.
+std::string ReferrerFolder(const TRunState& rs);
+// True when the text before the first "." is an integer; otherwise the text
+// is emptied and false.
+bool NumericPrefix(std::string& text);
+// The target takes the text only when it is empty.
+void AssignIfEmpty(std::string& target, const std::string& text);
+
+// The item's value for the log: "****" for the stored values of attributes
+// 51 and 53 (passwords), the value itself otherwise.
+std::string LogSafeValue(const TRunState& rs, int item, const std::string& value);
+
+}  // namespace quillet

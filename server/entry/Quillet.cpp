@@ -1,0 +1,447 @@
+#include "server/entry/Quillet.h"
+
+#include <cstdio>
+
+#include "platform/fs/Fs.h"
+#include "server/entry/EntCommon.h"
+#include "server/entry/Hensuu.h"
+#include "server/entry/Tag.h"
+#include "shared/core/JStr.h"
+#include "shared/core/LogCommon.h"
+#include "shared/core/TextUtil.h"
+#include "shared/core/WaitOpen.h"
+#include "shared/core/WbCommon.h"
+
+namespace quillet {
+namespace {
+
+constexpr int kEntrySlot = 3;
+
+std::string Arg(const TRunState& rs, int n) {
+    return n >= 1 && n <= static_cast<int>(rs.argv.size()) ? rs.argv[n - 1] : std::string();
+}
+
+void Fault(const TRunState& rs, const std::string& text) {
+    if (rs.reportFault) rs.reportFault(text);
+}
+
+std::string Fmt3(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%3.3d", n);
+    return buf;
+}
+
+// The red failure line of the page.
+std::string RedLine(const std::string& caption, const std::string& name) {
+    return "<br><font color=red><b>" + caption + "</b></font> :" + name;
+}
+
+// Writes `line` and CR LF as the whole output file. False when it could not
+// be written (logged).
+bool WriteOutFile(TRunState& rs, const std::string& line) {
+    std::string err;
+    bool ok = rs.outWriter && rs.outWriter->Write(line) && rs.outWriter->Write("\r\n") &&
+              rs.outWriter->Commit(&err);
+    if (!ok) LogLine("ERROR WriteOutFile:" + rs.outFile + " " + err);
+    rs.outWriter.reset();
+    return ok;
+}
+
+// Writes the one failure line as the output file, logs the full text and
+// closes the log. `page` is what the visitor sees (no server path in it).
+void WriteFailure(TRunState& rs, const std::string& page, const std::string& full) {
+    LogLine(full);
+    WriteOutFile(rs, page);
+    CloseLog();
+}
+
+// The text with the full path shown as its bare name.
+std::string HidePath(const std::string& text, const std::string& path) {
+    std::string t = text;
+    if (!path.empty()) ReplaceAll(path, pfs::BaseName(path), t);
+    return t;
+}
+
+// Arguments that name a user folder, an entry or a data file must be bare
+// names; the user is required.
+bool CheckNames(const TRunState& rs, std::string& bad) {
+    struct Name {
+        const std::string* text;
+        bool required;
+    } names[] = {
+        {&rs.user, true}, {&rs.dirArg, false}, {&rs.entry, false},
+        {&rs.dataFileArg, false}, {&rs.linkEntry, false},
+    };
+    for (const auto& n : names) {
+        if (!n.required && n.text->empty()) continue;
+        if (!pfs::IsBareName(*n.text)) {
+            bad = *n.text;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetKeyword(TRunState& rs, const std::string& text) {
+    LogLine("SetKeyword " + text);
+    if (text.empty()) return;
+    std::string rest = text;
+    while (!rest.empty()) {
+        std::string piece = GetToken(",", rest);
+        if (piece.empty()) break;
+        if (rs.keywordCount + 1 >= kMaxKeywords) break;
+        rs.keywords[++rs.keywordCount] = piece;
+    }
+}
+
+bool ReadRecordFile(TRunState& rs, const std::string& name, std::string& message) {
+    LogLine(".ReadRecordFile " + name);
+    rs.recFirst.assign(1, 0);
+    rs.recSecond.assign(1, 0);
+    rs.recValue.assign(1, std::string());
+    std::string why;
+    if (!pfs::IsBareName(name, &why) || rs.ROOT.empty()) {
+        message = "Cannot Read " + name;
+        LogLine("  " + why);
+        return false;
+    }
+    const std::string path = rs.ROOT + "/Tmp/" + name;
+    pfs::FileInfo info;
+    if (!pfs::LStat(path, info)) return false;
+    if (info.isLink || !info.isFile || info.size > kMaxRecordFileSize) {
+        message = "Cannot Read " + name;
+        LogLine(info.isLink || !info.isFile ? "  not a plain file: " + path : "  too large: " + path);
+        return false;
+    }
+    std::string data;
+    if (!pfs::ReadFile(path, data)) {
+        message = "Cannot Read " + name;
+        return false;
+    }
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        std::size_t nl = data.find('\n', pos);
+        std::string line = data.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        pos = nl == std::string::npos ? data.size() : nl + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    rs.recFirst.assign(lines.size() + 1, 0);
+    rs.recSecond.assign(lines.size() + 1, 0);
+    rs.recValue.assign(lines.size() + 1, std::string());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (JPos("rec:", JLowerCase(lines[i])) == 0) continue;
+        std::string rest = lines[i];
+        GetToken("REC:", rest);
+        std::string first = GetToken("-", rest);
+        std::string second = GetToken("\t", rest);
+        rs.recValue[i] = rest;
+        int a = 0, b = 0;
+        if (TryToInt(first, a)) {
+            rs.recFirst[i] = a;
+            if (TryToInt(second, b)) rs.recSecond[i] = b;
+        }
+    }
+    std::string err;
+    if (!pfs::RemoveFile(path, &err)) LogLine("  ERROR Delete " + path + " " + err);
+    return true;
+}
+
+bool GetParameters(TRunState& rs, std::string& message) {
+    for (int n = 1; n <= kArgCount; ++n) LogLine("Parm[" + std::to_string(n) + "]:" + Arg(rs, n));
+    rs.cgiPath = Arg(rs, 1);
+    rs.user = Arg(rs, 2);
+    rs.dirArg = Arg(rs, 3);
+    rs.entry = Arg(rs, 4);
+    rs.outFileArg = Arg(rs, 5);
+    rs.dataFileArg = Arg(rs, 6);
+    rs.linkEntry = Arg(rs, 7);
+    rs.nextPageName = Arg(rs, 8);
+    rs.fileNo = Arg(rs, 9);
+    rs.sys_key = Arg(rs, 10);
+    rs.recOrder = Arg(rs, 13);
+    rs.keywordArg = Arg(rs, 14);
+    rs.recordFileArg = Arg(rs, 15);
+    rs.arg16 = Arg(rs, 16);
+    rs.arg17 = Arg(rs, 17);
+    rs.curFileNo = 1;
+
+    LogLine("recOrder:" + rs.recOrder);
+    if (rs.keywordArg == "-0") rs.keywordArg.clear();
+    if (rs.sys_key == "-1" && rs.recOrder == "880") rs.sys_key = "99999";
+    LogLine("sys_key[curFileNo]:" + rs.sys_key);
+
+    if (JPos(";", rs.entry) > 0) {
+        std::string rest = rs.entry;
+        rs.entry = GetToken(";", rest);
+        rs.glRecord = rest;
+        rs.sys_key = "99999";
+        LogLine("  レコード展開 glRecord:" + rs.glRecord);
+    } else if (JPos("@", rs.entry) > 0) {
+        std::string rest = rs.entry;
+        rs.entry = GetToken("@", rest);
+        rs.glRecord = "SYSSUB";
+        rs.sys_key = "99999";
+        LogLine("  サブマスター処理 glRecord :" + rs.glRecord);
+    }
+
+    LogLine("sys_key[curFileNo]:" + rs.sys_key + " recFile:" + rs.recordFileArg);
+    if (rs.recordFileArg != "-0" && !rs.recordFileArg.empty()) {
+        std::string msg;
+        if (!ReadRecordFile(rs, rs.recordFileArg, msg)) LogLine(" ERROR ReadRecordFile");
+    }
+
+    rs.sortField1 = rs.sortField2 = 0;
+    int v = 0;
+    if (TryToInt(Arg(rs, 11), v)) {
+        rs.sortField1 = v;
+        if (TryToInt(Arg(rs, 12), v)) rs.sortField2 = v;
+    }
+
+    SetKeyword(rs, rs.keywordArg);
+
+    if (rs.outFileArg.empty()) {
+        message = "パラメータが指定されていません";
+        return false;
+    }
+    return true;
+}
+
+bool OpenOutFile(TRunState& rs, const std::string& arg, std::string& message) {
+    rs.outFile = (!arg.empty() && arg[0] == '/') ? arg : rs.ROOT + "/" + arg;
+    LogLine("OpenOutFile :" + rs.outFile);
+    const std::string tmp = pfs::Normalize(rs.ROOT + "/Tmp");
+    const std::string out = pfs::Normalize(rs.outFile);
+    if (rs.ROOT.empty() || out == tmp || !pfs::LiesBelow(tmp, out) || !pfs::LiesBelowReal(tmp, out)) {
+        message = "output file outside " + tmp + ": " + rs.outFile;
+        return false;
+    }
+    pfs::FileInfo info;
+    if (pfs::LStat(out, info) && (info.isLink || !info.isFile)) {
+        message = "output file is no plain file: " + rs.outFile;
+        return false;
+    }
+    rs.outFile = out;
+    rs.outWriter = std::make_shared<pfs::AtomicWriter>();
+    if (!rs.outWriter->Open(out, &message)) {
+        rs.outWriter.reset();
+        return false;
+    }
+    return true;
+}
+
+void SetParmValue(TRunState& rs, int item) {
+    TArFormData& row = rs.arForm[item];
+    const std::string& value = row[FM_VALUE];
+    if (value.empty() || value[0] != '&') return;
+    int n = 0;
+    if (!TryToInt(value.substr(1), n)) {
+        LogLine("Error パラメータ変数 " + LogSafeValue(rs, item, value));
+        return;
+    }
+    row[FM_VALUE] = Arg(rs, n);
+    row[FM_REQ] = row[FM_VALUE];
+}
+
+bool GetMessageItem(const TRunState& rs, std::string& text) {
+    for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
+        if (rs.arForm[i][FM_ZOKUSEI] == "334") {
+            text = rs.arForm[i][FM_VALUE];
+            return true;
+        }
+    }
+    return false;
+}
+
+void ExistsTBLValid(TRunState& rs) {
+    for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
+        if (rs.arForm[i][FM_ZOKUSEI] == "382" && rs.arForm[i][FM_KANREN] == "on") {
+            rs.TBL_ALL_VALID = true;
+            LogLine(" Exists TBLValid");
+            break;
+        }
+    }
+    LogLine(rs.TBL_ALL_VALID ? "TBL_ALL_VALID:True" : "TBL_ALL_VALID:False");
+}
+
+bool ReadEntryText(TRunState& rs, const std::string& path, std::string& message) {
+    std::string openMsg;
+    if (!WaitOpen(kEntrySlot, 1, path, openMsg)) {
+        message = "ReadEntryText:" + openMsg;
+        return false;
+    }
+    TTextFile& f = TextSlot(kEntrySlot);
+    rs.arValue.clear();
+    rs.arData.clear();
+    rs.arIndex.clear();
+    rs.kinshiLevel = 4;
+    rs.etKeyNumber = 0;
+    rs.GyakuRec.assign(static_cast<std::size_t>(rs.glCount) + 30, 0);
+    bool hasCall = false;
+    int masterCount = 0;
+    std::string line;
+    for (int n = 1; f.ReadLn(line); ++n) {
+        std::string fields[19];
+        std::string rest = line;
+        for (int k = 0; k < 19; ++k) fields[k] = GetToken("\t", rest);
+        const std::string& kind = fields[1];
+        const std::string& option = fields[2];
+        const std::string& value = fields[3];
+        const std::string& attr = fields[6];
+        const std::string& relation = fields[10];
+        const std::string& fileList = fields[13];
+
+        if ((option == "#AUTO" || option == "#KEY") && rs.etKeyNumber == 0) rs.etKeyNumber = n;
+        if (attr == "260" && !TryToInt(value, rs.kinshiLevel)) rs.kinshiLevel = 4;
+        if (relation == "%CALL") hasCall = true;
+        if (attr == "800") {
+            if (masterCount++ == 0) rs.masterFile = HenkanLine(rs, value);
+            else rs.entryFile = HenkanLine(rs, value);
+        }
+        if ((IsNoInputKind(kind) && kind != "Submit") || kind == "Radio" || kind == "Option") continue;
+
+        // The item of this line: the first whose relation holds the line's.
+        std::string rel = JPos("%", relation) > 0 ? relation : "%" + Fmt3(n);
+        for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
+            if (JPos(rel, rs.arForm[i][FM_KANREN]) > 0) {
+                rs.arForm[i][FM_TEMP] = std::to_string(n);
+                if (n >= static_cast<int>(rs.GyakuRec.size())) rs.GyakuRec.resize(n + 1, 0);
+                rs.GyakuRec[n] = i;
+                break;
+            }
+        }
+
+        if (!EntryCheckFileField(kind, fileList, rs.fileNo) && rs.fileNo == "1") {
+            LogLine("     NG");
+            continue;
+        }
+        if (JPos("%", relation) == 0 || kind == "Submit" || JPos("%\"", relation) > 0) continue;
+        if (fileList == "2" || fileList == "3") continue;
+
+        std::string name = relation;
+        CutThrough("%", name);
+        if (JPos(";", name) > 0) CutThrough(";", name);
+        name = GetToken(";", name);
+        rs.arValue.push_back("%" + name);
+        rs.arIndex.push_back(n);
+        rs.arData.push_back(std::string());
+    }
+    if (!hasCall) rs.etKeyNumber = 0;
+    f.Close();
+    return true;
+}
+
+bool MainProcess(TRunState& rs, std::string& message) {
+    LogLine("User:" + rs.user + std::string(rs.user.size() < 8 ? 8 - rs.user.size() : 0, ' ') +
+            " 【" + rs.entry + "】 ＜" + rs.linkEntry + "＞ outfile:" + rs.outFileArg);
+    SetUpEntryDir(rs, rs.user, rs.entryDir, rs.dataDir);
+
+    if (!OpenOutFile(rs, rs.outFileArg, message)) {
+        LogLine("ERROR OpenOutFile:" + message);
+        Fault(rs, "Quillet: ERROR OpenOutFile:" + message);
+        CloseLog();
+        return false;
+    }
+
+    std::string bad;
+    if (!CheckNames(rs, bad)) {
+        message = RedLine("パラメータが正しくありません", EscapeHtml(bad));
+        WriteFailure(rs, message, message);
+        return false;
+    }
+
+    LogLine("エントリ読込");
+    rs.entryTextFile = rs.entryDir + "/" + rs.linkEntry + ".ext";
+    LogLine("EntryFile:" + rs.entryTextFile);
+    if (rs.linkEntry.empty() || !pfs::IsFile(rs.entryTextFile)) {
+        message = RedLine("エントリが指定されていません", EscapeHtml(rs.linkEntry + ".ext"));
+        WriteFailure(rs, message, RedLine("エントリが指定されていません", rs.entryTextFile));
+        return false;
+    }
+
+    rs.arForm.assign(kFormRows, TArFormData());
+    LogLine("ReadFormEntry");
+    std::string readMsg;
+    if (rs.entry.empty() || !ReadFormEntry(rs, readMsg, ".ext", rs.entry, rs.dirArg)) {
+        if (rs.entry.empty()) readMsg = "エントリが見つかりません " + rs.entryDir + "/.ext";
+        const std::string full = "(Quillet)" + rs.entry + readMsg;
+        message = EscapeHtml(HidePath(full, rs.entryDir + "/" + rs.entry + ".ext"));
+        WriteFailure(rs, message, full);
+        return false;
+    }
+    LogLine("glCount=" + std::to_string(rs.glCount));
+
+    ExistsTBLValid(rs);
+
+    rs.dataFile = rs.dataDir + "/" + rs.dataFileArg;
+    LogLine("DataFile:" + rs.dataFile);
+    if (rs.dataFileArg.empty() || !pfs::IsFile(rs.dataFile)) {
+        LogLine("Not Found " + rs.dataFile);
+        if (!GetMessageItem(rs, message)) message = "<font color=red><b>データが存在しません</b></font>";
+        WriteFailure(rs, message, message);
+        return false;
+    }
+
+    LogLine(" End DataFile");
+    for (int i = 1; i <= rs.glCount; ++i) SetParmValue(rs, i);
+
+    rs.glTgOption = GetTarget(rs);
+    LogLine(" extent:.ext etfile:" + rs.entryTextFile);
+    LogLine(" glTgOption:" + rs.glTgOption);
+
+    LogLine("ReadEntryTextFile:" + rs.entryTextFile);
+    std::string etMsg;
+    if (!ReadEntryText(rs, rs.entryTextFile, etMsg)) {
+        message = EscapeHtml(HidePath(etMsg, rs.entryTextFile));
+        WriteFailure(rs, message, etMsg);
+        return false;
+    }
+
+    LogLine("KaisekiEntryData");
+    HtmlBuffer().clear();
+    rs.kinshiLevel = GetKinshiTagLevel(rs);
+
+    const bool written = WriteOutFile(rs, HtmlBuffer());
+    WriteLogLine("  Normal End");
+    CloseLog();
+    return written;
+}
+
+int RunQuillet(TRunState& rs) {
+    if (rs.clock) SetClock(rs.clock);
+    HtmlBuffer().clear();
+    ItemBuffer().clear();
+    MessageText().clear();
+
+    std::string message;
+    const bool settings = FormInitial(rs, 1, "Quillet.log", message);
+    if (!settings || rs.ROOT.empty() || rs.USERDIR.empty()) {
+        Fault(rs, "Quillet: " + (settings ? std::string("ROOT/USERDIR が Setup.dat にありません") : message));
+        CloseLog();
+        if (rs.clock) SetClock(nullptr);
+        return 0;
+    }
+    if (!message.empty()) {
+        MessageText() = message;
+        Fault(rs, "Quillet: " + message);
+    }
+    WriteLogLine("******* Quillet **************************************");
+    rs.pageSize = 30;
+    rs.programName = "Quillet.com";
+    rs.tableLayout = true;
+
+    message.clear();
+    if (!GetParameters(rs, message)) {
+        LogLine(message);
+        CloseLog();
+    } else {
+        MainProcess(rs, message);
+    }
+    if (rs.clock) SetClock(nullptr);
+    return 0;
+}
+
+}  // namespace quillet

@@ -1,0 +1,113 @@
+#pragma once
+// The run state of one form-entry server run: every value the stages of a
+// run share, from the command line to the written fragment. One object lives
+// for one run; the stages take it as their first argument.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fs/Fs.h"
+#include "shared/core/DateTime.h"
+#include "shared/core/FmConst.h"
+#include "shared/core/TDParm.h"
+
+namespace quillet {
+
+// The number of positional arguments of the command line.
+constexpr int kArgCount = 17;
+// Keywords of the record filter.
+constexpr int kMaxKeywords = 8;
+// Page-table numbers run from 1 to this.
+constexpr int kMaxTables = 15;
+// The most table cells an entry has (cells 0 to 299).
+constexpr int kMaxTDNumber = 300;
+
+struct TRunState {
+    // ---- What the process gives the run ----
+    // Arguments as the process received them (argument 1 first), Shift_JIS.
+    std::vector<std::string> argv;
+    // The folder that holds "Setup.dat" (the current folder of the process).
+    std::string settingsDir = ".";
+    // Environment reader: the value of a variable, empty when it is not set.
+    std::function<std::string(const std::string&)> getEnv;
+    // Where faults go that no log or output file can take (standard error).
+    std::function<void(const std::string&)> reportFault;
+    // The clock of the run; empty: the clock already set (DateTime.h).
+    std::function<TDateTime()> clock;
+
+    // ---- Server settings ("Setup.dat") ----
+    std::string ROOT, USERDIR, PGMENTRY, HOST, CGIPATH, NAMAZU;
+    std::string SMTP_HOST, SMTP_USER, SMTP_KANRI, SMTP_DATA;
+
+    // ---- Command line ----
+    std::string cgiPath;       // argument 1
+    std::string user;          // argument 2
+    std::string dirArg;        // argument 3
+    std::string entry;         // argument 4, before ";" or "@"
+    std::string glRecord;      // record to expand, "SYSSUB" or empty
+    std::string outFileArg;    // argument 5 as given
+    std::string outFile;       // the output file's full path
+    // The output file while it is written: a temporary file beside it that
+    // replaces it when committed.
+    std::shared_ptr<pfs::AtomicWriter> outWriter;
+    std::string dataFileArg;   // argument 6 as given
+    std::string dataFile;      // the data file's full path
+    std::string linkEntry;     // argument 7
+    std::string nextPageName;  // argument 8
+    std::string fileNo;        // argument 9
+    std::string sys_key;       // argument 10, the resume key
+    int curFileNo = 1;
+    int sortField1 = 0;        // argument 11
+    int sortField2 = 0;        // argument 12
+    std::string recOrder;      // argument 13: "880" or "881"
+    std::string keywordArg;    // argument 14 ("-0" made empty)
+    std::vector<std::string> keywords = std::vector<std::string>(kMaxKeywords);
+    int keywordCount = -1;     // index of the last keyword; -1 no filter
+    std::string recordFileArg; // argument 15
+    std::string arg16, arg17;
+
+    // ---- Program ----
+    std::string programName = "Quillet.com";
+    int pageSize = 30;
+    bool tableLayout = true;
+    std::string entryDir, dataDir;
+    std::string entryTextFile;  // the link entry's ".ext"
+
+    // ---- Entry definition ----
+    TArForm arForm;
+    int glCount = 0;
+    std::vector<TTDParm> arTDParm = std::vector<TTDParm>(kMaxTDNumber);
+    int curTDNumber = 0;
+    int tblRowMax[kMaxTables + 1] = {};  // index = table number
+    int glRetsu[kMaxTables + 1] = {};    // column maxima
+    int KsTBLNumber = 1;
+    bool TBL_ALL_VALID = false;
+    std::string glTgOption;
+    bool expanded = false;
+    int kinshiLevel = 4;
+
+    // ---- Record table (argument 15) ----
+    std::vector<int> recFirst;
+    std::vector<int> recSecond;
+    std::vector<std::string> recValue;
+
+    // ---- Entry variables ----
+    std::vector<std::string> arValue;  // "%name"
+    std::vector<std::string> arData;   // current values
+    std::vector<int> arIndex;          // line of the entry text file
+    std::vector<int> GyakuRec;         // line -> item index
+    int etKeyNumber = 0;
+    std::string masterFile, entryFile;
+    // The title value ($TITLE).
+    std::string titleValue;
+
+    // The value of an environment variable through getEnv.
+    std::string Env(const std::string& name) const { return getEnv ? getEnv(name) : std::string(); }
+};
+
+// Text to integer: an optional sign and decimal digits, nothing else. False
+// (and `value` untouched) on anything else or on overflow.
+bool TryToInt(const std::string& text, int& value);
+
+}  // namespace quillet

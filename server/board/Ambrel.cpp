@@ -1,13 +1,13 @@
 #include "server/board/Ambrel.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <cstring>
 #include <numeric>
-#include <unordered_map>
 
 #include "platform/fs/Fs.h"
 #include "server/board/BoardCommon.h"
-#include "shared/core/CompareText.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -15,32 +15,42 @@
 
 namespace {
 
-// Splits at TAB while text remains, so a trailing TAB adds no field. TAB is
-// never part of a double-byte character.
-void SplitFields(const std::string& line, std::vector<std::string>& fields) {
-    fields.clear();
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        const std::size_t tab = line.find('\t', pos);
-        if (tab == std::string::npos) {
-            fields.emplace_back(line, pos, std::string::npos);
-            break;
-        }
-        fields.emplace_back(line, pos, tab - pos);
-        pos = tab + 1;
-    }
+// Fields are cut at TAB while text remains, so a trailing TAB adds no field.
+// TAB is never part of a double-byte character.
+std::size_t CountFields(std::string_view line) {
+    if (line.empty()) return 0;
+    const std::size_t tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+    return line.back() == '\t' ? tabs : tabs + 1;
 }
 
-int CountFields(const std::string& line) {
-    int n = 0;
+// Field `n` (0-based) of the line; empty when the line has no such field.
+std::string_view Field(std::string_view line, std::size_t n) {
     std::size_t pos = 0;
-    while (pos < line.size()) {
-        ++n;
+    for (std::size_t i = 0; i < n; ++i) {
         const std::size_t tab = line.find('\t', pos);
-        if (tab == std::string::npos) break;
+        if (tab == std::string_view::npos) return {};
         pos = tab + 1;
     }
-    return n;
+    std::size_t end = line.find('\t', pos);
+    if (end == std::string_view::npos) end = line.size();
+    return line.substr(pos, end - pos);
+}
+
+void AppendInt(std::string& s, long long v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s.append(buf, r.ptr);
+}
+
+// "%4.4d"
+void AppendKey(std::string& s, int v) {
+    if (v >= 0 && v <= 9999) {
+        const char digits[] = {static_cast<char>('0' + v / 1000), static_cast<char>('0' + v / 100 % 10),
+                               static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+        s.append(digits, 4);
+    } else {
+        s += Fmt("%4.4d", v);
+    }
 }
 
 // The date as the log shows it; consecutive lookups of one date are common.
@@ -61,7 +71,60 @@ struct TPost {
     int root = -1;  // position of the thread's first post; -1 for none
 };
 
+// ConvOutLine, appended to `out`.
+void AppendOutLine(std::string_view line, std::string& out) {
+    const std::size_t k = CountFields(line);
+    // Every field is written followed by one TAB: the line's own text, with a
+    // TAB added unless it already ends in one.
+    const bool endsInTab = !line.empty() && line.back() == '\t';
+    if (k < 12) {
+        out += line;
+        if (!endsInTab && !line.empty()) out += '\t';
+        return;
+    }
+    constexpr std::size_t npos = std::string_view::npos;
+    std::size_t start12 = 0;
+    for (int i = 0; i < 11; ++i) start12 = line.find('\t', start12) + 1;
+    std::size_t end12 = line.find('\t', start12);
+    if (end12 == npos) end12 = line.size();
+    std::size_t end13 = end12;
+    std::string_view id;
+    if (k >= 13) {
+        end13 = line.find('\t', end12 + 1);
+        if (end13 == npos) end13 = line.size();
+        id = line.substr(end12 + 1, end13 - end12 - 1);
+        if (id == "$ID") id = {};
+    }
+    const std::string_view file = line.substr(start12, end12 - start12);
+    std::string_view base = file, ext;
+    const std::size_t dot = file.find('.');  // "." is never a trail byte
+    if (dot != npos) {
+        base = file.substr(0, dot);
+        ext = file.substr(dot + 1);
+    }
+    out += line.substr(0, start12);
+    if (!base.empty() || !id.empty()) {  // base + "_" + id is not just "_"
+        out += base;
+        out += '_';
+        out += id;
+        out += '.';
+        out += ext;
+    }
+    if (k >= 13) {
+        out += '\t';
+        out += id;
+    }
+    out += line.substr(end13);
+    if (!endsInTab) out += '\t';
+}
+
 }  // namespace
+
+std::string ConvOutLine(const std::string& line) {
+    std::string out;
+    AppendOutLine(line, out);
+    return out;
+}
 
 bool PostFilePath(const std::string& dir, const std::string& name, std::string& path,
                   std::string& message) {
@@ -77,32 +140,6 @@ bool PostFilePath(const std::string& dir, const std::string& name, std::string& 
     if (!CheckBoardName(name, message)) return false;
     path = dir + "/" + name;
     return true;
-}
-
-std::string ConvOutLine(const std::string& line) {
-    std::vector<std::string> f;
-    SplitFields(line, f);
-    std::string id = f.size() >= 13 ? f[12] : "";
-    if (id == "$ID") id.clear();
-    if (f.size() >= 13) f[12] = id;
-    if (f.size() >= 12) {
-        std::string& file = f[11];
-        std::string base = file, ext;
-        const std::size_t dot = file.find('.');  // "." is never a trail byte
-        if (dot != std::string::npos) {
-            base = file.substr(0, dot);
-            ext = file.substr(dot + 1);
-        }
-        const std::string joined = base + "_" + id;
-        file = joined == "_" ? "" : joined + "." + ext;
-    }
-    std::string out;
-    out.reserve(line.size() + 16);
-    for (const std::string& s : f) {
-        out += s;
-        out += '\t';
-    }
-    return out;
 }
 
 bool MakeOutData(const std::string& dir, const std::string& inName, const std::string& outName,
@@ -127,47 +164,68 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
 
     // The lines, and the field count of the first line, which sizes the
     // field table: fields past it are not read for keys and dates.
-    std::vector<std::string> lines;
+    std::string content;
+    std::vector<std::string_view> lines;
     {
+        pfs::FileInfo info;
+        if (pfs::Stat(inPath, info)) content.reserve(static_cast<std::size_t>(info.size));
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
         std::string line;
-        while (in.ReadLn(line)) lines.push_back(line);
+        while (in.ReadLn(line)) {
+            spans.emplace_back(content.size(), line.size());
+            content += line;
+        }
+        lines.reserve(spans.size());
+        for (const auto& [at, size] : spans) lines.emplace_back(content.data() + at, size);
     }
     const std::size_t n = lines.size();
-    const std::size_t tableSize = n == 0 ? 1 : static_cast<std::size_t>(CountFields(lines[0])) + 1;
+    const std::size_t tableSize = n == 0 ? 1 : CountFields(lines[0]) + 1;
 
     std::vector<TPost> posts(n);
-    std::vector<std::string> fields;
+    std::string logText;
     for (std::size_t i = 0; i < n; ++i) {
-        SplitFields(lines[i], fields);
-        if (fields.size() > tableSize) {
-            LogLine(Fmt(" ERROR: %d", static_cast<int>(tableSize)));
-            fields.resize(tableSize);
-        }
-        fields.resize(std::max<std::size_t>(fields.size(), 3));
+        const std::string_view line = lines[i];
+        if (CountFields(line) > tableSize) LogLine(Fmt(" ERROR: %d", static_cast<int>(tableSize)));
+        const std::string f1(Field(line, 0));
+        const std::string f2(tableSize > 1 ? Field(line, 1) : std::string_view());
+        const std::string f3(tableSize > 2 ? Field(line, 2) : std::string_view());
         TPost& p = posts[i];
-        p.key = StrToIntDef(fields[0], 0);
-        const int ref = StrToIntDef(fields[1], 0);
+        p.key = StrToIntDef(f1, 0);
+        const int ref = StrToIntDef(f2, 0);
         p.refKey = ref != 0 ? ref : p.key;
-        LogLine(Fmt(">key:%d   ref:%d", p.key, p.refKey));
+        logText = ">key:";
+        AppendInt(logText, p.key);
+        logText += "   ref:";
+        AppendInt(logText, p.refKey);
+        LogLine(logText);
         TDateTime dt = 0;
-        if (!TryStrToDateTime(fields[2], dt)) {
-            LogLine(" ERROR(Date) " + fields[2]);
+        if (!TryStrToDateTime(f3, dt)) {
+            LogLine(" ERROR(Date) " + f3);
         } else if (dt > p.date) {
             p.date = dt;
-            LogLine(Fmt("=== ct[%d]  arYMD[%d]:%s arRefKey[%d]:%d", static_cast<int>(i),
-                        static_cast<int>(i), fields[2].c_str(), static_cast<int>(i), p.refKey));
+            logText = "=== ct[";
+            AppendInt(logText, static_cast<long long>(i));
+            logText += "]  arYMD[";
+            AppendInt(logText, static_cast<long long>(i));
+            logText += "]:";
+            logText += f3;
+            logText += " arRefKey[";
+            AppendInt(logText, static_cast<long long>(i));
+            logText += "]:";
+            AppendInt(logText, p.refKey);
+            LogLine(logText);
         }
     }
 
     // The first post of each thread: the first line holding the reference
     // key. A reply whose first post is missing is a thread of its own.
-    std::unordered_map<int, int> firstOfKey;
-    firstOfKey.reserve(n * 2);
-    for (std::size_t i = 0; i < n; ++i) firstOfKey.emplace(posts[i].key, static_cast<int>(i));
+    std::vector<std::pair<int, int>> firstOfKey(n);  // (key, position), by key then position
+    for (std::size_t i = 0; i < n; ++i) firstOfKey[i] = {posts[i].key, static_cast<int>(i)};
+    std::sort(firstOfKey.begin(), firstOfKey.end());
     for (TPost& p : posts) {
         if (p.key == p.refKey) continue;
-        const auto it = firstOfKey.find(p.refKey);
-        if (it != firstOfKey.end()) p.root = it->second;
+        const auto it = std::lower_bound(firstOfKey.begin(), firstOfKey.end(), std::make_pair(p.refKey, -1));
+        if (it != firstOfKey.end() && it->first == p.refKey) p.root = it->second;
     }
 
     LogLine("  ◆付替 (RootKeyセット)");
@@ -180,40 +238,73 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         }
         TPost& r = posts[static_cast<std::size_t>(p.root)];
         if (r.date < p.date) r.date = p.date;
-        LogLine(Fmt(" Root[%d] arYMD:%s", p.root, DateText(r.date).c_str()));
+        logText = " Root[";
+        AppendInt(logText, p.root);
+        logText += "] arYMD:";
+        logText += DateText(r.date);
+        LogLine(logText);
     }
     for (std::size_t k = 0; k < n; ++k) {
         TPost& p = posts[k];
         if (p.key == p.refKey || p.root < 0) continue;
         p.date = posts[static_cast<std::size_t>(p.root)].date;
-        LogLine(Fmt("   => ● arYMD[%d]:%s", static_cast<int>(k), DateText(p.date).c_str()));
+        logText = "   => ● arYMD[";
+        AppendInt(logText, static_cast<long long>(k));
+        logText += "]:";
+        logText += DateText(p.date);
+        LogLine(logText);
     }
 
     LogLine(" ▲ソート");
     std::vector<std::string> sortKeys(n);
     for (std::size_t l = 0; l < n; ++l) {
         const TPost& p = posts[l];
-        sortKeys[l] = Fmt("%6.6f-%4.4d", 100000.0 - p.date, p.key);
-        LogLine(Fmt("Sort[%d] (%4.4d) Ref(%4.4d) %s ★KEY:%s", static_cast<int>(l), p.key, p.refKey,
-                    DateText(p.date).c_str(), sortKeys[l].c_str()));
+        // "%6.6f-%4.4d"; to_chars rounds exactly as printf does.
+        char number[64];
+        const auto r = std::to_chars(number, number + sizeof number, 100000.0 - p.date,
+                                     std::chars_format::fixed, 6);
+        std::string& key = sortKeys[l];
+        key.assign(number, r.ptr);
+        key += '-';
+        AppendKey(key, p.key);
+        logText = "Sort[";
+        AppendInt(logText, static_cast<long long>(l));
+        logText += "] (";
+        AppendKey(logText, p.key);
+        logText += ") Ref(";
+        AppendKey(logText, p.refKey);
+        logText += ") ";
+        logText += DateText(p.date);
+        logText += " ★KEY:";
+        logText += sortKeys[l];
+        LogLine(logText);
     }
     // Equal sort keys (duplicate keys) keep their file order; no line is lost.
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return CompareTextCI(sortKeys[a], sortKeys[b]) < 0;
-    });
+    // The keys hold digits, "." and "-" only, so their byte order is the
+    // case-blind text order.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sortKeys[a] < sortKeys[b]; });
 
     std::string text;
-    text.reserve(n * 160);
+    constexpr std::size_t kChunk = 1 << 20;
+    text.reserve(kChunk + 4096);
+    bool written = true;
     for (const std::size_t i : order) {
         LogLine(sortKeys[i]);
-        const std::string line = ConvOutLine(lines[i]);
-        LogLine("  line:" + CutBytes(line, 20));
-        text += line;
+        const std::size_t at = text.size();
+        AppendOutLine(lines[i], text);
+        logText = "  line:";
+        logText += CutBytes(text.substr(at, 24), 20);
+        LogLine(logText);
         text += "\r\n";
+        if (text.size() >= kChunk) {
+            written = written && out.Write(text);
+            text.clear();
+        }
     }
-    const bool written = out.Write(text) && out.Commit(&err);
+    written = written && out.Write(text) && out.Commit(&err);
     in.Close();
     if (!written) {
         message = "ファイルを書き込めません : " + outPath + " (" + err + ")";

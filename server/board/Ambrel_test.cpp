@@ -95,6 +95,8 @@ TEST_F(AmbrelTest, ConvOutLine) {
         {line("", ""), line("", "") + "\t"},
         {line("", "$ID"), line("", "") + "\t"},
         {line("", "U123"), line("_U123.", "U123") + "\t"},
+        {"1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t.jpg", "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t\t"},
+        {"1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\tp.gif\t", "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\tp_.gif\t"},
         {line("a.tar.gz", "U1"), line("a_U1.tar.gz", "U1") + "\t"},
         {line("写真.jpg", "U1"), line("写真_U1.jpg", "U1") + "\t"},
         {"1\t0\tx", "1\t0\tx\t"},    // a TAB added at the end

@@ -140,9 +140,15 @@ std::string Fmt(const char* format, ...) {
 std::string CutBytes(const std::string& text, int bytes) {
     if (bytes <= 0) return "";
     if (static_cast<std::size_t>(bytes) >= text.size()) return text;
-    std::vector<char> buffer(static_cast<std::size_t>(bytes) + 1);
-    StrToFixedBuf(text, buffer.data(), bytes);
-    return std::string(buffer.data());
+    char small[128];
+    std::vector<char> big;
+    char* buffer = small;
+    if (static_cast<std::size_t>(bytes) >= sizeof small) {
+        big.resize(static_cast<std::size_t>(bytes) + 1);
+        buffer = big.data();
+    }
+    StrToFixedBuf(text, buffer, bytes);
+    return std::string(buffer);
 }
 
 std::string HtmlEscape(const std::string& text) {

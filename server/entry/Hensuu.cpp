@@ -108,13 +108,10 @@ std::string ParmHenkan(const TRunState& rs, const std::string& text) {
     if (dollar == std::string::npos) return h;
     std::size_t d = dollar + 1;
     while (d < h.size() && h[d] >= '0' && h[d] <= '9') ++d;
-    if (d == dollar + 1) {
-        LogLine("      ERROR(ParmHenkan) " + text);
-        return h;
-    }
+    // The text itself stays out of the log: it may be a stored password.
     int n = 0;
-    if (!TryToInt(h.substr(dollar + 1, d - dollar - 1), n)) {
-        LogLine("      ERROR(ParmHenkan) " + text);
+    if (d == dollar + 1 || !TryToInt(h.substr(dollar + 1, d - dollar - 1), n)) {
+        LogLine("      ERROR(ParmHenkan)");
         return h;
     }
     return h.substr(0, dollar) + DisplayValue(rs, n) + h.substr(d);

@@ -154,6 +154,30 @@ TEST_F(QuilletTest, FailureLines) {
               "<br><font color=red><b>パラメータが正しくありません</b></font> :x/&lt;y&gt;\r\n");
 }
 
+TEST_F(QuilletTest, BusyEntryFiles) {
+    Entry("shop", ItemLine(1, {{2, "Label"}, {4, "x"}}));
+    Entry("link", ItemLine(1, {{2, "Text"}, {11, "%a"}}));
+    kel::WriteBytes(dataDir + "/shop.dat", "");
+    std::vector<std::string> a = Args();
+    {
+        pfs::File writer;  // another program writes the entry of argument 4
+        ASSERT_EQ(writer.Open(entryDir + "/shop.ext", pfs::OpenMode::ReadWrite), pfs::OpenResult::Ok);
+        Run(a);
+    }
+    EXPECT_EQ(kel::ReadBytes(Out()),
+              "(Quillet)shopERROR ReadFormEntry ファイル Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ! : shop.ext\r\n");
+    a[6] = "link";
+    {
+        pfs::File writer;  // ... and the entry text file of argument 7
+        ASSERT_EQ(writer.Open(entryDir + "/link.ext", pfs::OpenMode::ReadWrite), pfs::OpenResult::Ok);
+        Run(a);
+    }
+    EXPECT_EQ(kel::ReadBytes(Out()), "ReadEntryText:ファイル Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ! : link.ext\r\n");
+    TRunState rs = Run(a);
+    EXPECT_EQ(kel::ReadBytes(Out()), "\r\n");
+    EXPECT_EQ(rs.arValue, std::vector<std::string>{"%a"});  // the link entry's variables
+}
+
 TEST_F(QuilletTest, NormalRunReadsDefinitionAndVariables) {
     Entry("shop", ItemLine(1, {{2, "Text"}, {4, "&3"}, {8, "1"}, {9, "1"}, {11, "%name"}}) +
                       ItemLine(2, {{2, "Text"}, {4, "&x"}, {7, "53"}, {8, "1"}, {9, "2"}, {11, "%pw"}}) +

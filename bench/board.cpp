@@ -114,6 +114,7 @@ int main() {
 
     const double ratio = Best(resorts) / Best(sorts);
     std::printf("bench board-resort: %.2f x sort (target <= 3)\n", ratio);
+    std::fflush(stdout);
     std::fprintf(stderr, "  (board re-sort: %d posts, %.1f MB; best of %d: sort %.1f ms, Ambrel %.1f ms)\n", kPosts,
                  static_cast<double>(in.size) / 1e6, kRuns, Best(sorts) * 1e3, Best(resorts) * 1e3);
     return 0;

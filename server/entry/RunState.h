@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include "server/entry/ListState.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/TDParm.h"
@@ -101,6 +102,9 @@ struct TRunState {
     std::string masterFile, entryFile;
     // The title value ($TITLE).
     std::string titleValue;
+
+    // ---- Record list ----
+    TListState list;
 
     // The value of an environment variable through getEnv.
     std::string Env(const std::string& name) const { return getEnv ? getEnv(name) : std::string(); }

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "platform/browser/BrowserHost.h"
@@ -27,6 +30,7 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
+#include "shared/gui/WinCmdWindow.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
@@ -318,6 +322,27 @@ TEST(HTMLHelp, PagesComeFromTheHelpFolder) {
     EXPECT_FALSE(help.ShowContext(12));
     EXPECT_EQ(1u, d.Shown().size());
     EXPECT_TRUE(d.Unexpected().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WinCmdWindow, TheWindowLoopHandsCommandsToTheHandler) {
+    std::vector<std::string> got;
+    TWinCmdWindow w;
+    std::string err;
+    ASSERT_TRUE(w.Open("Kelvodra Marrowby", [&](const std::string& t) { got.push_back(t); }, err)) << err;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::string e;
+        _exit(wincmd::SendCommandText("Kelvodra Marrowby", "11!Tolvane/Guest/住所/ユーザー/1", e) ? 0 : 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !got.empty(); }, 5000));
+    int status = -1;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(std::vector<std::string>({"11!Tolvane/Guest/住所/ユーザー/1"}), got);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "platform/encoding/Encoding.h"
@@ -112,7 +113,14 @@ int RunBoardProgram(const std::vector<std::string>& args, const std::string& log
     }
 
     std::string out;
-    job(root, args, out);
+    try {
+        job(root, args, out);
+    } catch (const std::exception& e) {
+        // Out of memory and the like: the old output stays as it was.
+        Fault(std::string("the run failed: ") + e.what());
+        CloseLog();
+        return 0;
+    }
 
     if (!writer.Write(out) || !writer.Commit(&err)) {
         Fault("cannot write the output file: " + err);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "platform/process/Process.h"
 #include "server/board/BoardFixture.h"
+#include "server/board/Ferrant.h"
 
 namespace {
 
@@ -106,6 +110,34 @@ TEST_F(GisbourneTest, Failures) {
              {"..", "Board"}, {"u", "../../u/Data/Board"}, {"u", ""}, {"a\tb", "Board"}}) {
         const std::string out = Run("", "", user, board);
         EXPECT_EQ(out.rfind("名前が正しくありません : ", 0), 0u) << user << " " << board << ": " << out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The built programs give what the in-process runs give.
+TEST_F(GisbourneTest, BuiltProgramsWriteTheirTables) {
+    Thread(1, 15, 10, 0);
+    Write(data + "/Board.dat", "1\tOne\tA\r\n");
+    const std::string gisbourne = Run("90%", "");
+    FerrantCommandLine({Out(), "", "u", "Board", "INDEX"});
+    const std::string ferrant = Read(Out());
+    for (const auto& [program, args, expected] :
+         std::vector<std::tuple<std::string, std::vector<std::string>, std::string>>{
+             {"Gisbourne", {Out(), "", "u", "Board", "90%", ""}, gisbourne},
+             {"Ferrant", {Out(), "", "u", "Board", "INDEX"}, ferrant}}) {
+        pfs::RemoveFile(Out());
+        std::vector<std::string> argv{std::string(KEL_BINDIR) + "/" + program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pproc::Process p;
+        std::string err;
+        ASSERT_TRUE(pproc::Spawn(argv, {}, &p, &err)) << err;
+        int code = -1;
+        ASSERT_TRUE(p.Wait(20000, code));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(Read(Out()), expected) << program;
     }
 }
 

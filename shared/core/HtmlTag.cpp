@@ -256,7 +256,7 @@ void GetNextTagText(bool keepComments, std::string& html, std::string& tag) {
         }
         const std::size_t lt = piece.find('<');
         tag = Trim(lt == std::string::npos ? piece : piece.substr(lt + 1));
-        if (!keepComments && tag.compare(0, 3, "!--") == 0 && !html.empty()) continue;
+        if (!keepComments && tag.compare(0, 3, "!--") == 0) continue;  // html got shorter
         return;
     }
 }

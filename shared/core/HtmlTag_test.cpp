@@ -131,6 +131,14 @@ TEST(HtmlTag, GetNextTagText) {
     EXPECT_EQ(tags, (std::vector<std::string>{"A HREF=\"a.html\"", "/a", "img src=i.gif"}));
     EXPECT_EQ(html, "");
 
+    // A comment-like tag that survived the removal is passed over.
+    html = "< !-- x ><b>";
+    GetNextTagText(false, html, tag);
+    EXPECT_EQ(tag, "b");
+    html = "< !-- x >";
+    GetNextTagText(false, html, tag);
+    EXPECT_EQ(tag, "");
+
     html = "<!-- c --><b>";
     GetNextTagText(true, html, tag);
     EXPECT_EQ(tag, "!-- c --");

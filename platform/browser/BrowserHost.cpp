@@ -108,6 +108,7 @@ private:
 }  // namespace
 
 void SetShellOpener(TShellOpener opener) { gOpener = std::move(opener); }
+bool HasShellOpener() { return static_cast<bool>(gOpener); }
 
 bool OpenOutside(const std::string& address, std::string& err) {
     if (!gOpener) {

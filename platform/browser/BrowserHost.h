@@ -28,6 +28,7 @@ public:
 // at start; without one an outside address is refused with a message.
 using TShellOpener = std::function<bool(const std::string& address, std::string& err)>;
 void SetShellOpener(TShellOpener opener);
+bool HasShellOpener();
 bool OpenOutside(const std::string& address, std::string& err);
 
 // True for addresses that leave the local files: http:, https:, mailto:,

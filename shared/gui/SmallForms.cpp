@@ -9,6 +9,7 @@
 
 #include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
+#include "shared/core/Launcher.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
@@ -23,6 +24,16 @@ TFormMessage* gFormMessage = nullptr;
 }  // namespace
 
 const char* HomePageAddress() { return KEL_HOMEPAGE; }
+
+TBrowserHost* NewPageHost(QWidget* parent) {
+    if (!HasShellOpener())
+        SetShellOpener([](const std::string& address, std::string& err) {
+            if (ShellOpenFile(address)) return true;
+            err = "開けません: " + address;
+            return false;
+        });
+    return NewTextBrowserHost(parent);
+}
 
 TFormVersion::TFormVersion(QWidget* owner) : QDialog(owner) {
     setObjectName("FormVersion");
@@ -45,8 +56,7 @@ TFormVersion::TFormVersion(QWidget* owner) : QDialog(owner) {
                   QString::fromLatin1(HomePageAddress()).toHtmlEscaped() + "</a>");
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(link, &QLabel::linkActivated, this, [](const QString& address) {
-        std::string err;
-        if (!OpenOutside(FromQt(address), err)) ShowMessage(err);
+        if (!ShellOpenFile(FromQt(address))) ShowMessage("開けません: " + FromQt(address));
     });
     row->addWidget(top);
     row->addWidget(link, 1);
@@ -120,7 +130,7 @@ TBrowserHost* THTMLHelp::Window() {
         window->resize(640, 480);
         auto* box = new QVBoxLayout(window);
         box->setContentsMargins(0, 0, 0, 0);
-        host = NewTextBrowserHost(window);
+        host = NewPageHost(window);
         box->addWidget(host->Widget());
     }
     return host;

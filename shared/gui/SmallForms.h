@@ -10,6 +10,10 @@
 class QLabel;
 class TBrowserHost;
 
+// A page host whose outside addresses go to the shell's opener
+// (ShellOpenFile) unless the program set another opener.
+TBrowserHost* NewPageHost(QWidget* parent);
+
 // "バージョン情報": the product name, the version text (set when shown), the
 // maker's top page as a link opened with the shell, and "OK".
 class TFormVersion : public QDialog {

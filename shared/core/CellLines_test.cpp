@@ -26,7 +26,8 @@ TEST(CellLinesTest, CellFieldsAndTheirDefaults) {
     TEntryModel m;
     TColorList colors;
     TTDParmReader r(m, &colors);
-    ASSERT_TRUE(r.ReadSetTDParm(1, "5\t\t2\t-2\tx\t0\t3\t4\t-1\tback.gif\t2\t3\t1\t3;-;5;\t#FF0000\t\t120"));
+    ASSERT_TRUE(r.ReadSetTDParm(
+        1, "5\t\t2\t-2\tx\t0\t3\t4\t-1\tback.gif\t2\t3\t1\t3;-;5;\t#FF0000\t\t120"));
     const TTDParm& c = m.arTDParm[5];
     EXPECT_EQ(c.tableNo, 2);
     EXPECT_EQ(c.gyou, 0);   // negative -> 0

@@ -45,10 +45,10 @@ TEST(EntryLinesTest, CountFormLinesStopsAtGnum) {
     } cases[] = {
         {"", 0},
         {"001\tLabel\r\n002\tText\r\n", 2},
-        {"001\tLabel\n002\tText", 2},                       // LF alone, no end on the last
+        {"001\tLabel\n002\tText", 2},                      // LF alone, no end on the last
         {"001\tLabel\r\nGNUM\t4\t2\t2\r\n0\t\t1\r\n", 1},  // cells are no items
         {"GNU\r\nGNUMX\r\n", 1},
-        {"gnum\r\n\r\n", 2},                                 // exact case; an empty line counts
+        {"gnum\r\n\r\n", 2},  // exact case; an empty line counts
     };
     int n = 0;
     for (const Case& c : cases) {

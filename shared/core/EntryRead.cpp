@@ -156,8 +156,7 @@ bool TExpander::ReadOccDataFile(const std::string& name, std::vector<std::string
     TFolders& f = Folders();
     records.clear();
     std::string err;
-    if (f.userRoot.empty() || !pfs::IsBareName(f.occUser, &err) ||
-        !pfs::IsBareName(name, &err)) {
+    if (f.userRoot.empty() || !pfs::IsBareName(f.occUser, &err) || !pfs::IsBareName(name, &err)) {
         Log(" Not Found " + name + " " + err);
         return false;
     }
@@ -188,8 +187,8 @@ bool TExpander::ReadOccDataFile(const std::string& name, std::vector<std::string
 
 bool TExpander::PatternTenkai(bool module, const std::string& name, std::string& pending, int& j,
                               int depth, int lineNo, const TInherited& in) {
-    Log("  ▲PatternTenkai <★" + name + "> (" + in.row + ", " + in.column + ") haichi:" +
-        in.group + ";kanren:" + in.relation + ";fileNo:" + in.file);
+    Log("  ▲PatternTenkai <★" + name + "> (" + in.row + ", " + in.column + ") haichi:" + in.group +
+        ";kanren:" + in.relation + ";fileNo:" + in.file);
     // Occurrence data of a module: the records named by its relation.
     std::vector<std::string> records;
     bool occ = false;
@@ -627,8 +626,7 @@ std::string Tsukenaoshi(const TArForm& items, int start, const std::string& list
 namespace {
 
 // Radio/RdGrp and Option/Select numbering.
-void HenseiGroups(int count, TArForm& items, const char* owner, const char* member,
-                  bool selects) {
+void HenseiGroups(int count, TArForm& items, const char* owner, const char* member, bool selects) {
     int group = 0, pos = 0;
     std::string row, column;
     bool firstOn = false;
@@ -904,6 +902,10 @@ bool YomikomiEntry(TEntryModel& window, const std::string& entry, std::string& m
             count = k - 1;
             break;
         }
+        // The items are already expanded: no shift of theirs may renumber
+        // member lists when the entry is saved.
+        for (int k = 1; k <= count; ++k)
+            window.arForm[static_cast<std::size_t>(k)][FM_SHIFT].clear();
         fromExt = true;
         Log(" Imported from " + ext);
     } else {

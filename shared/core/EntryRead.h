@@ -123,10 +123,10 @@ int GetGroupByGyouretsu(const std::string& row, const std::string& column, int c
 // ---- Variables --------------------------------------------------------------------------
 
 struct TFormVariable {
-    int index = 0;        // item
-    std::string name;     // "%" + name
-    int record = 0;       // number of data items up to this one
-    std::string data;     // column 0 of the item, else column 4
+    int index = 0;     // item
+    std::string name;  // "%" + name
+    int record = 0;    // number of data items up to this one
+    std::string data;  // column 0 of the item, else column 4
 };
 
 // The data variables of items 1..count: an item whose column 11 contains "%"
@@ -200,9 +200,10 @@ bool ReadMSysFile(const std::string& file, int& cellCount, std::string& message,
 
 // Reads the entry's ".ent" of the current entry folder into the model's item
 // table without expansion. When only the ".ext" exists, its items are
-// imported instead (without its System items and its GNUM block; nothing is
-// written, so the entry stays as it is until the owner saves it) and
-// `fromExt` is set. False with a message when neither exists.
+// imported instead (the items before its first System item, without their
+// expansion shifts (column 18), never its GNUM block; nothing is written, so
+// the entry stays as it is until the owner saves it) and `fromExt` is set. False with a message
+// when neither exists.
 bool YomikomiEntry(TEntryModel& window, const std::string& entry, std::string& message,
                    bool& fromExt);
 

@@ -136,12 +136,14 @@ TEST_F(ExpandTest, NinePatternLevelsReadAndTheTenthFails) {
     // lv1 holds lv2, ... each level a label and the next level.
     auto chain = [&](int levels) {
         for (int d = 1; d <= levels; ++d) {
-            std::vector<std::string> l = {ItemLine(1, {{2, "Label"}, {4, "d" + std::to_string(d)}})};
+            std::vector<std::string> l = {
+                ItemLine(1, {{2, "Label"}, {4, "d" + std::to_string(d)}})};
             if (d < levels)
                 l.push_back(ItemLine(2, {{2, "Pattern"}, {7, "lv" + std::to_string(d + 1)}}));
             kel::WriteBytes(Pattern("lv" + std::to_string(d)), Lines(l));
         }
-        kel::WriteBytes(Entry("deep.ent"), Lines({ItemLine(1, {{2, "Pattern"}, {7, "lv1"}, {8, "1"}, {9, "1"}})}));
+        kel::WriteBytes(Entry("deep.ent"),
+                        Lines({ItemLine(1, {{2, "Pattern"}, {7, "lv1"}, {8, "1"}, {9, "1"}})}));
     };
     TArForm items;
     int count = 0;
@@ -167,7 +169,8 @@ TEST_F(ExpandTest, PatternFileFaults) {
     int count = 0;
     std::string msg;
     // A blank line ends the pattern.
-    kel::WriteBytes(Pattern("gap"), Lines({ItemLine(1, {{2, "Label"}}), " ", ItemLine(2, {{2, "Text"}})}));
+    kel::WriteBytes(Pattern("gap"),
+                    Lines({ItemLine(1, {{2, "Label"}}), " ", ItemLine(2, {{2, "Text"}})}));
     kel::WriteBytes(Entry("gap.ent"), Lines({ItemLine(1, {{2, "Pattern"}, {7, "gap"}})}));
     ASSERT_TRUE(Read("gap", items, count, msg)) << msg;
     EXPECT_EQ(count, 1);
@@ -184,12 +187,12 @@ TEST_F(ExpandTest, PatternFileFaults) {
 }
 
 TEST_F(ExpandTest, RowsLastNegativeAndGnum) {
-    kel::WriteBytes(Entry("rows.ext"),
-                    Lines({ItemLine(1, {{2, "Label"}, {8, "4"}, {9, "2"}}),
-                           ItemLine(2, {{2, "Label"}, {8, "LAST"}}),
-                           ItemLine(3, {{2, "Label"}, {8, "LAST"}}),
-                           ItemLine(4, {{2, "Label"}, {8, "-1"}, {9, "5"}}), "GNUM\t4\t2\t2",
-                           "0\t\t1\t1\t1\t1\t1\t1\t0\t\t0\t0\t0\t\t\t\t"}));
+    kel::WriteBytes(
+        Entry("rows.ext"),
+        Lines({ItemLine(1, {{2, "Label"}, {8, "4"}, {9, "2"}}),
+               ItemLine(2, {{2, "Label"}, {8, "LAST"}}), ItemLine(3, {{2, "Label"}, {8, "LAST"}}),
+               ItemLine(4, {{2, "Label"}, {8, "-1"}, {9, "5"}}), "GNUM\t4\t2\t2",
+               "0\t\t1\t1\t1\t1\t1\t1\t0\t\t0\t0\t0\t\t\t\t"}));
     TArForm items(kFormRows);
     int count = 0;
     std::string msg;
@@ -205,15 +208,15 @@ TEST_F(ExpandTest, RowsLastNegativeAndGnum) {
 
 TEST(EntryRenumberTest, Tsukenaoshi) {
     TArForm items(10);
-    items[4][FM_TEMP] = "7";   // items after 4 moved 7 on
+    items[4][FM_TEMP] = "7";  // items after 4 moved 7 on
     items[6][FM_TEMP] = "x";
     struct Case {
         const char* list;
         const char* out;
     } cases[] = {
-        {"", ""},        {"2", "2"},       {"3;5;", "3;12;"}, {"5;8", "12;8"},
-        {"on", "on"},    {"%a", "%a"},     {"5;%a;5", "12;%a"}, {"7", "7"},  // bad shift
-        {"20", "20"},                                                         // past the table
+        {"", ""},     {"2", "2"},   {"3;5;", "3;12;"},   {"5;8", "12;8"},
+        {"on", "on"}, {"%a", "%a"}, {"5;%a;5", "12;%a"}, {"7", "7"},  // bad shift
+        {"20", "20"},                                                 // past the table
     };
     for (const Case& c : cases) EXPECT_EQ(Tsukenaoshi(items, 3, c.list), c.out) << c.list;
 }
@@ -252,9 +255,9 @@ TEST(EntryVariableTest, NamesMatchWholeAndLongestWins) {
     items[2][FM_TYPE] = "Text";
     items[2][FM_KANREN] = "3;%abc";
     items[3][FM_TYPE] = "Label";
-    items[3][FM_KANREN] = "%";        // no variable
+    items[3][FM_KANREN] = "%";  // no variable
     items[4][FM_TYPE] = "Text";
-    items[4][FM_KANREN] = "5";        // no "%": no variable
+    items[4][FM_KANREN] = "5";  // no "%": no variable
     items[5][FM_TYPE] = "Output";
     items[5][FM_KANREN] = "%価格";
     const std::vector<TFormVariable> vars = SetArValue(5, items);
@@ -267,8 +270,8 @@ TEST(EntryVariableTest, NamesMatchWholeAndLongestWins) {
         const char* value;
         const char* out;
     } cases[] = {
-        {"%abc", "$2"},          {"%a", "$1"},           {"x%a;%abc", "x$1;$2"},
-        {"%abcd%a_b", "%abcd%a_b"}, {"%価格円", "$4円"},  {"%a%abc", "$1$2"},
+        {"%abc", "$2"},      {"%a", "$1"},       {"x%a;%abc", "x$1;$2"}, {"%abcd%a_b", "%abcd%a_b"},
+        {"%価格円", "$4円"}, {"%a%abc", "$1$2"},
     };
     for (const Case& c : cases) {
         std::string out;
@@ -337,6 +340,46 @@ TEST(EntryFoldersTest, BareNamesOnly) {
     EXPECT_FALSE(CreateUserDirs("..", msg));
     SetEntryRoots("", "", "");
     EXPECT_FALSE(SetUpEntryDir("u1", e, d));
+}
+
+}  // namespace
+
+namespace {
+
+struct Recorder : TSettingsLineReader, TCellLineReader {
+    std::vector<std::string> settings, cells;
+    bool ReadSettingsLine(const std::string& line) override {
+        settings.push_back(line);
+        return true;
+    }
+    bool ReadSetTDParm(int kind, const std::string& line) override {
+        cells.push_back(std::to_string(kind) + ":" + line);
+        return kind == 0 || line[0] != '9';
+    }
+};
+
+TEST(ReadMSysFileTest, CellBlockEndsAfterItsCells) {
+    kel::TempDir t;
+    Recorder r;
+    int count = -1;
+    std::string msg;
+    // GNUM with 1 cell: 5 cell lines; the line after them is no cell, nor
+    // are the lines of a description block.
+    kel::WriteBytes(t / "a.ess", Lines({"0001\t220\t4\tT", "GNUM\t1\t1\t1", "0\t\t1", "1\t\t1",
+                                        "9\t\t1", "3\t\t1", "4\t\t1", "5\t\t1"}));
+    ASSERT_TRUE(ReadMSysFile(t / "a.ess", count, msg, r, r)) << msg;
+    EXPECT_EQ(r.settings, std::vector<std::string>{"0001\t220\t4\tT"});
+    ASSERT_EQ(r.cells.size(), 6u);
+    EXPECT_EQ(r.cells.back(), "1:4\t\t1");
+    EXPECT_EQ(count, 4);  // the refused line does not count
+    r.cells.clear();
+    kel::WriteBytes(t / "b.ess", Lines({"GNUM\t4\t2\t2", "0\t\t1", "0990\tremark", "1\t\t1", "0991",
+                                        "GNUM\t1", "2\t\t1"}));
+    ASSERT_TRUE(ReadMSysFile(t / "b.ess", count, msg, r, r)) << msg;
+    EXPECT_EQ(r.cells.size(), 2u);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(ReadMSysFile(t / "none.ess", count, msg, r, r));
+    EXPECT_EQ(msg, "読込エラー　" + (t / "none.ess"));
 }
 
 }  // namespace

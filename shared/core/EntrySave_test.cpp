@@ -143,6 +143,7 @@ TEST_F(SaveTest, EntryWithOnlyItsExtIsImportedWithoutWriting) {
     EXPECT_EQ(imported.glCount, 19);
     for (int k = 1; k <= 19; ++k) EXPECT_NE(imported.arForm[k][FM_TYPE], "System");
     EXPECT_EQ(imported.arForm[20][FM_TYPE], "");
+    EXPECT_EQ(imported.arForm[4][FM_SHIFT], "");  // no shifts of an expansion
     EXPECT_FALSE(fs::exists(Entry("shop.ent")));
     EXPECT_EQ(kel::ReadBytes(Entry("shop.ext")), ext);
     // Neither file: a clear failure.
@@ -173,9 +174,9 @@ TEST_F(SaveTest, FailuresKeepTheOldFiles) {
     TEntryModel full;
     full.glCount = 780;
     for (int k = 1; k <= 780; ++k) full.arForm[k][FM_TYPE] = "Label";
-    for (const char* cap : {"<HEAD>", "<META>Abstract", "PageInfo", "ページタイトル", "<BASE>HREF",
-                            "TARGET", "<BODY>Color", "Image", "Text", "Visit", "Link", "ALink",
-                            "ALIGN", "タグ禁止レベル"})
+    for (const char* cap :
+         {"<HEAD>", "<META>Abstract", "PageInfo", "ページタイトル", "<BASE>HREF", "TARGET",
+          "<BODY>Color", "Image", "Text", "Visit", "Link", "ALink", "ALIGN", "タグ禁止レベル"})
         full.props.SetValue(2, cap, "v");
     EXPECT_FALSE(SaveEntry(full, nullptr, msg, "shop", "u1"));
     EXPECT_EQ(msg, "MAX Item Over");

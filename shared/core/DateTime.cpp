@@ -1,5 +1,6 @@
 #include "shared/core/DateTime.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -13,6 +14,7 @@ constexpr double kMsPerDay = 86400000.0;
 
 std::mutex gClockMutex;
 std::function<TDateTime()> gClock;
+std::atomic<bool> gHasClock{false};
 
 // Days since 1970-01-01 for a proleptic Gregorian date (H. Hinnant).
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -56,6 +58,8 @@ TDateTime SystemNow() {
 }  // namespace
 
 TDateTime Now() {
+    // The common case (no clock set) takes no lock: the log stamps every line.
+    if (!gHasClock.load(std::memory_order_acquire)) return SystemNow();
     std::function<TDateTime()> c;
     {
         std::lock_guard<std::mutex> lock(gClockMutex);
@@ -68,6 +72,7 @@ TDateTime Date() { return std::floor(Now()); }
 
 void SetClock(std::function<TDateTime()> clock) {
     std::lock_guard<std::mutex> lock(gClockMutex);
+    gHasClock.store(static_cast<bool>(clock), std::memory_order_release);
     gClock = std::move(clock);
 }
 

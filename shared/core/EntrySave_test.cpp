@@ -79,6 +79,8 @@ TEST_F(SaveTest, ExtIsGoldenFollowsChangesAndIsStable) {
     EXPECT_EQ(FixedText(m.arTDParm[5].sMember), "");
     EXPECT_EQ(FixedText(m.arTDParm[5].bgcolor), "#FFCC00");
     EXPECT_FALSE(colors.Contains("#000000"));
+    EXPECT_EQ(GetComment(Entry("shop.ess")), "ショップ");
+    EXPECT_EQ(GetComment(Entry("none.ess")), "");
     const TEntryModel before = m;
 
     std::string msg;

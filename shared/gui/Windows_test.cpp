@@ -227,6 +227,19 @@ TEST(FormMemo, SuppressedAtStartThenLinesFromAnyThreadArriveOnce) {
     EXPECT_EQ(ToQt("OK " + root / "Log/Logfile.log"), memo->statusBar()->currentMessage());
     memo->ClearClick();
     EXPECT_TRUE(memo->MemoLog()->toPlainText().isEmpty());
+
+    // Closing only hides the window and keeps its placement.
+    kel::TempDir config;
+    setenv("KELVODRA_CONFIG_DIR", config.path().c_str(), 1);
+    memo->show();
+    memo->setGeometry(50, 60, 470, 490);
+    memo->close();
+    EXPECT_FALSE(memo->isVisible());
+    EXPECT_EQ(memo, EnsureFormMemo());
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    EXPECT_EQ(470, r.ReadInteger("Window", "fmFormMemo.Width", 0));
+    EXPECT_EQ(490, r.ReadInteger("Window", "fmFormMemo.Height", 0));
+    EXPECT_TRUE(r.ValueExists("Window", "fmFormMemo.Left"));
 }
 
 TEST(FormImage, ShowsStretchesRenamesAndDeletesThePictureShown) {

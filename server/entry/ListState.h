@@ -59,6 +59,13 @@ struct TListState {
     // values pass through the item columns (index = item number).
     std::vector<std::string> savedValue, savedOption, savedLink;
 
+    // ---- The page written (ReadDataFile) ----
+    std::vector<std::string> pageKeys;  // keys of the records written, in order
+    bool pageBreak = false;             // more records follow: the next-page button
+    std::string nextButton;             // its name, empty without a break
+    std::string hiddenSysKey;           // SYSKEY (time-reference growth), or empty
+    std::string hiddenKeyMax, hiddenKeyMin;  // SYSKEYMAX, SYSKEYMIN
+
     // ---- Table layout ----
     bool done[16] = {};        // tables laid out in this pass (index = table number)
     int layoutCount = 0;       // layouts started in this pass

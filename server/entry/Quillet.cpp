@@ -1,10 +1,13 @@
 #include "server/entry/Quillet.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
 #include "server/entry/Hensuu.h"
+#include "server/entry/ListTable.h"
+#include "server/entry/RecordEngine.h"
 #include "server/entry/Tag.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
@@ -15,7 +18,6 @@
 namespace quillet {
 namespace {
 
-constexpr int kEntrySlot = 3;
 
 std::string Arg(const TRunState& rs, int n) {
     return n >= 1 && n <= static_cast<int>(rs.argv.size()) ? rs.argv[n - 1] : std::string();
@@ -23,12 +25,6 @@ std::string Arg(const TRunState& rs, int n) {
 
 void Fault(const TRunState& rs, const std::string& text) {
     if (rs.reportFault) rs.reportFault(text);
-}
-
-std::string Fmt3(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%3.3d", n);
-    return buf;
 }
 
 // The red failure line of the page.
@@ -268,70 +264,7 @@ void ExistsTBLValid(TRunState& rs) {
 }
 
 bool ReadEntryText(TRunState& rs, const std::string& path, std::string& message) {
-    std::string openMsg;
-    if (!WaitOpen(kEntrySlot, 1, path, openMsg)) {
-        message = "ReadEntryText:" + openMsg;
-        return false;
-    }
-    TTextFile& f = TextSlot(kEntrySlot);
-    rs.arValue.clear();
-    rs.arData.clear();
-    rs.arIndex.clear();
-    rs.kinshiLevel = 4;
-    rs.etKeyNumber = 0;
-    rs.GyakuRec.assign(static_cast<std::size_t>(rs.glCount) + 30, 0);
-    bool hasCall = false;
-    int masterCount = 0;
-    std::string line;
-    for (int n = 1; f.ReadLn(line); ++n) {
-        std::string fields[19];
-        std::string rest = line;
-        for (int k = 0; k < 19; ++k) fields[k] = GetToken("\t", rest);
-        const std::string& kind = fields[1];
-        const std::string& option = fields[2];
-        const std::string& value = fields[3];
-        const std::string& attr = fields[6];
-        const std::string& relation = fields[10];
-        const std::string& fileList = fields[13];
-
-        if ((option == "#AUTO" || option == "#KEY") && rs.etKeyNumber == 0) rs.etKeyNumber = n;
-        if (attr == "260" && !TryToInt(value, rs.kinshiLevel)) rs.kinshiLevel = 4;
-        if (relation == "%CALL") hasCall = true;
-        if (attr == "800") {
-            if (masterCount++ == 0) rs.masterFile = HenkanLine(rs, value);
-            else rs.entryFile = HenkanLine(rs, value);
-        }
-        if ((IsNoInputKind(kind) && kind != "Submit") || kind == "Radio" || kind == "Option") continue;
-
-        // The item of this line: the first whose relation holds the line's.
-        std::string rel = JPos("%", relation) > 0 ? relation : "%" + Fmt3(n);
-        for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
-            if (JPos(rel, rs.arForm[i][FM_KANREN]) > 0) {
-                rs.arForm[i][FM_TEMP] = std::to_string(n);
-                if (n >= static_cast<int>(rs.GyakuRec.size())) rs.GyakuRec.resize(n + 1, 0);
-                rs.GyakuRec[n] = i;
-                break;
-            }
-        }
-
-        if (!EntryCheckFileField(kind, fileList, rs.fileNo) && rs.fileNo == "1") {
-            LogLine("     NG");
-            continue;
-        }
-        if (JPos("%", relation) == 0 || kind == "Submit" || JPos("%\"", relation) > 0) continue;
-        if (fileList == "2" || fileList == "3") continue;
-
-        std::string name = relation;
-        CutThrough("%", name);
-        if (JPos(";", name) > 0) CutThrough(";", name);
-        name = GetToken(";", name);
-        rs.arValue.push_back("%" + name);
-        rs.arIndex.push_back(n);
-        rs.arData.push_back(std::string());
-    }
-    if (!hasCall) rs.etKeyNumber = 0;
-    f.Close();
-    return true;
+    return LoadEntryText(rs, path, message);
 }
 
 bool MainProcess(TRunState& rs, std::string& message) {
@@ -386,7 +319,10 @@ bool MainProcess(TRunState& rs, std::string& message) {
     }
 
     LogLine(" End DataFile");
-    for (int i = 1; i <= rs.glCount; ++i) SetParmValue(rs, i);
+    for (int i = 1; i <= rs.glCount; ++i) {
+        SetTableFormat(rs, rs.arForm[i][FM_ZOKUSEI], rs.arForm[i][FM_VALUE]);
+        SetParmValue(rs, i);
+    }
 
     rs.glTgOption = GetTarget(rs);
     LogLine(" extent:.ext etfile:" + rs.entryTextFile);
@@ -401,8 +337,15 @@ bool MainProcess(TRunState& rs, std::string& message) {
     }
 
     LogLine("KaisekiEntryData");
-    HtmlBuffer().clear();
-    rs.kinshiLevel = GetKinshiTagLevel(rs);
+    try {
+        KaisekiEntryData(rs);
+        HtmlBuffer().clear();
+        rs.kinshiLevel = GetKinshiTagLevel(rs);
+        std::string listMsg;
+        if (rs.sortField1 == 0 && !ReadDataFile(rs, rs.dataFile, listMsg)) LogLine(" No Record");
+    } catch (const std::exception&) {
+        AddHtmlLine("Error ReadDataFile(Quillet)<br>");
+    }
 
     const bool written = WriteOutFile(rs, HtmlBuffer());
     WriteLogLine("  Normal End");

@@ -1,0 +1,494 @@
+#include "server/entry/RecordEngine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "platform/fs/Fs.h"
+#include "server/entry/EntCommon.h"
+#include "server/entry/Hensuu.h"
+#include "server/entry/HtmlAttr.h"
+#include "server/entry/ListTable.h"
+#include "server/entry/StageHooks.h"
+#include "server/entry/TableLayout.h"
+#include "server/entry/Tag.h"
+#include "server/entry/WbPreview.h"
+#include "shared/core/EntryText.h"
+#include "shared/core/JStr.h"
+#include "shared/core/LogCommon.h"
+#include "shared/core/TextUtil.h"
+#include "shared/core/WaitOpen.h"
+#include "shared/core/WbCommon.h"
+
+namespace quillet {
+namespace {
+
+constexpr int kDataSlot = 2;
+
+int ItemCount(const TRunState& rs) {
+    return std::min(rs.glCount, static_cast<int>(rs.arForm.size()) - 1);
+}
+
+std::string Fmt4(int n) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%4.4d", n);
+    return buf;
+}
+
+std::string FirstField(const std::string& line) {
+    std::size_t tab = line.find('\t');
+    return tab == std::string::npos ? line : line.substr(0, tab);
+}
+
+std::string Hidden(const std::string& name, const std::string& value) {
+    return "<Input type=Hidden Name=\"" + name + "\" Value=\"" + AttrQuote(value) + "\">";
+}
+
+// Values of the items with attribute `attr` that are not hidden, each a line.
+void AppendItemValues(TRunState& rs, const char* attr) {
+    for (int i = 1; i <= ItemCount(rs); ++i) {
+        const TArFormData& row = rs.arForm[i];
+        if (row[FM_ZOKUSEI] == attr && row[FM_HIDE] != "on") AddHtmlLine(row[FM_VALUE]);
+    }
+}
+
+// The list table's start tag for one record (or the blank form).
+void OpenListTable(TRunState& rs) {
+    if (rs.list.rowColor1 != rs.list.rowColor2) {
+        AddHtmlLine("<TABLE Border=1><TBODY>");
+    } else {
+        std::string attrs;
+        SetTableParm(rs, attrs);
+        AddHtmlLine("<TABLE " + attrs + "><TBODY>");
+    }
+}
+
+// A slot of the page ring.
+struct TSlot {
+    std::string line;
+    int ct = 0;
+    std::string key;
+};
+
+}  // namespace
+
+bool LoadEntryText(TRunState& rs, const std::string& path, std::string& message) {
+    TEntryText et;
+    auto substitute = [&rs](const std::string& text) { return HenkanLine(rs, text); };
+    if (!ReadEntryText(path, rs.fileNo, rs.arForm, rs.glCount, substitute, et, message)) return false;
+    rs.arValue = et.arValue;
+    rs.arIndex = et.arIndex;
+    rs.arData.assign(rs.arValue.size(), std::string());
+    rs.GyakuRec = et.GyakuRec;
+    rs.etKeyNumber = et.etKeyNumber;
+    rs.masterFile = et.masterFile;
+    rs.entryFile = et.entryFile;
+    rs.kinshiLevel = et.kinshiLevel;
+    return true;
+}
+
+std::string GetWriteSubmit(const TRunState& rs, int item) {
+    const TArFormData& row = rs.arForm[item];
+    const std::string& relation = row[FM_KANREN];
+    int found = -1;
+    for (std::size_t k = 0; k < rs.arValue.size(); ++k) {
+        if (!rs.arValue[k].empty() && JPos(rs.arValue[k], relation) > 0) {
+            found = static_cast<int>(k);
+            break;
+        }
+    }
+    if (found < 0) return relation;
+    const std::string value = AttrQuote(row[FM_VALUE]);
+    if (row[FM_ZOKUSEI] != "6") {
+        const int line = found < static_cast<int>(rs.arIndex.size()) ? rs.arIndex[found] : 0;
+        return "<Input type=submit name=\"" + AttrQuote(row[FM_TYPE]) + ":" + std::to_string(line) +
+               AttrQuote(rs.list.curKey) + "\" value=\"" + value + "\">\r\n";
+    }
+    return "<Input type=reset " + (value.empty() ? std::string() : "value=\"" + value + "\"") + ">";
+}
+
+void KaisekiEntryData(TRunState& rs) {
+    TListState& ls = rs.list;
+    for (int i = 1; i <= ItemCount(rs); ++i) {
+        const TArFormData& row = rs.arForm[i];
+        const std::string& attr = row[FM_ZOKUSEI];
+        if (attr == "820") {
+            int n = 30;
+            rs.pageSize = TryToInt(row[FM_VALUE], n) ? n : 30;
+            ls.pageMode = row[FM_OPTION];
+        } else if (attr == "291") {
+            if (row[FM_TYPE] == "System" && row[FM_VALUE] == "時刻参照型") ls.jikkouRef = true;
+        } else if (attr == "370") {
+            ls.listHeader = row[FM_VALUE];
+        } else if (attr == "373") {
+            ls.pageFooter = row[FM_VALUE];
+        } else if (attr == "380") {
+            ls.recHeader = row[FM_VALUE];
+        } else if (attr == "381") {
+            if (row[FM_TYPE] == "Label") {
+                if (row[FM_HIDE] != "on") ls.recFooter += row[FM_VALUE];
+            } else if (row[FM_TYPE] == "Submit") {
+                ls.recFooter += GetWriteSubmit(rs, i);
+            } else {
+                LogLine(" ※※※　Invalid  (AddPageFooter)");
+            }
+        }
+    }
+}
+
+bool ExistKeyword(const TRunState& rs, const std::string& line) {
+    if (rs.keywordCount < 0) return true;
+    const std::string low = JLowerCase(line);
+    for (int k = 0; k <= rs.keywordCount && k < static_cast<int>(rs.keywords.size()); ++k) {
+        const std::string& word = rs.keywords[k];
+        if (!word.empty() && JPos(JLowerCase(word), low) > 0) return true;
+    }
+    LogLine("  False");
+    return false;
+}
+
+int RootRefHantei(const std::string& line) {
+    std::size_t tab = line.find('\t');
+    const std::string key = line.substr(0, tab);
+    std::string second;
+    if (tab != std::string::npos) {
+        std::size_t next = line.find('\t', tab + 1);
+        second = line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1);
+    }
+    if (second.empty() || second == key || second == "0000") return REC_ROOT;
+    int n = 0;
+    if (TryToInt(second, n) && n != 0) return REC_REFERENCE;
+    return REC_OTHER;
+}
+
+void MoveDataToOutput(TRunState& rs, const std::string& line) {
+    const std::size_t vars = rs.arValue.size();
+    rs.arData.assign(vars, std::string());
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < vars && static_cast<int>(k) < rs.glCount && pos <= line.size(); ++k) {
+        std::size_t tab = line.find('\t', pos);
+        rs.arData[k] = line.substr(pos, tab == std::string::npos ? std::string::npos : tab - pos);
+        pos = tab == std::string::npos ? line.size() + 1 : tab + 1;
+    }
+    const TListState& ls = rs.list;
+    for (int i = 1; i <= ItemCount(rs); ++i) {
+        TArFormData& row = rs.arForm[i];
+        if (row[FM_TYPE] == "System" || row[FM_ZOKUSEI] == "380" || row[FM_ZOKUSEI] == "381") continue;
+        if (i < static_cast<int>(ls.savedLink.size())) row[FM_LINK] = ls.savedLink[i];
+        std::string source = DesignedValue(rs, i);
+        if (rs.glRecord == "SYSSUB" && row[FM_TYPE] != "Option") source = row[FM_KANREN];
+        bool done = false;
+        if (JPos("%", source) > 0) {
+            bool replaced = false;
+            std::string text = ReplaceVariable(rs, source, replaced);
+            if (replaced) {
+                row[FM_REQ] = text;
+                if (row[FM_TYPE] != "Label" && row[FM_TYPE] != "Image") row[FM_LINK].clear();
+                done = true;
+            } else if (VariableByNumber(rs, source, text)) {
+                row[FM_REQ] = text;
+                done = true;
+            } else {
+                row[FM_REQ] = text;
+                done = true;
+            }
+        }
+        if (!done) {
+            row[FM_REQ].clear();
+            row[FM_VALUE].clear();
+            LogDetail("  ◆NO INPUT DATA ");
+        }
+        const std::string option = i < static_cast<int>(ls.savedOption.size()) ? ls.savedOption[i] : std::string();
+        if (JPos("%", option) > 0) {
+            bool replaced = false;
+            row[FM_OPTION] = ReplaceVariable(rs, option, replaced);
+        }
+        if (JPos("%", row[FM_LINK]) > 0) {
+            bool replaced = false;
+            std::string text = ReplaceVariable(rs, row[FM_LINK], replaced);
+            if (replaced) row[FM_LINK] = text;
+            else if (VariableByNumber(rs, row[FM_LINK], text)) row[FM_LINK] = text;
+        }
+    }
+}
+
+void NonTableItem(TRunState& rs, const std::string& rowText) {
+    for (int i = 1; i <= ItemCount(rs); ++i) {
+        const TArFormData& row = rs.arForm[i];
+        if (row[FM_GYOU] != rowText || row[FM_ZOKUSEI] == "380" || row[FM_ZOKUSEI] == "381") continue;
+        if (row[FM_TYPE] == "System") continue;
+        if (row[FM_ZOKUSEI] == "452" && !DisplayValue(rs, i).empty()) WriteSelect(rs, i, DesignedValue(rs, i));
+        else WriteItemData(rs, i, std::string());
+    }
+    if (!ItemBuffer().empty()) {
+        AddHtmlLine(ItemBuffer());
+        ItemBuffer().clear();
+    }
+}
+
+void DealRec(TRunState& rs, const std::string& key, const std::string& nextKey,
+             const std::string& line, bool& tableOpen) {
+    TListState& ls = rs.list;
+    if (!rs.TBL_ALL_VALID) AppendItemValues(rs, "203");
+    ls.recKind = RootRefHantei(line);
+    try {
+        ls.curKey = "-" + FirstField(line);
+        ls.nextKey = "-" + nextKey;
+        ls.inRecord = true;
+        ls.pageKeys.push_back(FirstField(line));
+        MoveDataToOutput(rs, line);
+        if (rs.expanded) SetRecordData(rs, key);
+        CalculationPass(rs);
+        if (ls.sumsSetUp) ShuukeiShori(rs);
+        std::string message;
+        DealCheck(rs, message);
+        AddHtmlLine(ls.recHeader);
+        NonTableItem(rs, "TOP");
+        const bool tables = rs.tableLayout && !ls.tableLess;
+        bool opened = false;
+        if (tables && !tableOpen) {
+            OpenListTable(rs);
+            opened = true;
+        }
+        if (rs.TBL_ALL_VALID) tableOpen = true;
+        TableDealItemHyouji(rs);
+        if (!rs.TBL_ALL_VALID && opened) AddHtmlLine("</TBODY></table>");
+        NonTableItem(rs, "0");
+        for (int i = 1; i <= ItemCount(rs); ++i) {
+            if (i < static_cast<int>(ls.savedValue.size())) rs.arForm[i][FM_VALUE] = ls.savedValue[i];
+            rs.arForm[i][FM_REQ].clear();
+        }
+        if (!rs.TBL_ALL_VALID) AppendItemValues(rs, "204");
+    } catch (const std::exception&) {
+        AddHtmlLine(" Error DealRecord " + key + ":" + line);
+    }
+    ls.inRecord = false;
+    ls.prevKey = ls.curKey;
+}
+
+void WriteForm(TRunState& rs) {
+    TListState& ls = rs.list;
+    LogLine(".WriteForm");
+    ls.inRecord = false;
+    ls.recKind = REC_OTHER;
+    NonTableItem(rs, "TOP");
+    const bool tables = rs.tableLayout && !ls.tableLess;
+    if (tables) OpenListTable(rs);
+    TableDealItemHyouji(rs);
+    if (tables) AddHtmlLine("</TBODY></table>");
+    NonTableItem(rs, "0");
+}
+
+void SetKeyMax(TRunState& rs, int keyMax, const std::string& lastKey, bool grown) {
+    TListState& ls = rs.list;
+    if (rs.list.jikkouRef && grown) {
+        ls.hiddenSysKey = lastKey;
+        AddHtmlLine(Hidden("SYSKEY", lastKey));
+    }
+    int low = keyMax - rs.pageSize;
+    if (low < 0) low = 1;
+    ls.hiddenKeyMax = Fmt4(keyMax);
+    ls.hiddenKeyMin = Fmt4(low);
+    AddHtmlLine(Hidden("SYSKEYMAX", ls.hiddenKeyMax));
+    AddHtmlLine(Hidden("SYSKEYMIN", ls.hiddenKeyMin));
+}
+
+void DispFooter(TRunState& rs, bool pageBreak) {
+    TListState& ls = rs.list;
+    if (!rs.tableLayout) AddHtmlLine("<hr>");
+    ls.pageBreak = pageBreak;
+    if (pageBreak) {
+        ls.nextButton = "Submit:" + rs.nextPageName + ls.curKey;
+        AddHtmlLine("<Input type=submit name=\"" + AttrQuote(ls.nextButton) + "\" value=\"次のページ\">");
+    }
+    if (!ls.recFooter.empty()) AddHtmlLine(ls.recFooter);
+    if (!rs.glRecord.empty())
+        AddHtmlLine(Hidden("SYSREC", rs.glRecord == "SYSSUB" ? std::string("SYSSUB") : ls.curKey));
+}
+
+bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) {
+    TListState& ls = rs.list;
+    if (!pfs::IsFile(path)) {
+        message = " No Data " + path;
+        return false;
+    }
+    std::string openMsg;
+    if (!WaitOpen(kDataSlot, 1, path, openMsg)) {
+        message = " ReadDataFile: " + openMsg;
+        return false;
+    }
+    TTextFile& file = TextSlot(kDataSlot);
+    if (rs.pageSize < 1) {
+        file.Close();
+        message = "Error Break件数";
+        return false;
+    }
+    LogLine(" PageBreak:" + std::to_string(rs.pageSize) + "  pageMode（出力エントリの表示順）:" + ls.pageMode);
+    std::vector<TSlot> slots(static_cast<std::size_t>(rs.pageSize) + 2);
+
+    const int count = ItemCount(rs);
+    ls.savedValue.assign(static_cast<std::size_t>(count) + 1, std::string());
+    ls.savedOption.assign(static_cast<std::size_t>(count) + 1, std::string());
+    ls.savedLink.assign(static_cast<std::size_t>(count) + 1, std::string());
+    bool descending = false;
+    for (int i = 1; i <= count; ++i) {
+        const TArFormData& row = rs.arForm[i];
+        ls.savedValue[i] = row[FM_VALUE];
+        ls.savedOption[i] = row[FM_OPTION];
+        ls.savedLink[i] = row[FM_LINK];
+        if (row[FM_ZOKUSEI] == "800" && row[FM_HAICHI] == "on") descending = true;
+    }
+    LogLine(descending ? " ▲  recOrder（ファイルの保存順）:降順" : " ▲  recOrder(ファイルの保存順）:昇順");
+
+    AddHtmlLine(ls.listHeader);
+    if (rs.tableLayout) {
+        SetTableColor(rs);
+        std::string linkSettings, headerRow;
+        ShowTableHeader(rs, linkSettings, headerRow);
+    }
+
+    // The resume key.
+    if (rs.sys_key.empty()) rs.sys_key = "-1";
+    if (rs.sys_key == "99999" && ls.pageMode.empty()) rs.sys_key = "-1";
+    int b = -1;
+    if (!TryToInt(rs.sys_key, b)) b = -1;
+    const bool on = ls.pageMode == "on";
+    const bool ascending = rs.recOrder == "880";
+    if (b == -1) {
+        if (ascending && on) {
+            b = 99999;
+            rs.sys_key = "99999";
+        }
+    } else if (on) {
+        b = ascending ? b - 2 : b + 2;
+        rs.sys_key = Fmt4(b);
+    }
+
+    LogLine("データＲＥＡＤ開始 ");
+    int pos = 0, ct = 0, kmax = 0;
+    std::string lastKey;
+    bool grown = false;
+    bool tableOpen = false;
+    bool written = false;
+    std::string line;
+    while (file.ReadLn(line)) {
+        if (!ExistKeyword(rs, line)) continue;
+        const int kind = RootRefHantei(line);
+        ls.recKind = kind;
+        if (grown && kind == REC_ROOT && ls.pageMode.empty()) {
+            pos = 0;
+            rs.pageSize -= 1;
+            LogLine(" PageBreak By ROOT Record");
+            break;
+        }
+        TSlot& slot = slots[static_cast<std::size_t>(pos)];
+        const std::string key = FirstField(line);
+        lastKey = key;
+        if (ls.jikkouRef && b > -1) {
+            if (key == rs.sys_key) {
+                b = -1;
+                rs.sys_key.clear();
+            }
+            continue;
+        }
+        int k = 0;
+        if (!TryToInt(key, k)) {
+            LogLine("  KEY無しファイル :" + key);
+            DealRec(rs, key, std::string(), FilterKinshiTagStrict(rs.kinshiLevel, line), tableOpen);
+            written = true;
+            continue;
+        }
+        slot.line.swap(line);
+        slot.ct = ct;
+        slot.key = key;
+        kmax = std::max(kmax, k);
+        if (!ascending && b != -1 && !on) kmax = std::min(kmax, b);
+
+        bool accept = false, stop = false;
+        if (ascending) {
+            if (on) {
+                accept = key < rs.sys_key;
+                if (!accept) stop = true;
+            } else {
+                accept = key >= rs.sys_key || rs.sys_key == "-1";
+            }
+        } else {
+            if (on) {
+                accept = key > rs.sys_key;
+                if (!accept) stop = true;
+            } else {
+                accept = key <= rs.sys_key || rs.sys_key == "-1";
+            }
+        }
+        if (!accept && !stop) continue;
+        ++pos;
+        ++ct;
+        if (stop) break;
+        if (pos >= rs.pageSize) {
+            LogLine(" PageBreak??");
+            if (ls.jikkouRef) {
+                rs.pageSize += 1;
+                slots.resize(static_cast<std::size_t>(rs.pageSize) + 2);
+                grown = true;
+            } else {
+                pos = 0;
+                if (!on) break;
+            }
+        }
+    }
+    file.Close();
+    LogLine("  Closefile");
+    LogLine(" PageBreak:" + std::to_string(rs.pageSize) + "  ct:" + std::to_string(ct) + "  ");
+    for (int i = 1; i <= count; ++i) {
+        const TArFormData& row = rs.arForm[i];
+        if (row[FM_ZOKUSEI] == "204" && row[FM_HIDE] != "on") {
+            ls.recFooter += row[FM_VALUE];
+            break;
+        }
+    }
+
+    try {
+        bool pageBreak = false;
+        int n = ct;
+        if (ct < rs.pageSize) {
+            LogLine("▽▽ 編集出力(No Break)");
+        } else {
+            LogLine(" Break Occured");
+            n = rs.pageSize;
+            pageBreak = true;
+        }
+        const int ring = static_cast<int>(slots.size()) - 2;
+        std::vector<int> order;
+        order.reserve(static_cast<std::size_t>(n));
+        if (!on) {
+            for (int s = 0; s < n; ++s) order.push_back(s);
+        } else {
+            int s = pos - 1;
+            for (int m = 0; m < n; ++m) {
+                if (s < 0) s = ring - 1;
+                order.push_back(s--);
+            }
+        }
+        for (std::size_t m = 0; m < order.size(); ++m) {
+            const TSlot& slot = slots[static_cast<std::size_t>(order[m])];
+            const std::string next = m + 1 < order.size() ? slots[static_cast<std::size_t>(order[m + 1])].key : std::string();
+            DealRec(rs, slot.key, next, FilterKinshiTagStrict(rs.kinshiLevel, slot.line), tableOpen);
+            written = true;
+            if (!ls.recFooter.empty() && !next.empty() && next != slot.key) AddHtmlLine(ls.recFooter);
+        }
+        if (!written) WriteForm(rs);
+        SetKeyMax(rs, kmax, lastKey, grown);
+        if (rs.tableLayout) {
+            ShowTableFooter(rs);
+            AddHtmlLine("</TBODY></TABLE>");
+        }
+        DispFooter(rs, pageBreak);
+    } catch (const std::exception&) {
+        LogLine(" Error (ReadDataFile output)");
+    }
+    AddHtmlLine(ls.pageFooter);
+    LogLine("End ReadDatafile");
+    return true;
+}
+
+}  // namespace quillet

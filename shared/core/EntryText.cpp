@@ -1,0 +1,109 @@
+#include "shared/core/EntryText.h"
+
+#include <cstdio>
+
+#include "shared/core/JStr.h"
+#include "shared/core/TextUtil.h"
+#include "shared/core/WaitOpen.h"
+
+namespace {
+
+constexpr int kEntryTextSlot = 3;
+constexpr int kEntryTextFields = 19;
+
+bool ToInt(const std::string& text, int& value) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size() || text.size() > 10) return false;
+    for (std::size_t k = i; k < text.size(); ++k)
+        if (text[k] < '0' || text[k] > '9') return false;
+    long long v = std::stoll(text);
+    if (v > 2147483647LL || v < -2147483648LL) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+bool IsNoInputKind(const std::string& kind) {
+    static const char* const kInput[] = {"Text", "RdGrp", "Radio", "Check",
+                                         "Memo", "Select", "Output", "Password"};
+    for (const char* k : kInput)
+        if (kind == k) return false;
+    return true;
+}
+
+bool EntryCheckFileField(const std::string& kind, const std::string& fileList,
+                         const std::string& fileNo) {
+    if (fileList.empty() && kind != "Option" && kind != "Radio") return true;
+    return !fileNo.empty() && fileList.find(fileNo) != std::string::npos;
+}
+
+bool ReadEntryText(const std::string& path, const std::string& fileNo, TArForm& items, int count,
+                   const std::function<std::string(const std::string&)>& substitute,
+                   TEntryText& result, std::string& message) {
+    result = TEntryText();
+    std::string openMsg;
+    if (!WaitOpen(kEntryTextSlot, 1, path, openMsg)) {
+        message = "ReadEntryText:" + openMsg;
+        return false;
+    }
+    TTextFile& f = TextSlot(kEntryTextSlot);
+    if (count > static_cast<int>(items.size()) - 1) count = static_cast<int>(items.size()) - 1;
+    result.GyakuRec.assign(static_cast<std::size_t>(count < 0 ? 0 : count) + 30, 0);
+    int masterCount = 0;
+    std::string line;
+    for (int n = 1; f.ReadLn(line); ++n) {
+        std::string fields[kEntryTextFields];
+        std::string rest = line;
+        for (int k = 0; k < kEntryTextFields; ++k) fields[k] = GetToken("\t", rest);
+        const std::string& kind = fields[1];
+        const std::string& option = fields[2];
+        const std::string& value = fields[3];
+        const std::string& attr = fields[6];
+        const std::string& relation = fields[10];
+        const std::string& fileList = fields[13];
+
+        if ((option == "#AUTO" || option == "#KEY") && result.etKeyNumber == 0) result.etKeyNumber = n;
+        if (attr == "260" && !ToInt(value, result.kinshiLevel)) result.kinshiLevel = 4;
+        if (relation == "%CALL") result.hasCall = true;
+        if (attr == "800") {
+            const std::string v = substitute ? substitute(value) : value;
+            if (masterCount++ == 0) result.masterFile = v;
+            else result.entryFile = v;
+            if (fields[9] == "on") result.masterDescending = true;
+        }
+        if ((IsNoInputKind(kind) && kind != "Submit") || kind == "Radio" || kind == "Option") continue;
+
+        char num[16];
+        std::snprintf(num, sizeof num, "%3.3d", n);
+        const std::string rel = JPos("%", relation) > 0 ? relation : "%" + std::string(num);
+        for (int i = 1; i <= count; ++i) {
+            if (JPos(rel, items[static_cast<std::size_t>(i)][FM_KANREN]) > 0) {
+                items[static_cast<std::size_t>(i)][FM_TEMP] = std::to_string(n);
+                if (n >= static_cast<int>(result.GyakuRec.size())) result.GyakuRec.resize(n + 1, 0);
+                result.GyakuRec[static_cast<std::size_t>(n)] = i;
+                break;
+            }
+        }
+
+        if (!EntryCheckFileField(kind, fileList, fileNo) && fileNo == "1") continue;
+        if (JPos("%", relation) == 0 || kind == "Submit" || JPos("%\"", relation) > 0) continue;
+        if (fileList == "2" || fileList == "3") continue;
+
+        std::string name = relation;
+        CutThrough("%", name);
+        if (JPos(";", name) > 0) CutThrough(";", name);
+        name = GetToken(";", name);
+        result.arValue.push_back("%" + name);
+        result.arIndex.push_back(n);
+    }
+    if (!result.hasCall) result.etKeyNumber = 0;
+    f.Close();
+    return true;
+}
+
+std::string EntryDataFileName(const std::string& masterFile, const std::string& entry) {
+    if (masterFile.empty()) return entry + ".dat";
+    return JPos(".", masterFile) > 0 ? masterFile : masterFile + ".dat";
+}

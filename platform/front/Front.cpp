@@ -1,0 +1,713 @@
+#include "platform/front/Front.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/encoding/Encoding.h"
+#include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
+#include "shared/core/pgTextDB.h"
+
+namespace front {
+
+const char* const kNextPageName = "Next";
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Lines of a text, CR LF or LF alone ending a line.
+std::vector<std::string> SplitLines(const std::string& data) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t end = data.find('\n', start);
+        std::string line = data.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// TAB fields of a line (a TAB byte is never part of a double-byte character).
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return fields;
+}
+
+bool AllDigits(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool ToInt(const std::string& text, long& value) {
+    std::size_t i = 0;
+    bool neg = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
+    const std::string digits = text.substr(i);
+    if (!AllDigits(digits) || digits.size() > 9) return false;
+    value = std::strtol(digits.c_str(), nullptr, 10);
+    if (neg) value = -value;
+    return true;
+}
+
+std::string Fmt4(long n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%4.4ld", n);
+    return buf;
+}
+
+// "<Kind>:<n>" or "<Kind>:<n>-<key>": the item line and the key.
+bool SplitItemName(const std::string& name, std::string& kind, int& line, bool& hasKey,
+                   std::string& key) {
+    const std::size_t colon = name.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    kind = name.substr(0, colon);
+    std::string rest = name.substr(colon + 1);
+    const std::size_t dash = rest.find('-');
+    hasKey = dash != std::string::npos;
+    key = hasKey ? rest.substr(dash + 1) : std::string();
+    const std::string num = hasKey ? rest.substr(0, dash) : rest;
+    long n = 0;
+    if (!AllDigits(num) || !ToInt(num, n) || n < 1) return false;
+    line = static_cast<int>(n);
+    return true;
+}
+
+bool SafeKey(const std::string& key) {
+    if (key.empty() || key.size() > 64) return false;
+    for (unsigned char c : key)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+std::string RandomName(const std::string& suffix) {
+    unsigned char bytes[12];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // Falls back on the process id and the clock; still unique per request.
+        const unsigned long v = static_cast<unsigned long>(getpid()) * 2654435761UL ^
+                                static_cast<unsigned long>(std::time(nullptr));
+        for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(v >> (i % 8 * 8));
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string name = "Mordaunt-";
+    for (unsigned char b : bytes) {
+        name += hex[b >> 4];
+        name += hex[b & 15];
+    }
+    return name + suffix;
+}
+
+const char* StatusText(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 415: return "Unsupported Media Type";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "Internal Server Error";
+    }
+}
+
+// Runs Quillet and waits for it. The program's standard output is not the
+// visitor's page: it goes to /dev/null while Quillet is started.
+bool RunQuillet(const TServerSettings& settings, const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& env, int& status,
+                std::string& message) {
+    pproc::SpawnOptions opt;
+    opt.workDir = settings.home;
+    opt.replaceEnv = true;
+    opt.env.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
+    for (const auto& kv : env) opt.env.push_back(kv.first + "=" + kv.second);
+    std::vector<std::string> argv;
+    argv.push_back("Quillet");
+    argv.insert(argv.end(), args.begin(), args.end());
+
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && devnull >= 0) dup2(devnull, 1);
+    pproc::Process proc;
+    std::string err;
+    const bool started = pproc::Spawn(argv, opt, &proc, &err);
+    if (saved >= 0) {
+        dup2(saved, 1);
+        close(saved);
+    }
+    if (devnull >= 0) close(devnull);
+    if (!started) {
+        status = 500;
+        message = "Quillet を起動できません: " + err;
+        return false;
+    }
+    int code = 0;
+    if (!proc.Wait(kQuilletWaitMs, code)) {
+        proc.Kill(9);
+        proc.Wait(5000, code);
+        status = 504;
+        message = "Quillet が時間内に終わりません";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- Request -------------------------------------------------------------------------
+
+bool DecodeFormText(const std::string& text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%') {
+            if (i + 2 >= text.size()) return false;
+            const int hi = HexDigit(text[i + 1]);
+            const int lo = HexDigit(text[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return true;
+}
+
+bool ParseFormFields(const std::string& text, std::vector<TField>& fields, std::string& message) {
+    fields.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t amp = text.find('&', start);
+        if (amp == std::string::npos) amp = text.size();
+        const std::string piece = text.substr(start, amp - start);
+        start = amp + 1;
+        if (piece.empty()) continue;
+        const std::size_t eq = piece.find('=');
+        TField f;
+        std::string utf8;
+        if (!DecodeFormText(piece.substr(0, eq), f.name) ||
+            (eq != std::string::npos && !DecodeFormText(piece.substr(eq + 1), f.value))) {
+            message = "フォームの値を読めません (% の後に 16 進数字 2 桁がありません)";
+            return false;
+        }
+        if (!enc::ToUtf8(f.name, utf8) || !enc::ToUtf8(f.value, utf8)) {
+            message = "フォームの値が Shift_JIS ではありません: " + enc::FromUtf8Lossy(enc::ToUtf8Lossy(f.name));
+            return false;
+        }
+        fields.push_back(std::move(f));
+    }
+    return true;
+}
+
+bool FindField(const std::vector<TField>& fields, const std::string& name, std::string& value) {
+    for (const TField& f : fields)
+        if (f.name == name) {
+            value = f.value;
+            return true;
+        }
+    return false;
+}
+
+bool ParseParm(const std::string& parm, std::string& user, std::string& entry,
+               std::string& message) {
+    const std::size_t bang = parm.find('!');
+    if (parm.empty() || bang == std::string::npos) {
+        message = "Parm にユーザーとエントリがありません (Parm=ユーザー!エントリ)";
+        return false;
+    }
+    user = parm.substr(0, bang);
+    entry = parm.substr(bang + 1);
+    std::string err;
+    if (!pfs::IsBareName(user, &err)) {
+        message = "ユーザー名が正しくありません: " + err;
+        return false;
+    }
+    if (!pfs::IsBareName(entry, &err)) {
+        message = "エントリ名が正しくありません: " + err;
+        return false;
+    }
+    return true;
+}
+
+// ---- Settings and entry ------------------------------------------------------------
+
+bool ReadServerSettings(const std::string& home, TServerSettings& settings, std::string& message) {
+    settings = TServerSettings();
+    settings.home = home;
+    const std::string path = pfs::Join(home, "Setup.dat");
+    std::string data, err;
+    if (!pfs::ReadFile(path, data, &err)) {
+        message = "システム設定ファイルが見つかりません: Setup.dat";
+        return false;
+    }
+    for (const std::string& line : SplitLines(data)) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::string key = line.substr(0, tab), value = line.substr(tab + 1);
+        if (key == "ROOT") settings.ROOT = value;
+        else if (key == "USERDIR") settings.USERDIR = value;
+        else if (key == "PGMENTRY") settings.PGMENTRY = value;
+    }
+    if (settings.ROOT.empty() || settings.ROOT[0] != '/' || settings.USERDIR.empty() ||
+        settings.USERDIR[0] != '/') {
+        message = "Setup.dat の ROOT または USERDIR がありません";
+        return false;
+    }
+    return true;
+}
+
+bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
+                   const std::string& entry, TEntryInfo& info, int& status,
+                   std::string& message) {
+    info = TEntryInfo();
+    const std::string userDir = pfs::Join(settings.USERDIR, user);
+    if (!pfs::IsDir(userDir)) {
+        status = 404;
+        message = "ユーザーが見つかりません: " + user;
+        return false;
+    }
+    info.entryDir = pfs::Join(userDir, "Entry");
+    info.dataDir = pfs::Join(userDir, "Data");
+    info.extPath = pfs::Join(info.entryDir, entry + ".ext");
+    if (!pfs::IsFile(info.extPath)) {
+        status = 404;
+        message = "エントリが見つかりません: " + entry;
+        return false;
+    }
+    std::string data, err;
+    if (!pfs::ReadFile(info.extPath, data, &err)) {
+        status = 500;
+        message = "エントリを読めません: " + entry;
+        return false;
+    }
+    info.lines.push_back(TEntryLine());
+    bool first800 = true;
+    info.recOrder = "880";
+    for (const std::string& line : SplitLines(data)) {
+        const std::vector<std::string> f = SplitTabs(line);
+        TEntryLine el;
+        if (f.size() > 1) el.kind = f[1];
+        if (f.size() > 6) el.attr = f[6];
+        if (f.size() > 9) el.column10 = f[9];
+        if (el.attr == "800" && first800) {
+            first800 = false;
+            if (el.column10 == "on") info.recOrder = "881";
+        }
+        info.lines.push_back(el);
+    }
+
+    std::string masterFile;
+    if (!ReadEntryVariables(settings, user, entry, info.extPath, info.varLines, masterFile,
+                            message)) {
+        status = 500;
+        return false;
+    }
+    if (masterFile.empty()) info.dataName = entry + ".dat";
+    else if (masterFile.find('.') == std::string::npos) info.dataName = masterFile + ".dat";
+    else info.dataName = masterFile;
+    if (!pfs::IsBareName(info.dataName, &err)) {
+        status = 500;
+        message = "データファイル名が正しくありません: " + err;
+        return false;
+    }
+    info.dataPath = pfs::Join(info.dataDir, info.dataName);
+    return true;
+}
+
+// ---- Buttons ---------------------------------------------------------------------------
+
+bool FindButton(const std::vector<TField>& fields, TButton& button, std::string& message) {
+    button = TButton();
+    for (const TField& f : fields) {
+        if (f.name.compare(0, 7, "Submit:") != 0) continue;
+        button.present = true;
+        const std::string rest = f.name.substr(7);
+        const std::string next = std::string(kNextPageName) + "-";
+        if (rest.compare(0, next.size(), next) == 0) {
+            button.nextPage = true;
+            button.hasKey = true;
+            button.key = rest.substr(next.size());
+        } else {
+            std::string kind;
+            if (!SplitItemName(f.name, kind, button.line, button.hasKey, button.key)) {
+                message = "ボタンの名前が正しくありません";
+                return false;
+            }
+        }
+        if (button.hasKey && !SafeKey(button.key)) {
+            message = "ボタンのレコードキーが正しくありません";
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool NextResumeKey(const std::string& key, const std::string& recOrder, int sortField1,
+                   std::string& resumeKey) {
+    if (sortField1 != 0) {
+        resumeKey = key;
+        return true;
+    }
+    long k = 0;
+    if (!ToInt(key, k)) return false;
+    resumeKey = Fmt4(recOrder == "881" ? k - 1 : k + 1);
+    return true;
+}
+
+// ---- Records -----------------------------------------------------------------------
+
+std::string StoredValue(const std::string& value) {
+    std::string noTab = value;
+    for (char& c : noTab)
+        if (c == '\t') c = ' ';
+    std::string result;
+    LinesToBR(noTab, result);
+    return result;
+}
+
+std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& fields,
+                            bool keyed, const std::string& postedKey, const std::string& newKey,
+                            const std::string* stored) {
+    std::vector<std::string> storedFields;
+    if (stored) storedFields = SplitTabs(*stored);
+    std::size_t count = std::max<std::size_t>(info.varLines.size(), 1);
+    if (storedFields.size() > count) count = storedFields.size();
+    std::vector<std::string> out(count);
+    for (std::size_t k = 0; k < count; ++k) out[k] = k < storedFields.size() ? storedFields[k] : "";
+    out[0] = newKey;
+
+    for (std::size_t k = 1; k < info.varLines.size(); ++k) {
+        const int line = info.varLines[k];
+        bool posted = false;
+        std::string value;
+        for (const TField& f : fields) {
+            std::string kind, key;
+            int n = 0;
+            bool hasKey = false;
+            if (!SplitItemName(f.name, kind, n, hasKey, key) || kind == "Submit" || n != line)
+                continue;
+            if (keyed ? (kind != "REC" || !hasKey || key != postedKey) : (kind == "REC" || hasKey))
+                continue;
+            posted = true;
+            value = f.value;
+            break;
+        }
+        if (!posted) continue;
+        const std::string attr =
+            line > 0 && line < static_cast<int>(info.lines.size()) ? info.lines[line].attr : "";
+        if (stored && value.empty() && (attr == "51" || attr == "53")) continue;
+        out[k] = StoredValue(value);
+    }
+    std::string result;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k) result += '\t';
+        result += out[k];
+    }
+    return result;
+}
+
+std::string RecordFileText(const std::vector<TField>& fields) {
+    std::string text;
+    for (const TField& f : fields) {
+        std::string kind, key;
+        int n = 0;
+        bool hasKey = false;
+        if (!SplitItemName(f.name, kind, n, hasKey, key) || kind == "Submit") continue;
+        if (hasKey && !SafeKey(key)) continue;
+        text += "REC:" + std::to_string(n) + "-" + (hasKey ? key : std::string("0")) + "\t" +
+                StoredValue(f.value) + "\r\n";
+    }
+    return text;
+}
+
+// ---- Quillet -----------------------------------------------------------------------
+
+std::vector<std::string> BuildQuilletArgs(const TQuilletCall& c) {
+    return {
+        c.cgiPath,                                  // 1 front program's path for links
+        c.user,                                     // 2
+        "",                                         // 3 folder of the master data file
+        c.entry,                                    // 4
+        "Tmp/" + c.outName,                         // 5 relative to ROOT
+        c.dataName,                                 // 6
+        c.entry,                                    // 7 link entry
+        kNextPageName,                              // 8
+        "1",                                        // 9 file number
+        c.resumeKey,                                // 10
+        c.sortField1,                               // 11
+        c.sortField2,                               // 12
+        c.recOrder,                                 // 13
+        "-0",                                       // 14 no keywords
+        c.recordName.empty() ? "-0" : c.recordName, // 15
+        "",                                         // 16
+        "",                                         // 17
+    };
+}
+
+// ---- The request as a whole --------------------------------------------------------
+
+std::string EscapeHtml(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (enc::IsLeadByte(c) && i + 1 < text.size()) {
+            out += text[i];
+            out += text[++i];
+            continue;
+        }
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string TCgiResponse::Text() const {
+    return "Status: " + std::to_string(status) + " " + StatusText(status) +
+           "\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n\r\n" +
+           body;
+}
+
+const std::vector<std::string>& QuilletEnvNames() {
+    static const std::vector<std::string> names = {
+        "HTTP_REFERER", "HTTP_USER_AGENT", "HTTP_X_FORWARDED_FOR", "HTTP_COOKIE",
+        "REMOTE_HOST",  "REMOTE_ADDR",     "SERVER_NAME",          "SERVER_PORT",
+        "SCRIPT_NAME",  "REQUEST_METHOD",  "QUERY_STRING",
+    };
+    return names;
+}
+
+void ErrorPage(int status, const std::string& message, TCgiResponse& response) {
+    response.status = status;
+    response.body = "<html><head><meta charset=\"Shift_JIS\"><title>エラー</title></head>\r\n"
+                    "<body>\r\n<h1>エラー</h1>\r\n<p>" +
+                    EscapeHtml(message) + "</p>\r\n</body></html>\r\n";
+}
+
+namespace {
+
+// Runs Quillet for the call and wraps its output in the page. `status` is a
+// line shown above the form (a record write's message), or empty.
+void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQuilletCall call,
+                const std::string& recordText, const std::string& statusLine,
+                TCgiResponse& response) {
+    const std::string tmpDir = pfs::Join(settings.ROOT, "Tmp");
+    call.outName = RandomName(".htm");
+    const std::string outPath = pfs::Join(tmpDir, call.outName);
+    std::string recordPath;
+    std::string err;
+    if (!recordText.empty()) {
+        call.recordName = RandomName(".rec");
+        recordPath = pfs::Join(tmpDir, call.recordName);
+        if (!pfs::WriteFileAtomic(recordPath, recordText, &err)) {
+            ErrorPage(500, "一時ファイルを書けません: " + err, response);
+            return;
+        }
+    }
+    int status = 500;
+    std::string message;
+    const bool ran = RunQuillet(settings, BuildQuilletArgs(call), request.quilletEnv, status, message);
+    std::string fragment;
+    const bool haveOutput = ran && pfs::IsFile(outPath) && pfs::ReadFile(outPath, fragment, &err);
+    pfs::RemoveFile(outPath);
+    if (!recordPath.empty()) pfs::RemoveFile(recordPath);
+    if (!ran) {
+        ErrorPage(status, message, response);
+        return;
+    }
+    if (!haveOutput) {
+        ErrorPage(500, "Quillet の出力がありません: " + call.entry, response);
+        return;
+    }
+    response.status = 200;
+    response.body = "<html><head><meta charset=\"Shift_JIS\"><title>" + EscapeHtml(call.entry) +
+                    "</title></head>\r\n<body>\r\n";
+    if (!statusLine.empty())
+        response.body += "<p class=\"status\">" + EscapeHtml(statusLine) + "</p>\r\n";
+    response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n";
+    response.body += fragment;
+    response.body += "</form>\r\n</body></html>\r\n";
+}
+
+// Writes the record the button asks for. False with an HTTP status and a
+// message when the write is refused (the data file then is unchanged).
+bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::string& action,
+                 const std::vector<TField>& fields, int& status, std::string& message) {
+    const int descending = info.recOrder == "881" ? 1 : 0;
+    SetTextDBCount(0);
+    if (!InitialTextDB(0, 1, 1, info.dataPath, message)) {
+        status = 500;
+        return false;
+    }
+    SetTextDBFileOrder(descending);
+    bool ok = false;
+    if (action == "1") {
+        int keyNumber = 0;
+        std::string buffer;
+        if (!GetNextKeyTextDB(0, 0, "", keyNumber, buffer)) {
+            status = 503;
+            message = "データファイルを読めません: " + info.dataName;
+            return false;
+        }
+        const std::string key = Fmt4(keyNumber);
+        const std::string line = BuildRecordLine(info, fields, button.hasKey, button.key, key, nullptr);
+        ok = UpdateTextDB(0, kTextDBInsert, descending, key, line, message);
+    } else if (action == "18") {
+        std::string stored;
+        if (!pfs::IsFile(info.dataPath) || !SearchTextDB(0, button.key, "", stored)) {
+            status = 404;
+            message = "変更失敗 （該当なし）: " + button.key;
+            return false;
+        }
+        const std::string line = BuildRecordLine(info, fields, true, button.key, button.key, &stored);
+        ok = UpdateTextDB(0, kTextDBChange, descending, button.key, line, message);
+    } else {
+        if (!pfs::IsFile(info.dataPath)) {
+            status = 404;
+            message = "削除失敗 （該当なし）: " + button.key;
+            return false;
+        }
+        ok = UpdateTextDB(0, kTextDBDelete, descending, button.key, "", message);
+    }
+    if (!ok) status = message.find("Ｂｕｓｙ") != std::string::npos ? 503 : 409;
+    return ok;
+}
+
+}  // namespace
+
+void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
+    response = TCgiResponse();
+    std::string message;
+    if (request.method != "GET" && request.method != "POST" && request.method != "HEAD") {
+        ErrorPage(405, "この要求には答えられません: " + request.method, response);
+        return;
+    }
+    std::vector<TField> query;
+    std::string parm, user, entry;
+    if (!ParseFormFields(request.query, query, message)) {
+        ErrorPage(400, message, response);
+        return;
+    }
+    if (!FindField(query, "Parm", parm) || !ParseParm(parm, user, entry, message)) {
+        ErrorPage(400, message.empty() ? "Parm がありません (Parm=ユーザー!エントリ)" : message, response);
+        return;
+    }
+
+    // The body before anything else is looked at, so a bad post changes nothing.
+    std::vector<TField> fields;
+    if (request.method == "POST") {
+        long length = 0;
+        if (request.contentLength.empty() || !ToInt(request.contentLength, length) || length < 0) {
+            ErrorPage(411, "要求の長さがありません", response);
+            return;
+        }
+        if (static_cast<unsigned long>(length) > kMaxBody) {
+            ErrorPage(413, "送信内容が大きすぎます (" + std::to_string(kMaxBody) + " バイトまで)", response);
+            return;
+        }
+        std::string type = request.contentType.substr(0, request.contentType.find(';'));
+        while (!type.empty() && type.back() == ' ') type.pop_back();
+        for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (type != "application/x-www-form-urlencoded") {
+            ErrorPage(415, "この送信形式には答えられません: " + request.contentType, response);
+            return;
+        }
+        std::string body;
+        if (length > 0 && (!request.readBody || !request.readBody(static_cast<std::size_t>(length), body))) {
+            ErrorPage(400, "送信内容が途中で切れています", response);
+            return;
+        }
+        if (!ParseFormFields(body, fields, message)) {
+            ErrorPage(400, message, response);
+            return;
+        }
+    }
+
+    TServerSettings settings;
+    if (!ReadServerSettings(request.home, settings, message)) {
+        ErrorPage(500, message, response);
+        return;
+    }
+    TEntryInfo info;
+    int status = 500;
+    if (!ReadEntryInfo(settings, user, entry, info, status, message)) {
+        ErrorPage(status, message, response);
+        return;
+    }
+
+    TQuilletCall call;
+    call.cgiPath = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
+    call.user = user;
+    call.entry = entry;
+    call.dataName = info.dataName;
+    call.recOrder = info.recOrder;
+
+    TButton button;
+    if (!FindButton(fields, button, message)) {
+        ErrorPage(400, message, response);
+        return;
+    }
+    std::string statusLine, recordText;
+    if (button.nextPage) {
+        long sort1 = 0;
+        ToInt(call.sortField1, sort1);
+        if (!NextResumeKey(button.key, info.recOrder, static_cast<int>(sort1), call.resumeKey)) {
+            ErrorPage(400, "次のページのキーが正しくありません: " + button.key, response);
+            return;
+        }
+    } else if (button.present) {
+        const bool known = button.line < static_cast<int>(info.lines.size());
+        const std::string kind = known ? info.lines[button.line].kind : "";
+        const std::string action = known ? info.lines[button.line].attr : "";
+        if (kind != "Submit") {
+            ErrorPage(400, "このボタンはエントリにありません: Submit:" + std::to_string(button.line), response);
+            return;
+        }
+        const bool writes = action == "1" || ((action == "18" || action == "8") && button.hasKey);
+        if (writes) {
+            if (!WriteRecord(info, button, action, fields, status, message)) {
+                ErrorPage(status, message, response);
+                return;
+            }
+            statusLine = message;
+        }
+        recordText = RecordFileText(fields);
+    } else {
+        recordText = RecordFileText(fields);
+    }
+    ServeEntry(settings, request, call, recordText, statusLine, response);
+}
+
+}  // namespace front

@@ -1,0 +1,217 @@
+#pragma once
+// The front program: the CGI program the web server runs for every visitor's
+// request to an entry page ("/bn/Mordaunt.exe?Parm=<user>!<entry>"). It finds
+// the entry, starts Quillet with its 17 arguments in the server's Home folder,
+// serves the fragment Quillet writes inside a page with a form, and carries
+// the values a visitor submits into the entry's record file through the text
+// record database.
+//
+// Requests:
+//   GET   renders the entry from the first page of its record list.
+//   POST  (application/x-www-form-urlencoded, Shift_JIS) carries the form;
+//         the pressed button decides:
+//           "Submit:Next-<key>"   the next page of the list;
+//           "Submit:<n>-<key>"    the item button of line n for record <key>:
+//                                 register (1), change (18) or delete (8)
+//                                 write the record file;
+//           "Submit:<n>"          the item button of the blank form: register
+//                                 writes a new record;
+//         any other post renders the entry again with the posted values.
+//
+// Files, all below the server's settings (Home/"Setup.dat": ROOT, USERDIR):
+//   <USERDIR>/<user>/Entry/<entry>.ext     read: items and entry variables;
+//   <USERDIR>/<user>/Data/<data file>      written under the record lock;
+//   <ROOT>/Tmp/Mordaunt-<random>.htm       Quillet's output, deleted after;
+//   <ROOT>/Tmp/Mordaunt-<random>.rec       the posted values handed to
+//                                          Quillet, deleted after.
+//
+// Nothing is started through a shell; the user and the entry must be bare
+// names; the request body is bounded (kMaxBody). Every failure answers a
+// plain error page and leaves every file as it was. Texts are Shift_JIS.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace front {
+
+// The largest request body read (bytes); a longer one is refused unread.
+constexpr std::size_t kMaxBody = 1 << 20;
+// How long Quillet may run (milliseconds) before it is stopped.
+constexpr int kQuilletWaitMs = 30000;
+// Argument 8 of Quillet: the name part of the next-page button.
+extern const char* const kNextPageName;
+
+// ---- Request -------------------------------------------------------------------------
+
+// One form field or query parameter, decoded (Shift_JIS bytes).
+struct TField {
+    std::string name;
+    std::string value;
+};
+
+// Decodes application/x-www-form-urlencoded text: "+" is a blank, "%XX" the
+// byte XX. False when a "%" is not followed by two hexadecimal digits.
+bool DecodeFormText(const std::string& text, std::string& out);
+
+// Splits "a=1&b=2" into its decoded fields, in order (an empty piece is
+// skipped; a piece without "=" is a field with an empty value). False with a
+// message when a piece does not decode or a decoded text is not Shift_JIS.
+bool ParseFormFields(const std::string& text, std::vector<TField>& fields, std::string& message);
+
+// The value of the first field called `name`; false when there is none.
+bool FindField(const std::vector<TField>& fields, const std::string& name, std::string& value);
+
+// "user!entry": both parts must be bare names. False with a message.
+bool ParseParm(const std::string& parm, std::string& user, std::string& entry,
+               std::string& message);
+
+// ---- Settings and entry ------------------------------------------------------------
+
+// The server's settings: "Setup.dat" in the Home folder.
+struct TServerSettings {
+    std::string home;      // the folder that holds "Setup.dat"
+    std::string ROOT;
+    std::string USERDIR;
+    std::string PGMENTRY;
+};
+
+// Reads <home>/"Setup.dat" (key TAB value per line; a later key wins). False
+// with a message when the file cannot be read or ROOT or USERDIR is missing
+// or not an absolute path.
+bool ReadServerSettings(const std::string& home, TServerSettings& settings, std::string& message);
+
+// One line of an entry's ".ext" file, as far as the front program needs it.
+struct TEntryLine {
+    std::string kind;       // item column 2
+    std::string attr;       // item column 7
+    std::string column10;   // item column 10
+};
+
+// The entry as the front program needs it.
+struct TEntryInfo {
+    std::string entryDir, dataDir;  // <USERDIR>/<user>/Entry, .../Data
+    std::string extPath;            // <entryDir>/<entry>.ext
+    // Line n of the ".ext" file (n from 1; element 0 unused).
+    std::vector<TEntryLine> lines;
+    // The line number of each entry variable: variable k is record field k
+    // (variable 0 the key).
+    std::vector<int> varLines;
+    std::string dataName;  // the data file's name in dataDir
+    std::string dataPath;
+    std::string recOrder;  // "880" ascending, "881" descending
+};
+
+// Reads the entry of `user`: the lines of its ".ext", its variables (through
+// the shared entry text reader) and its data file: the master file name of
+// the first attribute-"800" line (variables substituted), with ".dat"
+// appended when it holds no ".", else "<entry>.dat"; the record order "881"
+// when that line's column 10 is "on", else "880". False with a message and an
+// HTTP status: 404 for an unknown user or entry, 500 when the entry cannot
+// be read or its data file name is no bare name.
+bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
+                   const std::string& entry, TEntryInfo& info, int& status,
+                   std::string& message);
+
+// The entry variables of an entry text file, from the shared reader:
+// `varLines` the line of each variable, `masterFile` the master file name
+// after substitution. `user` and `entry` are those of the request.
+bool ReadEntryVariables(const TServerSettings& settings, const std::string& user,
+                        const std::string& entry, const std::string& extPath,
+                        std::vector<int>& varLines, std::string& masterFile,
+                        std::string& message);
+
+// ---- Buttons ---------------------------------------------------------------------------
+
+// The pressed button of a post: the first field whose name starts "Submit:".
+struct TButton {
+    bool present = false;
+    bool nextPage = false;  // "Submit:Next-<key>"
+    int line = 0;           // "Submit:<n>..." : n
+    bool hasKey = false;
+    std::string key;        // the text after "-"
+};
+
+// Reads the button from the posted fields. False with a message when a
+// "Submit:" name is malformed (no number, a key with control characters or
+// TAB, or longer than 64 bytes).
+bool FindButton(const std::vector<TField>& fields, TButton& button, std::string& message);
+
+// Quillet's resume key for the next page after `key`: key + 1 for "880",
+// key - 1 for "881", "%4.4d"; for a sorted list (sort field 1 not 0) the key
+// unchanged. False when the key is not a number (unsorted list).
+bool NextResumeKey(const std::string& key, const std::string& recOrder, int sortField1,
+                   std::string& resumeKey);
+
+// ---- Records -----------------------------------------------------------------------
+
+// A posted value as a record field: TAB becomes a blank; CR LF, a lone CR and
+// a lone LF become "<BR>" (LinesToBR).
+std::string StoredValue(const std::string& value);
+
+// The record line of a write. `keyed`: the values are the record list's
+// fields "REC:<n>-<key>" (key = `postedKey`); otherwise the blank form's
+// "<Kind>:<n>". Field k takes the value posted for line varLines[k]; field 0
+// is `newKey`. `stored` (a change) gives every field that is not posted, and
+// every field of attribute "51" or "53" posted empty, its stored value;
+// without it such fields are empty.
+std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& fields,
+                            bool keyed, const std::string& postedKey, const std::string& newKey,
+                            const std::string* stored);
+
+// The record file handed to Quillet as argument 15: one line per posted
+// item field, "REC:<n>-<key>" TAB value ("<n>-0" for a blank-form field).
+std::string RecordFileText(const std::vector<TField>& fields);
+
+// ---- Quillet -----------------------------------------------------------------------
+
+struct TQuilletCall {
+    std::string cgiPath;
+    std::string user, entry;
+    std::string outName;         // bare name in <ROOT>/Tmp
+    std::string dataName;
+    std::string resumeKey = "-1";
+    std::string sortField1 = "0", sortField2 = "0";
+    std::string recOrder = "880";
+    std::string recordName;      // bare name in <ROOT>/Tmp, or empty
+};
+
+// Quillet's 17 arguments (argument 1 first).
+std::vector<std::string> BuildQuilletArgs(const TQuilletCall& call);
+
+// ---- The request as a whole --------------------------------------------------------
+
+struct TCgiRequest {
+    std::string home;           // the Home folder (holds "Setup.dat")
+    std::string method;         // REQUEST_METHOD
+    std::string query;          // QUERY_STRING
+    std::string contentType;    // CONTENT_TYPE
+    std::string contentLength;  // CONTENT_LENGTH
+    std::string scriptName;     // SCRIPT_NAME
+    // Reads exactly n bytes of the body; false when fewer arrive.
+    std::function<bool(std::size_t n, std::string& body)> readBody;
+    // Environment values handed on to Quillet ("NAME" -> value).
+    std::map<std::string, std::string> quilletEnv;
+};
+
+struct TCgiResponse {
+    int status = 200;
+    std::string body;  // the page (Shift_JIS)
+    // Status line and headers, then the body, as the web server wants them.
+    std::string Text() const;
+};
+
+// The CGI environment names Quillet reads; main hands them on.
+const std::vector<std::string>& QuilletEnvNames();
+
+// Answers one request.
+void HandleRequest(const TCgiRequest& request, TCgiResponse& response);
+
+// A plain error page.
+void ErrorPage(int status, const std::string& message, TCgiResponse& response);
+
+// HTML text escape of &, <, >, ".
+std::string EscapeHtml(const std::string& text);
+
+}  // namespace front

@@ -1,0 +1,383 @@
+// The front program: request parsing, buttons, arguments and the record
+// contract in process; then the built program Mordaunt in CGI mode
+// (environment and standard input, no socket), starting the built Quillet.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/encoding/Encoding.h"
+#include "platform/fs/Fs.h"
+#include "platform/front/Front.h"
+#include "shared/testing/TempDir.h"
+
+extern char** environ;
+
+namespace front {
+namespace {
+
+// ---- In process ------------------------------------------------------------------------
+
+TEST(FrontRequest, FormTextDecodes) {
+    std::vector<TField> f;
+    std::string msg;
+    ASSERT_TRUE(ParseFormFields("Parm=Guest%21Order&&Text%3A4=a+b%0D%0Ac&empty=&flag", f, msg));
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[0].value, "Guest!Order");
+    EXPECT_EQ(f[1].name, "Text:4");
+    EXPECT_EQ(f[1].value, "a b\r\nc");
+    EXPECT_EQ(f[2].value, "");
+    EXPECT_EQ(f[3].name, "flag");
+    // "表" in Shift_JIS ends in the byte 0x5C.
+    ASSERT_TRUE(ParseFormFields("v=%95%5C", f, msg));
+    EXPECT_EQ(f[0].value, "表");
+
+    for (const char* bad : {"a=%4", "a=%zz", "a=%", "a=%82"}) {  // %82 alone: no CP932 text
+        EXPECT_FALSE(ParseFormFields(bad, f, msg)) << bad;
+        EXPECT_FALSE(msg.empty());
+    }
+}
+
+TEST(FrontRequest, ParmNeedsTwoBareNames) {
+    std::string user, entry, msg;
+    ASSERT_TRUE(ParseParm("Guest!Order", user, entry, msg));
+    EXPECT_EQ(user, "Guest");
+    EXPECT_EQ(entry, "Order");
+    ASSERT_TRUE(ParseParm("Guest!表", user, entry, msg));  // trail byte 0x5C is no separator
+    for (const char* bad : {"", "Guest", "!Order", "Guest!", "..!Order", "Guest!..", "Guest!../x",
+                            "a/b!Order", "Guest!Or\tder", "Guest!a!b/c"}) {
+        msg.clear();
+        EXPECT_FALSE(ParseParm(bad, user, entry, msg)) << bad;
+        EXPECT_FALSE(msg.empty()) << bad;
+    }
+}
+
+TEST(FrontButtons, ButtonNames) {
+    struct Case {
+        const char* name;
+        bool ok, next;
+        int line;
+        bool hasKey;
+        const char* key;
+    } cases[] = {
+        {"Submit:Next-0030", true, true, 0, true, "0030"},
+        {"Submit:11", true, false, 11, false, ""},
+        {"Submit:12-0002", true, false, 12, true, "0002"},
+        {"Submit:x-0002", false, false, 0, false, ""},
+        {"Submit:12-", false, false, 0, false, ""},
+        {"Submit:12-00\t01", false, false, 0, false, ""},
+        {"Submit:Next-", false, false, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        TButton b;
+        std::string msg;
+        std::vector<TField> f = {{"Text:4", "v"}, {c.name, "押す"}};
+        ASSERT_EQ(FindButton(f, b, msg), c.ok) << c.name;
+        if (!c.ok) continue;
+        EXPECT_TRUE(b.present);
+        EXPECT_EQ(b.nextPage, c.next) << c.name;
+        EXPECT_EQ(b.line, c.line) << c.name;
+        EXPECT_EQ(b.hasKey, c.hasKey) << c.name;
+        EXPECT_EQ(b.key, c.key) << c.name;
+    }
+    TButton none;
+    std::string msg;
+    ASSERT_TRUE(FindButton({{"Text:4", "v"}}, none, msg));
+    EXPECT_FALSE(none.present);
+}
+
+TEST(FrontButtons, NextResumeKey) {
+    std::string k;
+    ASSERT_TRUE(NextResumeKey("0030", "880", 0, k));
+    EXPECT_EQ(k, "0031");
+    ASSERT_TRUE(NextResumeKey("0071", "881", 0, k));
+    EXPECT_EQ(k, "0070");
+    ASSERT_TRUE(NextResumeKey("9999", "880", 0, k));
+    EXPECT_EQ(k, "10000");
+    ASSERT_TRUE(NextResumeKey("0030", "880", 2, k));  // sorted list: the key itself
+    EXPECT_EQ(k, "0030");
+    EXPECT_FALSE(NextResumeKey("abc", "880", 0, k));
+}
+
+TEST(FrontArgs, SeventeenArguments) {
+    TQuilletCall c;
+    c.cgiPath = "/bn/Mordaunt.exe";
+    c.user = "Guest";
+    c.entry = "Order";
+    c.outName = "Mordaunt-1.htm";
+    c.dataName = "Order.dat";
+    c.resumeKey = "0031";
+    c.recOrder = "881";
+    const std::vector<std::string> a = BuildQuilletArgs(c);
+    const std::vector<std::string> want = {"/bn/Mordaunt.exe", "Guest", "", "Order",
+                                           "Tmp/Mordaunt-1.htm", "Order.dat", "Order", "Next",
+                                           "1", "0031", "0", "0", "881", "-0", "-0", "", ""};
+    EXPECT_EQ(a, want);
+    c.recordName = "Mordaunt-1.rec";
+    EXPECT_EQ(BuildQuilletArgs(c)[14], "Mordaunt-1.rec");
+}
+
+// An entry of five variables: key (line 2), name (4), password (6, attr 53),
+// hidden password (8, attr 51), memo (10).
+TEntryInfo FiveFieldEntry() {
+    TEntryInfo info;
+    info.lines.resize(12);
+    info.lines[6].attr = "53";
+    info.lines[8].attr = "51";
+    info.varLines = {2, 4, 6, 8, 10};
+    return info;
+}
+
+TEST(FrontRecords, RecordLineFromPostedFields) {
+    const TEntryInfo info = FiveFieldEntry();
+    // A new record from the blank form: line breaks and TAB cannot make a
+    // second record or a field of their own.
+    std::vector<TField> blank = {{"Text:2", "9999"},    {"Text:4", "a\tb"},
+                                 {"Text:6", "pw"},      {"Memo:10", "x\r\ny\rz\nw"},
+                                 {"REC:4-0001", "other"}, {"Submit:11", "登録"}};
+    EXPECT_EQ(BuildRecordLine(info, blank, false, "", "0007", nullptr), "0007\ta b\tpw\t\tx<BR>y<BR>z<BR>w");
+
+    // A change: fields not posted, and passwords posted empty, keep their
+    // stored values; a field beyond the variables stays as stored.
+    const std::string stored = "0003\told\tsecret\thidden\tmemo\textra";
+    std::vector<TField> change = {{"REC:4-0003", "new"}, {"REC:6-0003", ""}, {"REC:8-0003", ""},
+                                  {"REC:4-0004", "not this"}, {"Submit:12-0003", "変更"}};
+    EXPECT_EQ(BuildRecordLine(info, change, true, "0003", "0003", &stored),
+              "0003\tnew\tsecret\thidden\tmemo\textra");
+    std::vector<TField> newPw = {{"REC:6-0003", "s2"}, {"REC:10-0003", ""}};
+    EXPECT_EQ(BuildRecordLine(info, newPw, true, "0003", "0003", &stored),
+              "0003\told\ts2\thidden\t\textra");
+
+    EXPECT_EQ(RecordFileText(change), "REC:4-0003\tnew\r\nREC:6-0003\t\r\nREC:8-0003\t\r\nREC:4-0004\tnot this\r\n");
+    EXPECT_EQ(RecordFileText({{"Check:5", "on"}, {"Memo:3", "a\r\nb"}}), "REC:5-0\ton\r\nREC:3-0\ta<BR>b\r\n");
+}
+
+// ---- CGI mode: the built Mordaunt and Quillet ------------------------------------------
+
+// A system root below a temporary folder: Home/Setup.dat, Tmp, the log
+// folders and the user "Guest" with the entry "Order" and its data file.
+class FrontCgi : public testing::Test {
+protected:
+    void SetUp() override {
+        root = dir.path() + "/root";
+        home = root + "/Home";
+        for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/Log"})
+            ASSERT_TRUE(pfs::MakeDirs(d));
+        const std::string src = std::string(KEL_TESTDATA) + "/demo/User/Guest";
+        for (const char* f : {"Entry/Order.ext", "Entry/Order.ent", "Entry/Order.ess", "Data/Order.dat"})
+            kel::WriteBytes(root + "/User/Guest/" + f, kel::ReadBytes(src + "/" + f));
+        kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
+                                             "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root +
+                                             "/User\r\n");
+        dataFile = root + "/User/Guest/Data/Order.dat";
+    }
+
+    // Runs Mordaunt with the CGI environment and `body` on standard input;
+    // returns its standard output.
+    std::string Cgi(const std::string& method, const std::string& query, const std::string& body = "",
+                    const std::string& length = "") {
+        const std::string in = dir.path() + "/stdin", out = dir.path() + "/stdout";
+        kel::WriteBytes(in, body);
+        std::vector<std::string> env = {
+            "PATH=/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=" + method,
+            "QUERY_STRING=" + query, "SCRIPT_NAME=/bn/Mordaunt.exe", "HTTP_USER_AGENT=test",
+        };
+        if (method == "POST") {
+            env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
+            env.push_back("CONTENT_LENGTH=" + (length.empty() ? std::to_string(body.size()) : length));
+        }
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        const std::string prog = std::string(KEL_BINDIR) + "/Mordaunt";
+        std::vector<char*> argv = {const_cast<char*>(prog.c_str()), nullptr};
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&fa);
+        EXPECT_EQ(rc, 0);
+        int status = 0;
+        if (rc == 0) waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return kel::ReadBytes(out);
+    }
+
+    std::string Post(const std::string& body) { return Cgi("POST", "Parm=Guest!Order", body); }
+
+    std::string Data() { return kel::ReadBytes(dataFile); }
+
+    // Files left in <root>/Tmp.
+    std::vector<std::string> TmpFiles() {
+        std::vector<pfs::DirEntry> e;
+        pfs::ListDir(root + "/Tmp", e);
+        std::vector<std::string> names;
+        for (const auto& x : e) names.push_back(x.name);
+        return names;
+    }
+
+    std::string QuilletLog() { return kel::ReadBytes(home + "/Tmp/Log/Quillet.log"); }
+
+    kel::TempDir dir;
+    std::string root, home, dataFile;
+};
+
+const char kPageHead[] =
+    "Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n\r\n"
+    "<html><head><meta charset=\"Shift_JIS\"><title>Order</title></head>\r\n<body>\r\n";
+
+// The fragment of a served page, between the form's start tag and its end.
+std::string Fragment(const std::string& page) {
+    const std::string start = "<form method=post accept-charset=\"Shift_JIS\">\r\n";
+    const std::size_t a = page.find(start), b = page.rfind("</form>");
+    if (a == std::string::npos || b == std::string::npos || b < a) return "<no form>";
+    return page.substr(a + start.size(), b - a - start.size());
+}
+
+// The served page against a golden file of testdata/golden; with
+// KEL_UPDATE_GOLDEN set the golden file is written instead.
+void ExpectGolden(const std::string& name, const std::string& page) {
+    const std::string path = std::string(KEL_TESTDATA) + "/golden/" + name;
+    if (std::getenv("KEL_UPDATE_GOLDEN")) {
+        kel::WriteBytes(path, page);
+        return;
+    }
+    EXPECT_EQ(page, kel::ReadBytes(path)) << "golden file " << name
+                                          << " (KEL_UPDATE_GOLDEN=1 rewrites it)";
+}
+
+TEST_F(FrontCgi, GetServesQuilletsFragmentInAPage) {
+    const std::string page = Cgi("GET", "Parm=Guest%21Order");
+    ASSERT_EQ(page.compare(0, sizeof kPageHead - 1, kPageHead), 0) << page;
+    EXPECT_NE(page.find("<form method=post accept-charset=\"Shift_JIS\">"), std::string::npos);
+    ExpectGolden("Order.get.txt", page);
+    // Quillet ran in Home with the 17 arguments of a first page.
+    const std::string log = QuilletLog();
+    for (const char* want : {"Parm[2]:Guest", "Parm[5]:Tmp/Mordaunt-", "Parm[6]:Order.dat",
+                             "Parm[8]:Next", "Parm[10]:-1", "Parm[13]:880", "Parm[14]:-0",
+                             "Parm[15]:-0"})
+        EXPECT_NE(log.find(want), std::string::npos) << want;
+    EXPECT_TRUE(TmpFiles().empty());
+}
+
+TEST_F(FrontCgi, NextPageButtonGivesTheFollowingKey) {
+    Post("SYSKEYMAX=0030&Submit%3ANext-0030=%8E%9F");
+    EXPECT_NE(QuilletLog().find("Parm[10]:0031"), std::string::npos);
+}
+
+TEST_F(FrontCgi, RegisterChangeAndDeleteWriteTheDataFile) {
+    // Register from the blank form: next key, posted values, CR LF and TAB
+    // folded so the value stays in its field.
+    const std::string reg = Post("Text%3A2=77&Text%3A4=%8E%52%93%63&Text%3A6=apple&Text%3A8=2"
+                                 "&Memo%3A10=a%0D%0A0009%09x&Submit%3A11=%93%6F%98%5E");
+    EXPECT_NE(reg.find("<p class=\"status\">登録完了 : 2 件</p>"), std::string::npos) << reg;
+    EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t\r\n"
+                      "0002\t佐藤花子\tみかん\t5\t午前中に配達<BR>お願いします\r\n"
+                      "0003\t山田\tapple\t2\ta<BR>0009 x\r\n");
+    ExpectGolden("Order.register.txt", reg);
+
+    // Change record 0002 from its row: posted fields change, the rest stays.
+    const std::string chg = Post("REC%3A4-0002=Hana&REC%3A8-0002=7&REC%3A4-0001=no"
+                                 "&Submit%3A12-0002=%95%CF%8D%58");
+    EXPECT_NE(chg.find("変更完了 : 1 件"), std::string::npos);
+    EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t\r\n"
+                      "0002\tHana\tみかん\t7\t午前中に配達<BR>お願いします\r\n"
+                      "0003\t山田\tapple\t2\ta<BR>0009 x\r\n");
+    // The posted values went to Quillet as its record file, which is gone.
+    EXPECT_NE(QuilletLog().find("Parm[15]:Mordaunt-"), std::string::npos);
+
+    // Register from a row: a new record with that row's values.
+    Post("REC%3A4-0001=Copy&REC%3A6-0001=pear&Submit%3A11-0001=x");
+    EXPECT_NE(Data().find("0004\tCopy\tpear\t\t\r\n"), std::string::npos) << Data();
+
+    const std::string del = Post("Submit%3A13-0001=%8D%ED%8F%9C");
+    EXPECT_NE(del.find("削除完了 : 1 件"), std::string::npos);
+    EXPECT_EQ(Data().find("0001\t"), std::string::npos);
+    EXPECT_TRUE(TmpFiles().empty());
+    EXPECT_FALSE(pfs::Exists(root + "/User/Guest/Data/Order.lck"));
+}
+
+TEST_F(FrontCgi, DescendingDataFile) {
+    // The same entry whose data file setting says "descending" (column 10).
+    std::string ext = kel::ReadBytes(root + "/User/Guest/Entry/Order.ext");
+    const std::string from = "System\t\tOrder\t\t\t800\t\t\t";
+    const std::size_t at = ext.find(from);
+    ASSERT_NE(at, std::string::npos);
+    ext.replace(at, from.size(), from + "on");
+    kel::WriteBytes(root + "/User/Guest/Entry/Order.ext", ext);
+    kel::WriteBytes(dataFile, "0002\tb\t\t\t\r\n0001\ta\t\t\t\r\n");
+
+    Post("Text%3A4=c&Submit%3A11=x");
+    EXPECT_EQ(Data(), "0003\tc\t\t\t\r\n0002\tb\t\t\t\r\n0001\ta\t\t\t\r\n");
+    EXPECT_NE(QuilletLog().find("Parm[13]:881"), std::string::npos);
+    Post("REC%3A4-0002=B&Submit%3A12-0002=x");
+    EXPECT_EQ(Data(), "0003\tc\t\t\t\r\n0002\tB\t\t\t\r\n0001\ta\t\t\t\r\n");
+    Post("Submit%3A13-0003=x");
+    EXPECT_EQ(Data(), "0002\tB\t\t\t\r\n0001\ta\t\t\t\r\n");
+    Post("SYSKEYMIN=0001&Submit%3ANext-0002=x");
+    EXPECT_NE(QuilletLog().find("Parm[10]:0001"), std::string::npos);
+}
+
+TEST_F(FrontCgi, BadRequestsGetAnErrorPageAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::string method, query, body, length;
+        const char* status;
+    };
+    const std::vector<Case> cases = {
+        {"no Parm", "GET", "x=1", "", "", "400"},
+        {"unknown user", "GET", "Parm=Nobody!Order", "", "", "404"},
+        {"unknown entry", "GET", "Parm=Guest!Nothing", "", "", "404"},
+        {"dot-dot user", "GET", "Parm=..!Order", "", "", "400"},
+        {"path in entry", "POST", "Parm=Guest!..%2FGuest%2FEntry%2FOrder", "Submit%3A13-0001=x", "", "400"},
+        {"oversized body", "POST", "Parm=Guest!Order", "Submit%3A13-0001=x", std::to_string(kMaxBody + 1), "413"},
+        {"body shorter than its length", "POST", "Parm=Guest!Order", "Submit%3A13-0001=x", "100", "400"},
+        {"bad escape", "POST", "Parm=Guest!Order", "Text%3A4=%G1&Submit%3A11=x", "", "400"},
+        {"no such button", "POST", "Parm=Guest!Order", "Submit%3A4-0001=x", "", "400"},
+        {"change of a missing record", "POST", "Parm=Guest!Order", "REC%3A4-0042=x&Submit%3A12-0042=x", "", "404"},
+        {"delete of a missing record", "POST", "Parm=Guest!Order", "Submit%3A13-0042=x", "", "409"},
+        {"method", "PUT", "Parm=Guest!Order", "", "", "405"},
+    };
+    const std::string before = Data();
+    for (const Case& c : cases) {
+        const std::string page = Cgi(c.method, c.query, c.body, c.length);
+        EXPECT_EQ(page.compare(0, 8 + std::string(c.status).size(), "Status: " + std::string(c.status)), 0)
+            << c.what << ": " << page.substr(0, 80);
+        EXPECT_NE(page.find("<h1>エラー</h1>"), std::string::npos) << c.what;
+        EXPECT_EQ(page.find("<form"), std::string::npos) << c.what;
+        EXPECT_EQ(Data(), before) << c.what;
+    }
+    EXPECT_TRUE(TmpFiles().empty());
+
+    // Quillet writes no output (its Tmp folder is gone): an error page.
+    ASSERT_TRUE(pfs::RemoveDir(root + "/Tmp"));
+    const std::string page = Cgi("GET", "Parm=Guest!Order");
+    EXPECT_EQ(page.compare(0, 11, "Status: 500"), 0) << page;
+    EXPECT_NE(page.find("Quillet の出力がありません"), std::string::npos);
+    EXPECT_EQ(Data(), before);
+}
+
+TEST_F(FrontCgi, StaleLockOfAnotherWriterIsWaitedForThenRefused) {
+    // A writer that holds the record lock: the post waits out the lock's
+    // retries and answers busy without touching the file. (Lock attempts are
+    // the database's own: about 20 seconds.)
+    pfs::File lock;
+    ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
+    const std::string before = Data();
+    const std::string page = Post("Submit%3A13-0001=x");
+    EXPECT_EQ(page.compare(0, 11, "Status: 503"), 0) << page.substr(0, 200);
+    EXPECT_EQ(Data(), before);
+    lock.ReleaseLockFile();
+}
+
+}  // namespace
+}  // namespace front

@@ -18,7 +18,6 @@
 namespace quillet {
 namespace {
 
-
 std::string Arg(const TRunState& rs, int n) {
     return n >= 1 && n <= static_cast<int>(rs.argv.size()) ? rs.argv[n - 1] : std::string();
 }

@@ -1,6 +1,9 @@
 #include "shared/core/NumConv.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 bool TryStrToInt(const std::string& text, int& value) {
     std::size_t i = 0;
@@ -26,4 +29,32 @@ bool TryStrToInt(const std::string& text, int& value) {
 int StrToIntDef(const std::string& text, int def) {
     int v = def;
     return TryStrToInt(text, v) ? v : def;
+}
+
+bool TryStrToFloat(const std::string& text, double& value) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+std::string FloatToStr(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    return buf;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/fs/Fs.h"
 #include "server/entry/ListState.h"
+#include "server/entry/WbState.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/TDParm.h"
@@ -105,6 +106,9 @@ struct TRunState {
 
     // ---- Record list ----
     TListState list;
+
+    // ---- Choice, label and calendar writers ----
+    TWbState wb;
 
     // The value of an environment variable through getEnv.
     std::string Env(const std::string& name) const { return getEnv ? getEnv(name) : std::string(); }

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <utility>
 
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
@@ -16,6 +17,7 @@ namespace {
 TFormMemo* gFormMemo = nullptr;
 bool gWithStop = true;
 reg::RegKey gKey = reg::RegKey::Kelvodra;
+std::function<bool()> gDebugChecked;
 }  // namespace
 
 TFormMemo::TFormMemo(QWidget* owner) : QMainWindow(owner), model_(gWithStop), key_(gKey) {
@@ -94,6 +96,15 @@ TFormMemo* EnsureFormMemo() { return EnsureForm(gFormMemo, false); }
 void WriteLog(const std::string& text) { EnsureFormMemo()->Model().WriteLog(text); }
 void MainLog(const std::string& text) { WriteLog(text); }
 void SetupLog(const std::string& text) { EnsureFormMemo()->Model().SetupLog(text); }
+
+void DebugLog(const std::string& text) {
+    try {
+        if (gDebugChecked && gDebugChecked()) SetupLog(text);
+    } catch (...) {
+    }
+}
+
+void SetDebugLogSwitch(std::function<bool()> debugChecked) { gDebugChecked = std::move(debugChecked); }
 
 void WriteLogFromThread(const std::string& text) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [text] { WriteLog(text); }, Qt::QueuedConnection);

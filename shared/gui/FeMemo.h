@@ -2,6 +2,7 @@
 // The log window "Memo" and the program's log routines. One window for the
 // whole run, made on first use; every log line of the program ends here.
 #include <QMainWindow>
+#include <functional>
 #include <string>
 
 #include "platform/registry/Registry.h"
@@ -48,6 +49,12 @@ TFormMemo* EnsureFormMemo();
 void WriteLog(const std::string& text);
 void MainLog(const std::string& text);
 void SetupLog(const std::string& text);
+// The debug write: SetupLog while the debug check box of the current entry
+// window is checked, which the question set with SetDebugLogSwitch answers
+// (the entry window sets it; unset, nothing is written). Never fails: a
+// failure, the question's included, is swallowed.
+void DebugLog(const std::string& text);
+void SetDebugLogSwitch(std::function<bool()> debugChecked);
 // From any thread: the line is handed to the window thread, which writes it
 // with WriteLog.
 void WriteLogFromThread(const std::string& text);

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "platform/browser/BrowserHost.h"
@@ -240,6 +241,26 @@ TEST(FormMemo, SuppressedAtStartThenLinesFromAnyThreadArriveOnce) {
     EXPECT_EQ(470, r.ReadInteger("Window", "fmFormMemo.Width", 0));
     EXPECT_EQ(490, r.ReadInteger("Window", "fmFormMemo.Height", 0));
     EXPECT_TRUE(r.ValueExists("Window", "fmFormMemo.Left"));
+}
+
+TEST(FormMemo, DebugLogWritesOnlyWhileTheDebugBoxIsChecked) {
+    TFormMemo* memo = EnsureFormMemo();
+    memo->MenuLogStop()->setChecked(false);
+    memo->ClearClick();
+    DebugLog("unset");  // no entry window yet
+    bool checked = false;
+    SetDebugLogSwitch([&] { return checked; });
+    DebugLog("unchecked");
+    checked = true;
+    DebugLog("デバッグ");
+    DebugLog("デバッグ");  // collapsed like any SetupLog line
+    SetDebugLogSwitch([]() -> bool { throw std::runtime_error("entry window gone"); });
+    EXPECT_NO_THROW(DebugLog("failing"));
+    SetDebugLogSwitch(nullptr);
+    DebugLog("unset again");
+    QStringList texts;
+    for (const QString& l : memo->MemoLog()->toPlainText().split('\n', Qt::SkipEmptyParts)) texts << l.mid(15);
+    EXPECT_EQ(QStringList({ToQt("デバッグ"), ToQt("  ●.....(Continue).....●")}), texts);
 }
 
 TEST(FormImage, ShowsStretchesRenamesAndDeletesThePictureShown) {

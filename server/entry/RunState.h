@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include "server/entry/CalcState.h"
 #include "server/entry/ListState.h"
 #include "server/entry/WbState.h"
 #include "shared/core/DateTime.h"
@@ -109,6 +110,9 @@ struct TRunState {
 
     // ---- Choice, label and calendar writers ----
     TWbState wb;
+
+    // ---- Calculations, sums and record expansion ----
+    TCalcState calc;
 
     // The value of an environment variable through getEnv.
     std::string Env(const std::string& name) const { return getEnv ? getEnv(name) : std::string(); }

@@ -1,0 +1,26 @@
+// Corvick: the mail sender (see mailsender/Corvick.h). Two or more arguments:
+// the batch run, which makes no window and needs no display.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "mailsender/Corvick.h"
+#include "platform/encoding/Encoding.h"
+#include "platform/fs/Fs.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg, err;
+        if (!enc::FromUtf8(argv[i], arg, &err)) {
+            std::fprintf(stderr, "Corvick: argument %d: %s\n", i, err.c_str());
+            return 0;
+        }
+        args.push_back(arg);
+    }
+    TCorvickOptions options;
+    options.programDir = pfs::ProgramDir();
+    if (args.size() >= 2) return CorvickBatch(args, options);
+    std::fprintf(stderr, "Corvick: folder, file-name stem, message-file suffix and parameter-file suffix\n");
+    return 0;
+}

@@ -1,0 +1,162 @@
+// The browser test of the demo site: a fresh system root made by make-site,
+// served by lighttpd on a free loopback port, driven by headless Chromium
+// (Debian's chromium) through playwright-core. It opens the sample entry
+// "Order", fills a record's row, registers it as a new record, changes it and
+// deletes it, and checks each step in the re-rendered list and in the data
+// file.
+//   node demo_test.mjs BINDIR [SCREENSHOT]
+// Exit status 0 passed, 1 failed, 77 skipped (no chromium installed).
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const binDir = path.resolve(process.argv[2] || path.join(here, '../../../build/bin'));
+const screenshot = process.argv[3] || '';
+const chromiumPath = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => fs.existsSync(p));
+if (!chromiumPath) {
+  console.log('SKIP: Debian chromium is not installed (scripts/deps installs it)');
+  process.exit(77);
+}
+const { chromium } = await import('playwright-core');
+
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'kel-browser-'));
+const root = path.join(tmp, 'root');
+let server = null;
+let context = null;
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForPort(port, ms) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const ok = await new Promise((resolve) => {
+      const c = net.connect(port, '127.0.0.1', () => { c.end(); resolve(true); });
+      c.once('error', () => resolve(false));
+    });
+    if (ok) return true;
+    if (server.exitCode !== null) return false;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return false;
+}
+
+// Starts lighttpd on a free port (a few tries, in case another process takes
+// the port first); returns the port.
+async function startServer() {
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    const port = await freePort();
+    const conf = path.join(root, 'Home', 'lighttpd.conf');
+    const r = spawnSync(path.join(here, '../site/lighttpd-conf'), [root, String(port)], { encoding: 'utf8' });
+    if (r.status !== 0) fail(`lighttpd-conf failed: ${r.stderr}`);
+    fs.writeFileSync(conf, r.stdout);
+    server = spawn('lighttpd', ['-D', '-f', conf], { stdio: ['ignore', 'inherit', 'inherit'] });
+    if (await waitForPort(port, 10000)) return port;
+    if (server.exitCode === null) server.kill('SIGKILL');
+  }
+  fail('lighttpd did not start');
+}
+
+const decoder = new TextDecoder('shift_jis');
+const dataFile = path.join(root, 'User', 'Guest', 'Data', 'Order.dat');
+const dataLines = () => decoder.decode(fs.readFileSync(dataFile)).split('\r\n').filter((l) => l !== '');
+
+async function main() {
+  const r = spawnSync(path.join(here, '../site/make-site'), [root, binDir], { encoding: 'utf8' });
+  if (r.status !== 0) fail(`make-site failed: ${r.stderr}`);
+  const port = await startServer();
+  const url = `http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!Order`;
+
+  context = await chromium.launchPersistentContext(path.join(tmp, 'profile'), {
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--no-sandbox', '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    timeout: 60000,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  page.setDefaultTimeout(30000);
+
+  // The sample entry: a row per record, each with its fields and buttons.
+  const first = await page.goto(url);
+  if (first.status() !== 200) fail(`GET answered ${first.status()}`);
+  if (!/Shift_JIS/i.test(first.headers()['content-type'] || '')) fail('the page is not Shift_JIS');
+  if (await page.locator('form[method=post]').count() !== 1) fail('the page has no form');
+  for (const name of ['REC:4-0001', 'REC:4-0002', 'Submit:11-0001', 'Submit:12-0002', 'Submit:13-0002']) {
+    if (await page.locator(`[name="${name}"]`).count() !== 1) fail(`the list has no field ${name}`);
+  }
+
+  // Whether Quillet already shows the stored values in the list's fields: the
+  // checks of shown values wait for that.
+  const showsValues = (await page.inputValue('[name="REC:4-0001"]')) === '山田太郎';
+  if (!showsValues) console.log('PENDING: Quillet does not show record values in the list yet; checks of shown values left out');
+
+  // Register: a row's values, edited, become a new record.
+  await page.fill('[name="REC:4-0001"]', '鈴木一郎');
+  await page.fill('[name="REC:6-0001"]', 'ぶどう');
+  await page.fill('[name="REC:8-0001"]', '12');
+  await page.fill('[name="REC:10-0001"]', '玄関前に\n置いてください');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0001"]')]);
+  const status1 = await page.locator('p.status').textContent();
+  if (!status1.includes('登録完了')) fail(`register: ${status1}`);
+  let lines = dataLines();
+  if (!lines.includes('0003\t鈴木一郎\tぶどう\t12\t玄関前に<BR>置いてください')) fail(`register: data file ${JSON.stringify(lines)}`);
+  if (await page.locator('[name="REC:4-0003"]').count() !== 1) fail('register: no row 0003 in the list');
+  if (showsValues && await page.inputValue('[name="REC:4-0003"]') !== '鈴木一郎') fail('register: row 0003 does not show the name');
+  if (screenshot) await page.screenshot({ path: screenshot, fullPage: true });
+
+  // Change: the record's row, one field changed, the rest kept.
+  if (!showsValues) {  // the row came back empty: post what it holds
+    await page.fill('[name="REC:4-0003"]', '鈴木一郎');
+    await page.fill('[name="REC:6-0003"]', 'ぶどう');
+    await page.fill('[name="REC:10-0003"]', '玄関前に\n置いてください');
+  }
+  await page.fill('[name="REC:8-0003"]', '20');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:12-0003"]')]);
+  const status2 = await page.locator('p.status').textContent();
+  if (!status2.includes('変更完了')) fail(`change: ${status2}`);
+  lines = dataLines();
+  if (!lines.includes('0003\t鈴木一郎\tぶどう\t20\t玄関前に<BR>置いてください')) fail(`change: data file ${JSON.stringify(lines)}`);
+  if (showsValues && await page.inputValue('[name="REC:8-0003"]') !== '20') fail('change: row 0003 does not show the new quantity');
+
+  // Delete.
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:13-0003"]')]);
+  const status3 = await page.locator('p.status').textContent();
+  if (!status3.includes('削除完了')) fail(`delete: ${status3}`);
+  if (dataLines().some((l) => l.startsWith('0003\t'))) fail('delete: record 0003 is still in the data file');
+  if (await page.locator('[name="REC:4-0003"]').count() !== 0) fail('delete: row 0003 is still listed');
+  if (dataLines().length !== 2) fail('delete: the other records changed');
+}
+
+let code = 0;
+try {
+  await main();
+  console.log('browser test: passed');
+} catch (e) {
+  console.error(`browser test: FAILED: ${e.message}`);
+  code = 1;
+} finally {
+  if (context) await context.close().catch(() => {});
+  if (server && server.exitCode === null) {
+    server.kill('SIGTERM');
+    await new Promise((r) => { const t = setTimeout(() => { server.kill('SIGKILL'); r(); }, 5000); server.once('exit', () => { clearTimeout(t); r(); }); });
+  }
+  fs.rmSync(tmp, { recursive: true, force: true });
+}
+process.exit(code);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
@@ -21,6 +22,13 @@
 namespace {
 TFormVersion* gFormVersion = nullptr;
 TFormMessage* gFormMessage = nullptr;
+THTMLHelp* gHelpHandler = nullptr;
+std::string gApplicationHelpFile;
+const char* const kHelpContext = "helpContext";
+
+bool IsChmFile(const std::string& file) {
+    return file.size() > 4 && QString::fromLatin1(file.substr(file.size() - 4).c_str()).toLower() == ".chm";
+}
 }  // namespace
 
 const char* HomePageAddress() { return KEL_HOMEPAGE; }
@@ -108,16 +116,76 @@ bool TBrowseFolder::Execute() {
     return true;
 }
 
-std::string THTMLHelp::HelpFolder() const {
-    std::string file = HelpFile;
+void SetApplicationHelpFile(const std::string& path) { gApplicationHelpFile = path; }
+const std::string& ApplicationHelpFile() { return gApplicationHelpFile; }
+
+void SetHelpContext(QWidget* w, int context) { w->setProperty(kHelpContext, context); }
+
+int HelpContextOf(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        const int context = w->property(kHelpContext).toInt();
+        if (context != 0) return context;
+    }
+    return 0;
+}
+
+bool HelpCommand(int command, int data, const QPoint& pos) {
+    return gHelpHandler && gHelpHandler->Handles() && gHelpHandler->Help(command, data, pos);
+}
+
+THTMLHelp::THTMLHelp(QObject* owner) : QObject(owner) {}
+
+THTMLHelp::~THTMLHelp() {
+    if (gHelpHandler == this) gHelpHandler = nullptr;
+}
+
+void THTMLHelp::Loaded() {
+    if (!AutoInstall || gHelpHandler == this) return;
+    if (gHelpHandler) QCoreApplication::instance()->removeEventFilter(gHelpHandler);
+    gHelpHandler = this;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool THTMLHelp::Handles() const { return IsChmFile(ResolvedFile()); }
+
+bool THTMLHelp::Help(int command, int data, const QPoint& pos) {
+    switch (command) {
+        case HELP_CONTEXT: return ShowContext(data);
+        case HELP_CONTENTS:
+        case HELP_FINDER: return ShowContents();
+        case HELP_CONTEXTPOPUP: return ShowContextPopup(data);
+        case HELP_SETPOPUP_POS: SetPopupPosition(pos); return true;
+        default: return false;
+    }
+}
+
+bool THTMLHelp::eventFilter(QObject* watched, QEvent* e) {
+    // A key no control took ends at its window: that is where F1 is help.
+    if (e->type() != QEvent::KeyPress || gHelpHandler != this || !watched->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    auto* window = static_cast<QWidget*>(watched);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !window->isWindow()) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window) focus = window;
+    const int context = HelpContextOf(focus);
+    if (context == 0 || !Handles()) return false;
+    ShowContext(context);
+    return true;
+}
+
+std::string THTMLHelp::ResolvedFile() const {
+    std::string file = !HelpFile.empty() ? HelpFile : gApplicationHelpFile;
     if (file.empty()) {
         const QByteArray exe = QCoreApplication::applicationFilePath().toUtf8();
         pfs::FromDisk(exe.constData(), file);
         file += ".chm";
     }
-    if (file.size() > 4 && (file.compare(file.size() - 4, 4, ".chm") == 0 ||
-                            file.compare(file.size() - 4, 4, ".CHM") == 0))
-        file.resize(file.size() - 4);
+    return file;
+}
+
+std::string THTMLHelp::HelpFolder() const {
+    std::string file = ResolvedFile();
+    if (IsChmFile(file)) file.resize(file.size() - 4);
     return file + "_Help";
 }
 

@@ -66,10 +66,29 @@ public:
 // default topic "index.htm", the topic of context number n "<n>.htm", and the
 // pop-up texts as "<n><TAB><text>" lines of "cshelp.txt". Pages show in the
 // help window; a failure shows a message box with the program's title.
-class THTMLHelp {
+//
+// Loaded with AutoInstall it is the application's help handler: F1 that no
+// control took opens the topic of the focused control's help context
+// (HelpContextOf), and HelpCommand hands it the program's help commands.
+class THTMLHelp : public QObject {
 public:
-    // The help file (a ".chm" path); empty: the program file with ".chm".
+    explicit THTMLHelp(QObject* owner = nullptr);
+    ~THTMLHelp() override;
+
+    bool AutoInstall = true;
+    // The help file (a ".chm" path); empty: the application's help file
+    // (SetApplicationHelpFile), else the program file with ".chm".
     std::string HelpFile;
+    // Called once the owner has set the properties: with AutoInstall this
+    // becomes the application's help handler (the last one loaded serves).
+    void Loaded();
+    // Only a ".chm" help file is served; another is left alone (F1 passes on
+    // and HelpCommand answers false).
+    bool Handles() const;
+    // The handler: one of the HELP_ commands; false when it failed or the
+    // command is unknown.
+    bool Help(int command, int data, const QPoint& pos = QPoint());
+
     // Contents and finder: the default topic.
     bool ShowContents();
     bool ShowContext(int context);
@@ -81,7 +100,31 @@ public:
     // The help window (made on first use).
     static TBrowserHost* Window();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    std::string ResolvedFile() const;
     bool ShowPage(const std::string& page);
     QPoint popupPos_;
 };
+
+// The program's help commands.
+enum : int {
+    HELP_CONTEXT = 0x01,       // the topic of the context number
+    HELP_CONTENTS = 0x03,      // the default topic
+    HELP_CONTEXTPOPUP = 0x08,  // the topic, else the pop-up text of the number
+    HELP_FINDER = 0x0B,        // the default topic
+    HELP_SETPOPUP_POS = 0x0D,  // remembers `pos` (screen) for the pop-up
+};
+// Hands a command to the installed help handler; false when none is
+// installed, its help file is not served, or the command failed.
+bool HelpCommand(int command, int data = 0, const QPoint& pos = QPoint());
+// The application's help file (empty at start).
+void SetApplicationHelpFile(const std::string& path);
+const std::string& ApplicationHelpFile();
+// A control's help context number (0: none), kept as its "helpContext"
+// property; HelpContextOf gives the first non-zero number from the control
+// up through its parents.
+void SetHelpContext(QWidget* w, int context);
+int HelpContextOf(const QWidget* w);

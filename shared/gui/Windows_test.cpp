@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -356,6 +357,110 @@ TEST(HTMLHelp, PagesComeFromTheHelpFolder) {
     EXPECT_FALSE(help.ShowContext(12));
     EXPECT_EQ(1u, d.Shown().size());
     EXPECT_TRUE(d.Unexpected().empty());
+}
+
+struct TTakeF1 : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1;
+    }
+};
+
+class HelpHandlerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        kel::WriteBytes(dir / "Brannock_Help/index.htm", "<html><body>ヘルプ目次</body></html>");
+        kel::WriteBytes(dir / "Brannock_Help/11.htm", "<html><body>十一</body></html>");
+        kel::WriteBytes(dir / "Brannock_Help/cshelp.txt", "7\tほか\r\n12\tポップアップの説明\r\n");
+        SetApplicationHelpFile(dir / "Brannock.chm");
+        form.resize(300, 200);
+        panel = new QWidget(&form);
+        panel->setGeometry(0, 0, 300, 100);
+        inPanel = new QLineEdit(panel);
+        plain = new QLineEdit(&form);
+        plain->move(0, 120);
+        SetHelpContext(panel, 11);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    void TearDown() override { SetApplicationHelpFile(""); }
+    void F1On(QWidget* w) {
+        w->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(w, Qt::Key_F1);
+    }
+    std::string Shown() { return THTMLHelp::Window()->LocationURL(); }
+    kel::TempDir dir;
+    TScriptedDialogs dialogs;
+    QWidget form;
+    QWidget* panel;
+    QLineEdit* inPanel;
+    QLineEdit* plain;
+};
+
+TEST_F(HelpHandlerTest, F1OpensTheFocusedControlsTopicAndCommandsReachTheHandler) {
+    THTMLHelp help;
+    EXPECT_FALSE(HelpCommand(HELP_FINDER));  // not loaded yet
+    help.Loaded();
+    ASSERT_TRUE(HelpCommand(HELP_FINDER));
+    EXPECT_EQ(dir / "Brannock_Help/index.htm", Shown());
+    F1On(inPanel);  // the number is the panel's
+    EXPECT_EQ(dir / "Brannock_Help/11.htm", Shown());
+    ASSERT_TRUE(HelpCommand(HELP_CONTENTS));
+    F1On(plain);  // no number up to the window: nothing
+    EXPECT_EQ(dir / "Brannock_Help/index.htm", Shown());
+    TTakeF1 own;  // a control with F1 of its own keeps it
+    inPanel->installEventFilter(&own);
+    F1On(inPanel);
+    EXPECT_EQ(dir / "Brannock_Help/index.htm", Shown());
+    inPanel->removeEventFilter(&own);
+    EXPECT_TRUE(dialogs.Shown().empty());
+
+    // A missing topic: the error text in a message box with the program's title.
+    SetHelpContext(plain, 99);
+    dialogs.AnswerNext(idOK);
+    F1On(plain);
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_EQ(0u, dialogs.Shown()[0].find(FromQt(QApplication::applicationName()) + "|"));
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+
+    // Another kind of help file is not served.
+    help.HelpFile = dir / "Brannock.hlp";
+    EXPECT_FALSE(HelpCommand(HELP_CONTEXT, 11));
+    help.HelpFile.clear();
+}
+
+TEST_F(HelpHandlerTest, APopupWithoutATopicShowsItsTextAtTheRememberedPlace) {
+    THTMLHelp help;
+    help.Loaded();
+    ASSERT_TRUE(HelpCommand(HELP_SETPOPUP_POS, 0, QPoint(120, 80)));
+    ASSERT_TRUE(HelpCommand(HELP_CONTEXTPOPUP, 12));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(ToQt("ポップアップの説明"), QToolTip::text());
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+    ASSERT_NE(nullptr, tip);
+    EXPECT_LT((tip->pos() - QPoint(120, 80)).manhattanLength(), 40);
+    QToolTip::hideText();
+    ASSERT_TRUE(HelpCommand(HELP_CONTEXTPOPUP, 11));  // a topic opens as a page
+    EXPECT_EQ(dir / "Brannock_Help/11.htm", Shown());
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(HelpHandlerTest, OnlyAnAutoInstalledLiveHandlerServes) {
+    {
+        THTMLHelp manual;
+        manual.AutoInstall = false;
+        manual.Loaded();
+        EXPECT_FALSE(HelpCommand(HELP_FINDER));
+        THTMLHelp installed;
+        installed.Loaded();
+        EXPECT_TRUE(HelpCommand(HELP_FINDER));
+    }
+    EXPECT_FALSE(HelpCommand(HELP_FINDER));  // the handler is gone
+    F1On(inPanel);                           // and F1 reaches nothing freed
+    EXPECT_TRUE(dialogs.Shown().empty());
 }
 
 }  // namespace

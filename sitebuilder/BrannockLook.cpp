@@ -1,0 +1,48 @@
+// BrannockLook: starts the site builder as the program does (from its own
+// folder, so installed in <root>/Home it works on that root), opens the
+// settings window beside the frame and saves a picture of each into the
+// folder given as the first argument ("Brannock.png", "FormSetup.png"), then
+// ends. Further arguments are the site builder's own command line.
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/fs/Fs.h"
+#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSetup.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: BrannockLook <picture folder> [user entry]\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    std::vector<std::string> args;
+    for (int i = 2; i < argc; ++i) {
+        std::string a;
+        pfs::FromDisk(argv[i], a);
+        args.push_back(a);
+    }
+    TFormMenu* menu = StartBrannock(pfs::ProgramDir(), args);
+    menu->move(10, 10);
+    TFormSetup* setup = FormSetupWindow();
+    setup->move(menu->x() + menu->width() + 10, 10);
+    setup->ShowSystemTab();
+    int rc = 0;
+    QTimer::singleShot(1000, [&] {
+        const std::pair<QWidget*, const char*> shots[] = {{menu, "Brannock.png"}, {setup, "FormSetup.png"}};
+        for (const auto& s : shots) {
+            if (!s.first->grab().save(out + "/" + s.second)) {
+                std::fprintf(stderr, "BrannockLook: cannot save %s\n", s.second);
+                rc = 1;
+            }
+        }
+        QCoreApplication::exit(rc);
+    });
+    app.exec();
+    EndBrannock();
+    return rc;
+}

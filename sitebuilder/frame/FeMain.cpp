@@ -1,0 +1,480 @@
+#include "sitebuilder/frame/FeMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
+#include "platform/wincmd/WinCmd.h"
+#include "shared/core/EntryRead.h"
+#include "shared/core/SysRoot.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/FeMemo.h"
+#include "shared/gui/QtText.h"
+#include "shared/gui/SmallForms.h"
+#include "sitebuilder/checker/FormPath.h"
+#include "sitebuilder/frame/FeSetup.h"
+
+namespace {
+
+TFormMenu* gFormMenu = nullptr;
+TFormSetup* gFormSetup = nullptr;
+TSetupModel* gSetupModel = nullptr;
+
+// The guide's window title.
+const char* const kGuideTitle = "ガイド ウィザード";
+
+// SendGuide: one answer "<program>:<event>!OK" to the guide window, when it exists.
+void SendGuide(const std::string& program, const std::string& event) {
+    const std::string text = program + ":" + event + "!OK";
+    if (!wincmd::FindWindowTitle(kGuideTitle)) return;
+    std::string err;
+    if (!wincmd::SendCommandText(kGuideTitle, text, err)) WriteLog("SendGuide NG " + text + " " + err);
+}
+
+QAction* Disabled(QMenu* menu, const char* caption) {
+    QAction* a = menu->addAction(ToQt(caption));
+    a->setEnabled(false);
+    return a;
+}
+
+}  // namespace
+
+TFormMenu* FormMenu() { return gFormMenu; }
+TFormSetup* FormSetupWindow() { return gFormSetup; }
+TEntryHolder* CurrentEntryWindow() { return gFormMenu ? gFormMenu->Slots.Current() : nullptr; }
+
+TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::string>& args) {
+    setObjectName("FormMenu");
+    gFormMenu = this;
+    SetMainForm(this);
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    SysRoot = r.ReadString("Form", "sys_ROOT", "");
+    WriteLog("sys_root:" + SysRoot);
+    const TBrannockRoots roots = BrannockRoots(SysRoot, programDir);
+    if (SysRoot.empty()) WriteLog("sys_root:" + roots.sysRoot);
+    SysRoot = roots.sysRoot;
+    UserRoot = roots.userRoot;
+    User = DefaultUserName();
+    SetSysRoots({SysRoot, UserRoot, User});
+
+    BuildMenus();
+    BuildControls();
+    SetMainCaption();
+    Settings.Read(r);
+    setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
+    SetSiteMode(Settings.blSite);
+    comboEntry_->setEditText(ToQt(Settings.SaveEntry));
+    comboSite1_->setEditText(ToQt(Settings.SaveSite1));
+    comboSite2_->setEditText(ToQt(Settings.SaveSite2));
+    editEntry_->setText(ToQt(Settings.Entry));
+    Start.entry = Settings.Entry;
+
+    SiteRireki.Read(r, "MenuSite");
+    EntryRireki.Read(r, "MenuEntry");
+    const std::vector<std::string> sites = SiteRireki.Captions(), entries = EntryRireki.Captions();
+    for (int i = 0; i < 10; ++i) {
+        if (i < static_cast<int>(sites.size())) {
+            menuSite_[i]->setText(ToQt(sites[i]));
+            menuSite_[i]->setVisible(true);
+        }
+        if (i < static_cast<int>(entries.size())) {
+            menuEntry_[i]->setText(ToQt(entries[i]));
+            menuEntry_[i]->setVisible(true);
+        }
+    }
+    Initial(args);
+    WriteLog(" End (FeMain.Create)");
+}
+
+TFormMenu::~TFormMenu() {
+    if (gFormMenu == this) gFormMenu = nullptr;
+    if (MainForm() == this) SetMainForm(nullptr);
+}
+
+void TFormMenu::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(ToQt("ファイル(&F)"));
+    file->setObjectName("MenuFile");
+    QMenu* newMenu = file->addMenu(ToQt("新規作成(&N)"));
+    Disabled(newMenu, "サイト(&S)");
+    Disabled(newMenu, "エントリ(&E)");
+    QAction* overwrite = Disabled(file, "エントリの上書き保存(&W)");
+    overwrite->setVisible(false);
+    Disabled(file, "上書き保存(&S)");
+    file->addSeparator();
+    for (int i = 0; i < 10; ++i) {
+        menuSite_[i] = file->addAction(QString());
+        menuSite_[i]->setObjectName(QString("MenuRirekiSite%1").arg(i));
+        menuSite_[i]->setVisible(false);
+        connect(menuSite_[i], &QAction::triggered, this, [this, i] { MenuRirekiSiteClick(i); });
+    }
+    file->addSeparator();
+    QAction* quit = file->addAction(ToQt("終了(&X)"));
+    quit->setObjectName("MenuExit");
+    connect(quit, &QAction::triggered, this, [this] { close(); });
+
+    QMenu* entry = menuBar()->addMenu(ToQt("エントリ関連(&E)"));
+    entry->setObjectName("MenuEntry");
+    for (const char* c : {"エントリの読込(&R)", "エントリコピー(&C)", "ユーザー変更(&U)", "パターン登録(&P)",
+                          "モジュール登録(&M)", "XML設定(&X)", "エントリ・レイアウトの保存(&W)",
+                          "フィールド定義作成(&F)", "画面起動(&G)", "解析(&K)"})
+        Disabled(entry, c);
+    entry->addSeparator();
+    for (int i = 0; i < 10; ++i) {
+        menuEntry_[i] = entry->addAction(QString());
+        menuEntry_[i]->setObjectName(QString("MenuRirekiEntry%1").arg(i));
+        menuEntry_[i]->setVisible(false);
+        connect(menuEntry_[i], &QAction::triggered, this, [this, i] { MenuRirekiEntryClick(i); });
+    }
+
+    QMenu* tools = menuBar()->addMenu(ToQt("ツール(&T)"));
+    QAction* setup = tools->addAction(ToQt("設定(&S)"));
+    setup->setObjectName("MenuSetup");
+    connect(setup, &QAction::triggered, this, [] {
+        if (gFormSetup) gFormSetup->ShowUserTab();
+    });
+    for (const char* c : {"ﾕｰｻﾞｰﾘｽﾄ(&U)", "データ取込（簡易版）(&D)", "サイト探索(&T)", "サイトチェック(&S)",
+                          "サイトマップ(&M)", "画像選択(&G)", "HTML解析(&K)"})
+        Disabled(tools, c);
+    QAction* log = tools->addAction(ToQt("ログ表示(&L)"));
+    log->setObjectName("MenuLog");
+    connect(log, &QAction::triggered, this, [] {
+        TFormMemo* m = EnsureFormMemo();
+        m->show();
+        m->raise();
+    });
+
+    QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
+    Disabled(help, "トピックの検索(&H)");
+    QAction* version = help->addAction(ToQt("バージョン情報(&V)"));
+    version->setObjectName("MenuVersion");
+    connect(version, &QAction::triggered, this, [] { EnsureFormVersion()->show(); });
+}
+
+void TFormMenu::BuildControls() {
+    QToolBar* bar = addToolBar(ToQt("ツール"));
+    bar->setObjectName("ToolBarMain");
+    btSite_ = new QToolButton(bar);
+    btSite_->setObjectName("BtSite");
+    btSite_->setText(ToQt("ｻｲﾄ管理"));
+    btSite_->setCheckable(true);
+    btEntry_ = new QToolButton(bar);
+    btEntry_->setObjectName("BtEntry");
+    btEntry_->setText(ToQt("ｴﾝﾄﾘ編集"));
+    btEntry_->setCheckable(true);
+    bar->addWidget(btSite_);
+    bar->addWidget(btEntry_);
+    connect(btSite_, &QToolButton::clicked, this, [this] { SetSiteMode(true); });
+    connect(btEntry_, &QToolButton::clicked, this, [this] { SetSiteMode(false); });
+    bar->addSeparator();
+    for (const char* c : {"保存", "ﾚｲｱｳﾄ", "XML", "ｸﾗｲｱﾝﾄ", "画像", "ｳｨｻﾞｰﾄﾞ", "探索", "ｱｯﾌﾟﾛｰﾄﾞ"}) {
+        QAction* a = bar->addAction(ToQt(c));
+        a->setEnabled(false);
+    }
+
+    auto* central = new QSplitter(this);
+    auto* left = new QWidget(central);
+    auto* lbox = new QVBoxLayout(left);
+    lbox->setContentsMargins(2, 2, 2, 2);
+    comboSite1_ = new QComboBox(left);
+    comboSite1_->setObjectName("ComboSite1");
+    comboSite1_->setEditable(true);
+    pageCon_ = new QTabWidget(left);
+    pageCon_->setObjectName("PageCon");
+    comboSite2_ = new QComboBox(left);
+    comboSite2_->setObjectName("ComboSite2");
+    comboSite2_->setEditable(true);
+    pageCon2_ = new QTabWidget(left);
+    pageCon2_->setObjectName("PageCon2");
+    const char* tabs1[] = {"リンク", "ﾌｫﾙﾀﾞ", "素材", "モデル", "検索結果"};
+    const char* tabs2[] = {"リンク", "ﾌｫﾙﾀﾞ", "素材", "ひな型", "検索結果"};
+    const char* trees1[] = {"TrLink1", "TrFolder1", "TrSozai1", "TrKinou1", "TrResult1"};
+    const char* trees2[] = {"TrLink2", "TrFolder2", "TrSozai2", "TrKinou2", "TrResult2"};
+    for (int i = 0; i < 5; ++i) {
+        auto* t1 = new QLabel(ToQt("（サイトツリーは未実装）"));
+        t1->setObjectName(trees1[i]);
+        pageCon_->addTab(t1, ToQt(tabs1[i]));
+        auto* t2 = new QLabel(ToQt("（サイトツリーは未実装）"));
+        t2->setObjectName(trees2[i]);
+        pageCon2_->addTab(t2, ToQt(tabs2[i]));
+    }
+    lbox->addWidget(comboSite1_);
+    lbox->addWidget(pageCon_, 1);
+    lbox->addWidget(comboSite2_);
+    lbox->addWidget(pageCon2_, 1);
+
+    auto* right = new QWidget(central);
+    auto* rbox = new QVBoxLayout(right);
+    rbox->setContentsMargins(2, 2, 2, 2);
+    auto* row = new QHBoxLayout;
+    comboEntry_ = new QComboBox(right);
+    comboEntry_->setObjectName("ComboEntry");
+    comboEntry_->setEditable(true);
+    editEntry_ = new QLineEdit(right);
+    editEntry_->setObjectName("EditEntry");
+    row->addWidget(new QLabel(ToQt("エントリ"), right));
+    row->addWidget(editEntry_);
+    row->addWidget(comboEntry_);
+    rbox->addLayout(row);
+    mdi_ = new QMdiArea(right);
+    mdi_->setObjectName("MdiArea");
+    rbox->addWidget(mdi_, 1);
+    central->addWidget(left);
+    central->addWidget(right);
+    central->setStretchFactor(1, 1);
+    setCentralWidget(central);
+
+    const int widths[5] = {80, 60, 60, 280, 50};
+    for (int i = 0; i < 5; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        panels_[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(panels_[i], i == 3 ? 1 : 0);
+    }
+}
+
+void TFormMenu::SetMainCaption() { setWindowTitle(ToQt(kMainCaption)); }
+
+void TFormMenu::SetSiteMode(bool site) {
+    btSite_->setChecked(site);
+    btEntry_->setChecked(!site);
+}
+
+void TFormMenu::SetPanel(int i, const std::string& text) {
+    if (i >= 0 && i < 5) panels_[i]->setText(ToQt(text));
+}
+std::string TFormMenu::PanelText(int i) const {
+    return i >= 0 && i < 5 ? FromQt(panels_[i]->text()) : std::string();
+}
+
+void TFormMenu::Initial(const std::vector<std::string>& args) {
+    WriteLog("  Initial(Main)");
+    pageCon_->setCurrentIndex(0);
+    pageCon2_->setCurrentIndex(3);
+    WriteLog("ParamStr[0]:" + pfs::ProgramDir());
+    for (std::size_t i = 0; i < args.size(); ++i)
+        WriteLog("ParamStr[" + std::to_string(i + 1) + "]:" + args[i]);
+    std::vector<std::string> messages;
+    TStartArgs parsed = ParseCommandLine(args, messages);
+    for (const std::string& m : messages) WriteLog(m);
+    Start.program = parsed.program;
+    Start.site = parsed.site;
+    Start.number = parsed.number;
+    Start.handOver = parsed.handOver;
+    Start.user = parsed.user;
+    if (!args.empty() && args[0].find('/') == std::string::npos) {
+        Start.entry = parsed.entry;
+        WriteLog(" Start User:" + Start.user + "  Entry:" + Start.entry);
+    }
+    if (!messages.empty()) SetPanel(3, messages.back());
+    WriteLog(" End(Initial(Menu))");
+}
+
+void TFormMenu::InitEntryShow(const std::string& user, const std::string& entry) {
+    WriteLog("InitEntryShow(FeSetup):" + user + " " + entry);
+    std::string u = user;
+    if (u.empty()) u = gSetupModel ? gSetupModel->EditUser : User;
+    std::vector<std::string> messages;
+    const std::vector<std::string> list = StartEntryList(entry, messages);
+    for (const std::string& m : messages) WriteLog(m);
+    for (const std::string& e : list) ShowEntry(u, e);
+    Start.user.clear();
+    Start.entry.clear();
+}
+
+TEntryHolder* TFormMenu::ShowEntry(const std::string& user, const std::string& entry) {
+    std::string message;
+    const int slot = Slots.CreateNew([&](int s) {
+        auto* w = new TEntryHolder;
+        w->Slot = s;
+        QMdiSubWindow* sub = mdi_->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        connect(w, &QObject::destroyed, this, [this, s] { Slots.Closed(s); });
+        return w;
+    }, message, WriteLog);
+    if (slot < 0) {
+        SetPanel(3, message);
+        return nullptr;
+    }
+    TEntryHolder* w = Slots.arFormMake[slot];
+    WriteLog("★ShowEntry user:" + user + " entry:" + entry);
+    if (!w->OpenEntry(user, entry, message)) {
+        WriteLog(message);
+        SetPanel(3, message);
+    }
+    w->show();
+    return w;
+}
+
+void TFormMenu::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TFormMenu::FormShow() {
+    WriteLog(" FormShow(Main)");
+    if (Slots.cntFormMake == 0) return;
+    if (!Start.site.empty()) {
+        comboSite1_->setEditText(ToQt(Start.site));
+        WriteLog("スタートサイト : " + Start.site);
+    }
+    WriteLog(" 続行");
+    ShowInitSite();
+    pageCon_->setCurrentIndex(0);
+    WriteLog(" startSite:" + Start.site + "   startPGM:" + Start.program);
+    bool handed = false;
+    if (!Start.site.empty() && Start.program == "Tolvane") {
+        WriteLog(" FormShow からの実行");
+        std::string message;
+        if (fromDataToEntry) {
+            handed = fromDataToEntry(Start.handOver, message);
+        } else {
+            message = "データ受渡しはまだ使えません: " + Start.handOver;
+            SetPanel(3, message);
+        }
+        WriteLog(message);
+    }
+    Start.site.clear();
+    Start.program.clear();
+    SendGuide("Tolvane", "Brannock");
+    SendGuide("Brannock", "Brannock");
+    if (handed) {
+        WriteLog(" fmEntrySHOW");
+        GuideFlag = true;
+    }
+    SetPanel(0, User);
+}
+
+void TFormMenu::ShowInitSite() {
+    WriteLog(".ShowInitSite");
+    if (gSetupModel) User = gSetupModel->EditUser;
+    pbUserDir = SysRoot + "/User/" + User;
+    SiteDir = pbUserDir + "/Site";
+    std::string entryDir, dataDir;
+    SetUpEntryDir(User, entryDir, dataDir);
+    TFormPath* path = EnsureFormPath();
+    path->EditFolder = pbUserDir;
+    std::string root, def;
+    WriteLog(path->LoadPath(root, def) ? " LoadPath OK(FormPath)" : " LoadPath NG(FormPath)");
+    SetPanel(0, User);
+    WriteLog(" end(FormShow)");
+}
+
+void TFormMenu::ShowRireki(TRireki& list, QAction* const* items) {
+    const std::vector<std::string> captions = list.Captions();
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        items[i]->setText(ToQt(captions[i]));
+        items[i]->setVisible(true);
+        WriteLog(" val:" + captions[i]);
+    }
+}
+
+void TFormMenu::RirekiSaveSite(const std::string& site) {
+    WriteLog("RirekiSaveSite  Lst.Count:" + std::to_string(SiteRireki.items.size()) + "  " + site);
+    for (std::size_t i = 0; i < SiteRireki.items.size(); ++i)
+        WriteLog(std::to_string(i) + " " + SiteRireki.items[i]);
+    if (SiteRireki.Save(site)) WriteLog("追加");
+    ShowRireki(SiteRireki, menuSite_);
+}
+
+void TFormMenu::RirekiSaveEntry(const std::string& user, const std::string& entry) {
+    WriteLog("RirekiSaveEntry  Lst.Count:" + std::to_string(EntryRireki.items.size()) + "  " + user + "/" +
+             entry);
+    for (const std::string& item : EntryRireki.items) WriteLog(item);
+    EntryRireki.Save(user + "/" + entry);
+    ShowRireki(EntryRireki, menuEntry_);
+}
+
+void TFormMenu::MenuRirekiSiteClick(int tag) {
+    WriteLog("MenuRirekiSiteClick ");
+    if (menuSite_[tag]->text().isEmpty() || tag >= static_cast<int>(SiteRireki.items.size())) return;
+    comboSite1_->setEditText(ToQt(SiteRireki.items[tag]));
+    SetPanel(3, "サイトの表示はまだ使えません: " + SiteRireki.items[tag]);
+}
+
+void TFormMenu::MenuRirekiEntryClick(int tag) {
+    WriteLog("MenuRirekiEntryClick ");
+    if (menuEntry_[tag]->text().isEmpty() || tag >= static_cast<int>(EntryRireki.items.size())) return;
+    std::string rest = EntryRireki.items[tag];
+    const std::size_t slash = rest.find('/');
+    const std::string user = slash == std::string::npos ? rest : rest.substr(0, slash);
+    const std::string entry = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+    editEntry_->setText(ToQt(entry));
+    WriteLog("user:" + user + " entry:" + entry);
+    if (ShowEntry(user, entry)) SetSiteMode(false);
+}
+
+void TFormMenu::closeEvent(QCloseEvent* e) {
+    FormClose();
+    e->accept();
+    QCoreApplication::exit(0);
+}
+
+void TFormMenu::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    const QRect g = geometry();
+    Settings.Left = g.x();
+    Settings.Top = g.y();
+    Settings.Width = g.width();
+    Settings.Height = g.height();
+    if (TEntryHolder* cur = Slots.Current()) {
+        if (!cur->Entry.empty()) Settings.Entry = cur->Entry;
+        r.WriteInteger("Setting", "fmVeskMain.MakePage", 0);
+        const QWidget* frame = cur->parentWidget() ? cur->parentWidget() : cur;
+        r.WriteInteger("Window", "fmWinMake.Width" + std::to_string(Slots.curFM), frame->width());
+        r.WriteInteger("Window", "fmWinMake.Height" + std::to_string(Slots.curFM), frame->height());
+    }
+    Settings.SaveEntry = FromQt(comboEntry_->currentText());
+    Settings.SaveSite1 = FromQt(comboSite1_->currentText());
+    Settings.SaveSite2 = FromQt(comboSite2_->currentText());
+    Settings.Write(r);
+    SiteRireki.Write(r, "MenuSite");
+    EntryRireki.Write(r, "MenuEntry");
+    for (int i = 0; i < TFormSlots<TEntryHolder>::kSlots; ++i)
+        if (Slots.arFMAlive[i]) WriteLog(" Close[" + std::to_string(i) + "]");
+    WriteLog(" LogClose");
+}
+
+// ---- Start-up -----------------------------------------------------------------------------
+
+TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::string>& args) {
+    SetMemoBuild(true, reg::RegKey::Kelvodra);
+    EnsureFormMemo();
+    auto* menu = new TFormMenu(programDir, args);
+    gSetupModel = new TSetupModel(programDir);
+    gSetupModel->log = WriteLog;
+    gFormSetup = new TFormSetup(*gSetupModel, menu);
+    gFormSetup->setWindowFlags(gFormSetup->windowFlags() | Qt::Window);
+    gFormSetup->SetupInitial(menu->SysRoot, [menu] { menu->InitEntryShow(menu->Start.user, menu->Start.entry); });
+    menu->show();
+    return menu;
+}
+
+void EndBrannock() {
+    if (gFormMenu) {
+        gFormMenu->close();
+        delete gFormMenu;  // owns the settings window
+    }
+    gFormSetup = nullptr;
+    delete gSetupModel;
+    gSetupModel = nullptr;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The settings window TFormSetup: the fields of the settings model on their
+// tabs, kept in step with the model as they are edited, the save
+// "設定保存(&S)", the user change, the pickers, the browser starts, the keys
+// F1 (help topic), F6 (developer items) and F8, and the item-editing tab that
+// acts on the current entry window. Made hidden at start; closing hides it.
+#include <QMainWindow>
+#include <functional>
+#include <string>
+
+#include "sitebuilder/frame/SetupModel.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+class TFormSetup : public QMainWindow {
+    Q_OBJECT
+public:
+    // FormCreate: the window and its stored values (not yet SetupInitial).
+    TFormSetup(TSetupModel& model, QWidget* owner = nullptr);
+
+    TSetupModel& Model() { return model_; }
+
+    // Start-up after creation with the system root the frame settled: the
+    // fields from the model, the first start, SetInitEntry. Calls
+    // `initEntryShow` at its end.
+    void SetupInitial(const std::string& sysRoot, const std::function<void()>& initEntryShow);
+    // The save button: SetteiHozon; the status bar shows the result.
+    bool SetteiHozon(std::string& message);
+    // The user change button.
+    void UserChange();
+    // Shows the window on the tab with the user field.
+    void ShowUserTab();
+    void ShowSystemTab();
+
+    bool ExecBrowser(const std::string& address);
+    bool ExecBrowser2(const std::string& address);
+
+    // The help window (another unit): tab caption and topic; none yet: the
+    // status bar says so.
+    std::function<void(const std::string& tab, const std::string& topic)> showHelp;
+
+    // The fields with values, for the window and for tests.
+    void ModelToControls();
+    std::string StatusText() const;
+    void SetStatus(const std::string& text);
+
+    // The item-editing commands on the current entry window.
+    void MoveHiddenClick();
+    void ReplaceClick();
+    void EntryCopyClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QLineEdit* Edit(QWidget* parent, const char* name, std::string TSetupModel::*field, int tag);
+    QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool TSetupModel::*field,
+                     int tag);
+    QSpinBox* Spin(QWidget* parent, const char* name, int TSetupModel::*field, int max, int tag);
+    void BuildSystemTab();
+    void BuildTransferTab();
+    void BuildInfoTab();
+    void BuildItemTab();
+    void BuildMailTab();
+    void BuildKaisekiTab();
+    void BuildUserTab();
+    void BuildMenus();
+    void UpdateLabels();
+    void UserFieldChanged();
+    void PickFile(std::string TSetupModel::*field, QLineEdit* edit);
+    void FlipDeveloperItems();
+
+    TSetupModel& model_;
+    bool loading_ = false;
+    QTabWidget* pages_ = nullptr;
+    QWidget* tabSystem_ = nullptr;
+    QWidget* tabInfo_ = nullptr;
+    QWidget* tabUser_ = nullptr;
+    QPushButton* btSave_ = nullptr;
+    QAction* menuPopup_ = nullptr;
+    QButtonGroup* radioUser_ = nullptr;
+    QButtonGroup* radioSelect_ = nullptr;
+    QLabel* labelKumikomi_ = nullptr;
+    QLabel* labelKaiseki_ = nullptr;
+    QLabel* labelKumiHozon_ = nullptr;
+    QPushButton* btBrowser1_ = nullptr;
+    QCheckBox* checkEntryAll_ = nullptr;
+    QCheckBox* checkModel_ = nullptr;
+    QCheckBox* checkHinagata_ = nullptr;
+    QLineEdit* editUserDir_ = nullptr;
+    QLineEdit* editTarget_ = nullptr;
+    QLineEdit* editReplace_ = nullptr;
+    QLineEdit* editCopyUser_ = nullptr;
+    QLineEdit* editCopyEntry_ = nullptr;
+    std::vector<std::function<void()>> toControls_;
+};

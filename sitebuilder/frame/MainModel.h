@@ -1,0 +1,88 @@
+#pragma once
+// The frame's state free of widgets: the start arguments of the command line,
+// the list of entries to open at start, the site and entry history lists, and
+// the frame's own registry values with their defaults. Texts are Shift_JIS.
+#include <string>
+#include <vector>
+
+namespace reg { class TRegIniFile; }
+
+// The frame's caption; other programs find the site builder by it.
+constexpr const char* kMainCaption = "Kelvodra Marrowby";
+
+// The site builder's roots: the stored system root, else the root rule on
+// the program folder; the user root is always <system root>/User, whatever
+// is stored.
+struct TBrannockRoots {
+    std::string sysRoot, userRoot;
+};
+TBrannockRoots BrannockRoots(const std::string& storedSysRoot, const std::string& programDir);
+
+// What the command line asks for.
+struct TStartArgs {
+    std::string program;   // first field of a "/"-separated argument
+    std::string user;      // start user (empty: the settings' user)
+    std::string entry;     // start entry (empty: the stored "fmVeskMain.Entry")
+    std::string site;      // fourth field of a "/"-separated argument
+    int number = 0;        // last field, 0 when not a number
+    std::string handOver;  // the whole "/"-separated argument (the data manager's hand-over)
+};
+
+// Reads the arguments after the program name:
+// - none: nothing;
+// - a first argument without "/": start user = it, start entry = the second
+//   (empty when absent);
+// - a first argument with "/": "program/user/entry/site/number"; the start
+//   entry stays empty (the stored one stands) and the whole argument is the
+//   hand-over.
+// A user or entry that is no bare name is refused: it stays empty and a
+// message goes to `messages`. An entry may also be the list form of
+// StartEntryList ("count/entry;entry").
+TStartArgs ParseCommandLine(const std::vector<std::string>& args, std::vector<std::string>& messages);
+
+// The entries InitEntryShow opens: an entry without "/" is the one entry
+// ("Menu" when it is empty); "count/e1;e2;..." is the list after the "/".
+// Names that are not bare names are left out with a message.
+std::vector<std::string> StartEntryList(const std::string& entry, std::vector<std::string>& messages);
+
+// A history list (sites, or entries as "<user>/<entry>"), newest first,
+// without duplicates. The menu shows the first kShown.
+class TRireki {
+public:
+    static constexpr int kShown = 10;
+    std::vector<std::string> items;
+
+    // Puts the value first: unchanged when it is first already; a later equal
+    // item moves to the front. False when nothing changed (or the value is
+    // empty).
+    bool Save(const std::string& value);
+    // The captions of the first kShown items: "%d    %s" (1-based).
+    std::vector<std::string> Captions() const;
+    // Reads "<prefix>0" to "<prefix>9" of section "Setup"; empty values are
+    // left out.
+    void Read(reg::TRegIniFile& r, const std::string& prefix);
+    // Writes every item as "<prefix><i>"; an item that fails is skipped.
+    void Write(reg::TRegIniFile& r, const std::string& prefix) const;
+};
+
+// The frame's own registry values.
+struct TMainSettings {
+    int Left = 5, Top = 2, Width = 782, Height = 643;        // "Window" fmVeskMain.*
+    int LV[5] = {120, 80, 60, 120, 200};                     // "Window" fmEntryKanri.LV0..4
+    bool blSite = true;                                       // "Setting" fmVeskMain.blSite (read only)
+    std::string Entry;                                        // "Setting" fmVeskMain.Entry
+    std::string SaveEntry = "EntryList.mst";                  // "Setting" fmEntryKanri.SaveEntry
+    std::string SaveSite1 = "ユーザー", SaveSite2;            // "Setting" fmEntryKanri.SaveSite1/2
+    int PageConH = 140;                                       // "Setting" fmEntryKanri.PageConH
+    bool CkHTML = true, CkImage = false, CkEntry = true, CkData = false, CkSonota = false;  // "Setting"
+    int SpRetsu = 4, SpSize = 100;                            // "Setup"
+    bool CkStretch = false;                                   // "Setup"
+    std::string EditUser, EditSiteURL, EditFolder;            // "Setup"
+    bool BtHTMLBrowser = true, CkSiteTree = true;             // "Setup"
+    int PnTree = 193;                                         // "Setup"
+
+    void Read(reg::TRegIniFile& r);
+    // Everything the frame writes at closing ("fmVeskMain.Entry" only when not
+    // empty; "fmVeskMain.blSite" never).
+    void Write(reg::TRegIniFile& r) const;
+};

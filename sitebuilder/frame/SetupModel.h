@@ -1,0 +1,171 @@
+#pragma once
+// The site builder's settings, free of widgets: every value the settings
+// window TFormSetup shows, with its registry value, default and on-code; the
+// settings file "Setup.dat"; the first start; the save (SetteiHozon); the
+// user folders with their model trees; the browser starts and the help topics.
+// The settings window mirrors this model; other units read the settings here.
+// Texts and paths are Shift_JIS with "/" as separator.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace reg { class TRegIniFile; }
+
+// Where the model's log lines go (the log window in the program).
+using TLogSink = std::function<void(const std::string&)>;
+
+// The front program's path, fixed at every start.
+constexpr const char* kPgmEntry = "/bn/Mordaunt.exe";
+constexpr const char* kDefaultHost = "127.0.0.1";
+constexpr const char* kSetupDatName = "Setup.dat";
+
+// One line of "Setup.dat": the key and its value.
+struct TSetupDatLine {
+    std::string key, value;
+};
+
+class TSetupModel {
+public:
+    // `programDir`: the folder of the site builder's program file; "Setup.dat"
+    // lies there and the root rule starts from it.
+    explicit TSetupModel(std::string programDir);
+
+    const std::string& ProgramDir() const { return programDir_; }
+    std::string SetupDatPath() const;
+    TLogSink log;
+
+    // ---- The live settings (named after the fields of the settings window) ----
+    // Section "Form".
+    std::string EditSysRoot;   // "sys_ROOT"
+    std::string EditUserDir;   // "USER_ROOT"
+    std::string EditHostRoot = kDefaultHost;  // "host_ROOT"
+    std::string EditCGIRoot;   // "CGI_ROOT"
+    std::string EditPGMEntry = kPgmEntry;     // "pgm_Entry"
+    // Section "Setting".
+    std::string EditUser = "Guest";           // "fmKelvodra.User"
+    int RadioUser = 0;                        // "fmFwSetup.RadioUser": 0 "標準", 1 "Windows"
+    std::string EditGazouDir;                 // "fmFwSetup.GazouDir"
+    bool CheckGazouDir = false;               // "fmFwSetup.CheckGazouDir" 1/7
+    std::string EditModule = "SYS";           // "fmFwSetup.EditModule"
+    std::string EditBrowser1;                 // "fmFwSetup.EditBrowser1"
+    std::string EditBrowser2;                 // "fmFwSetup.EditBrowser2"
+    bool CheckStandardBrowser = false;        // "fmFwSetup.StandardBrowser" 1/7
+    std::string EditEditor;                   // "fmFwSetup.Editor" (empty: the desktop's opener)
+    std::string EditNamazu = "/usr";          // "fmFwSetup.EditNamazu": the folder whose bin/ holds mknmz
+    bool CheckSystemHenkan = false;           // "fmFwSetup.SystemHenkan" 1/7
+    bool CheckLayout = true;                  // "fmFwSetup.CheckLayout" 1/7
+    bool CheckKakunin = false;                // "fmFwSetup.CheckKakunin" 1/7
+    bool CheckUserChange = false;             // "fmFwSetup.CheckUserChange" 1/7
+    bool CheckElements = false, CheckYuusen = false, CheckJidou = false, CheckLocal = false,
+         CheckAll = false;                    // 6/7
+    bool CheckUpEntry = true, CheckUpHTML = true, CheckUpImage = false, CheckUpData = false;  // 6/7
+    bool CheckSeigousei = false;              // "fmFwSetup.CkSeigousei" (written at close)
+    std::string EditSMTPHost = kDefaultHost, EditSMTPPort = "25", EditSMTPUser;
+    std::string EditASPUser, EditURLCGI;      // "fmSetting.ASPUser", "fmSetting.URLCGI"
+    std::string EditIPAddress, EditPort;      // "fmSetting.IPAddress", "fmSetting.HTTPPort"
+    bool CheckProxy = false;                  // "fmSetting.CheckProxy" 1/7
+    // Section "Kaiseki".
+    int RadioSelect = 1;                      // "fmFwSetup.Select"
+    int SpCount = 500, SpMax = 3000, SpModule = 50;
+    std::string EditKumiHozon;                // "fmFwSetup.KumiHozon"
+    std::string EditKaisekiFile = "Kaiseki.log";  // "fmFwSetup.File"
+    std::string EditKaisekiHome;              // "fmFwSetup.Home"
+    bool CheckHead = false, CheckBunri = false, CheckBase = false, CheckHidden = false;  // 6/7
+    // Not stored.
+    std::string EditPattern = "Pattern";
+    std::string EditKumikomiDir;
+    int SpFormNumber = 0;
+    bool CheckFileAuto = false, CheckGroupHensei = false, CheckBinary = false;
+    // The current entry name (set by the first start to "Menu").
+    std::string CurrentEntry;
+
+    // ---- Registry ----
+    // Reads every value of the window's creation with its default and on-code;
+    // the host, CGI root and SMTP values are read back from what the last save
+    // wrote. The front program's path is always kPgmEntry afterwards.
+    void Load(reg::TRegIniFile& r);
+    // Writes the values a save writes (sections "Form", "Setting", "Kaiseki").
+    // False with the registry's message at the first value that fails.
+    bool SaveRegistry(reg::TRegIniFile& r, std::string& message) const;
+
+    // ---- "Setup.dat" ----
+    // Its lines in their fixed order: HOST, ROOT, CGIPATH, PGMENTRY, USERDIR,
+    // NAMAZU, SMTP_HOST, SMTP_PORT, SMTP_USER.
+    std::vector<TSetupDatLine> SetupDatLines() const;
+    // Writes the whole file beside the program through a temporary file and
+    // rename, key TAB value CR LF per line. A value holding TAB, CR or LF is
+    // refused and the old file stays; so does a file that cannot be written.
+    // False with "設定保存失敗 " and the path (and the cause) in `message`.
+    bool WriteSetupDat(std::string& message) const;
+
+    // ---- Start-up and save ----
+    // True when "Setup.dat" is missing or the system root is empty.
+    bool IsFirstStart() const;
+    // The first start's defaults (system root by the root rule, analysis home,
+    // CGI root, host, front program, embedded-HTML folder, user "Guest", entry
+    // "Menu"), then Save. False with Save's message.
+    bool FirstStart(std::string& message);
+    // SetteiHozon: registry, "Setup.dat", the current user's folders and the
+    // model trees it does not hold yet, the download list. True only when every
+    // step succeeded; `message` "設定保存完了 " and the path of "Setup.dat", else
+    // the first failure's text ("設定保存失敗 " and the path for "Setup.dat").
+    bool Save(std::string& message);
+    // The download list's save (another unit); none: nothing to save.
+    std::function<bool(std::string& message)> saveDownloadList;
+
+    // ---- Folders ----
+    // <system root>/User.
+    std::string StandardUserRoot() const;
+    // GetPersonalUserDir: the personal documents folder + "/Kelvodra", made when
+    // missing; <system root>/User when no documents folder is known.
+    std::string GetPersonalUserDir() const;
+    // The personal documents folder (replaceable for tests).
+    std::function<std::string()> personalDir;
+    // The user-folder choice: 0 the standard root, 1 the personal one.
+    void ApplyRadioUser(int index);
+    // A changed system root: with the standard choice the user root follows.
+    void SetSysRoot(const std::string& root);
+    // <user root>/<module user>/Module; the module user is EditModule, else the
+    // current user.
+    std::string GetModuleDir() const;
+    // <system root>/<EditPattern>.
+    std::string GetPatternDir() const;
+    // <system root>/Setup/Site/<name> of the three model trees.
+    static const std::vector<std::string>& ModelTreeNames();
+    // What PrepareUserDir does with the model trees.
+    enum class TreeCopy { None, Missing, Replace };
+    // Creates <user root>/<user> with its folders and copies the model trees
+    // from <system root>/Setup/Site into its Site folder: none, those the user
+    // does not hold yet, or all of them replacing the user's. Model trees
+    // missing in Setup/Site are logged and skipped. False with a message when
+    // the user is no bare name or a folder or copy fails.
+    bool PrepareUserDir(const std::string& user, TreeCopy trees, std::string& message);
+    // The names of the model tree files the user's Site folder already holds.
+    std::vector<std::string> ExistingTrees(const std::string& user) const;
+
+    // ---- Small commands ----
+    // The server host as kept when the field is left: the text before the first "/".
+    static std::string TrimHost(const std::string& host);
+    // The help topic of a field's tag (0..29; "（NO HELP)" for any other).
+    static std::string HelpTopic(int tag);
+
+    // ---- Browsers ----
+    // Starts a program with one argument (replaceable for tests).
+    std::function<bool(const std::string& program, const std::string& argument)> startProgram;
+    // Opens an http(s) address or a local file with the desktop's opener.
+    std::function<bool(const std::string& address)> shellOpen;
+    // ExecBrowser: the first browser when it is named explicitly (message
+    // "標準ブラウザーの場所を指定してください" without one), else the desktop's
+    // opener. `status` is the text for the status bar, `box` a message box
+    // text (empty: none). True when started.
+    bool ExecBrowser(const std::string& address, std::string& status, std::string& box) const;
+    // ExecBrowser2: the second browser ("ブラウザー(2nd) を指定してください"
+    // without one).
+    bool ExecBrowser2(const std::string& address, std::string& status, std::string& box) const;
+
+private:
+    void Log(const std::string& text) const {
+        if (log) log(text);
+    }
+    std::string programDir_;
+};

@@ -1,0 +1,24 @@
+// Brannock, the site builder: the log window, the frame "Kelvodra Marrowby"
+// and the hidden settings window, then the window loop until the frame closes.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "platform/encoding/Encoding.h"
+#include "platform/fs/Fs.h"
+#include "sitebuilder/frame/FeMain.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("Brannock");
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a;
+        if (!pfs::FromDisk(argv[i], a)) a.clear();  // no CP932 form: refused as a name later
+        args.push_back(a);
+    }
+    StartBrannock(pfs::ProgramDir(), args);
+    const int rc = app.exec();
+    EndBrannock();
+    return rc;
+}

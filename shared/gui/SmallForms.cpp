@@ -165,9 +165,8 @@ bool THTMLHelp::eventFilter(QObject* watched, QEvent* e) {
     const auto* key = static_cast<QKeyEvent*>(e);
     auto* window = static_cast<QWidget*>(watched);
     if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !window->isWindow()) return false;
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != window) focus = window;
-    const int context = HelpContextOf(focus);
+    QWidget* focus = window->focusWidget();
+    const int context = HelpContextOf(focus ? focus : window);
     if (context == 0 || !Handles()) return false;
     ShowContext(context);
     return true;

@@ -385,6 +385,7 @@ protected:
     }
     void TearDown() override { SetApplicationHelpFile(""); }
     void F1On(QWidget* w) {
+        QApplication::setActiveWindow(&form);  // the help window may have taken it
         w->setFocus();
         QApplication::processEvents();
         QTest::keyClick(w, Qt::Key_F1);

@@ -197,6 +197,10 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
             row[FM_REQ].clear();
             row[FM_VALUE].clear();
             LogDetail("  ◆NO INPUT DATA ");
+        } else {
+            // The record's value is the item's value while the record is
+            // written (the calculation pass and the checks read column 4).
+            row[FM_VALUE] = row[FM_REQ];
         }
         const std::string option = i < static_cast<int>(ls.savedOption.size()) ? ls.savedOption[i] : std::string();
         if (JPos("%", option) > 0) {

@@ -8,12 +8,6 @@ void ShuukeiShori(TRunState&) {}
 void ShowTableFooter(TRunState&) {}
 void SetRecordData(TRunState&, const std::string&) {}
 
-void CalculationPass(TRunState&) {}
-bool DealCheck(TRunState&, std::string& message) {
-    message.clear();
-    return true;
-}
-
 bool WriteLabel(TRunState&, int, const std::string&) { return false; }
 bool WriteOutput(TRunState&, int) { return false; }
 bool WriteSelect(TRunState&, int, const std::string&) { return false; }

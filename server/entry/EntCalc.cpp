@@ -1,0 +1,406 @@
+#include "server/entry/EntCalc.h"
+
+#include <algorithm>
+
+#include "platform/expr/Expr.h"
+#include "platform/fs/Fs.h"
+#include "server/entry/EntCommon.h"
+#include "server/entry/Hensuu.h"
+#include "server/entry/Tag.h"
+#include "server/entry/FmConst.h"
+#include "shared/core/FileUtil.h"
+#include "shared/core/JStr.h"
+#include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
+#include "shared/core/TextUtil.h"
+#include "shared/core/WbCommon.h"
+
+namespace quillet {
+namespace {
+
+// Columns of the server's item rows used here.
+constexpr int kColRequired = 12;  // "on": the item must be filled
+constexpr int kColNumber = 17;    // the variable number of the item
+
+// The environment reader gives at most this many bytes.
+constexpr int kEnvBytes = 100;
+
+int ItemCount(const TRunState& rs) {
+    return std::min(rs.glCount, static_cast<int>(rs.arForm.size()) - 1);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string EnvValue(const TRunState& rs, const std::string& name) {
+    std::string v = rs.Env(name);
+    if (static_cast<int>(v.size()) > kEnvBytes) {
+        std::vector<char> buf(kEnvBytes + 1);
+        StrToFixedBuf(v, buf.data(), kEnvBytes);
+        v = buf.data();
+    }
+    return v;
+}
+
+}  // namespace
+
+// ---- TRunCheckItems -------------------------------------------------------------
+
+std::string TRunCheckItems::ItemValue(int item) const {
+    if (item < 1 || item > ItemCount(rs_)) return std::string();
+    return DisplayValue(rs_, item);
+}
+
+bool TRunCheckItems::FindRelation(const std::string& name, int& item, std::string& value) const {
+    return LookupRelation(rs_, name, value, item);
+}
+
+std::string TRunCheckItems::ReplaceAllVariable(const std::string& text) const {
+    return quillet::ReplaceAllVariable(rs_, text);
+}
+
+// ---- Permission and item values -------------------------------------------------
+
+bool KyokaEnzan(const TRunState& rs) {
+    for (int i = 1; i <= ItemCount(rs); ++i) {
+        if (rs.arForm[i][FM_ZOKUSEI] == "841" && DisplayValue(rs, i) != "on") {
+            LogLine("   不許可");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string GetFieldValue(const TRunState& rs, int n) {
+    if (n < 1 || n > ItemCount(rs)) return std::string();
+    std::string value = DisplayValue(rs, n);
+    if (!value.empty() || rs.programName == rs.PGMENTRY) return value;
+    const std::string& relation = rs.arForm[n][FM_KANREN];
+    if (JPos("%", relation) > 0) {
+        bool replaced = false;
+        std::string text = ReplaceVariable(rs, relation, replaced);
+        return replaced ? text : value;
+    }
+    int m = 0;
+    if (!TryToInt(relation, m)) m = 0;
+    if (m < 1 || m > ItemCount(rs)) return std::string();
+    return DisplayValue(rs, m);
+}
+
+bool ConvField(const TRunState& rs, const std::string& expression, std::string& text) {
+    text.clear();
+    const int count = ItemCount(rs);
+    for (char c : expression) {
+        if (c == ' ') continue;
+        text += c;
+    }
+    std::string out;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t dollar = JFind("$", text, pos);
+        if (dollar == std::string::npos) {
+            out += text.substr(pos);
+            break;
+        }
+        out += text.substr(pos, dollar - pos);
+        std::size_t p = dollar + 1;
+        int n = 0, digits = 0;
+        while (digits < 2 && p < text.size() && IsDigit(text[p])) {
+            n = n * 10 + (text[p] - '0');
+            ++p;
+            ++digits;
+        }
+        if (digits == 0 || n > count) {
+            LogLine("  ConvField: 項目番号がありません " + text.substr(dollar, p - dollar + 1));
+            return false;
+        }
+        out += GetFieldValue(rs, n);
+        pos = p;
+    }
+    text = JPos("%", out) > 0 ? ReplaceAllVariable(rs, out) : out;
+    return true;
+}
+
+bool FieldEnzan(const TRunState& rs, const std::string& expression, std::string& message,
+                std::string& value) {
+    std::string text;
+    if (!ConvField(rs, expression, text)) {
+        message = "演算エラー" + expression;
+        LogLine("演算NG");
+        return false;
+    }
+    if (text.empty()) {
+        message = "演算エラー" + expression;
+        return false;
+    }
+    pexpr::TParser parser;
+    std::string detail;
+    if (!parser.SetExpression(text, detail)) {
+        message = "演算エラー" + text;
+        LogLine("演算NG " + detail);
+        return false;
+    }
+    double result = 0;
+    if (!parser.Value(result, detail)) {
+        message = "演算エラー" + text;
+        LogLine("演算NG " + detail);
+        return false;
+    }
+    value = FloatToStr(result);
+    return true;
+}
+
+bool KankyouHensuu(const TRunState& rs, int item, std::string& value) {
+    const TArFormData& row = rs.arForm[item];
+    if (row[FM_TYPE] == "Pattern") {
+        value = row[FM_VALUE];
+        return true;
+    }
+    const std::string& attr = row[FM_ZOKUSEI];
+    for (const TCodeTextCaption& a : OutputAttrTable) {
+        if (attr != a.code || a.text[0] == '\0') continue;
+        std::string v = EnvValue(rs, a.text);
+        if (attr == "723") NumericPrefix(v);
+        value = EscapeHtml(v);
+        return true;
+    }
+    const TDateTime now = Now();
+    if (attr == "302") value = FormatDateTime("yyyy/mm/dd", now);
+    else if (attr == "303") value = FormatDateTime("mm/dd", now);
+    else if (attr == "304") value = FormatDateTime("mm/dd hh:nn", now);
+    else if (attr == "305") value = FormatDateTime("yyyy/mm/dd hh:nn:ss", now);
+    else return false;
+    return true;
+}
+
+std::string ReceiveOutValue(const TRunState& rs, int item, const std::string& text) {
+    if (JPos("+", text) == 0) return text;
+    const int count = ItemCount(rs);
+    const bool calc = rs.arForm[item][FM_ZOKUSEI] == "300";
+    std::string joined;
+    double sum = 0;
+    std::string rest = text;
+    while (!rest.empty()) {
+        std::string piece = GetToken("+", rest);
+        const std::size_t dollar = piece.find('$');
+        if (dollar != std::string::npos) piece = piece.substr(dollar + 1);
+        int m = 0;
+        if (!TryToInt(JTrim(piece), m)) continue;
+        if (calc) {
+            if (m < 1 || m > count) continue;
+            const std::string v = DisplayValue(rs, m);
+            const std::string& attr = rs.arForm[m][FM_ZOKUSEI];
+            if (attr == "100") {
+                double d = 0;
+                if (TryStrToFloat(v, d)) sum += d;
+                else LogLine("   ERROR " + v);
+            } else if (attr == "101") {
+                int n = 0;
+                if (TryToInt(v, n)) sum += n;
+                else LogLine("   ERROR " + v);
+            } else {
+                joined += v;
+            }
+        } else {
+            for (int i = 1; i <= count; ++i) {
+                const TArFormData& row = rs.arForm[i];
+                if (row[kColNumber] == std::to_string(m) && row[FM_TYPE] != "Option" &&
+                    row[FM_HIDE] != "on")
+                    joined += row[FM_VALUE];
+            }
+        }
+    }
+    return !joined.empty() ? joined : FloatToStr(sum);
+}
+
+bool IsCalcItem(const TRunState& rs, int item) {
+    const TArFormData& row = rs.arForm[item];
+    const std::string& kind = row[FM_TYPE];
+    const std::string& attr = row[FM_ZOKUSEI];
+    if (kind == "Label" || kind == "Text") return attr == "300";
+    if (kind == "Output") return attr != "383" && attr != "384" && attr != "200" && attr != "840";
+    return false;
+}
+
+bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string& value,
+                     const std::string& label) {
+    TArFormData& row = rs.arForm[item];
+    LogLine("(EntCommon) EnzanCheckEntry value:" + LogSafeValue(rs, item, row[FM_VALUE]) +
+            " ItemLabel:" + label);
+    value.clear();
+    message.clear();
+    const bool output = row[FM_TYPE] == "Output";
+    const std::string attr = row[FM_ZOKUSEI];
+    if (output && !KankyouHensuu(rs, item, value)) {
+        value = JPos("$", row[FM_VALUE]) == 0 ? DisplayValue(rs, item) : HenkanLine(rs, row[FM_VALUE]);
+    }
+    if (!KyokaEnzan(rs)) {
+        rs.calc.summing = false;
+        return true;
+    }
+    rs.calc.summing = true;
+    if ((!output && (attr.empty() || attr[0] != '3')) || attr == "300") {
+        std::string result, why;
+        if (FieldEnzan(rs, row[FM_VALUE], why, result)) {
+            row[FM_VALUE] = result;
+            value = result;
+        } else {
+            LogLine("  演算エラー(EnzanCheckEntry) " + why);
+            if (attr == "300") value = ReceiveOutValue(rs, item, row[FM_VALUE]);
+        }
+    }
+    value = JTrim(value);
+    if (value.empty() && row[kColRequired] == "on")
+        MsgError(item, "入力必須 : " + row[FM_VALUE]);
+    TRunCheckItems items(rs);
+    std::string checkMsg;
+    if (CheckOutputZokusei(items, rs.arForm, item, attr, checkMsg, value)) {
+        message.clear();
+        return true;
+    }
+    message = label + " " + checkMsg;
+    return false;
+}
+
+void CalculationPass(TRunState& rs) {
+    for (int i = 1; i <= ItemCount(rs); ++i) {
+        if (!IsCalcItem(rs, i)) continue;
+        std::string message, value;
+        if (EnzanCheckEntry(rs, i, message, value, std::string())) {
+            rs.arForm[i][FM_VALUE] = value;
+        } else {
+            AddHtmlLineBR("演算エラー " + message);
+        }
+    }
+}
+
+bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
+                           const std::string& label) {
+    TArFormData& row = rs.arForm[item];
+    std::string data = JTrim(row[FM_REQ]);
+    int related = 0;
+    std::string relatedValue;
+    if (TryToInt(row[FM_KANREN], related) && related >= 1 && related <= ItemCount(rs))
+        relatedValue = rs.arForm[related][FM_REQ];
+    else
+        related = 0;
+    const std::string& attr = row[FM_ZOKUSEI];
+    message.clear();
+    if (data.empty()) {
+        if (row[FM_HIDE] == "on") {
+            data = row[FM_VALUE];
+            LogLine("   DEFAULT値:" + LogSafeValue(rs, item, data));
+        } else if (row[kColRequired] != "on") {
+            if (row[FM_TYPE] == "Text" && !attr.empty() && TextAttrPosition(attr) == 0) {
+                message = label + " Not Found 属性コード  " + attr + ":" + std::to_string(item);
+                return false;
+            }
+        } else if (DisplayValue(rs, item).empty()) {
+            message = label + " 入力必須 ";
+            return false;
+        }
+    }
+    int n = 0;
+    const bool relation = TryToInt(row[FM_KANREN], n) && n != 0;
+    if (!((relation || !row[kColRequired].empty() || !data.empty()) && row[FM_TYPE] == "Text")) {
+        LogLine(" not 関連 not 必須 and ブランク");
+        return true;
+    }
+    TRunCheckItems items(rs);
+    std::string output;
+    if (!CheckText(items, attr, message, output, row[FM_KANREN], relatedValue, data)) {
+        message = label + " " + message;
+        const int code = LastCheckCode();
+        MsgError(code == 10 || code == 110 || code == 111 ? related : item, message);
+        return false;
+    }
+    if (!output.empty()) row[FM_REQ] = output;
+    return true;
+}
+
+bool DealCheck(TRunState& rs, std::string& message) {
+    LogLine("■.DealCheck (EntCommon) " + std::to_string(rs.glCount));
+    bool result = true;
+    for (int i = 1; i <= ItemCount(rs); ++i) {
+        TArFormData& row = rs.arForm[i];
+        const std::string& kind = row[FM_TYPE];
+        bool ok = true;
+        std::string msg;
+        if (kind == "Text" || kind == "Memo" || kind == "RdGrp" || kind == "Password") {
+            // A value the record or the request brought stays the working
+            // value; only an item without one takes its designed value.
+            if (row[FM_REQ].empty()) row[FM_REQ] = ParmHenkan(rs, row[FM_VALUE]);
+            if (EntryCheckTextZokusei(rs, i, msg, std::string())) {
+                LogLine(" OK 扱い...");
+                msg.clear();
+            } else {
+                LogLine(" エラー扱い");
+                MsgError(i, msg);
+                ok = false;
+            }
+        }
+        if (IsCalcItem(rs, i)) {
+            std::string value;
+            if (EnzanCheckEntry(rs, i, msg, value, std::string())) {
+                row[FM_REQ] = value;
+            } else {
+                LogLine("  rt(False)");
+                MsgError(i, msg);
+                ok = false;
+            }
+        }
+        if (!row[FM_REQ].empty()) row[FM_VALUE] = row[FM_REQ];
+        if (row[FM_ZOKUSEI] == "220" && !row[FM_REQ].empty()) rs.titleValue = row[FM_REQ];
+        if (row[FM_ZOKUSEI] == "221" && !row[FM_REQ].empty() && rs.wb.calPageColor.empty())
+            rs.wb.calPageColor = row[FM_REQ];
+        if (!ok) {
+            result = false;
+            if (message.empty()) message = msg;
+        }
+    }
+    if (result) {
+        message.clear();
+        LogLine("      DealCheck OK ");
+    } else {
+        LogLine("◆◆ DealCheck(False):" + message);
+    }
+    return result;
+}
+
+bool TextDecoration(const std::string& text, std::string& prefix, std::string& suffix) {
+    prefix.clear();
+    suffix.clear();
+    std::string rest = text + ";";
+    while (!rest.empty()) {
+        const std::string piece = GetToken(";", rest);
+        std::string upper = piece;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        bool paired = false;
+        for (const char* tag : FontStyleTags)
+            if (upper == tag) paired = true;
+        if (paired) {
+            prefix += "<" + piece + ">";
+            suffix += "</" + piece + ">";
+        } else if (upper == "BR" || upper == "P") {
+            prefix += "<" + piece + ">";
+        }
+    }
+    return !prefix.empty();
+}
+
+bool DisplayEntryList(const std::string& folder, std::vector<std::string>& list,
+                      std::string& message) {
+    LogLine("DisplayEntryList " + folder);
+    if (!pfs::IsDir(folder)) {
+        message = "ディレクトリが見つかりません" + folder;
+        return false;
+    }
+    int count = 0;
+    std::vector<std::string> found;
+    FindFiles(false, false, AddBackslash(folder) + "*.dat", std::string(), {".dat"}, count, found);
+    std::sort(found.begin(), found.end());
+    list = found;
+    return true;
+}
+
+}  // namespace quillet

@@ -415,6 +415,8 @@ void TCorvick::TerminateShori(const std::string& message) {
     terminated_ = true;
 }
 
+void TCorvick::Stop() { session_->Stop(); }
+
 void TCorvick::Abort() {
     session_->Stop();
     session_->Close();

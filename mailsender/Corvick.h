@@ -102,8 +102,11 @@ public:
     // Connects to the server of index 3 with the user ID of index 1.
     bool ConnectServer();
     void Disconnect();
-    // The window is closed by hand: the transfer at hand stops, state 8, the
-    // log closes.
+    // Stops the transfer at hand (from the idle routine too); later
+    // transfers fail.
+    void Stop();
+    // The window is closed by hand: stops, closes the connection, state 8,
+    // the log closes. Not while a transfer runs (Stop then, Abort after).
     void Abort();
     // The exit timer fired: logs "作動 (ExitTimer)" while the log is open.
     void ExitTimer();

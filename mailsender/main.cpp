@@ -1,10 +1,13 @@
 // Corvick: the mail sender (see mailsender/Corvick.h). Two or more arguments:
-// the batch run, which makes no window and needs no display.
+// the batch run, which makes no window and needs no display. Fewer: the
+// window "メール送信処理" for manual sending.
+#include <QApplication>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "mailsender/Corvick.h"
+#include "mailsender/form/MailSend.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
     TCorvickOptions options;
     options.programDir = pfs::ProgramDir();
     if (args.size() >= 2) return CorvickBatch(args, options);
-    std::fprintf(stderr, "Corvick: folder, file-name stem, message-file suffix and parameter-file suffix\n");
+
+    QApplication app(argc, argv);
+    TFormMail form(args, options);
+    form.show();
+    app.exec();
     return 0;
 }

@@ -1,13 +1,16 @@
-// The entry variables through the form-entry server's own entry text reader,
-// so that the front program numbers the record fields exactly as Quillet does.
+// The entry variables through the shared entry text reader, with the system
+// variables substituted as the form-entry server program does, so that the
+// front program numbers the record fields exactly as Quillet does.
 #include "platform/front/Front.h"
-#include "server/entry/Quillet.h"
+#include "server/entry/Hensuu.h"
+#include "server/entry/RunState.h"
+#include "shared/core/EntryText.h"
 
 namespace front {
 
 bool ReadEntryVariables(const TServerSettings& settings, const std::string& user,
                         const std::string& entry, const std::string& extPath,
-                        std::vector<int>& varLines, std::string& masterFile,
+                        std::vector<int>& varLines, std::string& dataName, bool& descending,
                         std::string& message) {
     quillet::TRunState rs;
     rs.ROOT = settings.ROOT;
@@ -17,10 +20,13 @@ bool ReadEntryVariables(const TServerSettings& settings, const std::string& user
     rs.entry = entry;
     rs.linkEntry = entry;
     rs.fileNo = "1";
-    rs.glCount = 0;
-    if (!quillet::ReadEntryText(rs, extPath, message)) return false;
-    varLines = rs.arIndex;
-    masterFile = rs.masterFile;
+    auto substitute = [&rs](const std::string& text) { return quillet::HenkanLine(rs, text); };
+    TArForm items;
+    TEntryText et;
+    if (!ReadEntryText(extPath, rs.fileNo, items, 0, substitute, et, message)) return false;
+    varLines = et.arIndex;
+    dataName = EntryDataFileName(et.masterFile, entry);
+    descending = et.masterDescending;
     return true;
 }
 

@@ -308,30 +308,21 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
         return false;
     }
     info.lines.push_back(TEntryLine());
-    bool first800 = true;
-    info.recOrder = "880";
     for (const std::string& line : SplitLines(data)) {
         const std::vector<std::string> f = SplitTabs(line);
         TEntryLine el;
         if (f.size() > 1) el.kind = f[1];
         if (f.size() > 6) el.attr = f[6];
-        if (f.size() > 9) el.column10 = f[9];
-        if (el.attr == "800" && first800) {
-            first800 = false;
-            if (el.column10 == "on") info.recOrder = "881";
-        }
         info.lines.push_back(el);
     }
 
-    std::string masterFile;
-    if (!ReadEntryVariables(settings, user, entry, info.extPath, info.varLines, masterFile,
-                            message)) {
+    bool descending = false;
+    if (!ReadEntryVariables(settings, user, entry, info.extPath, info.varLines, info.dataName,
+                            descending, message)) {
         status = 500;
         return false;
     }
-    if (masterFile.empty()) info.dataName = entry + ".dat";
-    else if (masterFile.find('.') == std::string::npos) info.dataName = masterFile + ".dat";
-    else info.dataName = masterFile;
+    info.recOrder = descending ? "881" : "880";
     if (!pfs::IsBareName(info.dataName, &err)) {
         status = 500;
         message = "データファイル名が正しくありません: " + err;

@@ -86,7 +86,6 @@ bool ReadServerSettings(const std::string& home, TServerSettings& settings, std:
 struct TEntryLine {
     std::string kind;       // item column 2
     std::string attr;       // item column 7
-    std::string column10;   // item column 10
 };
 
 // The entry as the front program needs it.
@@ -104,22 +103,22 @@ struct TEntryInfo {
 };
 
 // Reads the entry of `user`: the lines of its ".ext", its variables (through
-// the shared entry text reader) and its data file: the master file name of
-// the first attribute-"800" line (variables substituted), with ".dat"
-// appended when it holds no ".", else "<entry>.dat"; the record order "881"
-// when that line's column 10 is "on", else "880". False with a message and an
+// the shared entry text reader) and its data file (ReadEntryVariables); the
+// record order "881" when the data file setting says descending, else "880". False with a message and an
 // HTTP status: 404 for an unknown user or entry, 500 when the entry cannot
 // be read or its data file name is no bare name.
 bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
                    const std::string& entry, TEntryInfo& info, int& status,
                    std::string& message);
 
-// The entry variables of an entry text file, from the shared reader:
-// `varLines` the line of each variable, `masterFile` the master file name
-// after substitution. `user` and `entry` are those of the request.
+// The entry text file through the shared reader: `varLines` the line of each
+// entry variable, `dataName` the data file's name (the master file name after
+// substitution, ".dat" appended when it holds no "."; "<entry>.dat" without
+// one), `descending` an attribute-"800" line with column 10 "on". `user` and
+// `entry` are those of the request.
 bool ReadEntryVariables(const TServerSettings& settings, const std::string& user,
                         const std::string& entry, const std::string& extPath,
-                        std::vector<int>& varLines, std::string& masterFile,
+                        std::vector<int>& varLines, std::string& dataName, bool& descending,
                         std::string& message);
 
 // ---- Buttons ---------------------------------------------------------------------------

@@ -1,0 +1,192 @@
+// Front program latency: the median time of one entry page (30 records of a
+// 10,000-record entry) fetched through lighttpd, the front program and
+// Quillet, against the floor of a CGI round trip: this same program run by
+// lighttpd as a CGI program that only prints a fixed page of the same size,
+// measured in the same run on the same server.
+//
+// The demo root is made by platform/front/site/make-site in a temporary
+// folder from the programs of the build (build/bin), the server listens on a
+// free loopback port and is stopped at the end.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
+
+namespace {
+
+// Run by lighttpd as the floor CGI program: a fixed page of the size given.
+int ServeFixedPage(const char* sizeText) {
+    const long size = std::strtol(sizeText, nullptr, 10);
+    std::string page = "Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\n\r\n";
+    page.append(static_cast<std::size_t>(size > 0 ? size : 0), 'x');
+    std::fwrite(page.data(), 1, page.size(), stdout);
+    return 0;
+}
+
+int FreePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    close(s);
+    return port;
+}
+
+// One GET on 127.0.0.1:port; the whole answer (empty on failure).
+std::string Get(int port, const std::string& target) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    std::string answer;
+    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        const std::string req = "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        if (write(s, req.data(), req.size()) == static_cast<ssize_t>(req.size())) {
+            char buf[65536];
+            ssize_t n;
+            while ((n = read(s, buf, sizeof buf)) > 0) answer.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    close(s);
+    return answer;
+}
+
+std::string Body(const std::string& answer) {
+    const std::size_t at = answer.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : answer.substr(at + 4);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool Run(const std::vector<std::string>& argv) {
+    pproc::Process p;
+    std::string err;
+    int code = -1;
+    if (!pproc::Spawn(argv, {}, &p, &err) || !p.Wait(60000, code) || code != 0) {
+        std::fprintf(stderr, "bench front-page: %s failed %s\n", argv[0].c_str(), err.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    if (const char* size = std::getenv("KEL_BENCH_FIXED_PAGE")) return ServeFixedPage(size);
+
+    const std::string self = pfs::ProgramDir() + "/bench-front";
+    const std::string binDir = pfs::DirName(pfs::ProgramDir()) + "/bin";
+    const std::string site = pfs::Normalize(pfs::DirName(__FILE__) + "/../platform/front/site");
+    char tmpl[] = "/tmp/kel-bench-front-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string tmp = tmpl, root = tmp + "/root";
+    if (!Run({"/bin/bash", site + "/make-site", root, binDir})) return 1;
+
+    // 10,000 records, written in the file's ascending text order.
+    std::vector<std::string> lines;
+    for (int k = 1; k <= 10000; ++k) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%4.4d\t名前%d\t品物%d\t%d\t備考 %d", k, k, k % 97, k % 13, k);
+        lines.push_back(buf);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string data;
+    for (const std::string& l : lines) data += l + "\r\n";
+    if (!pfs::WriteFileAtomic(root + "/User/Guest/Data/Order.dat", data)) return 1;
+
+    // The server: the demo configuration plus the floor program.
+    const int port = FreePort();
+    const std::string conf = root + "/Home/lighttpd.conf";
+    // lighttpd-conf prints the configuration: into the file.
+    if (!Run({"/bin/bash", "-c", "exec \"$0\" \"$1\" \"$2\" > \"$3\"", site + "/lighttpd-conf", root,
+              std::to_string(port), conf}))
+        return 1;
+    pproc::Process server;
+    std::string err;
+    auto start = [&](const std::string& pageSize) {
+        std::string text;
+        pfs::ReadFile(conf, text);
+        const std::size_t cut = text.find("# bench floor");
+        if (cut != std::string::npos) text.erase(cut);
+        text += "# bench floor\nalias.url += ( \"/bn/floor.cgi\" => \"" + self + "\" )\n"
+                "$HTTP[\"url\"] =~ \"^/bn/floor\\.cgi$\" {\n  cgi.assign = ( \"\" => \"\" )\n"
+                "  setenv.add-environment += ( \"KEL_BENCH_FIXED_PAGE\" => \"" + pageSize + "\" )\n}\n";
+        pfs::WriteFileAtomic(conf, text);
+        if (!pproc::Spawn({"lighttpd", "-D", "-f", conf}, {}, &server, &err)) return false;
+        for (int i = 0; i < 100; ++i) {
+            if (!Get(port, "/").empty()) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    auto stop = [&] {
+        int code = 0;
+        if (server.Valid() && !server.Ended()) {
+            server.Kill(15);
+            if (!server.Wait(5000, code)) server.Kill(9), server.Wait(5000, code);
+        }
+    };
+
+    const std::string pageUrl = "/bn/Mordaunt.exe?Parm=Guest!Order";
+    if (!start("0")) {
+        std::fprintf(stderr, "bench front-page: lighttpd did not start %s\n", err.c_str());
+        stop();
+        return 1;
+    }
+    const std::string first = Get(port, pageUrl);
+    const std::string body = Body(first);
+    stop();
+    if (first.compare(0, 12, "HTTP/1.0 200") != 0 || body.find("REC:4-0030") == std::string::npos) {
+        std::fprintf(stderr, "bench front-page: no page of 30 records: %s\n", first.substr(0, 200).c_str());
+        return 1;
+    }
+    if (!start(std::to_string(body.size()))) {
+        stop();
+        return 1;
+    }
+
+    using clock = std::chrono::steady_clock;
+    std::vector<double> front, floor;
+    for (int i = 0; i < 10; ++i) Get(port, pageUrl), Get(port, "/bn/floor.cgi");
+    for (int i = 0; i < 100; ++i) {
+        auto t0 = clock::now();
+        const std::string a = Get(port, pageUrl);
+        auto t1 = clock::now();
+        const std::string b = Get(port, "/bn/floor.cgi");
+        auto t2 = clock::now();
+        if (a.size() < body.size() || Body(b).size() != body.size()) {
+            std::fprintf(stderr, "bench front-page: short answer\n");
+            stop();
+            return 1;
+        }
+        front.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        floor.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    stop();
+    const double f = Median(front), b = Median(floor);
+    std::printf("bench front-page: %.2f x cgi-floor (target <= 3)\n", b > 0 ? f / b : 0);
+    std::printf("  page of 30 of 10000 records: median %.2f ms; fixed page of %zu bytes: median %.2f ms\n",
+                f, body.size(), b);
+    Run({"/bin/rm", "-rf", tmp});
+    return 0;
+}

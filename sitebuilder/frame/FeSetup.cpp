@@ -171,13 +171,16 @@ void TFormSetup::BuildSystemTab() {
     btBrowser1_ = new QPushButton(ToQt("ブラウザ(1st)"), tabSystem_);
     btBrowser1_->setObjectName("BtBrowser1");
     connect(btBrowser1_, &QPushButton::clicked, this, [this, b1] { PickFile(&TSetupModel::EditBrowser1, b1); });
-    auto* b1row = new QHBoxLayout;
+    auto* b1box = new QWidget(tabSystem_);
+    auto* b1row = new QHBoxLayout(b1box);
+    b1row->setContentsMargins(0, 0, 0, 0);
     b1row->addWidget(b1);
     b1row->addWidget(btBrowser1_);
-    form->addRow(ToQt("ブラウザ(1st)"), b1row);
-    auto applyStd = [this, b1](bool on) {
-        b1->setVisible(on);
-        btBrowser1_->setVisible(on);
+    auto* b1label = new QLabel(ToQt("ブラウザ(1st)"), tabSystem_);
+    form->addRow(b1label, b1box);
+    auto applyStd = [b1box, b1label](bool on) {  // the first browser shows only while named explicitly
+        b1box->setVisible(on);
+        b1label->setVisible(on);
     };
     connect(std1, &QCheckBox::toggled, this, applyStd);
     toControls_.push_back([this, applyStd] { applyStd(model_.CheckStandardBrowser); });

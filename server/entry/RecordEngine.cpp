@@ -161,6 +161,47 @@ int RootRefHantei(const std::string& line) {
     return REC_OTHER;
 }
 
+namespace {
+
+// The entry variables of a designed value replaced by the record's fields:
+// at each "%" the longest variable name that starts there, whatever its
+// value (an empty field gives an empty text, never a shorter variable's
+// value). A text holding "%" and a double quote is kept and counts as
+// replaced. `replaced` tells whether any variable was found.
+std::string RecordVariables(const TRunState& rs, const std::string& text, bool& replaced) {
+    replaced = false;
+    if (JPos("%\"", text) > 0) {
+        replaced = true;
+        return text;
+    }
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t at = JFind("%", text, pos);
+        if (at == std::string::npos) break;
+        out.append(text, pos, at - pos);
+        int best = -1;
+        for (std::size_t k = 0; k < rs.arValue.size(); ++k) {
+            const std::string& name = rs.arValue[k];
+            if (name.size() > 1 && text.compare(at, name.size(), name) == 0 &&
+                (best < 0 || name.size() > rs.arValue[best].size()))
+                best = static_cast<int>(k);
+        }
+        if (best < 0) {
+            out += '%';
+            pos = at + 1;
+            continue;
+        }
+        out += best < static_cast<int>(rs.arData.size()) ? rs.arData[best] : std::string();
+        pos = at + rs.arValue[best].size();
+        replaced = true;
+    }
+    out.append(text, pos, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
 void MoveDataToOutput(TRunState& rs, const std::string& line) {
     const std::size_t vars = rs.arValue.size();
     rs.arData.assign(vars, std::string());
@@ -180,18 +221,14 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
         bool done = false;
         if (JPos("%", source) > 0) {
             bool replaced = false;
-            std::string text = ReplaceVariable(rs, source, replaced);
+            std::string text = RecordVariables(rs, source, replaced);
             if (replaced) {
-                row[FM_REQ] = text;
                 if (row[FM_TYPE] != "Label" && row[FM_TYPE] != "Image") row[FM_LINK].clear();
-                done = true;
-            } else if (VariableByNumber(rs, source, text)) {
-                row[FM_REQ] = text;
-                done = true;
-            } else {
-                row[FM_REQ] = text;
-                done = true;
+            } else if (!VariableByNumber(rs, source, text)) {
+                text = source;
             }
+            row[FM_REQ] = text;
+            done = true;
         }
         if (!done) {
             row[FM_REQ].clear();

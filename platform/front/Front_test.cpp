@@ -366,7 +366,7 @@ TEST_F(FrontCgi, BadRequestsGetAnErrorPageAndChangeNothing) {
     EXPECT_EQ(Data(), before);
 }
 
-TEST_F(FrontCgi, StaleLockOfAnotherWriterIsWaitedForThenRefused) {
+TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
     // A writer that holds the record lock: the post waits out the lock's
     // retries and answers busy without touching the file. (Lock attempts are
     // the database's own: about 20 seconds.)

@@ -46,10 +46,7 @@ TCorvick::TCorvick(TCorvickOptions options)
 
 TCorvick::~TCorvick() = default;
 
-void TCorvick::SetIdle(std::function<void()> idle) {
-    idle_ = idle;
-    session_->SetIdle(std::move(idle));
-}
+void TCorvick::SetIdle(std::function<void()> idle) { session_->SetIdle(std::move(idle)); }
 
 void TCorvick::Status(const std::string& text) {
     LogLine(text);
@@ -235,10 +232,11 @@ bool TCorvick::SoushinShori() {
     }
     if (state_ == kSendSent) {
         Status("メール送信完了");
+        Disconnect();
     } else {
         Status("メール送信失敗");
+        session_->Close();
     }
-    Disconnect();
     Status("送信終了");
     if (batch_) TerminateShori("  終了");
     return true;

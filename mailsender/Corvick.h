@@ -142,7 +142,6 @@ private:
     std::vector<std::string> body_;
     std::vector<std::string> sentTo_;
     std::function<void(const std::string&)> statusSink_;
-    std::function<void()> idle_;
     std::unique_ptr<pnet::SmtpSession> session_;
 };
 

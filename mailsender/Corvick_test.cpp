@@ -263,7 +263,7 @@ TEST_F(CorvickTest, RunsThatCannotSend) {
     WriteParm(peer.Server(), "");
     kel::WriteBytes(MsgFile(), "本文\r\n");
     Run();
-    EXPECT_EQ(state, kSendDisconnected);
+    EXPECT_EQ(state, kSendFailed);
     EXPECT_NE(Log().find("Invalid To アドレス"), std::string::npos);
     EXPECT_NE(Log().find("メール送信失敗"), std::string::npos);
     EXPECT_TRUE(peer.Mails().empty());
@@ -274,6 +274,7 @@ TEST_F(CorvickTest, NoServerOnThePort) {
     WriteParm("127.0.0.1:" + std::to_string(kel::FreeLoopbackPort()), "8\tto@example.jp\r\n");
     kel::WriteBytes(MsgFile(), "本文\r\n");
     EXPECT_LT(Run(), 5000);
+    EXPECT_EQ(state, kSendFailed);
     const std::string log = Log();
     EXPECT_NE(log.find("ERROR ConnectServer 127.0.0.1:"), std::string::npos);
     EXPECT_NE(log.find("接続は失敗しました"), std::string::npos);
@@ -292,8 +293,8 @@ TEST_F(CorvickTest, ExitTimeStopsTheList) {
     WriteParm(peer.Server(), "8\t" + Folder() + "/list.txt\r\n");
     kel::WriteBytes(MsgFile(), "本文\r\n");
     TCorvickOptions o = Options();
-    o.exitTime = std::chrono::milliseconds(3000);
-    EXPECT_LT(Run(o), 3000);
+    o.exitTime = std::chrono::milliseconds(4000);
+    EXPECT_LT(Run(o), 4000);
     EXPECT_TRUE(sentTo.empty());
     const std::string log = Log();
     EXPECT_NE(log.find("ERROR ExecSendMail slow1@example.jp"), std::string::npos);

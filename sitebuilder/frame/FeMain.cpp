@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -318,6 +319,14 @@ TEntryHolder* TFormMenu::ShowEntry(const std::string& user, const std::string& e
     }
     w->show();
     return w;
+}
+
+bool TFormMenu::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        SetPanel(0, FromQt(static_cast<QStatusTipEvent*>(e)->tip()));
+        return true;
+    }
+    return QMainWindow::event(e);
 }
 
 void TFormMenu::showEvent(QShowEvent* e) {

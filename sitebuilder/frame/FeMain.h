@@ -60,6 +60,8 @@ public:
     QAction* MenuRirekiEntry(int i) const { return menuEntry_[i]; }
 
 protected:
+    // The hint of the control under the mouse pointer shows in panel 0.
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <cstdlib>
 
@@ -69,6 +70,16 @@ TEST_F(Brannock, StartsWithTheFrameAndOneEntryWindowForTheArguments) {
     EXPECT_TRUE(pfs::IsFile(home + "/Setup.dat"));
     EXPECT_TRUE(pfs::IsFile(root + "/User/Guest/Site/USER_0.tre"));
     EXPECT_EQ("Guest", menu->PanelText(0));
+}
+
+TEST_F(Brannock, HintsShowInPanelZero) {
+    TFormMenu* menu = Start({});
+    QStatusTipEvent tip(ToQt("サイトを選びます"));
+    QCoreApplication::sendEvent(menu, &tip);
+    EXPECT_EQ("サイトを選びます", menu->PanelText(0));
+    QStatusTipEvent none{QString()};
+    QCoreApplication::sendEvent(menu, &none);
+    EXPECT_EQ("", menu->PanelText(0));
 }
 
 TEST_F(Brannock, WithoutArgumentsOpensMenuOfTheCurrentUser) {

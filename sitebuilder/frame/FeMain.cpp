@@ -151,13 +151,24 @@ void TFormMenu::BuildMenus() {
     for (const char* c : {"ﾕｰｻﾞｰﾘｽﾄ(&U)", "データ取込（簡易版）(&D)", "サイト探索(&T)", "サイトチェック(&S)",
                           "サイトマップ(&M)", "画像選択(&G)", "HTML解析(&K)"})
         Disabled(tools, c);
-    QAction* log = tools->addAction(ToQt("ログ表示(&L)"));
-    log->setObjectName("MenuLog");
+
+    // The debug menu, hidden (the frame's debug items stay hidden at start).
+    QMenu* debug = menuBar()->addMenu(ToQt("デバッグ(&D)"));
+    QAction* log = debug->addAction(ToQt("表示(&D)"));
+    log->setObjectName("MenuLogShow");
     connect(log, &QAction::triggered, this, [] {
         TFormMemo* m = EnsureFormMemo();
         m->show();
         m->raise();
+        m->activateWindow();
     });
+    QAction* clear = debug->addAction(ToQt("消去(&E)"));
+    clear->setObjectName("MenuLogClear");
+    connect(clear, &QAction::triggered, this, [] { EnsureFormMemo()->ClearClick(); });
+    Disabled(debug, "モデル保存(&S)");
+    Disabled(debug, "モデル読込(&R)");
+    Disabled(debug, "整合性チェック(&C)");
+    debug->menuAction()->setVisible(false);
 
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
     Disabled(help, "トピックの検索(&H)");

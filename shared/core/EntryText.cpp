@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
@@ -31,12 +32,6 @@ bool IsNoInputKind(const std::string& kind) {
     for (const char* k : kInput)
         if (kind == k) return false;
     return true;
-}
-
-bool EntryCheckFileField(const std::string& kind, const std::string& fileList,
-                         const std::string& fileNo) {
-    if (fileList.empty() && kind != "Option" && kind != "Radio") return true;
-    return !fileNo.empty() && fileList.find(fileNo) != std::string::npos;
 }
 
 bool ReadEntryText(const std::string& path, const std::string& fileNo, TArForm& items, int count,

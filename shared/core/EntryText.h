@@ -30,12 +30,8 @@ struct TEntryText {
 // "Select", "Output", "Password".
 bool IsNoInputKind(const std::string& kind);
 
-// True when the file list is empty and the kind is neither "Option" nor
-// "Radio"; otherwise true when the file number occurs in the file list.
-bool EntryCheckFileField(const std::string& kind, const std::string& fileList,
-                         const std::string& fileNo);
-
-// Reads the entry text file `path` (WaitOpen slot 3). Per line n (from 1),
+// Reads the entry text file `path` (WaitOpen slot 3). The file test of a
+// line is EntryCheckFileField (ItemKinds.h). Per line n (from 1),
 // with the line's TAB fields 1 kind, 2 option, 3 value, 6 attribute, 9
 // placement, 10 relation, 13 file list:
 //   - the key line, the tag level and the master and entry files (above;

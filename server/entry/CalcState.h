@@ -24,8 +24,10 @@ struct TCalcState {
     // On while the entry permits calculation (no item of attribute "841"
     // other than "on"): the column sums are added only then.
     bool summing = false;
-    // Column sums: one per item (index = item number); -1 not summed.
+    // Column sums: one per item (index = item number), added only for the
+    // items marked in `summed` (a total may be negative).
     std::vector<long long> tblSum;
+    std::vector<bool> summed;
     // Footer cells of a "@SUM"/"@AVE" footer.
     std::vector<TFootCell> arFoot;
     // The expanded record table: row = record number 0 to glCount, column =

@@ -2,12 +2,6 @@
 
 namespace quillet {
 
-void SetShuukeiFooter(TRunState&, const std::string&) {}
-bool SumRecordSetup(TRunState&, const std::string&) { return false; }
-void ShuukeiShori(TRunState&) {}
-void ShowTableFooter(TRunState&) {}
-void SetRecordData(TRunState&, const std::string&) {}
-
 bool WriteLabel(TRunState&, int, const std::string&) { return false; }
 bool WriteOutput(TRunState&, int) { return false; }
 bool WriteSelect(TRunState&, int, const std::string&) { return false; }

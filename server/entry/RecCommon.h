@@ -1,0 +1,82 @@
+#pragma once
+// Sorted lists, record expansion and column sums of the record list.
+//
+// Sorted list (sort field 1 not 0): the whole data file is read, its lines
+// that hold every keyword are sorted by the text of one or two fields, and
+// one page of it is written record by record through the record writer
+// (DealRec), exactly as the plain list writes its records. The list is
+// walked from its first entry (record order "880") or its last ("881");
+// pages follow by position: the resume key names the last record shown, and
+// the page starts after it.
+//
+// Record expansion (argument 4 "entry;key" or "entry;ALL"): a line of the
+// master data file holds, after "@#", TAB-separated entries "record|field`
+// value" that give the items of the records written extra values.
+//
+// Column sums: a footer text (attribute "384") with pieces "text@n" shows
+// under the list the total of item n over the records written, while the
+// entry permits calculation.
+#include <string>
+
+#include "server/entry/RunState.h"
+
+namespace quillet {
+
+// ---- Sorted list ----------------------------------------------------------------
+
+// True when the keyword filter holds every keyword in the line (in the
+// line lowered, or exactly); true without keywords.
+bool ExistsKeyword(const TRunState& rs, const std::string& line);
+
+// One sorted-list entry: Format("%s %s", field[s1], field[s2]) + TAB + line.
+// Fields are numbered from 1 (the key), after the line-break conversion;
+// a field the line does not have is empty.
+std::string SortEntry(const TRunState& rs, const std::string& line);
+
+// Reads the data file into the sorted list (`entries`, sorted without
+// regard to case, duplicates dropped). The number of entries; 0 with
+// "SortListDisplay:" + the opener's message when the file cannot be read.
+int SortListDisplay(const TRunState& rs, const std::string& path, std::vector<std::string>& entries,
+                    std::string& message);
+
+// Writes one page of the sorted list of `path` into the output buffer; the
+// frame (list header, header row, hidden fields, footers) as the plain list
+// writes it. The number of list entries.
+int SortDataFile(TRunState& rs, const std::string& path, std::string& message);
+
+// ---- Record expansion -------------------------------------------------------------
+
+// Reads the expansion of rs.glRecord from the master data file named by the
+// entry (rs.entryFile) in the folder of argument 3. True when the record (or
+// with "ALL" any line) was found; rs.expanded is then to be set.
+bool YobidashiDataFile(TRunState& rs, const std::string& dirArg, std::string& message);
+
+// The same for the master data file `name`: "Not Exists " + name when it
+// does not exist; a name that is no bare name is refused the same way.
+bool ReadTenkaiData(TRunState& rs, const std::string& dirArg, const std::string& name,
+                    std::string& message);
+
+// Stores the expansion entries of one master line (the text after its key).
+// Values that are integers on both sides add up; any other value replaces.
+void TenkaiRecord(TRunState& rs, const std::string& text);
+
+// The expanded values of record `key` into the items (by variable number).
+void SetRecordData(TRunState& rs, const std::string& key);
+
+// ---- Column sums ----------------------------------------------------------------
+
+// Sets up the sums of the items named after "@" in the footer text; true
+// when any item is summed.
+bool SumRecordSetup(TRunState& rs, const std::string& footer);
+// Adds the current record's item values (integers; others count 0).
+void ShuukeiShori(TRunState& rs);
+// "text@n" -> "text" + the total of item n (grouped with "," for an amount,
+// attribute "350"); only "text" when n is no item number.
+std::string ReplaceSumRecord(const TRunState& rs, const std::string& cell);
+// The footer row of the list table from the last "384" item (nothing when
+// it is empty or "$NONE"): one "<th>" cell per column of table 1.
+void ShowTableFooter(TRunState& rs);
+// The "@SUM"/"@AVE" footer cells of the sorted list.
+void SetShuukeiFooter(TRunState& rs, const std::string& footer);
+
+}  // namespace quillet

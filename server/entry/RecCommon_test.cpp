@@ -1,0 +1,151 @@
+#include "server/entry/RecCommon.h"
+
+#include <gtest/gtest.h>
+
+#include "server/entry/RecordEngine.h"
+#include "shared/core/WbCommon.h"
+#include "shared/testing/TempDir.h"
+
+namespace quillet {
+namespace {
+
+class RecCommonTest : public testing::Test {
+protected:
+    void SetUp() override {
+        rs.ROOT = dir.path();
+        rs.arForm.assign(6, TArFormData());
+        rs.glCount = 5;
+        rs.GyakuRec = {0, 1, 2, 3, 4, 5};
+        HtmlBuffer().clear();
+    }
+    void TearDown() override { HtmlBuffer().clear(); }
+    // The master data file <root>/Master/<name>.dat.
+    void Master(const std::string& name, const std::string& data) {
+        ASSERT_TRUE(pfs::MakeDirs(dir / "Master"));
+        kel::WriteBytes(dir / ("Master/" + name + ".dat"), data);
+    }
+    kel::TempDir dir;
+    TRunState rs;
+};
+
+TEST_F(RecCommonTest, TenkaiRecordWithKeyAndAll) {
+    Master("m", "0011\tx\t@#\t1|2`10\r\n"
+                "0012\ty\t@#\t1|2`5\t2|3`abc\t9|1`bad\t1|101`bad\r\n"
+                "0013\tz\t@#\t1|2`x\r\n");
+    std::string message;
+    rs.glRecord = "0012";
+    ASSERT_TRUE(ReadTenkaiData(rs, "Master", "m", message)) << message;
+    EXPECT_EQ(rs.calc.reData[1][2], "5");
+    EXPECT_EQ(rs.calc.reData[2][3], "abc");
+    EXPECT_EQ(rs.calc.recMin, 1);
+    EXPECT_EQ(rs.calc.recMax, 2);
+    // Entries outside the table are reported in the page and ignored.
+    EXPECT_NE(HtmlBuffer().find("  ★ERROR 9|1`bad<br>\r"), std::string::npos);
+    EXPECT_NE(HtmlBuffer().find("  ★ERROR 1|101`bad<br>\r"), std::string::npos);
+
+    // "ALL": numbers add up over the lines, a text replaces.
+    rs.glRecord = "ALL";
+    ASSERT_TRUE(ReadTenkaiData(rs, "Master", "m", message));
+    EXPECT_EQ(rs.calc.reData[1][2], "x");
+    Master("m", "0011\tx\t@#\t1|2`10\r\n0012\ty\t@#\t1|2`5\r\n");
+    ASSERT_TRUE(ReadTenkaiData(rs, "Master", "m", message));
+    EXPECT_EQ(rs.calc.reData[1][2], "15");
+
+    // The expanded values go to the items of record 0001.
+    rs.arForm[2][FM_VALUE] = "%price";
+    SetRecordData(rs, "0001");
+    EXPECT_EQ(rs.arForm[2][FM_VALUE], "15");
+    EXPECT_EQ(rs.arForm[2][FM_REQ], "15");
+    SetRecordData(rs, "0003");  // outside recMin..recMax
+    SetRecordData(rs, "abc");
+}
+
+TEST_F(RecCommonTest, TenkaiFailures) {
+    std::string message;
+    rs.glRecord = "0099";
+    EXPECT_FALSE(ReadTenkaiData(rs, "Master", "none", message));
+    EXPECT_EQ(message, "Not Exists none");
+    for (const char* bad : {"../m", "", ".."}) {
+        EXPECT_FALSE(ReadTenkaiData(rs, "Master", bad, message)) << bad;
+        EXPECT_EQ(message, std::string("Not Exists ") + bad);
+    }
+    Master("m", "0011\tx\t@#\t1|2`10\r\n");
+    HtmlBuffer().clear();
+    rs.glRecord = "<b>0099";
+    EXPECT_FALSE(ReadTenkaiData(rs, "Master", "m", message));
+    EXPECT_EQ(HtmlBuffer(), "</TBODY></TABLE>\r <p><font color=Red><b>データが見つかりません : </b></font> "
+                            "&lt;b&gt;0099<br>\r");
+}
+
+TEST_F(RecCommonTest, FooterWithSums) {
+    rs.glRetsu[1] = 3;
+    rs.arForm[3][FM_ZOKUSEI] = "101";
+    rs.arForm[4][FM_ZOKUSEI] = "350";
+    rs.arForm[5][FM_ZOKUSEI] = "384";
+    rs.arForm[5][FM_VALUE] = "Total@3;;Avg";
+    rs.list.footerColor = " bgcolor=#eeeeee";
+    ASSERT_TRUE(SumRecordSetup(rs, "Total@3;;Avg"));
+    rs.calc.summing = true;
+    for (const char* v : {"10", "20", "x", "5"}) {
+        rs.arForm[3][FM_REQ] = v;
+        ShuukeiShori(rs);
+    }
+    ShowTableFooter(rs);
+    EXPECT_EQ(HtmlBuffer(), "<tr align=right  bgcolor=#eeeeee>\r<th><b>Total35</b></th>\r<th>　</th>\r"
+                            "<th><b>Avg</b></th>\r</tr>\r");
+    // Not summed while calculation is not permitted.
+    rs.calc.summing = false;
+    ShuukeiShori(rs);
+    EXPECT_EQ(ReplaceSumRecord(rs, "T@3"), "T35");
+
+    // An amount is grouped; the last item of the entry can be shown.
+    rs.calc.summing = true;
+    ASSERT_TRUE(SumRecordSetup(rs, "@4;x@5"));
+    rs.arForm[4][FM_REQ] = "-1234567";
+    ShuukeiShori(rs);
+    EXPECT_EQ(ReplaceSumRecord(rs, "@4"), "-1,234,567");
+    EXPECT_EQ(ReplaceSumRecord(rs, "x@5"), "x0");
+    EXPECT_EQ(ReplaceSumRecord(rs, "y@z"), "y");
+    EXPECT_FALSE(SumRecordSetup(rs, "no sums;@9"));
+
+    HtmlBuffer().clear();
+    rs.arForm[5][FM_VALUE] = "$NONE";
+    ShowTableFooter(rs);
+    EXPECT_EQ(HtmlBuffer(), "");
+}
+
+TEST_F(RecCommonTest, SortedListNeedsEveryKeywordThePlainListAny) {
+    rs.keywords[0] = "a";
+    rs.keywords[1] = "b";
+    rs.keywordCount = 1;
+    EXPECT_FALSE(ExistsKeyword(rs, "0001\tonly a here"));
+    EXPECT_TRUE(ExistKeyword(rs, "0001\tonly a here"));
+    EXPECT_TRUE(ExistsKeyword(rs, "0002\tA and b"));  // lowered line
+    rs.keywords[0] = "Tokyo";
+    rs.keywordCount = 0;
+    EXPECT_TRUE(ExistsKeyword(rs, "0003\tTokyo"));    // exactly
+    EXPECT_FALSE(ExistsKeyword(rs, "0003\ttokyo"));
+    rs.keywords[0].clear();
+    EXPECT_TRUE(ExistsKeyword(rs, "anything"));
+    rs.keywordCount = -1;
+    EXPECT_TRUE(ExistsKeyword(rs, "anything"));
+}
+
+TEST_F(RecCommonTest, SortListEntries) {
+    kel::WriteBytes(dir / "d.dat", "0001\tb\t30\r\n0002\ta\t10\r\n0003\tB\t20\r\n0002\ta\t10\r\n");
+    rs.sortField1 = 2;
+    rs.sortField2 = 3;
+    std::vector<std::string> entries;
+    std::string message;
+    EXPECT_EQ(SortListDisplay(rs, dir / "d.dat", entries, message), 3);
+    // Without regard to case: "B 20" before "b 30"; the repeated line once.
+    EXPECT_EQ(entries, (std::vector<std::string>{"a 10\t0002\ta\t10", "B 20\t0003\tB\t20",
+                                                 "b 30\t0001\tb\t30"}));
+    rs.sortField1 = 9;  // a field the lines do not have
+    EXPECT_EQ(SortEntry(rs, "0001\tx"), " \t0001\tx");
+    EXPECT_EQ(SortListDisplay(rs, dir / "none.dat", entries, message), 0);
+    EXPECT_EQ(message.rfind("SortListDisplay:", 0), 0u);
+}
+
+}  // namespace
+}  // namespace quillet

@@ -3,7 +3,6 @@
 namespace quillet {
 
 bool WriteLabel(TRunState&, int, const std::string&) { return false; }
-bool WriteOutput(TRunState&, int) { return false; }
 bool WriteSelect(TRunState&, int, const std::string&) { return false; }
 bool WriteRdGrp(TRunState&, int, const std::string&) { return false; }
 void SetSelectedValue(TRunState&, int) {}

@@ -7,6 +7,7 @@
 #include "server/entry/EntCommon.h"
 #include "server/entry/Hensuu.h"
 #include "server/entry/ListTable.h"
+#include "server/entry/RecCommon.h"
 #include "server/entry/RecordEngine.h"
 #include "server/entry/Tag.h"
 #include "shared/core/JStr.h"
@@ -339,9 +340,23 @@ bool MainProcess(TRunState& rs, std::string& message) {
     try {
         KaisekiEntryData(rs);
         HtmlBuffer().clear();
+        if (!rs.glRecord.empty() && rs.glRecord != "SYSSUB") {
+            std::string tenkaiMsg;
+            if (YobidashiDataFile(rs, rs.dirArg, tenkaiMsg)) rs.expanded = true;
+            else LogLine(tenkaiMsg);
+        }
         rs.kinshiLevel = GetKinshiTagLevel(rs);
         std::string listMsg;
-        if (rs.sortField1 == 0 && !ReadDataFile(rs, rs.dataFile, listMsg)) LogLine(" No Record");
+        if (rs.sortField1 != 0) {
+            try {
+                SortDataFile(rs, rs.dataFile, listMsg);
+            } catch (const std::exception&) {
+                AddHtmlLine("SortError");
+                LogLine("★　SortDataFile Error");
+            }
+        } else if (!ReadDataFile(rs, rs.dataFile, listMsg)) {
+            LogLine(" No Record");
+        }
     } catch (const std::exception&) {
         AddHtmlLine("Error ReadDataFile(Quillet)<br>");
     }

@@ -2,8 +2,8 @@
 // Stages of the record list and item kinds that other units of the server
 // program carry: the column sums and record expansion, the calculation pass
 // and the per-item checks, and the writers of labels, output items and
-// choice items. Until those units are built each stage here does nothing:
-// no output, no change of the items, the result given below.
+// choice items, as the record list and the item writers call them; each is
+// defined in the unit that carries it.
 #include <string>
 
 #include "server/entry/RunState.h"
@@ -14,7 +14,7 @@ namespace quillet {
 // Footer cells of "@SUM"/"@AVE" footers (sorted list).
 void SetShuukeiFooter(TRunState& rs, const std::string& footer);
 // Column sums of the items named after "@" in the footer; true when any is
-// summed. Here: false.
+// summed.
 bool SumRecordSetup(TRunState& rs, const std::string& footer);
 // Adds the record's values to the column sums.
 void ShuukeiShori(TRunState& rs);
@@ -26,11 +26,10 @@ void SetRecordData(TRunState& rs, const std::string& key);
 // ---- Item evaluation ----
 // The calculation pass of one record.
 void CalculationPass(TRunState& rs);
-// The per-item checks of one record. Here: true.
+// The per-item checks of one record.
 bool DealCheck(TRunState& rs, std::string& message);
 
 // ---- Writers of other item kinds (into the item buffer) ----
-// Here each writes nothing and returns false.
 bool WriteLabel(TRunState& rs, int index, const std::string& colour);
 bool WriteOutput(TRunState& rs, int index);
 bool WriteSelect(TRunState& rs, int index, const std::string& dataName);
@@ -38,7 +37,7 @@ bool WriteRdGrp(TRunState& rs, int index, const std::string& dataName);
 // The selected value of a Select or RdGrp item, set before it is written.
 void SetSelectedValue(TRunState& rs, int index);
 // The anchor of a link label or linked image: `result` the anchor, `link`
-// the link, `shown` the shown text. Here: all three empty.
+// the link, `shown` the shown text.
 void GetLinkLine(TRunState& rs, int index, const std::string& text, const std::string& fontColour,
                  std::string& result, std::string& link, std::string& shown,
                  const std::string& fontSize);

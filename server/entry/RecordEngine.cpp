@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
@@ -33,6 +34,42 @@ std::string Fmt4(int n) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%4.4d", n);
     return buf;
+}
+
+// The key and the second field of a record line, without copying.
+void KeyAndSecond(const std::string& line, std::string_view& key, std::string_view& second) {
+    const std::string_view v(line);
+    const std::size_t tab = v.find('\t');
+    key = v.substr(0, tab);
+    second = std::string_view();
+    if (tab == std::string_view::npos) return;
+    const std::size_t next = v.find('\t', tab + 1);
+    second = v.substr(tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
+}
+
+// An optional sign and decimal digits, as TryToInt takes them.
+bool ViewToInt(std::string_view text, int& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > 2147483648LL) return false;
+    }
+    v = negative ? -v : v;
+    if (v > 2147483647LL || v < -2147483648LL) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int RecordKind(std::string_view key, std::string_view second) {
+    if (second.empty() || second == key || second == "0000") return REC_ROOT;
+    int n = 0;
+    if (ViewToInt(second, n) && n != 0) return REC_REFERENCE;
+    return REC_OTHER;
 }
 
 std::string FirstField(const std::string& line) {
@@ -148,17 +185,9 @@ bool ExistKeyword(const TRunState& rs, const std::string& line) {
 }
 
 int RootRefHantei(const std::string& line) {
-    std::size_t tab = line.find('\t');
-    const std::string key = line.substr(0, tab);
-    std::string second;
-    if (tab != std::string::npos) {
-        std::size_t next = line.find('\t', tab + 1);
-        second = line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1);
-    }
-    if (second.empty() || second == key || second == "0000") return REC_ROOT;
-    int n = 0;
-    if (TryToInt(second, n) && n != 0) return REC_REFERENCE;
-    return REC_OTHER;
+    std::string_view key, second;
+    KeyAndSecond(line, key, second);
+    return RecordKind(key, second);
 }
 
 namespace {
@@ -413,18 +442,20 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
     bool written = false;
     std::string line;
     while (file.ReadLn(line)) {
-        if (!ExistKeyword(rs, line)) continue;
-        const int kind = RootRefHantei(line);
-        ls.recKind = kind;
-        if (grown && kind == REC_ROOT && ls.pageMode.empty()) {
+        if (rs.keywordCount >= 0 && !ExistKeyword(rs, line)) continue;
+        // The kind of a line matters here only once the page has grown; the
+        // record writer classifies every record it writes.
+        const std::size_t tab = line.find('\t');
+        const std::string_view keyView(line.data(), tab == std::string::npos ? line.size() : tab);
+        if (grown && ls.pageMode.empty() && RootRefHantei(line) == REC_ROOT) {
             pos = 0;
             rs.pageSize -= 1;
             LogLine(" PageBreak By ROOT Record");
             break;
         }
         TSlot& slot = slots[static_cast<std::size_t>(pos)];
-        const std::string key = FirstField(line);
-        lastKey = key;
+        lastKey.assign(keyView.data(), keyView.size());
+        const std::string& key = lastKey;
         if (ls.jikkouRef && b > -1) {
             if (key == rs.sys_key) {
                 b = -1;
@@ -433,15 +464,15 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
             continue;
         }
         int k = 0;
-        if (!TryToInt(key, k)) {
+        if (!ViewToInt(keyView, k)) {
             LogLine("  KEY無しファイル :" + key);
             DealRec(rs, key, std::string(), FilterKinshiTagStrict(rs.kinshiLevel, line), tableOpen);
             written = true;
             continue;
         }
-        slot.line.swap(line);
         slot.ct = ct;
         slot.key = key;
+        slot.line.swap(line);
         kmax = std::max(kmax, k);
         if (!ascending && b != -1 && !on) kmax = std::min(kmax, b);
 

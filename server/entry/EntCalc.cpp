@@ -239,13 +239,20 @@ bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string&
     }
     rs.calc.summing = true;
     if ((!output && (attr.empty() || attr[0] != '3')) || attr == "300") {
+        // In a record of the list the item's value column is emptied when
+        // its designed value names no entry variable; the expression is then
+        // the designed value the record engine keeps.
+        std::string expression = row[FM_VALUE];
+        const std::vector<std::string>& saved = rs.list.savedValue;
+        if (expression.empty() && rs.list.inRecord && item < static_cast<int>(saved.size()))
+            expression = saved[static_cast<std::size_t>(item)];
         std::string result, why;
-        if (FieldEnzan(rs, row[FM_VALUE], why, result)) {
+        if (FieldEnzan(rs, expression, why, result)) {
             row[FM_VALUE] = result;
             value = result;
         } else {
             LogLine("  演算エラー(EnzanCheckEntry) " + why);
-            if (attr == "300") value = ReceiveOutValue(rs, item, row[FM_VALUE]);
+            if (attr == "300") value = ReceiveOutValue(rs, item, expression);
         }
     }
     value = JTrim(value);

@@ -100,11 +100,11 @@ void OpenListTable(TRunState& rs) {
     }
 }
 
-// A slot of the page ring.
+// A slot of the page ring: the record line (its key is its first field) and
+// its running number.
 struct TSlot {
     std::string line;
     int ct = 0;
-    std::string key;
 };
 
 }  // namespace
@@ -453,11 +453,10 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
             LogLine(" PageBreak By ROOT Record");
             break;
         }
-        TSlot& slot = slots[static_cast<std::size_t>(pos)];
-        lastKey.assign(keyView.data(), keyView.size());
-        const std::string& key = lastKey;
+        // The last key read is handed on only in time-reference mode (SYSKEY).
+        if (ls.jikkouRef) lastKey.assign(keyView.data(), keyView.size());
         if (ls.jikkouRef && b > -1) {
-            if (key == rs.sys_key) {
+            if (keyView == std::string_view(rs.sys_key)) {
                 b = -1;
                 rs.sys_key.clear();
             }
@@ -465,34 +464,37 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         }
         int k = 0;
         if (!ViewToInt(keyView, k)) {
+            const std::string key(keyView);
             LogLine("  KEY無しファイル :" + key);
             DealRec(rs, key, std::string(), FilterKinshiTagStrict(rs.kinshiLevel, line), tableOpen);
             written = true;
             continue;
         }
-        slot.ct = ct;
-        slot.key = key;
-        slot.line.swap(line);
         kmax = std::max(kmax, k);
         if (!ascending && b != -1 && !on) kmax = std::min(kmax, b);
 
+        // The key window (keys compared as texts).
+        const std::string_view sysKey(rs.sys_key);
         bool accept = false, stop = false;
         if (ascending) {
             if (on) {
-                accept = key < rs.sys_key;
-                if (!accept) stop = true;
+                accept = keyView < sysKey;
+                stop = !accept;
             } else {
-                accept = key >= rs.sys_key || rs.sys_key == "-1";
+                accept = keyView >= sysKey || sysKey == "-1";
             }
         } else {
             if (on) {
-                accept = key > rs.sys_key;
-                if (!accept) stop = true;
+                accept = keyView > sysKey;
+                stop = !accept;
             } else {
-                accept = key <= rs.sys_key || rs.sys_key == "-1";
+                accept = keyView <= sysKey || sysKey == "-1";
             }
         }
         if (!accept && !stop) continue;
+        TSlot& slot = slots[static_cast<std::size_t>(pos)];
+        slot.ct = ct;
+        slot.line.swap(line);
         ++pos;
         ++ct;
         if (stop) break;
@@ -543,10 +545,12 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         }
         for (std::size_t m = 0; m < order.size(); ++m) {
             const TSlot& slot = slots[static_cast<std::size_t>(order[m])];
-            const std::string next = m + 1 < order.size() ? slots[static_cast<std::size_t>(order[m + 1])].key : std::string();
-            DealRec(rs, slot.key, next, FilterKinshiTagStrict(rs.kinshiLevel, slot.line), tableOpen);
+            const std::string key = FirstField(slot.line);
+            const std::string next =
+                m + 1 < order.size() ? FirstField(slots[static_cast<std::size_t>(order[m + 1])].line) : std::string();
+            DealRec(rs, key, next, FilterKinshiTagStrict(rs.kinshiLevel, slot.line), tableOpen);
             written = true;
-            if (!ls.recFooter.empty() && !next.empty() && next != slot.key) AddHtmlLine(ls.recFooter);
+            if (!ls.recFooter.empty() && !next.empty() && next != key) AddHtmlLine(ls.recFooter);
         }
         if (!written) WriteForm(rs);
         SetKeyMax(rs, kmax, lastKey, grown);

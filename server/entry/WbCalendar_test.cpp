@@ -77,6 +77,13 @@ TEST_F(WbCalendarTest, DayLinksOnlyWhereTheDayPageExists) {
     EXPECT_FALSE(rs.wb.dayLink[5]);
     EXPECT_TRUE(rs.wb.dayLink[9]);
 
+    // A link to an entry keeps the target after its blank.
+    TRunState entry = Calendar({{FM_LINK, "yoyaku?d=$CALENDAR _blank"}});
+    ASSERT_TRUE(WriteCalendar(entry, 2, "day", html));
+    EXPECT_NE(html.find("<td><a href=\"/cgi/q?Parm=taro!yoyaku?d=2004/03/09\" onClick=\"elements['Text:1'].value="
+                        "'2004/3/9'\"  target=\"_blank\"><font color=#000000>9</font></a></Td>"),
+              std::string::npos);
+
     // Without a link or a target column: "#NOREF" and the column-6 target.
     TRunState plain = Calendar({{FM_CONT, "main"}});
     ASSERT_TRUE(WriteCalendar(plain, 2, "day", html));

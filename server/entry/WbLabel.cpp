@@ -316,7 +316,11 @@ void GetLinkLine(TRunState& rs, int index, const std::string& textIn, const std:
 std::string MakeCgiLink(const TRunState& rs, const std::string& link) {
     const std::string low = JLowerCase(link);
     if (StartsWith(low, "/") || StartsWith(low, "http://") || StartsWith(low, "https://")) return link;
-    return rs.cgiPath + "?Parm=" + UrlEncode(rs.user) + "!" + EncodeLinkText(link);
+    // A target text after the first blank stays as it is.
+    const std::size_t blank = JFind(" ", link);
+    const std::string entry = blank == std::string::npos ? link : link.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? std::string() : link.substr(blank);
+    return rs.cgiPath + "?Parm=" + UrlEncode(rs.user) + "!" + EncodeLinkText(entry) + rest;
 }
 
 void MenuDisplay(int number, const std::string& href, const std::string& text, std::string& line,

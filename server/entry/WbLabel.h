@@ -54,7 +54,8 @@ void GetLinkLine(TRunState& rs, int index, const std::string& text, const std::s
 
 // A link for the front CGI program: unchanged when it starts with "/",
 // "http://" or "https://" (any case); otherwise
-// <CGI path>?Parm=<user>!<link>.
+// <CGI path>?Parm=<user>!<link>, a target text after the link's first blank
+// kept after it.
 std::string MakeCgiLink(const TRunState& rs, const std::string& link);
 
 // One menu line: "<A HREF=\"href\"target>text</a>", with the menu number and

@@ -155,7 +155,7 @@ TEST_F(WbLabelTest, LinkHelpers) {
     EXPECT_EQ(MakeCgiLink(rs, "HTTP://x.jp"), "HTTP://x.jp");
     EXPECT_EQ(MakeCgiLink(rs, "/a.htm"), "/a.htm");
     EXPECT_EQ(MakeCgiLink(rs, "day?d=$CALENDAR"), "/cgi/q?Parm=taro!day?d=$CALENDAR");
-    EXPECT_EQ(MakeCgiLink(rs, "a b\"<"), "/cgi/q?Parm=taro!a%20b%22%3C");
+    EXPECT_EQ(MakeCgiLink(rs, "a\"<b _top"), "/cgi/q?Parm=taro!a%22%3Cb _top");
 
     // A linked image's own target stays outside the quotes of its link.
     TRunState img = Items({

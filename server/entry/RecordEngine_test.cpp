@@ -160,11 +160,12 @@ TEST_F(RecordEngineTest, RecordLinesAreFilteredAndFootersWritten) {
     rs.arValue = {"%key", "%name"};
     rs.pageSize = 1;
     rs.glRecord = "0002";
-    ASSERT_TRUE(Page(rs, "0001\t<script>x()</script>\"a\r\n0002\tb\r\n"));
+    ASSERT_TRUE(Page(rs, "k\"ey\tc\r\n0001\t<script>x()</script>\"a\r\n0002\tb\r\n"));
     const std::string& out = HtmlBuffer();
     EXPECT_NE(out.find("<b>ok</b>\r"), std::string::npos);  // record header item
     EXPECT_EQ(out.find("<script"), std::string::npos);
     EXPECT_NE(out.find("Name=\"REC:2-0001\" Value=\"&LT;script&GT;x()&LT;/script&GT;&quot;a\""), std::string::npos) << out;
+    EXPECT_NE(out.find("Name=\"REC:2-k&quot;ey\" Value=\"c\""), std::string::npos);  // a key cannot leave its attribute
     EXPECT_NE(out.find("<Input type=submit name=\"Submit:next-0001\" value=\"次のページ\">\r"), std::string::npos);
     EXPECT_NE(out.find("<Input type=Hidden Name=\"SYSREC\" Value=\"-0001\">\r"), std::string::npos);
     EXPECT_NE(out.find("<hr>\r"), std::string::npos);  // no table layout

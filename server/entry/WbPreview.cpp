@@ -143,7 +143,7 @@ bool WriteInput(TRunState& rs, int index) {
     if (DesignedValue(rs, index) == "$HIDDEN" && !field.empty() && !row[FM_REQ].empty())
         AddData(std::string(kCRLF) + "<Input Type=HIDDEN Name=\"" + AttrQuote(field) + "\" Value=\"" + pageValue + "\">");
 
-    const std::string name = GetNameField(ChangeMotoNumber(rs, index), RecordSuffix(rs), "Text");
+    const std::string name = AttrQuote(GetNameField(ChangeMotoNumber(rs, index), RecordSuffix(rs), "Text"));
     if (row[FM_ZOKUSEI] != "51") {
         AddData(std::string(kCRLF) + "<Input " + type + " " + password + " Name=\"" + name + "\" Value=\"" +
                 pageValue + "\" " + size + " " + maxlength + ">");
@@ -166,7 +166,7 @@ bool WriteMemo(TRunState& rs, int index) {
     if (row[FM_ZOKUSEI] == "0") wrap = "Wrap=\"off\"";
     else if (row[FM_ZOKUSEI] == "1") wrap = "Wrap=\"soft\"";
     else if (row[FM_ZOKUSEI] == "2") wrap = "Wrap=\"hard\"";
-    const std::string name = GetNameField(number, RecordSuffix(rs), "Memo");
+    const std::string name = AttrQuote(GetNameField(number, RecordSuffix(rs), "Memo"));
     std::string text = FilteredValue(rs, row);
     std::string pre, post;
     if (row[FM_OPTION] != "#NOPRE") {
@@ -188,8 +188,8 @@ bool WriteSubmit(TRunState& rs, int index) {
     const int number = ChangeMotoNumber(rs, index);
     const std::string value = AttrQuote(row[FM_VALUE]);
     if (row[FM_ZOKUSEI] != "6") {
-        AddData("<Input type=submit name=\"" + AttrQuote(row[FM_TYPE]) + ":" + std::to_string(number) +
-                RecordSuffix(rs) + "\" value=\"" + value + "\">");
+        AddData("<Input type=submit name=\"" + AttrQuote(row[FM_TYPE] + ":" + std::to_string(number) + RecordSuffix(rs)) +
+                "\" value=\"" + value + "\">");
     } else {
         AddData("<Input type=reset " + (value.empty() ? std::string() : "value=\"" + value + "\"") + ">");
     }
@@ -213,7 +213,7 @@ bool WriteCheckBox(TRunState& rs, int index) {
     const std::string v = row[FM_OPTION].empty() ? std::string() : "Value=\"" + AttrQuote(row[FM_OPTION]) + "\"";
     const int number = ChangeMotoNumber(rs, index);
     const std::string suffix = RecordSuffix(rs);
-    const std::string name = GetNameField(number, suffix, "Check");
+    const std::string name = AttrQuote(GetNameField(number, suffix, "Check"));
     std::string caption = DesignedValue(rs, index);
     if (!caption.empty() && caption[0] == '%') caption.clear();
     std::string found;

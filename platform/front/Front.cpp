@@ -313,6 +313,7 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
         TEntryLine el;
         if (f.size() > 1) el.kind = f[1];
         if (f.size() > 6) el.attr = f[6];
+        el.shown = !((f.size() > 11 && f[11] == "on") || (f.size() > 12 && f[12] == "on"));
         info.lines.push_back(el);
     }
 
@@ -411,9 +412,14 @@ std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& f
             value = f.value;
             break;
         }
-        if (!posted) continue;
-        const std::string attr =
-            line > 0 && line < static_cast<int>(info.lines.size()) ? info.lines[line].attr : "";
+        const TEntryLine* item =
+            line > 0 && line < static_cast<int>(info.lines.size()) ? &info.lines[line] : nullptr;
+        if (!posted) {
+            // An unticked check box of the changed row.
+            if (stored && item && item->kind == "Check" && item->shown) out[k].clear();
+            continue;
+        }
+        const std::string attr = item ? item->attr : "";
         if (stored && value.empty() && (attr == "51" || attr == "53")) continue;
         out[k] = StoredValue(value);
     }
@@ -576,14 +582,19 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
         const std::string line = BuildRecordLine(info, fields, button.hasKey, button.key, key, nullptr);
         ok = UpdateTextDB(0, kTextDBInsert, descending, key, line, message);
     } else if (action == "18") {
-        std::string stored;
-        if (!pfs::IsFile(info.dataPath) || !SearchTextDB(0, button.key, "", stored)) {
+        // The stored record is read, merged and written under one hold of the
+        // lock, so a writer in between cannot have its edits overwritten.
+        ok = ChangeTextDBWith(
+            0, descending, button.key,
+            [&](const std::string& stored, std::string& line, std::string&) {
+                line = BuildRecordLine(info, fields, true, button.key, button.key, &stored);
+                return true;
+            },
+            message);
+        if (!ok && message.find("該当なし") != std::string::npos) {
             status = 404;
-            message = "変更失敗 （該当なし）: " + button.key;
             return false;
         }
-        const std::string line = BuildRecordLine(info, fields, true, button.key, button.key, &stored);
-        ok = UpdateTextDB(0, kTextDBChange, descending, button.key, line, message);
     } else {
         if (!pfs::IsFile(info.dataPath)) {
             status = 404;

@@ -86,6 +86,8 @@ bool ReadServerSettings(const std::string& home, TServerSettings& settings, std:
 struct TEntryLine {
     std::string kind;       // item column 2
     std::string attr;       // item column 7
+    bool shown = true;      // false when column 12 (link) or 13 (hidden) is "on":
+                            // Quillet writes no control for the item
 };
 
 // The entry as the front program needs it.
@@ -154,7 +156,9 @@ std::string StoredValue(const std::string& value);
 // "<Kind>:<n>". Field k takes the value posted for line varLines[k]; field 0
 // is `newKey`. `stored` (a change) gives every field that is not posted, and
 // every field of attribute "51" or "53" posted empty, its stored value;
-// without it such fields are empty.
+// without it such fields are empty. A browser posts nothing for a check box
+// that is not ticked, so on a change a field whose item is a shown "Check"
+// item (every record row carries it) and that is not posted becomes empty.
 std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& fields,
                             bool keyed, const std::string& postedKey, const std::string& newKey,
                             const std::string* stored);

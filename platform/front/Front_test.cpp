@@ -159,6 +159,28 @@ TEST(FrontRecords, RecordLineFromPostedFields) {
     EXPECT_EQ(RecordFileText({{"Check:5", "on"}, {"Memo:3", "a\r\nb"}}), "REC:5-0\ton\r\nREC:3-0\ta<BR>b\r\n");
 }
 
+TEST(FrontRecords, UnpostedCheckBoxOfAChangeIsCleared) {
+    // Line 10 a check box, line 4 a hidden check box (no control on the page).
+    TEntryInfo info = FiveFieldEntry();
+    info.lines[10].kind = "Check";
+    info.lines[4].kind = "Check";
+    info.lines[4].shown = false;
+    const std::string stored = "0003\ton\tsecret\thidden\ton";
+    struct Case {
+        const char* what;
+        std::vector<TField> fields;
+        const char* want;
+    } cases[] = {
+        {"ticked", {{"REC:10-0003", "on"}}, "0003\ton\tsecret\thidden\ton"},
+        {"unticked", {{"REC:6-0003", "s"}}, "0003\ton\ts\thidden\t"},
+        {"ticked in another row only", {{"REC:10-0004", "on"}}, "0003\ton\tsecret\thidden\t"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildRecordLine(info, c.fields, true, "0003", "0003", &stored), c.want) << c.what;
+    // A register starts from empty fields anyway.
+    EXPECT_EQ(BuildRecordLine(info, {{"Check:10", "on"}}, false, "", "0009", nullptr), "0009\t\t\t\ton");
+}
+
 // ---- CGI mode: the built Mordaunt and Quillet ------------------------------------------
 
 // A system root below a temporary folder: Home/Setup.dat, Tmp, the log
@@ -183,6 +205,13 @@ protected:
     // returns its standard output.
     std::string Cgi(const std::string& method, const std::string& query, const std::string& body = "",
                     const std::string& length = "") {
+        return FinishCgi(StartCgi(method, query, body, length));
+    }
+
+    // Starts Mordaunt as Cgi does, without waiting: the process id (0 when
+    // it could not start).
+    pid_t StartCgi(const std::string& method, const std::string& query, const std::string& body = "",
+                   const std::string& length = "") {
         const std::string in = dir.path() + "/stdin", out = dir.path() + "/stdout";
         kel::WriteBytes(in, body);
         std::vector<std::string> env = {
@@ -206,10 +235,15 @@ protected:
         const int rc = posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&fa);
         EXPECT_EQ(rc, 0);
+        return rc == 0 ? pid : 0;
+    }
+
+    // Waits for the started Mordaunt; returns its standard output.
+    std::string FinishCgi(pid_t pid) {
         int status = 0;
-        if (rc == 0) waitpid(pid, &status, 0);
+        if (pid > 0) waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        return kel::ReadBytes(out);
+        return kel::ReadBytes(dir.path() + "/stdout");
     }
 
     std::string Post(const std::string& body) { return Cgi("POST", "Parm=Guest!Order", body); }
@@ -364,6 +398,42 @@ TEST_F(FrontCgi, BadRequestsGetAnErrorPageAndChangeNothing) {
     EXPECT_EQ(page.compare(0, 11, "Status: 500"), 0) << page;
     EXPECT_NE(page.find("Quillet の出力がありません"), std::string::npos);
     EXPECT_EQ(Data(), before);
+}
+
+TEST_F(FrontCgi, CheckBoxTickedThenUnticked) {
+    // The entry's quantity item (line 8, field 3) as a check box.
+    std::string ext = kel::ReadBytes(root + "/User/Guest/Entry/Order.ext");
+    const std::string from = "008\tText\t\t%qty\t4\t4\t101";
+    const std::size_t at = ext.find(from);
+    ASSERT_NE(at, std::string::npos);
+    ext.replace(at, from.size(), "008\tCheck\t\t%qty\t\t\t0");
+    kel::WriteBytes(root + "/User/Guest/Entry/Order.ext", ext);
+    kel::WriteBytes(dataFile, "0001\ta\tx\t\tm\r\n0002\tb\ty\t\tn\r\n");
+
+    const std::string ticked = Post("REC%3A4-0002=b&REC%3A8-0002=on&Submit%3A12-0002=x");
+    EXPECT_NE(ticked.find("Name=\"REC:8-0002\"  Checked"), std::string::npos) << Fragment(ticked);
+    EXPECT_EQ(Data(), "0001\ta\tx\t\tm\r\n0002\tb\ty\ton\tn\r\n");
+    // Unticked: the browser posts nothing for the box; the field empties,
+    // while the other unposted fields keep their values.
+    const std::string unticked = Post("REC%3A4-0002=B&Submit%3A12-0002=x");
+    EXPECT_NE(unticked.find("変更完了 : 1 件"), std::string::npos);
+    EXPECT_EQ(Data(), "0001\ta\tx\t\tm\r\n0002\tB\ty\t\tn\r\n");
+}
+
+TEST_F(FrontCgi, ChangeMergesTheRecordAsStoredUnderTheLock) {
+    // Another writer holds the lock and changes record 0002 while the change
+    // of the visitor waits for it: the visitor's change keeps that edit in
+    // the fields it does not post.
+    pfs::File lock;
+    ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
+    const pid_t pid = StartCgi("POST", "Parm=Guest!Order", "REC%3A4-0002=Hana&Submit%3A12-0002=x");
+    ASSERT_GT(pid, 0);
+    usleep(700 * 1000);  // the change is waiting for the lock by now
+    kel::WriteBytes(dataFile, "0001\t山田太郎\tりんご\t3\t\r\n0002\t佐藤花子\tぶどう\t9\tnew\r\n");
+    lock.ReleaseLockFile();
+    const std::string page = FinishCgi(pid);
+    EXPECT_NE(page.find("変更完了 : 1 件"), std::string::npos) << page.substr(0, 300);
+    EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t\r\n0002\tHana\tぶどう\t9\tnew\r\n");
 }
 
 TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {

@@ -200,7 +200,8 @@ bool WriteSorted(const std::string& dataFile, const std::vector<std::string_view
 }
 
 bool Update(int slot, int mode, int descending, const std::string& keyArg,
-            const std::string& newLine, std::string& message) {
+            const std::string& lineArg, const TTextDBMerge* merge, std::string& message) {
+    std::string newLine = lineArg;  // a merge makes it from the stored line
     const TTextDBSlot* s = Slot(slot);
     if (!s || s->dataFile.empty()) {
         message = "(UpdateTextDB) Cannot Read : ";
@@ -242,6 +243,20 @@ bool Update(int slot, int mode, int descending, const std::string& keyArg,
         pfs::File f;
         if (f.Open(dataFile, pfs::OpenMode::Read) != pfs::OpenResult::Ok || !f.ReadAll(data)) {
             message = "(UpdateTextDB) Cannot Read : " + dataFile;
+            return false;
+        }
+    }
+
+    if (merge) {
+        bool found = false;
+        for (const std::string_view& line : SplitLines(data)) {
+            if (!KeyMatches(line, from, keyCount, joined)) continue;
+            found = true;
+            if (!(*merge)(std::string(line), newLine, message)) return false;
+            break;
+        }
+        if (!found) {
+            message = "変更失敗 （該当なし）: " + key;
             return false;
         }
     }
@@ -457,9 +472,34 @@ bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
                   const std::string& line, std::string& message) {
     message.clear();
     try {
-        return Update(slot, mode, descending, key, line, message);
+        return Update(slot, mode, descending, key, line, nullptr, message);
     } catch (const std::exception& e) {
         message = std::string("(UpdateTextDB) ") + e.what();
+        return false;
+    }
+}
+
+bool ChangeTextDBWith(int slot, int descending, const std::string& key, const TTextDBMerge& merge,
+                      std::string& message) {
+    message.clear();
+    try {
+        return Update(slot, kTextDBChange, descending, key, std::string(), &merge, message);
+    } catch (const std::exception& e) {
+        message = std::string("(ChangeTextDBWith) ") + e.what();
+        return false;
+    }
+}
+
+bool HoldTextDBLock(int slot, const std::function<bool(std::string& message)>& work,
+                    std::string& message) {
+    message.clear();
+    TLockHold hold(slot);
+    if (!LockTextDB(slot, message)) return false;
+    hold.Held();
+    try {
+        return work(message);
+    } catch (const std::exception& e) {
+        message = std::string("(HoldTextDBLock) ") + e.what();
         return false;
     }
 }

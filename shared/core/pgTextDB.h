@@ -123,6 +123,34 @@ enum { kTextDBInsert = 0, kTextDBChange = 1, kTextDBDelete = 2, kTextDBInsertOrR
 bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
                   const std::string& line, std::string& message);
 
+// Makes a changed record from the stored one: `stored` is the line as the
+// data file holds it; `line` receives the new line. False, with a message,
+// to write nothing.
+using TTextDBMerge =
+    std::function<bool(const std::string& stored, std::string& line, std::string& message)>;
+
+// A change (mode 1 of UpdateTextDB) whose new line `merge` makes from the
+// stored line, both under one hold of the slot's lock, so that no other
+// writer can change the record between the read and the write. `merge` gets
+// the first line holding `key` (the key as UpdateTextDB takes it); the
+// record(s) holding the key are then replaced by its line and the file is
+// rewritten as UpdateTextDB does, with its messages and refusals. A missing
+// data file or no line holding the key: "変更失敗 （該当なし）: " + key, and
+// `merge` is not called. `merge` returning false: its message, the file as
+// it was. The lock is released on every path.
+bool ChangeTextDBWith(int slot, int descending, const std::string& key, const TTextDBMerge& merge,
+                      std::string& message);
+
+// Runs `work` under one hold of the slot's lock, taken as LockTextDB takes it
+// and released on every path, for a writer that reads and rewrites files of
+// its own that share the slot's lock file. The lock is not re-entrant: `work`
+// must not call LockTextDB, UpdateTextDB or ChangeTextDBWith. False with the
+// lock's message when it cannot be taken, with `work`'s message when `work`
+// returns false, with "(HoldTextDBLock) " + the text of an exception that
+// `work` throws.
+bool HoldTextDBLock(int slot, const std::function<bool(std::string& message)>& work,
+                    std::string& message);
+
 // ---- Settings --------------------------------------------------------------------
 
 // The file-order setting: 0 (initially) for files kept ascending, 1 for

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/fs/Fs.h"
@@ -179,6 +180,106 @@ TEST_F(TextDBTest, TwoPartKeyUpdate) {
     EXPECT_EQ(Read(), "1\t0001\ta\r\n1\t0002\tB\r\n2\t0001\tc\r\n");
     EXPECT_FALSE(UpdateTextDB(1, 0, 0, "2\t0001", "2\t0001\tx", msg));
     EXPECT_EQ(msg, "キー登録済み : 2");
+}
+
+// ---- A change merged under the lock, work under the lock -------------------------------
+
+TEST_F(TextDBTest, ChangeWithMergesTheLineStoredUnderTheLock) {
+    Write(kFive);
+    // A second writer, ready before the change starts, tries to change the
+    // same record while the merge runs: it finds the lock held.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t other = Fork([&] {
+        char c;
+        if (read(go[0], &c, 1) != 1) return 3;
+        std::string m;
+        return UpdateTextDB(0, 1, 0, "0002", "0002\tother", m) ? 0 : 1;
+    });
+    std::string msg, seen;
+    int otherStatus = -1;
+    const bool ok = ChangeTextDBWith(
+        0, 0, "0002",
+        [&](const std::string& stored, std::string& line, std::string&) {
+            seen = stored;
+            EXPECT_TRUE(pfs::Exists(lock));
+            char c = 1;
+            EXPECT_EQ(write(go[1], &c, 1), 1);
+            otherStatus = Wait(other);
+            line = stored + "\tmerged";
+            return true;
+        },
+        msg);
+    EXPECT_TRUE(ok) << msg;
+    EXPECT_EQ(msg, "変更完了 : 1 件");
+    EXPECT_EQ(seen, "0002\tb");
+    ASSERT_TRUE(WIFEXITED(otherStatus)) << otherStatus;
+    EXPECT_EQ(WEXITSTATUS(otherStatus), 1) << "the other writer got in during the merge";
+    EXPECT_EQ(Read(), "0001\ta\r\n0002\tb\tmerged\r\n0004\td\r\n0005\te\r\n0006\tf\r\n");
+    EXPECT_FALSE(pfs::Exists(lock));
+    for (int fd : {go[0], go[1]}) close(fd);
+
+    // A refusing merge writes nothing; no record or no file: not found, and
+    // the merge is not asked.
+    int calls = 0;
+    auto refuse = [&](const std::string&, std::string&, std::string& m) {
+        ++calls;
+        m = "no";
+        return false;
+    };
+    EXPECT_FALSE(ChangeTextDBWith(0, 0, "0004", refuse, msg));
+    EXPECT_EQ(msg, "no");
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ChangeTextDBWith(0, 0, "0003", refuse, msg));
+    EXPECT_EQ(msg, "変更失敗 （該当なし）: 0003");
+    Write(kMissing);
+    EXPECT_FALSE(ChangeTextDBWith(0, 0, "0001", refuse, msg));
+    EXPECT_EQ(msg, "変更失敗 （該当なし）: 0001");
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(pfs::Exists(data));
+    EXPECT_FALSE(pfs::Exists(lock));
+
+    // Descending file and the usual refusals of a change.
+    Write("0003\tc\r\n0001\ta\r\n");
+    EXPECT_TRUE(ChangeTextDBWith(0, 1, "0001", [](const std::string&, std::string& line, std::string&) {
+        line = "0001\tA";
+        return true;
+    }, msg)) << msg;
+    EXPECT_EQ(Read(), "0003\tc\r\n0001\tA\r\n");
+    EXPECT_FALSE(ChangeTextDBWith(0, 1, "0001", [](const std::string&, std::string& line, std::string&) {
+        line = "0003\tc";
+        return true;
+    }, msg));
+    EXPECT_EQ(Read(), "0003\tc\r\n0001\tA\r\n");
+}
+
+TEST_F(TextDBTest, HoldLockRunsWorkUnderTheLock) {
+    std::string msg;
+    EXPECT_TRUE(HoldTextDBLock(0, [&](std::string& m) {
+        EXPECT_TRUE(pfs::Exists(lock));
+        std::string inner;
+        EXPECT_FALSE(LockTextDB(0, inner)) << "held once per process";
+        m = "done";
+        return true;
+    }, msg));
+    EXPECT_EQ(msg, "done");
+    EXPECT_FALSE(pfs::Exists(lock));
+    EXPECT_FALSE(HoldTextDBLock(0, [](std::string& m) {
+        m = "refused";
+        return false;
+    }, msg));
+    EXPECT_EQ(msg, "refused");
+    EXPECT_FALSE(HoldTextDBLock(0, [](std::string&) -> bool { throw std::runtime_error("boom"); }, msg));
+    EXPECT_EQ(msg, "(HoldTextDBLock) boom");
+    EXPECT_FALSE(pfs::Exists(lock));
+
+    // The lock already held: the lock's own message, and no work.
+    ASSERT_TRUE(LockTextDB(0, msg));
+    bool ran = false;
+    EXPECT_FALSE(HoldTextDBLock(0, [&](std::string&) { return ran = true; }, msg));
+    EXPECT_EQ(msg, "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ ");
+    EXPECT_FALSE(ran);
+    UnlockTextDB(0);
 }
 
 // ---- Slots and lock file names ------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "server/entry/WbLabel.h"
 
-#include <utility>
 #include <vector>
 
 #include "server/entry/EntCalc.h"

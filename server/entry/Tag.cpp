@@ -179,16 +179,20 @@ bool StrictTagSafe(const std::string& tag) {
         std::string canon = CanonicalUrlText(value);
         if (canon.find("javascript:") != std::string::npos || canon.find("vbscript:") != std::string::npos)
             return false;
-        if (attr == "href") {
-            std::string scheme = SchemeOf(canon);
-            if (!scheme.empty() && scheme != "http" && scheme != "https" && scheme != "ftp" && scheme != "mailto")
-                return false;
-        }
+        if (attr == "href" && !IsSafeRecordHref(value)) return false;
     }
     return true;
 }
 
 }  // namespace
+
+bool IsSafeRecordHref(const std::string& url) {
+    const std::string canon = CanonicalUrlText(url);
+    if (canon.find("javascript:") != std::string::npos || canon.find("vbscript:") != std::string::npos)
+        return false;
+    const std::string scheme = SchemeOf(canon);
+    return scheme.empty() || scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto";
+}
 
 int KinshiTagLevel(const std::string& upperName) {
     for (const auto& t : kTagTable)

@@ -6,6 +6,7 @@
 #include "server/entry/EntCommon.h"
 #include "server/entry/Hensuu.h"
 #include "server/entry/HtmlAttr.h"
+#include "server/entry/Tag.h"
 #include "server/entry/WbCalendar.h"
 #include "server/entry/WbPreview.h"
 #include "shared/core/JStr.h"
@@ -258,7 +259,11 @@ void GetLinkLine(TRunState& rs, int index, const std::string& textIn, const std:
         return;
     }
     if (DesignedValue(rs, index) == "%URL") {
-        result = "<a href=\"" + AttrQuote(rel[FM_REQ]) + "\">" + row[FM_REQ] + "</a>";
+        // The address is a record or request value: one that could run a
+        // script is written as text, not as a link.
+        result = IsSafeRecordHref(rel[FM_REQ])
+                     ? "<a href=\"" + AttrQuote(rel[FM_REQ]) + "\">" + row[FM_REQ] + "</a>"
+                     : row[FM_REQ];
         shown = result;
         return;
     }

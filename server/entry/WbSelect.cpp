@@ -7,6 +7,8 @@
 #include "server/entry/EntCalc.h"
 #include "server/entry/EntCommon.h"
 #include "server/entry/HtmlAttr.h"
+#include "server/entry/Tag.h"
+#include "server/entry/WbCalendar.h"
 #include "server/entry/WbCalendar.h"
 #include "server/entry/WbPreview.h"
 #include "shared/core/CompareText.h"
@@ -256,7 +258,9 @@ bool ModuleSubEntry(TRunState& rs, int index, const std::string& name) {
     LogLine(" Dir:" + folder + "    Temp:" + name);
     const std::string path = folder + "/" + name + ".ent";
     if (!pfs::IsBareName(name) || !OpenChoiceFile(path)) {
-        AddHtmlLine("<Font color=red><b>★  Not Found(Module or Entry属性 )</b></Font>" + path);
+        // The page names the file only; the full path goes to the log.
+        AddHtmlLine("<Font color=red><b>★  Not Found(Module or Entry属性 )</b></Font>" +
+                    EscapeHtml(name + ".ent"));
         LogLine("★  Not Found(Module or Entry属性 )" + path);
         return false;
     }

@@ -158,8 +158,7 @@ TEST_F(WbSelectTest, OptionsOfAModuleOrEntry) {
 
     TRunState missing = Items({{{FM_TYPE, "Select"}, {FM_ZOKUSEI, "452"}, {FM_VALUE, "shapes"}}});
     EXPECT_EQ(Write(missing), std::string(kSelectHead) + "</Select>");
-    EXPECT_EQ(TakeHtml(), "<Font color=red><b>★  Not Found(Module or Entry属性 )</b></Font>" + root +
-                              "/User/Sys/Module/shapes.ent\r");
+    EXPECT_EQ(TakeHtml(), "<Font color=red><b>★  Not Found(Module or Entry属性 )</b></Font>shapes.ent\r");
 }
 
 TEST_F(WbSelectTest, DataFilesOfTheUser) {

@@ -25,7 +25,8 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Lines of a text, CR LF or LF alone ending a line.
+}  // namespace
+
 std::vector<std::string> SplitLines(const std::string& data) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -40,7 +41,6 @@ std::vector<std::string> SplitLines(const std::string& data) {
     return lines;
 }
 
-// TAB fields of a line (a TAB byte is never part of a double-byte character).
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -52,6 +52,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     }
     return fields;
 }
+
+namespace {
 
 bool AllDigits(const std::string& s) {
     if (s.empty()) return false;
@@ -101,6 +103,8 @@ bool SafeKey(const std::string& key) {
     return true;
 }
 
+}  // namespace
+
 std::string RandomName(const std::string& suffix) {
     unsigned char bytes[12];
     if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
@@ -118,6 +122,8 @@ std::string RandomName(const std::string& suffix) {
     return name + suffix;
 }
 
+namespace {
+
 const char* StatusText(int status) {
     switch (status) {
     case 200: return "OK";
@@ -134,18 +140,21 @@ const char* StatusText(int status) {
     }
 }
 
-// Runs Quillet and waits for it. The program's standard output is not the
-// visitor's page: it goes to /dev/null while Quillet is started.
-bool RunQuillet(const TServerSettings& settings, const std::vector<std::string>& args,
-                const std::map<std::string, std::string>& env, int& status,
-                std::string& message) {
+}  // namespace
+
+// The program's standard output is not the visitor's page: it goes to
+// /dev/null while the program is started.
+bool RunServerProgram(const TServerSettings& settings, const std::string& program,
+                      const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env, int waitMs, int& status,
+                      std::string& message) {
     pproc::SpawnOptions opt;
     opt.workDir = settings.home;
     opt.replaceEnv = true;
     opt.env.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
     for (const auto& kv : env) opt.env.push_back(kv.first + "=" + kv.second);
     std::vector<std::string> argv;
-    argv.push_back("Quillet");
+    argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
 
     std::fflush(stdout);
@@ -162,21 +171,19 @@ bool RunQuillet(const TServerSettings& settings, const std::vector<std::string>&
     if (devnull >= 0) close(devnull);
     if (!started) {
         status = 500;
-        message = "Quillet を起動できません: " + err;
+        message = program + " を起動できません: " + err;
         return false;
     }
     int code = 0;
-    if (!proc.Wait(kQuilletWaitMs, code)) {
+    if (!proc.Wait(waitMs, code)) {
         proc.Kill(9);
         proc.Wait(5000, code);
         status = 504;
-        message = "Quillet が時間内に終わりません";
+        message = program + " が時間内に終わりません";
         return false;
     }
     return true;
 }
-
-}  // namespace
 
 // ---- Request -------------------------------------------------------------------------
 
@@ -535,7 +542,8 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
     }
     int status = 500;
     std::string message;
-    const bool ran = RunQuillet(settings, BuildQuilletArgs(call), request.quilletEnv, status, message);
+    const bool ran = RunServerProgram(settings, "Quillet", BuildQuilletArgs(call), request.quilletEnv,
+                                      kQuilletWaitMs, status, message);
     std::string fragment;
     const bool haveOutput = ran && pfs::IsFile(outPath) && pfs::ReadFile(outPath, fragment, &err);
     pfs::RemoveFile(outPath);
@@ -662,8 +670,15 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(500, message, response);
         return;
     }
+    int status = 0;
+    TBoardTarget board;
+    if (FindBoardTarget(settings, user, entry, query, board, status, message)) {
+        if (status != 0) ErrorPage(status, message, response);
+        else HandleBoardRequest(settings, request, user, board, fields, response);
+        return;
+    }
     TEntryInfo info;
-    int status = 500;
+    status = 500;
     if (!ReadEntryInfo(settings, user, entry, info, status, message)) {
         ErrorPage(status, message, response);
         return;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -193,7 +194,8 @@ protected:
         for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/Log"})
             ASSERT_TRUE(pfs::MakeDirs(d));
         const std::string src = std::string(KEL_TESTDATA) + "/demo/User/Guest";
-        for (const char* f : {"Entry/Order.ext", "Entry/Order.ent", "Entry/Order.ess", "Data/Order.dat"})
+        for (const char* f : {"Entry/Order.ext", "Entry/Order.ent", "Entry/Order.ess", "Data/Order.dat",
+                              "Data/Talk.dat", "Data/Talk.posts", "Data/Talk0001.dat", "Data/Talk0002.dat"})
             kel::WriteBytes(root + "/User/Guest/" + f, kel::ReadBytes(src + "/" + f));
         kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
                                              "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root +
@@ -447,6 +449,165 @@ TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
     EXPECT_EQ(page.compare(0, 11, "Status: 503"), 0) << page.substr(0, 200);
     EXPECT_EQ(Data(), before);
     lock.ReleaseLockFile();
+}
+
+// ---- Boards ------------------------------------------------------------------------------
+
+// The demo board "Talk": thread 1 (one post) and thread 2 (a post and a
+// reply), the post file as Ambrel sorted it.
+class FrontBoard : public FrontCgi {
+protected:
+    void SetUp() override {
+        FrontCgi::SetUp();
+        data = root + "/User/Guest/Data/";
+        const std::time_t now = std::time(nullptr);
+        ASSERT_TRUE(pfs::SetMTime(data + "Talk0001.dat", now - 7200));
+        ASSERT_TRUE(pfs::SetMTime(data + "Talk0002.dat", now - 3600));
+    }
+
+    std::string Board(const std::string& body = "") {
+        return body.empty() ? Cgi("GET", "Parm=Guest!TalkInfo") : Cgi("POST", "Parm=Guest!TalkInfo", body);
+    }
+    std::string Thread(int n, const std::string& body = "") {
+        char q[64];
+        std::snprintf(q, sizeof q, "Parm=Guest!TalkInfo&Val=DATA!Talk%4.4d", n);
+        return body.empty() ? Cgi("GET", q) : Cgi("POST", q, body);
+    }
+    std::string File(const std::string& name) { return kel::ReadBytes(data + name); }
+
+    // "key/reference" of each line of a board file, in file order.
+    std::vector<std::string> Keys(const std::string& name) {
+        std::vector<std::string> keys;
+        for (const std::string& line : SplitLines(File(name))) {
+            const std::vector<std::string> f = SplitTabs(line);
+            keys.push_back(f[0] + "/" + (f.size() > 1 ? f[1] : ""));
+        }
+        return keys;
+    }
+
+    // The thread numbers of the rows of Ferrant's table, in page order.
+    static std::vector<std::string> Rows(const std::string& page) {
+        std::vector<std::string> rows;
+        for (std::size_t at = page.find("Val=DATA!Talk"); at != std::string::npos;
+             at = page.find("Val=DATA!Talk", at + 1))
+            rows.push_back(page.substr(at + 13, 4));
+        return rows;
+    }
+
+    // Every file of the board, for "nothing changed".
+    std::string Snapshot() {
+        std::string all;
+        for (const char* f : {"Talk.dat", "Talk.posts", "Talk0001.dat", "Talk0002.dat", "Talk0003.dat"})
+            all += std::string(f) + ":" + (pfs::Exists(data + f) ? File(f) : "<none>") + "\n";
+        return all;
+    }
+
+    std::string data;
+};
+
+// Fields 1, 2 and 4 to 13 of a post line; field 3 must be a date and time.
+std::string WithoutDate(const std::string& line) {
+    std::vector<std::string> f = SplitTabs(line);
+    if (f.size() < 3) return "<short> " + line;
+    const std::string& d = f[2];
+    const bool dated = d.size() == 19 && d[4] == '/' && d[7] == '/' && d[10] == ' ' && d[13] == ':' && d[16] == ':';
+    f[2] = dated ? "<date>" : "<not a date: " + d + ">";
+    std::string out;
+    for (std::size_t i = 0; i < f.size(); ++i) out += (i ? "\t" : "") + f[i];
+    return out;
+}
+
+TEST_F(FrontBoard, ThreadAndReplyFollowTheActivity) {
+    const std::string first = Board();
+    ASSERT_EQ(first.compare(0, 15, "Status: 200 OK\r"), 0) << first.substr(0, 200);
+    EXPECT_NE(first.find("<h1>Talk</h1>"), std::string::npos);
+    EXPECT_NE(first.find("<td><b>表題</b></td>"), std::string::npos) << "Ferrant's table";
+    EXPECT_EQ(Rows(first), (std::vector<std::string>{"0002", "0001"}));
+
+    // A new thread: its file, the index line, the post file re-sorted with
+    // the new thread first; line breaks and TAB stay inside their fields.
+    const std::string made = Board("Title=%90V%92%85%3Cb%3E&Name=%89%D4%8Eq&Body=a%0D%0A0009%090%0Db&Post=x");
+    EXPECT_NE(made.find("<p class=\"status\">スレッドを作りました: 0003</p>"), std::string::npos)
+        << made.substr(0, 400);
+    EXPECT_EQ(Rows(made), (std::vector<std::string>{"0003", "0002", "0001"}));
+    EXPECT_NE(made.find("新着&lt;b&gt;"), std::string::npos) << "the title is escaped";
+    const std::vector<std::string> thread3 = SplitLines(File("Talk0003.dat"));
+    ASSERT_EQ(thread3.size(), 1u);
+    EXPECT_EQ(WithoutDate(thread3[0]), "0001\t0\t<date>\t0003\t新着<b>\t花子\ta<BR>0009 0<BR>b\t\t\t\t\t\t$ID");
+    EXPECT_EQ(File("Talk.dat"), "0001\tようこそ\t管理人\r\n0002\t注文について\t山田\r\n0003\t新着<b>\t花子\r\n");
+    EXPECT_EQ(Keys("Talk.posts"), (std::vector<std::string>{"0004/0", "0002/0", "0003/0002", "0001/0"}));
+    const std::vector<std::string> posts = SplitLines(File("Talk.posts"));
+    EXPECT_EQ(WithoutDate(posts[0]), "0004\t0\t<date>\t0003\t新着<b>\t花子\ta<BR>0009 0<BR>b\t\t\t\t\t\t\t")
+        << "as Ambrel writes it: \"$ID\" emptied, every field followed by TAB";
+
+    // The new thread an hour older (date in the post file, file time), so
+    // that the reply below is the newest activity by a clear margin.
+    std::string text = File("Talk.posts");
+    text.replace(text.find(SplitTabs(posts[0])[2]), 19, "2010/01/01 00:00:00");
+    kel::WriteBytes(data + "Talk.posts", text);
+    ASSERT_TRUE(pfs::SetMTime(data + "Talk0003.dat", std::time(nullptr) - 1800));
+
+    const std::string replied = Thread(1, "Name=%91%BE%98Y&Body=%95%D4%90M&Post=x");
+    EXPECT_NE(replied.find("<p class=\"status\">返信しました</p>"), std::string::npos) << replied.substr(0, 400);
+    EXPECT_NE(replied.find("<h1>ようこそ</h1>"), std::string::npos);
+    EXPECT_NE(replied.find("太郎"), std::string::npos);
+    EXPECT_NE(replied.find("<dd>返信</dd>"), std::string::npos);
+    const std::vector<std::string> thread1 = SplitLines(File("Talk0001.dat"));
+    ASSERT_EQ(thread1.size(), 2u);
+    EXPECT_EQ(WithoutDate(thread1[1]), "0002\t0001\t<date>\t0001\t\t太郎\t返信\t\t\t\t\t\t$ID");
+    EXPECT_EQ(Keys("Talk.posts"), (std::vector<std::string>{"0001/0", "0005/0001", "0004/0", "0002/0", "0003/0002"}));
+    EXPECT_EQ(Rows(Board()), (std::vector<std::string>{"0001", "0003", "0002"}));
+    EXPECT_EQ(File("Talk.dat").find("0004"), std::string::npos) << "a reply adds no thread";
+
+    // The thread page of thread 2: its posts with their line breaks.
+    const std::string page = Thread(2);
+    EXPECT_NE(page.find("<dd>はい、<br>\r\n変更できます。</dd>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<a href=\"/bn/Mordaunt.exe?Parm=Guest!TalkInfo\">"), std::string::npos);
+    EXPECT_TRUE(TmpFiles().empty());
+    EXPECT_FALSE(pfs::Exists(data + "Talk.lck"));
+}
+
+TEST_F(FrontBoard, RefusedPostsChangeNothing) {
+    struct Case {
+        const char* what;
+        std::string method, query, body;
+        const char* status;
+    };
+    const std::vector<Case> cases = {
+        {"thread number 0", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0000", "", "400"},
+        {"thread number too long", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk01000", "", "400"},
+        {"another board's thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Order0001", "", "400"},
+        {"path as thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk/../x", "", "400"},
+        {"missing thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0007", "", "404"},
+        {"reply to a missing thread", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0007", "Name=a&Body=b&Post=x", "404"},
+        {"thread without title", "POST", "Parm=Guest!TalkInfo", "Name=a&Body=b&Post=x", "400"},
+        {"post without body", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001", "Name=a&Body=&Post=x", "400"},
+        {"no post file: no board", "POST", "Parm=Guest!OrderInfo", "Title=t&Body=b&Post=x", "404"},
+        {"board of a path", "GET", "Parm=Guest!..%2FTalkInfo", "", "400"},
+    };
+    const std::string before = Snapshot();
+    for (const Case& c : cases) {
+        const std::string page = Cgi(c.method, c.query, c.body);
+        EXPECT_EQ(page.compare(0, 11, "Status: " + std::string(c.status)), 0) << c.what << ": " << page.substr(0, 200);
+        EXPECT_NE(page.find("<h1>エラー</h1>"), std::string::npos) << c.what;
+        EXPECT_EQ(Snapshot(), before) << c.what;
+    }
+
+    // The re-sort cannot run (no Tmp folder for its result): the post is
+    // taken back, the thread file keeps its time too.
+    pfs::FileInfo info;
+    ASSERT_TRUE(pfs::Stat(data + "Talk0001.dat", info));
+    ASSERT_TRUE(pfs::RemoveDir(root + "/Tmp"));
+    for (const std::string& query : {std::string("Parm=Guest!TalkInfo"), std::string("Parm=Guest!TalkInfo&Val=DATA!Talk0001")}) {
+        const std::string page = Cgi("POST", query, "Title=t&Name=a&Body=b&Post=x");
+        EXPECT_EQ(page.compare(0, 11, "Status: 500"), 0) << page.substr(0, 200);
+        EXPECT_NE(page.find("Ambrel の出力がありません"), std::string::npos) << page;
+        EXPECT_EQ(Snapshot(), before) << query;
+    }
+    pfs::FileInfo after;
+    ASSERT_TRUE(pfs::Stat(data + "Talk0001.dat", after));
+    EXPECT_EQ(after.mtime, info.mtime);
+    EXPECT_FALSE(pfs::Exists(data + "Talk.lck"));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // (Debian's chromium) through playwright-core. It opens the sample entry
 // "Order", fills a record's row, registers it as a new record, changes it and
 // deletes it, and checks each step in the re-rendered list and in the data
-// file.
+// file. Then it opens the sample board "Talk", starts a thread, replies to
+// another one and sees the thread list follow the activity, checking the
+// board files.
 //   node demo_test.mjs BINDIR [SCREENSHOT]
 // Exit status 0 passed, 1 failed, 77 skipped (no chromium installed).
 import { spawn, spawnSync } from 'node:child_process';
@@ -142,6 +144,58 @@ async function main() {
   if (dataLines().some((l) => l.startsWith('0003\t'))) fail('delete: record 0003 is still in the data file');
   if (await page.locator('[name="REC:4-0003"]').count() !== 0) fail('delete: row 0003 is still listed');
   if (dataLines().length !== 2) fail('delete: the other records changed');
+
+  await board(page, port);
+}
+
+// The sample board: Ferrant's thread list, a new thread and a reply.
+async function board(page, port) {
+  const dataDir = path.join(root, 'User', 'Guest', 'Data');
+  const lines = (name) => decoder.decode(fs.readFileSync(path.join(dataDir, name))).split('\r\n').filter((l) => l !== '');
+  // The sample threads an hour or two old, thread 2 the newer.
+  const now = Date.now() / 1000;
+  fs.utimesSync(path.join(dataDir, 'Talk0001.dat'), now - 7200, now - 7200);
+  fs.utimesSync(path.join(dataDir, 'Talk0002.dat'), now - 3600, now - 3600);
+  const rows = () => page.locator('a[href*="Val=DATA!Talk"]')
+    .evaluateAll((links) => links.map((a) => a.getAttribute('href').slice(-4)).join(','));
+
+  const listed = await page.goto(`http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!TalkInfo`);
+  if (listed.status() !== 200) fail(`board: GET answered ${listed.status()}`);
+  if (await rows() !== '0002,0001') fail(`board: rows ${await rows()}`);
+
+  await page.fill('[name="Title"]', 'ブラウザから');
+  await page.fill('[name="Name"]', '佐藤');
+  await page.fill('[name="Body"]', '一行目\n二行目');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Post"]')]);
+  const made = await page.locator('p.status').textContent();
+  if (!made.includes('スレッドを作りました: 0003')) fail(`new thread: ${made}`);
+  if (await rows() !== '0003,0002,0001') fail(`new thread: rows ${await rows()}`);
+  const thread3 = lines('Talk0003.dat');
+  if (thread3.length !== 1 || !thread3[0].startsWith('0001\t0\t') ||
+      !thread3[0].includes('\t0003\tブラウザから\t佐藤\t一行目<BR>二行目\t')) fail(`new thread: file ${JSON.stringify(thread3)}`);
+  if (!lines('Talk.dat').includes('0003\tブラウザから\t佐藤')) fail(`new thread: index ${JSON.stringify(lines('Talk.dat'))}`);
+
+  // A reply to thread 1 from its page.
+  await Promise.all([page.waitForNavigation(), page.click('a[href$="Val=DATA!Talk0001"]')]);
+  if (await page.locator('h1').textContent() !== 'ようこそ') fail('thread page: no title');
+  await page.fill('[name="Name"]', '鈴木');
+  await page.fill('[name="Body"]', 'こんにちは');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Post"]')]);
+  const replied = await page.locator('p.status').textContent();
+  if (!replied.includes('返信しました')) fail(`reply: ${replied}`);
+  if (await page.locator('dl.posts dd').count() !== 2) fail('reply: the thread page does not show two posts');
+  const thread1 = lines('Talk0001.dat');
+  if (thread1.length !== 2 || !thread1[1].startsWith('0002\t0001\t') || !thread1[1].includes('\t鈴木\tこんにちは\t')) {
+    fail(`reply: thread file ${JSON.stringify(thread1)}`);
+  }
+
+  // The list follows the activity; the post file holds every post once,
+  // re-sorted: the two recent threads before thread 2.
+  await Promise.all([page.waitForNavigation(), page.click('text=スレッド一覧')]);
+  if (await rows() !== '0001,0003,0002') fail(`after the reply: rows ${await rows()}`);
+  const posts = lines('Talk.posts').map((l) => l.split('\t').slice(0, 2).join('/'));
+  if ([...posts].sort().join(',') !== '0001/0,0002/0,0003/0002,0004/0,0005/0001' ||
+      posts.slice(3).join(',') !== '0002/0,0003/0002') fail(`post file: ${posts.join(',')}`);
 }
 
 let code = 0;

@@ -1,0 +1,382 @@
+// The board pages of the front program: the board page with Ferrant's thread
+// table, the thread page, and a post written to the board files followed by
+// Ambrel's re-sort of the post file (see Front.h).
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/fs/Fs.h"
+#include "platform/front/Front.h"
+#include "server/board/BoardCommon.h"
+#include "shared/core/DateTime.h"
+#include "shared/core/NumConv.h"
+#include "shared/core/pgTextDB.h"
+
+namespace front {
+
+namespace {
+
+const char* const kInfo = "Info";
+
+std::string Fmt4(int n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%4.4d", n);
+    return buf;
+}
+
+// Field n (from 1) of split fields; empty when the line has fewer.
+std::string FieldOf(const std::vector<std::string>& fields, std::size_t n) {
+    return n >= 1 && n <= fields.size() ? fields[n - 1] : std::string();
+}
+
+// The text with `line` added as its last line (CR LF).
+std::string AddLine(const std::string& data, const std::string& line) {
+    std::string out = data;
+    if (!out.empty() && out.back() != '\n') out += "\r\n";
+    return out + line + "\r\n";
+}
+
+// The highest field 1 over the lines (0 when none is a number above 0).
+int HighestKey(const std::vector<std::string>& lines) {
+    int high = 0;
+    for (const std::string& line : lines) high = std::max(high, StrToIntDef(FieldOf(SplitTabs(line), 1), 0));
+    return high;
+}
+
+// The key of a thread's first post: the first line whose field 2 is "0" or
+// empty and, when `thread` is not 0, whose field 4 is that thread's number.
+bool FirstPostKey(const std::vector<std::string>& lines, int thread, std::string& key) {
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = SplitTabs(line);
+        const std::string ref = FieldOf(f, 2);
+        if (!(ref.empty() || StrToIntDef(ref, -1) == 0)) continue;
+        if (thread != 0 && StrToIntDef(FieldOf(f, 4), 0) != thread) continue;
+        if (StrToIntDef(FieldOf(f, 1), 0) < 1) continue;
+        key = FieldOf(f, 1);
+        return true;
+    }
+    return false;
+}
+
+// One post line (fields 1 to 13).
+std::string PostLine(const std::string& key, const std::string& ref, const std::string& date,
+                     int thread, const std::string& title, const std::string& name,
+                     const std::string& body) {
+    const std::vector<std::string> f = {key, ref, date, Fmt4(thread), title, name, body,
+                                        "",  "",  "",   "",           "",    "$ID"};
+    std::string line;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (i) line += '\t';
+        line += f[i];
+    }
+    return line;
+}
+
+// A query value: bytes other than letters, digits and "-_.!~*'()" as %XX.
+std::string UrlEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+            std::string("-_.!~*'()").find(static_cast<char>(c)) != std::string::npos) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// A stored value shown as HTML: escaped, its "<BR>" as line breaks.
+std::string StoredHtml(const std::string& stored) {
+    std::string lines;
+    BRToLines(stored, lines);
+    const std::string escaped = EscapeHtml(lines);
+    std::string out;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '\r' && i + 1 < escaped.size() && escaped[i + 1] == '\n') {
+            out += "<br>\r\n";
+            ++i;
+        } else {
+            out += escaped[i];
+        }
+    }
+    return out;
+}
+
+// The first line of a file's text, without its line end.
+std::string FirstLine(const std::string& data) {
+    const std::vector<std::string> lines = SplitLines(data);
+    return lines.empty() ? std::string() : lines[0];
+}
+
+// Runs a board program whose argument 1 is a fresh output file in
+// <ROOT>/Tmp; `output` receives what it wrote (the file is removed after).
+bool RunBoardProgram(const TServerSettings& settings, const std::string& program,
+                     std::vector<std::string> args, const std::string& suffix, std::string& output,
+                     int& status, std::string& message) {
+    const std::string outPath = pfs::Join(pfs::Join(settings.ROOT, "Tmp"), RandomName(suffix));
+    args.insert(args.begin(), outPath);
+    const bool ran = RunServerProgram(settings, program, args, {}, kBoardWaitMs, status, message);
+    std::string err;
+    const bool haveOutput = ran && pfs::IsFile(outPath) && pfs::ReadFile(outPath, output, &err);
+    pfs::RemoveFile(outPath);
+    if (!ran) return false;
+    if (!haveOutput) {
+        status = 500;
+        message = program + " の出力がありません";
+        return false;
+    }
+    return true;
+}
+
+// Ambrel's re-sort of the board's post file into itself.
+bool ResortPostFile(const TServerSettings& settings, const std::string& user,
+                    const TBoardTarget& target, std::string& message) {
+    const std::string postName = BoardPostFileName(target.board);
+    std::string result;
+    int status = 500;
+    if (!RunBoardProgram(settings, "Ambrel", {"", user, postName, postName}, ".txt", result, status,
+                         message))
+        return false;
+    const std::string line = FirstLine(result);
+    if (!line.empty()) {
+        message = "Ambrel: " + line;
+        return false;
+    }
+    return true;
+}
+
+std::string PageHead(const std::string& title, const std::string& statusLine) {
+    std::string page = "<html><head><meta charset=\"Shift_JIS\"><title>" + EscapeHtml(title) +
+                       "</title></head>\r\n<body>\r\n<h1>" + EscapeHtml(title) + "</h1>\r\n";
+    if (!statusLine.empty()) page += "<p class=\"status\">" + EscapeHtml(statusLine) + "</p>\r\n";
+    return page;
+}
+
+// The post form: with a title field for a new thread.
+std::string PostForm(bool newThread) {
+    std::string form = "<form method=post accept-charset=\"Shift_JIS\">\r\n";
+    if (newThread) form += "<p>表題 <input name=\"Title\" size=\"40\"></p>\r\n";
+    form += "<p>名前 <input name=\"Name\" size=\"20\"></p>\r\n"
+            "<p><textarea name=\"Body\" rows=\"5\" cols=\"60\"></textarea></p>\r\n"
+            "<p><input type=submit name=\"Post\" value=\"";
+    form += newThread ? "新しいスレッドを作る" : "返信する";
+    form += "\"></p>\r\n</form>\r\n";
+    return form;
+}
+
+void ServeBoardPage(const TServerSettings& settings, const std::string& user,
+                    const TBoardTarget& target, const std::string& statusLine,
+                    TCgiResponse& response) {
+    std::string table, message;
+    int status = 500;
+    if (!RunBoardProgram(settings, "Ferrant", {"", user, target.board, ""}, ".htm", table, status,
+                         message)) {
+        ErrorPage(status, message, response);
+        return;
+    }
+    response.status = 200;
+    response.body = PageHead(target.board, statusLine) + table + PostForm(true) + "</body></html>\r\n";
+}
+
+void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request,
+                     const std::string& user, const TBoardTarget& target,
+                     const std::string& statusLine, TCgiResponse& response) {
+    const std::string base = pfs::Join(target.dataDir, target.board);
+    const std::string threadPath = ThreadFilePath(base, target.thread);
+    std::string data, index, err;
+    if (!pfs::IsFile(threadPath)) {
+        ErrorPage(404, "スレッドが見つかりません: " + target.board + Fmt4(target.thread), response);
+        return;
+    }
+    if (!pfs::ReadFile(threadPath, data, &err)) {
+        ErrorPage(500, "スレッドを読めません: " + target.board + Fmt4(target.thread), response);
+        return;
+    }
+    std::string title;
+    if (pfs::ReadFile(base + ".dat", index, &err)) {
+        for (const std::string& line : SplitLines(index)) {
+            std::string rest;
+            if (IndexLineNumber(line, rest) == target.thread) title = FieldOf(SplitTabs(rest), 1);
+        }
+    }
+    const std::string cgi = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
+    std::string page = PageHead(title.empty() ? target.board + Fmt4(target.thread) : title, statusLine);
+    page += "<p><a href=\"" + EscapeHtml(cgi + "?Parm=" + UrlEncode(user + "!" + target.board + kInfo)) +
+            "\">スレッド一覧</a></p>\r\n<dl class=\"posts\">\r\n";
+    for (const std::string& line : SplitLines(data)) {
+        const std::vector<std::string> f = SplitTabs(line);
+        if (line.empty()) continue;
+        page += "<dt>" + EscapeHtml(FieldOf(f, 1)) + " " + StoredHtml(FieldOf(f, 6)) + " " +
+                EscapeHtml(FieldOf(f, 3)) + "</dt>\r\n<dd>" + StoredHtml(FieldOf(f, 7)) + "</dd>\r\n";
+    }
+    page += "</dl>\r\n" + PostForm(false) + "</body></html>\r\n";
+    response.status = 200;
+    response.body = page;
+}
+
+}  // namespace
+
+std::string BoardPostFileName(const std::string& board) { return board + ".posts"; }
+
+bool FindBoardTarget(const TServerSettings& settings, const std::string& user,
+                     const std::string& entry, const std::vector<TField>& query,
+                     TBoardTarget& target, int& status, std::string& message) {
+    status = 0;
+    const std::string info = kInfo;
+    if (entry.size() <= info.size() || entry.compare(entry.size() - info.size(), info.size(), info) != 0)
+        return false;
+    const std::string board = entry.substr(0, entry.size() - info.size());
+    if (!pfs::IsBareName(board) || !pfs::IsBareName(user)) return false;
+    const std::string dataDir = BoardDataDir(settings.ROOT, user);
+    if (!pfs::IsFile(pfs::Join(dataDir, BoardPostFileName(board)))) return false;
+    target = TBoardTarget();
+    target.board = board;
+    target.dataDir = dataDir;
+    std::string val;
+    if (!FindField(query, "Val", val)) return true;
+    const std::string prefix = "DATA!" + board;
+    const std::string digits = val.compare(0, prefix.size(), prefix) == 0 ? val.substr(prefix.size()) : "";
+    const int n = digits.size() == 4 && std::all_of(digits.begin(), digits.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; })
+                      ? StrToIntDef(digits, 0)
+                      : 0;
+    if (n < 1 || n > kMaxThread) {
+        status = 400;
+        message = "スレッドの指定が正しくありません: " + val;
+        return true;
+    }
+    target.thread = n;
+    return true;
+}
+
+bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
+                    const std::function<bool(std::string& message)>& resort, int& thread,
+                    int& status, std::string& message) {
+    thread = target.thread;
+    const bool newThread = target.thread == 0;
+    if (newThread && post.title.empty()) {
+        status = 400;
+        message = "表題がありません";
+        return false;
+    }
+    if (post.body.empty()) {
+        status = 400;
+        message = "本文がありません";
+        return false;
+    }
+    const std::string base = pfs::Join(target.dataDir, target.board);
+    const std::string indexPath = base + ".dat";
+    const std::string postPath = pfs::Join(target.dataDir, BoardPostFileName(target.board));
+    status = 500;
+    // The board's record lock: the lock file of the index, which the post
+    // file shares (<board>.lck).
+    SetTextDBCount(0);
+    if (!InitialTextDB(0, 1, 1, indexPath, message)) return false;
+    bool worked = false;
+    const bool ok = HoldTextDBLock(0, [&](std::string& m) {
+        worked = true;
+        std::string index, posts, threadData, err;
+        const bool indexExisted = pfs::IsFile(indexPath);
+        if ((indexExisted && !pfs::ReadFile(indexPath, index, &err)) || !pfs::ReadFile(postPath, posts, &err)) {
+            m = "掲示板を読めません: " + err;
+            return false;
+        }
+        const std::vector<std::string> postLines = SplitLines(posts);
+        if (newThread) {
+            int n = 0;
+            for (const std::string& line : SplitLines(index)) {
+                std::string rest;
+                n = std::max(n, IndexLineNumber(line, rest));
+            }
+            for (++n; n <= kMaxThread && pfs::Exists(ThreadFilePath(base, n)); ++n) {
+            }
+            if (n > kMaxThread) {
+                status = 409;
+                m = "この掲示板にはもうスレッドを作れません";
+                return false;
+            }
+            thread = n;
+        }
+        const std::string threadPath = ThreadFilePath(base, thread);
+        pfs::FileInfo threadInfo;
+        if (!newThread) {
+            if (!pfs::IsFile(threadPath)) {
+                status = 404;
+                m = "スレッドが見つかりません: " + target.board + Fmt4(thread);
+                return false;
+            }
+            if (!pfs::ReadFile(threadPath, threadData, &err) || !pfs::Stat(threadPath, threadInfo)) {
+                m = "スレッドを読めません: " + err;
+                return false;
+            }
+        }
+        const std::vector<std::string> threadLines = SplitLines(threadData);
+        std::string threadRef = "0", postRef = "0";
+        if (!newThread && (!FirstPostKey(threadLines, 0, threadRef) || !FirstPostKey(postLines, thread, postRef))) {
+            status = 409;
+            m = "スレッドの最初の投稿がありません: " + target.board + Fmt4(thread);
+            return false;
+        }
+        const std::string title = newThread ? StoredValue(post.title) : std::string();
+        const std::string name = StoredValue(post.name), body = StoredValue(post.body);
+        const std::string newThreadData = AddLine(
+            threadData, PostLine(Fmt4(HighestKey(threadLines) + 1), threadRef, post.date, thread, title, name, body));
+        const std::string newPosts = AddLine(
+            posts, PostLine(Fmt4(HighestKey(postLines) + 1), postRef, post.date, thread, title, name, body));
+
+        // Everything written is put back when a later step fails.
+        auto restore = [&] {
+            if (newThread) {
+                pfs::RemoveFile(threadPath);
+                if (indexExisted) pfs::WriteFileAtomic(indexPath, index);
+                else pfs::RemoveFile(indexPath);
+            } else {
+                pfs::WriteFileAtomic(threadPath, threadData);
+                pfs::SetMTime(threadPath, threadInfo.mtime);
+            }
+            pfs::WriteFileAtomic(postPath, posts);
+        };
+        if (!pfs::WriteFileAtomic(threadPath, newThreadData, &err) ||
+            !pfs::WriteFileAtomic(postPath, newPosts, &err) ||
+            (newThread && !pfs::WriteFileAtomic(indexPath, AddLine(index, Fmt4(thread) + "\t" + title + "\t" + name), &err))) {
+            restore();
+            m = "掲示板に書けません: " + err;
+            return false;
+        }
+        if (!resort(m)) {
+            restore();
+            return false;
+        }
+        return true;
+    }, message);
+    if (!ok && !worked) status = message.find("Ｂｕｓｙ") != std::string::npos ? 503 : 500;
+    return ok;
+}
+
+void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& request,
+                        const std::string& user, const TBoardTarget& target,
+                        const std::vector<TField>& fields, TCgiResponse& response) {
+    std::string statusLine, button;
+    if (request.method == "POST" && FindField(fields, "Post", button)) {
+        TBoardPost post;
+        FindField(fields, "Title", post.title);
+        FindField(fields, "Name", post.name);
+        FindField(fields, "Body", post.body);
+        post.date = FormatDateTime("yyyy/mm/dd hh:nn:ss", Now());
+        int thread = 0, status = 500;
+        std::string message;
+        auto resort = [&](std::string& m) { return ResortPostFile(settings, user, target, m); };
+        if (!WriteBoardPost(target, post, resort, thread, status, message)) {
+            ErrorPage(status, message, response);
+            return;
+        }
+        statusLine = target.thread == 0 ? "スレッドを作りました: " + Fmt4(thread) : "返信しました";
+    }
+    if (target.thread == 0) ServeBoardPage(settings, user, target, statusLine, response);
+    else ServeThreadPage(settings, request, user, target, statusLine, response);
+}
+
+}  // namespace front

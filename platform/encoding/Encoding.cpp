@@ -73,7 +73,22 @@ std::string Hex(std::string_view s, std::size_t at) {
 
 }  // namespace
 
+// ASCII is the same in both encodings: such text needs no converter (and
+// starting one loads the character-set module, which a short-lived program
+// would otherwise pay for on every run).
+namespace {
+bool IsAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
 bool ToUtf8(std::string_view cp932, std::string& out, std::string* err) {
+    if (IsAscii(cp932)) {
+        out.assign(cp932);
+        return true;
+    }
     std::size_t bad = 0;
     if (ToU().Run(cp932, out, bad)) return true;
     out.clear();
@@ -83,6 +98,10 @@ bool ToUtf8(std::string_view cp932, std::string& out, std::string* err) {
 }
 
 bool FromUtf8(std::string_view utf8, std::string& out, std::string* err) {
+    if (IsAscii(utf8)) {
+        out.assign(utf8);
+        return true;
+    }
     std::size_t bad = 0;
     if (FromU().Run(utf8, out, bad)) return true;
     out.clear();

@@ -410,7 +410,7 @@ bool AtomicWriter::Commit(std::string* err) {
         if (err) *err = "nothing to write for " + path_;
         return false;
     }
-    if (!failed_ && ::fsync(fd_) != 0) {
+    if (!failed_ && durable_ && ::fsync(fd_) != 0) {
         failed_ = true;
         errno_ = errno;
     }

@@ -98,9 +98,13 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
 
 // The same, in steps, for writers that stream. Nothing reaches `path` until
 // Commit; destroying the writer without Commit removes the temporary file.
+// A durable writer (the default) flushes the file to the disk before the
+// rename, so a crash leaves the old or the new file; a writer of short-lived
+// exchange files (read at once by another program and then deleted) can
+// leave that to the system and save the wait.
 class AtomicWriter {
 public:
-    AtomicWriter() = default;
+    explicit AtomicWriter(bool durable = true) : durable_(durable) {}
     ~AtomicWriter();
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
@@ -117,6 +121,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool durable_ = true;
     bool failed_ = false;
     int errno_ = 0;
     std::string path_, tmp_, diskTmp_, diskPath_;

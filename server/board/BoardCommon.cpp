@@ -104,7 +104,9 @@ int RunBoardProgram(const std::vector<std::string>& args, const std::string& log
         CloseLog();
         return 0;
     }
-    pfs::AtomicWriter writer;
+    // The output file is read once by the front program and deleted: no
+    // need to wait for the disk.
+    pfs::AtomicWriter writer(false);
     std::string err;
     if (!writer.Open(outPath, &err)) {
         Fault("cannot create the output file: " + err);

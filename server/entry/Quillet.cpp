@@ -221,7 +221,8 @@ bool OpenOutFile(TRunState& rs, const std::string& arg, std::string& message) {
         return false;
     }
     rs.outFile = out;
-    rs.outWriter = std::make_shared<pfs::AtomicWriter>();
+    // Read once by the front program and deleted: no need to wait for the disk.
+    rs.outWriter = std::make_shared<pfs::AtomicWriter>(false);
     if (!rs.outWriter->Open(out, &message)) {
         rs.outWriter.reset();
         return false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/encoding/Encoding.h"
+#include "platform/front/Board.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "shared/core/pgTextDB.h"

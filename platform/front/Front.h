@@ -25,6 +25,9 @@
 //   <ROOT>/Tmp/Mordaunt-<random>.rec       the posted values handed to
 //                                          Quillet, deleted after.
 //
+// A request whose entry is "<board>Info" for a board of the user goes to
+// the board pages instead (Board.h).
+//
 // Nothing is started through a shell; the user and the entry must be bare
 // names; the request body is bounded (kMaxBody). Every failure answers a
 // plain error page and leaves every file as it was. Texts are Shift_JIS.
@@ -236,81 +239,5 @@ bool RunServerProgram(const TServerSettings& settings, const std::string& progra
                       const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env, int waitMs, int& status,
                       std::string& message);
-
-// ---- Boards ----------------------------------------------------------------------------
-//
-// A board of a user lies in <ROOT>/User/<user>/Data, where the board programs
-// look for it: the index <board>.dat (number TAB title TAB author per
-// thread), one thread file <board>NNNN.dat per thread (0001 to 0999) and the
-// post file <board>.posts, which holds every post of the board and which
-// Ambrel keeps sorted newest thread activity first. The post file makes the
-// board: a name without one is no board.
-//
-// Addresses (those of Ferrant's links):
-//   "?Parm=<user>!<board>Info"                      the board page: Ferrant's
-//                                                   thread table and a form for
-//                                                   a new thread;
-//   "?Parm=<user>!<board>Info&Val=DATA!<board>NNNN"  the thread page: its posts
-//                                                   and a reply form.
-// A post of either form ("Title" for a new thread, "Name", "Body", the button
-// "Post") is written to the board files under the board's record lock, then
-// Ambrel re-sorts the post file into itself while the lock is still held.
-//
-// A post line, in the thread file and in the post file alike: 1 the key (the
-// next one of that file, "%4.4d"), 2 "0" for a thread's first post, else the
-// key of the thread's first post in that file, 3 "yyyy/mm/dd hh:nn:ss",
-// 4 the thread number "%4.4d", 5 the title (first post only), 6 the name,
-// 7 the body, 8 to 11 empty, 12 the attachment (empty: posts carry none),
-// 13 the poster ID, "$ID" (visitors have none). Every posted text is stored
-// as StoredValue makes it, so a post cannot forge another line or field.
-
-// The largest thread number of a board.
-constexpr int kMaxThread = 999;
-// How long a board program may run (milliseconds).
-constexpr int kBoardWaitMs = 30000;
-
-// The post file of a board: <board>.posts.
-std::string BoardPostFileName(const std::string& board);
-
-// What a request names when it names a board.
-struct TBoardTarget {
-    std::string board;
-    std::string dataDir;  // <ROOT>/User/<user>/Data
-    int thread = 0;       // the thread of a thread page; 0 for the board page
-};
-
-// Whether Parm's entry part and the "Val" field name a board of the user:
-// the entry part is <board>Info and the board's post file exists. False
-// (not a board; `status` 0) otherwise. True with `status` 400 and a message
-// when it is a board but "Val" is not "DATA!<board>NNNN" with NNNN from 0001
-// to 0999; with `status` 0 when the request is good.
-bool FindBoardTarget(const TServerSettings& settings, const std::string& user,
-                     const std::string& entry, const std::vector<TField>& query,
-                     TBoardTarget& target, int& status, std::string& message);
-
-// A new post (target.thread 0: a new thread) as the board files take it.
-struct TBoardPost {
-    std::string title;  // a new thread's title
-    std::string name;
-    std::string body;
-    std::string date;   // "yyyy/mm/dd hh:nn:ss"
-};
-
-// Writes the post to the thread file, the post file and (a new thread) the
-// index, under the board's record lock; then `resort` (Ambrel's run) while
-// the lock is held. When anything fails, every file is put back as it was.
-// `thread` receives the thread number. False with an HTTP status and a
-// message: 400 an empty body or (new thread) title, 404 an unknown thread,
-// 409 a full board or a thread whose first post is missing, 503 the lock
-// held by another writer, 500 a write or the re-sort failing.
-bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
-                    const std::function<bool(std::string& message)>& resort, int& thread,
-                    int& status, std::string& message);
-
-// Answers a request for a board page or a thread page (GET), or a post
-// (POST) to one.
-void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& request,
-                        const std::string& user, const TBoardTarget& target,
-                        const std::vector<TField>& fields, TCgiResponse& response);
 
 }  // namespace front

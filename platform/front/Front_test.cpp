@@ -16,6 +16,7 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "platform/front/Board.h"
 #include "platform/front/Front.h"
 #include "shared/testing/TempDir.h"
 
@@ -565,6 +566,25 @@ TEST_F(FrontBoard, ThreadAndReplyFollowTheActivity) {
     EXPECT_NE(page.find("<a href=\"/bn/Mordaunt.exe?Parm=Guest!TalkInfo\">"), std::string::npos);
     EXPECT_TRUE(TmpFiles().empty());
     EXPECT_FALSE(pfs::Exists(data + "Talk.lck"));
+}
+
+TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
+    // Another writer holds the board's lock and adds a reply to thread 1
+    // while the visitor's reply waits: the visitor's reply takes the keys
+    // after it, in the thread file and in the post file.
+    pfs::File lock;
+    ASSERT_EQ(lock.TryLockFile(data + "Talk.lck"), pfs::OpenResult::Ok);
+    const pid_t pid = StartCgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001", "Name=b&Body=second&Post=x");
+    ASSERT_GT(pid, 0);
+    usleep(700 * 1000);
+    const std::string other = "\t0001\t2009/06/20 08:00:00\t0001\t\ta\tfirst\t\t\t\t\t\t$ID\r\n";
+    kel::WriteBytes(data + "Talk0001.dat", File("Talk0001.dat") + "0002" + other);
+    kel::WriteBytes(data + "Talk.posts", File("Talk.posts") + "0004" + other);
+    lock.ReleaseLockFile();
+    const std::string page = FinishCgi(pid);
+    EXPECT_NE(page.find("返信しました"), std::string::npos) << page.substr(0, 300);
+    EXPECT_EQ(Keys("Talk0001.dat"), (std::vector<std::string>{"0001/0", "0002/0001", "0003/0001"}));
+    EXPECT_EQ(Keys("Talk.posts"), (std::vector<std::string>{"0001/0", "0004/0001", "0005/0001", "0002/0", "0003/0002"}));
 }
 
 TEST_F(FrontBoard, RefusedPostsChangeNothing) {

@@ -266,6 +266,11 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         std::string& key = sortKeys[l];
         key.assign(number, r.ptr);
         key += '-';
+        // Threads whose newest posts share the date stay apart: the key of
+        // the thread's first post decides between them, then the post's own.
+        const bool reply = p.key != p.refKey && p.root >= 0;
+        AppendKey(key, reply ? posts[static_cast<std::size_t>(p.root)].key : p.key);
+        key += '-';
         AppendKey(key, p.key);
         logText = "Sort[";
         AppendInt(logText, static_cast<long long>(l));

@@ -45,6 +45,20 @@ TEST_F(AmbrelTest, NewestThreadFirstPostsAscendingUndatedFirst) {
     EXPECT_NE(log.find(" End MakeOutData"), std::string::npos);
 }
 
+TEST_F(AmbrelTest, ThreadsWithTheSameNewestDateStayApart) {
+    Write(Board(),
+          "1\t0\t2009/06/10 10:00:00\tthread one\r\n"
+          "2\t0\t2009/06/10 10:00:00\tthread two\r\n"
+          "3\t2\t2009/06/12 10:00:00\treply to two\r\n"
+          "4\t1\t2009/06/12 10:00:00\treply to one, the same second\r\n");
+    Run();
+    EXPECT_EQ(Read(Board()),
+              "1\t0\t2009/06/10 10:00:00\tthread one\t\r\n"
+              "4\t1\t2009/06/12 10:00:00\treply to one, the same second\t\r\n"
+              "2\t0\t2009/06/10 10:00:00\tthread two\t\r\n"
+              "3\t2\t2009/06/12 10:00:00\treply to two\t\r\n");
+}
+
 TEST_F(AmbrelTest, OrphanReplyIsItsOwnThread) {
     Write(Board(),
           "1\t0\t2009/06/10 10:00:00\tfirst line\r\n"

@@ -7,34 +7,13 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
-namespace {
-
-std::string MakeTemp(const char* stem) {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + stem + "-XXXXXX";
-    if (!mkdtemp(tmpl.data())) std::abort();
-    return tmpl;
-}
-
-}  // namespace
+#include "shared/testing/TestEnv.h"
 
 int main(int argc, char** argv) {
-    const std::string config = MakeTemp("kel-config");
-    const std::string runtime = MakeTemp("kel-runtime");
-    setenv("KELVODRA_CONFIG_DIR", config.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    kel::TestFolders folders;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleMock(&argc, argv);
-    int rc = 0;
-    {
-        QApplication app(argc, argv);
-        rc = RUN_ALL_TESTS();
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(config, ec);
-    std::filesystem::remove_all(runtime, ec);
-    return rc;
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
 }

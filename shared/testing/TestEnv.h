@@ -1,0 +1,21 @@
+#pragma once
+// The private folders every test process gets: fresh settings
+// (KELVODRA_CONFIG_DIR) and runtime (XDG_RUNTIME_DIR) folders, set in the
+// environment while the object lives and removed with it, so no test touches
+// a person's settings.
+#include <string>
+
+namespace kel {
+
+class TestFolders {
+public:
+    TestFolders();
+    ~TestFolders();
+    TestFolders(const TestFolders&) = delete;
+    TestFolders& operator=(const TestFolders&) = delete;
+
+private:
+    std::string config_, runtime_;
+};
+
+}  // namespace kel

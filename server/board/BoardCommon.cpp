@@ -161,28 +161,6 @@ std::string CutBytes(const std::string& text, int bytes) {
     return std::string(buffer);
 }
 
-std::string HtmlEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = text[i];
-        if (enc::IsLeadByte(c) && i + 1 < text.size()) {
-            out.append(text, i, 2);  // a trail byte is never markup
-            ++i;
-            continue;
-        }
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 std::string ThreadFilePath(const std::string& base, int n) { return base + Fmt("%4.4d", n) + ".dat"; }
 
 bool ReadIndexLines(const std::string& path, std::vector<std::string>& lines,

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/HtmlTag.h"
+
 // Argument n (1-based) of a program's arguments; empty when it is missing.
 std::string BoardArg(const std::vector<std::string>& args, int n);
 
@@ -56,10 +58,6 @@ std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The first `bytes` bytes of the text, cut before a double-byte character that
 // would not fit whole; empty for 0 or less.
 std::string CutBytes(const std::string& text, int bytes);
-
-// The text with &, <, >, " and ' written as character references, for text
-// and attribute values of the board tables.
-std::string HtmlEscape(const std::string& text);
 
 // The thread file of number n: base + "%4.4d" + ".dat".
 std::string ThreadFilePath(const std::string& base, int n);

@@ -8,6 +8,7 @@
 #include "server/entry/FmConst.h"
 #include "server/entry/Tag.h"
 #include "shared/core/EntryLines.h"
+#include "shared/core/EntryText.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/TextUtil.h"
@@ -268,14 +269,6 @@ std::string DisplayValue(const TRunState& rs, int item) {
     std::string v = !row[FM_REQ].empty() ? FilterKinshiTagStrict(rs.kinshiLevel, row[FM_REQ])
                                          : FilterKinshiTag(rs.kinshiLevel, row[FM_VALUE]);
     return JTrim(v);
-}
-
-bool IsNoInputKind(const std::string& kind) {
-    static const char* const kInput[] = {"Text", "RdGrp", "Radio", "Check",
-                                         "Memo", "Select", "Output", "Password"};
-    for (const char* k : kInput)
-        if (kind == k) return false;
-    return true;
 }
 
 bool EntryCheckFileField(const std::string& kind, const std::string& fileList,

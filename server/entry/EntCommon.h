@@ -68,9 +68,6 @@ std::string GetModuleDir(const TRunState& rs, const std::string& user);
 // through the strict filter); blanks trimmed. Empty for a row outside the
 // table.
 std::string DisplayValue(const TRunState& rs, int item);
-// True when the kind is none of "Text", "RdGrp", "Radio", "Check", "Memo",
-// "Select", "Output", "Password".
-bool IsNoInputKind(const std::string& kind);
 // True when the file list is empty and the kind is neither "Option" nor
 // "Radio"; otherwise true when the file number occurs in the file list.
 bool EntryCheckFileField(const std::string& kind, const std::string& fileList,

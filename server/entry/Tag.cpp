@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "shared/core/HtmlTag.h"
 #include "shared/core/JStr.h"
 #include "shared/core/TextUtil.h"
 
@@ -314,26 +315,6 @@ void ReplaceToCR(const std::string& marker, const std::string& text, std::string
     result = out;
 }
 
-std::string EscapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (JIsLeadByte(text, i)) {
-            out += text[i];
-            out += text[i + 1];
-            ++i;
-            continue;
-        }
-        switch (text[i]) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += text[i];
-        }
-    }
-    return out;
-}
+std::string EscapeHtml(const std::string& text) { return HtmlEscape(text); }
 
 }  // namespace quillet

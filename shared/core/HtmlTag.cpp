@@ -360,3 +360,26 @@ bool GetAnchor(const std::string& attrName, const std::string& tag, const std::s
     linkText = StripTags(Trim(after.substr(0, close)));
     return true;
 }
+
+std::string HtmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = text[i];
+        if (JIsLeadByte(text, i)) {
+            out.append(text, i, 2);  // a trail byte is never markup
+            ++i;
+            continue;
+        }
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+

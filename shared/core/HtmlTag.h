@@ -69,6 +69,11 @@ bool IsMediaFile(const std::string& name);
 
 // ---- Page text -------------------------------------------------------------------------
 
+// The text with &, <, >, " and ' written as character references, for text
+// and attribute values written into a page; double-byte characters pass whole
+// (a trail byte is never markup).
+std::string HtmlEscape(const std::string& text);
+
 // Every CR and every LF removed.
 std::string RemoveCRLF(const std::string& text);
 

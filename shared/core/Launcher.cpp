@@ -5,21 +5,13 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "shared/core/LogSink.h"
 
 namespace {
 
-std::function<void(const std::string&)>& Sink() {
-    static std::function<void(const std::string&)> sink;
-    return sink;
-}
+TLogSink gSink;
 
-void Log(const std::string& line) {
-    if (Sink()) {
-        Sink()(line);
-    } else {
-        std::fprintf(stderr, "%s\n", enc::ToUtf8Lossy(line).c_str());
-    }
-}
+void Log(const std::string& line) { gSink.Write(line); }
 
 // How long ShellOpenFile waits for the opener's answer.
 constexpr int kShellOpenWaitMs = 3000;
@@ -61,7 +53,7 @@ bool HasScheme(const std::string& text) {
 
 }  // namespace
 
-void SetExecLogSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
+void SetExecLogSink(std::function<void(const std::string&)> sink) { gSink.Set(std::move(sink)); }
 
 bool ExecProcess(bool show, const std::vector<std::string>& argv, pproc::Process* process,
                  int& exitCode, const pproc::SpawnOptions& options) {

@@ -3,22 +3,14 @@
 #include <cstdio>
 
 #include "platform/encoding/Encoding.h"
+#include "shared/core/LogSink.h"
 #include "shared/core/ZenHan.h"
 
 namespace {
 
-std::function<void(const std::string&)>& Sink() {
-    static std::function<void(const std::string&)> sink;
-    return sink;
-}
+TLogSink gSink;
 
-void Log(const std::string& line) {
-    if (Sink()) {
-        Sink()(line);
-    } else {
-        std::fprintf(stderr, "%s\n", enc::ToUtf8Lossy(line).c_str());
-    }
-}
+void Log(const std::string& line) { gSink.Write(line); }
 
 constexpr char kEsc = 0x1B;
 const char kToTwo[] = "\x1B$B";
@@ -195,7 +187,7 @@ void WalkJis(const std::string& s, Single single, Pair pair) {
 
 }  // namespace
 
-void SetJConvertLogSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
+void SetJConvertLogSink(std::function<void(const std::string&)> sink) { gSink.Set(std::move(sink)); }
 
 bool SjisToJisPair(unsigned char lead, unsigned char trail, unsigned char& j1, unsigned char& j2) {
     if (!IsSjisLead(lead) || !IsSjisTrail(trail)) return false;

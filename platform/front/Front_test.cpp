@@ -18,6 +18,8 @@
 #include "platform/fs/Fs.h"
 #include "platform/front/Board.h"
 #include "platform/front/Front.h"
+#include "shared/core/EntryRead.h"
+#include "shared/core/EntrySave.h"
 #include "shared/testing/TempDir.h"
 
 extern char** environ;
@@ -183,6 +185,86 @@ TEST(FrontRecords, UnpostedCheckBoxOfAChangeIsCleared) {
     EXPECT_EQ(BuildRecordLine(info, {{"Check:10", "on"}}, false, "", "0009", nullptr), "0009\t\t\t\ton");
 }
 
+// ---- The demo entry ------------------------------------------------------------------
+
+// The sample entry "Order" as the site builder's entry window holds it: the
+// orders in one table under a header row, one row each: the order number (a
+// link to the board "Talk") with the hidden key, name, goods (a select fed
+// from the data file Goods.dat), quantity, unit price, the calculated total
+// (quantity x unit price), a note and the register, change and delete
+// buttons; a page header and a page footer label around the list.
+TEntryModel DemoOrderModel() {
+    TEntryModel m;
+    struct Item {
+        int row;
+        const char* kind;
+        std::vector<std::pair<int, const char*>> columns;
+    };
+    const std::vector<Item> items = {
+        {1, "Label", {{FM_VALUE, "<b>ご注文一覧</b>"}, {FM_ZOKUSEI, "370"}, {FM_GYOU, "TOP"}, {FM_RETSU, "1"}}},
+        {2, "Label", {{FM_VALUE, "No.%key"}, {FM_ZOKUSEI, "202"}, {FM_GYOU, "1"}, {FM_RETSU, "1"}, {FM_LINK, "TalkInfo"}}},
+        {3, "Text", {{FM_VALUE, "%key"}, {FM_INIT, "6"}, {FM_ZOKUSEI, "52"}, {FM_GYOU, "1"}, {FM_RETSU, "1"}, {FM_KANREN, "%key"}}},
+        {4, "Text", {{FM_VALUE, "%name"}, {FM_INIT, "14"}, {FM_CONT, "40"}, {FM_ZOKUSEI, "0"}, {FM_GYOU, "1"}, {FM_RETSU, "2"}, {FM_KANREN, "%name"}}},
+        {5, "Select", {{FM_VALUE, "%item"}, {FM_CONT, "Goods"}, {FM_ZOKUSEI, "256"}, {FM_GYOU, "1"}, {FM_RETSU, "3"}, {FM_KANREN, "%item"}}},
+        {6, "Text", {{FM_VALUE, "%qty"}, {FM_INIT, "4"}, {FM_CONT, "4"}, {FM_ZOKUSEI, "101"}, {FM_GYOU, "1"}, {FM_RETSU, "4"}, {FM_KANREN, "%qty"}}},
+        {7, "Text", {{FM_VALUE, "%price"}, {FM_INIT, "6"}, {FM_CONT, "6"}, {FM_ZOKUSEI, "101"}, {FM_GYOU, "1"}, {FM_RETSU, "5"}, {FM_KANREN, "%price"}}},
+        {8, "Output", {{FM_VALUE, "$06 * $07"}, {FM_CONT, "b"}, {FM_ZOKUSEI, "300"}, {FM_GYOU, "1"}, {FM_RETSU, "6"}}},
+        {9, "Memo", {{FM_VALUE, "%note"}, {FM_INIT, "2"}, {FM_CONT, "24"}, {FM_ZOKUSEI, "181"}, {FM_GYOU, "1"}, {FM_RETSU, "7"}, {FM_KANREN, "%note"}}},
+        {10, "Submit", {{FM_VALUE, "登録"}, {FM_ZOKUSEI, "1"}, {FM_GYOU, "1"}, {FM_RETSU, "8"}}},
+        {11, "Submit", {{FM_VALUE, "変更"}, {FM_ZOKUSEI, "18"}, {FM_GYOU, "1"}, {FM_RETSU, "8"}}},
+        {12, "Submit", {{FM_VALUE, "削除"}, {FM_ZOKUSEI, "8"}, {FM_GYOU, "1"}, {FM_RETSU, "8"}}},
+        {13, "Label", {{FM_VALUE, "注文番号を押すと、お問い合わせ掲示板が開きます。"}, {FM_ZOKUSEI, "373"}, {FM_GYOU, "TOP"}, {FM_RETSU, "1"}}},
+    };
+    for (const Item& it : items) {
+        TArFormData& row = m.arForm[it.row];
+        row[FM_TYPE] = it.kind;
+        row[TBLNUM] = "1";
+        for (const auto& c : it.columns) row[c.first] = c.second;
+    }
+    m.glCount = static_cast<int>(items.size());
+
+    // The page table: one row of eight cells, a cell per column of the list.
+    const std::vector<const char*> members = {"2;3;", "4;", "5;", "6;", "7;", "8;", "9;", "10;11;12;"};
+    m.arForm[0][FM_GYOU] = "1";
+    m.arForm[0][FM_RETSU] = std::to_string(members.size());
+    m.curTDNumber = static_cast<int>(members.size());
+    m.maxTDNumber = m.curTDNumber + 3;
+    for (int c = 0; c <= m.curTDNumber + 3; ++c) InitTDParm(m.arTDParm[c], 1, c < 4 ? 1 : c - 3);
+    for (std::size_t k = 0; k < members.size(); ++k) SetFixedString(members[k], m.arTDParm[k + 4].sMember);
+    m.arTDParm[9].align = 3;  // the total, right-aligned
+
+    TPropertyRows& p = m.props;
+    p.SetValue(1, "保存ファイル名１", "Order");
+    p.SetValue(2, "<TITLE>", "ご注文");
+    p.SetValue(3, "Border", "1");
+    p.SetValue(3, "CellPadding", "4");
+    p.SetValue(3, "Header", "注文番号;お名前;品名;数量;単価;合計;備考;操作");
+    p.SetValue(3, "HeadColor", "#dde6f0");
+    p.SetValue(3, "TwoTone1", "#ffffff");
+    p.SetValue(3, "TwoTone2", "#f3f6fa");
+    p.SetValue(3, "全Tableに", "on");
+    return m;
+}
+
+// The demo entry's files are what the site builder's save writes for that
+// model; KEL_UPDATE_GOLDEN=1 writes them into the demo fixtures.
+TEST(FrontDemo, OrderEntryFilesAreTheSiteBuildersSave) {
+    kel::TempDir t;
+    ASSERT_TRUE(pfs::MakeDirs(t.path() + "/User/Guest/Entry"));
+    ASSERT_TRUE(pfs::MakeDirs(t.path() + "/User/Guest/Data"));
+    SetEntryRoots(t.path(), t.path() + "/User", t.path() + "/User/Guest/Module");
+    std::string msg;
+    ASSERT_TRUE(SaveEntry(DemoOrderModel(), nullptr, msg, "Order", "Guest")) << msg;
+    const std::string fixtures = std::string(KEL_TESTDATA) + "/demo/User/Guest/Entry/";
+    for (const char* ext : {".ess", ".ent", ".ext"}) {
+        const std::string saved = kel::ReadBytes(t.path() + "/User/Guest/Entry/Order" + ext);
+        ASSERT_FALSE(saved.empty()) << ext;
+        if (std::getenv("KEL_UPDATE_GOLDEN")) kel::WriteBytes(fixtures + "Order" + ext, saved);
+        EXPECT_EQ(saved, kel::ReadBytes(fixtures + "Order" + ext)) << "Order" << ext
+                                                                    << " (KEL_UPDATE_GOLDEN=1 rewrites it)";
+    }
+}
+
 // ---- CGI mode: the built Mordaunt and Quillet ------------------------------------------
 
 // A system root below a temporary folder: Home/Setup.dat, Tmp, the log
@@ -195,7 +277,7 @@ protected:
         for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/Log"})
             ASSERT_TRUE(pfs::MakeDirs(d));
         const std::string src = std::string(KEL_TESTDATA) + "/demo/User/Guest";
-        for (const char* f : {"Entry/Order.ext", "Entry/Order.ent", "Entry/Order.ess", "Data/Order.dat",
+        for (const char* f : {"Entry/Order.ext", "Entry/Order.ent", "Entry/Order.ess", "Data/Order.dat", "Data/Goods.dat",
                               "Data/Talk.dat", "Data/Talk.posts", "Data/Talk0001.dat", "Data/Talk0002.dat"})
             kel::WriteBytes(root + "/User/Guest/" + f, kel::ReadBytes(src + "/" + f));
         kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
@@ -314,29 +396,36 @@ TEST_F(FrontCgi, NextPageButtonGivesTheFollowingKey) {
 TEST_F(FrontCgi, RegisterChangeAndDeleteWriteTheDataFile) {
     // Register from the blank form: next key, posted values, CR LF and TAB
     // folded so the value stays in its field.
-    const std::string reg = Post("Text%3A2=77&Text%3A4=%8E%52%93%63&Text%3A6=apple&Text%3A8=2"
-                                 "&Memo%3A10=a%0D%0A0009%09x&Submit%3A11=%93%6F%98%5E");
+    const std::string reg = Post("Text%3A3=77&Text%3A4=%8E%52%93%63&Select%3A5=apple&Text%3A6=2&Text%3A7=150"
+                                 "&Memo%3A9=a%0D%0A0009%09x&Submit%3A10=%93%6F%98%5E");
     EXPECT_NE(reg.find("<p class=\"status\">登録完了 : 2 件</p>"), std::string::npos) << reg;
-    EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t\r\n"
-                      "0002\t佐藤花子\tみかん\t5\t午前中に配達<BR>お願いします\r\n"
-                      "0003\t山田\tapple\t2\ta<BR>0009 x\r\n");
+    EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t120\t\r\n"
+                      "0002\t佐藤花子\tみかん\t5\t80\t午前中に配達<BR>お願いします\r\n"
+                      "0003\t山田\tapple\t2\t150\ta<BR>0009 x\r\n");
     ExpectGolden("Order.register.txt", reg);
+    // Each row shows its total (quantity x unit price) and the goods to choose from.
+    const std::string list = Fragment(reg);
+    for (const char* total : {">360<", ">400<", ">300<"})
+        EXPECT_NE(list.find(std::string("<b") + total + "/b>"), std::string::npos) << total;
+    EXPECT_NE(list.find("<Select Name=\"REC:5-0002\">\r\n<Option>りんご\r\n<Option SELECTED>みかん\r\n"), std::string::npos)
+        << list;
 
     // Change record 0002 from its row: posted fields change, the rest stays.
-    const std::string chg = Post("REC%3A4-0002=Hana&REC%3A8-0002=7&REC%3A4-0001=no"
-                                 "&Submit%3A12-0002=%95%CF%8D%58");
+    const std::string chg = Post("REC%3A4-0002=Hana&REC%3A6-0002=7&REC%3A4-0001=no"
+                                 "&Submit%3A11-0002=%95%CF%8D%58");
     EXPECT_NE(chg.find("変更完了 : 1 件"), std::string::npos);
-    EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t\r\n"
-                      "0002\tHana\tみかん\t7\t午前中に配達<BR>お願いします\r\n"
-                      "0003\t山田\tapple\t2\ta<BR>0009 x\r\n");
+    EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t120\t\r\n"
+                      "0002\tHana\tみかん\t7\t80\t午前中に配達<BR>お願いします\r\n"
+                      "0003\t山田\tapple\t2\t150\ta<BR>0009 x\r\n");
+    EXPECT_NE(Fragment(chg).find("<b>560</b>"), std::string::npos) << "the changed total";
     // The posted values went to Quillet as its record file, which is gone.
     EXPECT_NE(QuilletLog().find("Parm[15]:Mordaunt-"), std::string::npos);
 
     // Register from a row: a new record with that row's values.
-    Post("REC%3A4-0001=Copy&REC%3A6-0001=pear&Submit%3A11-0001=x");
-    EXPECT_NE(Data().find("0004\tCopy\tpear\t\t\r\n"), std::string::npos) << Data();
+    Post("REC%3A4-0001=Copy&REC%3A5-0001=pear&Submit%3A10-0001=x");
+    EXPECT_NE(Data().find("0004\tCopy\tpear\t\t\t\r\n"), std::string::npos) << Data();
 
-    const std::string del = Post("Submit%3A13-0001=%8D%ED%8F%9C");
+    const std::string del = Post("Submit%3A12-0001=%8D%ED%8F%9C");
     EXPECT_NE(del.find("削除完了 : 1 件"), std::string::npos);
     EXPECT_EQ(Data().find("0001\t"), std::string::npos);
     EXPECT_TRUE(TmpFiles().empty());
@@ -351,15 +440,15 @@ TEST_F(FrontCgi, DescendingDataFile) {
     ASSERT_NE(at, std::string::npos);
     ext.replace(at, from.size(), from + "on");
     kel::WriteBytes(root + "/User/Guest/Entry/Order.ext", ext);
-    kel::WriteBytes(dataFile, "0002\tb\t\t\t\r\n0001\ta\t\t\t\r\n");
+    kel::WriteBytes(dataFile, "0002\tb\t\t\t\t\r\n0001\ta\t\t\t\t\r\n");
 
-    Post("Text%3A4=c&Submit%3A11=x");
-    EXPECT_EQ(Data(), "0003\tc\t\t\t\r\n0002\tb\t\t\t\r\n0001\ta\t\t\t\r\n");
+    Post("Text%3A4=c&Submit%3A10=x");
+    EXPECT_EQ(Data(), "0003\tc\t\t\t\t\r\n0002\tb\t\t\t\t\r\n0001\ta\t\t\t\t\r\n");
     EXPECT_NE(QuilletLog().find("Parm[13]:881"), std::string::npos);
-    Post("REC%3A4-0002=B&Submit%3A12-0002=x");
-    EXPECT_EQ(Data(), "0003\tc\t\t\t\r\n0002\tB\t\t\t\r\n0001\ta\t\t\t\r\n");
-    Post("Submit%3A13-0003=x");
-    EXPECT_EQ(Data(), "0002\tB\t\t\t\r\n0001\ta\t\t\t\r\n");
+    Post("REC%3A4-0002=B&Submit%3A11-0002=x");
+    EXPECT_EQ(Data(), "0003\tc\t\t\t\t\r\n0002\tB\t\t\t\t\r\n0001\ta\t\t\t\t\r\n");
+    Post("Submit%3A12-0003=x");
+    EXPECT_EQ(Data(), "0002\tB\t\t\t\t\r\n0001\ta\t\t\t\t\r\n");
     Post("SYSKEYMIN=0001&Submit%3ANext-0002=x");
     EXPECT_NE(QuilletLog().find("Parm[10]:0001"), std::string::npos);
 }
@@ -375,13 +464,13 @@ TEST_F(FrontCgi, BadRequestsGetAnErrorPageAndChangeNothing) {
         {"unknown user", "GET", "Parm=Nobody!Order", "", "", "404"},
         {"unknown entry", "GET", "Parm=Guest!Nothing", "", "", "404"},
         {"dot-dot user", "GET", "Parm=..!Order", "", "", "400"},
-        {"path in entry", "POST", "Parm=Guest!..%2FGuest%2FEntry%2FOrder", "Submit%3A13-0001=x", "", "400"},
-        {"oversized body", "POST", "Parm=Guest!Order", "Submit%3A13-0001=x", std::to_string(kMaxBody + 1), "413"},
-        {"body shorter than its length", "POST", "Parm=Guest!Order", "Submit%3A13-0001=x", "100", "400"},
+        {"path in entry", "POST", "Parm=Guest!..%2FGuest%2FEntry%2FOrder", "Submit%3A12-0001=x", "", "400"},
+        {"oversized body", "POST", "Parm=Guest!Order", "Submit%3A12-0001=x", std::to_string(kMaxBody + 1), "413"},
+        {"body shorter than its length", "POST", "Parm=Guest!Order", "Submit%3A12-0001=x", "100", "400"},
         {"bad escape", "POST", "Parm=Guest!Order", "Text%3A4=%G1&Submit%3A11=x", "", "400"},
         {"no such button", "POST", "Parm=Guest!Order", "Submit%3A4-0001=x", "", "400"},
-        {"change of a missing record", "POST", "Parm=Guest!Order", "REC%3A4-0042=x&Submit%3A12-0042=x", "", "404"},
-        {"delete of a missing record", "POST", "Parm=Guest!Order", "Submit%3A13-0042=x", "", "409"},
+        {"change of a missing record", "POST", "Parm=Guest!Order", "REC%3A4-0042=x&Submit%3A11-0042=x", "", "404"},
+        {"delete of a missing record", "POST", "Parm=Guest!Order", "Submit%3A12-0042=x", "", "409"},
         {"method", "PUT", "Parm=Guest!Order", "", "", "405"},
     };
     const std::string before = Data();
@@ -404,23 +493,23 @@ TEST_F(FrontCgi, BadRequestsGetAnErrorPageAndChangeNothing) {
 }
 
 TEST_F(FrontCgi, CheckBoxTickedThenUnticked) {
-    // The entry's quantity item (line 8, field 3) as a check box.
+    // The entry's quantity item (line 6, field 3) as a check box.
     std::string ext = kel::ReadBytes(root + "/User/Guest/Entry/Order.ext");
-    const std::string from = "008\tText\t\t%qty\t4\t4\t101";
+    const std::string from = "006\tText\t\t%qty\t4\t4\t101";
     const std::size_t at = ext.find(from);
     ASSERT_NE(at, std::string::npos);
-    ext.replace(at, from.size(), "008\tCheck\t\t%qty\t\t\t0");
+    ext.replace(at, from.size(), "006\tCheck\t\t%qty\t\t\t0");
     kel::WriteBytes(root + "/User/Guest/Entry/Order.ext", ext);
-    kel::WriteBytes(dataFile, "0001\ta\tx\t\tm\r\n0002\tb\ty\t\tn\r\n");
+    kel::WriteBytes(dataFile, "0001\ta\tx\t\t5\tm\r\n0002\tb\ty\t\t5\tn\r\n");
 
-    const std::string ticked = Post("REC%3A4-0002=b&REC%3A8-0002=on&Submit%3A12-0002=x");
-    EXPECT_NE(ticked.find("Name=\"REC:8-0002\"  Checked"), std::string::npos) << Fragment(ticked);
-    EXPECT_EQ(Data(), "0001\ta\tx\t\tm\r\n0002\tb\ty\ton\tn\r\n");
+    const std::string ticked = Post("REC%3A4-0002=b&REC%3A6-0002=on&Submit%3A11-0002=x");
+    EXPECT_NE(ticked.find("Name=\"REC:6-0002\"  Checked"), std::string::npos) << Fragment(ticked);
+    EXPECT_EQ(Data(), "0001\ta\tx\t\t5\tm\r\n0002\tb\ty\ton\t5\tn\r\n");
     // Unticked: the browser posts nothing for the box; the field empties,
     // while the other unposted fields keep their values.
-    const std::string unticked = Post("REC%3A4-0002=B&Submit%3A12-0002=x");
+    const std::string unticked = Post("REC%3A4-0002=B&Submit%3A11-0002=x");
     EXPECT_NE(unticked.find("変更完了 : 1 件"), std::string::npos);
-    EXPECT_EQ(Data(), "0001\ta\tx\t\tm\r\n0002\tB\ty\t\tn\r\n");
+    EXPECT_EQ(Data(), "0001\ta\tx\t\t5\tm\r\n0002\tB\ty\t\t5\tn\r\n");
 }
 
 TEST_F(FrontCgi, ChangeMergesTheRecordAsStoredUnderTheLock) {
@@ -429,14 +518,14 @@ TEST_F(FrontCgi, ChangeMergesTheRecordAsStoredUnderTheLock) {
     // the fields it does not post.
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
-    const pid_t pid = StartCgi("POST", "Parm=Guest!Order", "REC%3A4-0002=Hana&Submit%3A12-0002=x");
+    const pid_t pid = StartCgi("POST", "Parm=Guest!Order", "REC%3A4-0002=Hana&Submit%3A11-0002=x");
     ASSERT_GT(pid, 0);
     usleep(700 * 1000);  // the change is waiting for the lock by now
-    kel::WriteBytes(dataFile, "0001\t山田太郎\tりんご\t3\t\r\n0002\t佐藤花子\tぶどう\t9\tnew\r\n");
+    kel::WriteBytes(dataFile, "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\t佐藤花子\tぶどう\t9\t80\tnew\r\n");
     lock.ReleaseLockFile();
     const std::string page = FinishCgi(pid);
     EXPECT_NE(page.find("変更完了 : 1 件"), std::string::npos) << page.substr(0, 300);
-    EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t\r\n0002\tHana\tぶどう\t9\tnew\r\n");
+    EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\tHana\tぶどう\t9\t80\tnew\r\n");
 }
 
 TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
@@ -446,7 +535,7 @@ TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
     const std::string before = Data();
-    const std::string page = Post("Submit%3A13-0001=x");
+    const std::string page = Post("Submit%3A12-0001=x");
     EXPECT_EQ(page.compare(0, 11, "Status: 503"), 0) << page.substr(0, 200);
     EXPECT_EQ(Data(), before);
     lock.ReleaseLockFile();

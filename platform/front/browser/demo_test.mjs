@@ -95,14 +95,22 @@ async function main() {
   const page = context.pages()[0] || await context.newPage();
   page.setDefaultTimeout(30000);
 
-  // The sample entry: a row per record, each with its fields and buttons.
+  // The sample entry: a row per record, each with its fields and buttons,
+  // the goods from the data file and the calculated total (quantity x unit
+  // price); the order number links to the board.
   const first = await page.goto(url);
   if (first.status() !== 200) fail(`GET answered ${first.status()}`);
   if (!/Shift_JIS/i.test(first.headers()['content-type'] || '')) fail('the page is not Shift_JIS');
   if (await page.locator('form[method=post]').count() !== 1) fail('the page has no form');
-  for (const name of ['REC:4-0001', 'REC:4-0002', 'Submit:11-0001', 'Submit:12-0002', 'Submit:13-0002']) {
+  for (const name of ['REC:4-0001', 'REC:4-0002', 'REC:5-0001', 'Submit:10-0001', 'Submit:11-0002', 'Submit:12-0002']) {
     if (await page.locator(`[name="${name}"]`).count() !== 1) fail(`the list has no field ${name}`);
   }
+  const goods = await page.locator('[name="REC:5-0002"] option').allTextContents();
+  if (goods.map((g) => g.trim()).join(',') !== 'りんご,みかん,ぶどう,なし,もも') fail(`goods: ${goods}`);
+  if (await page.inputValue('[name="REC:5-0002"]') !== 'みかん') fail('the select does not show the stored goods');
+  const total = (n) => page.locator('b', { hasText: new RegExp(`^${n}$`) }).count();
+  if (await total(360) !== 1 || await total(400) !== 1) fail('the list does not show the totals 360 and 400');
+  if (await page.locator('a[href$="Parm=Guest!TalkInfo"]', { hasText: 'No.0001' }).count() !== 1) fail('no link to the board');
 
   // Whether Quillet already shows the stored values in the list's fields: the
   // checks of shown values wait for that.
@@ -111,34 +119,38 @@ async function main() {
 
   // Register: a row's values, edited, become a new record.
   await page.fill('[name="REC:4-0001"]', '鈴木一郎');
-  await page.fill('[name="REC:6-0001"]', 'ぶどう');
-  await page.fill('[name="REC:8-0001"]', '12');
-  await page.fill('[name="REC:10-0001"]', '玄関前に\n置いてください');
-  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0001"]')]);
+  await page.selectOption('[name="REC:5-0001"]', 'ぶどう');
+  await page.fill('[name="REC:6-0001"]', '12');
+  await page.fill('[name="REC:7-0001"]', '250');
+  await page.fill('[name="REC:9-0001"]', '玄関前に\n置いてください');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:10-0001"]')]);
   const status1 = await page.locator('p.status').textContent();
   if (!status1.includes('登録完了')) fail(`register: ${status1}`);
   let lines = dataLines();
-  if (!lines.includes('0003\t鈴木一郎\tぶどう\t12\t玄関前に<BR>置いてください')) fail(`register: data file ${JSON.stringify(lines)}`);
+  if (!lines.includes('0003\t鈴木一郎\tぶどう\t12\t250\t玄関前に<BR>置いてください')) fail(`register: data file ${JSON.stringify(lines)}`);
   if (await page.locator('[name="REC:4-0003"]').count() !== 1) fail('register: no row 0003 in the list');
   if (showsValues && await page.inputValue('[name="REC:4-0003"]') !== '鈴木一郎') fail('register: row 0003 does not show the name');
+  if (await total(3000) !== 1) fail('register: row 0003 does not show its total 3000');
   if (screenshot) await page.screenshot({ path: screenshot, fullPage: true });
 
   // Change: the record's row, one field changed, the rest kept.
   if (!showsValues) {  // the row came back empty: post what it holds
     await page.fill('[name="REC:4-0003"]', '鈴木一郎');
-    await page.fill('[name="REC:6-0003"]', 'ぶどう');
-    await page.fill('[name="REC:10-0003"]', '玄関前に\n置いてください');
+    await page.selectOption('[name="REC:5-0003"]', 'ぶどう');
+    await page.fill('[name="REC:7-0003"]', '250');
+    await page.fill('[name="REC:9-0003"]', '玄関前に\n置いてください');
   }
-  await page.fill('[name="REC:8-0003"]', '20');
-  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:12-0003"]')]);
+  await page.fill('[name="REC:6-0003"]', '20');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0003"]')]);
   const status2 = await page.locator('p.status').textContent();
   if (!status2.includes('変更完了')) fail(`change: ${status2}`);
   lines = dataLines();
-  if (!lines.includes('0003\t鈴木一郎\tぶどう\t20\t玄関前に<BR>置いてください')) fail(`change: data file ${JSON.stringify(lines)}`);
-  if (showsValues && await page.inputValue('[name="REC:8-0003"]') !== '20') fail('change: row 0003 does not show the new quantity');
+  if (!lines.includes('0003\t鈴木一郎\tぶどう\t20\t250\t玄関前に<BR>置いてください')) fail(`change: data file ${JSON.stringify(lines)}`);
+  if (showsValues && await page.inputValue('[name="REC:6-0003"]') !== '20') fail('change: row 0003 does not show the new quantity');
+  if (await total(5000) !== 1) fail('change: row 0003 does not show its new total 5000');
 
   // Delete.
-  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:13-0003"]')]);
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:12-0003"]')]);
   const status3 = await page.locator('p.status').textContent();
   if (!status3.includes('削除完了')) fail(`delete: ${status3}`);
   if (dataLines().some((l) => l.startsWith('0003\t'))) fail('delete: record 0003 is still in the data file');

@@ -580,16 +580,16 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
     SetTextDBFileOrder(descending);
     bool ok = false;
     if (action == "1") {
+        // The key is chosen under the same hold of the lock as the insert, so
+        // two registers at once get different keys.
         int keyNumber = 0;
-        std::string buffer;
-        if (!GetNextKeyTextDB(0, 0, "", keyNumber, buffer)) {
-            status = 503;
-            message = "データファイルを読めません: " + info.dataName;
-            return false;
-        }
-        const std::string key = Fmt4(keyNumber);
-        const std::string line = BuildRecordLine(info, fields, button.hasKey, button.key, key, nullptr);
-        ok = UpdateTextDB(0, kTextDBInsert, descending, key, line, message);
+        ok = InsertTextDBNext(
+            0, descending,
+            [&](int n, std::string& line, std::string&) {
+                line = BuildRecordLine(info, fields, button.hasKey, button.key, Fmt4(n), nullptr);
+                return true;
+            },
+            keyNumber, message);
     } else if (action == "18") {
         // The stored record is read, merged and written under one hold of the
         // lock, so a writer in between cannot have its edits overwritten.

@@ -294,10 +294,11 @@ protected:
     }
 
     // Starts Mordaunt as Cgi does, without waiting: the process id (0 when
-    // it could not start).
+    // it could not start). Its standard input and output are the files
+    // `io`.in and `io`.out of the temporary folder.
     pid_t StartCgi(const std::string& method, const std::string& query, const std::string& body = "",
-                   const std::string& length = "") {
-        const std::string in = dir.path() + "/stdin", out = dir.path() + "/stdout";
+                   const std::string& length = "", const std::string& io = "cgi") {
+        const std::string in = dir.path() + "/" + io + ".in", out = dir.path() + "/" + io + ".out";
         kel::WriteBytes(in, body);
         std::vector<std::string> env = {
             "PATH=/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=" + method,
@@ -324,11 +325,11 @@ protected:
     }
 
     // Waits for the started Mordaunt; returns its standard output.
-    std::string FinishCgi(pid_t pid) {
+    std::string FinishCgi(pid_t pid, const std::string& io = "cgi") {
         int status = 0;
         if (pid > 0) waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        return kel::ReadBytes(dir.path() + "/stdout");
+        return kel::ReadBytes(dir.path() + "/" + io + ".out");
     }
 
     std::string Post(const std::string& body) { return Cgi("POST", "Parm=Guest!Order", body); }
@@ -526,6 +527,26 @@ TEST_F(FrontCgi, ChangeMergesTheRecordAsStoredUnderTheLock) {
     const std::string page = FinishCgi(pid);
     EXPECT_NE(page.find("変更完了 : 1 件"), std::string::npos) << page.substr(0, 300);
     EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\tHana\tぶどう\t9\t80\tnew\r\n");
+}
+
+TEST_F(FrontCgi, TwoRegistersAtOnceGetDifferentKeys) {
+    // Both registers wait for a writer's lock, then run at once: each takes
+    // its key under its own hold of the lock, so neither is refused.
+    pfs::File lock;
+    ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
+    const pid_t a = StartCgi("POST", "Parm=Guest!Order", "Text%3A4=A&Submit%3A10=x", "", "a");
+    const pid_t b = StartCgi("POST", "Parm=Guest!Order", "Text%3A4=B&Submit%3A10=x", "", "b");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    usleep(700 * 1000);
+    lock.ReleaseLockFile();
+    const std::string pageA = FinishCgi(a, "a"), pageB = FinishCgi(b, "b");
+    for (const std::string* page : {&pageA, &pageB})
+        EXPECT_NE(page->find("登録完了"), std::string::npos) << page->substr(0, 300);
+    const std::string data = Data();
+    const bool aFirst = data.find("0003\tA\t") != std::string::npos;
+    EXPECT_NE(data.find(aFirst ? "0004\tB\t" : "0003\tB\t"), std::string::npos) << data;
+    EXPECT_NE(data.find(aFirst ? "0003\tA\t" : "0004\tA\t"), std::string::npos) << data;
 }
 
 TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {

@@ -199,8 +199,11 @@ bool WriteSorted(const std::string& dataFile, const std::vector<std::string_view
     return w.Commit();
 }
 
+// `makeNew` (an insert only): the key is chosen under the lock and the line
+// made for it; the number goes to `keyOut`.
 bool Update(int slot, int mode, int descending, const std::string& keyArg,
-            const std::string& lineArg, const TTextDBMerge* merge, std::string& message) {
+            const std::string& lineArg, const TTextDBMerge* merge, const TTextDBNewLine* makeNew,
+            int* keyOut, std::string& message) {
     std::string newLine = lineArg;  // a merge makes it from the stored line
     const TTextDBSlot* s = Slot(slot);
     if (!s || s->dataFile.empty()) {
@@ -231,20 +234,34 @@ bool Update(int slot, int mode, int descending, const std::string& keyArg,
     if (!LockTextDB(slot, message)) return false;
     hold.Held();
 
-    if (!pfs::Exists(dataFile)) {
-        if (mode == kTextDBInsert || mode == kTextDBInsertOrReplace)
-            return CreateTextDB(dataFile, newLine, message);
-        message = (mode == kTextDBChange ? "変更失敗 （該当なし）: " : "削除失敗 （該当なし）: ") + key;
-        return false;
-    }
-
     std::string data;
-    {
+    const bool exists = pfs::Exists(dataFile);
+    if (exists) {
         pfs::File f;
         if (f.Open(dataFile, pfs::OpenMode::Read) != pfs::OpenResult::Ok || !f.ReadAll(data)) {
             message = "(UpdateTextDB) Cannot Read : " + dataFile;
             return false;
         }
+    }
+
+    if (makeNew) {
+        long long next = 1, k = 0;
+        for (const std::string_view& line : SplitLines(data))
+            if (ParseKey(Field(line, 1), k)) next = std::max(next, k + 1);
+        if (next > INT_MAX) {
+            message = "(InsertTextDBNext) Key Over : " + dataFile;
+            return false;
+        }
+        if (!(*makeNew)(static_cast<int>(next), newLine, message)) return false;
+        key = joined = std::string(Field(newLine, 1));
+        *keyOut = static_cast<int>(next);
+    }
+
+    if (!exists) {
+        if (mode == kTextDBInsert || mode == kTextDBInsertOrReplace)
+            return CreateTextDB(dataFile, newLine, message);
+        message = (mode == kTextDBChange ? "変更失敗 （該当なし）: " : "削除失敗 （該当なし）: ") + key;
+        return false;
     }
 
     if (merge) {
@@ -472,7 +489,7 @@ bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
                   const std::string& line, std::string& message) {
     message.clear();
     try {
-        return Update(slot, mode, descending, key, line, nullptr, message);
+        return Update(slot, mode, descending, key, line, nullptr, nullptr, nullptr, message);
     } catch (const std::exception& e) {
         message = std::string("(UpdateTextDB) ") + e.what();
         return false;
@@ -483,9 +500,27 @@ bool ChangeTextDBWith(int slot, int descending, const std::string& key, const TT
                       std::string& message) {
     message.clear();
     try {
-        return Update(slot, kTextDBChange, descending, key, std::string(), &merge, message);
+        return Update(slot, kTextDBChange, descending, key, std::string(), &merge, nullptr, nullptr,
+                      message);
     } catch (const std::exception& e) {
         message = std::string("(ChangeTextDBWith) ") + e.what();
+        return false;
+    }
+}
+
+bool InsertTextDBNext(int slot, int descending, const TTextDBNewLine& makeLine, int& keyNumber,
+                      std::string& message) {
+    message.clear();
+    const TTextDBSlot* s = Slot(slot);
+    if (s && s->keyPos > 1) {
+        message = "(InsertTextDBNext) Key Position : " + std::to_string(s->keyPos);
+        return false;
+    }
+    try {
+        return Update(slot, kTextDBInsert, descending, std::string(), std::string(), nullptr, &makeLine,
+                      &keyNumber, message);
+    } catch (const std::exception& e) {
+        message = std::string("(InsertTextDBNext) ") + e.what();
         return false;
     }
 }

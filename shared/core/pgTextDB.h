@@ -141,6 +141,24 @@ using TTextDBMerge =
 bool ChangeTextDBWith(int slot, int descending, const std::string& key, const TTextDBMerge& merge,
                       std::string& message);
 
+// Makes a new record's line for the key number chosen for it: `line`
+// receives the whole line, its first field the record key. False, with a
+// message, to write nothing.
+using TTextDBNewLine =
+    std::function<bool(int keyNumber, std::string& line, std::string& message)>;
+
+// An insert (mode 0 of UpdateTextDB) whose key is chosen under the same hold
+// of the slot's lock as the insert, so that two writers inserting at once get
+// different keys: the number is the highest integer first field of the lines
+// + 1 (1 for a missing or empty data file), as GetNextKeyTextDB gives it
+// without a number asked for; `makeLine` makes the line for it and
+// `keyNumber` returns it. The insert then goes as UpdateTextDB's, with its
+// messages and refusals. `makeLine` returning false: its message, the file
+// as it was. Slots of key position 1 only (else "(InsertTextDBNext) Key
+// Position : " + the position). The lock is released on every path.
+bool InsertTextDBNext(int slot, int descending, const TTextDBNewLine& makeLine, int& keyNumber,
+                      std::string& message);
+
 // Runs `work` under one hold of the slot's lock, taken as LockTextDB takes it
 // and released on every path, for a writer that reads and rewrites files of
 // its own that share the slot's lock file. The lock is not re-entrant: `work`

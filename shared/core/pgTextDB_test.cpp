@@ -464,6 +464,88 @@ TEST_F(TextDBTest, TwoProcessesInsertAtOnce) {
     EXPECT_FALSE(pfs::Exists(lock));
 }
 
+TEST_F(TextDBTest, InsertWithTheNextKeyChosenUnderTheLock) {
+    // Two processes insert 200 records each at once, each key chosen under
+    // the same hold of the lock as its insert: no refusal, keys 1..400.
+    constexpr int kEach = 200;
+    auto inserter = [&](int who) {
+        return [&, who] {
+            SetTextDBLockRetry(1000000, 1ms);
+            for (int i = 0; i < kEach; ++i) {
+                int key = 0;
+                std::string m;
+                const bool ok = InsertTextDBNext(0, 0, [&](int n, std::string& line, std::string&) {
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "%4.4d\tprocess %d", n, who);
+                    line = buf;
+                    return true;
+                }, key, m);
+                if (!ok) {
+                    std::fprintf(stderr, "insert: %s\n", m.c_str());
+                    return 1;
+                }
+            }
+            return 0;
+        };
+    };
+    const pid_t a = Fork(inserter(1));
+    const pid_t b = Fork(inserter(2));
+    const int sa = Wait(a), sb = Wait(b);
+    ASSERT_TRUE(WIFEXITED(sa) && WEXITSTATUS(sa) == 0) << sa;
+    ASSERT_TRUE(WIFEXITED(sb) && WEXITSTATUS(sb) == 0) << sb;
+    const std::string bytes = Read();
+    int count = 0, ones = 0;
+    for (std::size_t p = 0, q; (q = bytes.find("\r\n", p)) != std::string::npos; p = q + 2) {
+        char want[8];
+        std::snprintf(want, sizeof want, "%4.4d\t", ++count);
+        ASSERT_EQ(bytes.compare(p, 5, want), 0) << bytes.substr(p, q - p);
+        ones += bytes.compare(p + 5, 9, "process 1") == 0;
+    }
+    EXPECT_EQ(count, 2 * kEach);
+    EXPECT_EQ(ones, kEach);
+    EXPECT_FALSE(pfs::Exists(lock));
+
+    // The number follows the highest integer key; a missing file starts at 1;
+    // a refusing maker writes nothing.
+    struct Case {
+        const char* before;
+        int key;
+        const char* after;
+    } cases[] = {
+        {"0002\tb\r\nabc\tx\r\n0009\ti\r\n", 10, "0002\tb\r\n0009\ti\r\n0010\tnew\r\nabc\tx\r\n"},
+        {kMissing, 1, "0001\tnew\r\n"},
+        {"", 1, "0001\tnew\r\n"},
+    };
+    auto make = [](int n, std::string& line, std::string&) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%4.4d\tnew", n);
+        line = buf;
+        return true;
+    };
+    for (const Case& c : cases) {
+        Write(c.before);
+        int key = 0;
+        std::string msg;
+        ASSERT_TRUE(InsertTextDBNext(0, 0, make, key, msg)) << msg;
+        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(Read(), c.after);
+    }
+    Write(kFive);
+    int key = 0;
+    std::string msg;
+    EXPECT_FALSE(InsertTextDBNext(0, 0, [](int, std::string&, std::string& m) {
+        m = "no";
+        return false;
+    }, key, msg));
+    EXPECT_EQ(msg, "no");
+    EXPECT_EQ(Read(), kFive);
+    EXPECT_FALSE(pfs::Exists(lock));
+    // Two-part keys have no single next number.
+    ASSERT_TRUE(InitialTextDB(1, 2, 1, data, msg));
+    EXPECT_FALSE(InsertTextDBNext(1, 0, make, key, msg));
+    EXPECT_EQ(Read(), kFive);
+}
+
 // ---- SearchTextDB ------------------------------------------------------------------------
 
 TEST_F(TextDBTest, Search) {

@@ -265,6 +265,38 @@ TEST(FrontDemo, OrderEntryFilesAreTheSiteBuildersSave) {
     }
 }
 
+// make-site in a fresh root: "Setup.dat" holds the values the site builder
+// writes on its first start in <root>/Home, and the builder's model site
+// trees are copied into <root>/Setup/Site, an existing one kept.
+TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
+    kel::TempDir t;
+    const std::string root = t.path() + "/root";
+    const std::string script = std::string(KEL_TESTDATA) + "/../site/make-site";
+    auto run = [&] {
+        std::vector<char*> argv = {const_cast<char*>(script.c_str()), const_cast<char*>(root.c_str()),
+                                   const_cast<char*>(KEL_BINDIR), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run(), 0);
+    // The site builder's own test holds its first-start "Setup.dat" ($ROOT the root).
+    std::string expected = kel::ReadBytes(std::string(KEL_TESTDATA) + "/../../../sitebuilder/frame/testdata/Setup.dat");
+    ASSERT_FALSE(expected.empty());
+    for (std::size_t p; (p = expected.find("$ROOT")) != std::string::npos;) expected.replace(p, 5, root);
+    EXPECT_EQ(kel::ReadBytes(root + "/Home/Setup.dat"), expected);
+    const std::string models = std::string(KEL_TESTDATA) + "/../../../sitebuilder/data/Setup/Site/";
+    for (const char* tree : {"SiteKinou_8.tre", "SiteKinou_3.tre", "USER_0.tre"}) {
+        ASSERT_FALSE(kel::ReadBytes(models + tree).empty()) << tree;
+        EXPECT_EQ(kel::ReadBytes(root + "/Setup/Site/" + tree), kel::ReadBytes(models + tree)) << tree;
+    }
+    kel::WriteBytes(root + "/Setup/Site/USER_0.tre", "edited");
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(kel::ReadBytes(root + "/Setup/Site/USER_0.tre"), "edited");
+}
+
 // ---- CGI mode: the built Mordaunt and Quillet ------------------------------------------
 
 // A system root below a temporary folder: Home/Setup.dat, Tmp, the log

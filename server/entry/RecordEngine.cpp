@@ -261,7 +261,13 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
         }
         if (!done) {
             row[FM_REQ].clear();
-            row[FM_VALUE].clear();
+            // A button's caption and an option's text belong to the item, not
+            // to the record: they stay in every record row.
+            if (row[FM_TYPE] == "Submit" || row[FM_TYPE] == "Option") {
+                row[FM_VALUE] = DesignedValue(rs, i);
+            } else {
+                row[FM_VALUE].clear();
+            }
             LogDetail("  ◆NO INPUT DATA ");
         } else {
             // The record's value is the item's value while the record is

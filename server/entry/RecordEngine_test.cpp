@@ -172,5 +172,23 @@ TEST_F(RecordEngineTest, RecordLinesAreFilteredAndFootersWritten) {
     EXPECT_EQ(rs.arForm[1][FM_VALUE], "%name");          // designed value back after the record
 }
 
+TEST_F(RecordEngineTest, ButtonsAndOptionsKeepTheirTextInRecordRows) {
+    TRunState rs = State();
+    rs.arForm.assign(4, TArFormData());
+    rs.glCount = 3;
+    const char* kinds[] = {"", "Submit", "Option", "Text"};
+    const char* values[] = {"", "登録", "赤", "固定"};
+    for (int i = 1; i <= 3; ++i) {
+        rs.arForm[i][FM_TYPE] = kinds[i];
+        rs.arForm[i][FM_VALUE] = values[i];
+    }
+    rs.list.savedValue = {"", "登録", "赤", "固定"};
+    rs.arValue = {"%key"};
+    MoveDataToOutput(rs, "0001");
+    EXPECT_EQ(rs.arForm[1][FM_VALUE], "登録");  // a button's caption
+    EXPECT_EQ(rs.arForm[2][FM_VALUE], "赤");    // an option's text
+    EXPECT_EQ(rs.arForm[3][FM_VALUE], "");      // an input's designed value is no record data
+}
+
 }  // namespace
 }  // namespace quillet

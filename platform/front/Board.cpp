@@ -8,6 +8,7 @@
 #include "platform/front/Board.h"
 #include "server/board/BoardCommon.h"
 #include "shared/core/DateTime.h"
+#include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/pgTextDB.h"
 
@@ -71,28 +72,11 @@ std::string PostLine(const std::string& key, const std::string& ref, const std::
     return line;
 }
 
-// A query value: bytes other than letters, digits and "-_.!~*'()" as %XX.
-std::string UrlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            std::string("-_.!~*'()").find(static_cast<char>(c)) != std::string::npos) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 // A stored value shown as HTML: escaped, its "<BR>" as line breaks.
 std::string StoredHtml(const std::string& stored) {
     std::string lines;
     BRToLines(stored, lines);
-    const std::string escaped = EscapeHtml(lines);
+    const std::string escaped = HtmlEscape(lines);
     std::string out;
     for (std::size_t i = 0; i < escaped.size(); ++i) {
         if (escaped[i] == '\r' && i + 1 < escaped.size() && escaped[i + 1] == '\n') {
@@ -149,9 +133,9 @@ bool ResortPostFile(const TServerSettings& settings, const std::string& user,
 }
 
 std::string PageHead(const std::string& title, const std::string& statusLine) {
-    std::string page = "<html><head><meta charset=\"Shift_JIS\"><title>" + EscapeHtml(title) +
-                       "</title></head>\r\n<body>\r\n<h1>" + EscapeHtml(title) + "</h1>\r\n";
-    if (!statusLine.empty()) page += "<p class=\"status\">" + EscapeHtml(statusLine) + "</p>\r\n";
+    std::string page = "<html><head><meta charset=\"Shift_JIS\"><title>" + HtmlEscape(title) +
+                       "</title></head>\r\n<body>\r\n<h1>" + HtmlEscape(title) + "</h1>\r\n";
+    if (!statusLine.empty()) page += "<p class=\"status\">" + HtmlEscape(statusLine) + "</p>\r\n";
     return page;
 }
 
@@ -204,13 +188,13 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
     }
     const std::string cgi = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
     std::string page = PageHead(title.empty() ? target.board + Fmt4(target.thread) : title, statusLine);
-    page += "<p><a href=\"" + EscapeHtml(cgi + "?Parm=" + UrlEncode(user + "!" + target.board + kInfo)) +
+    page += "<p><a href=\"" + HtmlEscape(cgi + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(target.board + kInfo)) +
             "\">スレッド一覧</a></p>\r\n<dl class=\"posts\">\r\n";
     for (const std::string& line : SplitLines(data)) {
         const std::vector<std::string> f = SplitTabs(line);
         if (line.empty()) continue;
-        page += "<dt>" + EscapeHtml(FieldOf(f, 1)) + " " + StoredHtml(FieldOf(f, 6)) + " " +
-                EscapeHtml(FieldOf(f, 3)) + "</dt>\r\n<dd>" + StoredHtml(FieldOf(f, 7)) + "</dd>\r\n";
+        page += "<dt>" + HtmlEscape(FieldOf(f, 1)) + " " + StoredHtml(FieldOf(f, 6)) + " " +
+                HtmlEscape(FieldOf(f, 3)) + "</dt>\r\n<dd>" + StoredHtml(FieldOf(f, 7)) + "</dd>\r\n";
     }
     page += "</dl>\r\n" + PostForm(false) + "</body></html>\r\n";
     response.status = 200;

@@ -11,6 +11,7 @@
 #include "platform/front/Board.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
+#include "shared/core/HtmlTag.h"
 #include "shared/core/pgTextDB.h"
 
 namespace front {
@@ -479,26 +480,6 @@ std::vector<std::string> BuildQuilletArgs(const TQuilletCall& c) {
 
 // ---- The request as a whole --------------------------------------------------------
 
-std::string EscapeHtml(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (enc::IsLeadByte(c) && i + 1 < text.size()) {
-            out += text[i];
-            out += text[++i];
-            continue;
-        }
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 std::string TCgiResponse::Text() const {
     return "Status: " + std::to_string(status) + " " + StatusText(status) +
            "\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n\r\n" +
@@ -518,7 +499,7 @@ void ErrorPage(int status, const std::string& message, TCgiResponse& response) {
     response.status = status;
     response.body = "<html><head><meta charset=\"Shift_JIS\"><title>エラー</title></head>\r\n"
                     "<body>\r\n<h1>エラー</h1>\r\n<p>" +
-                    EscapeHtml(message) + "</p>\r\n</body></html>\r\n";
+                    HtmlEscape(message) + "</p>\r\n</body></html>\r\n";
 }
 
 namespace {
@@ -558,10 +539,10 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
         return;
     }
     response.status = 200;
-    response.body = "<html><head><meta charset=\"Shift_JIS\"><title>" + EscapeHtml(call.entry) +
+    response.body = "<html><head><meta charset=\"Shift_JIS\"><title>" + HtmlEscape(call.entry) +
                     "</title></head>\r\n<body>\r\n";
     if (!statusLine.empty())
-        response.body += "<p class=\"status\">" + EscapeHtml(statusLine) + "</p>\r\n";
+        response.body += "<p class=\"status\">" + HtmlEscape(statusLine) + "</p>\r\n";
     response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n";
     response.body += fragment;
     response.body += "</form>\r\n</body></html>\r\n";

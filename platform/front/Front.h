@@ -227,8 +227,6 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response);
 // A plain error page.
 void ErrorPage(int status, const std::string& message, TCgiResponse& response);
 
-// HTML text escape of &, <, >, ".
-std::string EscapeHtml(const std::string& text);
 
 // Runs a server program (a bare program name, found beside this program) in
 // the Home folder with `args` after its name and the environment `env`, and

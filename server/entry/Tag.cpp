@@ -11,21 +11,6 @@
 namespace quillet {
 namespace {
 
-struct TagLevel {
-    const char* name;
-    int level;
-};
-
-const TagLevel kTagTable[41] = {
-    {"A", 3},      {"B", 2},      {"BIG", 2},    {"BLINK", 2},  {"BR", 2},     {"CENTER", 3},
-    {"DD", 3},     {"DIV", 3},    {"DL", 3},     {"DT", 3},     {"EM", 2},     {"FONT", 3},
-    {"FORM", 4},   {"H1", 3},     {"H2", 3},     {"H3", 3},     {"H4", 3},     {"H5", 3},
-    {"H6", 3},     {"HR", 3},     {"I", 2},      {"IMG", 4},    {"INPUT", 4},  {"LI", 3},
-    {"OL", 3},     {"P", 1},      {"PRE", 3},    {"S", 4},      {"SCRIPT", 4}, {"SELECT", 4},
-    {"SMALL", 2},  {"STRONG", 2}, {"STYLE", 4},  {"TABLE", 3},  {"TBODY", 3},  {"TD", 3},
-    {"TEXTAREA", 4}, {"TH", 3},   {"TR", 3},     {"U", 3},      {"UL", 3},
-};
-
 // ASCII letters upper-cased; double-byte characters untouched.
 std::string UpperAscii(const std::string& text) {
     std::string out = text;
@@ -196,7 +181,7 @@ bool IsSafeRecordHref(const std::string& url) {
 }
 
 int KinshiTagLevel(const std::string& upperName) {
-    for (const auto& t : kTagTable)
+    for (const auto& t : kHtmlTagLevels)
         if (upperName == t.name) return t.level;
     return 5;
 }

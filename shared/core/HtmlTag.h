@@ -74,6 +74,11 @@ bool IsMediaFile(const std::string& name);
 // (a trail byte is never markup).
 std::string HtmlEscape(const std::string& text);
 
+// The text with every byte but ASCII letters, digits and "-", "_", ".", "~"
+// written as "%XX" (upper-case hexadecimal): for a value in a query or a
+// path segment of a link.
+std::string UrlEncode(const std::string& text);
+
 // Every CR and every LF removed.
 std::string RemoveCRLF(const std::string& text);
 

@@ -65,12 +65,7 @@ bool FormInitial(TRunState& rs, int mode, const std::string& logName, std::strin
         {"SMTP_HOST", &TRunState::SMTP_HOST}, {"SMTP_USER", &TRunState::SMTP_USER},
         {"SMTP_KANRI", &TRunState::SMTP_KANRI}, {"SMTP_DATA", &TRunState::SMTP_DATA},
     };
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-        std::size_t nl = data.find('\n', pos);
-        std::string line = data.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        pos = nl == std::string::npos ? data.size() : nl + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::string line : SplitLines(data)) {
         std::string key = GetToken("\t", line);
         for (const auto& k : kKeys)
             if (key == k.name) rs.*(k.field) = line;

@@ -116,15 +116,7 @@ bool ReadRecordFile(TRunState& rs, const std::string& name, std::string& message
         message = "Cannot Read " + name;
         return false;
     }
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-        std::size_t nl = data.find('\n', pos);
-        std::string line = data.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        pos = nl == std::string::npos ? data.size() : nl + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
+    const std::vector<std::string> lines = SplitLines(data);
     rs.recFirst.assign(lines.size() + 1, 0);
     rs.recSecond.assign(lines.size() + 1, 0);
     rs.recValue.assign(lines.size() + 1, std::string());

@@ -110,13 +110,7 @@ std::string SaveAllTDParm(const TEntryModel& model, const TMemberListMap& mapMem
 std::string DescriptionBlock(const std::string& essText) {
     std::string out;
     bool in = false;
-    std::size_t pos = 0;
-    while (pos < essText.size()) {
-        std::size_t end = essText.find('\n', pos);
-        if (end == std::string::npos) end = essText.size();
-        std::string line = essText.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        pos = end + 1;
+    for (const std::string& line : SplitLines(essText)) {
         if (!in) {
             const std::string first = FirstField(line);
             in = first == "0990" || first == "0991";

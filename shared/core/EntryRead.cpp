@@ -36,22 +36,6 @@ int gKsTBLNumber = 1;
 
 bool IsInt(const std::string& text, int& n) { return TryStrToInt(text, n); }
 
-// The lines of a text, CR LF or LF alone ending each; a last line without an
-// end counts.
-std::vector<std::string> SplitLines(const std::string& data) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-        std::size_t end = data.find('\n', pos);
-        if (end == std::string::npos) end = data.size();
-        std::string line = data.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        pos = end + 1;
-    }
-    return lines;
-}
-
 // ExtractFormData with the designer's rule for a negative row: "TOP", column 1.
 bool ExtractItem(TArForm& items, int row, const std::string& line) {
     if (!ExtractFormData(items, row, line)) return false;

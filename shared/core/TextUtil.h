@@ -5,6 +5,7 @@
 // failure shows in the result (false, 0 or an empty text).
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "shared/core/DateTime.h"
 
@@ -18,6 +19,10 @@
 // (or with an empty delimiter) token := the whole source and source := empty.
 void GetToken(const std::string& delimiter, std::string& source, std::string& token);
 std::string GetToken(const std::string& delimiter, std::string& source);
+
+// The lines of a text, each ended by CR LF or LF alone (the end not kept);
+// a last line without an end counts, an empty text has no lines.
+std::vector<std::string> SplitLines(const std::string& text);
 
 // Replaces every occurrence of `find` in `text` by `replace`, scanning left to
 // right, exact (case-sensitive) and character-wise. Unchanged when `find` is

@@ -1,18 +1,13 @@
 #include "sitebuilder/checker/FormPath.h"
 
 #include "platform/fs/Fs.h"
+#include "shared/core/TextUtil.h"
 
 bool TFormPath::LoadPath(std::string& rootPath, std::string& defaultPath) {
     std::string data;
     if (!pfs::ReadFile(EditFolder + "SavePath.mst", data)) return false;
     Rows.clear();
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-        std::size_t end = data.find('\n', pos);
-        if (end == std::string::npos) end = data.size();
-        std::string line = data.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : SplitLines(data)) {
         if (line.empty()) continue;
         const std::size_t tab = line.find('\t');
         std::string key = tab == std::string::npos ? line : line.substr(0, tab);

@@ -7,6 +7,7 @@
 #include "shared/core/EntryRead.h"
 #include "shared/core/Launcher.h"
 #include "shared/core/SysRoot.h"
+#include "shared/core/TextUtil.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ std::string DesktopDocumentsDir() {
     if (!xdg || !*xdg || !pfs::FromDisk(xdg, config)) config = homeDir + "/.config";
     std::string data;
     if (pfs::ReadFile(config + "/user-dirs.dirs", data)) {
-        std::size_t pos = 0;
-        while (pos < data.size()) {
-            std::size_t end = data.find('\n', pos);
-            if (end == std::string::npos) end = data.size();
-            std::string line = data.substr(pos, end - pos);
-            pos = end + 1;
+        for (const std::string& line : SplitLines(data)) {
             const std::string key = "XDG_DOCUMENTS_DIR=";
             if (line.compare(0, key.size(), key) != 0) continue;
             std::string v = line.substr(key.size());

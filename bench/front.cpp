@@ -106,13 +106,26 @@ int main() {
     std::vector<std::string> lines;
     for (int k = 1; k <= 10000; ++k) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%4.4d\t名前%d\t品物%d\t%d\t備考 %d", k, k, k % 97, k % 13, k);
+        // The sample entry's fields: key, name, goods, quantity, unit price, note.
+        std::snprintf(buf, sizeof buf, "%4.4d\t名前%d\t品物%d\t%d\t%d\t備考 %d", k, k, k % 97, k % 13,
+                      100 + k % 50, k);
         lines.push_back(buf);
     }
     std::sort(lines.begin(), lines.end());
     std::string data;
     for (const std::string& l : lines) data += l + "\r\n";
     if (!pfs::WriteFileAtomic(root + "/User/Guest/Data/Order.dat", data)) return 1;
+    // The sample entry shows 20 records a page; the measure is a page of 30.
+    const std::string ext = root + "/User/Guest/Entry/Order.ext";
+    std::string entry;
+    const std::string pageItem = "\tSystem\t\t20\t\t\t820\t";
+    const std::size_t at = pfs::ReadFile(ext, entry) ? entry.find(pageItem) : std::string::npos;
+    if (at == std::string::npos) {
+        std::fprintf(stderr, "bench front-page: the sample entry has no page size item\n");
+        return 1;
+    }
+    entry.replace(at, pageItem.size(), "\tSystem\t\t30\t\t\t820\t");
+    if (!pfs::WriteFileAtomic(ext, entry)) return 1;
 
     // The server: the demo configuration plus the floor program.
     const int port = FreePort();

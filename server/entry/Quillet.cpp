@@ -288,8 +288,7 @@ bool MainProcess(TRunState& rs, std::string& message) {
         return false;
     }
 
-    rs.arForm.assign(kFormRows, TArFormData());
-    LogLine("ReadFormEntry");
+    LogLine("ReadFormEntry");  // sizes the item table to the entry's lines
     std::string readMsg;
     if (rs.entry.empty() || !ReadFormEntry(rs, readMsg, ".ext", rs.entry, rs.dirArg)) {
         if (rs.entry.empty()) readMsg = "エントリが見つかりません " + rs.entryDir + "/.ext";

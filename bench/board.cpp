@@ -3,14 +3,13 @@
 // floor for a re-sort that reads, sorts and rewrites every line).
 // bench-deps: kel_board kel_process
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchUtil.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "server/board/Ambrel.h"
@@ -19,13 +18,6 @@ namespace {
 
 constexpr int kPosts = 50000;
 constexpr int kRuns = 7;
-
-template <class F>
-double Seconds(F f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The fastest run: the least disturbed by whatever else the machine does.
 double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -64,16 +56,8 @@ std::string Board() {
 }  // namespace
 
 int main() {
-    const std::string dir = (std::filesystem::temp_directory_path() /
-                             ("kel-bench-board-" + std::to_string(std::random_device()())))
-                                .string();
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup{dir};
+    const bench::ScratchDir scratch("kel-bench-board");
+    const std::string& dir = scratch.path();
     const std::string data = dir + "/User/u/Data";
     const std::string board = data + "/Board.dat";
     const std::string source = dir + "/Board.src";
@@ -90,7 +74,7 @@ int main() {
     for (int run = 0; run < kRuns; ++run) {
         bool ok = true;
         std::string err;
-        sorts.push_back(Seconds([&] {
+        sorts.push_back(bench::Seconds([&] {
             pproc::Process p;
             int code = -1;
             ok = pproc::Spawn({"sort", source, "-o", sorted}, sortEnv, &p, &err) && p.Wait(-1, code) &&
@@ -99,7 +83,7 @@ int main() {
         if (!ok) return Fail("sort failed " + err);
 
         if (!pfs::CopyFile(source, board)) return Fail("cannot copy " + source);
-        resorts.push_back(Seconds([&] {
+        resorts.push_back(bench::Seconds([&] {
             AmbrelCommandLine({dir + "/Tmp/result.txt", "", "u", "Board.dat", "Board.dat"});
         }));
         std::string result;

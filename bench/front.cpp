@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchUtil.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 
@@ -71,11 +72,6 @@ std::string Get(int port, const std::string& target) {
 std::string Body(const std::string& answer) {
     const std::size_t at = answer.find("\r\n\r\n");
     return at == std::string::npos ? std::string() : answer.substr(at + 4);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 bool Run(const std::vector<std::string>& argv) {
@@ -196,7 +192,7 @@ int main() {
         floor.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
     stop();
-    const double f = Median(front), b = Median(floor);
+    const double f = bench::Median(front), b = bench::Median(floor);
     std::printf("bench front-page: %.2f x cgi-floor (target <= 3)\n", b > 0 ? f / b : 0);
     std::printf("  page of 30 of 10000 records: median %.2f ms; fixed page of %zu bytes: median %.2f ms\n",
                 f, body.size(), b);

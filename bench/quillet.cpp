@@ -7,14 +7,12 @@
 // newest-first run, which must not grow with the file. The times of whole
 // runs (with the entry, the log and the output file) go to standard error.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchUtil.h"
 #include "platform/fs/Fs.h"
 #include "server/entry/Quillet.h"
 #include "server/entry/RecordEngine.h"
@@ -62,31 +60,6 @@ std::string Entry(const std::string& pageMode) {
            Cell(5, "2;") + Cell(6, "3;") + Cell(7, "4;");
 }
 
-long long StatusBytes(const char* field) {
-    std::string status;
-    if (!pfs::ReadFile("/proc/self/status", status)) return -1;
-    const std::size_t at = status.find(field);
-    if (at == std::string::npos) return -1;
-    return std::atoll(status.c_str() + at + std::string(field).size()) * 1024;
-}
-
-bool ResetPeak() {
-    pfs::File f;
-    return f.Open("/proc/self/clear_refs", pfs::OpenMode::Append) == pfs::OpenResult::Ok && f.Write("5", 1);
-}
-
-template <class F>
-double Seconds(F f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 int Fail(const std::string& what) {
     std::fprintf(stderr, "bench quillet: %s\n", what.c_str());
     return 1;
@@ -95,16 +68,8 @@ int Fail(const std::string& what) {
 }  // namespace
 
 int main() {
-    const std::string root = (std::filesystem::temp_directory_path() /
-                              ("kel-bench-quillet-" + std::to_string(std::random_device()())))
-                                 .string();
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup{root};
+    const bench::ScratchDir scratch("kel-bench-quillet");
+    const std::string& root = scratch.path();
     const std::string home = root + "/Home";
     const std::string entryDir = root + "/User/taro/Entry";
     const std::string dataDir = root + "/User/taro/Data";
@@ -140,10 +105,10 @@ int main() {
         return rs;
     };
     // The newest-first run first: its peak, before anything else grows the process.
-    const bool reset = ResetPeak();
-    const long long before = StatusBytes("VmRSS:");
+    const bool reset = bench::ResetPeak();
+    const long long before = bench::StatusBytes("VmRSS:");
     const quillet::TRunState newestRun = run("newest");
-    const long long peak = StatusBytes("VmHWM:");
+    const long long peak = bench::StatusBytes("VmHWM:");
     if (!reset) std::fprintf(stderr, "bench quillet: the peak could not be reset; memory is an upper bound\n");
     const quillet::TRunState firstRun = run("first");
     const std::vector<std::string>& first = firstRun.list.pageKeys;
@@ -167,7 +132,7 @@ int main() {
     std::vector<double> reads, firsts, newests, wholeFirsts, wholeNewests;
     for (int r = 0; r < kRuns; ++r) {
         long long lines = 0;
-        reads.push_back(Seconds([&] {
+        reads.push_back(bench::Seconds([&] {
             std::string msg, line;
             if (!WaitOpen(2, 1, data, msg)) return;
             TTextFile& f = TextSlot(2);
@@ -176,20 +141,20 @@ int main() {
         }));
         if (lines != kRecords) return Fail("read " + std::to_string(lines) + " lines");
         std::size_t shown = 0;
-        firsts.push_back(Seconds([&] { shown = render(firstRun); }));
-        newests.push_back(Seconds([&] { shown += render(newestRun); }));
+        firsts.push_back(bench::Seconds([&] { shown = render(firstRun); }));
+        newests.push_back(bench::Seconds([&] { shown += render(newestRun); }));
         if (shown != 60) return Fail("pages of " + std::to_string(shown) + " records");
-        wholeFirsts.push_back(Seconds([&] { run("first"); }));
-        wholeNewests.push_back(Seconds([&] { run("newest"); }));
+        wholeFirsts.push_back(bench::Seconds([&] { run("first"); }));
+        wholeNewests.push_back(bench::Seconds([&] { run("newest"); }));
     }
-    const double read = Median(reads);
+    const double read = bench::Median(reads);
     std::fprintf(stderr,
                  "bench quillet: %d records; read %.1f ms; page 1 %.2f ms (whole run %.1f ms), "
                  "newest first %.1f ms (whole run %.1f ms)\n",
-                 kRecords, read * 1e3, Median(firsts) * 1e3, Median(wholeFirsts) * 1e3, Median(newests) * 1e3,
-                 Median(wholeNewests) * 1e3);
-    std::printf("bench quillet-page1: %.2f x read (target <= 2)\n", Median(firsts) / read);
-    std::printf("bench quillet-newest: %.2f x read (target <= 2)\n", Median(newests) / read);
+                 kRecords, read * 1e3, bench::Median(firsts) * 1e3, bench::Median(wholeFirsts) * 1e3,
+                 bench::Median(newests) * 1e3, bench::Median(wholeNewests) * 1e3);
+    std::printf("bench quillet-page1: %.2f x read (target <= 2)\n", bench::Median(firsts) / read);
+    std::printf("bench quillet-newest: %.2f x read (target <= 2)\n", bench::Median(newests) / read);
     std::printf("bench quillet-memory: %.1f MiB (target <= 20)\n",
                 static_cast<double>(peak - before) / (1024.0 * 1024.0));
     return 0;

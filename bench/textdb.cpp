@@ -3,14 +3,12 @@
 // plain copy of the same file measured in the same run (the floor for a
 // whole-file rewrite), and the insert's peak memory as a ratio to the file.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchUtil.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/pgTextDB.h"
 
@@ -29,34 +27,6 @@ std::string Record(int key) {
     return buf;
 }
 
-// Resident and peak resident memory of this process, in bytes.
-long long StatusBytes(const char* field) {
-    std::string status;
-    if (!pfs::ReadFile("/proc/self/status", status)) return -1;
-    const std::size_t at = status.find(field);
-    if (at == std::string::npos) return -1;
-    return std::atoll(status.c_str() + at + std::string(field).size()) * 1024;
-}
-
-// Starts the peak over from the current resident size.
-bool ResetPeak() {
-    pfs::File f;
-    return f.Open("/proc/self/clear_refs", pfs::OpenMode::Append) == pfs::OpenResult::Ok &&
-           f.Write("5", 1);
-}
-
-template <class F>
-double Seconds(F f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 int Fail(const std::string& what) {
     std::fprintf(stderr, "bench textdb: %s\n", what.c_str());
     return 1;
@@ -65,19 +35,11 @@ int Fail(const std::string& what) {
 }  // namespace
 
 int main() {
-    const std::string dir = (std::filesystem::temp_directory_path() /
-                             ("kel-bench-textdb-" + std::to_string(std::random_device()())))
-                                .string();
+    const bench::ScratchDir scratch("kel-bench-textdb");
+    const std::string& dir = scratch.path();
     const std::string data = dir + "/Shop.dat";
     const std::string copy = dir + "/Copy.dat";
     if (!pfs::MakeDirs(dir)) return Fail("cannot create " + dir);
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup{dir};
 
     // Even keys, ascending; the inserts go in between.
     {
@@ -103,35 +65,35 @@ int main() {
     if (!InitialTextDB(0, 1, 1, data, msg)) return Fail(msg);
 
     // Peak memory of one insert, before anything else grows the process.
-    const bool reset = ResetPeak();
-    const long long before = StatusBytes("VmRSS:");
+    const bool reset = bench::ResetPeak();
+    const long long before = bench::StatusBytes("VmRSS:");
     if (!UpdateTextDB(0, 0, 0, "050001", Record(50001), msg)) return Fail(msg);
-    const long long peak = StatusBytes("VmHWM:");
+    const long long peak = bench::StatusBytes("VmHWM:");
     if (!reset) std::fprintf(stderr, "bench textdb: the peak could not be reset; memory is an upper bound\n");
 
     std::vector<double> copies, inserts, searches;
     for (int run = 0; run < kRuns; ++run) {
         bool ok = true;
-        copies.push_back(Seconds([&] { ok = pfs::CopyFile(data, copy); }));
+        copies.push_back(bench::Seconds([&] { ok = pfs::CopyFile(data, copy); }));
         if (!ok) return Fail("cannot copy " + data);
         const int key = 2 * (run * (kRecords / kRuns)) + 3;  // spread over the file
         char k[16];
         std::snprintf(k, sizeof k, "%6.6d", key);
-        inserts.push_back(Seconds([&] { ok = UpdateTextDB(0, 0, 0, k, Record(key), msg); }));
+        inserts.push_back(bench::Seconds([&] { ok = UpdateTextDB(0, 0, 0, k, Record(key), msg); }));
         if (!ok) return Fail(msg);
         std::string line;
         char last[16];
         std::snprintf(last, sizeof last, "%6.6d", 2 * kRecords);
-        searches.push_back(Seconds([&] { ok = SearchTextDB(0, last, "", line); }));
+        searches.push_back(bench::Seconds([&] { ok = SearchTextDB(0, last, "", line); }));
         if (!ok) return Fail(std::string("key not found: ") + last);
     }
 
-    const double copyTime = Median(copies);
+    const double copyTime = bench::Median(copies);
     std::fprintf(stderr, "bench textdb: %d records, %.1f MB; copy %.1f ms, insert %.1f ms, search %.1f ms\n",
-                 kRecords, fileBytes / 1e6, copyTime * 1e3, Median(inserts) * 1e3,
-                 Median(searches) * 1e3);
-    std::printf("bench textdb-insert: %.2f x copy (target <= 3)\n", Median(inserts) / copyTime);
-    std::printf("bench textdb-search: %.2f x copy (target <= 1)\n", Median(searches) / copyTime);
+                 kRecords, fileBytes / 1e6, copyTime * 1e3, bench::Median(inserts) * 1e3,
+                 bench::Median(searches) * 1e3);
+    std::printf("bench textdb-insert: %.2f x copy (target <= 3)\n", bench::Median(inserts) / copyTime);
+    std::printf("bench textdb-search: %.2f x copy (target <= 1)\n", bench::Median(searches) / copyTime);
     std::printf("bench textdb-insert-memory: %.2f x file size (target <= 3)\n",
                 static_cast<double>(peak - before) / fileBytes);
     return 0;

@@ -13,31 +13,11 @@
 #include <unistd.h>
 
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TestEnv.h"
 
 namespace {
 
-// Sets an environment variable for one test and restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
+using kel::ScopedEnv;
 
 // The reports ArgvReport wrote, each as its lines without "#end".
 std::vector<std::vector<std::string>> Reports(const std::string& file) {

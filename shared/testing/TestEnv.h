@@ -18,4 +18,19 @@ private:
     std::string config_, runtime_;
 };
 
+// Sets an environment variable for one test and restores it (or removes it
+// when it was not set) when the object goes.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 }  // namespace kel

@@ -4,9 +4,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -24,12 +26,6 @@ namespace {
 void SetErr(std::string* err, const std::string& msg) {
     if (err) *err = msg;
 }
-
-// What the reaping helper sends through the status pipe.
-struct StartReport {
-    int error;  // errno of the start, 0 when the program runs
-    pid_t pid;
-};
 
 bool IsExecutableFile(const std::string& disk) {
     struct stat st;
@@ -131,6 +127,25 @@ Process& Process::operator=(Process&& o) noexcept {
 }
 
 void Process::Release() {
+    if (pid_ > 0 && !ended_) {
+        const pid_t pid = pid_;
+        const int fd = fd_;
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            // Still running: one thread waits for it so it leaves no zombie.
+            try {
+                std::thread([pid, fd] {
+                    int st;
+                    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+                    }
+                    if (fd >= 0) close(fd);
+                }).detach();
+                fd_ = -1;
+            } catch (...) {
+                // No thread to be had: the zombie stays until this process ends.
+            }
+        }
+    }
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     pid_ = -1;
@@ -152,18 +167,29 @@ bool Process::Wait(int timeoutMs, int& exitCode) {
             long long rest = deadline - NowMs();
             left = rest < 0 ? 0 : static_cast<int>(rest);
         }
-        struct pollfd pfd = {fd_, POLLIN, 0};
-        int n = poll(&pfd, 1, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return false;  // still running after the bound
         int status = 0;
+        pid_t got;
+        if (fd_ >= 0) {
+            struct pollfd pfd = {fd_, POLLIN, 0};
+            const int n = poll(&pfd, 1, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return false;  // still running after the bound
+            got = waitpid(pid_, &status, 0);
+        } else {
+            got = waitpid(pid_, &status, WNOHANG);
+            if (got == 0) {
+                if (left == 0) return false;
+                struct timespec pause = {0, 2000000};
+                nanosleep(&pause, nullptr);
+                continue;
+            }
+        }
+        if (got < 0 && errno == EINTR) continue;
         ended_ = true;
-        // A helper that vanished without a report leaves no exit code.
-        exitCode_ = ReadAll(fd_, &status, sizeof status) ? ExitCodeOf(status) : -1;
-        close(fd_);
+        // Reaped by someone else (SIGCHLD ignored): no exit code to be had.
+        exitCode_ = got == pid_ ? ExitCodeOf(status) : -1;
+        if (fd_ >= 0) close(fd_);
         fd_ = -1;
         exitCode = exitCode_;
         return true;
@@ -229,7 +255,7 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
     if (!FindProgram(argv[0], program, err)) return false;
     if (!pfs::ToDisk(program, diskProgram, err)) return false;
 
-    // Everything the forked helper needs is prepared here: after fork it
+    // Everything the forked child needs is prepared here: after fork it
     // makes system calls only.
     std::vector<std::string> args(argv.size());
     for (size_t i = 0; i < argv.size(); ++i) {
@@ -286,6 +312,22 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         posix_spawnattr_destroy(&attr);
     };
 
+    if (proc) {
+        // A waited-for program is our own child, started without copying
+        // this process.
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+        pid_t child = -1;
+        const int rc = posix_spawn(&child, diskProgram.c_str(), &actions, &attr, cargs.data(), envp);
+        cleanup();
+        if (rc != 0) {
+            SetErr(err, "cannot start " + program + ": " + std::strerror(rc));
+            return false;
+        }
+        proc->pid_ = child;
+        proc->fd_ = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+        return true;
+    }
+
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         SetErr(err, std::string("pipe: ") + std::strerror(errno));
@@ -308,7 +350,6 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         return false;
     }
 
-    const bool waitable = proc != nullptr;
     pid_t first = fork();
     if (first < 0) {
         SetErr(err, std::string("fork: ") + std::strerror(errno));
@@ -318,31 +359,14 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         return false;
     }
     if (first == 0) {
-        // The first child only makes the helper an orphan and ends, so the
-        // caller reaps it at once and never has another child to reap.
+        // The child starts the program and ends at once, so the program is
+        // an orphan that init reaps, and the caller reaps this child now.
         const int out = fds[1];
         CloseOthers(out);
         ResetSignals();
-        if (waitable) {
-            pid_t helper = fork();
-            if (helper != 0) _exit(helper < 0 ? 1 : 0);
-        }
-        StartReport rep{0, -1};
         pid_t child = -1;
-        int rc = posix_spawn(&child, diskProgram.c_str(), &actions, &attr, cargs.data(), envp);
-        rep.error = rc;
-        rep.pid = rc == 0 ? child : -1;
-        WriteAll(out, &rep, sizeof rep);
-        if (rc != 0 || !waitable) _exit(0);
-        // The helper waits for its one child and reports how it ended.
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0) {
-            if (errno != EINTR) {
-                status = 0xFF00;  // exit code 255
-                break;
-            }
-        }
-        WriteAll(out, &status, sizeof status);
+        const int rc = posix_spawn(&child, diskProgram.c_str(), &actions, &attr, cargs.data(), envp);
+        WriteAll(out, &rc, sizeof rc);
         _exit(0);
     }
 
@@ -351,24 +375,16 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
     int st;
     while (waitpid(first, &st, 0) < 0 && errno == EINTR) {
     }
-    StartReport rep{0, -1};
-    if (!ReadAll(fds[0], &rep, sizeof rep)) {
+    int rc = 0;
+    const bool reported = ReadAll(fds[0], &rc, sizeof rc);
+    close(fds[0]);
+    if (!reported) {
         SetErr(err, "cannot start " + program);
-        close(fds[0]);
         return false;
     }
-    if (rep.error != 0) {
-        SetErr(err, "cannot start " + program + ": " + std::strerror(rep.error));
-        close(fds[0]);
+    if (rc != 0) {
+        SetErr(err, "cannot start " + program + ": " + std::strerror(rc));
         return false;
-    }
-    if (waitable) {
-        proc->pid_ = rep.pid;
-        proc->fd_ = fds[0];
-        proc->ended_ = false;
-        proc->exitCode_ = kStillRunning;
-    } else {
-        close(fds[0]);
     }
     return true;
 }

@@ -6,9 +6,12 @@
 // PATH; the current folder is never searched. Nothing here throws; failures
 // return false with a message in `err`.
 //
-// Every started program is reaped by a helper process of its own, never by
-// waitpid(-1): a program nobody waits for leaves no zombie behind, and a
-// caller that waits always gets the exit code of its own program.
+// A program started with a handle is a child of the caller, reaped through
+// its handle (or, when the handle is let go first, by a thread that waits for
+// that one program); one started without a handle is handed to init at once.
+// Nothing here calls waitpid(-1): a program nobody waits for leaves no zombie
+// behind, and a caller that waits always gets the exit code of its own
+// program.
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -62,7 +65,7 @@ public:
 private:
     friend bool Spawn(const std::vector<std::string>&, const SpawnOptions&, Process*, std::string*);
     pid_t pid_ = -1;
-    int fd_ = -1;          // status pipe from the reaping helper
+    int fd_ = -1;          // pidfd of the program; -1 where the system has none
     bool ended_ = false;
     int exitCode_ = kStillRunning;
 };

@@ -49,17 +49,19 @@ bool TParser::SetExpression(const std::string& text, std::string& message) {
         return false;
     }
     // The parser reads the text when it is first evaluated: both steps
-    // together decide whether the text is an expression.
+    // together decide whether the text is an expression. One parser per
+    // thread serves every expression: setting it up costs more than most
+    // evaluations.
     try {
-        mu::Parser parser;
+        thread_local mu::Parser parser;
         parser.SetExpr(text);
-        result_ = parser.Eval();
         int results = 0;
-        parser.Eval(results);
+        const double* values = parser.Eval(results);
         if (results != 1) {
             message = SyntaxMessage("more than one value");
             return false;
         }
+        result_ = values[0];
     } catch (const mu::Parser::exception_type& e) {
         message = SyntaxMessage(e.GetMsg());
         return false;

@@ -61,6 +61,9 @@ TEST(Expr, CaseTable) {
         {"3\t+1", pexpr::kExprSyntaxError, 0},
         {"１＋２", pexpr::kExprSyntaxError, 0},
         {"金額*2", pexpr::kExprSyntaxError, 0},
+        // a text after failures is read afresh
+        {"1+", pexpr::kExprSyntaxError, 0},
+        {"6/3", pexpr::kExprOk, 2},
     };
     for (const Case& c : cases) {
         double value = -12345;

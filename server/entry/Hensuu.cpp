@@ -43,6 +43,12 @@ std::string GetPublicValue(const TRunState& rs, int number) {
 
 std::string HenkanLine(const TRunState& rs, const std::string& text) {
     LogDetail("  .HenkanLine:");
+    // Every system variable starts with "$", a byte no double-byte
+    // character holds.
+    if (text.find('$') == std::string::npos) {
+        LogDetail("      End(HenkanLine):");
+        return text;
+    }
     std::string out = text;
     for (int n = 1; n <= kSystemVariableCount; ++n) {
         const std::string name = SystemVariableTable[n - 1];

@@ -52,7 +52,15 @@ void Split(TDateTime dt, std::int64_t& days, std::int64_t& ms) {
 TDateTime SystemNow() {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
-    return UnixToDateTime(ts.tv_sec, ts.tv_nsec);
+    // The local time of a second is looked up once: the log asks for the
+    // time of every line.
+    thread_local std::time_t lastSecond = -1;
+    thread_local TDateTime lastValue = 0;
+    if (ts.tv_sec != lastSecond) {
+        lastValue = UnixToDateTime(ts.tv_sec, 0);
+        lastSecond = ts.tv_sec;
+    }
+    return lastValue + static_cast<double>(ts.tv_nsec / 1000000) / kMsPerDay;
 }
 
 }  // namespace

@@ -140,9 +140,10 @@ std::size_t JFind(const std::string& sub, const std::string& text, std::size_t f
 
 int JPos(const std::string& sub, const std::string& text) {
     if (sub.empty() || text.empty()) return 0;
+    const char first = sub[0];
     int pos = 1;
     for (std::size_t i = 0; i < text.size(); i += CharLen(text, i), ++pos) {
-        if (text.compare(i, sub.size(), sub) == 0) return pos;
+        if (text[i] == first && text.compare(i, sub.size(), sub) == 0) return pos;
     }
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -31,58 +30,6 @@ bool IsExecutableFile(const std::string& disk) {
     struct stat st;
     if (stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return access(disk.c_str(), X_OK) == 0;
-}
-
-// Closes every descriptor from 3 up except `keep`. Runs in a forked child:
-// only system calls.
-void CloseOthers(int keep) {
-    if (keep > 3) close_range(3, static_cast<unsigned>(keep) - 1, 0);
-    if (close_range(static_cast<unsigned>(keep) + 1, ~0U, 0) == 0) return;
-    long max = sysconf(_SC_OPEN_MAX);
-    if (max < 0 || max > 65536) max = 65536;
-    for (int fd = keep + 1; fd < max; ++fd) close(fd);
-}
-
-bool WriteAll(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Reads exactly `size` bytes; false at the end of the pipe or on an error.
-bool ReadAll(int fd, void* data, size_t size) {
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t n = read(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void ResetSignals() {
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = SIG_DFL;
-    sigaction(SIGCHLD, &sa, nullptr);
-    sa.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &sa, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 int ExitCodeOf(int status) {
@@ -255,8 +202,6 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
     if (!FindProgram(argv[0], program, err)) return false;
     if (!pfs::ToDisk(program, diskProgram, err)) return false;
 
-    // Everything the forked child needs is prepared here: after fork it
-    // makes system calls only.
     std::vector<std::string> args(argv.size());
     for (size_t i = 0; i < argv.size(); ++i) {
         std::string e;
@@ -307,85 +252,22 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    auto cleanup = [&]() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-    };
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
-    if (proc) {
-        // A waited-for program is our own child, started without copying
-        // this process.
-        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-        pid_t child = -1;
-        const int rc = posix_spawn(&child, diskProgram.c_str(), &actions, &attr, cargs.data(), envp);
-        cleanup();
-        if (rc != 0) {
-            SetErr(err, "cannot start " + program + ": " + std::strerror(rc));
-            return false;
-        }
-        proc->pid_ = child;
-        proc->fd_ = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-        return true;
-    }
-
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        SetErr(err, std::string("pipe: ") + std::strerror(errno));
-        cleanup();
-        return false;
-    }
-    // Keep the pipe above the standard descriptors, whatever the caller closed.
-    for (int& fd : fds) {
-        if (fd < 3) {
-            int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-            close(fd);
-            fd = moved;
-        }
-    }
-    if (fds[0] < 0 || fds[1] < 0) {
-        SetErr(err, std::string("pipe: ") + std::strerror(errno));
-        if (fds[0] >= 0) close(fds[0]);
-        if (fds[1] >= 0) close(fds[1]);
-        cleanup();
-        return false;
-    }
-
-    pid_t first = fork();
-    if (first < 0) {
-        SetErr(err, std::string("fork: ") + std::strerror(errno));
-        close(fds[0]);
-        close(fds[1]);
-        cleanup();
-        return false;
-    }
-    if (first == 0) {
-        // The child starts the program and ends at once, so the program is
-        // an orphan that init reaps, and the caller reaps this child now.
-        const int out = fds[1];
-        CloseOthers(out);
-        ResetSignals();
-        pid_t child = -1;
-        const int rc = posix_spawn(&child, diskProgram.c_str(), &actions, &attr, cargs.data(), envp);
-        WriteAll(out, &rc, sizeof rc);
-        _exit(0);
-    }
-
-    close(fds[1]);
-    cleanup();
-    int st;
-    while (waitpid(first, &st, 0) < 0 && errno == EINTR) {
-    }
-    int rc = 0;
-    const bool reported = ReadAll(fds[0], &rc, sizeof rc);
-    close(fds[0]);
-    if (!reported) {
-        SetErr(err, "cannot start " + program);
-        return false;
-    }
+    // The program is our child, started without copying this process; a
+    // program nobody waits for is let go at once (see Release).
+    pid_t child = -1;
+    const int rc = posix_spawn(&child, diskProgram.c_str(), &actions, &attr, cargs.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
     if (rc != 0) {
         SetErr(err, "cannot start " + program + ": " + std::strerror(rc));
         return false;
     }
+    Process started;
+    started.pid_ = child;
+    started.fd_ = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (proc) *proc = std::move(started);
     return true;
 }
 

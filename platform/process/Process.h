@@ -6,12 +6,11 @@
 // PATH; the current folder is never searched. Nothing here throws; failures
 // return false with a message in `err`.
 //
-// A program started with a handle is a child of the caller, reaped through
-// its handle (or, when the handle is let go first, by a thread that waits for
-// that one program); one started without a handle is handed to init at once.
-// Nothing here calls waitpid(-1): a program nobody waits for leaves no zombie
-// behind, and a caller that waits always gets the exit code of its own
-// program.
+// A started program is a child of the caller, reaped through its handle, or,
+// when nobody waits for it (no handle, or the handle let go first), by a
+// thread that waits for that one program. Nothing here calls waitpid(-1): a
+// program nobody waits for leaves no zombie behind, and a caller that waits
+// always gets the exit code of its own program.
 #include <string>
 #include <sys/types.h>
 #include <vector>

@@ -2,13 +2,6 @@
 
 namespace quillet {
 
-const char* const SystemVariableTable[kSystemVariableCount] = {
-    "$NOW",    "$HHNNSS", "$HHNN",      "$MDHN",    "$TODAY", "$YEAR",   "$YYMMDD",
-    "$COOKIE", "$PGMENTRY", "$ENTRY",   "$USER",    "$AUTO",  "$DIR",    "$PROXY",
-    "$VERSION", "$VER",   "$HIDDEN",    "$TITLE",   "$DTFILE", "$REMOTE", "$LINKENTRY",
-    "$SESSION", "$HOST",  "$CMD",       "$MM",      "$DD",    "$LAST",   "$RECKEY",
-};
-
 const TCodeTextCaption TextAttrTable[kTextAttrCount] = {
     {"0", "0", "　"},          {"300", "0", "演算"},           {"51", "0", "パスワード（全角）"},
     {"53", "0", "パスワード"},  {"52", "0", "HIDDEN"},          {"10", "0", "指定値（テキスト）"},

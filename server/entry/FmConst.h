@@ -21,12 +21,6 @@ struct TCodeTextCaption {
 
 // ---- Tables the server consults ---------------------------------------------
 
-// The 28 system variables, numbered 1 to 28 in table order (index 0 is
-// number 1). The order matters: a longer name precedes the name it begins
-// with ("$HHNNSS" before "$HHNN", "$VERSION" before "$VER").
-constexpr int kSystemVariableCount = 28;
-extern const char* const SystemVariableTable[kSystemVariableCount];
-
 // Attribute codes of Text items: 30 rows of code, "0", caption.
 constexpr int kTextAttrCount = 30;
 extern const TCodeTextCaption TextAttrTable[kTextAttrCount];

@@ -118,7 +118,9 @@ extern const char* const KeypadPictureTable[12];
 extern const char* const KeypadKeyTable[12];
 // Version outputs: {code, display, variable}.
 extern const char* const VersionOutputTable[3][3];
-// The 28 system variables ("$NOW" ... "$RECKEY").
+// The 28 system variables ("$NOW" ... "$RECKEY"), numbered 1 to 28 in table
+// order (index 0 is number 1). The order matters: a longer name precedes the
+// name it begins with ("$HHNNSS" before "$HHNN", "$VERSION" before "$VER").
 constexpr int kSystemVariableCount = 28;
 extern const char* const SystemVariableTable[kSystemVariableCount];
 // Setting codes with their names: {"800", "データファイル"}, ...

@@ -53,7 +53,9 @@ TEST_F(EntCalcTest, ConvFieldReadsOneOrTwoDigits) {
     for (const auto& c : cases) {
         std::string text;
         EXPECT_EQ(ConvField(rs, c.expression, text), c.ok) << c.expression;
-        if (c.ok) EXPECT_EQ(text, c.text) << c.expression;
+        if (c.ok) {
+            EXPECT_EQ(text, c.text) << c.expression;
+        }
     }
 }
 

@@ -35,7 +35,9 @@ protected:
     void File(const std::string& name, const std::string& data, std::time_t mtime = 0) {
         const std::string path = rs.dataDir + "/" + name;
         kel::WriteBytes(path, data);
-        if (mtime) ASSERT_TRUE(pfs::SetMTime(path, mtime));
+        if (mtime) {
+            ASSERT_TRUE(pfs::SetMTime(path, mtime));
+        }
     }
     kel::TempDir dir;
     TRunState rs;

@@ -119,7 +119,9 @@ TEST(FmCheck, CheckTextTable) {
         SCOPED_TRACE(std::string(c.code) + " " + c.value);
         EXPECT_EQ(ok, c.accepted);
         EXPECT_EQ(message, c.message);
-        if (c.accepted) EXPECT_EQ(output, c.output);
+        if (c.accepted) {
+            EXPECT_EQ(output, c.output);
+        }
     }
 }
 

@@ -18,7 +18,9 @@ TEST(FsPath, BareNames) {
     for (const auto& c : cases) {
         std::string err;
         EXPECT_EQ(pfs::IsBareName(c.name, &err), c.ok) << c.name;
-        if (!c.ok) EXPECT_FALSE(err.empty());
+        if (!c.ok) {
+            EXPECT_FALSE(err.empty());
+        }
     }
 }
 

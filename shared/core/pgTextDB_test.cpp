@@ -496,7 +496,7 @@ TEST_F(TextDBTest, InsertWithTheNextKeyChosenUnderTheLock) {
     const std::string bytes = Read();
     int count = 0, ones = 0;
     for (std::size_t p = 0, q; (q = bytes.find("\r\n", p)) != std::string::npos; p = q + 2) {
-        char want[8];
+        char want[16];
         std::snprintf(want, sizeof want, "%4.4d\t", ++count);
         ASSERT_EQ(bytes.compare(p, 5, want), 0) << bytes.substr(p, q - p);
         ones += bytes.compare(p + 5, 9, "process 1") == 0;

@@ -4,7 +4,7 @@
 // lighttpd as a CGI program that only prints a fixed page of the same size,
 // measured in the same run on the same server.
 //
-// The demo root is made by platform/front/site/make-site in a temporary
+// The demo root is made by server/front/site/make-site in a temporary
 // folder from the programs of the build (build/bin), the server listens on a
 // free loopback port and is stopped at the end.
 #include <arpa/inet.h>
@@ -92,7 +92,7 @@ int main() {
 
     const std::string self = pfs::ProgramDir() + "/bench-front";
     const std::string binDir = pfs::DirName(pfs::ProgramDir()) + "/bin";
-    const std::string site = pfs::Normalize(pfs::DirName(__FILE__) + "/../platform/front/site");
+    const std::string site = pfs::Normalize(pfs::DirName(__FILE__) + "/../server/front/site");
     char tmpl[] = "/tmp/kel-bench-front-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     const std::string tmp = tmpl, root = tmp + "/root";

@@ -7,7 +7,7 @@
 
 extern char** environ;
 
-#include "platform/net/SmtpTestPeer.h"
+#include "shared/testing/SmtpTestPeer.h"
 #include "shared/testing/TempDir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/net/SmtpTestPeer.h"
+#include "shared/testing/SmtpTestPeer.h"
 #include "platform/registry/Registry.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/net/SmtpTestPeer.h"
+#include "shared/testing/SmtpTestPeer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The entry variables through the shared entry text reader, with the system
 // variables substituted as the form-entry server program does, so that the
 // front program numbers the record fields exactly as Quillet does.
-#include "platform/front/Front.h"
+#include "server/front/Front.h"
 #include "server/entry/Hensuu.h"
 #include "server/entry/RunState.h"
 #include "shared/core/EntryText.h"

@@ -1,5 +1,5 @@
 // Mordaunt: the front program, run as a CGI program by the web server (see
-// platform/front/Front.h). The Home folder that holds the server's
+// server/front/Front.h). The Home folder that holds the server's
 // "Setup.dat" is $KELVODRA_HOME when set, else the program's own folder.
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
-#include "platform/front/Front.h"
+#include "server/front/Front.h"
 
 namespace {
 

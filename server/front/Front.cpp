@@ -1,4 +1,4 @@
-#include "platform/front/Front.h"
+#include "server/front/Front.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/encoding/Encoding.h"
-#include "platform/front/Board.h"
+#include "server/front/Board.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "shared/core/HtmlTag.h"

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/front/Front.h"
+#include "server/front/Front.h"
 
 namespace front {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/fs/Fs.h"
-#include "platform/front/Board.h"
+#include "server/front/Board.h"
 #include "server/board/BoardCommon.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/HtmlTag.h"

@@ -16,8 +16,8 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
-#include "platform/front/Board.h"
-#include "platform/front/Front.h"
+#include "server/front/Board.h"
+#include "server/front/Front.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
 #include "shared/testing/TempDir.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/fs/Fs.h"
+#include "shared/core/EntryLines.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/TextUtil.h"
 
@@ -23,28 +24,6 @@ std::string FirstField(const std::string& line) { return line.substr(0, line.fin
 }  // namespace
 
 // ---- Lines -------------------------------------------------------------------------
-
-std::string EntryFieldText(const std::string& value) {
-    // TAB, CR and LF are single bytes below 0x40: never the trail byte of a
-    // double-byte character, so a byte scan is safe.
-    if (value.find_first_of("\t\r\n") == std::string::npos) return value;
-    std::string out;
-    out.reserve(value.size() + 8);
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\t') {
-            out += ' ';
-        } else if (c == '\r') {
-            out += "<BR>";
-            if (i + 1 < value.size() && value[i + 1] == '\n') ++i;
-        } else if (c == '\n') {
-            out += "<BR>";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string ItemLineText(const TArFormData& item, int row) {
     char num[16];

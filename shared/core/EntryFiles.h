@@ -18,13 +18,8 @@
 
 // ---- Lines -------------------------------------------------------------------------
 
-// A value as it is stored in one field of a line: CR LF, a lone CR and a lone
-// LF each become "<BR>" (the system's form of a line break inside a value),
-// TAB becomes a blank.
-std::string EntryFieldText(const std::string& value);
-
 // The item line of row `row`: "%3.3d" of `row`, then columns 2 to 19 of the
-// row, each after a TAB (EntryFieldText). No line end.
+// row, each after a TAB (EntryFieldText, EntryLines.h). No line end.
 std::string ItemLineText(const TArFormData& item, int row);
 
 // The text of field 1..15 of a cell line: 1 tableNo, 2 row, 3 column, 4 cell

@@ -103,20 +103,6 @@ TEST(EntryFiles, ItemLine) {
               "042\tLabel\t\t一行目<BR>二行目<BR>三<BR>四 と" + std::string(15, '\t') + "19");
 }
 
-TEST(EntryFiles, EntryFieldText) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {"plain 表ソ", "plain 表ソ"},
-        {"a\r\nb", "a<BR>b"},
-        {"a\rb", "a<BR>b"},
-        {"a\nb", "a<BR>b"},
-        {"a\n\rb", "a<BR><BR>b"},
-        {"\r\n\r\n", "<BR><BR>"},
-        {"a\tb\t", "a b "},
-    };
-    for (const auto& c : cases) EXPECT_EQ(EntryFieldText(c.first), c.second) << c.first;
-}
-
 TEST(EntryFiles, GnumBlockEdges) {
     TEntryModel m;
     // Never given a table: the header says -1 and cells 0 to 2 follow.

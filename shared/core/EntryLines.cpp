@@ -9,6 +9,28 @@ const char* const kMaxItemOverMessage = "MAX Item Over";
 
 bool IsGnumLine(const std::string& line) { return line.compare(0, 4, "GNUM") == 0; }
 
+std::string EntryFieldText(const std::string& value) {
+    // TAB, CR and LF are single bytes below 0x40: never the trail byte of a
+    // double-byte character, so a byte scan is safe.
+    if (value.find_first_of("\t\r\n") == std::string::npos) return value;
+    std::string out;
+    out.reserve(value.size() + 8);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\t') {
+            out += ' ';
+        } else if (c == '\r') {
+            out += "<BR>";
+            if (i + 1 < value.size() && value[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            out += "<BR>";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool ExtractFormData(TArForm& items, int row, const std::string& line) {
     if (row < 0 || static_cast<std::size_t>(row) >= items.size()) {
         const std::size_t tab = line.find('\t');

@@ -18,6 +18,11 @@ extern const char* const kMaxItemOverMessage;  // "MAX Item Over"
 // True when the line begins with "GNUM" (exact case).
 bool IsGnumLine(const std::string& line);
 
+// A value as it is stored in one field of a line: CR LF, a lone CR and a lone
+// LF each become "<BR>" (the system's form of a line break inside a value),
+// TAB becomes a blank.
+std::string EntryFieldText(const std::string& value);
+
 // Parses one item line into row `row` of `items`: the first field (the stored
 // item number) is skipped, columns 2 to 18 take the next 17 TAB fields
 // (missing fields are empty; column 19 and anything after it is dropped),

@@ -6,6 +6,20 @@
 
 namespace {
 
+TEST(EntryLinesTest, EntryFieldText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"plain 表ソ", "plain 表ソ"},
+        {"a\r\nb", "a<BR>b"},
+        {"a\rb", "a<BR>b"},
+        {"a\nb", "a<BR>b"},
+        {"a\n\rb", "a<BR><BR>b"},
+        {"\r\n\r\n", "<BR><BR>"},
+        {"a\tb\t", "a b "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EntryFieldText(c.first), c.second) << c.first;
+}
+
 TEST(EntryLinesTest, ExtractFormDataTakesColumns2To18ByPosition) {
     TArForm items(3);
     items[2][FM_REQ] = "keep";

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shared/core/EntryFiles.h"
+#include "shared/core/EntryLines.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"

@@ -39,7 +39,7 @@ std::string SettingsLineText(int group, const std::string& code, int column,
 // group uses a number only when it writes a line; the 470 group always uses
 // one. The columns 3, 8, 9 and 12 of 470 come from `xml` and are written only
 // when that window exists (`xml` may be null: it was never created). Values
-// are stored on one line (EntryFieldText).
+// are stored on one line (EntryFieldText, EntryLines.h).
 void HenshuuSystemZokusei(const TPropertyRows& rows, const TXmlSettings* xml,
                           std::vector<std::string>& lines);
 

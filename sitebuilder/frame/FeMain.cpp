@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
@@ -34,7 +35,8 @@ namespace {
 
 TFormMenu* gFormMenu = nullptr;
 TFormSetup* gFormSetup = nullptr;
-TSetupModel* gSetupModel = nullptr;
+// The settings model outlives the settings window that binds to it.
+std::unique_ptr<TSetupModel> gSetupModel;
 
 // The guide's window title.
 const char* const kGuideTitle = "ガイド ウィザード";
@@ -480,10 +482,19 @@ TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::s
     SetMemoBuild(true, reg::RegKey::Kelvodra);
     EnsureFormMemo();
     auto* menu = new TFormMenu(programDir, args);
-    gSetupModel = new TSetupModel(programDir);
+    gSetupModel = std::make_unique<TSetupModel>(programDir);
     gSetupModel->log = WriteLog;
     gFormSetup = new TFormSetup(*gSetupModel, menu);
     gFormSetup->setWindowFlags(gFormSetup->windowFlags() | Qt::Window);
+    TSetupLinks& links = gFormSetup->links;
+    links.sysRootChanged = [menu](const std::string& root) { menu->SysRoot = root; };
+    links.userRootChanged = [menu](const std::string& root) { menu->UserRoot = root; };
+    links.userChanged = [menu](const std::string& user) {
+        menu->User = user;
+        menu->SetMainCaption();
+    };
+    links.showInitSite = [menu] { menu->ShowInitSite(); };
+    links.currentEntry = [menu] { return menu->Slots.Current(); };
     gFormSetup->SetupInitial(menu->SysRoot, [menu] { menu->InitEntryShow(menu->Start.user, menu->Start.entry); });
     menu->show();
     return menu;
@@ -495,6 +506,5 @@ void EndBrannock() {
         delete gFormMenu;  // owns the settings window
     }
     gFormSetup = nullptr;
-    delete gSetupModel;
-    gSetupModel = nullptr;
+    gSetupModel.reset();
 }

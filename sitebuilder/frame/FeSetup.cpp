@@ -24,7 +24,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/ItemEdit.h"
 
 namespace {
@@ -117,10 +117,11 @@ void TFormSetup::BuildSystemTab() {
     connect(sysRoot, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (loading_) return;
         model_.SetSysRoot(FromQt(t));
-        if (TFormMenu* m = FormMenu()) m->SysRoot = model_.EditSysRoot;
+        if (links.sysRootChanged) links.sysRootChanged(model_.EditSysRoot);
         loading_ = true;
         editUserDir_->setText(ToQt(model_.EditUserDir));
         loading_ = false;
+        if (links.userRootChanged) links.userRootChanged(model_.EditUserDir);
         UpdateLabels();
     });
     form->addRow(ToQt("システムディレクトリ"), sysRoot);
@@ -140,7 +141,7 @@ void TFormSetup::BuildSystemTab() {
     toControls_.push_back([this] { radioUser_->button(model_.RadioUser)->setChecked(true); });
     connect(radioUser_, &QButtonGroup::idClicked, this, [this](int id) {
         model_.ApplyRadioUser(id);
-        if (TFormMenu* m = FormMenu()) m->UserRoot = model_.EditUserDir;
+        if (links.userRootChanged) links.userRootChanged(model_.EditUserDir);
         ModelToControls();
     });
     form->addRow(ToQt("ユーザーフォルダー"), radioBox);
@@ -148,7 +149,7 @@ void TFormSetup::BuildSystemTab() {
     editUserDir_ = userDir;
     connect(userDir, &QLineEdit::textChanged, this, [this] {
         if (loading_) return;
-        if (TFormMenu* m = FormMenu()) m->UserRoot = model_.EditUserDir;
+        if (links.userRootChanged) links.userRootChanged(model_.EditUserDir);
         UpdateLabels();
     });
     form->addRow(ToQt("ユーザールート"), userDir);
@@ -455,7 +456,7 @@ void TFormSetup::SetupInitial(const std::string& sysRoot, const std::function<vo
         std::string message;
         if (!model_.FirstStart(message)) WriteLog(message);
         SetStatus(message);
-        if (TFormMenu* m = FormMenu()) m->SysRoot = model_.EditSysRoot;
+        if (links.sysRootChanged) links.sysRootChanged(model_.EditSysRoot);
     }
     ModelToControls();
     // SetInitEntry
@@ -470,10 +471,7 @@ void TFormSetup::SetupInitial(const std::string& sysRoot, const std::function<vo
 }
 
 void TFormSetup::UserFieldChanged() {
-    if (TFormMenu* m = FormMenu()) {
-        m->User = model_.EditUser;
-        m->SetMainCaption();
-    }
+    if (links.userChanged) links.userChanged(model_.EditUser);
     std::string entryDir, dataDir;
     SetUpEntryDir(model_.EditUser, entryDir, dataDir);
     UpdateLabels();
@@ -529,7 +527,7 @@ void TFormSetup::UserChange() {
         Dialogs().MessageBox("ユーザー名が正しくありません: " + user + " (" + err + ")", "設定", mbOK | mbIconError);
         return;
     }
-    if (TEntryHolder* w = CurrentEntryWindow()) {
+    if (TEntryHolder* w = CurrentEntry()) {
         w->User = user;
         w->SetStatus(user);
     }
@@ -558,7 +556,7 @@ void TFormSetup::UserChange() {
             return;
         }
     }
-    if (TFormMenu* m = FormMenu()) m->ShowInitSite();
+    if (links.showInitSite) links.showInitSite();
 }
 
 bool TFormSetup::ExecBrowser(const std::string& address) {
@@ -579,6 +577,8 @@ bool TFormSetup::ExecBrowser2(const std::string& address) {
     if (!status.empty()) SetStatus(status);
     return ok;
 }
+
+TEntryHolder* TFormSetup::CurrentEntry() const { return links.currentEntry ? links.currentEntry() : nullptr; }
 
 void TFormSetup::FlipDeveloperItems() {
     const bool on = !menuPopup_->isVisible();
@@ -610,7 +610,7 @@ void TFormSetup::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFormSetup::MoveHiddenClick() {
-    TEntryHolder* w = CurrentEntryWindow();
+    TEntryHolder* w = CurrentEntry();
     if (!w) return;
     std::string message;
     if (MoveHiddenItems(w->Model.arForm, w->Model.glCount, message) > 0) {
@@ -620,7 +620,7 @@ void TFormSetup::MoveHiddenClick() {
 }
 
 void TFormSetup::ReplaceClick() {
-    TEntryHolder* w = CurrentEntryWindow();
+    TEntryHolder* w = CurrentEntry();
     if (!w) return;
     std::string message;
     const int n = ReplaceItemText(w->Model.arForm, w->Model.glCount, FromQt(editTarget_->text()),
@@ -642,7 +642,7 @@ void TFormSetup::EntryCopyClick() {
         Dialogs().MessageBox(m, "エントリ・コピー", mbOK | mbIconWarning);
         return;
     }
-    TEntryHolder* w = CurrentEntryWindow();
+    TEntryHolder* w = CurrentEntry();
     if (!w) return;
     std::string message;
     const bool ok = w->ReadEntryOf(user, entry, message);

@@ -19,6 +19,21 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class TEntryHolder;
+
+// How the settings window reaches the frame and its entry windows. The links
+// are wired where the frame is made (StartBrannock); an empty link is left
+// out (the window then works on its model alone).
+struct TSetupLinks {
+    // The system root, the user root or the user of the fields changed.
+    std::function<void(const std::string& sysRoot)> sysRootChanged;
+    std::function<void(const std::string& userRoot)> userRootChanged;
+    std::function<void(const std::string& user)> userChanged;
+    // After a user change: the site management starts again for the user.
+    std::function<void()> showInitSite;
+    // The current entry window, nullptr when none.
+    std::function<TEntryHolder*()> currentEntry;
+};
 
 class TFormSetup : public QMainWindow {
     Q_OBJECT
@@ -42,6 +57,9 @@ public:
 
     bool ExecBrowser(const std::string& address);
     bool ExecBrowser2(const std::string& address);
+
+    // The frame's side; set before SetupInitial.
+    TSetupLinks links;
 
     // The help window (another unit): tab caption and topic; none yet: the
     // status bar says so.
@@ -78,6 +96,7 @@ private:
     void UserFieldChanged();
     void PickFile(std::string TSetupModel::*field, QLineEdit* edit);
     void FlipDeveloperItems();
+    TEntryHolder* CurrentEntry() const;
 
     TSetupModel& model_;
     bool loading_ = false;

@@ -177,6 +177,31 @@ TEST_F(Brannock, SystemRootFieldCarriesTheUserRoot) {
     sys->setText(ToQt("/srv/kel"));
     EXPECT_EQ(QString("/srv/kel/User"), Find<QLineEdit>("EditUserDir")->text());
     EXPECT_EQ("/srv/kel", FormMenu()->SysRoot);
+    EXPECT_EQ("/srv/kel/User", FormMenu()->UserRoot);
+}
+
+// Without a frame the window works on its model and tells its links only.
+TEST_F(Brannock, SettingsWindowReachesTheFrameOnlyThroughItsLinks) {
+    TSetupModel model(home);
+    TFormSetup setup(model);
+    std::vector<std::string> calls;
+    setup.links.sysRootChanged = [&](const std::string& r) { calls.push_back("sysRoot " + r); };
+    setup.links.userRootChanged = [&](const std::string& r) { calls.push_back("userRoot " + r); };
+    setup.links.userChanged = [&](const std::string& u) { calls.push_back("user " + u); };
+    setup.links.showInitSite = [&] { calls.push_back("site"); };
+    setup.SetupInitial(root, [&] { calls.push_back("initEntryShow"); });
+    ASSERT_EQ(nullptr, FormMenu());
+    EXPECT_EQ((std::vector<std::string>{"sysRoot " + root, "user Guest", "initEntryShow"}), calls);
+
+    calls.clear();
+    setup.findChild<QLineEdit*>("EditUser")->setText("Alice");
+    setup.findChild<QPushButton*>("BtUserChange")->click();
+    EXPECT_EQ("Alice ユーザー変更完了", setup.StatusText());
+    setup.findChild<QPushButton*>("Button4")->click();  // no entry window: nothing to do
+    setup.findChild<QLineEdit*>("EditSysRoot")->setText("/srv/kel");
+    EXPECT_EQ((std::vector<std::string>{"user Alice", "user Alice", "site", "sysRoot /srv/kel",
+                                        "userRoot /srv/kel/User"}),
+              calls);
 }
 
 TEST_F(Brannock, F1AsksForTheFieldsTopic) {

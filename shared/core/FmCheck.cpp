@@ -158,9 +158,12 @@ std::string FormatCheckError(const std::string& label, const std::string& data) 
 
 int LastCheckCode() { return gLastCheckCode; }
 
-bool TandokuHanniCheck(const std::string& value, const std::string& options,
-                       std::string& message) {
-    LogLine(".TandokuHanniCheck :" + value + " " + options);
+namespace {
+
+// The range check of TandokuHanniCheck; the log shows `shown` for the value.
+bool HanniCheck(const std::string& value, const std::string& options, std::string& message,
+                const std::string& shown) {
+    LogLine(".TandokuHanniCheck :" + shown + " " + options);
     std::string rest = options;
     int v = 0, bound = 0;
     const bool valueIsInt = TryStrToInt(value, v);
@@ -179,6 +182,16 @@ bool TandokuHanniCheck(const std::string& value, const std::string& options,
         }
     }
     return true;
+}
+
+// The values of password items (codes 51 and 53) never reach the log.
+bool IsSecretCode(int code) { return code == 51 || code == 53; }
+
+}  // namespace
+
+bool TandokuHanniCheck(const std::string& value, const std::string& options,
+                       std::string& message) {
+    return HanniCheck(value, options, message, value);
 }
 
 bool CheckWareki(int era, int eraYear, int month, int day, TDateTime& date) {
@@ -248,7 +261,11 @@ bool CheckYMDFormat(const std::string& text) {
 bool CheckText(const TFmCheckItems& items, const std::string& code, std::string& message,
                std::string& output, std::string fmKanren, std::string kanren,
                const std::string& value) {
-    LogLine("(FmCheck).CheckText(code:" + code + ";str:" + value + ";kanren:" + kanren +
+    int c = 0;
+    const bool numeric = TryStrToInt(code, c);
+    const bool secret = numeric && IsSecretCode(c);
+    const auto shown = [secret](const std::string& text) { return secret ? std::string("****") : text; };
+    LogLine("(FmCheck).CheckText(code:" + code + ";str:" + shown(value) + ";kanren:" + shown(kanren) +
             ";fmKanren:" + fmKanren + ")");
     message.clear();
     int n = 0;
@@ -258,12 +275,11 @@ bool CheckText(const TFmCheckItems& items, const std::string& code, std::string&
         if (items.FindRelation(fmKanren, item, related)) {
             fmKanren = std::to_string(item);
             kanren = related;
-            LogLine(" PerValue(kanren) :" + kanren + "  fmKanren:" + fmKanren + " ");
+            LogLine(" PerValue(kanren) :" + shown(kanren) + "  fmKanren:" + fmKanren + " ");
         }
     }
     output.clear();
-    int c = 0;
-    if (!TryStrToInt(code, c)) {
+    if (!numeric) {
         if (!code.empty()) message = "Error CheckText Code : " + code;
         LogLine(" error code");
         gLastCheckCode = 0;
@@ -307,7 +323,7 @@ bool CheckText(const TFmCheckItems& items, const std::string& code, std::string&
         return false;
     }
     output = value;
-    return TandokuHanniCheck(output, fmKanren, message);
+    return HanniCheck(output, fmKanren, message, shown(output));
 }
 
 bool CheckOutputZokusei(const TFmCheckItems& items, TArForm& arForm, int index,

@@ -43,7 +43,8 @@ std::string FormatCheckError(const std::string& label, const std::string& data);
 //   - Otherwise the code's check; when it accepts, output := the value as
 //     entered and the range options of fmKanren decide (TandokuHanniCheck).
 // True when the value is accepted; false with the reason in `message`.
-// `message` is emptied first.
+// `message` is emptied first. The check is logged; for the password codes 51
+// and 53 the log shows the value and the related value as "****".
 bool CheckText(const TFmCheckItems& items, const std::string& code, std::string& message,
                std::string& output, std::string fmKanren, std::string kanren,
                const std::string& value);

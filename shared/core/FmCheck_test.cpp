@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/core/LogCommon.h"
+#include "shared/testing/TempDir.h"
+
 namespace {
 
 // Items 1 to 3 with values; item 2 carries the relation name "%price".
@@ -132,6 +135,27 @@ TEST(FmCheck, LastCheckCodeNamesTheDispatchedCode) {
     EXPECT_EQ(LastCheckCode(), 110);
     CheckText(items, "abc", message, output, "", "", "1");
     EXPECT_EQ(LastCheckCode(), 0);
+}
+
+TEST(FmCheck, PasswordValuesReachTheLogMasked) {
+    kel::TempDir dir;
+    const std::string path = dir / "Quillet.log";
+    FakeItems items;
+    items.values[2] = "rel-secret";
+    ASSERT_TRUE(OpenLog(1, path));
+    std::string message, output;
+    for (const char* code : {"51", "53"}) {
+        EXPECT_TRUE(CheckText(items, code, message, output, "price", "", "typed-secret")) << code;
+        EXPECT_EQ(output, "typed-secret");  // the value itself is unchanged
+        EXPECT_TRUE(CheckText(items, code, message, output, "$MAX=5", "kanren-secret", "typed-secret"));
+    }
+    CheckText(items, "1", message, output, "", "", "plain-value");
+    CloseLog();
+    const std::string log = kel::ReadBytes(path);
+    for (const char* secret : {"typed-secret", "rel-secret", "kanren-secret"})
+        EXPECT_EQ(std::string::npos, log.find(secret)) << secret;
+    EXPECT_NE(std::string::npos, log.find("str:****;kanren:****"));
+    EXPECT_NE(std::string::npos, log.find("plain-value"));  // other codes log the value as before
 }
 
 TEST(FmCheck, EraTexts) {

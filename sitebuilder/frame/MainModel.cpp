@@ -114,8 +114,14 @@ void TRireki::Read(reg::TRegIniFile& r, const std::string& prefix) {
 }
 
 void TRireki::Write(reg::TRegIniFile& r, const std::string& prefix) const {
-    for (std::size_t i = 0; i < items.size(); ++i)
-        r.WriteString("Setup", prefix + std::to_string(i), items[i]);  // a failed item is skipped
+    for (int i = 0; i < kShown; ++i) {
+        const std::string name = prefix + std::to_string(i);
+        if (i < static_cast<int>(items.size())) {
+            r.WriteString("Setup", name, items[static_cast<std::size_t>(i)]);  // a failed item is skipped
+        } else if (r.ValueExists("Setup", name)) {
+            r.DeleteKey("Setup", name);  // an empty key Read skipped: no stale copy stays behind
+        }
+    }
 }
 
 // ---- Frame values -------------------------------------------------------------------------

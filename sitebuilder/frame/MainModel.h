@@ -61,7 +61,9 @@ public:
     // Reads "<prefix>0" to "<prefix>9" of section "Setup"; empty values are
     // left out.
     void Read(reg::TRegIniFile& r, const std::string& prefix);
-    // Writes every item as "<prefix><i>"; an item that fails is skipped.
+    // Writes the first kShown items as "<prefix>0" to "<prefix>9", the keys
+    // Read reads, and deletes those of them the list does not fill; an item
+    // that fails is skipped. No key past "<prefix>9" is written.
     void Write(reg::TRegIniFile& r, const std::string& prefix) const;
 };
 

@@ -23,3 +23,10 @@ std::string UserRootRule(const std::string& sysRoot, const std::string& storedUs
     if (sysRoot.empty()) return std::string();
     return sysRoot.back() == '/' ? sysRoot + "User" : sysRoot + "/User";
 }
+
+std::string UserFolderName(const std::string& user) {
+    // Three single-byte letters: no double-byte character can match.
+    if (user.size() == 3 && (user[0] | 0x20) == 's' && (user[1] | 0x20) == 'y' && (user[2] | 0x20) == 's')
+        return "Sys";
+    return user;
+}

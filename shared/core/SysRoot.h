@@ -16,3 +16,9 @@ std::string UserRootRule(const std::string& sysRoot, const std::string& storedUs
 
 // The user of a fresh installation.
 inline const char* DefaultUserName() { return "Guest"; }
+
+// The folder name of a user below the user root. Folder names have one
+// spelling: the module user "SYS" is the folder "Sys" (whatever the case of
+// its letters, as they all named one folder where the system began); any
+// other user's folder takes the user's name as it is.
+std::string UserFolderName(const std::string& user);

@@ -24,3 +24,11 @@ TEST(SysRoot, UserRootBelowTheRootUnlessStored) {
     EXPECT_EQ("", UserRootRule("", ""));
     EXPECT_STREQ("Guest", DefaultUserName());
 }
+
+TEST(SysRoot, TheModuleUserHasOneFolderSpelling) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SYS", "Sys"}, {"Sys", "Sys"}, {"sys", "Sys"},
+        {"SYSX", "SYSX"}, {"SY", "SY"}, {"Guest", "Guest"}, {"ユーザー", "ユーザー"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.second, UserFolderName(c.first)) << c.first;
+}

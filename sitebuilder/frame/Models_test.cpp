@@ -151,6 +151,11 @@ TEST(SetupModel, OnCodesAndDefaults) {
     EXPECT_EQ(3000, m.SpMax);
     EXPECT_EQ("SYS", m.EditModule);
     EXPECT_EQ("Guest", m.EditUser);
+    m.SetSysRoot(f.root);
+    EXPECT_EQ(f.root + "/User/Sys/Module", m.GetModuleDir());  // the folder Sys, as the server reads it
+    m.EditModule.clear();
+    EXPECT_EQ(f.root + "/User/Guest/Module", m.GetModuleDir());
+    m.EditModule = "SYS";
     EXPECT_EQ("127.0.0.1", m.EditHostRoot);
     struct Case {
         const char* section;

@@ -279,7 +279,7 @@ void TSetupModel::SetSysRoot(const std::string& root) {
 
 std::string TSetupModel::GetModuleDir() const {
     const std::string user = EditModule.empty() ? EditUser : EditModule;
-    return EditUserDir + "/" + user + "/Module";
+    return EditUserDir + "/" + UserFolderName(user) + "/Module";
 }
 
 std::string TSetupModel::GetPatternDir() const { return EditSysRoot + "/" + EditPattern; }

@@ -125,8 +125,9 @@ public:
     void ApplyRadioUser(int index);
     // A changed system root: with the standard choice the user root follows.
     void SetSysRoot(const std::string& root);
-    // <user root>/<module user>/Module; the module user is EditModule, else the
-    // current user.
+    // <user root>/<folder of the module user>/Module (UserFolderName: the
+    // module user "SYS" is the folder Sys); the module user is EditModule,
+    // else the current user.
     std::string GetModuleDir() const;
     // <system root>/<EditPattern>.
     std::string GetPatternDir() const;

@@ -63,7 +63,8 @@ std::string HenkanLine(const THensuuLookup& vars, const std::string& text) {
 
 namespace {
 
-std::string ConvWord(const THensuuLookup& vars, const std::string& word, const std::string& relation) {
+std::string ConvWord(const THensuuLookup& vars, const std::string& word,
+                     const std::string& relation) {
     if (JPos("%\"", word) > 0) {
         LogLine(" 変換対象外(ConvSystemHensuu):");
         return word;

@@ -5,10 +5,10 @@
 #include "platform/expr/Expr.h"
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
-#include "server/entry/Hensuu.h"
 #include "server/entry/Tag.h"
 #include "server/entry/FmConst.h"
 #include "shared/core/FileUtil.h"
+#include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -55,7 +55,7 @@ bool TRunCheckItems::FindRelation(const std::string& name, int& item, std::strin
 }
 
 std::string TRunCheckItems::ReplaceAllVariable(const std::string& text) const {
-    return quillet::ReplaceAllVariable(rs_, text);
+    return ::ReplaceAllVariable(rs_, text);
 }
 
 // ---- Permission and item values -------------------------------------------------

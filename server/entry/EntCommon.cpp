@@ -297,21 +297,6 @@ std::string ConvLineBreak(bool toBR, const std::string& text) {
     return out;
 }
 
-std::string ReferrerFolder(const TRunState& rs) {
-    const std::string ref = rs.Env("HTTP_REFERER");
-    std::size_t slash = ref.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    return ref.substr(0, slash);
-}
-
-bool NumericPrefix(std::string& text) {
-    std::string head = text.substr(0, text.find('.'));
-    int v;
-    if (TryToInt(head, v)) return true;
-    text.clear();
-    return false;
-}
-
 void AssignIfEmpty(std::string& target, const std::string& text) {
     if (target.empty()) target = text;
 }

@@ -79,11 +79,6 @@ int RelationNumber(const TRunState& rs, int item);
 std::string AttrText(const std::string& name, const std::string& value);
 // "<BR>" (any case) and "#$@" become "<BR>" when `toBR`, else CR LF.
 std::string ConvLineBreak(bool toBR, const std::string& text);
-// "HTTP_REFERER" without its last "/" part.
-std::string ReferrerFolder(const TRunState& rs);
-// True when the text before the first "." is an integer; otherwise the text
-// is emptied and false.
-bool NumericPrefix(std::string& text);
 // The target takes the text only when it is empty.
 void AssignIfEmpty(std::string& target, const std::string& text);
 

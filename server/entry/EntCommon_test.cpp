@@ -187,13 +187,6 @@ TEST_F(EntCommonTest, ItemRoutines) {
     EXPECT_EQ(ConvLineBreak(false, "a<br>b<BR>c#$@d"), "a\r\nb\r\nc\r\nd");
     EXPECT_EQ(ConvLineBreak(true, "a#$@b"), "a<BR>b");
 
-    env["HTTP_REFERER"] = "http://h/a/b.html";
-    EXPECT_EQ(ReferrerFolder(rs), "http://h/a");
-    std::string t = "12.5.6.7";
-    EXPECT_TRUE(NumericPrefix(t));
-    t = "host.example";
-    EXPECT_FALSE(NumericPrefix(t));
-    EXPECT_EQ(t, "");
     std::string target;
     AssignIfEmpty(target, "a");
     AssignIfEmpty(target, "b");

@@ -5,11 +5,11 @@
 
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
-#include "server/entry/Hensuu.h"
 #include "server/entry/ListTable.h"
 #include "server/entry/RecCommon.h"
 #include "server/entry/RecordEngine.h"
 #include "server/entry/Tag.h"
+#include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/TextUtil.h"

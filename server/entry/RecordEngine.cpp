@@ -7,7 +7,6 @@
 
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
-#include "server/entry/Hensuu.h"
 #include "server/entry/HtmlAttr.h"
 #include "server/entry/ListTable.h"
 #include "server/entry/StageHooks.h"
@@ -15,6 +14,7 @@
 #include "server/entry/Tag.h"
 #include "server/entry/WbPreview.h"
 #include "shared/core/EntryText.h"
+#include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/TextUtil.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The run state of one form-entry server run: every value the stages of a
 // run share, from the command line to the written fragment. One object lives
-// for one run; the stages take it as their first argument.
+// for one run; the stages take it as their first argument. It is also what
+// the variable routines (shared/core/Hensuu) read of the run.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "server/entry/WbState.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/FmConst.h"
+#include "shared/core/Hensuu.h"
 #include "shared/core/TDParm.h"
 
 namespace quillet {
@@ -26,7 +28,7 @@ constexpr int kMaxTables = 15;
 // The most table cells an entry has (cells 0 to 299).
 constexpr int kMaxTDNumber = 300;
 
-struct TRunState {
+struct TRunState : public THensuuLookup {
     // ---- What the process gives the run ----
     // Arguments as the process received them (argument 1 first), Shift_JIS.
     std::vector<std::string> argv;
@@ -115,7 +117,22 @@ struct TRunState {
     TCalcState calc;
 
     // The value of an environment variable through getEnv.
-    std::string Env(const std::string& name) const { return getEnv ? getEnv(name) : std::string(); }
+    std::string Env(const std::string& name) const override {
+        return getEnv ? getEnv(name) : std::string();
+    }
+
+    // ---- The run as the variable routines see it (RunState.cpp) ----
+    std::string User() const override;           // user
+    std::string LinkEntry() const override;      // linkEntry
+    std::string ProgramEntry() const override;   // PGMENTRY
+    std::string Title() const override;          // titleValue
+    std::string RecordKey() const override;      // sys_key
+    int ItemCount() const override;              // glCount, within arForm
+    std::string ItemField(int item, int column) const override;
+    std::string ItemValue(int item) const override;  // DisplayValue
+    int VariableCount() const override;          // arValue
+    std::string VariableName(int k) const override;
+    std::string VariableValue(int k) const override;  // arData
 };
 
 // Text to integer: an optional sign and decimal digits, nothing else. False

@@ -4,11 +4,11 @@
 
 #include "server/entry/EntCalc.h"
 #include "server/entry/EntCommon.h"
-#include "server/entry/Hensuu.h"
 #include "server/entry/HtmlAttr.h"
 #include "server/entry/Tag.h"
 #include "server/entry/WbCalendar.h"
 #include "server/entry/WbPreview.h"
+#include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/TextUtil.h"

@@ -4,10 +4,10 @@
 
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
-#include "server/entry/Hensuu.h"
 #include "server/entry/HtmlAttr.h"
 #include "server/entry/StageHooks.h"
 #include "server/entry/Tag.h"
+#include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/TextUtil.h"

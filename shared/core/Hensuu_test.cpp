@@ -1,11 +1,44 @@
-#include "server/entry/Hensuu.h"
+#include "shared/core/Hensuu.h"
 
 #include <gtest/gtest.h>
 
-#include "shared/core/DateTime.h"
+#include <functional>
+#include <vector>
 
-namespace quillet {
+#include "shared/core/DateTime.h"
+#include "shared/core/FmConst.h"
+
 namespace {
+
+// A run filled by hand: items 1 to glCount of arForm, the entry variables
+// as two lists, the environment through getEnv.
+struct TTestRun : public THensuuLookup {
+    std::string user, linkEntry, PGMENTRY, titleValue, sys_key;
+    std::function<std::string(const std::string&)> getEnv;
+    TArForm arForm;
+    int glCount = 0;
+    std::vector<std::string> arValue, arData;
+
+    std::string User() const override { return user; }
+    std::string LinkEntry() const override { return linkEntry; }
+    std::string ProgramEntry() const override { return PGMENTRY; }
+    std::string Title() const override { return titleValue; }
+    std::string RecordKey() const override { return sys_key; }
+    std::string Env(const std::string& name) const override {
+        return getEnv ? getEnv(name) : std::string();
+    }
+    int ItemCount() const override { return glCount; }
+    std::string ItemField(int item, int column) const override { return arForm[item][column]; }
+    std::string ItemValue(int item) const override {
+        return item >= 0 && item < static_cast<int>(arForm.size()) ? arForm[item][FM_VALUE]
+                                                                   : std::string();
+    }
+    int VariableCount() const override { return static_cast<int>(arValue.size()); }
+    std::string VariableName(int k) const override { return arValue[k]; }
+    std::string VariableValue(int k) const override {
+        return k < static_cast<int>(arData.size()) ? arData[k] : std::string();
+    }
+};
 
 class HensuuTest : public testing::Test {
 protected:
@@ -24,7 +57,7 @@ protected:
         rs.arForm[i][FM_KANREN] = relation;
         if (i > rs.glCount) rs.glCount = i;
     }
-    TRunState rs;
+    TTestRun rs;
 };
 
 TEST_F(HensuuTest, HenkanLineTable) {
@@ -77,7 +110,7 @@ TEST_F(HensuuTest, WordsAndItemReferences) {
     EXPECT_EQ(out, "head 03  x");
 
     Item(1, "0", "one");
-    Item(2, "0", " two ");
+    Item(2, "0", "two");
     Item(12, "0", "1,200");
     EXPECT_EQ(ParmHenkan(rs, "Total: $12 yen"), "Total: 1,200 yen");
     EXPECT_EQ(ParmHenkan(rs, "$x"), "$x");
@@ -131,7 +164,15 @@ TEST_F(HensuuTest, RelationsLevelAndBlanks) {
     EXPECT_EQ(GetKinshiTagLevel(rs), 2);
 
     EXPECT_EQ(ConvSpaceToNBSP("a b<td class=x>c d"), "a&nbsp;b<td class=x>c&nbsp;d");
+
+    rs.getEnv = [](const std::string&) { return std::string("http://h/a/b.html"); };
+    EXPECT_EQ(ReferrerFolder(rs), "http://h/a");
+    std::string t = "12.5.6.7";
+    EXPECT_TRUE(NumericPrefix(t));
+    EXPECT_EQ(t, "12.5.6.7");
+    t = "host.example";
+    EXPECT_FALSE(NumericPrefix(t));
+    EXPECT_EQ(t, "");
 }
 
 }  // namespace
-}  // namespace quillet

@@ -1,11 +1,11 @@
 #include "server/entry/Hensuu.h"
 
 #include "server/entry/EntCommon.h"
-#include "server/entry/FmConst.h"
 #include "server/entry/Tag.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 
 namespace quillet {
@@ -116,7 +116,7 @@ std::string ParmHenkan(const TRunState& rs, const std::string& text) {
     while (d < h.size() && h[d] >= '0' && h[d] <= '9') ++d;
     // The text itself stays out of the log: it may be a stored password.
     int n = 0;
-    if (d == dollar + 1 || !TryToInt(h.substr(dollar + 1, d - dollar - 1), n)) {
+    if (d == dollar + 1 || !TryStrToInt(h.substr(dollar + 1, d - dollar - 1), n)) {
         LogLine("      ERROR(ParmHenkan)");
         return h;
     }
@@ -196,7 +196,7 @@ bool VariableByNumber(const TRunState& rs, const std::string& text, std::string&
     const std::string after = text.substr(pct + 1);
     int n = 0;
     std::size_t digits = 0;
-    if (after.size() >= 2 && TryToInt(after.substr(0, 2), n) && after[0] >= '0' && after[0] <= '9') {
+    if (after.size() >= 2 && TryStrToInt(after.substr(0, 2), n) && after[0] >= '0' && after[0] <= '9') {
         digits = 2;
     } else if (!after.empty() && after[0] >= '0' && after[0] <= '9') {
         n = after[0] - '0';
@@ -214,7 +214,7 @@ bool LookupRelation(const TRunState& rs, const std::string& reference, std::stri
                     int& item) {
     if (!reference.empty() && reference[0] == '%') return false;
     int n = 0;
-    if (TryToInt(reference, n) && n != 0) {
+    if (TryStrToInt(reference, n) && n != 0) {
         item = n;
         return false;
     }
@@ -235,7 +235,7 @@ int GetKinshiTagLevel(const TRunState& rs) {
     for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
         if (rs.arForm[i][FM_ZOKUSEI] == "260") {
             LogLine("禁止タグレベル " + rs.arForm[i][FM_VALUE]);
-            if (!TryToInt(rs.arForm[i][FM_VALUE], level)) level = 4;
+            if (!TryStrToInt(rs.arForm[i][FM_VALUE], level)) level = 4;
             break;
         }
     }

@@ -118,8 +118,4 @@ struct TRunState {
     std::string Env(const std::string& name) const { return getEnv ? getEnv(name) : std::string(); }
 };
 
-// Text to integer: an optional sign and decimal digits, nothing else. False
-// (and `value` untouched) on anything else or on overflow.
-bool TryToInt(const std::string& text, int& value);
-
 }  // namespace quillet

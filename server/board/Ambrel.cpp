@@ -42,17 +42,6 @@ void AppendInt(std::string& s, long long v) {
     s.append(buf, r.ptr);
 }
 
-// "%4.4d"
-void AppendKey(std::string& s, int v) {
-    if (v >= 0 && v <= 9999) {
-        const char digits[] = {static_cast<char>('0' + v / 1000), static_cast<char>('0' + v / 100 % 10),
-                               static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
-        s.append(digits, 4);
-    } else {
-        s += Fmt("%4.4d", v);
-    }
-}
-
 // The date as the log shows it; consecutive lookups of one date are common.
 const std::string& DateText(TDateTime dt) {
     static TDateTime last = -1e300;
@@ -269,15 +258,15 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         // Threads whose newest posts share the date stay apart: the key of
         // the thread's first post decides between them, then the post's own.
         const bool reply = p.key != p.refKey && p.root >= 0;
-        AppendKey(key, reply ? posts[static_cast<std::size_t>(p.root)].key : p.key);
+        key += ZeroPad(reply ? posts[static_cast<std::size_t>(p.root)].key : p.key, 4);
         key += '-';
-        AppendKey(key, p.key);
+        key += ZeroPad(p.key, 4);
         logText = "Sort[";
         AppendInt(logText, static_cast<long long>(l));
         logText += "] (";
-        AppendKey(logText, p.key);
+        logText += ZeroPad(p.key, 4);
         logText += ") Ref(";
-        AppendKey(logText, p.refKey);
+        logText += ZeroPad(p.refKey, 4);
         logText += ") ";
         logText += DateText(p.date);
         logText += " ★KEY:";

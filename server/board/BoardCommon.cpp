@@ -161,7 +161,7 @@ std::string CutBytes(const std::string& text, int bytes) {
     return std::string(buffer);
 }
 
-std::string ThreadFilePath(const std::string& base, int n) { return base + Fmt("%4.4d", n) + ".dat"; }
+std::string ThreadFilePath(const std::string& base, int n) { return base + ZeroPad(n, 4) + ".dat"; }
 
 bool ReadIndexLines(const std::string& path, std::vector<std::string>& lines,
                     std::string& message) {

@@ -135,9 +135,9 @@ bool GetThreadFileList(const std::string& root, bool indexOrder, const std::stri
         const int count = GetRecordCount(path);
         LogLine(Fmt(" kensuu:%d", count));
         const std::string time = FormatDateTime("yyyy/mm/dd hh:nn", mtime);
-        const std::string key = indexOrder ? Fmt("%4.4d", 10000 - n)
-                                           : NewestFirstKey(time) + Fmt("%4.4d", n);
-        list.push_back(key + "\t" + Fmt("%4.4d", n) + "\t" + time + "\t" + std::to_string(count));
+        const std::string key = indexOrder ? ZeroPad(10000 - n, 4)
+                                           : NewestFirstKey(time) + ZeroPad(n, 4);
+        list.push_back(key + "\t" + ZeroPad(n, 4) + "\t" + time + "\t" + std::to_string(count));
         LogLine(" flist.Add :" + key);
     }
     std::sort(list.begin(), list.end(), TextLessCI());

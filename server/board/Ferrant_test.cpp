@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "server/board/BoardFixture.h"
+#include "shared/core/NumConv.h"
 
 namespace {
 
@@ -28,14 +29,9 @@ protected:
         return Read(Out());
     }
     void Thread(int n, const std::string& posts, int d, int h, int mi, int s) {
-        const std::string path = data + "/Board" + Fmt4(n) + ".dat";
+        const std::string path = data + "/Board" + ZeroPad(n, 4) + ".dat";
         Write(path, posts);
         SetTime(path, 2009, 6, d, h, mi, s);
-    }
-    static std::string Fmt4(int n) {
-        char b[8];
-        std::snprintf(b, sizeof b, "%4.4d", n);
-        return b;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/process/Process.h"
 #include "server/board/BoardFixture.h"
 #include "server/board/Ferrant.h"
+#include "shared/core/NumConv.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ std::string Head(const std::string& widthText) {
 const std::string kEmpty = "■ </TD><td>&nbsp;</td>";
 
 std::string Cell(int n, const std::string& title, const std::string& date) {
-    char nnnn[8];
-    std::snprintf(nnnn, sizeof nnnn, "%4.4d", n);
-    return "■ <a href=\"/bn/Mordaunt.exe?Parm=u!BoardInfo&Val=DATA!Board" + std::string(nnnn) + "\">" + title +
+    return "■ <a href=\"/bn/Mordaunt.exe?Parm=u!BoardInfo&Val=DATA!Board" + ZeroPad(n, 4) + "\">" + title +
            "</a></TD><td>" + date + "</td>";
 }
 
@@ -43,10 +42,9 @@ protected:
         return Read(Out());
     }
     void Thread(int n, int d, int h, int mi, int s = 0) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/Board%4.4d.dat", n);
-        Write(data + name, "1\t0\r\n");
-        SetTime(data + name, 2009, 6, d, h, mi, s);
+        const std::string path = data + "/Board" + ZeroPad(n, 4) + ".dat";
+        Write(path, "1\t0\r\n");
+        SetTime(path, 2009, 6, d, h, mi, s);
     }
 };
 

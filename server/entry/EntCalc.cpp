@@ -6,9 +6,10 @@
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
 #include "server/entry/Tag.h"
-#include "server/entry/FmConst.h"
 #include "shared/core/FileUtil.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/Hensuu.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -81,7 +82,7 @@ std::string GetFieldValue(const TRunState& rs, int n) {
         return replaced ? text : value;
     }
     int m = 0;
-    if (!TryToInt(relation, m)) m = 0;
+    if (!TryStrToInt(relation, m)) m = 0;
     if (m < 1 || m > ItemCount(rs)) return std::string();
     return DisplayValue(rs, m);
 }
@@ -156,9 +157,9 @@ bool KankyouHensuu(const TRunState& rs, int item, std::string& value) {
         return true;
     }
     const std::string& attr = row[FM_ZOKUSEI];
-    for (const TCodeTextCaption& a : OutputAttrTable) {
-        if (attr != a.code || a.text[0] == '\0') continue;
-        std::string v = EnvValue(rs, a.text);
+    for (const TZokuseiDef& a : OutputZokuseiTable) {
+        if (attr != a.code || a.sub[0] == '\0') continue;
+        std::string v = EnvValue(rs, a.sub);
         if (attr == "723") NumericPrefix(v);
         value = EscapeHtml(v);
         return true;
@@ -184,7 +185,7 @@ std::string ReceiveOutValue(const TRunState& rs, int item, const std::string& te
         const std::size_t dollar = piece.find('$');
         if (dollar != std::string::npos) piece = piece.substr(dollar + 1);
         int m = 0;
-        if (!TryToInt(JTrim(piece), m)) continue;
+        if (!TryStrToInt(JTrim(piece), m)) continue;
         if (calc) {
             if (m < 1 || m > count) continue;
             const std::string v = DisplayValue(rs, m);
@@ -195,7 +196,7 @@ std::string ReceiveOutValue(const TRunState& rs, int item, const std::string& te
                 else LogLine("   ERROR " + v);
             } else if (attr == "101") {
                 int n = 0;
-                if (TryToInt(v, n)) sum += n;
+                if (TryStrToInt(v, n)) sum += n;
                 else LogLine("   ERROR " + v);
             } else {
                 joined += v;
@@ -286,7 +287,7 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
     std::string data = JTrim(row[FM_REQ]);
     int related = 0;
     std::string relatedValue;
-    if (TryToInt(row[FM_KANREN], related) && related >= 1 && related <= ItemCount(rs))
+    if (TryStrToInt(row[FM_KANREN], related) && related >= 1 && related <= ItemCount(rs))
         relatedValue = rs.arForm[related][FM_REQ];
     else
         related = 0;
@@ -297,7 +298,8 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
             data = row[FM_VALUE];
             LogLine("   DEFAULT値:" + LogSafeValue(rs, item, data));
         } else if (row[kColRequired] != "on") {
-            if (row[FM_TYPE] == "Text" && !attr.empty() && TextAttrPosition(attr) == 0) {
+            // An attribute code the Text table does not know (each of its codes has a text).
+            if (row[FM_TYPE] == "Text" && !attr.empty() && GetZokuseiName(KIND_TEXT, attr).empty()) {
                 message = label + " Not Found 属性コード  " + attr + ":" + std::to_string(item);
                 return false;
             }
@@ -307,7 +309,7 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
         }
     }
     int n = 0;
-    const bool relation = TryToInt(row[FM_KANREN], n) && n != 0;
+    const bool relation = TryStrToInt(row[FM_KANREN], n) && n != 0;
     if (!((relation || !row[kColRequired].empty() || !data.empty()) && row[FM_TYPE] == "Text")) {
         LogLine(" not 関連 not 必須 and ブランク");
         return true;
@@ -383,7 +385,7 @@ bool TextDecoration(const std::string& text, std::string& prefix, std::string& s
         for (char& c : upper)
             if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
         bool paired = false;
-        for (const char* tag : FontStyleTags)
+        for (const char* tag : DecorationTagTable)
             if (upper == tag) paired = true;
         if (paired) {
             prefix += "<" + piece + ">";

@@ -1,52 +1,21 @@
 #include "server/entry/EntCommon.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "platform/fs/Fs.h"
-#include "server/entry/FmConst.h"
 #include "server/entry/Tag.h"
 #include "shared/core/EntryLines.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 
 namespace quillet {
 
 const char* const kSetupFileName = "Setup.dat";
-
-bool TryToInt(const std::string& text, int& value) {
-    std::size_t i = 0;
-    bool neg = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        neg = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size()) return false;
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        v = v * 10 + (text[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1) return false;
-    }
-    if (neg) v = -v;
-    if (v > INT_MAX || v < INT_MIN) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-namespace {
-
-int IntOr(const std::string& text, int fallback) {
-    int v = fallback;
-    return TryToInt(text, v) ? v : fallback;
-}
-
-
-}  // namespace
 
 bool FormInitial(TRunState& rs, int mode, const std::string& logName, std::string& message) {
     std::string data;
@@ -89,8 +58,8 @@ void SetTDGroup(TRunState& rs, const std::string& line) {
         LogLine(" INVALID(GNUM) *****  " + first);
         return;
     }
-    rs.curTDNumber = IntOr(count, 0);
-    int r = IntOr(rows, 0), c = IntOr(cols, 0);
+    rs.curTDNumber = StrToIntDef(count, 0);
+    int r = StrToIntDef(rows, 0), c = StrToIntDef(cols, 0);
     if (r != 0 && c != 0) {
         rs.tblRowMax[1] = r;
         rs.glRetsu[1] = c;
@@ -107,21 +76,21 @@ void SetParmTDValue(TRunState& rs, int field, int cell, const std::string& text)
     if (cell < 0 || cell >= kMaxTDNumber) return;
     TTDParm& td = rs.arTDParm[cell];
     switch (field) {
-        case 1: td.tableNo = IntOr(text, 1); break;
-        case 2: td.gyou = std::max(0, IntOr(text, 1)); break;
-        case 3: td.retsu = std::max(0, IntOr(text, 1)); break;
-        case 4: td.td = IntOr(text, 1); break;
-        case 5: td.rowspan = IntOr(text, 1); break;
-        case 6: td.colspan = IntOr(text, 1); break;
-        case 7: td.proxy = IntOr(text, 0); break;
+        case 1: td.tableNo = StrToIntDef(text, 1); break;
+        case 2: td.gyou = std::max(0, StrToIntDef(text, 1)); break;
+        case 3: td.retsu = std::max(0, StrToIntDef(text, 1)); break;
+        case 4: td.td = StrToIntDef(text, 1); break;
+        case 5: td.rowspan = StrToIntDef(text, 1); break;
+        case 6: td.colspan = StrToIntDef(text, 1); break;
+        case 7: td.proxy = StrToIntDef(text, 0); break;
         case 8: StrToFixedBuf(text, td.background); break;
-        case 9: td.align = IntOr(text, 0); break;
-        case 10: td.valign = IntOr(text, 0); break;
-        case 11: td.nowrap = IntOr(text, 0); break;
+        case 9: td.align = StrToIntDef(text, 0); break;
+        case 10: td.valign = StrToIntDef(text, 0); break;
+        case 11: td.nowrap = StrToIntDef(text, 0); break;
         case 12: StrToFixedBuf(text, td.sMember); break;
         case 13: StrToFixedBuf(text, td.bgcolor); break;
-        case 14: td.iwid = IntOr(text, 0); break;
-        case 15: td.ihei = IntOr(text, 0); break;
+        case 14: td.iwid = StrToIntDef(text, 0); break;
+        case 15: td.ihei = StrToIntDef(text, 0); break;
         default: LogLine(" Invalid(SetParmTDValue)"); break;
     }
 }
@@ -130,7 +99,7 @@ bool ReadTDLine(TRunState& rs, const std::string& line) {
     std::string cellText;
     std::vector<std::string> fields;
     SplitGnumCellLine(line, cellText, fields);
-    int cell = IntOr(cellText, 0);
+    int cell = StrToIntDef(cellText, 0);
     if (rs.curTDNumber <= 0) {
         LogLine(" ***************** Error curTDNumber:0");
         return false;
@@ -196,7 +165,7 @@ bool ReadFormEntry(TRunState& rs, std::string& message, const std::string& exten
             return false;
         }
         TArFormData& row = rs.arForm[i];
-        int t = IntOr(row[TBLNUM], 1);
+        int t = StrToIntDef(row[TBLNUM], 1);
         if (t < 1) t = 1;
         if (t > kMaxTables) {
             t = kMaxTables;
@@ -205,9 +174,9 @@ bool ReadFormEntry(TRunState& rs, std::string& message, const std::string& exten
         rs.KsTBLNumber = std::max(rs.KsTBLNumber, t);
         const bool hidden = row[FM_HIDE] == "on";
         int v;
-        if (TryToInt(row[FM_GYOU], v) && v > rs.tblRowMax[t] && !hidden) rs.tblRowMax[t] = v;
+        if (TryStrToInt(row[FM_GYOU], v) && v > rs.tblRowMax[t] && !hidden) rs.tblRowMax[t] = v;
         if (row[FM_TYPE] != "System") {
-            if (!TryToInt(row[FM_RETSU], v)) {
+            if (!TryStrToInt(row[FM_RETSU], v)) {
                 LogLine(" error tbl");
             } else if (v > rs.glRetsu[t] && !hidden) {
                 rs.glRetsu[t] = v;
@@ -276,7 +245,7 @@ int RelationNumber(const TRunState& rs, int item) {
     if (item < 0 || item >= static_cast<int>(rs.arForm.size())) return item;
     std::string rel = rs.arForm[item][FM_KANREN];
     std::string head = GetToken(";", rel);
-    return IntOr(head, item);
+    return StrToIntDef(head, item);
 }
 
 std::string AttrText(const std::string& name, const std::string& value) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "server/entry/FmConst.h"
 #include "server/entry/QuilletFixture.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/TDParm.h"
@@ -191,11 +190,6 @@ TEST_F(EntCommonTest, ItemRoutines) {
     AssignIfEmpty(target, "a");
     AssignIfEmpty(target, "b");
     EXPECT_EQ(target, "a");
-
-    EXPECT_EQ(TextAttrPosition("0"), 1);
-    EXPECT_EQ(TextAttrPosition("53"), 4);
-    EXPECT_EQ(TextAttrPosition("901"), 30);
-    EXPECT_EQ(TextAttrPosition("999"), 0);
 
     rs.arForm[4][FM_ZOKUSEI] = "53";
     EXPECT_EQ(LogSafeValue(rs, 4, "secret"), "****");

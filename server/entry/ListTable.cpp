@@ -7,6 +7,7 @@
 #include "server/entry/StageHooks.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WbCommon.h"
 
@@ -38,7 +39,7 @@ bool StartsWithCI(const std::string& text, const std::string& prefix) {
 
 bool SetTableFormat(TRunState& rs, const std::string& attribute, const std::string& value) {
     int code = 0;
-    if (!TryToInt(attribute, code) || code < 389 || code > 396 || attribute.size() != 3) return false;
+    if (!TryStrToInt(attribute, code) || code < 389 || code > 396 || attribute.size() != 3) return false;
     LogLine(".SetTableFormat " + attribute + " " + value);
     rs.list.tableSetting[code - 389] = value;
     if (code == 389 && value == "-1") rs.list.tableLess = true;
@@ -111,7 +112,7 @@ bool GetPageBreak(const TRunState& rs, int& pageSize, std::string& mode) {
         if (row[FM_ZOKUSEI] != "820") continue;
         found = true;
         int n = 20;
-        pageSize = TryToInt(row[FM_VALUE], n) && n != 0 ? n : 20;
+        pageSize = TryStrToInt(row[FM_VALUE], n) && n != 0 ? n : 20;
         mode = row[FM_OPTION];
     }
     return found;
@@ -124,14 +125,14 @@ void LinkExtract(const std::string& text, int& linkField, int& maxLength, std::s
     target.clear();
     query.clear();
     const std::string t = After(text, "TARGET=", "!");
-    if (JPos("MAX=", text) > 0 && !TryToInt(After(text, "MAX=", "!"), maxLength)) maxLength = 0;
+    if (JPos("MAX=", text) > 0 && !TryStrToInt(After(text, "MAX=", "!"), maxLength)) maxLength = 0;
     if (!t.empty()) target = " target=\"" + AttrQuote(t) + "\"";
     std::size_t at = JFind("LINK=", text);
     if (at != std::string::npos) {
         std::string rest = text.substr(at + 5);
         std::string number = GetToken("!", rest);
         int n = 0;
-        if (TryToInt(number, n)) {
+        if (TryStrToInt(number, n)) {
             linkField = n;
             query = rest;
         }
@@ -148,7 +149,7 @@ void SetHanniList(const std::string& range, std::vector<int>& noList) {
     std::string rest = range;
     std::string a = GetToken("-", rest);
     int from = 0, to = 0;
-    if (!TryToInt(a, from) || !TryToInt(rest, to)) {
+    if (!TryStrToInt(a, from) || !TryStrToInt(rest, to)) {
         LogLine(" ERROR .SetHanniList");
         return;
     }
@@ -176,7 +177,7 @@ void SetteiNoList(const TRunState& rs, std::vector<int>& noList) {
         std::string rest = rs.arForm[i][FM_VALUE];
         while (!rest.empty()) {
             int n = 0;
-            if (!TryToInt(GetToken(";", rest), n)) break;
+            if (!TryStrToInt(GetToken(";", rest), n)) break;
             if (static_cast<int>(noList.size()) >= kMaxNoList) {
                 LogLine("★★ Error MAX_NO_LIST");
                 LogLine("glNoListCnt " + std::to_string(noList.size()));
@@ -209,15 +210,15 @@ int GetEntryLink(const TRunState& rs, int& entryField) {
         const TArFormData& row = rs.arForm[i];
         if (row[FM_ZOKUSEI] != "903") continue;
         int field = -1;
-        if (!TryToInt(row[FM_FIELD], field)) return -1;
+        if (!TryStrToInt(row[FM_FIELD], field)) return -1;
         int other = 0;
-        if (TryToInt(row[FM_KANREN], other)) {
-            if (other >= 1 && other <= ItemCount(rs) && !TryToInt(rs.arForm[other][FM_FIELD], entryField))
+        if (TryStrToInt(row[FM_KANREN], other)) {
+            if (other >= 1 && other <= ItemCount(rs) && !TryStrToInt(rs.arForm[other][FM_FIELD], entryField))
                 entryField = -1;
         } else if (JPos("$NUM=", row[FM_KANREN]) > 0) {
             std::string rest = row[FM_KANREN];
             CutThrough("$NUM=", rest);
-            if (!TryToInt(rest, entryField)) entryField = -1;
+            if (!TryStrToInt(rest, entryField)) entryField = -1;
         }
         return field;
     }

@@ -12,6 +12,7 @@
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/core/WbCommon.h"
@@ -128,9 +129,9 @@ bool ReadRecordFile(TRunState& rs, const std::string& name, std::string& message
         std::string second = GetToken("\t", rest);
         rs.recValue[i] = rest;
         int a = 0, b = 0;
-        if (TryToInt(first, a)) {
+        if (TryStrToInt(first, a)) {
             rs.recFirst[i] = a;
-            if (TryToInt(second, b)) rs.recSecond[i] = b;
+            if (TryStrToInt(second, b)) rs.recSecond[i] = b;
         }
     }
     std::string err;
@@ -184,9 +185,9 @@ bool GetParameters(TRunState& rs, std::string& message) {
 
     rs.sortField1 = rs.sortField2 = 0;
     int v = 0;
-    if (TryToInt(Arg(rs, 11), v)) {
+    if (TryStrToInt(Arg(rs, 11), v)) {
         rs.sortField1 = v;
-        if (TryToInt(Arg(rs, 12), v)) rs.sortField2 = v;
+        if (TryStrToInt(Arg(rs, 12), v)) rs.sortField2 = v;
     }
 
     SetKeyword(rs, rs.keywordArg);
@@ -227,7 +228,7 @@ void SetParmValue(TRunState& rs, int item) {
     const std::string& value = row[FM_VALUE];
     if (value.empty() || value[0] != '&') return;
     int n = 0;
-    if (!TryToInt(value.substr(1), n)) {
+    if (!TryStrToInt(value.substr(1), n)) {
         LogLine("Error パラメータ変数 " + LogSafeValue(rs, item, value));
         return;
     }

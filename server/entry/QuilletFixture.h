@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "server/entry/RunState.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/testing/TempDir.h"
 
@@ -57,9 +57,7 @@ protected:
     // An item line: the number "%3.3d", then columns 2 to 19 (given by
     // column number; the others empty).
     static std::string ItemLine(int no, const std::map<int, std::string>& cols) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%3.3d", no);
-        std::string line = buf;
+        std::string line = ZeroPad(no, 3);
         for (int c = 2; c <= 19; ++c) {
             auto it = cols.find(c);
             line += "\t" + (it == cols.end() ? std::string() : it->second);

@@ -11,6 +11,7 @@
 #include "shared/core/CompareText.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/core/WbCommon.h"
@@ -60,7 +61,7 @@ void SaveItemColumns(TRunState& rs) {
 
 bool IsInteger(const std::string& text, long long& value) {
     int n = 0;
-    if (!TryToInt(text, n)) return false;
+    if (!TryStrToInt(text, n)) return false;
     value = n;
     return true;
 }
@@ -137,7 +138,7 @@ int SortDataFile(TRunState& rs, const std::string& path, std::string& message) {
         lines[m] = entry.substr(tab + 1);
         keys[m] = FirstField(lines[m]);
         int k = 0;
-        if (TryToInt(keys[m], k)) kmax = std::max(kmax, k);
+        if (TryStrToInt(keys[m], k)) kmax = std::max(kmax, k);
     }
     // The page starts after the record the resume key names.
     std::size_t start = 0;
@@ -242,8 +243,8 @@ void TenkaiRecord(TRunState& rs, const std::string& text) {
         const std::size_t bar = piece.find('|');
         const std::size_t quote = bar == std::string::npos ? std::string::npos : piece.find('`', bar + 1);
         int rec = -1, field = -1;
-        const bool ok = quote != std::string::npos && TryToInt(piece.substr(0, bar), rec) &&
-                        TryToInt(piece.substr(bar + 1, quote - bar - 1), field) && rec >= 0 &&
+        const bool ok = quote != std::string::npos && TryStrToInt(piece.substr(0, bar), rec) &&
+                        TryStrToInt(piece.substr(bar + 1, quote - bar - 1), field) && rec >= 0 &&
                         rec <= rs.glCount && rec < static_cast<int>(cs.reData.size()) && field >= 0 &&
                         field <= kMaxTenkaiField;
         if (!ok) {
@@ -265,7 +266,7 @@ void TenkaiRecord(TRunState& rs, const std::string& text) {
 void SetRecordData(TRunState& rs, const std::string& key) {
     const TCalcState& cs = rs.calc;
     int rec = 0;
-    if (!TryToInt(key, rec)) return;
+    if (!TryStrToInt(key, rec)) return;
     if (rec < cs.recMin || rec > cs.recMax || rec >= static_cast<int>(cs.reData.size())) return;
     const auto& row = cs.reData[static_cast<std::size_t>(rec)];
     for (int i = 1; i <= ItemCount(rs) && i <= kMaxTenkaiField; ++i) {
@@ -294,7 +295,7 @@ bool SumRecordSetup(TRunState& rs, const std::string& footer) {
         std::string piece = GetToken(";", rest);
         if (!CutThrough("@", piece)) continue;
         int n = 0;
-        if (!TryToInt(piece, n)) n = 0;
+        if (!TryStrToInt(piece, n)) n = 0;
         if (n >= 0 && n <= count) {
             cs.summed[static_cast<std::size_t>(n)] = true;
             any = true;
@@ -309,7 +310,7 @@ void ShuukeiShori(TRunState& rs) {
     for (int i = 1; i <= ItemCount(rs) && i < static_cast<int>(cs.tblSum.size()); ++i) {
         if (!cs.summed[static_cast<std::size_t>(i)]) continue;
         int v = 0;
-        if (!TryToInt(DisplayValue(rs, i), v)) v = 0;
+        if (!TryStrToInt(DisplayValue(rs, i), v)) v = 0;
         cs.tblSum[static_cast<std::size_t>(i)] += v;
         LogLine("   ■■　　tblSum[" + std::to_string(i) + "]:" + std::to_string(cs.tblSum[static_cast<std::size_t>(i)]));
     }
@@ -320,7 +321,7 @@ std::string ReplaceSumRecord(const TRunState& rs, const std::string& cell) {
     if (at == std::string::npos) return cell;
     const std::string before = cell.substr(0, at);
     int n = 0;
-    if (!TryToInt(cell.substr(at + 1), n) || n < 1 || n > ItemCount(rs)) return before;
+    if (!TryStrToInt(cell.substr(at + 1), n) || n < 1 || n > ItemCount(rs)) return before;
     const std::vector<long long>& sums = rs.calc.tblSum;
     const long long total = n < static_cast<int>(sums.size()) ? sums[static_cast<std::size_t>(n)] : 0;
     std::string text = std::to_string(total);

@@ -1,7 +1,6 @@
 #include "server/entry/RecordEngine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <string_view>
 
@@ -17,6 +16,7 @@
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/core/WbCommon.h"
@@ -30,12 +30,6 @@ int ItemCount(const TRunState& rs) {
     return std::min(rs.glCount, static_cast<int>(rs.arForm.size()) - 1);
 }
 
-std::string Fmt4(int n) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%4.4d", n);
-    return buf;
-}
-
 // The key and the second field of a record line, without copying.
 void KeyAndSecond(const std::string& line, std::string_view& key, std::string_view& second) {
     const std::string_view v(line);
@@ -47,28 +41,10 @@ void KeyAndSecond(const std::string& line, std::string_view& key, std::string_vi
     second = v.substr(tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
 }
 
-// An optional sign and decimal digits, as TryToInt takes them.
-bool ViewToInt(std::string_view text, int& value) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i == text.size()) return false;
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        v = v * 10 + (text[i] - '0');
-        if (v > 2147483648LL) return false;
-    }
-    v = negative ? -v : v;
-    if (v > 2147483647LL || v < -2147483648LL) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
 int RecordKind(std::string_view key, std::string_view second) {
     if (second.empty() || second == key || second == "0000") return REC_ROOT;
     int n = 0;
-    if (ViewToInt(second, n) && n != 0) return REC_REFERENCE;
+    if (TryStrToInt(second, n) && n != 0) return REC_REFERENCE;
     return REC_OTHER;
 }
 
@@ -151,7 +127,7 @@ void KaisekiEntryData(TRunState& rs) {
         const std::string& attr = row[FM_ZOKUSEI];
         if (attr == "820") {
             int n = 30;
-            rs.pageSize = TryToInt(row[FM_VALUE], n) ? n : 30;
+            rs.pageSize = TryStrToInt(row[FM_VALUE], n) ? n : 30;
             ls.pageMode = row[FM_OPTION];
         } else if (attr == "291") {
             if (row[FM_TYPE] == "System" && row[FM_VALUE] == "時刻参照型") ls.jikkouRef = true;
@@ -363,8 +339,8 @@ void SetKeyMax(TRunState& rs, int keyMax, const std::string& lastKey, bool grown
     }
     int low = keyMax - rs.pageSize;
     if (low < 0) low = 1;
-    ls.hiddenKeyMax = Fmt4(keyMax);
-    ls.hiddenKeyMin = Fmt4(low);
+    ls.hiddenKeyMax = ZeroPad(keyMax, 4);
+    ls.hiddenKeyMin = ZeroPad(low, 4);
     AddHtmlLine(Hidden("SYSKEYMAX", ls.hiddenKeyMax));
     AddHtmlLine(Hidden("SYSKEYMIN", ls.hiddenKeyMin));
 }
@@ -427,7 +403,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
     if (rs.sys_key.empty()) rs.sys_key = "-1";
     if (rs.sys_key == "99999" && ls.pageMode.empty()) rs.sys_key = "-1";
     int b = -1;
-    if (!TryToInt(rs.sys_key, b)) b = -1;
+    if (!TryStrToInt(rs.sys_key, b)) b = -1;
     const bool on = ls.pageMode == "on";
     const bool ascending = rs.recOrder == "880";
     if (b == -1) {
@@ -437,7 +413,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         }
     } else if (on) {
         b = ascending ? b - 2 : b + 2;
-        rs.sys_key = Fmt4(b);
+        rs.sys_key = ZeroPad(b, 4);
     }
 
     LogLine("データＲＥＡＤ開始 ");
@@ -469,7 +445,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
             continue;
         }
         int k = 0;
-        if (!ViewToInt(keyView, k)) {
+        if (!TryStrToInt(keyView, k)) {
             const std::string key(keyView);
             LogLine("  KEY無しファイル :" + key);
             DealRec(rs, key, std::string(), FilterKinshiTagStrict(rs.kinshiLevel, line), tableOpen);

@@ -2,21 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/WbCommon.h"
 #include "shared/testing/TempDir.h"
 
 namespace quillet {
 namespace {
 
-std::string Key(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%4.4d", n);
-    return buf;
-}
+std::string Key(int n) { return ZeroPad(n, 4); }
 
 // Keys a..b (a > b counts down).
 std::vector<std::string> Keys(int a, int b) {

@@ -135,8 +135,4 @@ struct TRunState : public THensuuLookup {
     std::string VariableValue(int k) const override;  // arData
 };
 
-// Text to integer: an optional sign and decimal digits, nothing else. False
-// (and `value` untouched) on anything else or on overflow.
-bool TryToInt(const std::string& text, int& value);
-
 }  // namespace quillet

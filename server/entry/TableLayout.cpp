@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "server/entry/EntCommon.h"
-#include "server/entry/FmConst.h"
 #include "server/entry/WbPreview.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WbCommon.h"
 
@@ -15,16 +16,11 @@ namespace {
 
 const char* const kCRLF = "\r\n";
 
-int IntOr(const std::string& text, int fallback) {
-    int v = fallback;
-    return TryToInt(text, v) ? v : fallback;
-}
-
 int LastCell(const TRunState& rs) {
     return std::min(rs.curTDNumber + 3, static_cast<int>(rs.arTDParm.size()) - 1);
 }
 
-const char* EndTag(int kind) { return kind == 0 || kind == 1 ? CellEndTags[kind + 1] : CellEndTags[0]; }
+const char* EndTag(int kind) { return kind == 0 || kind == 1 ? CellCloseTagTable[kind + 1] : CellCloseTagTable[0]; }
 
 }  // namespace
 
@@ -51,7 +47,7 @@ std::string SetFormatTDParm(const TRunState& rs, int cell) {
         LogLine(" ########## エラー ##########");
         return "<" + tag + ">";
     }
-    tag = CellTagNames[td.td];
+    tag = CellTagTable[td.td];
     if (td.rowspan > 1) AddParmString(tag, "Rowspan=" + std::to_string(td.rowspan));
     if (td.colspan > 1) AddParmString(tag, "Colspan=" + std::to_string(td.colspan));
     if (td.iwid > 0) AddParmString(tag, "Width=" + std::to_string(td.iwid));
@@ -60,8 +56,8 @@ std::string SetFormatTDParm(const TRunState& rs, int cell) {
         LogLine(" ########## エラー ##########");
         return "<" + tag + ">";
     }
-    if (td.align > 0) AddParmString(tag, std::string("Align=") + AlignNames[td.align]);
-    if (td.valign > 0) AddParmString(tag, std::string("VAlign=") + VAlignNames[td.valign]);
+    if (td.align > 0) AddParmString(tag, std::string("Align=") + HAlignTable[td.align]);
+    if (td.valign > 0) AddParmString(tag, std::string("VAlign=") + VAlignTable[td.valign]);
     if (td.nowrap > 0) AddParmString(tag, "NoWrap");
     const std::string colour = FixedText(td.bgcolor);
     if (!colour.empty()) AddParmString(tag, "BGColor=\"" + colour + "\"");
@@ -121,7 +117,7 @@ bool HyoujiItem(TRunState& rs, const std::string& members, int t) {
     while (!rest.empty()) {
         const std::string token = GetToken(";", rest);
         int n = 0;
-        if (!TryToInt(token, n)) {
+        if (!TryStrToInt(token, n)) {
             if (token == "-") {
                 AddData("<BR>");
                 result = true;
@@ -140,14 +136,14 @@ bool HyoujiItem(TRunState& rs, const std::string& members, int t) {
             LogLine(" [" + std::to_string(n) + "]□□ 同一キー（SameKey）" + ls.curKey);
             continue;
         }
-        if (colour.empty() && IntOr(rs.arForm[n][TBLNUM], 1) != t) {
+        if (colour.empty() && StrToIntDef(rs.arForm[n][TBLNUM], 1) != t) {
             LogLine(" TableNumber:Unmatch:" + std::to_string(n));
             continue;
         }
         TArFormData& row = rs.arForm[n];
         if (row[FM_ZOKUSEI] == "397" && row[FM_HIDE] != "on" && row[FM_KANREN] != "0") {
             int nested = 0;
-            if (!TryToInt(row[FM_KANREN], nested)) {
+            if (!TryStrToInt(row[FM_KANREN], nested)) {
                 LogLine("エラー 階層テーブルNo :" + row[FM_KANREN]);
                 continue;
             }
@@ -171,7 +167,7 @@ bool HyoujiItem(TRunState& rs, const std::string& members, int t) {
 std::string GetOptionColor(const TRunState& rs, const std::string& text) {
     if (text.empty() || text[0] != '$') return std::string();
     int m = 0;
-    if (!TryToInt(text.substr(1), m) || m == 0) return "BLACK";
+    if (!TryStrToInt(text.substr(1), m) || m == 0) return "BLACK";
     if (m < 1 || m >= static_cast<int>(rs.arForm.size()) || m > rs.glCount) return "BLACK";
     const std::string& v = rs.arForm[m][FM_REQ];
     return v.empty() ? std::string("BLACK") : v;

@@ -9,6 +9,7 @@
 #include "server/entry/WbPreview.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/core/WbCommon.h"
@@ -119,11 +120,9 @@ void CalendarDayLink(const TRunState& rs, bool today, int year, int month, std::
         close = "</font>";
     }
     const std::string name = "'" + fieldName + "'";
-    char year4[16];
-    std::snprintf(year4, sizeof year4, "%4.4d", year);
-    const std::string value = "'" + std::string(year4) + "/" + std::to_string(month) + "/" + dayText + "'";
+    const std::string value = "'" + ZeroPad(year, 4) + "/" + std::to_string(month) + "/" + dayText + "'";
     int d = defaultDay;
-    if (!TryToInt(dayText, d)) d = defaultDay;
+    if (!TryStrToInt(dayText, d)) d = defaultDay;
     const std::string date = Printf("%4.4d/%2.2d/%2.2d", year, month, d);
     std::string text = today ? "<b>" + dayText + "</b>" : dayText;
     std::string url = link;
@@ -147,7 +146,7 @@ void CalendarDayLink(const TRunState& rs, bool today, int year, int month, std::
 bool SelectCalendar(TRunState& rs, int index) {
     const TArFormData& row = rs.arForm[index];
     int n = 1;
-    if (!TryToInt(row[FM_CONT], n)) n = 1;
+    if (!TryStrToInt(row[FM_CONT], n)) n = 1;
     const std::string prefix = row[FM_VALUE];
     LogLine(".SelectCalendar Suffix:" + prefix + " FieldNo:" + std::to_string(n));
     SetupKdCalendar(rs);

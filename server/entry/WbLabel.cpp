@@ -11,6 +11,7 @@
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WbCommon.h"
 
@@ -63,7 +64,7 @@ void MenuLine(TRunState& rs, int index, std::string& text, std::string& target) 
     }
     const std::string& relation = row[FM_KANREN];
     int rc = -1;
-    if (!TryToInt(relation, rc)) rc = -1;
+    if (!TryStrToInt(relation, rc)) rc = -1;
     std::string parm;
     if (!relation.empty() && rc < 0) {
         bool replaced = false;
@@ -84,7 +85,7 @@ void MenuLine(TRunState& rs, int index, std::string& text, std::string& target) 
     std::string href;
     if (!values.empty()) href = rs.cgiPath + "?Parm=" + UrlEncode(who) + "!" + values;
     int number = -1;
-    if (!TryToInt(relation, number) && !TryToInt(imNumber, number)) number = -1;
+    if (!TryStrToInt(relation, number) && !TryStrToInt(imNumber, number)) number = -1;
     if (!href.empty()) {
         std::string line;
         MenuDisplay(number, href, text, line, target);
@@ -174,7 +175,7 @@ void LabelItemLine(TRunState& rs, int index, const std::string& colour, std::str
         LogLine("エントリ属性");
         std::string entry;
         int n = 0;
-        if (TryToInt(row[FM_KANREN], n)) entry = ValidItem(rs, n) ? rs.arForm[n][FM_REQ] : std::string();
+        if (TryStrToInt(row[FM_KANREN], n)) entry = ValidItem(rs, n) ? rs.arForm[n][FM_REQ] : std::string();
         else entry = row[FM_VALUE];
         rs.cgiPath = kFrontProgram;
         const std::string href = rs.cgiPath + "?Parm=" + UrlEncode(rs.user) + "!" + UrlEncode(entry);
@@ -233,7 +234,7 @@ void GetLinkLine(TRunState& rs, int index, const std::string& textIn, const std:
     }
 
     int number = 0;
-    if (TryToInt(text, number) && number != 0 && JLength(row[FM_LINK]) < 5) {
+    if (TryStrToInt(text, number) && number != 0 && JLength(row[FM_LINK]) < 5) {
         result = "<a href=\"#" + AttrQuote(text) + "\">" + text + "</a>";
         LogLine("ページ内アンカー");
         return;

@@ -11,6 +11,7 @@
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/core/WbCommon.h"
@@ -119,8 +120,8 @@ void ShowMatchingFile(TRunState& rs, int index) {
     const std::string pattern = row[FM_VALUE];
     const std::string mask = JPos("*", pattern) > 0 ? pattern : pattern + "*";
     int field = 1, limit = 99;
-    if (!TryToInt(row[5], field)) field = 1;
-    if (!TryToInt(row[6], limit)) limit = 99;
+    if (!TryStrToInt(row[5], field)) field = 1;
+    if (!TryStrToInt(row[6], limit)) limit = 99;
     std::string folder, why;
     if (!ListFolder(rs, row[FM_OPTION], folder) || mask.find('/') != std::string::npos) {
         AddData("Not Found " + FilterKinshiTagStrict(rs.kinshiLevel, mask));
@@ -181,7 +182,7 @@ bool WriteOutput(TRunState& rs, int index) {
     if (attr == "830" || attr == "701") {
         int n = 0;
         std::string name;
-        if (TryToInt(row[FM_KANREN], n)) {
+        if (TryStrToInt(row[FM_KANREN], n)) {
             name = n >= 1 && n < static_cast<int>(rs.arForm.size()) ? rs.arForm[n][FM_REQ] : std::string();
         } else {
             name = ParmhenkanAll(rs, row[FM_KANREN]);

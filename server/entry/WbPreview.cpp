@@ -10,6 +10,7 @@
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/core/WbCommon.h"
@@ -21,11 +22,6 @@ const char* const kCRLF = "\r\n";
 constexpr int kAliasSlot = 4;
 
 bool Secret(const TArFormData& row) { return row[FM_ZOKUSEI] == "51" || row[FM_ZOKUSEI] == "53"; }
-
-int IntOr(const std::string& text, int fallback) {
-    int v = fallback;
-    return TryToInt(text, v) ? v : fallback;
-}
 
 bool ValidIndex(const TRunState& rs, int index) {
     return index >= 1 && index < static_cast<int>(rs.arForm.size());
@@ -71,7 +67,7 @@ bool IsRecordFooterItem(const TRunState& rs, int index) {
 }
 
 int ChangeMotoNumber(const TRunState& rs, int index) {
-    return ValidIndex(rs, index) ? IntOr(rs.arForm[index][FM_TEMP], index) : index;
+    return ValidIndex(rs, index) ? StrToIntDef(rs.arForm[index][FM_TEMP], index) : index;
 }
 
 bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
@@ -83,7 +79,7 @@ bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
                 ";Req:" + JCopy(row[FM_REQ], 1, 30));
     LogDetail(" FM_LINK:" + row[FM_LINK]);
     if (row[FM_KANREN] == "-1" || row[FM_HIDE] == "on" || row[FM_LINK] == "on") return false;
-    const int only = IntOr(row[FM_FILE], 1);
+    const int only = StrToIntDef(row[FM_FILE], 1);
     if ((only == 2 && rs.list.recKind == REC_REFERENCE) || (only == 3 && rs.list.recKind == REC_ROOT)) return false;
     try {
         if (row[FM_ZOKUSEI] != "453" && !row[FM_REQ].empty()) {
@@ -119,13 +115,13 @@ bool WriteInput(TRunState& rs, int index) {
     if (IsRecordFooterItem(rs, index)) return false;
     int n = 0;
     std::string size;
-    if (TryToInt(row[FM_INIT], n)) {
+    if (TryStrToInt(row[FM_INIT], n)) {
         if (n == 0) return false;
         FontSizeAttr(size, n);
     }
     std::string maxlength;
-    if (TryToInt(row[FM_CONT], n)) maxlength = "maxlength=\"" + row[FM_CONT] + "\"";
-    const int attr = IntOr(row[FM_ZOKUSEI], 0);
+    if (TryStrToInt(row[FM_CONT], n)) maxlength = "maxlength=\"" + row[FM_CONT] + "\"";
+    const int attr = StrToIntDef(row[FM_ZOKUSEI], 0);
     const std::string password = row[FM_ZOKUSEI] == "53" ? "type=password" : "";
     const std::string type = attr == 52 ? "type=Hidden" : attr == 901 ? "type=file" : "";
 
@@ -161,7 +157,7 @@ bool WriteMemo(TRunState& rs, int index) {
     const int number = ChangeMotoNumber(rs, index);
     const std::string rows = row[FM_INIT].empty() ? std::string() : "rows=\"" + AttrQuote(row[FM_INIT]) + "\"";
     int n = 0;
-    const std::string cols = TryToInt(row[FM_CONT], n) ? "cols=\"" + std::to_string(n) + "\"" : std::string();
+    const std::string cols = TryStrToInt(row[FM_CONT], n) ? "cols=\"" + std::to_string(n) + "\"" : std::string();
     std::string wrap;
     if (row[FM_ZOKUSEI] == "0") wrap = "Wrap=\"off\"";
     else if (row[FM_ZOKUSEI] == "1") wrap = "Wrap=\"soft\"";
@@ -231,7 +227,7 @@ bool SearchItemRecord(const TRunState& rs, int number, const std::string& suffix
     LogLine("■.SearchItemRecord(" + std::to_string(number) + ") ix:" + std::to_string(number) + "  KeyNum:" + keyText);
     if (rs.recValue.empty()) return false;
     int key = 0;
-    if (!TryToInt(keyText, key)) {
+    if (!TryStrToInt(keyText, key)) {
         key = 0;
         LogLine("▲ERROR " + keyText);
     }

@@ -13,6 +13,7 @@
 #include "shared/core/CompareText.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/core/WbCommon.h"
@@ -30,11 +31,6 @@ bool ValidItem(const TRunState& rs, int index) {
 
 bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-int IntOr(const std::string& text, int fallback) {
-    int v = fallback;
-    return TryToInt(text, v) ? v : fallback;
 }
 
 // Opens a text file of the user for reading on the choice slot.
@@ -112,7 +108,7 @@ bool WriteRdGrp(TRunState& rs, int index, const std::string& dataName) {
     if (!ValidItem(rs, index)) return false;
     const TArFormData& row = rs.arForm[index];
     LogLine(".WriteRdGrp (" + std::to_string(index) + ")  glSelData:" + rs.wb.glSelData + " ");
-    rs.wb.radioColumns = IntOr(row[FM_INIT], 5);
+    rs.wb.radioColumns = StrToIntDef(row[FM_INIT], 5);
     rs.wb.radioCount = 0;
     if (row[FM_ZOKUSEI] == "450") return WriteSentakuData(rs, index, dataName, "RdGrp");
     return RadioWrite(rs, index, rs.wb.glSelData.empty() ? DisplayValue(rs, index) : rs.wb.glSelData);
@@ -209,13 +205,13 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
         return false;
     }
     TTextFile& f = TextSlot(kChoiceSlot);
-    const int n = row[FM_CONT] == "#AUTO" ? 2 : IntOr(row[FM_CONT], 1);
+    const int n = row[FM_CONT] == "#AUTO" ? 2 : StrToIntDef(row[FM_CONT], 1);
     const bool radio = kindName == "RdGrp";
     const bool tableLess = rs.list.tableLess;
     int perRow = 5;
     if (radio) {
         if (!tableLess) AddData("<table><TBODY><tr>");
-        perRow = IntOr(row[FM_INIT], 5);
+        perRow = StrToIntDef(row[FM_INIT], 5);
     }
     int count = 0;
     bool marked = false;

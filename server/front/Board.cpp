@@ -2,7 +2,6 @@
 // table, the thread page, and a post written to the board files followed by
 // Ambrel's re-sort of the post file (see Front.h).
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/fs/Fs.h"
 #include "server/front/Board.h"
@@ -17,12 +16,6 @@ namespace front {
 namespace {
 
 const char* const kInfo = "Info";
-
-std::string Fmt4(int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%4.4d", n);
-    return buf;
-}
 
 // Field n (from 1) of split fields; empty when the line has fewer.
 std::string FieldOf(const std::vector<std::string>& fields, std::size_t n) {
@@ -62,7 +55,7 @@ bool FirstPostKey(const std::vector<std::string>& lines, int thread, std::string
 std::string PostLine(const std::string& key, const std::string& ref, const std::string& date,
                      int thread, const std::string& title, const std::string& name,
                      const std::string& body) {
-    const std::vector<std::string> f = {key, ref, date, Fmt4(thread), title, name, body,
+    const std::vector<std::string> f = {key, ref, date, ZeroPad(thread, 4), title, name, body,
                                         "",  "",  "",   "",           "",    "$ID"};
     std::string line;
     for (std::size_t i = 0; i < f.size(); ++i) {
@@ -172,11 +165,11 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
     const std::string threadPath = ThreadFilePath(base, target.thread);
     std::string data, index, err;
     if (!pfs::IsFile(threadPath)) {
-        ErrorPage(404, "スレッドが見つかりません: " + target.board + Fmt4(target.thread), response);
+        ErrorPage(404, "スレッドが見つかりません: " + target.board + ZeroPad(target.thread, 4), response);
         return;
     }
     if (!pfs::ReadFile(threadPath, data, &err)) {
-        ErrorPage(500, "スレッドを読めません: " + target.board + Fmt4(target.thread), response);
+        ErrorPage(500, "スレッドを読めません: " + target.board + ZeroPad(target.thread, 4), response);
         return;
     }
     std::string title;
@@ -187,7 +180,7 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
         }
     }
     const std::string cgi = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
-    std::string page = PageHead(title.empty() ? target.board + Fmt4(target.thread) : title, statusLine);
+    std::string page = PageHead(title.empty() ? target.board + ZeroPad(target.thread, 4) : title, statusLine);
     page += "<p><a href=\"" + HtmlEscape(cgi + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(target.board + kInfo)) +
             "\">スレッド一覧</a></p>\r\n<dl class=\"posts\">\r\n";
     for (const std::string& line : SplitLines(data)) {
@@ -289,7 +282,7 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
         if (!newThread) {
             if (!pfs::IsFile(threadPath)) {
                 status = 404;
-                m = "スレッドが見つかりません: " + target.board + Fmt4(thread);
+                m = "スレッドが見つかりません: " + target.board + ZeroPad(thread, 4);
                 return false;
             }
             if (!pfs::ReadFile(threadPath, threadData, &err) || !pfs::Stat(threadPath, threadInfo)) {
@@ -301,15 +294,15 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
         std::string threadRef = "0", postRef = "0";
         if (!newThread && (!FirstPostKey(threadLines, 0, threadRef) || !FirstPostKey(postLines, thread, postRef))) {
             status = 409;
-            m = "スレッドの最初の投稿がありません: " + target.board + Fmt4(thread);
+            m = "スレッドの最初の投稿がありません: " + target.board + ZeroPad(thread, 4);
             return false;
         }
         const std::string title = newThread ? StoredValue(post.title) : std::string();
         const std::string name = StoredValue(post.name), body = StoredValue(post.body);
         const std::string newThreadData = AddLine(
-            threadData, PostLine(Fmt4(HighestKey(threadLines) + 1), threadRef, post.date, thread, title, name, body));
+            threadData, PostLine(ZeroPad(HighestKey(threadLines) + 1, 4), threadRef, post.date, thread, title, name, body));
         const std::string newPosts = AddLine(
-            posts, PostLine(Fmt4(HighestKey(postLines) + 1), postRef, post.date, thread, title, name, body));
+            posts, PostLine(ZeroPad(HighestKey(postLines) + 1, 4), postRef, post.date, thread, title, name, body));
 
         // Everything written is put back when a later step fails.
         auto restore = [&] {
@@ -325,7 +318,7 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
         };
         if (!pfs::WriteFileAtomic(threadPath, newThreadData, &err) ||
             !pfs::WriteFileAtomic(postPath, newPosts, &err) ||
-            (newThread && !pfs::WriteFileAtomic(indexPath, AddLine(index, Fmt4(thread) + "\t" + title + "\t" + name), &err))) {
+            (newThread && !pfs::WriteFileAtomic(indexPath, AddLine(index, ZeroPad(thread, 4) + "\t" + title + "\t" + name), &err))) {
             restore();
             m = "掲示板に書けません: " + err;
             return false;
@@ -357,7 +350,7 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
             ErrorPage(status, message, response);
             return;
         }
-        statusLine = target.thread == 0 ? "スレッドを作りました: " + Fmt4(thread) : "返信しました";
+        statusLine = target.thread == 0 ? "スレッドを作りました: " + ZeroPad(thread, 4) : "返信しました";
     }
     if (target.thread == 0) ServeBoardPage(settings, user, target, statusLine, response);
     else ServeThreadPage(settings, request, user, target, statusLine, response);

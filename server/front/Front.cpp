@@ -4,14 +4,12 @@
 #include <sys/random.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/encoding/Encoding.h"
 #include "server/front/Board.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/pgTextDB.h"
 
 namespace front {
@@ -57,30 +55,6 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 
 namespace {
 
-bool AllDigits(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-bool ToInt(const std::string& text, long& value) {
-    std::size_t i = 0;
-    bool neg = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
-    const std::string digits = text.substr(i);
-    if (!AllDigits(digits) || digits.size() > 9) return false;
-    value = std::strtol(digits.c_str(), nullptr, 10);
-    if (neg) value = -value;
-    return true;
-}
-
-std::string Fmt4(long n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%4.4ld", n);
-    return buf;
-}
-
 // "<Kind>:<n>" or "<Kind>:<n>-<key>": the item line and the key.
 bool SplitItemName(const std::string& name, std::string& kind, int& line, bool& hasKey,
                    std::string& key) {
@@ -92,9 +66,10 @@ bool SplitItemName(const std::string& name, std::string& kind, int& line, bool& 
     hasKey = dash != std::string::npos;
     key = hasKey ? rest.substr(dash + 1) : std::string();
     const std::string num = hasKey ? rest.substr(0, dash) : rest;
-    long n = 0;
-    if (!AllDigits(num) || !ToInt(num, n) || n < 1) return false;
-    line = static_cast<int>(n);
+    // The item line is digits alone, without a sign.
+    int n = 0;
+    if (num.find_first_not_of("0123456789") != std::string::npos || !TryStrToInt(num, n) || n < 1) return false;
+    line = n;
     return true;
 }
 
@@ -377,9 +352,9 @@ bool NextResumeKey(const std::string& key, const std::string& recOrder, int sort
         resumeKey = key;
         return true;
     }
-    long k = 0;
-    if (!ToInt(key, k)) return false;
-    resumeKey = Fmt4(recOrder == "881" ? k - 1 : k + 1);
+    int k = 0;
+    if (!TryStrToInt(key, k)) return false;
+    resumeKey = ZeroPad(recOrder == "881" ? k - 1LL : k + 1LL, 4);
     return true;
 }
 
@@ -567,7 +542,7 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
         ok = InsertTextDBNext(
             0, descending,
             [&](int n, std::string& line, std::string&) {
-                line = BuildRecordLine(info, fields, button.hasKey, button.key, Fmt4(n), nullptr);
+                line = BuildRecordLine(info, fields, button.hasKey, button.key, ZeroPad(n, 4), nullptr);
                 return true;
             },
             keyNumber, message);
@@ -620,8 +595,8 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     // The body before anything else is looked at, so a bad post changes nothing.
     std::vector<TField> fields;
     if (request.method == "POST") {
-        long length = 0;
-        if (request.contentLength.empty() || !ToInt(request.contentLength, length) || length < 0) {
+        int length = 0;
+        if (!TryStrToInt(request.contentLength, length) || length < 0) {
             ErrorPage(411, "要求の長さがありません", response);
             return;
         }
@@ -680,9 +655,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     }
     std::string statusLine, recordText;
     if (button.nextPage) {
-        long sort1 = 0;
-        ToInt(call.sortField1, sort1);
-        if (!NextResumeKey(button.key, info.recOrder, static_cast<int>(sort1), call.resumeKey)) {
+        if (!NextResumeKey(button.key, info.recOrder, StrToIntDef(call.sortField1, 0), call.resumeKey)) {
             ErrorPage(400, "次のページのキーが正しくありません: " + button.key, response);
             return;
         }

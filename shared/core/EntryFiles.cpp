@@ -1,11 +1,11 @@
 #include "shared/core/EntryFiles.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryLines.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 
 namespace {
@@ -26,9 +26,7 @@ std::string FirstField(const std::string& line) { return line.substr(0, line.fin
 // ---- Lines -------------------------------------------------------------------------
 
 std::string ItemLineText(const TArFormData& item, int row) {
-    char num[16];
-    std::snprintf(num, sizeof num, "%3.3d", row);
-    std::string line = num;
+    std::string line = ZeroPad(row, 3);
     for (int col = FM_TYPE; col <= FM_COL19; ++col) {
         line += '\t';
         line += EntryFieldText(item[col]);

@@ -1,9 +1,8 @@
 #include "shared/core/EntryLines.h"
 
-#include <cstdio>
-
 #include "platform/fs/Fs.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/NumConv.h"
 
 const char* const kMaxItemOverMessage = "MAX Item Over";
 
@@ -52,9 +51,7 @@ bool ExtractFormData(TArForm& items, int row, const std::string& line) {
         r[col] = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
         pos = end;
     }
-    char no[16];
-    std::snprintf(no, sizeof no, "%3.3d", row);
-    r[FM_NO] = no;
+    r[FM_NO] = ZeroPad(row, 3);
     return true;
 }
 

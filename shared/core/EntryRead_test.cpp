@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "shared/core/EntryLines.h"
+#include "shared/core/NumConv.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
@@ -13,9 +14,7 @@ namespace fs = std::filesystem;
 
 std::string ItemLine(int no, const std::vector<std::pair<int, std::string>>& cols) {
     std::vector<std::string> f(20);
-    char num[8];
-    std::snprintf(num, sizeof num, "%3.3d", no);
-    f[1] = num;
+    f[1] = ZeroPad(no, 3);
     for (const auto& c : cols) f[static_cast<std::size_t>(c.first)] = c.second;
     std::string line = f[1];
     for (int i = 2; i <= 19; ++i) line += "\t" + f[static_cast<std::size_t>(i)];

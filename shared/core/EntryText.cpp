@@ -1,9 +1,8 @@
 #include "shared/core/EntryText.h"
 
-#include <cstdio>
-
 #include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 
@@ -11,18 +10,6 @@ namespace {
 
 constexpr int kEntryTextSlot = 3;
 constexpr int kEntryTextFields = 19;
-
-bool ToInt(const std::string& text, int& value) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (i == text.size() || text.size() > 10) return false;
-    for (std::size_t k = i; k < text.size(); ++k)
-        if (text[k] < '0' || text[k] > '9') return false;
-    long long v = std::stoll(text);
-    if (v > 2147483647LL || v < -2147483648LL) return false;
-    value = static_cast<int>(v);
-    return true;
-}
 
 }  // namespace
 
@@ -60,7 +47,7 @@ bool ReadEntryText(const std::string& path, const std::string& fileNo, TArForm& 
         const std::string& fileList = fields[13];
 
         if ((option == "#AUTO" || option == "#KEY") && result.etKeyNumber == 0) result.etKeyNumber = n;
-        if (attr == "260" && !ToInt(value, result.kinshiLevel)) result.kinshiLevel = 4;
+        if (attr == "260" && !TryStrToInt(value, result.kinshiLevel)) result.kinshiLevel = 4;
         if (relation == "%CALL") result.hasCall = true;
         if (attr == "800") {
             const std::string v = substitute ? substitute(value) : value;
@@ -70,9 +57,7 @@ bool ReadEntryText(const std::string& path, const std::string& fileNo, TArForm& 
         }
         if ((IsNoInputKind(kind) && kind != "Submit") || kind == "Radio" || kind == "Option") continue;
 
-        char num[16];
-        std::snprintf(num, sizeof num, "%3.3d", n);
-        const std::string rel = JPos("%", relation) > 0 ? relation : "%" + std::string(num);
+        const std::string rel = JPos("%", relation) > 0 ? relation : "%" + ZeroPad(n, 3);
         for (int i = 1; i <= count; ++i) {
             if (JPos(rel, items[static_cast<std::size_t>(i)][FM_KANREN]) > 0) {
                 items[static_cast<std::size_t>(i)][FM_TEMP] = std::to_string(n);

@@ -4,15 +4,14 @@
 
 #include <map>
 
+#include "shared/core/NumConv.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
 
 // An entry text line: the number, then columns 2 to 19 by column number.
 std::string Line(int no, const std::map<int, std::string>& cols) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%3.3d", no);
-    std::string line = buf;
+    std::string line = ZeroPad(no, 3);
     for (int c = 2; c <= 19; ++c) {
         auto it = cols.find(c);
         line += "\t" + (it == cols.end() ? std::string() : it->second);

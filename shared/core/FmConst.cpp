@@ -197,11 +197,6 @@ const TZokuseiDef RdGrpZokuseiTable[4] = {
 
 // ---- Other tables of the form model --------------------------------------------------
 
-const char* const EraLetterTable[4][2] = {
-    {"M", "明治"}, {"T", "大正"}, {"S", "昭和"}, {"H", "平成"},
-};
-const char* const EraNameTable[4] = {"明治", "大正", "昭和", "平成"};
-
 const char* const HAlignTable[4] = {"left", "left", "center", "right"};
 const char* const VAlignTable[4] = {"middle", "top", "middle", "bottom"};
 const char* const CellTagTable[2] = {"th", "td"};

@@ -95,9 +95,8 @@ extern const TZokuseiDef RdGrpZokuseiTable[4];
 
 // ---- Other tables of the form model --------------------------------------------------
 
-// Era letters and names: {"M", "明治"}, {"T", "大正"}, {"S", "昭和"}, {"H", "平成"}.
-extern const char* const EraLetterTable[4][2];
-extern const char* const EraNameTable[4];
+// The eras (letter, name, base year, last day) are one table, EraInfo in
+// ZynDate.h.
 // Horizontal alignments by index 0..3: "left", "left", "center", "right".
 extern const char* const HAlignTable[4];
 // Vertical alignments by index 0..3: "middle", "top", "middle", "bottom".

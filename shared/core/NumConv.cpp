@@ -1,11 +1,12 @@
 #include "shared/core/NumConv.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-bool TryStrToInt(const std::string& text, int& value) {
+bool TryStrToInt(std::string_view text, int& value) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -26,7 +27,7 @@ bool TryStrToInt(const std::string& text, int& value) {
     return true;
 }
 
-int StrToIntDef(const std::string& text, int def) {
+int StrToIntDef(std::string_view text, int def) {
     int v = def;
     return TryStrToInt(text, v) ? v : def;
 }
@@ -57,4 +58,17 @@ std::string FloatToStr(double value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);
     return buf;
+}
+
+std::string ZeroPad(long long value, int digits) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+    const std::string_view magnitude = value < 0 ? text.substr(1) : text;
+    std::string out;
+    if (value < 0) out += '-';
+    if (digits > 0 && magnitude.size() < static_cast<std::size_t>(digits))
+        out.append(static_cast<std::size_t>(digits) - magnitude.size(), '0');
+    out += magnitude;
+    return out;
 }

@@ -3,14 +3,21 @@
 // digits, nothing else (no blanks, no "$" hexadecimal, no decimal point).
 // Every caller handles the failure next to the call.
 #include <string>
+#include <string_view>
 
 // True with `value` set when `text` is an optional "+" or "-" followed by one
 // or more decimal digits and fits an int; false (and `value` untouched)
-// otherwise.
-bool TryStrToInt(const std::string& text, int& value);
+// otherwise. The one integer parser of the system: a caller with a narrower
+// rule (no sign, a length limit) checks that next to its call.
+bool TryStrToInt(std::string_view text, int& value);
 
 // The number of `text`, or `def` when it is not one (TryStrToInt).
-int StrToIntDef(const std::string& text, int def);
+int StrToIntDef(std::string_view text, int def);
+
+// `value` in decimal with at least `digits` digits, zero-padded on the left,
+// a "-" before a negative number: C's "%N.Nd" with N = digits ("%4.4d" of 7
+// is "0007", of -7 "-0007", of 12345 "12345").
+std::string ZeroPad(long long value, int digits);
 
 // True with `value` set when `text` is an optional "+" or "-", decimal digits
 // and an optional decimal part ("12", "-1.5", "3.", ".5"), with a finite

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 TEST(NumConv, TryStrToFloat) {
+    const std::string tooLarge(400, '9');  // beyond the largest double
     const struct {
         const char* text;
         bool ok;
@@ -11,13 +12,49 @@ TEST(NumConv, TryStrToFloat) {
         {"12", true, 12},   {"-1.5", true, -1.5}, {"+3.", true, 3},  {".5", true, 0.5},
         {"", false, 0},     {"-", false, 0},      {".", false, 0},   {"1e3", false, 0},
         {" 1", false, 0},   {"1.2.3", false, 0},  {"1,5", false, 0}, {"１", false, 0},
-        {std::string(400, '9').c_str(), false, 0},
+        {tooLarge.c_str(), false, 0},
     };
     for (const auto& c : cases) {
         double v = -99;
         EXPECT_EQ(TryStrToFloat(c.text, v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
     }
+}
+
+TEST(NumConv, TryStrToInt) {
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"0", true, 0},          {"42", true, 42},        {"+7", true, 7},
+        {"-0012", true, -12},    {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},           {"000000000000001", true, 1},
+        {"2147483648", false, 0}, {"-2147483649", false, 0}, {"99999999999999999999", false, 0},
+        {"", false, 0},          {"+", false, 0},         {"-", false, 0},
+        {" 1", false, 0},        {"1 ", false, 0},        {"1.0", false, 0},
+        {"0x1F", false, 0},      {"--1", false, 0},       {"１", false, 0},
+    };
+    for (const auto& c : cases) {
+        int v = -99;
+        EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
+        EXPECT_EQ(StrToIntDef(c.text, -5), c.ok ? c.value : -5) << c.text;
+    }
+    // A view reads only its own characters, not what follows it.
+    const std::string line = "0123\t456";
+    int v = 0;
+    EXPECT_TRUE(TryStrToInt(std::string_view(line).substr(0, 4), v));
+    EXPECT_EQ(v, 123);
+}
+
+TEST(NumConv, ZeroPadIsThePrecisionFormOfC) {
+    EXPECT_EQ(ZeroPad(7, 4), "0007");
+    EXPECT_EQ(ZeroPad(0, 3), "000");
+    EXPECT_EQ(ZeroPad(12, 3), "012");
+    EXPECT_EQ(ZeroPad(12345, 4), "12345");
+    EXPECT_EQ(ZeroPad(-7, 4), "-0007");
+    EXPECT_EQ(ZeroPad(-2147483647LL - 1, 4), "-2147483648");
 }
 
 TEST(NumConv, FloatToStrHasFifteenDigits) {

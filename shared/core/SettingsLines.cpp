@@ -1,7 +1,5 @@
 #include "shared/core/SettingsLines.h"
 
-#include <cstdio>
-
 #include "shared/core/EntryLines.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -150,9 +148,7 @@ private:
 
 std::string SettingsLineText(int group, const std::string& code, int column,
                              const std::string& value) {
-    char num[16];
-    std::snprintf(num, sizeof num, "%4.4d", group);
-    return std::string(num) + "\t" + code + "\t" + std::to_string(column) + "\t" +
+    return ZeroPad(group, 4) + "\t" + code + "\t" + std::to_string(column) + "\t" +
            EntryFieldText(value);
 }
 

@@ -73,7 +73,7 @@ bool IsBlankLine(std::string_view line) {
 // A key field read as a number (TryStrToInt: an optional sign and digits).
 bool ParseKey(std::string_view text, long long& value) {
     int v = 0;
-    if (!TryStrToInt(std::string(text), v)) return false;
+    if (!TryStrToInt(text, v)) return false;
     value = v;
     return true;
 }

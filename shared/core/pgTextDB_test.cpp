@@ -16,6 +16,7 @@
 #include "shared/core/CompareText.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TextFileRetries.h"
 
 namespace {
 
@@ -32,15 +33,11 @@ protected:
         SetTextDBCount(3);
         std::string msg;
         ASSERT_TRUE(InitialTextDB(0, 1, 1, data, msg)) << msg;
-        SetTextDBLockRetry(3, 5ms);
-        SetWaitOpenRetry(2, 5ms);
         SetTextDBFileOrder(0);
     }
     void TearDown() override {
         UnlockTextDB(0);
         SetTextDBBeforeReplaceHook(nullptr);
-        SetTextDBLockRetry(40, 500ms);
-        SetWaitOpenRetry(20, 500ms);
         SetTextDBFileOrder(0);
     }
     void Write(const char* bytes) {
@@ -49,6 +46,7 @@ protected:
     }
     std::string Read() const { return kel::ReadBytes(data); }
 
+    kel::TextFileRetries retries{2, 5ms, 3, 5ms};
     kel::TempDir t;
     std::string data, lock;
 };

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TextFileRetries.h"
 
 namespace {
 
@@ -14,11 +15,10 @@ using namespace std::chrono_literals;
 
 class WaitOpenTest : public testing::Test {
 protected:
-    void SetUp() override { SetWaitOpenRetry(3, 10ms); }
     void TearDown() override {
         for (int i = 0; i < 7; ++i) TextSlot(i).Close();
-        SetWaitOpenRetry(20, 500ms);
     }
+    kel::TextFileRetries retries{3, 10ms};
     kel::TempDir t;
 };
 

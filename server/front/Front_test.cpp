@@ -424,6 +424,21 @@ protected:
         return rc == 0 ? pid : 0;
     }
 
+    // Takes `lockFile` as another writer would (in `lock`), posts `body` as
+    // StartCgi does and waits until Mordaunt tries that lock: the process id,
+    // 0 when it did not start or never tried.
+    pid_t PostAgainstHeldLock(pfs::File& lock, const std::string& lockFile, const std::string& query,
+                              const std::string& body) {
+        if (lock.TryLockFile(lockFile) != pfs::OpenResult::Ok) {
+            ADD_FAILURE() << "cannot take " << lockFile;
+            return 0;
+        }
+        LockAttempts attempts(lockFile);
+        const pid_t pid = StartCgi("POST", query, body);
+        if (pid > 0 && !attempts.Next()) ADD_FAILURE() << "Mordaunt never tried " << lockFile;
+        return pid;
+    }
+
     // Waits for the started Mordaunt; returns its standard output.
     std::string FinishCgi(pid_t pid, const std::string& io = "cgi") {
         int status = 0;
@@ -631,11 +646,9 @@ TEST_F(FrontCgi, ChangeMergesTheRecordAsStoredUnderTheLock) {
     // of the visitor waits for it: the visitor's change keeps that edit in
     // the fields it does not post.
     pfs::File lock;
-    ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
-    LockAttempts attempts(root + "/User/Guest/Data/Order.lck");
-    const pid_t pid = StartCgi("POST", "Parm=Guest!Order", "REC%3A4-0002=Hana&Submit%3A11-0002=x");
+    const pid_t pid = PostAgainstHeldLock(lock, root + "/User/Guest/Data/Order.lck", "Parm=Guest!Order",
+                                          "REC%3A4-0002=Hana&Submit%3A11-0002=x");
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(attempts.Next()) << "the change tries the lock";
     kel::WriteBytes(dataFile, "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\t佐藤花子\tぶどう\t9\t80\tnew\r\n");
     lock.ReleaseLockFile();
     const std::string page = FinishCgi(pid);
@@ -809,11 +822,9 @@ TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
     // while the visitor's reply waits: the visitor's reply takes the keys
     // after it, in the thread file and in the post file.
     pfs::File lock;
-    ASSERT_EQ(lock.TryLockFile(data + "Talk.lck"), pfs::OpenResult::Ok);
-    LockAttempts attempts(data + "Talk.lck");
-    const pid_t pid = StartCgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001", "Name=b&Body=second&Post=x");
+    const pid_t pid = PostAgainstHeldLock(lock, data + "Talk.lck", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
+                                          "Name=b&Body=second&Post=x");
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(attempts.Next()) << "the reply tries the board's lock";
     const std::string other = "\t0001\t2009/06/20 08:00:00\t0001\t\ta\tfirst\t\t\t\t\t\t$ID\r\n";
     kel::WriteBytes(data + "Talk0001.dat", File("Talk0001.dat") + "0002" + other);
     kel::WriteBytes(data + "Talk.posts", File("Talk.posts") + "0004" + other);

@@ -22,6 +22,7 @@
 #include "bench/BenchUtil.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
+#include "shared/testing/FreePort.h"
 
 namespace {
 
@@ -32,21 +33,6 @@ int ServeFixedPage(const char* sizeText) {
     page.append(static_cast<std::size_t>(size > 0 ? size : 0), 'x');
     std::fwrite(page.data(), 1, page.size(), stdout);
     return 0;
-}
-
-int FreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    close(s);
-    return port;
 }
 
 // One GET on 127.0.0.1:port; the whole answer (empty on failure).
@@ -124,7 +110,7 @@ int main() {
     if (!pfs::WriteFileAtomic(ext, entry)) return 1;
 
     // The server: the demo configuration plus the floor program.
-    const int port = FreePort();
+    const int port = kel::FreeLoopbackPort();
     const std::string conf = root + "/Home/lighttpd.conf";
     // lighttpd-conf prints the configuration: into the file.
     if (!Run({"/bin/bash", "-c", "exec \"$0\" \"$1\" \"$2\" > \"$3\"", site + "/lighttpd-conf", root,

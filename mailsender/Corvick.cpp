@@ -8,6 +8,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/net/Smtp.h"
 #include "shared/core/LogCommon.h"
+#include "shared/core/SetupDat.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/WaitOpen.h"
 
@@ -80,22 +81,12 @@ void TCorvick::StartMailSend(const std::vector<std::string>& args) {
 }
 
 bool TCorvick::ReadSystemSetup() {
-    const std::string path = pfs::Join(options_.programDir, "Setup.dat");
-    std::vector<std::string> lines;
-    std::string err;
-    const bool found = ReadLines(path, lines, err);
-    std::string root;
-    if (found) {
-        for (const std::string& line : lines) {
-            const std::size_t tab = line.find('\t');
-            if (tab == std::string::npos) continue;
-            // HOST, CGIPATH and PGMENTRY are read by the other programs only.
-            if (line.compare(0, tab, "ROOT") == 0) root = line.substr(tab + 1);
-        }
-    } else {
-        message_ = "システム設定ファイルが見つかりません　" + path;
-    }
-    root_ = SysRootRule(root, options_.programDir);
+    // HOST, CGIPATH and PGMENTRY are read by the other programs only. A
+    // missing or relative ROOT leaves the root to the root rule.
+    TSetupDat setup;
+    const bool found = setup.Read(options_.programDir);
+    if (!found) message_ = "システム設定ファイルが見つかりません　" + pfs::Join(options_.programDir, kSetupFileName);
+    root_ = SysRootRule(setup.PathValue("ROOT"), options_.programDir);
     if (found && !OpenLog(1, pfs::Join(pfs::Join(root_, "Log"), "Corvick.log"))) {
         if (!batch_ && statusSink_) statusSink_("ERROR LOGINIT");
     }

@@ -75,8 +75,8 @@ public:
 
     // ---- The steps, in the order of a batch run ------------------------------------
 
-    // "Setup.dat" beside the program; the root (its ROOT, else the root rule)
-    // and the log. False when "Setup.dat" cannot be read (no log then).
+    // "Setup.dat" beside the program; the root (its ROOT when that is an
+    // absolute path, else the root rule) and the log. False when "Setup.dat" cannot be read (no log then).
     bool ReadSystemSetup();
     // The command line and the parameter file (deleted after reading).
     bool ReadSMTPParm(const std::vector<std::string>& args);

@@ -7,16 +7,12 @@
 
 extern char** environ;
 
+#include "shared/testing/FreePort.h"
 #include "shared/testing/SmtpTestPeer.h"
+#include "shared/testing/Stopwatch.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-long long MsSince(Clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-}
 
 bool Exists(const std::string& path) { return !kel::ReadBytes(path).empty(); }
 
@@ -59,13 +55,13 @@ protected:
 
     // One batch run; returns how long it took.
     long long Run(TCorvickOptions o) {
-        const auto t = Clock::now();
+        const kel::Stopwatch watch;
         TCorvick c(o);
         c.StartMailSend({Folder(), "0001", ".txt", ".prm"});
         EXPECT_TRUE(c.Terminated());
         state = c.State();
         sentTo = c.SentTo();
-        return MsSince(t);
+        return watch.Ms();
     }
     long long Run() { return Run(Options()); }
 
@@ -302,10 +298,10 @@ TEST_F(CorvickTest, ExitTimeStopsTheList) {
     EXPECT_FALSE(Exists(MsgFile()));
 }
 
-// Without ROOT in "Setup.dat" the root is the program folder cut before
-// "Home"; without "Setup.dat" there is no log at all.
+// Without ROOT in "Setup.dat", or with a relative one, the root is the
+// program folder cut before "Home"; without "Setup.dat" there is no log at all.
 TEST_F(CorvickTest, RootRuleAndLog) {
-    kel::WriteBytes(root / "Home/Setup.dat", "HOST\tlocalhost\r\n");
+    kel::WriteBytes(root / "Home/Setup.dat", "HOST\tlocalhost\r\nROOT\tkel\r\n");
     TCorvick a(Options());
     a.StartMailSend({});
     EXPECT_EQ(a.Root(), root.path());
@@ -341,11 +337,11 @@ TEST_F(CorvickTest, BatchRunOfTheProgram) {
     }
     pproc::Process proc;
     std::string err;
-    const auto t = Clock::now();
+    const kel::Stopwatch watch;
     ASSERT_TRUE(pproc::Spawn({root / "Home/Corvick", Folder(), "0001", ".txt", ".prm"}, so, &proc, &err)) << err;
     int code = -1;
     ASSERT_TRUE(proc.Wait(30000, code));
-    EXPECT_LT(MsSince(t), 10000);
+    EXPECT_LT(watch.Ms(), 10000);
     EXPECT_EQ(code, 0);
 
     const auto mails = peer.Mails();

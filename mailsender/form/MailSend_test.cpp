@@ -13,23 +13,18 @@
 #include <functional>
 
 #include "shared/testing/SmtpTestPeer.h"
+#include "shared/testing/Stopwatch.h"
 #include "platform/registry/Registry.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long long MsSince(Clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-}
-
 // Lets window messages run until `done` holds or `ms` have passed.
 bool WaitFor(const std::function<bool()>& done, int ms) {
-    const auto t = Clock::now();
+    const kel::Stopwatch watch;
     while (!done()) {
-        if (MsSince(t) > ms) return false;
+        if (watch.Ms() > ms) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
@@ -142,9 +137,9 @@ TEST_F(FormMailTest, CloseStopsTheTransfer) {
     FillParm(f.Model(), "slow@example.jp");
     f.show();
     QTimer::singleShot(300, &f, [&] { f.close(); });
-    const auto t = Clock::now();
+    const kel::Stopwatch watch;
     f.BtSend()->click();
-    EXPECT_LT(MsSince(t), 4000);
+    EXPECT_LT(watch.Ms(), 4000);
     EXPECT_TRUE(WaitFor([&] { return !f.isVisible(); }, 3000));
     EXPECT_EQ(f.Model().State(), kSendFailed);
     EXPECT_TRUE(peer.Mails().empty());

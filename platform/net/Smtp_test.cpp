@@ -5,15 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include "shared/testing/FreePort.h"
 #include "shared/testing/SmtpTestPeer.h"
+#include "shared/testing/Stopwatch.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-long long MsSince(Clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-}
 
 TEST(SmtpHost, Forms) {
     struct Case {
@@ -137,9 +133,9 @@ TEST_F(SmtpPeerTest, TransferTimeOut) {
     pnet::SmtpSession s;
     std::string err;
     ASSERT_TRUE(s.Open(o, err)) << err;
-    const auto t = Clock::now();
+    const kel::Stopwatch watch;
     EXPECT_FALSE(s.Send("from@example.jp", {"slow@example.jp"}, "x\r\n", err));
-    EXPECT_LT(MsSince(t), 3000);
+    EXPECT_LT(watch.Ms(), 3000);
     EXPECT_FALSE(err.empty());
 }
 
@@ -154,28 +150,28 @@ TEST_F(SmtpPeerTest, StopFromAnotherThread) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         s.Stop();
     });
-    const auto t = Clock::now();
+    const kel::Stopwatch watch;
     const bool ok = s.Send("from@example.jp", {"slow@example.jp"}, "x\r\n", err);
     stopper.join();
     EXPECT_FALSE(ok);
-    EXPECT_LT(MsSince(t), 2500);
+    EXPECT_LT(watch.Ms(), 2500);
     EXPECT_NE(err.find("stopped"), std::string::npos) << err;
     EXPECT_GT(idleCalls, 0);
     EXPECT_FALSE(s.Send("from@example.jp", {"a@example.jp"}, "x\r\n", err));
     EXPECT_TRUE(peer.Mails().empty());
     // No QUIT is waited for on a stopped session.
     s.Close();
-    EXPECT_LT(MsSince(t), 2500);
+    EXPECT_LT(watch.Ms(), 2500);
 }
 
 TEST_F(SmtpPeerTest, DeadlineBoundsEveryCall) {
     pnet::SmtpSession s;
     std::string err;
     ASSERT_TRUE(s.Open(Options(), err)) << err;
-    s.SetDeadline(Clock::now() + std::chrono::milliseconds(700));
-    const auto t = Clock::now();
+    s.SetDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(700));
+    const kel::Stopwatch watch;
     EXPECT_FALSE(s.Send("from@example.jp", {"slow@example.jp"}, "x\r\n", err));
-    EXPECT_LT(MsSince(t), 2500);
+    EXPECT_LT(watch.Ms(), 2500);
     EXPECT_FALSE(s.Send("from@example.jp", {"a@example.jp"}, "x\r\n", err));
     EXPECT_NE(err.find("deadline"), std::string::npos) << err;
 }

@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "shared/testing/Stopwatch.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long MsSince(Clock::time_point t) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
-}
 
 // A receiver in a program of its own. Its handler answers "guide" from inside
 // the handling with "Brannock:<text>!OK" (unless the text ends "/BACK"), ends
@@ -100,19 +98,22 @@ TEST(WinCmd, AnAnswerFromInsideTheHandlerArrivesBeforeTheSendReturns) {
 }
 
 TEST(WinCmd, MissingWindowsAndDyingPeersFailAtOnce) {
+    // A long time-out, so that "at once" has a generous bound far below it.
+    wincmd::SetSendTimeout(60000);
     std::string err;
-    auto t = Clock::now();
+    kel::Stopwatch watch;
     EXPECT_FALSE(wincmd::SendCommandText("ガイド ウィザード", "1!x", err));
     EXPECT_FALSE(err.empty());
     EXPECT_FALSE(wincmd::FindWindowTitle("ガイド ウィザード"));
-    EXPECT_LT(MsSince(t), 500);
+    EXPECT_LT(watch.Ms(), 20000);
 
     Peer site("dying");
     ASSERT_TRUE(site.ok());
-    t = Clock::now();
+    watch.Restart();
     err.clear();
     EXPECT_FALSE(wincmd::SendCommandText("dying", "die", err));
-    EXPECT_LT(MsSince(t), 2000);
+    EXPECT_LT(watch.Ms(), 20000);
+    wincmd::SetSendTimeout(5000);
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(3, site.Wait());
     // The socket it left behind is taken over by the next window of that title.

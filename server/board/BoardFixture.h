@@ -1,6 +1,6 @@
 #pragma once
 // Test fixture of the board programs: a root with Tmp, Log and the Data
-// folder of user "u", and a fixed clock.
+// folder of user "u", a fixed clock and short retries.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -9,8 +9,8 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/LogCommon.h"
-#include "shared/core/WaitOpen.h"
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TextFileRetries.h"
 
 class BoardFixture : public testing::Test {
 protected:
@@ -21,14 +21,10 @@ protected:
         pfs::MakeDirs(root + "/Log");
         pfs::MakeDirs(data);
         SetClock([] { return EncodeDate(2009, 6, 15) + EncodeTime(12, 30, 5); });
-        SetWaitOpenRetry(2, std::chrono::milliseconds(10));
-        SetOpenLogRetry(2, std::chrono::milliseconds(10));
     }
     void TearDown() override {
         CloseLog();
         SetClock(nullptr);
-        SetWaitOpenRetry(20, std::chrono::milliseconds(500));
-        SetOpenLogRetry(10, std::chrono::milliseconds(100));
     }
 
     std::string Out() const { return root + "/Tmp/out.htm"; }
@@ -40,6 +36,7 @@ protected:
         ASSERT_TRUE(pfs::SetMTime(path, DateTimeToUnix(EncodeDate(y, mo, d) + EncodeTime(h, mi, s))));
     }
 
+    kel::TextFileRetries retries{2, std::chrono::milliseconds(10)};
     kel::TempDir dir;
     std::string root, data;
 };

@@ -10,35 +10,33 @@
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SetupDat.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 
 namespace quillet {
 
-const char* const kSetupFileName = "Setup.dat";
 
 bool FormInitial(TRunState& rs, int mode, const std::string& logName, std::string& message) {
-    std::string data;
-    if (!pfs::ReadFile(pfs::Join(rs.settingsDir, kSetupFileName), data)) {
+    TSetupDat setup;
+    if (!setup.Read(rs.settingsDir)) {
         message = std::string("システム設定ファイルが見つかりません..　") + kSetupFileName;
         return false;
     }
+    // ROOT and USERDIR only as absolute paths: a relative one counts as missing.
+    rs.ROOT = setup.PathValue("ROOT");
+    rs.USERDIR = setup.PathValue("USERDIR");
     struct Key {
         const char* name;
         std::string TRunState::*field;
     };
     static const Key kKeys[] = {
-        {"ROOT", &TRunState::ROOT},           {"USERDIR", &TRunState::USERDIR},
         {"PGMENTRY", &TRunState::PGMENTRY},   {"HOST", &TRunState::HOST},
         {"CGIPATH", &TRunState::CGIPATH},     {"NAMAZU", &TRunState::NAMAZU},
         {"SMTP_HOST", &TRunState::SMTP_HOST}, {"SMTP_USER", &TRunState::SMTP_USER},
         {"SMTP_KANRI", &TRunState::SMTP_KANRI}, {"SMTP_DATA", &TRunState::SMTP_DATA},
     };
-    for (std::string line : SplitLines(data)) {
-        std::string key = GetToken("\t", line);
-        for (const auto& k : kKeys)
-            if (key == k.name) rs.*(k.field) = line;
-    }
+    for (const auto& k : kKeys) rs.*(k.field) = setup.Value(k.name);
     if (rs.ROOT.empty() || rs.USERDIR.empty()) return true;  // no path from an empty root
     const std::string logPath = rs.ROOT + "/Home/Tmp/Log/" + logName;
     if (!OpenLog(mode, logPath)) message = "ERROR LOGINIT:" + logName;

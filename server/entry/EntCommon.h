@@ -10,16 +10,14 @@
 
 namespace quillet {
 
-// The settings file read from the settings folder.
-extern const char* const kSetupFileName;  // "Setup.dat"
-
-// Reads "Setup.dat" from rs.settingsDir (one setting per line: key, TAB,
-// value; keys compared exactly; a later line wins; other keys ignored) and
+// Reads "Setup.dat" from rs.settingsDir (shared/core/SetupDat: key, TAB,
+// value; a later line wins; ROOT and USERDIR only as absolute paths) and
 // opens the log `logName` in Home/Tmp/Log below ROOT with `mode` (1
 // rewrites). False, with message "システム設定ファイルが見つかりません..　Setup.dat",
 // when the file cannot be read; the log is then not opened. True otherwise;
-// when ROOT or USERDIR is empty no log is opened (the run cannot go on), when the log cannot be opened the
-// message becomes "ERROR LOGINIT:" + logName; logging is then off.
+// when ROOT or USERDIR is missing or relative no log is opened (the run
+// cannot go on); when the log cannot be opened the message becomes
+// "ERROR LOGINIT:" + logName and logging is off.
 bool FormInitial(TRunState& rs, int mode, const std::string& logName, std::string& message);
 
 // EntryDir := USERDIR/user/Entry, DataDir := USERDIR/user/Data.

@@ -369,7 +369,7 @@ int RunQuillet(TRunState& rs) {
     std::string message;
     const bool settings = FormInitial(rs, 1, "Quillet.log", message);
     if (!settings || rs.ROOT.empty() || rs.USERDIR.empty()) {
-        Fault(rs, "Quillet: " + (settings ? std::string("ROOT/USERDIR が Setup.dat にありません") : message));
+        Fault(rs, "Quillet: " + (settings ? std::string("Setup.dat の ROOT または USERDIR がないか、絶対パスではありません") : message));
         CloseLog();
         if (rs.clock) SetClock(nullptr);
         return 0;

@@ -37,6 +37,17 @@ protected:
         }
         EXPECT_EQ(out, kel::ReadBytes(path)) << name;
     }
+    // Each record's line of an output: "key<br>price<br>quantity<br><b>total</b>",
+    // in page order.
+    static std::vector<std::string> Rows(const std::string& out) {
+        std::vector<std::string> rows;
+        std::size_t at = 0;
+        for (std::size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = out.substr(at, end - at);
+            if (line.size() > 8 && line.compare(4, 4, "<br>") == 0) rows.push_back(line);
+        }
+        return rows;
+    }
     // Items 1 to 3 carry the record fields (key, price, quantity); item 4 is
     // price * quantity (in bold), all written outside tables, one line per
     // record.
@@ -52,7 +63,11 @@ protected:
 TEST_F(QuilletCalcTest, CalculatedColumn) {
     Entry(CalcItems() + "GNUM\t0\t1\t3\r\n");
     kel::WriteBytes(dataDir + "/shop.dat", "0001\t120\t3\r\n0002\t1.5\t4\r\n0003\tabc\t2\r\n");
-    Golden("calc_column.htm", Run(Args()));
+    const std::string out = Run(Args());
+    Golden("calc_column.htm", out);
+    // A text that is no number leaves the expression unevaluated.
+    EXPECT_EQ(Rows(out), (std::vector<std::string>{"0001<br>120<br>3<br><b>360</b>", "0002<br>1.5<br>4<br><b>6</b>",
+                                                   "0003<br>abc<br>2<br><b>abc * $03</b>"}));
 }
 
 TEST_F(QuilletCalcTest, SumsFooter) {
@@ -85,6 +100,8 @@ TEST_F(QuilletCalcTest, RecordExpansion) {
                     "0012\tB\t@#\t2|3`5\r\n");
     const std::string one = Run(Args("shop;0012"));
     Golden("expand_0012.htm", one);
+    // Record 0002 has no quantity: item 0012 of the master gives 5.
+    EXPECT_EQ(Rows(one), (std::vector<std::string>{"0001<br>120<br>3<br><b>360</b>", "0002<br>80<br>5<br><b>400</b>"}));
     const std::string all = Run(Args("shop;ALL"));
     Golden("expand_all.htm", all);
     const std::string none = Run(Args("shop;0099"));
@@ -101,10 +118,13 @@ TEST_F(QuilletCalcTest, SortedListOverTwoPages) {
     a[10] = "3";
     const std::string first = Run(a);
     Golden("sorted_page1.htm", first);
+    EXPECT_EQ(Rows(first), (std::vector<std::string>{"0003<br>30<br>1<br><b>30</b>", "0005<br>50<br>2<br><b>100</b>",
+                                                     "0002<br>20<br>3<br><b>60</b>"}));
     EXPECT_NE(first.find("name=\"Submit:next-0002\""), std::string::npos) << first;
     a[9] = "0002";
     const std::string second = Run(a);
     Golden("sorted_page2.htm", second);
+    EXPECT_EQ(Rows(second), (std::vector<std::string>{"0004<br>40<br>4<br><b>160</b>", "0001<br>10<br>5<br><b>50</b>"}));
     EXPECT_EQ(second.find("Submit:next"), std::string::npos) << second;
     a[12] = "881";  // last entry first
     a[9] = "-1";

@@ -14,8 +14,8 @@
 #include "shared/core/DateTime.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
-#include "shared/core/WaitOpen.h"
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TextFileRetries.h"
 
 namespace quillet {
 
@@ -30,14 +30,10 @@ protected:
             ASSERT_TRUE(pfs::MakeDirs(d));
         kel::WriteBytes(home + "/Setup.dat", "ROOT\t" + root + "\r\nUSERDIR\t" + root +
                                                  "/User\r\nPGMENTRY\t/bn/Mordaunt.exe\r\n");
-        SetWaitOpenRetry(2, std::chrono::milliseconds(10));
-        SetOpenLogRetry(2, std::chrono::milliseconds(10));
     }
     void TearDown() override {
         CloseLog();
         SetClock(nullptr);
-        SetWaitOpenRetry(20, std::chrono::milliseconds(500));
-        SetOpenLogRetry(10, std::chrono::milliseconds(100));
     }
 
     // A run state for this root with the given arguments.
@@ -65,6 +61,7 @@ protected:
         return line + "\r\n";
     }
 
+    kel::TextFileRetries retries{2, std::chrono::milliseconds(10)};
     kel::TempDir dir;
     std::string root, home, entryDir, dataDir;
     std::map<std::string, std::string> env;

@@ -285,7 +285,9 @@ TEST_F(QuilletTest, OutputFileStaysInTmp) {
 TEST_F(QuilletTest, NoSettingsNoFiles) {
     struct Case {
         std::string setup;  // empty: no "Setup.dat"
-    } cases[] = {{""}, {"USERDIR\t" + root + "/User\r\n"}, {"ROOT\t" + root + "\r\n"}};
+    } cases[] = {{""}, {"USERDIR\t" + root + "/User\r\n"}, {"ROOT\t" + root + "\r\n"},
+                 {"ROOT\troot\r\nUSERDIR\t" + root + "/User\r\n"},   // relative paths
+                 {"ROOT\t" + root + "\r\nUSERDIR\tUser\r\n"}};
     for (const auto& c : cases) {
         pfs::RemoveFile(home + "/Setup.dat");
         if (!c.setup.empty()) kel::WriteBytes(home + "/Setup.dat", c.setup);

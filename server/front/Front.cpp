@@ -10,6 +10,7 @@
 #include "platform/process/Process.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SetupDat.h"
 #include "shared/core/pgTextDB.h"
 
 namespace front {
@@ -245,23 +246,16 @@ bool ParseParm(const std::string& parm, std::string& user, std::string& entry,
 bool ReadServerSettings(const std::string& home, TServerSettings& settings, std::string& message) {
     settings = TServerSettings();
     settings.home = home;
-    const std::string path = pfs::Join(home, "Setup.dat");
-    std::string data, err;
-    if (!pfs::ReadFile(path, data, &err)) {
+    TSetupDat setup;
+    if (!setup.Read(home)) {
         message = "システム設定ファイルが見つかりません: Setup.dat";
         return false;
     }
-    for (const std::string& line : SplitLines(data)) {
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        const std::string key = line.substr(0, tab), value = line.substr(tab + 1);
-        if (key == "ROOT") settings.ROOT = value;
-        else if (key == "USERDIR") settings.USERDIR = value;
-        else if (key == "PGMENTRY") settings.PGMENTRY = value;
-    }
-    if (settings.ROOT.empty() || settings.ROOT[0] != '/' || settings.USERDIR.empty() ||
-        settings.USERDIR[0] != '/') {
-        message = "Setup.dat の ROOT または USERDIR がありません";
+    settings.ROOT = setup.PathValue("ROOT");
+    settings.USERDIR = setup.PathValue("USERDIR");
+    settings.PGMENTRY = setup.Value("PGMENTRY");
+    if (settings.ROOT.empty() || settings.USERDIR.empty()) {
+        message = "Setup.dat の ROOT または USERDIR がないか、絶対パスではありません";
         return false;
     }
     return true;

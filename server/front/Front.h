@@ -90,9 +90,9 @@ struct TServerSettings {
     std::string PGMENTRY;
 };
 
-// Reads <home>/"Setup.dat" (key TAB value per line; a later key wins). False
-// with a message when the file cannot be read or ROOT or USERDIR is missing
-// or not an absolute path.
+// Reads <home>/"Setup.dat" (shared/core/SetupDat). False with a message when
+// the file cannot be read or ROOT or USERDIR is missing or not an absolute
+// path.
 bool ReadServerSettings(const std::string& home, TServerSettings& settings, std::string& message);
 
 // One line of an entry's ".ext" file, as far as the front program needs it.

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +140,28 @@ TEntryInfo FiveFieldEntry() {
     info.lines[8].attr = "51";
     info.varLines = {2, 4, 6, 8, 10};
     return info;
+}
+
+// ROOT and USERDIR must be absolute paths; without them no request is served.
+TEST(FrontSettings, RootAndUserFolderAreAbsolute) {
+    kel::TempDir dir;
+    TServerSettings s;
+    std::string msg;
+    EXPECT_FALSE(ReadServerSettings(dir.path(), s, msg));
+    EXPECT_EQ(msg, "システム設定ファイルが見つかりません: Setup.dat");
+    for (const char* bad : {"ROOT\t/r\r\n", "USERDIR\t/r/User\r\n", "ROOT\tr\r\nUSERDIR\t/r/User\r\n",
+                            "ROOT\t/r\r\nUSERDIR\tr/User\r\n"}) {
+        kel::WriteBytes(dir / "Setup.dat", bad);
+        msg.clear();
+        EXPECT_FALSE(ReadServerSettings(dir.path(), s, msg)) << bad;
+        EXPECT_EQ(msg, "Setup.dat の ROOT または USERDIR がないか、絶対パスではありません") << bad;
+    }
+    kel::WriteBytes(dir / "Setup.dat", "ROOT\t/r\nUSERDIR\t/r/User\r\nPGMENTRY\t/bn/Mordaunt.exe\r\n");
+    ASSERT_TRUE(ReadServerSettings(dir.path(), s, msg)) << msg;
+    EXPECT_EQ(s.home, dir.path());
+    EXPECT_EQ(s.ROOT, "/r");
+    EXPECT_EQ(s.USERDIR, "/r/User");
+    EXPECT_EQ(s.PGMENTRY, "/bn/Mordaunt.exe");
 }
 
 TEST(FrontRecords, RecordLineFromPostedFields) {
@@ -299,6 +324,48 @@ TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
 
 // ---- CGI mode: the built Mordaunt and Quillet ------------------------------------------
 
+// The attempts of other processes to take a lock that the test holds: every
+// attempt opens the lock file once. Made after the test took the lock, so
+// the test's own open does not count. The system folds an open into the
+// previous one while that is unread, so these are events, not a count.
+class LockAttempts {
+public:
+    explicit LockAttempts(const std::string& lockFile) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, lockFile.c_str(), IN_OPEN), 0) << lockFile;
+    }
+    ~LockAttempts() { close(fd_); }
+    LockAttempts(const LockAttempts&) = delete;
+    LockAttempts& operator=(const LockAttempts&) = delete;
+
+    // Waits for the next attempt; false when none comes within 20 s (a
+    // bound against hanging only).
+    bool Next() {
+        while (pending_ == 0) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20000) <= 0) return false;
+            pending_ += Drain();
+        }
+        --pending_;
+        return true;
+    }
+    // Forgets the attempts so far.
+    void Forget() { Drain(), pending_ = 0; }
+
+private:
+    int Drain() {
+        int events = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
+            for (ssize_t at = 0; at < n; ++events)
+                at += static_cast<ssize_t>(sizeof(inotify_event) + reinterpret_cast<inotify_event*>(buf + at)->len);
+        return events;
+    }
+
+    int fd_;
+    int pending_ = 0;
+};
+
 // A system root below a temporary folder: Home/Setup.dat, Tmp, the log
 // folders and the user "Guest" with the entry "Order" and its data file.
 class FrontCgi : public testing::Test {
@@ -336,6 +403,7 @@ protected:
             "PATH=/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=" + method,
             "QUERY_STRING=" + query, "SCRIPT_NAME=/bn/Mordaunt.exe", "HTTP_USER_AGENT=test",
         };
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         if (method == "POST") {
             env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
             env.push_back("CONTENT_LENGTH=" + (length.empty() ? std::to_string(body.size()) : length));
@@ -354,6 +422,21 @@ protected:
         posix_spawn_file_actions_destroy(&fa);
         EXPECT_EQ(rc, 0);
         return rc == 0 ? pid : 0;
+    }
+
+    // Takes `lockFile` as another writer would (in `lock`), posts `body` as
+    // StartCgi does and waits until Mordaunt tries that lock: the process id,
+    // 0 when it did not start or never tried.
+    pid_t PostAgainstHeldLock(pfs::File& lock, const std::string& lockFile, const std::string& query,
+                              const std::string& body) {
+        if (lock.TryLockFile(lockFile) != pfs::OpenResult::Ok) {
+            ADD_FAILURE() << "cannot take " << lockFile;
+            return 0;
+        }
+        LockAttempts attempts(lockFile);
+        const pid_t pid = StartCgi("POST", query, body);
+        if (pid > 0 && !attempts.Next()) ADD_FAILURE() << "Mordaunt never tried " << lockFile;
+        return pid;
     }
 
     // Waits for the started Mordaunt; returns its standard output.
@@ -381,6 +464,7 @@ protected:
 
     kel::TempDir dir;
     std::string root, home, dataFile;
+    std::vector<std::string> extraEnv;  // more environment of every start
 };
 
 const char kPageHead[] =
@@ -412,6 +496,18 @@ TEST_F(FrontCgi, GetServesQuilletsFragmentInAPage) {
     ASSERT_EQ(page.compare(0, sizeof kPageHead - 1, kPageHead), 0) << page;
     EXPECT_NE(page.find("<form method=post accept-charset=\"Shift_JIS\">"), std::string::npos);
     ExpectGolden("Order.get.txt", page);
+    // What the golden page fixes: the caption, both records in key order
+    // with their totals, each row's goods selected, the key range.
+    const std::string list = Fragment(page);
+    const char* inOrder[] = {"<b>ご注文一覧</b>", "No.0001", "Value=\"山田太郎\"", "<Option SELECTED>りんご",
+                             "<b>360</b>", "No.0002", "Value=\"佐藤花子\"", "<Option SELECTED>みかん",
+                             "<b>400</b>", "Name=\"SYSKEYMAX\" Value=\"0002\""};
+    std::size_t at = 0;
+    for (const char* want : inOrder) {
+        at = list.find(want, at);
+        ASSERT_NE(at, std::string::npos) << want;
+    }
+    EXPECT_EQ(list.find("No.0003"), std::string::npos);
     // Quillet ran in Home with the 17 arguments of a first page.
     const std::string log = QuilletLog();
     for (const char* want : {"Parm[2]:Guest", "Parm[5]:Tmp/Mordaunt-", "Parm[6]:Order.dat",
@@ -550,10 +646,9 @@ TEST_F(FrontCgi, ChangeMergesTheRecordAsStoredUnderTheLock) {
     // of the visitor waits for it: the visitor's change keeps that edit in
     // the fields it does not post.
     pfs::File lock;
-    ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
-    const pid_t pid = StartCgi("POST", "Parm=Guest!Order", "REC%3A4-0002=Hana&Submit%3A11-0002=x");
+    const pid_t pid = PostAgainstHeldLock(lock, root + "/User/Guest/Data/Order.lck", "Parm=Guest!Order",
+                                          "REC%3A4-0002=Hana&Submit%3A11-0002=x");
     ASSERT_GT(pid, 0);
-    usleep(700 * 1000);  // the change is waiting for the lock by now
     kel::WriteBytes(dataFile, "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\t佐藤花子\tぶどう\t9\t80\tnew\r\n");
     lock.ReleaseLockFile();
     const std::string page = FinishCgi(pid);
@@ -566,11 +661,20 @@ TEST_F(FrontCgi, TwoRegistersAtOnceGetDifferentKeys) {
     // its key under its own hold of the lock, so neither is refused.
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
+    LockAttempts attempts(root + "/User/Guest/Data/Order.lck");
     const pid_t a = StartCgi("POST", "Parm=Guest!Order", "Text%3A4=A&Submit%3A10=x", "", "a");
-    const pid_t b = StartCgi("POST", "Parm=Guest!Order", "Text%3A4=B&Submit%3A10=x", "", "b");
     ASSERT_GT(a, 0);
+    ASSERT_TRUE(attempts.Next()) << "A tries the lock";
+    // A is held still while B comes, so the next attempt is B's.
+    ASSERT_EQ(kill(a, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(a, &status, WUNTRACED), a);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    attempts.Forget();
+    const pid_t b = StartCgi("POST", "Parm=Guest!Order", "Text%3A4=B&Submit%3A10=x", "", "b");
     ASSERT_GT(b, 0);
-    usleep(700 * 1000);
+    ASSERT_TRUE(attempts.Next()) << "B tries the lock";
+    ASSERT_EQ(kill(a, SIGCONT), 0);
     lock.ReleaseLockFile();
     const std::string pageA = FinishCgi(a, "a"), pageB = FinishCgi(b, "b");
     for (const std::string* page : {&pageA, &pageB})
@@ -583,14 +687,17 @@ TEST_F(FrontCgi, TwoRegistersAtOnceGetDifferentKeys) {
 
 TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
     // A writer that holds the record lock: the post waits out the lock's
-    // retries and answers busy without touching the file. (Lock attempts are
-    // the database's own: about 20 seconds.)
+    // retries (three here, a test's setting) and answers busy without
+    // touching the file.
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
+    LockAttempts attempts(root + "/User/Guest/Data/Order.lck");
+    extraEnv = {"KELVODRA_TEST_LOCK_ATTEMPTS=3"};
     const std::string before = Data();
     const std::string page = Post("Submit%3A12-0001=x");
     EXPECT_EQ(page.compare(0, 11, "Status: 503"), 0) << page.substr(0, 200);
     EXPECT_EQ(Data(), before);
+    EXPECT_TRUE(attempts.Next()) << "the post tried the lock";
     lock.ReleaseLockFile();
 }
 
@@ -715,10 +822,9 @@ TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
     // while the visitor's reply waits: the visitor's reply takes the keys
     // after it, in the thread file and in the post file.
     pfs::File lock;
-    ASSERT_EQ(lock.TryLockFile(data + "Talk.lck"), pfs::OpenResult::Ok);
-    const pid_t pid = StartCgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001", "Name=b&Body=second&Post=x");
+    const pid_t pid = PostAgainstHeldLock(lock, data + "Talk.lck", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
+                                          "Name=b&Body=second&Post=x");
     ASSERT_GT(pid, 0);
-    usleep(700 * 1000);
     const std::string other = "\t0001\t2009/06/20 08:00:00\t0001\t\ta\tfirst\t\t\t\t\t\t$ID\r\n";
     kel::WriteBytes(data + "Talk0001.dat", File("Talk0001.dat") + "0002" + other);
     kel::WriteBytes(data + "Talk.posts", File("Talk.posts") + "0004" + other);

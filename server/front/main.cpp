@@ -1,7 +1,12 @@
 // Mordaunt: the front program, run as a CGI program by the web server (see
 // server/front/Front.h). The Home folder that holds the server's
 // "Setup.dat" is $KELVODRA_HOME when set, else the program's own folder.
+// $KELVODRA_TEST_LOCK_ATTEMPTS lets a test shorten the wait for a record
+// lock held by another writer: it can lower the number of attempts, never
+// raise it. Both are the server's environment: a visitor cannot set them (a
+// request header reaches a CGI program only as an HTTP_ variable).
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -9,6 +14,8 @@
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "server/front/Front.h"
+#include "shared/core/NumConv.h"
+#include "shared/core/pgTextDB.h"
 
 namespace {
 
@@ -31,9 +38,19 @@ bool ReadStdin(std::size_t n, std::string& body) {
     return true;
 }
 
+// Fewer record lock attempts, when a test asks for them.
+void ShortenLockWait() {
+    const char* v = std::getenv("KELVODRA_TEST_LOCK_ATTEMPTS");
+    int wanted = 0, attempts = 0;
+    std::chrono::milliseconds delay{0};
+    GetTextDBLockRetry(attempts, delay);
+    if (v && TryStrToInt(v, wanted) && wanted >= 1 && wanted < attempts) SetTextDBLockRetry(wanted, delay);
+}
+
 }  // namespace
 
 int main() {
+    ShortenLockWait();
     front::TCgiRequest request;
     request.home = Env("KELVODRA_HOME");
     if (request.home.empty()) request.home = pfs::ProgramDir();

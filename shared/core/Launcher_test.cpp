@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 #include "shared/testing/TempDir.h"
@@ -50,6 +52,23 @@ protected:
 
 using Args = std::vector<std::string>;
 
+// The process ids of this program's children that still run, blank-separated.
+std::string RunningChildren() {
+    const std::string self = std::to_string(getpid());
+    std::string all;
+    for (const auto& proc : std::filesystem::directory_iterator("/proc")) {
+        // "pid (name) state ppid ...": the name may hold blanks and ")".
+        const std::string stat = kel::ReadBytes(proc.path().string() + "/stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (ppid == self) all += proc.path().filename().string() + " ";
+    }
+    return all;
+}
+
 }  // namespace
 
 TEST_F(LauncherTest, CommandLineIsSplitAtBlanks) {
@@ -90,6 +109,9 @@ TEST_F(LauncherTest, LongCommandLineIsRefusedNeverCut) {
     EXPECT_EQ(Reported(), Args{std::string(kMaxCommandLine - 12, 'x')});
     EXPECT_TRUE(log.lines.empty());
 
+    // A program started in spite of the refusal would still run (it sleeps),
+    // so it would show among this program's children at once.
+    ScopedEnv sleep("KEL_ARGV_SLEEP_MS", "60000");
     kel::WriteBytes(report, "");
     EXPECT_FALSE(ExecProcess(true, fits + "y", &p, code));
     EXPECT_FALSE(p.Valid());
@@ -97,8 +119,7 @@ TEST_F(LauncherTest, LongCommandLineIsRefusedNeverCut) {
     EXPECT_FALSE(ExecProgram("ArgvReport", std::string(250, 'y')));
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_NE(log.lines[0].find("255"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(kel::ReadBytes(report), "");
+    EXPECT_EQ(RunningChildren(), "");
 }
 
 TEST_F(LauncherTest, FailuresAreResultsWithALogLine) {

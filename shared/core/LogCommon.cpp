@@ -97,3 +97,8 @@ void SetOpenLogRetry(int tries, std::chrono::milliseconds delay) {
     State().tries = tries < 1 ? 1 : tries;
     State().delay = delay;
 }
+
+void GetOpenLogRetry(int& tries, std::chrono::milliseconds& delay) {
+    tries = State().tries;
+    delay = State().delay;
+}

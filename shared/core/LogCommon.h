@@ -41,3 +41,4 @@ bool IsLogOn();
 
 // Attempts and sleep of OpenLog (defaults 10 and 100 ms); for tests.
 void SetOpenLogRetry(int tries, std::chrono::milliseconds delay);
+void GetOpenLogRetry(int& tries, std::chrono::milliseconds& delay);

@@ -5,6 +5,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/DateTime.h"
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TextFileRetries.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ protected:
     void TearDown() override {
         CloseLog();
         SetClock(nullptr);
-        SetOpenLogRetry(10, std::chrono::milliseconds(100));
     }
+    kel::TextFileRetries retries{3, std::chrono::milliseconds(10)};
     kel::TempDir dir;
 };
 
@@ -60,7 +61,6 @@ TEST_F(LogCommonTest, NothingIsWrittenWhileTheLogIsClosedOrDetailIsOff) {
 }
 
 TEST_F(LogCommonTest, LockedLogGivesUpAndTheProgramRunsOn) {
-    SetOpenLogRetry(3, std::chrono::milliseconds(10));
     const std::string path = dir / "busy.log";
     pfs::File other;  // another program writing the log
     ASSERT_EQ(other.Open(path, pfs::OpenMode::Rewrite), pfs::OpenResult::Ok);

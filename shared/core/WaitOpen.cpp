@@ -101,6 +101,11 @@ void SetWaitOpenRetry(int tries, std::chrono::milliseconds delay) {
     gDelay = delay;
 }
 
+void GetWaitOpenRetry(int& tries, std::chrono::milliseconds& delay) {
+    tries = gTries;
+    delay = gDelay;
+}
+
 bool WaitOpen(int slot, int mode, const std::string& file, std::string& message) {
     TTextFile& f = TextSlot(slot);
     for (int attempt = 1; attempt <= gTries; ++attempt) {

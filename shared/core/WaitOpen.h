@@ -54,3 +54,4 @@ bool WaitOpen(int slot, int mode, const std::string& file, std::string& message)
 
 // Retry policy of WaitOpen (defaults 20 tries, 500 ms); for tests.
 void SetWaitOpenRetry(int tries, std::chrono::milliseconds delay);
+void GetWaitOpenRetry(int& tries, std::chrono::milliseconds& delay);

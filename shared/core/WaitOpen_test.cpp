@@ -6,7 +6,9 @@
 
 #include <chrono>
 
+#include "shared/testing/Stopwatch.h"
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TextFileRetries.h"
 
 namespace {
 
@@ -14,11 +16,10 @@ using namespace std::chrono_literals;
 
 class WaitOpenTest : public testing::Test {
 protected:
-    void SetUp() override { SetWaitOpenRetry(3, 10ms); }
     void TearDown() override {
         for (int i = 0; i < 7; ++i) TextSlot(i).Close();
-        SetWaitOpenRetry(20, 500ms);
     }
+    kel::TextFileRetries retries{3, 10ms};
     kel::TempDir t;
 };
 
@@ -50,14 +51,14 @@ TEST_F(WaitOpenTest, ModesReadWriteAppend) {
 }
 
 TEST_F(WaitOpenTest, MissingFileFailsAtOnce) {
-    SetWaitOpenRetry(3, 2s);  // a single retry wait would show
+    SetWaitOpenRetry(3, 30s);  // a single retry wait would far exceed the bound
     std::string msg;
-    const auto start = std::chrono::steady_clock::now();
+    const kel::Stopwatch watch;
     EXPECT_FALSE(WaitOpen(1, 1, t / "none.txt", msg));
     EXPECT_EQ(msg, "ファイルがありません : " + (t / "none.txt"));
     EXPECT_FALSE(WaitOpen(1, 2, t / "no/folder.txt", msg));
     EXPECT_EQ(msg, "ファイルがありません : " + (t / "no/folder.txt"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1900ms);
+    EXPECT_LT(watch.Ms(), 10000);
 }
 
 TEST_F(WaitOpenTest, WriteLockOfAnotherProcessIsBusy) {

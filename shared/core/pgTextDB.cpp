@@ -549,6 +549,11 @@ void SetTextDBLockRetry(int attempts, std::chrono::milliseconds delay) {
     gLockDelay = delay;
 }
 
+void GetTextDBLockRetry(int& attempts, std::chrono::milliseconds& delay) {
+    attempts = gLockAttempts;
+    delay = gLockDelay;
+}
+
 void SetTextDBBeforeReplaceHook(std::function<void()> hook) { gBeforeReplace = std::move(hook); }
 
 // ---- Line breaks in stored values ------------------------------------------------

@@ -179,6 +179,7 @@ int TextDBFileOrder();
 
 // Lock attempts and the wait after a busy attempt (40 and 500 ms unless set).
 void SetTextDBLockRetry(int attempts, std::chrono::milliseconds delay);
+void GetTextDBLockRetry(int& attempts, std::chrono::milliseconds& delay);
 
 // For tests: called by UpdateTextDB after the new file is written to its
 // temporary file and before it replaces the data file (nullptr: none).

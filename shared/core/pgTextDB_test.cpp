@@ -15,7 +15,9 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/WaitOpen.h"
+#include "shared/testing/Stopwatch.h"
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TextFileRetries.h"
 
 namespace {
 
@@ -32,15 +34,11 @@ protected:
         SetTextDBCount(3);
         std::string msg;
         ASSERT_TRUE(InitialTextDB(0, 1, 1, data, msg)) << msg;
-        SetTextDBLockRetry(3, 5ms);
-        SetWaitOpenRetry(2, 5ms);
         SetTextDBFileOrder(0);
     }
     void TearDown() override {
         UnlockTextDB(0);
         SetTextDBBeforeReplaceHook(nullptr);
-        SetTextDBLockRetry(40, 500ms);
-        SetWaitOpenRetry(20, 500ms);
         SetTextDBFileOrder(0);
     }
     void Write(const char* bytes) {
@@ -49,6 +47,7 @@ protected:
     }
     std::string Read() const { return kel::ReadBytes(data); }
 
+    kel::TextFileRetries retries{2, 5ms, 3, 5ms};
     kel::TempDir t;
     std::string data, lock;
 };
@@ -327,10 +326,10 @@ TEST_F(TextDBTest, LockHeldByAnotherProcessIsBusy) {
     ASSERT_EQ(read(ready[0], &c, 1), 1);
 
     std::string msg;
-    const auto start = std::chrono::steady_clock::now();
+    const kel::Stopwatch watch;
     EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg));
     EXPECT_EQ(msg, "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ ");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 10ms);  // 3 attempts, 2 waits
+    EXPECT_GE(watch.Ms(), 10);  // 3 attempts, 2 waits
     EXPECT_EQ(Read(), kFive);
     EXPECT_TRUE(pfs::Exists(lock)) << "the holder's lock file is not ours to remove";
 
@@ -368,11 +367,11 @@ TEST_F(TextDBTest, StaleLockFileIsTakenOver) {
 TEST_F(TextDBTest, LockFileThatCannotBeMade) {
     std::string msg;
     ASSERT_TRUE(InitialTextDB(1, 1, 1, t / "NoSuchFolder/Shop.dat", msg));
-    SetTextDBLockRetry(3, 200ms);
-    const auto start = std::chrono::steady_clock::now();
+    SetTextDBLockRetry(3, 30s);  // a single wait would far exceed the bound
+    const kel::Stopwatch watch;
     EXPECT_FALSE(UpdateTextDB(1, 0, 0, "0001", "0001\ta", msg));
     EXPECT_EQ(msg, "Cannot Open LockFile : " + t / "NoSuchFolder/Shop.lck");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "no waits for a fault";
+    EXPECT_LT(watch.Ms(), 10000) << "no waits for a fault";
     EXPECT_FALSE(pfs::Exists(t / "NoSuchFolder"));
 }
 

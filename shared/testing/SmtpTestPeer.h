@@ -2,11 +2,6 @@
 // Test helper: a real SMTP server on 127.0.0.1 (Debian's aiosmtpd with the
 // recording handler KEL_SMTP_PEER, run by /usr/bin/python3), started on a free
 // port and stopped by its process id. Tests read back what it received.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,25 +11,10 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/process/Process.h"
+#include "shared/testing/FreePort.h"
 #include "shared/testing/TempDir.h"
 
 namespace kel {
-
-// A loopback port that nobody listens on (just released by the system).
-inline int FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    if (fd >= 0) close(fd);
-    return port;
-}
 
 class SmtpTestPeer {
 public:

@@ -1,6 +1,7 @@
 #include "shared/core/DateTime.h"
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -77,6 +78,16 @@ TDateTime Now() {
 }
 
 TDateTime Date() { return std::floor(Now()); }
+
+long long SecondTick() {
+    if (!gHasClock.load(std::memory_order_acquire)) {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+        return static_cast<long long>(ts.tv_sec);
+    }
+    // A clock set by a test: its own seconds, kept apart from the system's.
+    return -1 - static_cast<long long>(std::floor(Now() * 86400.0));
+}
 
 void SetClock(std::function<TDateTime()> clock) {
     std::lock_guard<std::mutex> lock(gClockMutex);
@@ -164,10 +175,20 @@ std::time_t DateTimeToUnix(TDateTime dt) {
 
 namespace {
 
-std::string Pad(int v, int width) {
-    std::string s = std::to_string(v);
-    while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
-    return s;
+// `v` with at least `width` digits after its sign.
+void AppendPad(std::string& out, int v, int width) {
+    if (v < 0) {
+        out += '-';
+        v = v == INT_MIN ? INT_MAX : -v;
+    }
+    char buf[12];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0 && n < 11);
+    for (int k = n; k < width; ++k) out += '0';
+    while (n > 0) out += buf[--n];
 }
 
 bool StartsCI(const std::string& s, std::size_t at, const char* tok) {
@@ -188,6 +209,7 @@ std::string FormatDateTime(const std::string& f, TDateTime dt) {
     DecodeDate(dt, y, m, d);
     DecodeTime(dt, h, n, s, ms);
     std::string out;
+    out.reserve(f.size() + 8);
     std::size_t i = 0;
     while (i < f.size()) {
         const unsigned char c = f[i];
@@ -202,34 +224,34 @@ std::string FormatDateTime(const std::string& f, TDateTime dt) {
             out.append(f, i + 1, (j < f.size() ? j : f.size()) - i - 1);
             i = j < f.size() ? j + 1 : j;
         } else if (StartsCI(f, i, "yyyy")) {
-            out += Pad(y, 4);
+            AppendPad(out, y, 4);
             i += 4;
         } else if (StartsCI(f, i, "yy")) {
-            out += Pad(y % 100, 2);
+            AppendPad(out, y % 100, 2);
             i += 2;
         } else if (StartsCI(f, i, "mm")) {
-            out += Pad(m, 2);
+            AppendPad(out, m, 2);
             i += 2;
         } else if (StartsCI(f, i, "m")) {
-            out += std::to_string(m);
+            AppendPad(out, m, 1);
             i += 1;
         } else if (StartsCI(f, i, "aaa")) {
             out += kWeek[DayOfWeek(dt) - 1];
             i += 3;
         } else if (StartsCI(f, i, "dd")) {
-            out += Pad(d, 2);
+            AppendPad(out, d, 2);
             i += 2;
         } else if (StartsCI(f, i, "d")) {
-            out += std::to_string(d);
+            AppendPad(out, d, 1);
             i += 1;
         } else if (StartsCI(f, i, "hh")) {
-            out += Pad(h, 2);
+            AppendPad(out, h, 2);
             i += 2;
         } else if (StartsCI(f, i, "nn")) {
-            out += Pad(n, 2);
+            AppendPad(out, n, 2);
             i += 2;
         } else if (StartsCI(f, i, "ss")) {
-            out += Pad(s, 2);
+            AppendPad(out, s, 2);
             i += 2;
         } else {
             out += static_cast<char>(c);

@@ -1,10 +1,9 @@
 #include "platform/expr/Expr.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdio>
-#include <exception>
-
-#include <muParser.h>
 
 namespace pexpr {
 
@@ -25,6 +24,55 @@ bool IsExpressionByte(unsigned char c) {
 }
 
 std::string SyntaxMessage(const std::string& detail) { return "式の誤り: " + detail; }
+
+// The parser library is loaded on the first expression, through its C
+// interface: a program that evaluates nothing (most pages have no calculated
+// item) never loads it or the runtime it brings.
+struct TMuApi {
+    using Handle = void*;
+    Handle (*create)(int baseType) = nullptr;
+    void (*setExpr)(Handle, const char*) = nullptr;
+    double* (*evalMulti)(Handle, int*) = nullptr;
+    int (*error)(Handle) = nullptr;
+    void (*errorReset)(Handle) = nullptr;
+    const char* (*errorMsg)(Handle) = nullptr;
+    std::string loadError;  // empty once every entry point is found
+};
+
+template <typename Fn>
+bool Bind(void* lib, const char* name, Fn& fn) {
+    fn = reinterpret_cast<Fn>(dlsym(lib, name));
+    return fn != nullptr;
+}
+
+TMuApi LoadMuApi() {
+    TMuApi api;
+    void* lib = dlopen("libmuparser.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+        const char* err = dlerror();
+        api.loadError = err != nullptr ? err : "libmuparser.so.2";
+        return api;
+    }
+    if (!Bind(lib, "mupCreate", api.create) || !Bind(lib, "mupSetExpr", api.setExpr) ||
+        !Bind(lib, "mupEvalMulti", api.evalMulti) || !Bind(lib, "mupError", api.error) ||
+        !Bind(lib, "mupErrorReset", api.errorReset) || !Bind(lib, "mupGetErrorMsg", api.errorMsg)) {
+        api.loadError = "libmuparser.so.2: C interface incomplete";
+    }
+    return api;
+}
+
+const TMuApi& MuApi() {
+    static const TMuApi api = LoadMuApi();
+    return api;
+}
+
+// One parser per thread serves every expression: setting one up costs more
+// than most evaluations. It lives as long as the program.
+void* ThreadParser(const TMuApi& api) {
+    constexpr int kFloatBase = 0;
+    thread_local void* parser = api.create(kFloatBase);
+    return parser;
+}
 
 }  // namespace
 
@@ -49,29 +97,34 @@ bool TParser::SetExpression(const std::string& text, std::string& message) {
         return false;
     }
     // The parser reads the text when it is first evaluated: both steps
-    // together decide whether the text is an expression. One parser per
-    // thread serves every expression: setting it up costs more than most
-    // evaluations.
-    try {
-        thread_local mu::Parser parser;
-        parser.SetExpr(text);
-        int results = 0;
-        const double* values = parser.Eval(results);
-        if (results != 1) {
-            message = SyntaxMessage("more than one value");
-            return false;
-        }
-        result_ = values[0];
-    } catch (const mu::Parser::exception_type& e) {
-        message = SyntaxMessage(e.GetMsg());
-        return false;
-    } catch (const std::exception& e) {
-        message = SyntaxMessage(e.what());
-        return false;
-    } catch (...) {
-        message = SyntaxMessage("not an expression");
+    // together decide whether the text is an expression.
+    const TMuApi& api = MuApi();
+    if (!api.loadError.empty()) {
+        status_ = kExprEvalError;
+        message = "評価エラー: 式の評価ライブラリを読めません (" + api.loadError + ")";
         return false;
     }
+    void* parser = ThreadParser(api);
+    if (parser == nullptr) {
+        status_ = kExprEvalError;
+        message = "評価エラー: 式の評価を準備できません";
+        return false;
+    }
+    api.errorReset(parser);
+    api.setExpr(parser, text.c_str());
+    int results = 0;
+    const double* values = api.error(parser) ? nullptr : api.evalMulti(parser, &results);
+    if (api.error(parser) || values == nullptr) {
+        const char* detail = api.errorMsg(parser);
+        message = SyntaxMessage(detail != nullptr && *detail != 0 ? detail : "not an expression");
+        api.errorReset(parser);
+        return false;
+    }
+    if (results != 1) {
+        message = SyntaxMessage("more than one value");
+        return false;
+    }
+    result_ = values[0];
     hasExpression_ = true;
     status_ = kExprOk;
     return true;

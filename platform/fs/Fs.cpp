@@ -514,14 +514,23 @@ long File::Read(void* buf, std::size_t size) {
 bool File::ReadAll(std::string& data) {
     data.clear();
     struct stat st;
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > 0) data.reserve(st.st_size);
-    char buf[65536];
+    std::size_t size = 0;
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > 0) size = static_cast<std::size_t>(st.st_size);
+    // Straight into the string; a file that grew meanwhile is read on.
+    std::size_t got = 0;
+    data.resize(size + 1);
     while (true) {
-        const long n = Read(buf, sizeof buf);
-        if (n < 0) return false;
-        if (n == 0) return true;
-        data.append(buf, static_cast<std::size_t>(n));
+        if (got == data.size()) data.resize(data.size() + 65536);
+        const long n = Read(&data[got], data.size() - got);
+        if (n < 0) {
+            data.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
     }
+    data.resize(got);
+    return true;
 }
 
 bool File::Write(const void* data, std::size_t size) {

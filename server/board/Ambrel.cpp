@@ -155,17 +155,10 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
     // field table: fields past it are not read for keys and dates.
     std::string content;
     std::vector<std::string_view> lines;
-    {
-        pfs::FileInfo info;
-        if (pfs::Stat(inPath, info)) content.reserve(static_cast<std::size_t>(info.size));
-        std::vector<std::pair<std::size_t, std::size_t>> spans;
-        std::string line;
-        while (in.ReadLn(line)) {
-            spans.emplace_back(content.size(), line.size());
-            content += line;
-        }
-        lines.reserve(spans.size());
-        for (const auto& [at, size] : spans) lines.emplace_back(content.data() + at, size);
+    if (!in.ReadLines(content, lines)) {
+        in.Close();
+        message = "ファイルを読めません : " + inPath;
+        return false;
     }
     const std::size_t n = lines.size();
     const std::size_t tableSize = n == 0 ? 1 : CountFields(lines[0]) + 1;
@@ -245,48 +238,56 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
     }
 
     LogLine(" ▲ソート");
-    std::vector<std::string> sortKeys(n);
+    // The sort keys, one after another in one text.
+    std::string keyText;
+    keyText.reserve(n * 32);
+    std::vector<std::pair<std::size_t, std::size_t>> keySpans(n);  // (start, length) in keyText
     for (std::size_t l = 0; l < n; ++l) {
         const TPost& p = posts[l];
         // "%6.6f-%4.4d"; to_chars rounds exactly as printf does.
         char number[64];
         const auto r = std::to_chars(number, number + sizeof number, 100000.0 - p.date,
                                      std::chars_format::fixed, 6);
-        std::string& key = sortKeys[l];
-        key.assign(number, r.ptr);
-        key += '-';
+        const std::size_t start = keyText.size();
+        keyText.append(number, r.ptr);
+        keyText += '-';
         // Threads whose newest posts share the date stay apart: the key of
         // the thread's first post decides between them, then the post's own.
         const bool reply = p.key != p.refKey && p.root >= 0;
-        key += ZeroPad(reply ? posts[static_cast<std::size_t>(p.root)].key : p.key, 4);
-        key += '-';
-        key += ZeroPad(p.key, 4);
+        AppendZeroPad(keyText, reply ? posts[static_cast<std::size_t>(p.root)].key : p.key, 4);
+        keyText += '-';
+        AppendZeroPad(keyText, p.key, 4);
+        keySpans[l] = {start, keyText.size() - start};
         logText = "Sort[";
         AppendInt(logText, static_cast<long long>(l));
         logText += "] (";
-        logText += ZeroPad(p.key, 4);
+        AppendZeroPad(logText, p.key, 4);
         logText += ") Ref(";
-        logText += ZeroPad(p.refKey, 4);
+        AppendZeroPad(logText, p.refKey, 4);
         logText += ") ";
         logText += DateText(p.date);
         logText += " ★KEY:";
-        logText += sortKeys[l];
+        logText.append(keyText, start, std::string::npos);
         LogLine(logText);
     }
+    const auto sortKey = [&](std::size_t i) {
+        return std::string_view(keyText).substr(keySpans[i].first, keySpans[i].second);
+    };
     // Equal sort keys (duplicate keys) keep their file order; no line is lost.
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
     // The keys hold digits, "." and "-" only, so their byte order is the
     // case-blind text order.
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return sortKeys[a] < sortKeys[b]; });
+                     [&](std::size_t a, std::size_t b) { return sortKey(a) < sortKey(b); });
 
     std::string text;
     constexpr std::size_t kChunk = 1 << 20;
     text.reserve(kChunk + 4096);
     bool written = true;
     for (const std::size_t i : order) {
-        LogLine(sortKeys[i]);
+        logText = sortKey(i);
+        LogLine(logText);
         const std::size_t at = text.size();
         AppendOutLine(lines[i], text);
         logText = "  line:";

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/encoding/Encoding.h"
+#include "shared/core/NumConv.h"
 
 namespace {
 
@@ -77,6 +78,16 @@ TDateTime Now() {
 }
 
 TDateTime Date() { return std::floor(Now()); }
+
+long long SecondTick() {
+    if (!gHasClock.load(std::memory_order_acquire)) {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+        return static_cast<long long>(ts.tv_sec);
+    }
+    // A clock set by a test: its own seconds, kept apart from the system's.
+    return -1 - static_cast<long long>(std::floor(Now() * 86400.0));
+}
 
 void SetClock(std::function<TDateTime()> clock) {
     std::lock_guard<std::mutex> lock(gClockMutex);
@@ -164,11 +175,6 @@ std::time_t DateTimeToUnix(TDateTime dt) {
 
 namespace {
 
-std::string Pad(int v, int width) {
-    std::string s = std::to_string(v);
-    while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
-    return s;
-}
 
 bool StartsCI(const std::string& s, std::size_t at, const char* tok) {
     for (std::size_t k = 0; tok[k]; ++k) {
@@ -188,6 +194,7 @@ std::string FormatDateTime(const std::string& f, TDateTime dt) {
     DecodeDate(dt, y, m, d);
     DecodeTime(dt, h, n, s, ms);
     std::string out;
+    out.reserve(f.size() + 8);
     std::size_t i = 0;
     while (i < f.size()) {
         const unsigned char c = f[i];
@@ -202,34 +209,34 @@ std::string FormatDateTime(const std::string& f, TDateTime dt) {
             out.append(f, i + 1, (j < f.size() ? j : f.size()) - i - 1);
             i = j < f.size() ? j + 1 : j;
         } else if (StartsCI(f, i, "yyyy")) {
-            out += Pad(y, 4);
+            AppendZeroPad(out, y, 4);
             i += 4;
         } else if (StartsCI(f, i, "yy")) {
-            out += Pad(y % 100, 2);
+            AppendZeroPad(out, y % 100, 2);
             i += 2;
         } else if (StartsCI(f, i, "mm")) {
-            out += Pad(m, 2);
+            AppendZeroPad(out, m, 2);
             i += 2;
         } else if (StartsCI(f, i, "m")) {
-            out += std::to_string(m);
+            AppendZeroPad(out, m, 1);
             i += 1;
         } else if (StartsCI(f, i, "aaa")) {
             out += kWeek[DayOfWeek(dt) - 1];
             i += 3;
         } else if (StartsCI(f, i, "dd")) {
-            out += Pad(d, 2);
+            AppendZeroPad(out, d, 2);
             i += 2;
         } else if (StartsCI(f, i, "d")) {
-            out += std::to_string(d);
+            AppendZeroPad(out, d, 1);
             i += 1;
         } else if (StartsCI(f, i, "hh")) {
-            out += Pad(h, 2);
+            AppendZeroPad(out, h, 2);
             i += 2;
         } else if (StartsCI(f, i, "nn")) {
-            out += Pad(n, 2);
+            AppendZeroPad(out, n, 2);
             i += 2;
         } else if (StartsCI(f, i, "ss")) {
-            out += Pad(s, 2);
+            AppendZeroPad(out, s, 2);
             i += 2;
         } else {
             out += static_cast<char>(c);

@@ -11,6 +11,10 @@ using TDateTime = double;
 // Every "now" of the system comes from here, so tests can fix it.
 TDateTime Now();
 TDateTime Date();  // today, time 0:00
+// A number that changes when the second of Now() changes, read far more
+// cheaply than Now() (for stamps made once a second; it may lag the second
+// by a few milliseconds). Only equality between two readings means anything.
+long long SecondTick();
 // Replaces the clock (nullptr restores the system clock).
 void SetClock(std::function<TDateTime()> clock);
 

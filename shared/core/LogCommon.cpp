@@ -1,6 +1,5 @@
 #include "shared/core/LogCommon.h"
 
-#include <cmath>
 #include <thread>
 
 #include "platform/fs/Fs.h"
@@ -38,11 +37,10 @@ LogState& State() {
 }
 
 const std::string& Stamp(LogState& s) {
-    const TDateTime now = Now();
-    const long long second = static_cast<long long>(std::floor(now * 86400.0));
+    const long long second = SecondTick();
     if (second != s.stampSecond) {
         s.stampSecond = second;
-        s.stamp = FormatDateTime("mm/dd hh:nn:ss ", now);
+        s.stamp = FormatDateTime("mm/dd hh:nn:ss ", Now());
     }
     return s.stamp;
 }

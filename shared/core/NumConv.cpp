@@ -60,15 +60,19 @@ std::string FloatToStr(double value) {
     return buf;
 }
 
-std::string ZeroPad(long long value, int digits) {
+void AppendZeroPad(std::string& out, long long value, int digits) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
     const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
     const std::string_view magnitude = value < 0 ? text.substr(1) : text;
-    std::string out;
     if (value < 0) out += '-';
     if (digits > 0 && magnitude.size() < static_cast<std::size_t>(digits))
         out.append(static_cast<std::size_t>(digits) - magnitude.size(), '0');
     out += magnitude;
+}
+
+std::string ZeroPad(long long value, int digits) {
+    std::string out;
+    AppendZeroPad(out, value, digits);
     return out;
 }

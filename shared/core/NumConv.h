@@ -18,6 +18,8 @@ int StrToIntDef(std::string_view text, int def);
 // a "-" before a negative number: C's "%N.Nd" with N = digits ("%4.4d" of 7
 // is "0007", of -7 "-0007", of 12345 "12345").
 std::string ZeroPad(long long value, int digits);
+// ZeroPad appended to `out`.
+void AppendZeroPad(std::string& out, long long value, int digits);
 
 // True with `value` set when `text` is an optional "+" or "-", decimal digits
 // and an optional decimal part ("12", "-1.5", "3.", ".5"), with a finite

@@ -64,6 +64,34 @@ bool TTextFile::ReadLn(std::string& line) {
     }
 }
 
+bool TTextFile::ReadLines(std::string& text, std::vector<std::string_view>& lines) {
+    lines.clear();
+    std::string rest;
+    if (!file_.IsOpen() || !file_.ReadAll(rest)) {
+        text.clear();
+        return false;
+    }
+    if (inPos_ < in_.size()) {
+        text.assign(in_, inPos_, std::string::npos);
+        text += rest;
+    } else {
+        text = std::move(rest);
+    }
+    in_.clear();
+    inPos_ = 0;
+    inEof_ = true;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* nl = p;
+        while (nl < end && *nl != '\n' && *nl != '\r') ++nl;
+        lines.emplace_back(p, static_cast<std::size_t>(nl - p));
+        if (nl < end && *nl == '\r' && nl + 1 < end && nl[1] == '\n') ++nl;
+        p = nl + 1;
+    }
+    return true;
+}
+
 bool TTextFile::Flush() {
     if (!out_.empty()) {
         if (!file_.Write(out_)) failed_ = true;

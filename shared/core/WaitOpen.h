@@ -5,6 +5,8 @@
 // lines are written with CR LF.
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/fs/Fs.h"
 
@@ -19,6 +21,9 @@ public:
 
     // Reads the next line without its end; false at the end of the file.
     bool ReadLn(std::string& line);
+    // Reads the rest of the file into `text`; `lines` are its lines (views
+    // into `text`, ended as ReadLn ends them). False on a read error.
+    bool ReadLines(std::string& text, std::vector<std::string_view>& lines);
     bool Eof();
     // Writes the text; WriteLn adds CR LF. False once a write failed.
     bool Write(const std::string& text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 TEST(NumConv, TryStrToFloat) {
+    const std::string huge(400, '9');  // out of the range of a double
     const struct {
         const char* text;
         bool ok;
@@ -11,7 +12,7 @@ TEST(NumConv, TryStrToFloat) {
         {"12", true, 12},   {"-1.5", true, -1.5}, {"+3.", true, 3},  {".5", true, 0.5},
         {"", false, 0},     {"-", false, 0},      {".", false, 0},   {"1e3", false, 0},
         {" 1", false, 0},   {"1.2.3", false, 0},  {"1,5", false, 0}, {"１", false, 0},
-        {std::string(400, '9').c_str(), false, 0},
+        {huge.c_str(), false, 0},
     };
     for (const auto& c : cases) {
         double v = -99;

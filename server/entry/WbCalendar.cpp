@@ -5,6 +5,7 @@
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
 #include "server/entry/HtmlAttr.h"
+#include "server/entry/Tag.h"
 #include "server/entry/WbLabel.h"
 #include "server/entry/WbPreview.h"
 #include "shared/core/JStr.h"
@@ -178,7 +179,7 @@ bool SelectCalendar(TRunState& rs, int index) {
         const std::string mark = d == cal.Day() ? " SELECTED" : "";
         const std::string value = Printf(" Value=\"%4.4d%2.2d%2.2d\" ", cal.Year(), cal.Month(), d);
         const std::string day = d > 9 ? std::to_string(d) : "&nbsp;" + std::to_string(d);
-        if (!heading.empty()) AddData("<Option" + value + mark + ">" + day + " " + heading + "\r\n");
+        if (!heading.empty()) AddData("<Option" + value + mark + ">" + day + " " + EscapeHtml(heading) + "\r\n");
         f.Close();
     }
     AddData("</SELECT>");

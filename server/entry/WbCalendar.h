@@ -42,7 +42,8 @@ void CalendarDayLink(const TRunState& rs, bool today, int year, int month, std::
 // The options of a calendar Select `index`: for every day d of the month
 // whose data file DataDir/<prefix>yyyymmdd.dat exists (prefix: column 4),
 // "<Option Value=\"yyyymmdd\" ...>" with the day and field n (column 6, 1 when
-// no number) of the file's first line, today's day " SELECTED", then
+// no number) of the file's first line as text (EscapeHtml: the file can be a
+// record file filled by visitors), today's day " SELECTED", then
 // "</SELECT>". Days without a file lose their day link. A field number
 // outside 1 to 20 puts "不正な FieldNo " into the output buffer and gives
 // false; so does a prefix that makes no bare file name (logged).

@@ -112,12 +112,14 @@ TEST_F(WbCalendarTest, DateSelect) {
     kel::WriteBytes(dataDir + "/cal20040303.dat", "x\tOpen day\r\nx\tignored\r\n");
     kel::WriteBytes(dataDir + "/cal20040305.dat", "y\tFive\n");
     kel::WriteBytes(dataDir + "/cal20040312.dat", "z\r\n");  // no heading: no option
+    kel::WriteBytes(dataDir + "/cal20040320.dat", "0001\t\"><img src=x onerror=alert(1)>\r\n");  // a record file
     TRunState rs = Items({{{FM_TYPE, "Select"}, {FM_ZOKUSEI, "340"}, {FM_VALUE, "cal"}, {FM_CONT, "2"}}});
     EXPECT_TRUE(WriteSelect(rs, 1, ""));
     EXPECT_EQ(TakeItems(),
               "\r\n<Select Name=\"Select:1\">\r\n"
               "<Option Value=\"20040303\" >&nbsp;3 Open day\r\n"
               "<Option Value=\"20040305\"  SELECTED>&nbsp;5 Five\r\n"
+              "<Option Value=\"20040320\" >20 &quot;&gt;&lt;img src=x onerror=alert(1)&gt;\r\n"
               "</SELECT>");
     EXPECT_FALSE(rs.wb.dayLink[0]);
     EXPECT_TRUE(rs.wb.dayLink[2]);

@@ -228,15 +228,18 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
         const bool mark = !marked && (v == row[FM_REQ] || v.empty() || v == rs.wb.glSelData);
         marked = marked || mark;
         ++count;
+        // A data file can be a record file that visitors fill: its choices
+        // are text, escaped in the caption and in the value alike.
+        const std::string text = EscapeHtml(v);
         if (radio) {
-            AddData("<td><Input type=Radio Name=\"Radio:" + std::to_string(index) + "\" Value=\"" + AttrQuote(v) + "\"" +
-                    (mark ? " CHECKED" : "") + ">" + v + kCRLF + "</TD>");
+            AddData("<td><Input type=Radio Name=\"Radio:" + std::to_string(index) + "\" Value=\"" + text + "\"" +
+                    (mark ? " CHECKED" : "") + ">" + text + kCRLF + "</TD>");
             if (count == perRow) {
                 AddData(tableLess ? "<br>" : "</tr><tr>");
                 count = 0;
             }
         } else {
-            AddData(std::string("<Option") + (mark ? " SELECTED" : "") + ">" + v + kCRLF);
+            AddData(std::string("<Option") + (mark ? " SELECTED" : "") + ">" + text + kCRLF);
         }
     }
     if (radio) AddData(tableLess ? "<br>" : "</tr></TBODY></table>");

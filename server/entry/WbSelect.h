@@ -47,6 +47,8 @@ bool RadioWrite(TRunState& rs, int index, const std::string& sel);
 // ("RdGrp"). An empty name takes glSelData; a "%name" or "$name" that names
 // an item's relation takes that item's value. At most one choice is marked:
 // the first whose field is the group's working value, glSelData, or empty.
+// The file can be a record file filled by visitors, so each choice is written
+// as text (EscapeHtml), in the option and in the radio's caption and value.
 // False (logged) when the name is no bare name or the file cannot be read;
 // false with "不正な FieldNo " in the output buffer when the field number is
 // outside 1 to 20.

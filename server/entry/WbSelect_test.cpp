@@ -143,6 +143,24 @@ TEST_F(WbSelectTest, RadioGroupFromADataFile) {
                                 "</tr><tr>" + button("5") + button("6") + button("7") + "</tr></TBODY></table>");
 }
 
+TEST_F(WbSelectTest, ChoicesFromARecordFileAreText) {
+    // A record file of an entry, one record a visitor filled in.
+    const std::string typed = "\"><img src=x onerror=alert(1)>";
+    const std::string shown = "&quot;&gt;&lt;img src=x onerror=alert(1)&gt;";
+    kel::WriteBytes(dataDir + "/guests.dat", "0001\t" + typed + "\r\n0002\tA & B\r\n");
+
+    TRunState select = Items({{{FM_TYPE, "Select"}, {FM_ZOKUSEI, "450"}, {FM_VALUE, "guests"}, {FM_CONT, "2"},
+                               {FM_REQ, typed}}});
+    EXPECT_EQ(Write(select), std::string(kSelectHead) + "<Option SELECTED>" + shown +
+                                 "\r\n<Option>A &amp; B\r\n</SELECT>");
+
+    TRunState radio = Items({{{FM_TYPE, "RdGrp"}, {FM_ZOKUSEI, "450"}, {FM_VALUE, "guests"}, {FM_CONT, "2"},
+                              {FM_REQ, typed}}});
+    radio.list.tableLess = true;
+    EXPECT_EQ(Write(radio), "<td><Input type=Radio Name=\"Radio:1\" Value=\"" + shown + "\" CHECKED>" + shown +
+                                "\r\n</TD><td><Input type=Radio Name=\"Radio:1\" Value=\"A &amp; B\">A &amp; B\r\n</TD><br>");
+}
+
 TEST_F(WbSelectTest, OptionsOfAModuleOrEntry) {
     const std::string ent =
         "001\tSelect\t\tx\t\r\n002\tOption\t\tred\t\r\n003\tOption\t\tblue\ton\r\n004\tOption\t\t\ton\r\n"

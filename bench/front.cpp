@@ -78,7 +78,7 @@ int main() {
 
     const std::string self = pfs::ProgramDir() + "/bench-front";
     const std::string binDir = pfs::DirName(pfs::ProgramDir()) + "/bin";
-    const std::string site = pfs::Normalize(pfs::DirName(__FILE__) + "/../server/front/site");
+    const std::string site = std::string(KEL_SOURCE_DIR) + "/server/front/site";
     char tmpl[] = "/tmp/kel-bench-front-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     const std::string tmp = tmpl, root = tmp + "/root";

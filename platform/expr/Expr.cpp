@@ -47,7 +47,7 @@ bool Bind(void* lib, const char* name, Fn& fn) {
 
 TMuApi LoadMuApi() {
     TMuApi api;
-    void* lib = dlopen("libmuparser.so.2", RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen("libmuparser.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (lib == nullptr) {
         const char* err = dlerror();
         api.loadError = err != nullptr ? err : "libmuparser.so.2";

@@ -109,11 +109,22 @@ bool Table::ReadKeys(std::string& err) {
 }
 
 bool Table::EnsureKeys(std::string& err) {
+    if (state_ != State::Inactive && !(rowStmt_ && rowStmt_->Prepared())) Close();  // the connection went
     if (state_ == State::Inactive) {
         err = "テーブルが開いていません";
         return false;
     }
     return !keysStale_ || ReadKeys(err);
+}
+
+bool Table::Refresh(std::string& err) {
+    if (state_ == State::Inactive) {
+        err = "テーブルが開いていません";
+        return false;
+    }
+    Cancel();
+    if (!ReadKeys(err)) return false;
+    return Load(cur_, err);
 }
 
 int Table::RecordCount() {

@@ -96,7 +96,8 @@ TEST_F(FbTest, TablesAndColumns) {
     Exec("CREATE TABLE A_TBL (K INTEGER)");
     Exec("CREATE VIEW V_VIEW AS SELECT K FROM A_TBL");
     Exec("CREATE TABLE TYPES (A VARCHAR(20), B CHAR(10), C SMALLINT, D INTEGER, E FLOAT, F DOUBLE PRECISION,"
-         " G NUMERIC(9,2), H DECIMAL(5,1), I DATE, J BLOB SUB_TYPE 0, L BLOB SUB_TYPE 1, M VARCHAR(5) CHARACTER SET ASCII)");
+         " G NUMERIC(9,2), H DECIMAL(5,1), I DATE, J BLOB SUB_TYPE 0, L BLOB SUB_TYPE 1,"
+         " M VARCHAR(5) CHARACTER SET ASCII)");
     std::string err;
     std::vector<std::string> names;
     ASSERT_TRUE(db.TableNames(names, err)) << err;

@@ -23,7 +23,8 @@ bool PrivateLockDir(std::string& dir, std::string& err) {
     if (!wincmd::RuntimeDir(runtime, err)) return false;
     dir = runtime + "/firebird";
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        err = "データベースのロックフォルダーを作れません: " + dir + " (" + std::strerror(errno) + ")";
+        err = "データベースのロックフォルダーを作れません: " + dir;
+        err += std::string(" (") + std::strerror(errno) + ")";
         return false;
     }
     struct stat st;
@@ -45,9 +46,10 @@ bool PrepareEngine(std::string& err) {
     if (!Set("FIREBIRD")) {
         // The real path: the engine does not find its intl module through a
         // root reached by a symbolic link.
+        const std::string dir = pfs::ProgramDir() + "/firebird";
         std::string root;
         char* real = nullptr;
-        if (pfs::ToDisk(pfs::ProgramDir() + "/firebird", root) && pfs::IsFile(pfs::ProgramDir() + "/firebird/firebird.conf") &&
+        if (pfs::IsFile(dir + "/firebird.conf") && pfs::ToDisk(dir, root) &&
             (real = realpath(root.c_str(), nullptr)) != nullptr)
             setenv("FIREBIRD", real, 1);
         std::free(real);

@@ -21,6 +21,17 @@ bool CheckIdentifier(const std::string& name, std::string& err) {
     return false;
 }
 
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 std::string PositionalSql(const std::string& sql, std::vector<std::string>& names) {
     names.clear();
     std::string out;

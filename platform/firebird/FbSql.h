@@ -14,6 +14,10 @@ bool IsIdentifier(const std::string& name);
 // IsIdentifier; false with a message naming the refused name.
 bool CheckIdentifier(const std::string& name, std::string& err);
 
+// Names of tables, fields and parameters compared as the engine compares
+// plain identifiers: without regard to ASCII case.
+bool SameName(const std::string& a, const std::string& b);
+
 // The statement with every named parameter (":name") outside quoted text
 // and comments turned into a positional marker "?"; `names` receives one
 // entry per marker, in order ("" for a "?" already in the text). Quotes are

@@ -54,17 +54,6 @@ struct Sqlda {
     }
 };
 
-bool Equal(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::string Scaled(long long v, int scale, Value& out) {
     if (scale >= 0) {
         out.whole = true;
@@ -352,7 +341,7 @@ template <typename F>
 bool ByName(const std::vector<std::string>& names, const std::string& name, std::string& err, F set) {
     bool any = false;
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-        if (!Equal(names[i], name)) continue;
+        if (!SameName(names[i], name)) continue;
         any = true;
         if (!set(i)) return false;
     }
@@ -590,7 +579,7 @@ const Column& Statement::Field(int i) const {
 
 int Statement::FieldIndex(const std::string& name) const {
     for (int i = 0; i < FieldCount(); ++i)
-        if (Equal(d_->columns[i].name, name)) return i;
+        if (SameName(d_->columns[i].name, name)) return i;
     return -1;
 }
 

@@ -18,17 +18,6 @@ namespace {
 
 bool Bind(Statement& s, int i, const Table::Pending* p, std::string& err);
 
-bool EqualName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 Table::Table(Database& db) : db_(db) {}
@@ -146,22 +135,26 @@ const Column& Table::Field(int i) const {
 
 int Table::FieldIndex(const std::string& name) const {
     for (int i = 0; i < FieldCount(); ++i)
-        if (EqualName(columns_[i].name, name)) return i;
+        if (SameName(columns_[i].name, name)) return i;
     return -1;
 }
 
-bool Table::LoadKey(const RawValue& key, std::string& err) {
-    curKey_ = key;
-    row_.assign(columns_.size(), Value());
+bool Table::FetchRow(const RawValue& key, std::vector<Value>& row, std::string& err) {
+    row.assign(columns_.size(), Value());
     if (key.null) return true;
     if (!rowStmt_->SetRaw(0, key, err) || !rowStmt_->Execute(err)) return false;
     const Statement::Fetched f = rowStmt_->Fetch(err);
     if (f == Statement::Fetched::Error) return false;
     if (f == Statement::Fetched::Row) {
-        row_ = rowStmt_->Row();
+        row = rowStmt_->Row();
         rowStmt_->Close();
     }
     return true;  // a row removed meanwhile reads as empty
+}
+
+bool Table::LoadKey(const RawValue& key, std::string& err) {
+    curKey_ = key;
+    return FetchRow(key, row_, err);
 }
 
 bool Table::Load(int index, std::string& err) {
@@ -181,15 +174,7 @@ bool Table::ReadRow(int index, std::vector<Value>& row, std::string& err) {
         err = "レコード番号が範囲外です: " + std::to_string(index);
         return false;
     }
-    row.assign(columns_.size(), Value());
-    if (!rowStmt_->SetRaw(0, keys_[index], err) || !rowStmt_->Execute(err)) return false;
-    const Statement::Fetched f = rowStmt_->Fetch(err);
-    if (f == Statement::Fetched::Error) return false;
-    if (f == Statement::Fetched::Row) {
-        row = rowStmt_->Row();
-        rowStmt_->Close();
-    }
-    return true;
+    return FetchRow(keys_[index], row, err);
 }
 
 bool Table::First(std::string& err) {

@@ -107,6 +107,7 @@ private:
     bool EnsureKeys(std::string& err);
     bool Load(int index, std::string& err);
     bool LoadKey(const RawValue& key, std::string& err);
+    bool FetchRow(const RawValue& key, std::vector<Value>& row, std::string& err);
     bool KeyOf(const Pending& p, RawValue& key, std::string& err);
     bool Run(const std::string& sql, const std::vector<const Pending*>& values, const RawValue* key,
              std::string& err);

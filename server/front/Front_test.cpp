@@ -23,6 +23,7 @@
 #include "server/front/Front.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
+#include "shared/core/HtmlTag.h"
 #include "shared/testing/TempDir.h"
 
 extern char** environ;
@@ -63,6 +64,26 @@ TEST(FrontRequest, ParmNeedsTwoBareNames) {
         msg.clear();
         EXPECT_FALSE(ParseParm(bad, user, entry, msg)) << bad;
         EXPECT_FALSE(msg.empty()) << bad;
+    }
+}
+
+// The site builder's entry addresses read back as the user and entry they name.
+TEST(FrontRequest, EntryAddressesReadBack) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Guest", "Order"}, {"Demo", "a&b"}, {"Demo", "x#y"}, {"Demo", "受注表"}, {"D+e", "a=b c"}};
+    for (const auto& c : cases) {
+        const std::string url = MakeEntryURL("127.0.0.1", "/bn/Mordaunt.exe", c.first, c.second);
+        const std::size_t q = url.find('?');
+        ASSERT_NE(q, std::string::npos) << url;
+        EXPECT_EQ(url.find('#'), std::string::npos) << url;
+        std::vector<TField> f;
+        std::string parm, user, entry, msg;
+        ASSERT_TRUE(ParseFormFields(url.substr(q + 1), f, msg)) << msg;
+        ASSERT_EQ(1u, f.size()) << url;
+        ASSERT_TRUE(FindField(f, "Parm", parm));
+        ASSERT_TRUE(ParseParm(parm, user, entry, msg)) << msg;
+        EXPECT_EQ(c.first, user);
+        EXPECT_EQ(c.second, entry);
     }
 }
 

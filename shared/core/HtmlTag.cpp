@@ -400,3 +400,12 @@ std::string UrlEncode(const std::string& text) {
     }
     return out;
 }
+
+std::string MakeEntryURL(const std::string& host, const std::string& programPath,
+                         const std::string& user, const std::string& entry) {
+    std::string h = host;
+    if (h.find('/') == std::string::npos) h += "/";
+    std::string path = programPath;
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    return "http://" + h + path + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(entry);
+}

@@ -79,6 +79,13 @@ std::string HtmlEscape(const std::string& text);
 // path segment of a link.
 std::string UrlEncode(const std::string& text);
 
+// The address of an entry on the web server, as the front program answers
+// it: "http://" + host (with "/" appended when it holds none) + the front
+// program's path (without a leading "/") + "?Parm=" + user + "!" + entry,
+// user and entry through UrlEncode. Every link to an entry is made here.
+std::string MakeEntryURL(const std::string& host, const std::string& programPath,
+                         const std::string& user, const std::string& entry);
+
 // Every CR and every LF removed.
 std::string RemoveCRLF(const std::string& text);
 

@@ -239,3 +239,13 @@ TEST(HtmlTag, Attributes) {
     EXPECT_EQ(std::strcmp(kHtmlTagLevels[0].name, "A"), 0);
     EXPECT_EQ(levels[1], 1);  // P alone
 }
+
+TEST(HtmlTag, MakeEntryURL) {
+    const struct { const char *host, *path, *user, *entry, *url; } cases[] = {
+        {"127.0.0.1", "/bn/Mordaunt.exe", "Guest", "Order", "http://127.0.0.1/bn/Mordaunt.exe?Parm=Guest!Order"},
+        {"www.example.jp/", "cgi/f", "Demo", "a&b", "http://www.example.jp/cgi/f?Parm=Demo!a%26b"},
+        {"h/", "/f", "Demo", "x#y", "http://h/f?Parm=Demo!x%23y"},
+        {"h", "f", "Demo", "受注", "http://h/f?Parm=Demo!%8E%F3%92%8D"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.url, MakeEntryURL(c.host, c.path, c.user, c.entry)) << c.entry;
+}

@@ -548,6 +548,16 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
     response.body += "</form>\r\n</body></html>\r\n";
 }
 
+// The HTTP status of a record write the database refused.
+int WriteStatus(TTextDBResult result) {
+    switch (result) {
+    case TTextDBResult::Busy: return 503;
+    case TTextDBResult::NotFound: return 404;
+    case TTextDBResult::Duplicate: return 409;
+    default: return 500;
+    }
+}
+
 // Writes the record the button asks for. False with an HTTP status and a
 // message when the write is refused (the data file then is unchanged).
 bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::string& action,
@@ -559,42 +569,34 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
         return false;
     }
     SetTextDBFileOrder(descending);
-    bool ok = false;
+    TTextDBResult result = TTextDBResult::Failed;
     if (action == "1") {
         // The key is chosen under the same hold of the lock as the insert, so
         // two registers at once get different keys.
         int keyNumber = 0;
-        ok = InsertTextDBNext(
+        InsertTextDBNext(
             0, descending,
             [&](int n, std::string& line, std::string&) {
                 line = BuildRecordLine(info, fields, button.hasKey, button.key, Fmt4(n), nullptr);
                 return true;
             },
-            keyNumber, message);
+            keyNumber, message, &result);
     } else if (action == "18") {
         // The stored record is read, merged and written under one hold of the
         // lock, so a writer in between cannot have its edits overwritten.
-        ok = ChangeTextDBWith(
+        ChangeTextDBWith(
             0, descending, button.key,
             [&](const std::string& stored, std::string& line, std::string&) {
                 line = BuildRecordLine(info, fields, true, button.key, button.key, &stored);
                 return true;
             },
-            message);
-        if (!ok && message.find("該当なし") != std::string::npos) {
-            status = 404;
-            return false;
-        }
+            message, &result);
     } else {
-        if (!pfs::IsFile(info.dataPath)) {
-            status = 404;
-            message = "削除失敗 （該当なし）: " + button.key;
-            return false;
-        }
-        ok = UpdateTextDB(0, kTextDBDelete, descending, button.key, "", message);
+        UpdateTextDB(0, kTextDBDelete, descending, button.key, "", message, &result);
     }
-    if (!ok) status = message.find("Ｂｕｓｙ") != std::string::npos ? 503 : 409;
-    return ok;
+    if (result == TTextDBResult::Ok) return true;
+    status = WriteStatus(result);
+    return false;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "server/front/Front.h"
 
-#include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -145,7 +144,7 @@ const char* StatusText(int status) {
 }  // namespace
 
 // The program's standard output is not the visitor's page: it goes to
-// /dev/null while the program is started.
+// /dev/null.
 bool RunServerProgram(const TServerSettings& settings, const std::string& program,
                       const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env, int waitMs, int& status,
@@ -158,20 +157,11 @@ bool RunServerProgram(const TServerSettings& settings, const std::string& progra
     std::vector<std::string> argv;
     argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
+    opt.stdoutFile = "/dev/null";
 
-    std::fflush(stdout);
-    const int saved = dup(1);
-    const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && devnull >= 0) dup2(devnull, 1);
     pproc::Process proc;
     std::string err;
-    const bool started = pproc::Spawn(argv, opt, &proc, &err);
-    if (saved >= 0) {
-        dup2(saved, 1);
-        close(saved);
-    }
-    if (devnull >= 0) close(devnull);
-    if (!started) {
+    if (!pproc::Spawn(argv, opt, &proc, &err)) {
         status = 500;
         message = program + " を起動できません: " + err;
         return false;

@@ -24,8 +24,6 @@
 namespace quillet {
 namespace {
 
-constexpr int kDataSlot = 2;
-
 int ItemCount(const TRunState& rs) {
     return std::min(rs.glCount, static_cast<int>(rs.arForm.size()) - 1);
 }
@@ -389,11 +387,11 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         return false;
     }
     std::string openMsg;
-    if (!WaitOpen(kDataSlot, 1, path, openMsg)) {
+    TTextFile file;  // its own: every record is handled while it is open
+    if (!WaitOpen(file, 1, path, openMsg)) {
         message = " ReadDataFile: " + openMsg;
         return false;
     }
-    TTextFile& file = TextSlot(kDataSlot);
     if (rs.pageSize < 1) {
         file.Close();
         message = "Error Break件数";

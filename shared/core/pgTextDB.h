@@ -66,10 +66,11 @@ std::string TextDBLockFile(const std::string& dataFile);
 // Takes the slot's lock: up to 40 attempts (SetTextDBLockRetry); after an
 // attempt that finds the lock held it waits 500 ms, after one that cannot make
 // the lock file it tries again at once. False when all attempts failed, with
-// message "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ " (held all the time) or
-// "Cannot Open LockFile : " + the lock file (it could not be made; result
-// WriteFailed). A process holds at most one lock: a second LockTextDB while
-// one is held fails as busy.
+// message "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ " (held all the time; Busy) or
+// "Cannot Open LockFile : " + the lock file (it could not be made at least
+// once; WriteFailed); a slot not set up gives "Cannot Open LockFile : "
+// (Failed). A process holds at most one lock: a second LockTextDB while one
+// is held fails as busy.
 bool LockTextDB(int slot, std::string& message, TTextDBResult* result = nullptr);
 
 // Releases the lock this process holds: removes its lock file and closes it.

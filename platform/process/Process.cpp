@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -231,7 +232,7 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         envp = cenv.data();
     }
 
-    std::string diskDir;
+    std::string diskDir, diskStdout;
     if (!opt.workDir.empty()) {
         if (!pfs::IsDir(opt.workDir)) {
             SetErr(err, "working folder not found: " + opt.workDir);
@@ -239,12 +240,12 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         }
         if (!pfs::ToDisk(opt.workDir, diskDir, err)) return false;
     }
+    if (!opt.stdoutFile.empty() && !pfs::ToDisk(opt.stdoutFile, diskStdout, err)) return false;
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attr);
-    if (!diskDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, diskDir.c_str());
     sigset_t none, all;
     sigemptyset(&none);
     sigfillset(&all);
@@ -252,16 +253,42 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // The file actions run in the child in this order; a failing one fails
+    // posix_spawn with its error.
+    int rc = 0;
+    std::string step;
+    if (!diskStdout.empty()) {
+        step = "standard output " + opt.stdoutFile;
+        rc = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, diskStdout.c_str(),
+                                              O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    }
+    if (rc == 0 && !diskDir.empty()) {
+        step = "working folder " + opt.workDir;
+        rc = posix_spawn_file_actions_addchdir_np(&actions, diskDir.c_str());
+    }
+    if (rc == 0) {
+        step = "closing descriptors";
+        rc = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    }
+    if (rc != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+        SetErr(err, "cannot prepare " + step + ": " + std::strerror(rc));
+        return false;
+    }
 
     // The program is our child, started without copying this process; a
     // program nobody waits for is let go at once (see Release).
     pid_t child = -1;
-    const int rc = posix_spawn(&child, diskProgram.c_str(), &actions, &attr, cargs.data(), envp);
+    rc = posix_spawn(&child, diskProgram.c_str(), &actions, &attr, cargs.data(), envp);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
-        SetErr(err, "cannot start " + program + ": " + std::strerror(rc));
+        // The error of a failed file action (the working folder, the output
+        // file) arrives here like that of the program itself.
+        SetErr(err, "cannot start " + program +
+                        (opt.stdoutFile.empty() ? "" : " (standard output " + opt.stdoutFile + ")") +
+                        ": " + std::strerror(rc));
         return false;
     }
     Process started;

@@ -27,6 +27,10 @@ struct SpawnOptions {
     // otherwise it gets the caller's environment.
     bool replaceEnv = false;
     std::vector<std::string> env;
+    // The program's standard output (a path, CP932; a relative one from the
+    // caller's working folder), opened for writing, created or emptied, such
+    // as "/dev/null"; empty: the caller's.
+    std::string stdoutFile;
 };
 
 // A started program that can be waited for. Move-only; letting a handle go
@@ -76,11 +80,13 @@ private:
 bool FindProgram(const std::string& name, std::string& path, std::string* err = nullptr);
 
 // Starts argv[0] (found by FindProgram) with the arguments argv[1..]. The
-// program gets standard input, output and error of the caller and no other
-// open file, default signal handling and an empty signal mask. With `proc`
+// program gets standard input, output (or opt.stdoutFile) and error of the
+// caller and no other open file, default signal handling and an empty
+// signal mask. With `proc`
 // the program can be waited for through it; with nullptr nobody waits.
 // False, with a message, when the argument vector is empty, a text has no
-// UTF-8 form, the program is not found or cannot be started.
+// UTF-8 form, the program is not found or cannot be started (its working
+// folder or standard output file included).
 bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Process* proc,
            std::string* err = nullptr);
 

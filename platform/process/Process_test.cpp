@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -173,6 +174,37 @@ TEST(Spawn, WorkingFolderAndEnvironment) {
     auto reps = Reports(tmp / "rel-report.txt");
     ASSERT_EQ(reps.size(), 1u);
     EXPECT_EQ(reps[0], (std::vector<std::string>{"x", "#fds=0", "#env=2"}));
+}
+
+TEST(Spawn, StandardOutputToAFile) {
+    kel::TempDir tmp;
+    const std::string out = tmp / "out.txt";
+    kel::WriteBytes(out, "old text that is longer");
+    pproc::SpawnOptions opt;
+    opt.workDir = tmp.path();
+    opt.replaceEnv = true;
+    opt.env = {"KEL_ARGV_REPORT=report.txt", "KEL_ARGV_STDOUT=from the program"};
+    opt.stdoutFile = out;
+    struct stat before {}, after {};
+    ASSERT_EQ(fstat(STDOUT_FILENO, &before), 0);
+    pproc::Process p;
+    std::string err;
+    ASSERT_TRUE(pproc::Spawn({kHelper}, opt, &p, &err)) << err;
+    int code = -1;
+    ASSERT_TRUE(p.Wait(20000, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(kel::ReadBytes(out), "from the program") << "emptied first";
+    // Standard output is no extra descriptor, and the caller's own is untouched.
+    EXPECT_EQ(Reports(tmp / "report.txt"), (std::vector<std::vector<std::string>>{{"#fds=0", "#env=2"}}));
+    ASSERT_EQ(fstat(STDOUT_FILENO, &after), 0);
+    EXPECT_TRUE(before.st_dev == after.st_dev && before.st_ino == after.st_ino);
+
+    // A file that cannot be made: the program does not start.
+    opt.stdoutFile = tmp / "missing/out.txt";
+    EXPECT_FALSE(pproc::Spawn({kHelper}, opt, &p, &err));
+    EXPECT_NE(err.find("missing/out.txt"), std::string::npos) << err;
+    EXPECT_FALSE(p.Valid());
+    EXPECT_EQ(Reports(tmp / "report.txt").size(), 1u);
 }
 
 TEST(Spawn, RefusesWhatCannotStart) {

@@ -52,6 +52,22 @@ void WriteFailure(TRunState& rs, const std::string& page, const std::string& ful
     CloseLog();
 }
 
+// Ends a run that an exception broke off: the exception's text goes to the
+// log and the fault report, and the output file (when it was opened) holds
+// one failure line instead of what the run had made so far.
+void EndWithException(TRunState& rs, const std::string& what) {
+    const std::string full = "ERROR (Quillet) exception: " + what;
+    Fault(rs, "Quillet: " + full);
+    HtmlBuffer().clear();
+    ItemBuffer().clear();
+    if (rs.outWriter) {
+        WriteFailure(rs, "<br><font color=red><b>処理中にエラーが発生しました</b></font>", full);
+    } else {
+        LogLine(full);
+        CloseLog();
+    }
+}
+
 // The text with the full path shown as its bare name.
 std::string HidePath(const std::string& text, const std::string& path) {
     std::string t = text;
@@ -330,28 +346,19 @@ bool MainProcess(TRunState& rs, std::string& message) {
     }
 
     LogLine("KaisekiEntryData");
-    try {
-        KaisekiEntryData(rs);
-        HtmlBuffer().clear();
-        if (!rs.glRecord.empty() && rs.glRecord != "SYSSUB") {
-            std::string tenkaiMsg;
-            if (YobidashiDataFile(rs, rs.dirArg, tenkaiMsg)) rs.expanded = true;
-            else LogLine(tenkaiMsg);
-        }
-        rs.kinshiLevel = GetKinshiTagLevel(rs);
-        std::string listMsg;
-        if (rs.sortField1 != 0) {
-            try {
-                SortDataFile(rs, rs.dataFile, listMsg);
-            } catch (const std::exception&) {
-                AddHtmlLine("SortError");
-                LogLine("★　SortDataFile Error");
-            }
-        } else if (!ReadDataFile(rs, rs.dataFile, listMsg)) {
-            LogLine(" No Record");
-        }
-    } catch (const std::exception&) {
-        AddHtmlLine("Error ReadDataFile(Quillet)<br>");
+    KaisekiEntryData(rs);
+    HtmlBuffer().clear();
+    if (!rs.glRecord.empty() && rs.glRecord != "SYSSUB") {
+        std::string tenkaiMsg;
+        if (YobidashiDataFile(rs, rs.dirArg, tenkaiMsg)) rs.expanded = true;
+        else LogLine(tenkaiMsg);
+    }
+    rs.kinshiLevel = GetKinshiTagLevel(rs);
+    std::string listMsg;
+    if (rs.sortField1 != 0) {
+        SortDataFile(rs, rs.dataFile, listMsg);
+    } else if (!ReadDataFile(rs, rs.dataFile, listMsg)) {
+        LogLine(" No Record");
     }
 
     const bool written = WriteOutFile(rs, HtmlBuffer());
@@ -384,11 +391,17 @@ int RunQuillet(TRunState& rs) {
     rs.tableLayout = true;
 
     message.clear();
-    if (!GetParameters(rs, message)) {
-        LogLine(message);
-        CloseLog();
-    } else {
-        MainProcess(rs, message);
+    // Nothing in the run throws by design; should a fault throw all the same,
+    // the run ends as a failure instead of with part of a page.
+    try {
+        if (!GetParameters(rs, message)) {
+            LogLine(message);
+            CloseLog();
+        } else {
+            MainProcess(rs, message);
+        }
+    } catch (const std::exception& e) {
+        EndWithException(rs, e.what());
     }
     if (rs.clock) SetClock(nullptr);
     return 0;

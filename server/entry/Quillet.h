@@ -5,7 +5,9 @@
 //
 // A run never throws and always ends with status 0: success or failure is
 // read from the output file, which holds either the output buffer or one
-// failure line, followed by CR LF. Without its settings (no "Setup.dat", or
+// failure line, followed by CR LF. An exception (none is thrown by design)
+// ends the run with such a failure line; its text goes to the log and
+// rs.reportFault. Without its settings (no "Setup.dat", or
 // ROOT or USERDIR empty) a run reports the fault through rs.reportFault and
 // writes nothing.
 //

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "platform/process/Process.h"
 #include "server/entry/QuilletFixture.h"
 #include "shared/core/WbCommon.h"
@@ -152,6 +154,27 @@ TEST_F(QuilletTest, FailureLines) {
     Run(a);
     EXPECT_EQ(kel::ReadBytes(Out()),
               "<br><font color=red><b>パラメータが正しくありません</b></font> :x/&lt;y&gt;\r\n");
+}
+
+TEST_F(QuilletTest, AnExceptionEndsTheRunWithAFailureLine) {
+    // Nothing in a run throws by design. A fault that throws all the same
+    // (here the reader of the environment, asked for the browser's name by
+    // an output item while the records are written) ends the run with one failure line, the
+    // exception's text in the log and the fault report, and none of the page
+    // made so far.
+    Entry("shop", ItemLine(1, {{2, "Label"}, {4, "before"}}) + ItemLine(2, {{2, "Output"}, {7, "720"}}));
+    kel::WriteBytes(dataDir + "/shop.dat", "0001\ta\r\n");
+    TRunState rs = State(Args());
+    rs.getEnv = [](const std::string& name) -> std::string {
+        if (name == "HTTP_USER_AGENT") throw std::runtime_error("no environment for " + name);
+        return std::string();
+    };
+    EXPECT_EQ(RunQuillet(rs), 0);
+    EXPECT_EQ(kel::ReadBytes(Out()), "<br><font color=red><b>処理中にエラーが発生しました</b></font>\r\n");
+    EXPECT_NE(Log().find("ERROR (Quillet) exception: no environment for HTTP_USER_AGENT"),
+              std::string::npos);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], "Quillet: ERROR (Quillet) exception: no environment for HTTP_USER_AGENT");
 }
 
 TEST_F(QuilletTest, BusyEntryFiles) {

@@ -1,7 +1,7 @@
 #include "server/entry/RecordEngine.h"
 
 #include <algorithm>
-#include <exception>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/fs/Fs.h"
@@ -23,8 +23,6 @@
 
 namespace quillet {
 namespace {
-
-constexpr int kDataSlot = 2;
 
 int ItemCount(const TRunState& rs) {
     return std::min(rs.glCount, static_cast<int>(rs.arForm.size()) - 1);
@@ -283,37 +281,33 @@ void DealRec(TRunState& rs, const std::string& key, const std::string& nextKey,
     TListState& ls = rs.list;
     if (!rs.TBL_ALL_VALID) AppendItemValues(rs, "203");
     ls.recKind = RootRefHantei(line);
-    try {
-        ls.curKey = "-" + FirstField(line);
-        ls.nextKey = "-" + nextKey;
-        ls.inRecord = true;
-        ls.pageKeys.push_back(FirstField(line));
-        MoveDataToOutput(rs, line);
-        if (rs.expanded) SetRecordData(rs, key);
-        CalculationPass(rs);
-        if (ls.sumsSetUp) ShuukeiShori(rs);
-        std::string message;
-        DealCheck(rs, message);
-        AddHtmlLine(ls.recHeader);
-        NonTableItem(rs, "TOP");
-        const bool tables = rs.tableLayout && !ls.tableLess;
-        bool opened = false;
-        if (tables && !tableOpen) {
-            OpenListTable(rs);
-            opened = true;
-        }
-        if (rs.TBL_ALL_VALID) tableOpen = true;
-        TableDealItemHyouji(rs);
-        if (!rs.TBL_ALL_VALID && opened) AddHtmlLine("</TBODY></table>");
-        NonTableItem(rs, "0");
-        for (int i = 1; i <= ItemCount(rs); ++i) {
-            if (i < static_cast<int>(ls.savedValue.size())) rs.arForm[i][FM_VALUE] = ls.savedValue[i];
-            rs.arForm[i][FM_REQ].clear();
-        }
-        if (!rs.TBL_ALL_VALID) AppendItemValues(rs, "204");
-    } catch (const std::exception&) {
-        AddHtmlLine(" Error DealRecord " + key + ":" + line);
+    ls.curKey = "-" + FirstField(line);
+    ls.nextKey = "-" + nextKey;
+    ls.inRecord = true;
+    ls.pageKeys.push_back(FirstField(line));
+    MoveDataToOutput(rs, line);
+    if (rs.expanded) SetRecordData(rs, key);
+    CalculationPass(rs);
+    if (ls.sumsSetUp) ShuukeiShori(rs);
+    std::string message;
+    DealCheck(rs, message);
+    AddHtmlLine(ls.recHeader);
+    NonTableItem(rs, "TOP");
+    const bool tables = rs.tableLayout && !ls.tableLess;
+    bool opened = false;
+    if (tables && !tableOpen) {
+        OpenListTable(rs);
+        opened = true;
     }
+    if (rs.TBL_ALL_VALID) tableOpen = true;
+    TableDealItemHyouji(rs);
+    if (!rs.TBL_ALL_VALID && opened) AddHtmlLine("</TBODY></table>");
+    NonTableItem(rs, "0");
+    for (int i = 1; i <= ItemCount(rs); ++i) {
+        if (i < static_cast<int>(ls.savedValue.size())) rs.arForm[i][FM_VALUE] = ls.savedValue[i];
+        rs.arForm[i][FM_REQ].clear();
+    }
+    if (!rs.TBL_ALL_VALID) AppendItemValues(rs, "204");
     ls.inRecord = false;
     ls.prevKey = ls.curKey;
 }
@@ -365,11 +359,11 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         return false;
     }
     std::string openMsg;
-    if (!WaitOpen(kDataSlot, 1, path, openMsg)) {
+    TTextFile file;  // its own: every record is handled while it is open
+    if (!WaitOpen(file, 1, path, openMsg)) {
         message = " ReadDataFile: " + openMsg;
         return false;
     }
-    TTextFile& file = TextSlot(kDataSlot);
     if (rs.pageSize < 1) {
         file.Close();
         message = "Error Break件数";
@@ -503,47 +497,43 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         }
     }
 
-    try {
-        bool pageBreak = false;
-        int n = ct;
-        if (ct < rs.pageSize) {
-            LogLine("▽▽ 編集出力(No Break)");
-        } else {
-            LogLine(" Break Occured");
-            n = rs.pageSize;
-            pageBreak = true;
-        }
-        const int ring = static_cast<int>(slots.size()) - 2;
-        std::vector<int> order;
-        order.reserve(static_cast<std::size_t>(n));
-        if (!on) {
-            for (int s = 0; s < n; ++s) order.push_back(s);
-        } else {
-            int s = pos - 1;
-            for (int m = 0; m < n; ++m) {
-                if (s < 0) s = ring - 1;
-                order.push_back(s--);
-            }
-        }
-        for (std::size_t m = 0; m < order.size(); ++m) {
-            const TSlot& slot = slots[static_cast<std::size_t>(order[m])];
-            const std::string key = FirstField(slot.line);
-            const std::string next =
-                m + 1 < order.size() ? FirstField(slots[static_cast<std::size_t>(order[m + 1])].line) : std::string();
-            DealRec(rs, key, next, FilterKinshiTagStrict(rs.kinshiLevel, slot.line), tableOpen);
-            written = true;
-            if (!ls.recFooter.empty() && !next.empty() && next != key) AddHtmlLine(ls.recFooter);
-        }
-        if (!written) WriteForm(rs);
-        SetKeyMax(rs, kmax, lastKey, grown);
-        if (rs.tableLayout) {
-            ShowTableFooter(rs);
-            AddHtmlLine("</TBODY></TABLE>");
-        }
-        DispFooter(rs, pageBreak);
-    } catch (const std::exception&) {
-        LogLine(" Error (ReadDataFile output)");
+    bool pageBreak = false;
+    int n = ct;
+    if (ct < rs.pageSize) {
+        LogLine("▽▽ 編集出力(No Break)");
+    } else {
+        LogLine(" Break Occured");
+        n = rs.pageSize;
+        pageBreak = true;
     }
+    const int ring = static_cast<int>(slots.size()) - 2;
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(n));
+    if (!on) {
+        for (int s = 0; s < n; ++s) order.push_back(s);
+    } else {
+        int s = pos - 1;
+        for (int m = 0; m < n; ++m) {
+            if (s < 0) s = ring - 1;
+            order.push_back(s--);
+        }
+    }
+    for (std::size_t m = 0; m < order.size(); ++m) {
+        const TSlot& slot = slots[static_cast<std::size_t>(order[m])];
+        const std::string key = FirstField(slot.line);
+        const std::string next =
+            m + 1 < order.size() ? FirstField(slots[static_cast<std::size_t>(order[m + 1])].line) : std::string();
+        DealRec(rs, key, next, FilterKinshiTagStrict(rs.kinshiLevel, slot.line), tableOpen);
+        written = true;
+        if (!ls.recFooter.empty() && !next.empty() && next != key) AddHtmlLine(ls.recFooter);
+    }
+    if (!written) WriteForm(rs);
+    SetKeyMax(rs, kmax, lastKey, grown);
+    if (rs.tableLayout) {
+        ShowTableFooter(rs);
+        AddHtmlLine("</TBODY></TABLE>");
+    }
+    DispFooter(rs, pageBreak);
     AddHtmlLine(ls.pageFooter);
     LogLine("End ReadDatafile");
     return true;

@@ -1,7 +1,5 @@
 #include "server/entry/WbPreview.h"
 
-#include <exception>
-
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
 #include "server/entry/HtmlAttr.h"
@@ -81,31 +79,24 @@ bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
     if (row[FM_KANREN] == "-1" || row[FM_HIDE] == "on" || row[FM_LINK] == "on") return false;
     const int only = StrToIntDef(row[FM_FILE], 1);
     if ((only == 2 && rs.list.recKind == REC_REFERENCE) || (only == 3 && rs.list.recKind == REC_ROOT)) return false;
-    try {
-        if (row[FM_ZOKUSEI] != "453" && !row[FM_REQ].empty()) {
-            row[FM_VALUE] = row[FM_REQ];
-            if (!Secret(row)) LogLine("   Request 入力(30Byte) :" + JCopy(row[FM_REQ], 1, 30));
-        }
-        if (row[FM_ZOKUSEI] != "902") {
-            if (JPos("$", row[FM_VALUE]) > 0) row[FM_VALUE] = ParmHenkan(rs, row[FM_VALUE]);
-            if (JPos("%", row[FM_VALUE]) > 0) row[FM_VALUE] = ReplaceAllVariable(rs, row[FM_VALUE]);
-            if (JPos("%", row[FM_LINK]) > 0) row[FM_LINK] = ReplaceAllVariable(rs, row[FM_LINK]);
-            if (JPos("%", row[FM_CONT]) > 0) row[FM_CONT] = ReplaceAllVariable(rs, row[FM_CONT]);
-            if (JPos("$", row[FM_CONT]) > 0) {
-                std::string t;
-                SystemHensuu(rs, row[FM_CONT], row[FM_KANREN], t);
-                if (!t.empty()) row[FM_CONT] = t;
-            }
-        }
-        const bool wrote = Dispatch(rs, index, colour);
-        LogLine(" End  WriteItemData");
-        return wrote;
-    } catch (const std::exception&) {
-        const std::string line = "Error アイテム毎の処理[" + std::to_string(index) + "][FM_TYPE]:" + row[FM_TYPE] + " ";
-        AddHtmlLineBR(line);
-        LogLine(line);
-        return false;
+    if (row[FM_ZOKUSEI] != "453" && !row[FM_REQ].empty()) {
+        row[FM_VALUE] = row[FM_REQ];
+        if (!Secret(row)) LogLine("   Request 入力(30Byte) :" + JCopy(row[FM_REQ], 1, 30));
     }
+    if (row[FM_ZOKUSEI] != "902") {
+        if (JPos("$", row[FM_VALUE]) > 0) row[FM_VALUE] = ParmHenkan(rs, row[FM_VALUE]);
+        if (JPos("%", row[FM_VALUE]) > 0) row[FM_VALUE] = ReplaceAllVariable(rs, row[FM_VALUE]);
+        if (JPos("%", row[FM_LINK]) > 0) row[FM_LINK] = ReplaceAllVariable(rs, row[FM_LINK]);
+        if (JPos("%", row[FM_CONT]) > 0) row[FM_CONT] = ReplaceAllVariable(rs, row[FM_CONT]);
+        if (JPos("$", row[FM_CONT]) > 0) {
+            std::string t;
+            SystemHensuu(rs, row[FM_CONT], row[FM_KANREN], t);
+            if (!t.empty()) row[FM_CONT] = t;
+        }
+    }
+    const bool wrote = Dispatch(rs, index, colour);
+    LogLine(" End  WriteItemData");
+    return wrote;
 }
 
 bool WriteInput(TRunState& rs, int index) {

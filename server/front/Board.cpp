@@ -252,9 +252,8 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
     // file shares (<board>.lck).
     SetTextDBCount(0);
     if (!InitialTextDB(0, 1, 1, indexPath, message)) return false;
-    bool worked = false;
+    TTextDBResult result = TTextDBResult::Failed;
     const bool ok = HoldTextDBLock(0, [&](std::string& m) {
-        worked = true;
         std::string index, posts, threadData, err;
         const bool indexExisted = pfs::IsFile(indexPath);
         if ((indexExisted && !pfs::ReadFile(indexPath, index, &err)) || !pfs::ReadFile(postPath, posts, &err)) {
@@ -328,8 +327,9 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
             return false;
         }
         return true;
-    }, message);
-    if (!ok && !worked) status = message.find("Ｂｕｓｙ") != std::string::npos ? 503 : 500;
+    }, message, &result);
+    // A refusal of the work above has set its own status.
+    if (result == TTextDBResult::Busy) status = 503;
     return ok;
 }
 

@@ -1,6 +1,5 @@
 #include "server/front/Front.h"
 
-#include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -121,7 +120,7 @@ const char* StatusText(int status) {
 }  // namespace
 
 // The program's standard output is not the visitor's page: it goes to
-// /dev/null while the program is started.
+// /dev/null.
 bool RunServerProgram(const TServerSettings& settings, const std::string& program,
                       const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env, int waitMs, int& status,
@@ -134,20 +133,11 @@ bool RunServerProgram(const TServerSettings& settings, const std::string& progra
     std::vector<std::string> argv;
     argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
+    opt.stdoutFile = "/dev/null";
 
-    std::fflush(stdout);
-    const int saved = dup(1);
-    const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && devnull >= 0) dup2(devnull, 1);
     pproc::Process proc;
     std::string err;
-    const bool started = pproc::Spawn(argv, opt, &proc, &err);
-    if (saved >= 0) {
-        dup2(saved, 1);
-        close(saved);
-    }
-    if (devnull >= 0) close(devnull);
-    if (!started) {
+    if (!pproc::Spawn(argv, opt, &proc, &err)) {
         status = 500;
         message = program + " を起動できません: " + err;
         return false;
@@ -517,6 +507,16 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
     response.body += "</form>\r\n</body></html>\r\n";
 }
 
+// The HTTP status of a record write the database refused.
+int WriteStatus(TTextDBResult result) {
+    switch (result) {
+    case TTextDBResult::Busy: return 503;
+    case TTextDBResult::NotFound: return 404;
+    case TTextDBResult::Duplicate: return 409;
+    default: return 500;
+    }
+}
+
 // Writes the record the button asks for. False with an HTTP status and a
 // message when the write is refused (the data file then is unchanged).
 bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::string& action,
@@ -528,42 +528,34 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
         return false;
     }
     SetTextDBFileOrder(descending);
-    bool ok = false;
+    TTextDBResult result = TTextDBResult::Failed;
     if (action == "1") {
         // The key is chosen under the same hold of the lock as the insert, so
         // two registers at once get different keys.
         int keyNumber = 0;
-        ok = InsertTextDBNext(
+        InsertTextDBNext(
             0, descending,
             [&](int n, std::string& line, std::string&) {
                 line = BuildRecordLine(info, fields, button.hasKey, button.key, ZeroPad(n, 4), nullptr);
                 return true;
             },
-            keyNumber, message);
+            keyNumber, message, &result);
     } else if (action == "18") {
         // The stored record is read, merged and written under one hold of the
         // lock, so a writer in between cannot have its edits overwritten.
-        ok = ChangeTextDBWith(
+        ChangeTextDBWith(
             0, descending, button.key,
             [&](const std::string& stored, std::string& line, std::string&) {
                 line = BuildRecordLine(info, fields, true, button.key, button.key, &stored);
                 return true;
             },
-            message);
-        if (!ok && message.find("該当なし") != std::string::npos) {
-            status = 404;
-            return false;
-        }
+            message, &result);
     } else {
-        if (!pfs::IsFile(info.dataPath)) {
-            status = 404;
-            message = "削除失敗 （該当なし）: " + button.key;
-            return false;
-        }
-        ok = UpdateTextDB(0, kTextDBDelete, descending, button.key, "", message);
+        UpdateTextDB(0, kTextDBDelete, descending, button.key, "", message, &result);
     }
-    if (!ok) status = message.find("Ｂｕｓｙ") != std::string::npos ? 503 : 409;
-    return ok;
+    if (result == TTextDBResult::Ok) return true;
+    status = WriteStatus(result);
+    return false;
 }
 
 }  // namespace

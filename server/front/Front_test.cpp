@@ -620,7 +620,7 @@ TEST_F(FrontCgi, BadRequestsGetAnErrorPageAndChangeNothing) {
         {"bad escape", "POST", "Parm=Guest!Order", "Text%3A4=%G1&Submit%3A11=x", "", "400"},
         {"no such button", "POST", "Parm=Guest!Order", "Submit%3A4-0001=x", "", "400"},
         {"change of a missing record", "POST", "Parm=Guest!Order", "REC%3A4-0042=x&Submit%3A11-0042=x", "", "404"},
-        {"delete of a missing record", "POST", "Parm=Guest!Order", "Submit%3A12-0042=x", "", "409"},
+        {"delete of a missing record", "POST", "Parm=Guest!Order", "Submit%3A12-0042=x", "", "404"},
         {"method", "PUT", "Parm=Guest!Order", "", "", "405"},
     };
     const std::string before = Data();

@@ -17,8 +17,7 @@ namespace {
 
 void Log(const std::string& text) { LogLine(text); }
 
-// Slots of the shared text files: entry files and occurrence data.
-constexpr int kEntrySlot = 3;
+// The shared text-file slot of the occurrence data.
 constexpr int kOccSlot = 5;
 // Depth values 1..9 hold a pattern file each; the tenth level is refused.
 constexpr int kMaxDepth = 10;
@@ -445,12 +444,12 @@ bool ReadFormFile(TEntryModel* window, int append, int& count, TArForm& items, b
     }
     if (count < 0 || count >= static_cast<int>(items.size())) count = 0;
     std::string msg;
-    if (!WaitOpen(kEntrySlot, 1, path, msg)) {
+    TTextFile tf;  // its own: patterns and modules are read while it is open
+    if (!WaitOpen(tf, 1, path, msg)) {
         message = "ERROR ReadFormEntry " + msg;
         Log(message);
         return false;
     }
-    TTextFile& tf = TextSlot(kEntrySlot);
     auto fail = [&](const std::string& m) {
         message = m;
         Log(message);
@@ -820,12 +819,12 @@ bool ReadMSysFile(const std::string& file, int& cellCount, std::string& message,
                   TSettingsLineReader& settings, TCellLineReader& cells) {
     Log("ReadMSysFile:" + file + " ");
     std::string msg;
-    if (!WaitOpen(kEntrySlot, 1, file, msg)) {
+    TTextFile tf;  // its own: the readers are called while it is open
+    if (!WaitOpen(tf, 1, file, msg)) {
         message = "読込エラー　" + file;
         Log(message + " " + msg);
         return false;
     }
-    TTextFile& tf = TextSlot(kEntrySlot);
     settings.BeginLoading();
     cellCount = 0;
     bool inCells = false;

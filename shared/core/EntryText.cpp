@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kEntryTextSlot = 3;
 constexpr int kEntryTextFields = 19;
 
 }  // namespace
@@ -26,11 +25,11 @@ bool ReadEntryText(const std::string& path, const std::string& fileNo, TArForm& 
                    TEntryText& result, std::string& message) {
     result = TEntryText();
     std::string openMsg;
-    if (!WaitOpen(kEntryTextSlot, 1, path, openMsg)) {
+    TTextFile f;  // its own: `substitute` may read files while this one is open
+    if (!WaitOpen(f, 1, path, openMsg)) {
         message = "ReadEntryText:" + openMsg;
         return false;
     }
-    TTextFile& f = TextSlot(kEntryTextSlot);
     if (count > static_cast<int>(items.size()) - 1) count = static_cast<int>(items.size()) - 1;
     result.GyakuRec.assign(static_cast<std::size_t>(count < 0 ? 0 : count) + 30, 0);
     int masterCount = 0;

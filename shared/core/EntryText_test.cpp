@@ -5,6 +5,7 @@
 #include <map>
 
 #include "shared/core/NumConv.h"
+#include "shared/core/WaitOpen.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
@@ -63,6 +64,42 @@ TEST(EntryTextTest, VariablesItemsAndSettings) {
 
     EXPECT_FALSE(ReadEntryText(dir / "none.ext", "1", again, 4, nullptr, et, msg));
     EXPECT_EQ(msg.rfind("ReadEntryText:", 0), 0u);
+}
+
+TEST(EntryTextTest, ReaderOpeningTheSharedSlotsMeanwhileLeavesTheEntryTextOpen) {
+    // The substitution of a master file name runs while the entry text is
+    // open; a reader it calls that opens and closes a numbered slot (slot 3
+    // being the one the entry readers use) leaves the rest of the entry text
+    // to be read.
+    kel::TempDir dir;
+    const std::string path = dir / "shop.ext";
+    kel::WriteBytes(path, Line(1, {{2, "System"}, {4, "$M"}, {7, "800"}}) +
+                              Line(2, {{2, "Text"}, {11, "%first"}}) +
+                              Line(3, {{2, "System"}, {4, "$E"}, {7, "800"}}) +
+                              Line(4, {{2, "Text"}, {11, "%last"}}) +
+                              Line(5, {{2, "System"}, {4, "3"}, {7, "260"}}));
+    kel::WriteBytes(dir / "other.txt", "x\r\n");
+    int nested = 0;
+    auto sub = [&](const std::string& t) {
+        std::string m, line;
+        for (int slot = 0; slot <= 6; ++slot) {
+            if (!WaitOpen(slot, 1, dir / "other.txt", m)) return std::string("open failed");
+            while (TextSlot(slot).ReadLn(line)) {
+            }
+            TextSlot(slot).Close();
+        }
+        ++nested;
+        return t == "$M" ? std::string("master.dat") : std::string("entry.dat");
+    };
+    TArForm items(3);
+    TEntryText et;
+    std::string msg;
+    ASSERT_TRUE(ReadEntryText(dir / "shop.ext", "1", items, 2, sub, et, msg)) << msg;
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(et.masterFile, "master.dat");
+    EXPECT_EQ(et.entryFile, "entry.dat");
+    EXPECT_EQ(et.arValue, (std::vector<std::string>{"%first", "%last"}));
+    EXPECT_EQ(et.kinshiLevel, 3);
 }
 
 TEST(EntryTextTest, DataFileName) {

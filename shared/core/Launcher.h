@@ -32,7 +32,7 @@ constexpr std::size_t kMaxCommandLine = 255;
 bool ExecProcess(bool show, const std::string& commandLine, pproc::Process* process, int& exitCode);
 
 // The same for an argument vector (argv[0] the program), with an optional
-// working folder and environment.
+// working folder, environment and standard output file (pproc::SpawnOptions).
 bool ExecProcess(bool show, const std::vector<std::string>& argv, pproc::Process* process,
                  int& exitCode, const pproc::SpawnOptions& options = {});
 

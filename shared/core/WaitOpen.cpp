@@ -135,7 +135,10 @@ void GetWaitOpenRetry(int& tries, std::chrono::milliseconds& delay) {
 }
 
 bool WaitOpen(int slot, int mode, const std::string& file, std::string& message) {
-    TTextFile& f = TextSlot(slot);
+    return WaitOpen(TextSlot(slot), mode, file, message);
+}
+
+bool WaitOpen(TTextFile& f, int mode, const std::string& file, std::string& message) {
     for (int attempt = 1; attempt <= gTries; ++attempt) {
         std::string err;
         const pfs::OpenResult r = f.Open(file, mode, &err);

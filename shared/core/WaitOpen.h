@@ -1,8 +1,12 @@
 #pragma once
 // Shared text files opened with retries. The seven program-wide slots 0..6
 // each hold one text file object; a slot is held from a successful WaitOpen
-// until its user closes it. Lines are read with CR LF or LF alone as the end;
-// lines are written with CR LF.
+// until its user closes it, and a second WaitOpen on the same slot closes the
+// first file. A slot therefore serves only a routine that opens and closes it
+// within itself, calling nothing that could open a file meanwhile; a reader
+// that calls other routines (callbacks, nested readers, record handlers)
+// while its file is open opens a file object of its own. Lines are read with
+// CR LF or LF alone as the end; lines are written with CR LF.
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -13,6 +17,7 @@
 class TTextFile {
 public:
     TTextFile() = default;
+    ~TTextFile() { Close(); }
     TTextFile(const TTextFile&) = delete;
     TTextFile& operator=(const TTextFile&) = delete;
 
@@ -56,6 +61,9 @@ TTextFile& TextSlot(int slot);
 // + file, a denied access with "ファイルにアクセスできません : " + file. A slot
 // still open is closed first.
 bool WaitOpen(int slot, int mode, const std::string& file, std::string& message);
+
+// The same on the caller's own file object instead of a slot.
+bool WaitOpen(TTextFile& textFile, int mode, const std::string& file, std::string& message);
 
 // Retry policy of WaitOpen (defaults 20 tries, 500 ms); for tests.
 void SetWaitOpenRetry(int tries, std::chrono::milliseconds delay);

@@ -97,6 +97,8 @@ std::vector<std::string_view> SplitLines(const std::string& data) {
 // Where an entry of the new list came from.
 enum : unsigned char { kFromFile = 0, kReplacement = 1, kAppended = 2 };
 
+using R = TTextDBResult;
+
 // The message of the first duplicate met when the entries are added one by
 // one, in order, to a list that refuses equal lines; empty when none is.
 std::string FirstDuplicate(const std::vector<std::string_view>& entries,
@@ -201,14 +203,14 @@ bool WriteSorted(const std::string& dataFile, const std::vector<std::string_view
 
 // `makeNew` (an insert only): the key is chosen under the lock and the line
 // made for it; the number goes to `keyOut`.
-bool Update(int slot, int mode, int descending, const std::string& keyArg,
-            const std::string& lineArg, const TTextDBMerge* merge, const TTextDBNewLine* makeNew,
-            int* keyOut, std::string& message) {
+R Update(int slot, int mode, int descending, const std::string& keyArg, const std::string& lineArg,
+         const TTextDBMerge* merge, const TTextDBNewLine* makeNew, int* keyOut,
+         std::string& message) {
     std::string newLine = lineArg;  // a merge makes it from the stored line
     const TTextDBSlot* s = Slot(slot);
     if (!s || s->dataFile.empty()) {
         message = "(UpdateTextDB) Cannot Read : ";
-        return false;
+        return R::Failed;
     }
     const std::string dataFile = s->dataFile;
     const int keyPos = s->keyPos;
@@ -227,11 +229,12 @@ bool Update(int slot, int mode, int descending, const std::string& keyArg,
         char buf[64];
         std::snprintf(buf, sizeof buf, "(UpdateTextDB) Mode Error : %d", mode);
         message = buf;
-        return false;
+        return R::Failed;
     }
 
     TLockHold hold(slot);
-    if (!LockTextDB(slot, message)) return false;
+    R locked = R::Ok;
+    if (!LockTextDB(slot, message, &locked)) return locked;
     hold.Held();
 
     std::string data;
@@ -240,7 +243,7 @@ bool Update(int slot, int mode, int descending, const std::string& keyArg,
         pfs::File f;
         if (f.Open(dataFile, pfs::OpenMode::Read) != pfs::OpenResult::Ok || !f.ReadAll(data)) {
             message = "(UpdateTextDB) Cannot Read : " + dataFile;
-            return false;
+            return R::Failed;
         }
     }
 
@@ -250,18 +253,18 @@ bool Update(int slot, int mode, int descending, const std::string& keyArg,
             if (ParseKey(Field(line, 1), k)) next = std::max(next, k + 1);
         if (next > INT_MAX) {
             message = "(InsertTextDBNext) Key Over : " + dataFile;
-            return false;
+            return R::Failed;
         }
-        if (!(*makeNew)(static_cast<int>(next), newLine, message)) return false;
+        if (!(*makeNew)(static_cast<int>(next), newLine, message)) return R::Failed;
         key = joined = std::string(Field(newLine, 1));
         *keyOut = static_cast<int>(next);
     }
 
     if (!exists) {
         if (mode == kTextDBInsert || mode == kTextDBInsertOrReplace)
-            return CreateTextDB(dataFile, newLine, message);
+            return CreateTextDB(dataFile, newLine, message) ? R::Ok : R::WriteFailed;
         message = (mode == kTextDBChange ? "変更失敗 （該当なし）: " : "削除失敗 （該当なし）: ") + key;
-        return false;
+        return R::NotFound;
     }
 
     if (merge) {
@@ -269,12 +272,12 @@ bool Update(int slot, int mode, int descending, const std::string& keyArg,
         for (const std::string_view& line : SplitLines(data)) {
             if (!KeyMatches(line, from, keyCount, joined)) continue;
             found = true;
-            if (!(*merge)(std::string(line), newLine, message)) return false;
+            if (!(*merge)(std::string(line), newLine, message)) return R::Failed;
             break;
         }
         if (!found) {
             message = "変更失敗 （該当なし）: " + key;
-            return false;
+            return R::NotFound;
         }
     }
 
@@ -314,24 +317,24 @@ bool Update(int slot, int mode, int descending, const std::string& keyArg,
     std::vector<std::string_view> sorted;
     if (!SortUnique(entries, kinds, sorted)) {
         message = FirstDuplicate(entries, kinds, key);
-        return false;
+        return R::Duplicate;
     }
     if (keyPresent) {
         message = "キー登録済み : " + key;
-        return false;
+        return R::Duplicate;
     }
     if (!matched && mode == kTextDBChange) {
         message = "変更失敗 （該当なし）: " + key;
-        return false;
+        return R::NotFound;
     }
     if (!matched && mode == kTextDBDelete) {
         message = "削除失敗 （該当なし）: " + key;
-        return false;
+        return R::NotFound;
     }
 
     if (!WriteSorted(dataFile, sorted, descending != 0)) {
         message = "Cannot Write " + dataFile;
-        return false;
+        return R::WriteFailed;
     }
     const long long written = static_cast<long long>(sorted.size());
     switch (mode) {
@@ -339,7 +342,13 @@ bool Update(int slot, int mode, int descending, const std::string& keyArg,
         case kTextDBDelete: message = Count("削除完了", deleted); break;
         default: message = Count("登録完了", written - 1); break;
     }
-    return true;
+    return R::Ok;
+}
+
+// Hands the code to a caller that asked for it; true for Ok.
+bool Report(R code, TTextDBResult* result) {
+    if (result) *result = code;
+    return code == R::Ok;
 }
 
 // Leading blanks and control characters.
@@ -380,19 +389,20 @@ bool InitialTextDB(int slot, int keyPos, int keyCount, const std::string& dataFi
 
 // ---- Lock ------------------------------------------------------------------------
 
-bool LockTextDB(int slot, std::string& message) {
+bool LockTextDB(int slot, std::string& message, TTextDBResult* result) {
     message.clear();
     const TTextDBSlot* s = Slot(slot);
     if (!s || s->lockFile.empty()) {
         message = "Cannot Open LockFile : ";
-        return false;
+        return Report(R::Failed, result);
     }
     for (int attempt = 1; attempt <= gLockAttempts; ++attempt) {
         pfs::File f;  // a lock this process holds already shows as busy too
         const pfs::OpenResult r = f.TryLockFile(s->lockFile);
         if (r == pfs::OpenResult::Ok) {
             gLock = std::move(f);
-            return true;
+            message.clear();
+            return Report(R::Ok, result);
         }
         if (r != pfs::OpenResult::Busy) {
             message = "Cannot Open LockFile : " + s->lockFile;
@@ -400,8 +410,9 @@ bool LockTextDB(int slot, std::string& message) {
         }
         if (attempt < gLockAttempts) std::this_thread::sleep_for(gLockDelay);
     }
-    if (message.empty()) message = kBusy;
-    return false;
+    if (!message.empty()) return Report(R::WriteFailed, result);
+    message = kBusy;
+    return Report(R::Busy, result);
 }
 
 void UnlockTextDB(int /*slot*/) { gLock.ReleaseLockFile(); }
@@ -486,56 +497,59 @@ bool CreateTextDB(const std::string& dataFile, const std::string& line, std::str
 }
 
 bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
-                  const std::string& line, std::string& message) {
+                  const std::string& line, std::string& message, TTextDBResult* result) {
     message.clear();
     try {
-        return Update(slot, mode, descending, key, line, nullptr, nullptr, nullptr, message);
+        return Report(Update(slot, mode, descending, key, line, nullptr, nullptr, nullptr, message),
+                      result);
     } catch (const std::exception& e) {
         message = std::string("(UpdateTextDB) ") + e.what();
-        return false;
+        return Report(R::Failed, result);
     }
 }
 
 bool ChangeTextDBWith(int slot, int descending, const std::string& key, const TTextDBMerge& merge,
-                      std::string& message) {
+                      std::string& message, TTextDBResult* result) {
     message.clear();
     try {
-        return Update(slot, kTextDBChange, descending, key, std::string(), &merge, nullptr, nullptr,
-                      message);
+        return Report(Update(slot, kTextDBChange, descending, key, std::string(), &merge, nullptr,
+                             nullptr, message),
+                      result);
     } catch (const std::exception& e) {
         message = std::string("(ChangeTextDBWith) ") + e.what();
-        return false;
+        return Report(R::Failed, result);
     }
 }
 
 bool InsertTextDBNext(int slot, int descending, const TTextDBNewLine& makeLine, int& keyNumber,
-                      std::string& message) {
+                      std::string& message, TTextDBResult* result) {
     message.clear();
     const TTextDBSlot* s = Slot(slot);
     if (s && s->keyPos > 1) {
         message = "(InsertTextDBNext) Key Position : " + std::to_string(s->keyPos);
-        return false;
+        return Report(R::Failed, result);
     }
     try {
-        return Update(slot, kTextDBInsert, descending, std::string(), std::string(), nullptr, &makeLine,
-                      &keyNumber, message);
+        return Report(Update(slot, kTextDBInsert, descending, std::string(), std::string(), nullptr,
+                             &makeLine, &keyNumber, message),
+                      result);
     } catch (const std::exception& e) {
         message = std::string("(InsertTextDBNext) ") + e.what();
-        return false;
+        return Report(R::Failed, result);
     }
 }
 
 bool HoldTextDBLock(int slot, const std::function<bool(std::string& message)>& work,
-                    std::string& message) {
+                    std::string& message, TTextDBResult* result) {
     message.clear();
     TLockHold hold(slot);
-    if (!LockTextDB(slot, message)) return false;
+    if (!LockTextDB(slot, message, result)) return false;
     hold.Held();
     try {
-        return work(message);
+        return Report(work(message) ? R::Ok : R::Failed, result);
     } catch (const std::exception& e) {
         message = std::string("(HoldTextDBLock) ") + e.what();
-        return false;
+        return Report(R::Failed, result);
     }
 }
 

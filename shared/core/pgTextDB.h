@@ -21,10 +21,24 @@
 //
 // The routines keep process-wide state (the slot table, the one lock handle,
 // the file-order setting) and run on the program's main thread. Each returns
-// true on success and puts its message into `message`.
+// true on success and puts its message into `message`; the writers and the
+// lock also give what their call came to as a result code (`result`, when
+// not nullptr), so that a caller never has to read the message to tell a
+// busy lock from a missing record.
 #include <chrono>
 #include <functional>
 #include <string>
+
+// What a write or a lock attempt came to.
+enum class TTextDBResult {
+    Ok,           // done
+    Busy,         // another writer held the lock through every attempt
+    NotFound,     // a change or delete found no record with the key (or no data file)
+    Duplicate,    // the key is taken, or the file would hold two lines that compare equal
+    WriteFailed,  // the data file or the lock file could not be written
+    Failed,       // anything else: a slot not set up, a bad mode, an unreadable data
+                  // file, a refusal of the caller's own routine, an exception
+};
 
 // ---- Slots -----------------------------------------------------------------------
 
@@ -52,10 +66,12 @@ std::string TextDBLockFile(const std::string& dataFile);
 // Takes the slot's lock: up to 40 attempts (SetTextDBLockRetry); after an
 // attempt that finds the lock held it waits 500 ms, after one that cannot make
 // the lock file it tries again at once. False when all attempts failed, with
-// message "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ " (held all the time) or
-// "Cannot Open LockFile : " + the lock file (it could not be made). A process
-// holds at most one lock: a second LockTextDB while one is held fails as busy.
-bool LockTextDB(int slot, std::string& message);
+// message "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ " (held all the time; Busy) or
+// "Cannot Open LockFile : " + the lock file (it could not be made at least
+// once; WriteFailed); a slot not set up gives "Cannot Open LockFile : "
+// (Failed). A process holds at most one lock: a second LockTextDB while one
+// is held fails as busy.
+bool LockTextDB(int slot, std::string& message, TTextDBResult* result = nullptr);
 
 // Releases the lock this process holds: removes its lock file and closes it.
 // Nothing happens when this process holds no lock. Never fails.
@@ -109,19 +125,20 @@ enum { kTextDBInsert = 0, kTextDBChange = 1, kTextDBDelete = 2, kTextDBInsertOrR
 // "新規作成 " + dataFile); modes 1 and 2 report the key as not found.
 // Success messages: "登録完了 : N 件" (modes 0 and 3, N = lines written - 1),
 // "変更完了 : 1 件", "削除完了 : N 件" (N = lines removed).
-// Refusals, each leaving the data file as it was:
-//   "キー登録済み : " + key            mode 0, a line holds the key
-//   "変更失敗 （該当なし）: " + key     mode 1, no line holds it
-//   "削除失敗 （該当なし）: " + key     mode 2, no line holds it
-//   "重複データ(a)" + key              the replacement equals another line
-//   "重複データ  key(<key>) [<line>]"  two lines of the file compare equal
-//   "重複データ(pgTextDB) " + line      the inserted line equals a line
-//   "(UpdateTextDB) Cannot Read : " + dataFile, "Cannot Write " + dataFile
-//   and the messages of LockTextDB.
+// Refusals, each leaving the data file as it was, with their result codes:
+//   "キー登録済み : " + key            Duplicate, mode 0, a line holds the key
+//   "変更失敗 （該当なし）: " + key     NotFound, mode 1, no line holds it
+//   "削除失敗 （該当なし）: " + key     NotFound, mode 2, no line holds it
+//   "重複データ(a)" + key              Duplicate, the replacement equals another line
+//   "重複データ  key(<key>) [<line>]"  Duplicate, two lines of the file compare equal
+//   "重複データ(pgTextDB) " + line      Duplicate, the inserted line equals a line
+//   "Cannot Write " + dataFile         WriteFailed
+//   "(UpdateTextDB) Cannot Read : " + dataFile, a bad mode   Failed
+//   and the messages and codes of LockTextDB.
 // Blank lines (only blanks and control characters) are dropped. The lock is
 // released on every path.
 bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
-                  const std::string& line, std::string& message);
+                  const std::string& line, std::string& message, TTextDBResult* result = nullptr);
 
 // Makes a changed record from the stored one: `stored` is the line as the
 // data file holds it; `line` receives the new line. False, with a message,
@@ -135,11 +152,11 @@ using TTextDBMerge =
 // the first line holding `key` (the key as UpdateTextDB takes it); the
 // record(s) holding the key are then replaced by its line and the file is
 // rewritten as UpdateTextDB does, with its messages and refusals. A missing
-// data file or no line holding the key: "変更失敗 （該当なし）: " + key, and
-// `merge` is not called. `merge` returning false: its message, the file as
-// it was. The lock is released on every path.
+// data file or no line holding the key: "変更失敗 （該当なし）: " + key
+// (NotFound), and `merge` is not called. `merge` returning false: its
+// message (Failed), the file as it was. The lock is released on every path.
 bool ChangeTextDBWith(int slot, int descending, const std::string& key, const TTextDBMerge& merge,
-                      std::string& message);
+                      std::string& message, TTextDBResult* result = nullptr);
 
 // Makes a new record's line for the key number chosen for it: `line`
 // receives the whole line, its first field the record key. False, with a
@@ -153,21 +170,22 @@ using TTextDBNewLine =
 // + 1 (1 for a missing or empty data file), as GetNextKeyTextDB gives it
 // without a number asked for; `makeLine` makes the line for it and
 // `keyNumber` returns it. The insert then goes as UpdateTextDB's, with its
-// messages and refusals. `makeLine` returning false: its message, the file
-// as it was. Slots of key position 1 only (else "(InsertTextDBNext) Key
-// Position : " + the position). The lock is released on every path.
+// messages and refusals. `makeLine` returning false: its message (Failed),
+// the file as it was. Slots of key position 1 only (else "(InsertTextDBNext)
+// Key Position : " + the position, Failed). The lock is released on every
+// path.
 bool InsertTextDBNext(int slot, int descending, const TTextDBNewLine& makeLine, int& keyNumber,
-                      std::string& message);
+                      std::string& message, TTextDBResult* result = nullptr);
 
 // Runs `work` under one hold of the slot's lock, taken as LockTextDB takes it
 // and released on every path, for a writer that reads and rewrites files of
 // its own that share the slot's lock file. The lock is not re-entrant: `work`
 // must not call LockTextDB, UpdateTextDB or ChangeTextDBWith. False with the
-// lock's message when it cannot be taken, with `work`'s message when `work`
-// returns false, with "(HoldTextDBLock) " + the text of an exception that
-// `work` throws.
+// lock's message and code when it cannot be taken, with `work`'s message when
+// `work` returns false, with "(HoldTextDBLock) " + the text of an exception
+// that `work` throws (both Failed).
 bool HoldTextDBLock(int slot, const std::function<bool(std::string& message)>& work,
-                    std::string& message);
+                    std::string& message, TTextDBResult* result = nullptr);
 
 // ---- Settings --------------------------------------------------------------------
 

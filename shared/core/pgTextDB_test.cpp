@@ -82,66 +82,68 @@ struct UpdateCase {
     int descending;
     const char* key;
     const char* line;
-    bool ok;
+    TTextDBResult result;
     const char* message;  // "@" stands for the data file
     const char* after;    // kMissing: no data file; nullptr with `before` set: unchanged
 };
 
 const char* const kFive = "0001\ta\r\n0002\tb\r\n0004\td\r\n0005\te\r\n0006\tf\r\n";
 
+using R = TTextDBResult;
+
 const UpdateCase kUpdateCases[] = {
     // A missing file: only an insert creates it.
-    {"InsertMissing", kMissing, 0, 0, "0001", "0001\ta", true, "新規作成 @", "0001\ta\r\n"},
-    {"InsertOrReplaceMissing", kMissing, 3, 0, "0001", "0001\ta", true, "新規作成 @", "0001\ta\r\n"},
-    {"ChangeMissing", kMissing, 1, 0, "0001", "0001\ta", false, "変更失敗 （該当なし）: 0001", kMissing},
-    {"DeleteMissing", kMissing, 2, 0, "0001", "", false, "削除失敗 （該当なし）: 0001", kMissing},
+    {"InsertMissing", kMissing, 0, 0, "0001", "0001\ta", R::Ok, "新規作成 @", "0001\ta\r\n"},
+    {"InsertOrReplaceMissing", kMissing, 3, 0, "0001", "0001\ta", R::Ok, "新規作成 @", "0001\ta\r\n"},
+    {"ChangeMissing", kMissing, 1, 0, "0001", "0001\ta", R::NotFound, "変更失敗 （該当なし）: 0001", kMissing},
+    {"DeleteMissing", kMissing, 2, 0, "0001", "", R::NotFound, "削除失敗 （該当なし）: 0001", kMissing},
     // Insert.
-    {"Insert", kFive, 0, 0, "0003", "0003\tc", true, "登録完了 : 5 件",
+    {"Insert", kFive, 0, 0, "0003", "0003\tc", R::Ok, "登録完了 : 5 件",
      "0001\ta\r\n0002\tb\r\n0003\tc\r\n0004\td\r\n0005\te\r\n0006\tf\r\n"},
-    {"InsertKeyPresent", kFive, 0, 0, "0002", "0002\tz", false, "キー登録済み : 0002", nullptr},
-    {"InsertKeysSortAsText", "2000\tb\r\n", 0, 0, "10000", "10000\ta", true, "登録完了 : 1 件",
+    {"InsertKeyPresent", kFive, 0, 0, "0002", "0002\tz", R::Duplicate, "キー登録済み : 0002", nullptr},
+    {"InsertKeysSortAsText", "2000\tb\r\n", 0, 0, "10000", "10000\ta", R::Ok, "登録完了 : 1 件",
      "10000\ta\r\n2000\tb\r\n"},
-    {"InsertSameLineOtherCase", "AB\tx\r\n", 0, 0, "ab", "ab\tx", false,
+    {"InsertSameLineOtherCase", "AB\tx\r\n", 0, 0, "ab", "ab\tx", R::Duplicate,
      "重複データ(pgTextDB) ab\tx", nullptr},
-    {"InsertDescending", "0001\ta\r\n0002\tb\r\n", 0, 1, "0003", "0003\tc", true, "登録完了 : 2 件",
+    {"InsertDescending", "0001\ta\r\n0002\tb\r\n", 0, 1, "0003", "0003\tc", R::Ok, "登録完了 : 2 件",
      "0003\tc\r\n0002\tb\r\n0001\ta\r\n"},
     // LF alone is read as a line end; blank lines go; the order is whole-line,
     // case-blind, whatever the old order was.
-    {"InsertRepairsFile", "0002\tb\n \t\r\n\r\n0001\tZ\r\n0001\ta", 0, 0, "0003", "0003\tc", true,
+    {"InsertRepairsFile", "0002\tb\n \t\r\n\r\n0001\tZ\r\n0001\ta", 0, 0, "0003", "0003\tc", R::Ok,
      "登録完了 : 3 件", "0001\ta\r\n0001\tZ\r\n0002\tb\r\n0003\tc\r\n"},
     // Change.
-    {"Change", kFive, 1, 0, "0004", "0004\tD", true, "変更完了 : 1 件",
+    {"Change", kFive, 1, 0, "0004", "0004\tD", R::Ok, "変更完了 : 1 件",
      "0001\ta\r\n0002\tb\r\n0004\tD\r\n0005\te\r\n0006\tf\r\n"},
-    {"ChangeDescendingFile", "0003\tc\r\n0002\tb\r\n0001\ta\r\n", 1, 1, "0002", "0002\tB2", true,
+    {"ChangeDescendingFile", "0003\tc\r\n0002\tb\r\n0001\ta\r\n", 1, 1, "0002", "0002\tB2", R::Ok,
      "変更完了 : 1 件", "0003\tc\r\n0002\tB2\r\n0001\ta\r\n"},
-    {"ChangeKeyAbsent", kFive, 1, 0, "0003", "0003\tc", false, "変更失敗 （該当なし）: 0003", nullptr},
-    {"ChangeKeyOnTwoLines", "0001\ta\r\n0002\tb\r\n0002\tc\r\n", 1, 0, "0002", "0002\tx", false,
+    {"ChangeKeyAbsent", kFive, 1, 0, "0003", "0003\tc", R::NotFound, "変更失敗 （該当なし）: 0003", nullptr},
+    {"ChangeKeyOnTwoLines", "0001\ta\r\n0002\tb\r\n0002\tc\r\n", 1, 0, "0002", "0002\tx", R::Duplicate,
      "重複データ(a)0002", nullptr},
     // Delete.
-    {"Delete", kFive, 2, 0, "0005", "", true, "削除完了 : 1 件",
+    {"Delete", kFive, 2, 0, "0005", "", R::Ok, "削除完了 : 1 件",
      "0001\ta\r\n0002\tb\r\n0004\td\r\n0006\tf\r\n"},
-    {"DeleteKeyOnTwoLines", "0001\ta\r\n0002\tb\r\n0002\tc\r\n", 2, 0, "0002", "", true,
+    {"DeleteKeyOnTwoLines", "0001\ta\r\n0002\tb\r\n0002\tc\r\n", 2, 0, "0002", "", R::Ok,
      "削除完了 : 2 件", "0001\ta\r\n"},
-    {"DeleteKeyAbsent", kFive, 2, 0, "0003", "", false, "削除失敗 （該当なし）: 0003", nullptr},
-    {"DeleteLastRecord", "0001\ta\r\n", 2, 0, "0001", "", true, "削除完了 : 1 件", ""},
+    {"DeleteKeyAbsent", kFive, 2, 0, "0003", "", R::NotFound, "削除失敗 （該当なし）: 0003", nullptr},
+    {"DeleteLastRecord", "0001\ta\r\n", 2, 0, "0001", "", R::Ok, "削除完了 : 1 件", ""},
     // Keys compare exactly; lines without regard to case.
-    {"DeleteKeyOtherCase", "ab\tx\r\n", 2, 0, "AB", "", false, "削除失敗 （該当なし）: AB", nullptr},
+    {"DeleteKeyOtherCase", "ab\tx\r\n", 2, 0, "AB", "", R::NotFound, "削除失敗 （該当なし）: AB", nullptr},
     // Two lines that differ only in case refuse every update.
-    {"CaseDuplicateInsert", "0001\ta\r\n0003\tx\r\n0003\tX\r\n", 0, 0, "0009", "0009\tz", false,
+    {"CaseDuplicateInsert", "0001\ta\r\n0003\tx\r\n0003\tX\r\n", 0, 0, "0009", "0009\tz", R::Duplicate,
      "重複データ  key(0009) [0003\tX]", nullptr},
-    {"CaseDuplicateChange", "0001\ta\r\n0003\tx\r\n0003\tX\r\n", 1, 0, "0001", "0001\tb", false,
+    {"CaseDuplicateChange", "0001\ta\r\n0003\tx\r\n0003\tX\r\n", 1, 0, "0001", "0001\tb", R::Duplicate,
      "重複データ  key(0001) [0003\tX]", nullptr},
-    {"CaseDuplicateDelete", "0003\tx\r\n0003\tX\r\n0005\te\r\n", 2, 0, "0005", "", false,
+    {"CaseDuplicateDelete", "0003\tx\r\n0003\tX\r\n0005\te\r\n", 2, 0, "0005", "", R::Duplicate,
      "重複データ  key(0005) [0003\tX]", nullptr},
     // Insert or replace.
-    {"InsertOrReplaceAbsent", kFive, 3, 0, "0003", "0003\tc", true, "登録完了 : 5 件",
+    {"InsertOrReplaceAbsent", kFive, 3, 0, "0003", "0003\tc", R::Ok, "登録完了 : 5 件",
      "0001\ta\r\n0002\tb\r\n0003\tc\r\n0004\td\r\n0005\te\r\n0006\tf\r\n"},
-    {"InsertOrReplacePresent", "0001\ta\r\n0002\tb\r\n", 3, 0, "0002", "0002\tB", true,
+    {"InsertOrReplacePresent", "0001\ta\r\n0002\tb\r\n", 3, 0, "0002", "0002\tB", R::Ok,
      "登録完了 : 1 件", "0001\ta\r\n0002\tB\r\n"},
     // Shift_JIS values: a trail byte that looks like a letter is not folded.
-    {"DoubleByteValues", "0001\t表\r\n", 0, 0, "0002", "0002\tソ", true, "登録完了 : 1 件",
+    {"DoubleByteValues", "0001\t表\r\n", 0, 0, "0002", "0002\tソ", R::Ok, "登録完了 : 1 件",
      "0001\t表\r\n0002\tソ\r\n"},
-    {"BadMode", kFive, 7, 0, "0001", "", false, "(UpdateTextDB) Mode Error : 7", nullptr},
+    {"BadMode", kFive, 7, 0, "0001", "", R::Failed, "(UpdateTextDB) Mode Error : 7", nullptr},
 };
 
 class UpdateTable : public TextDBTest, public testing::WithParamInterface<UpdateCase> {};
@@ -150,7 +152,9 @@ TEST_P(UpdateTable, ResultMessageAndFileBytes) {
     const UpdateCase& c = GetParam();
     Write(c.before);
     std::string msg = "old";
-    EXPECT_EQ(UpdateTextDB(0, c.mode, c.descending, c.key, c.line, msg), c.ok);
+    TTextDBResult result = c.result == R::Ok ? R::Failed : R::Ok;
+    EXPECT_EQ(UpdateTextDB(0, c.mode, c.descending, c.key, c.line, msg, &result), c.result == R::Ok);
+    EXPECT_EQ(result, c.result);
 
     std::string expected = c.message;
     const std::size_t at = expected.find('@');
@@ -226,14 +230,19 @@ TEST_F(TextDBTest, ChangeWithMergesTheLineStoredUnderTheLock) {
         m = "no";
         return false;
     };
-    EXPECT_FALSE(ChangeTextDBWith(0, 0, "0004", refuse, msg));
+    TTextDBResult result = TTextDBResult::Ok;
+    EXPECT_FALSE(ChangeTextDBWith(0, 0, "0004", refuse, msg, &result));
     EXPECT_EQ(msg, "no");
+    EXPECT_EQ(result, TTextDBResult::Failed);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(ChangeTextDBWith(0, 0, "0003", refuse, msg));
+    EXPECT_FALSE(ChangeTextDBWith(0, 0, "0003", refuse, msg, &result));
     EXPECT_EQ(msg, "変更失敗 （該当なし）: 0003");
+    EXPECT_EQ(result, TTextDBResult::NotFound);
     Write(kMissing);
-    EXPECT_FALSE(ChangeTextDBWith(0, 0, "0001", refuse, msg));
+    result = TTextDBResult::Ok;
+    EXPECT_FALSE(ChangeTextDBWith(0, 0, "0001", refuse, msg, &result));
     EXPECT_EQ(msg, "変更失敗 （該当なし）: 0001");
+    EXPECT_EQ(result, TTextDBResult::NotFound);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(pfs::Exists(data));
     EXPECT_FALSE(pfs::Exists(lock));
@@ -248,35 +257,42 @@ TEST_F(TextDBTest, ChangeWithMergesTheLineStoredUnderTheLock) {
     EXPECT_FALSE(ChangeTextDBWith(0, 1, "0001", [](const std::string&, std::string& line, std::string&) {
         line = "0003\tc";
         return true;
-    }, msg));
+    }, msg, &result));
+    EXPECT_EQ(result, TTextDBResult::Duplicate);
     EXPECT_EQ(Read(), "0003\tc\r\n0001\tA\r\n");
 }
 
 TEST_F(TextDBTest, HoldLockRunsWorkUnderTheLock) {
     std::string msg;
+    TTextDBResult result = TTextDBResult::Failed;
     EXPECT_TRUE(HoldTextDBLock(0, [&](std::string& m) {
         EXPECT_TRUE(pfs::Exists(lock));
         std::string inner;
-        EXPECT_FALSE(LockTextDB(0, inner)) << "held once per process";
+        TTextDBResult innerResult = TTextDBResult::Ok;
+        EXPECT_FALSE(LockTextDB(0, inner, &innerResult)) << "held once per process";
+        EXPECT_EQ(innerResult, TTextDBResult::Busy);
         m = "done";
         return true;
-    }, msg));
+    }, msg, &result));
     EXPECT_EQ(msg, "done");
+    EXPECT_EQ(result, TTextDBResult::Ok);
     EXPECT_FALSE(pfs::Exists(lock));
     EXPECT_FALSE(HoldTextDBLock(0, [](std::string& m) {
         m = "refused";
         return false;
-    }, msg));
+    }, msg, &result));
     EXPECT_EQ(msg, "refused");
+    EXPECT_EQ(result, TTextDBResult::Failed);
     EXPECT_FALSE(HoldTextDBLock(0, [](std::string&) -> bool { throw std::runtime_error("boom"); }, msg));
     EXPECT_EQ(msg, "(HoldTextDBLock) boom");
     EXPECT_FALSE(pfs::Exists(lock));
 
-    // The lock already held: the lock's own message, and no work.
+    // The lock already held: the lock's own message and code, and no work.
     ASSERT_TRUE(LockTextDB(0, msg));
     bool ran = false;
-    EXPECT_FALSE(HoldTextDBLock(0, [&](std::string&) { return ran = true; }, msg));
+    EXPECT_FALSE(HoldTextDBLock(0, [&](std::string&) { return ran = true; }, msg, &result));
     EXPECT_EQ(msg, "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ ");
+    EXPECT_EQ(result, TTextDBResult::Busy);
     EXPECT_FALSE(ran);
     UnlockTextDB(0);
 }
@@ -327,8 +343,10 @@ TEST_F(TextDBTest, LockHeldByAnotherProcessIsBusy) {
 
     std::string msg;
     const kel::Stopwatch watch;
-    EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg));
+    TTextDBResult result = TTextDBResult::Ok;
+    EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg, &result));
     EXPECT_EQ(msg, "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ ");
+    EXPECT_EQ(result, TTextDBResult::Busy);
     EXPECT_GE(watch.Ms(), 10);  // 3 attempts, 2 waits
     EXPECT_EQ(Read(), kFive);
     EXPECT_TRUE(pfs::Exists(lock)) << "the holder's lock file is not ours to remove";
@@ -369,8 +387,10 @@ TEST_F(TextDBTest, LockFileThatCannotBeMade) {
     ASSERT_TRUE(InitialTextDB(1, 1, 1, t / "NoSuchFolder/Shop.dat", msg));
     SetTextDBLockRetry(3, 30s);  // a single wait would far exceed the bound
     const kel::Stopwatch watch;
-    EXPECT_FALSE(UpdateTextDB(1, 0, 0, "0001", "0001\ta", msg));
+    TTextDBResult result = TTextDBResult::Ok;
+    EXPECT_FALSE(UpdateTextDB(1, 0, 0, "0001", "0001\ta", msg, &result));
     EXPECT_EQ(msg, "Cannot Open LockFile : " + t / "NoSuchFolder/Shop.lck");
+    EXPECT_EQ(result, TTextDBResult::WriteFailed);
     EXPECT_LT(watch.Ms(), 10000) << "no waits for a fault";
     EXPECT_FALSE(pfs::Exists(t / "NoSuchFolder"));
 }
@@ -379,8 +399,10 @@ TEST_F(TextDBTest, LockReleasedOnReadAndWriteErrors) {
     // The data file cannot be read (a folder stands in its place).
     std::filesystem::create_directories(data);
     std::string msg;
-    EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0001", "0001\ta", msg));
+    TTextDBResult result = TTextDBResult::Ok;
+    EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0001", "0001\ta", msg, &result));
     EXPECT_EQ(msg, "(UpdateTextDB) Cannot Read : " + data);
+    EXPECT_EQ(result, TTextDBResult::Failed);
     EXPECT_FALSE(pfs::Exists(lock));
 
     // The new file cannot replace the data file.
@@ -389,8 +411,9 @@ TEST_F(TextDBTest, LockReleasedOnReadAndWriteErrors) {
         std::filesystem::remove(data);
         kel::WriteBytes(data + "/in-the-way", "x");
     });
-    EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg));
+    EXPECT_FALSE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg, &result));
     EXPECT_EQ(msg, "Cannot Write " + data);
+    EXPECT_EQ(result, TTextDBResult::WriteFailed);
     EXPECT_FALSE(pfs::Exists(lock));
     SetTextDBBeforeReplaceHook(nullptr);
     std::filesystem::remove_all(data);

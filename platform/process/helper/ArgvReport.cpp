@@ -4,7 +4,7 @@
 //   "#fds=N" the open descriptors above standard error,
 //   "#env=N" the number of environment entries,
 //   "#end".
-// Then sleeps KEL_ARGV_SLEEP_MS milliseconds and ends with exit code
+// Writes KEL_ARGV_STDOUT, when set, to its standard output. Then sleeps KEL_ARGV_SLEEP_MS milliseconds and ends with exit code
 // KEL_ARGV_EXIT (default 0).
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
             if (write(fd, report.data(), report.size()) < 0) return 99;
             close(fd);
         }
+    }
+    if (const char* text = std::getenv("KEL_ARGV_STDOUT")) {
+        const std::string out = text;
+        if (write(STDOUT_FILENO, out.data(), out.size()) < 0) return 98;
     }
     if (const char* ms = std::getenv("KEL_ARGV_SLEEP_MS")) usleep(std::atoi(ms) * 1000);
     const char* code = std::getenv("KEL_ARGV_EXIT");

@@ -4,9 +4,14 @@
 // lighttpd as a CGI program that only prints a fixed page of the same size,
 // measured in the same run on the same server.
 //
+// On standard error the figure is taken apart: the front program run
+// directly as a CGI program (no web server) and Quillet alone with the
+// arguments the front program gives it, each the median of its own runs.
+//
 // The demo root is made by server/front/site/make-site in a temporary
 // folder from the programs of the build (build/bin), the server listens on a
 // free loopback port and is stopped at the end.
+// bench-deps: kel_front kel_process
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -22,6 +27,7 @@
 #include "bench/BenchUtil.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
+#include "server/front/Front.h"
 #include "shared/testing/FreePort.h"
 
 namespace {
@@ -58,6 +64,24 @@ std::string Get(int port, const std::string& target) {
 std::string Body(const std::string& answer) {
     const std::size_t at = answer.find("\r\n\r\n");
     return at == std::string::npos ? std::string() : answer.substr(at + 4);
+}
+
+// The median time of `runs` starts of a program, each waited for.
+double MedianRunMs(const std::vector<std::string>& argv, const pproc::SpawnOptions& opt, int runs) {
+    using clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        pproc::Process p;
+        std::string err;
+        int code = -1;
+        const auto t0 = clock::now();
+        if (!pproc::Spawn(argv, opt, &p, &err) || !p.Wait(60000, code) || code != 0) {
+            std::fprintf(stderr, "bench front-page: %s failed %s\n", argv[0].c_str(), err.c_str());
+            return 0;
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+    }
+    return bench::Median(times);
 }
 
 bool Run(const std::vector<std::string>& argv) {
@@ -180,8 +204,39 @@ int main() {
     stop();
     const double f = bench::Median(front), b = bench::Median(floor);
     std::printf("bench front-page: %.2f x cgi-floor (target <= 3)\n", b > 0 ? f / b : 0);
-    std::printf("  page of 30 of 10000 records: median %.2f ms; fixed page of %zu bytes: median %.2f ms\n",
-                f, body.size(), b);
+    std::fflush(stdout);
+
+    // The breakdown: the front program alone, and Quillet alone.
+    const std::string home = root + "/Home";
+    pproc::SpawnOptions cgi;
+    cgi.replaceEnv = true;
+    cgi.stdoutFile = "/dev/null";
+    cgi.env = {"PATH=/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=GET",
+               "QUERY_STRING=Parm=Guest!Order", "SCRIPT_NAME=/bn/Mordaunt.exe"};
+    const double mordaunt = MedianRunMs({home + "/Mordaunt"}, cgi, 100);
+    front::TQuilletCall call;
+    call.cgiPath = "/bn/Mordaunt.exe";
+    call.user = "Guest";
+    call.entry = "Order";
+    call.outName = "bench-front.htm";
+    call.dataName = "Order.dat";
+    std::vector<std::string> quilletArgv = front::BuildQuilletArgs(call);
+    quilletArgv.insert(quilletArgv.begin(), home + "/Quillet");
+    pproc::SpawnOptions quilletOpt;
+    quilletOpt.workDir = home;
+    quilletOpt.stdoutFile = "/dev/null";
+    quilletOpt.replaceEnv = true;
+    quilletOpt.env = {"PATH=/usr/bin:/bin", "REQUEST_METHOD=GET", "SCRIPT_NAME=/bn/Mordaunt.exe"};
+    const double quillet = MedianRunMs(quilletArgv, quilletOpt, 100);
+    std::string out;
+    if (!pfs::ReadFile(root + "/Tmp/bench-front.htm", out) || out.find("REC:4-0030") == std::string::npos) {
+        std::fprintf(stderr, "bench front-page: Quillet alone wrote no page of 30 records\n");
+    }
+    std::fprintf(stderr,
+                 "  (front page: through the server %.2f ms, fixed page of %zu bytes %.2f ms; "
+                 "front program alone %.2f ms, of which Quillet %.2f ms, the front program's own %.2f ms; "
+                 "the web server's part %.2f ms)\n",
+                 f, body.size(), b, mordaunt, quillet, mordaunt - quillet, f - mordaunt);
     Run({"/bin/rm", "-rf", tmp});
     return 0;
 }

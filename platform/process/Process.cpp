@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <thread>
 #include <poll.h>
 #include <spawn.h>
@@ -240,10 +241,20 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         if (!pfs::ToDisk(opt.workDir, diskDir, err)) return false;
     }
 
+    std::string diskOut, diskErr;
+    if (!opt.stdoutFile.empty() && !pfs::ToDisk(opt.stdoutFile, diskOut, err)) return false;
+    if (!opt.stderrFile.empty() && !pfs::ToDisk(opt.stderrFile, diskErr, err)) return false;
+
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attr);
+    // The streams are opened before the change of folder, so relative names
+    // are the caller's.
+    if (opt.nullInput) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const int outFlags = O_WRONLY | O_CREAT | O_TRUNC;
+    if (!diskOut.empty()) posix_spawn_file_actions_addopen(&actions, 1, diskOut.c_str(), outFlags, 0600);
+    if (!diskErr.empty()) posix_spawn_file_actions_addopen(&actions, 2, diskErr.c_str(), outFlags, 0600);
     if (!diskDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, diskDir.c_str());
     sigset_t none, all;
     sigemptyset(&none);

@@ -27,6 +27,12 @@ struct SpawnOptions {
     // otherwise it gets the caller's environment.
     bool replaceEnv = false;
     std::vector<std::string> env;
+    // When set, the program's standard output (error) goes to this file
+    // (CP932 path), created or emptied, mode 0600; otherwise to the caller's.
+    std::string stdoutFile, stderrFile;
+    // The program reads its standard input from /dev/null instead of the
+    // caller's.
+    bool nullInput = false;
 };
 
 // A started program that can be waited for. Move-only; letting a handle go

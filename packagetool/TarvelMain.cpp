@@ -173,6 +173,7 @@ void TFormMain::BuildControls() {
     list_->setHeaderLabels(headers);
     list_->header()->setSectionsClickable(true);
     list_->header()->setStretchLastSection(false);
+    list_->header()->setMinimumSectionSize(0);
     connect(list_->header(), &QHeaderView::sectionClicked, this, &TFormMain::HeaderClick);
     connect(list_, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int) {
         rowPressed_ = true;

@@ -10,7 +10,8 @@
 const char* const kPackageColumnCaptions[kPackageColumns] = {
     "連番", "マシン", "ディレクトリ", "コメント", "アーカイブ", "拡張子（対象）", "（非対象）", "LOAD", "SAVE",
 };
-const int kPackageColumnWidths[kPackageColumns] = {20, 0, 200, -1, 80, 100, 0, -1, -1};
+// The serial column is 40 wide rather than 20, so that its caption shows whole.
+const int kPackageColumnWidths[kPackageColumns] = {40, 0, 200, -1, 80, 100, 0, -1, -1};
 
 namespace {
 
@@ -285,7 +286,8 @@ void TPackageList::SaveAll() { RunAll(true); }
 void TPackageList::LoadAll() { RunAll(false); }
 
 bool TPackageList::RunCommandLine(const std::vector<std::string>& args) {
-    const std::string a1 = args.size() > 0 ? args[0] : "", a2 = args.size() > 1 ? args[1] : "";
+    if (args.empty()) return true;  // a start without arguments shows no lone ":"
+    const std::string a1 = args[0], a2 = args.size() > 1 ? args[1] : "";
     Status(1, a1 + ":" + a2);
     int serial = 0;
     if (args.size() < 2 || !TryStrToInt(a1, serial)) return true;

@@ -286,7 +286,7 @@ TEST_F(Saffrey, PlacementAndColumnWidthsAreKept) {
     m->close();
     EXPECT_EQ(700, r.ReadInteger("Window", "fmTarvel.Width", 0));
     EXPECT_EQ(0, r.ReadInteger("Setting", "fmTarvel.ListV3", -1));
-    EXPECT_EQ(20, r.ReadInteger("Setting", "fmTarvel.ListV0", -1));
+    EXPECT_EQ(40, r.ReadInteger("Setting", "fmTarvel.ListV0", -1));
 }
 
 }  // namespace

@@ -135,26 +135,7 @@ bool TPackageList::SaveItems() {
     return true;
 }
 
-void TPackageList::AddRow() {
-    Fields.Serial = std::to_string(Rows.size() + 1);
-    TPackageRow r;
-    r.Serial = Fields.Serial;
-    r.Folder = Fields.Folder;
-    r.Comment = Fields.Comment;
-    r.Archive = Fields.Archive;
-    r.Patterns = Fields.Patterns;
-    r.Exclude = Fields.Exclude;
-    r.Load = Flag(Fields.Load);
-    r.Save = Flag(Fields.Save);
-    Rows.push_back(r);
-    if (Host.FieldsChanged) Host.FieldsChanged(false);
-    SaveItems();
-    Status(1, "登録完了");
-}
-
-bool TPackageList::ChangeRow() {
-    if (Selected < 0 || Selected >= static_cast<int>(Rows.size())) return false;
-    TPackageRow& r = Rows[Selected];
+void TPackageList::FieldsIntoRow(TPackageRow& r) const {
     r.Serial = Fields.Serial;
     r.Machine.clear();
     r.Folder = Fields.Folder;
@@ -163,6 +144,22 @@ bool TPackageList::ChangeRow() {
     r.Patterns = Fields.Patterns;
     r.Load = Flag(Fields.Load);
     r.Save = Flag(Fields.Save);
+}
+
+void TPackageList::AddRow() {
+    Fields.Serial = std::to_string(Rows.size() + 1);
+    TPackageRow r;
+    FieldsIntoRow(r);
+    r.Exclude = Fields.Exclude;
+    Rows.push_back(r);
+    if (Host.FieldsChanged) Host.FieldsChanged(false);
+    SaveItems();
+    Status(1, "登録完了");
+}
+
+bool TPackageList::ChangeRow() {
+    if (Selected < 0 || Selected >= static_cast<int>(Rows.size())) return false;
+    FieldsIntoRow(Rows[Selected]);
     SaveItems();
     Status(1, "変更完了");
     return true;

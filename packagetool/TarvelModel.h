@@ -117,6 +117,8 @@ public:
     bool RunCommandLine(const std::vector<std::string>& args);
 
 private:
+    // Every value of the row but its exclude patterns from the fields.
+    void FieldsIntoRow(TPackageRow& r) const;
     std::string ArchivePath() const;
     bool CheckArchiveName();
     void Status(int panel, const std::string& text);

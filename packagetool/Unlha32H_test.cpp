@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "packagetool/Lha32Ctl.h"
 #include "platform/fs/Fs.h"
@@ -12,22 +11,6 @@
 #include "shared/testing/TempDir.h"
 
 namespace {
-
-std::map<std::string, std::string> Tree(const std::string& dir, const std::string& rel = "") {
-    std::map<std::string, std::string> files;
-    std::vector<pfs::DirEntry> entries;
-    pfs::ListDir(pfs::Join(dir, rel), entries);
-    for (const pfs::DirEntry& e : entries) {
-        const std::string r = rel.empty() ? e.name : rel + "/" + e.name;
-        if (e.isDir) {
-            auto sub = Tree(dir, r);
-            files.insert(sub.begin(), sub.end());
-        } else {
-            pfs::ReadFile(pfs::Join(dir, r), files[r]);
-        }
-    }
-    return files;
-}
 
 void Put(const std::string& path, const std::string& data) {
     ASSERT_TRUE(pfs::MakeDirs(pfs::DirName(path)));
@@ -94,10 +77,10 @@ TEST(Unlha32H, PackListAndUnpackATree) {
         EXPECT_NE(std::string::npos, listing.find(name)) << listing;
     EXPECT_EQ(std::string::npos, listing.find("notes.txt"));
 
-    auto expected = Tree(src);
+    auto expected = kel::ReadTree(src);
     expected.erase("notes.txt");
     ASSERT_EQ(0, RunUnlha(cmdExtract, arc, tmp / "fresh", "*.*"));
-    EXPECT_EQ(expected, Tree(tmp / "fresh"));
+    EXPECT_EQ(expected, kel::ReadTree(tmp / "fresh"));
 
     // An update adds a file; an extract replaces a changed one.
     Put(src + "/Sub/added.pdf", "added");
@@ -105,7 +88,7 @@ TEST(Unlha32H, PackListAndUnpackATree) {
     expected["Sub/added.pdf"] = "added";
     Put(tmp / "fresh/index.htm", "changed by hand");
     ASSERT_EQ(0, RunUnlha(cmdExtract, arc, tmp / "fresh", "*.*"));
-    EXPECT_EQ(expected, Tree(tmp / "fresh"));
+    EXPECT_EQ(expected, kel::ReadTree(tmp / "fresh"));
 
     // No matching file, and a missing archive, are failures.
     EXPECT_EQ(kUnlhaErrNoFiles, RunUnlha(cmdUpdate, arc, src, "*.gif"));

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <map>
 
 #include "packagetool/TarvelMain.h"
 #include "packagetool/TarvelUnlha.h"
@@ -27,22 +26,6 @@
 namespace {
 
 constexpr int kRunBound = 120000;  // ms; each `lha` start runs Java
-
-std::map<std::string, std::string> Tree(const std::string& dir, const std::string& rel = "") {
-    std::map<std::string, std::string> files;
-    std::vector<pfs::DirEntry> entries;
-    pfs::ListDir(pfs::Join(dir, rel), entries);
-    for (const pfs::DirEntry& e : entries) {
-        const std::string r = rel.empty() ? e.name : rel + "/" + e.name;
-        if (e.isDir) {
-            auto sub = Tree(dir, r);
-            files.insert(sub.begin(), sub.end());
-        } else {
-            pfs::ReadFile(pfs::Join(dir, r), files[r]);
-        }
-    }
-    return files;
-}
 
 void Put(const std::string& path, const std::string& data) {
     ASSERT_TRUE(pfs::MakeDirs(pfs::DirName(path)));
@@ -172,7 +155,7 @@ TEST_F(Saffrey, SaveAllPacksNothingAtStartLoadAllUnpacksTheArchivesThere) {
 
     m->LoadAllClick();
     EXPECT_EQ("ロード完了", m->PanelText(1));
-    EXPECT_EQ(Tree(tmp / "man"), Tree(root + "/Home/Man"));
+    EXPECT_EQ(kel::ReadTree(tmp / "man"), kel::ReadTree(root + "/Home/Man"));
     EXPECT_EQ(ToQt(download + "/MANUAL.lzh"), m->MemoRunLog()->toPlainText());
     EXPECT_TRUE(dialogs.Shown().empty());
 

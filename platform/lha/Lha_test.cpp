@@ -4,32 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sys/stat.h>
 
 #include "platform/fs/Fs.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
-
-// Every file below a folder: relative path -> content.
-std::map<std::string, std::string> Tree(const std::string& dir, const std::string& rel = "") {
-    std::map<std::string, std::string> files;
-    std::vector<pfs::DirEntry> entries;
-    pfs::ListDir(pfs::Join(dir, rel), entries);
-    for (const pfs::DirEntry& e : entries) {
-        const std::string r = rel.empty() ? e.name : rel + "/" + e.name;
-        if (e.isDir) {
-            auto sub = Tree(dir, r);
-            files.insert(sub.begin(), sub.end());
-        } else {
-            std::string data;
-            pfs::ReadFile(pfs::Join(dir, r), data);
-            files[r] = data;
-        }
-    }
-    return files;
-}
 
 void Put(const std::string& path, const std::string& data) {
     ASSERT_TRUE(pfs::MakeDirs(pfs::DirName(path)));
@@ -67,7 +47,7 @@ TEST(Lha, UpdateListExtractRoundTrip) {
     EXPECT_EQ(files, members);
 
     ASSERT_EQ(plha::Result::Ok, plha::Extract(arc, tmp / "out/fresh", report, {})) << report;
-    EXPECT_EQ(Tree(src), Tree(tmp / "out/fresh"));
+    EXPECT_EQ(kel::ReadTree(src), kel::ReadTree(tmp / "out/fresh"));
 
     // An update adds a new file and keeps the others.
     Put(src + "/Man/added.htm", "new");
@@ -78,7 +58,7 @@ TEST(Lha, UpdateListExtractRoundTrip) {
     // An extract replaces a file changed since.
     Put(tmp / "out/fresh/index.htm", "changed by hand");
     ASSERT_EQ(plha::Result::Ok, plha::Extract(arc, tmp / "out/fresh", report, {})) << report;
-    EXPECT_EQ(Tree(src), Tree(tmp / "out/fresh"));
+    EXPECT_EQ(kel::ReadTree(src), kel::ReadTree(tmp / "out/fresh"));
 }
 
 TEST(Lha, FailuresAreSeenAlthoughTheProgramEndsWithZero) {

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <thread>
 #include <fcntl.h>
 #include <poll.h>
@@ -232,7 +233,7 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         envp = cenv.data();
     }
 
-    std::string diskDir, diskStdout;
+    std::string diskDir, diskOut, diskErr;
     if (!opt.workDir.empty()) {
         if (!pfs::IsDir(opt.workDir)) {
             SetErr(err, "working folder not found: " + opt.workDir);
@@ -240,7 +241,8 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         }
         if (!pfs::ToDisk(opt.workDir, diskDir, err)) return false;
     }
-    if (!opt.stdoutFile.empty() && !pfs::ToDisk(opt.stdoutFile, diskStdout, err)) return false;
+    if (!opt.stdoutFile.empty() && !pfs::ToDisk(opt.stdoutFile, diskOut, err)) return false;
+    if (!opt.stderrFile.empty() && !pfs::ToDisk(opt.stderrFile, diskErr, err)) return false;
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
@@ -255,12 +257,22 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
 
     // The file actions run in the child in this order; a failing one fails
     // posix_spawn with its error.
+    // The streams are opened before the change of folder, so relative names
+    // are the caller's.
     int rc = 0;
     std::string step;
-    if (!diskStdout.empty()) {
+    if (opt.nullInput) {
+        step = "standard input /dev/null";
+        rc = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    const int outFlags = O_WRONLY | O_CREAT | O_TRUNC;
+    if (rc == 0 && !diskOut.empty()) {
         step = "standard output " + opt.stdoutFile;
-        rc = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, diskStdout.c_str(),
-                                              O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        rc = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, diskOut.c_str(), outFlags, 0600);
+    }
+    if (rc == 0 && !diskErr.empty()) {
+        step = "standard error " + opt.stderrFile;
+        rc = posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, diskErr.c_str(), outFlags, 0600);
     }
     if (rc == 0 && !diskDir.empty()) {
         step = "working folder " + opt.workDir;
@@ -284,10 +296,11 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
-        // The error of a failed file action (the working folder, the output
+        // The error of a failed file action (the working folder, an output
         // file) arrives here like that of the program itself.
         SetErr(err, "cannot start " + program +
                         (opt.stdoutFile.empty() ? "" : " (standard output " + opt.stdoutFile + ")") +
+                        (opt.stderrFile.empty() ? "" : " (standard error " + opt.stderrFile + ")") +
                         ": " + std::strerror(rc));
         return false;
     }

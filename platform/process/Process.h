@@ -27,10 +27,13 @@ struct SpawnOptions {
     // otherwise it gets the caller's environment.
     bool replaceEnv = false;
     std::vector<std::string> env;
-    // The program's standard output (a path, CP932; a relative one from the
-    // caller's working folder), opened for writing, created or emptied, such
-    // as "/dev/null"; empty: the caller's.
-    std::string stdoutFile;
+    // The program's standard output (error) goes to this file (a path, CP932;
+    // a relative one from the caller's working folder), created or emptied,
+    // mode 0600, such as "/dev/null"; empty: the caller's.
+    std::string stdoutFile, stderrFile;
+    // The program reads its standard input from /dev/null instead of the
+    // caller's.
+    bool nullInput = false;
 };
 
 // A started program that can be waited for. Move-only; letting a handle go

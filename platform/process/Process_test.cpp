@@ -256,3 +256,27 @@ TEST(Spawn, ProgramsNobodyWaitsForLeaveNoChildBehind) {
     EXPECT_TRUE(kids.empty()) << kids.size() << " children left";
     EXPECT_EQ(zombies, 0);
 }
+
+TEST(Spawn, StreamsToFilesAndInputFromNowhere) {
+    kel::TempDir tmp;
+    pproc::SpawnOptions opt;
+    opt.stdoutFile = tmp / "out.txt";
+    opt.stderrFile = tmp / "err.txt";
+    opt.nullInput = true;
+    kel::WriteBytes(opt.stdoutFile, "old text that goes");
+    std::string err;
+    int code = -1;
+    pproc::Process p;
+    ASSERT_TRUE(pproc::Spawn({"echo", "hello"}, opt, &p, &err)) << err;
+    ASSERT_TRUE(p.Wait(20000, code));
+    EXPECT_EQ("hello\n", kel::ReadBytes(tmp / "out.txt"));
+    // Reading the standard input ends at once: it is /dev/null.
+    ASSERT_TRUE(pproc::Spawn({"cat"}, opt, &p, &err)) << err;
+    ASSERT_TRUE(p.Wait(20000, code));
+    EXPECT_EQ(0, code);
+    EXPECT_EQ("", kel::ReadBytes(tmp / "out.txt"));
+    ASSERT_TRUE(pproc::Spawn({"ls", tmp / "missing"}, opt, &p, &err)) << err;
+    ASSERT_TRUE(p.Wait(20000, code));
+    EXPECT_NE(0, code);
+    EXPECT_NE(std::string::npos, kel::ReadBytes(tmp / "err.txt").find("missing"));
+}

@@ -35,4 +35,14 @@ std::string ReadBytes(const std::string& path) {
     return s.str();
 }
 
+std::map<std::string, std::string> ReadTree(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && !it->is_symlink(ec))
+            files[std::filesystem::relative(it->path(), dir, ec).generic_string()] = ReadBytes(it->path());
+    }
+    return files;
+}
+
 }  // namespace kel

@@ -1,6 +1,7 @@
 #pragma once
 // A temporary folder for one test, removed with everything below it when the
 // object goes. Paths are plain UTF-8 (ASCII) file-system paths.
+#include <map>
 #include <string>
 
 namespace kel {
@@ -24,5 +25,8 @@ private:
 void WriteBytes(const std::string& path, const std::string& bytes);
 // Reads a whole file; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);
+// Every regular file below a folder, to any depth: its path relative to the
+// folder (names as on disk) -> its bytes. Empty when the folder is missing.
+std::map<std::string, std::string> ReadTree(const std::string& dir);
 
 }  // namespace kel

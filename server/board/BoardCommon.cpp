@@ -10,6 +10,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 
@@ -55,7 +56,7 @@ bool BoardRoot(const std::string& arg1, std::string& root, std::string& message)
 }
 
 std::string BoardDataDir(const std::string& root, const std::string& user) {
-    return root + "/User/" + user + "/Data";
+    return UserFolder(root + "/User", user) + "/Data";
 }
 
 bool CheckBoardName(const std::string& name, std::string& message) {

@@ -11,6 +11,7 @@
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SetupDat.h"
+#include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 
@@ -45,8 +46,8 @@ bool FormInitial(TRunState& rs, int mode, const std::string& logName, std::strin
 
 void SetUpEntryDir(TRunState& rs, const std::string& user, std::string& entryDir,
                    std::string& dataDir) {
-    entryDir = rs.USERDIR + "/" + user + "/" + "Entry";
-    dataDir = rs.USERDIR + "/" + user + "/" + "Data";
+    entryDir = UserFolder(rs.USERDIR, user) + "/Entry";
+    dataDir = UserFolder(rs.USERDIR, user) + "/Data";
 }
 
 void SetTDGroup(TRunState& rs, const std::string& line) {
@@ -222,7 +223,7 @@ std::string GetFormMasterName(const std::string& base, const std::string& folder
 }
 
 std::string GetModuleDir(const TRunState& rs, const std::string& user) {
-    return rs.USERDIR + "/" + (user.empty() ? std::string("Sys") : user) + "/Module";
+    return UserFolder(rs.USERDIR, user.empty() ? std::string("Sys") : user) + "/Module";
 }
 
 std::string DisplayValue(const TRunState& rs, int item) {

@@ -12,6 +12,7 @@
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/core/WbCommon.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kCountSlot = 0;
 constexpr int kColLastLine = 12;  // "on": the heading of a file list from the last line
 
-std::string UserFolder(const TRunState& rs) { return rs.USERDIR + "/" + rs.user; }
+std::string UserFolder(const TRunState& rs) { return ::UserFolder(rs.USERDIR, rs.user); }
 
 // " bgcolor=x" -> "x".
 std::string ColourOf(const std::string& attr) {

@@ -14,6 +14,7 @@
 #include "shared/core/FileUtil.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/core/WbCommon.h"
@@ -283,7 +284,7 @@ bool ModuleSubEntry(TRunState& rs, int index, const std::string& name) {
 bool DataDirList(TRunState& rs, int index) {
     if (!ValidItem(rs, index)) return false;
     const TArFormData& row = rs.arForm[index];
-    const std::string folder = rs.ROOT + "/User/" + rs.user + "/Data";
+    const std::string folder = UserFolder(rs.ROOT + "/User", rs.user) + "/Data";
     LogLine(".DataDirList");
     LogLine(" ディレクトリリスト属性 " + folder);
     std::vector<std::string> files;

@@ -10,6 +10,7 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SetupDat.h"
+#include "shared/core/SysRoot.h"
 #include "shared/core/pgTextDB.h"
 
 namespace front {
@@ -255,7 +256,7 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
                    const std::string& entry, TEntryInfo& info, int& status,
                    std::string& message) {
     info = TEntryInfo();
-    const std::string userDir = pfs::Join(settings.USERDIR, user);
+    const std::string userDir = UserFolder(settings.USERDIR, user);
     if (!pfs::IsDir(userDir)) {
         status = 404;
         message = "ユーザーが見つかりません: " + user;

@@ -10,6 +10,7 @@
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 
@@ -143,7 +144,7 @@ bool TExpander::ReadOccDataFile(const std::string& name, std::vector<std::string
         Log(" Not Found " + name + " " + err);
         return false;
     }
-    const std::string file = pfs::Join(f.userRoot, f.occUser + "/Data/" + name + ".dat");
+    const std::string file = pfs::Join(UserFolder(f.userRoot, f.occUser), "Data/" + name + ".dat");
     if (!pfs::IsFile(file)) {
         Log(" Not Found " + file);
         return false;
@@ -367,8 +368,8 @@ bool SetUpEntryDir(const std::string& user, std::string& entryDir, std::string& 
     f.dataDir.clear();
     std::string err;
     if (!f.userRoot.empty() && pfs::IsBareName(user, &err)) {
-        f.entryDir = pfs::Join(f.userRoot, user + "/Entry");
-        f.dataDir = pfs::Join(f.userRoot, user + "/Data");
+        f.entryDir = pfs::Join(UserFolder(f.userRoot, user), "Entry");
+        f.dataDir = pfs::Join(UserFolder(f.userRoot, user), "Data");
     } else {
         Log(" SetUpEntryDir: no user folder for " + user + " " + err);
     }
@@ -384,7 +385,7 @@ std::string GetEntryFileName(const std::string& user, const std::string& entry,
     const TFolders& f = Folders();
     if (f.userRoot.empty() || !pfs::IsBareName(user) || !pfs::IsBareName(entry + extension))
         return std::string();
-    return pfs::Join(f.userRoot, user + "/Entry/" + entry + extension);
+    return pfs::Join(UserFolder(f.userRoot, user), "Entry/" + entry + extension);
 }
 
 bool CreateUserDirs(const std::string& user, std::string& message) {
@@ -395,7 +396,7 @@ bool CreateUserDirs(const std::string& user, std::string& message) {
         Log(message);
         return false;
     }
-    const std::string home = pfs::Join(f.userRoot, user);
+    const std::string home = UserFolder(f.userRoot, user);
     for (const char* sub : {"", "Entry", "Data", "HTML", "Images", "Site", "XML"}) {
         const std::string dir = *sub ? pfs::Join(home, sub) : home;
         if (!pfs::MakeDirs(dir, &err)) {

@@ -337,6 +337,10 @@ TEST(EntryFoldersTest, BareNamesOnly) {
     for (const char* sub : {"Entry", "Data", "HTML", "Images", "Site", "XML"})
         EXPECT_TRUE(fs::is_directory(t / ("root/User/u1/" + std::string(sub)))) << sub;
     EXPECT_FALSE(CreateUserDirs("..", msg));
+    // The module user has one folder, whatever the case it is named in.
+    EXPECT_TRUE(SetUpEntryDir("SYS", e, d));
+    EXPECT_EQ(d, t / "root/User/Sys/Data");
+    EXPECT_EQ(GetEntryFileName("sys", "m", ".ent"), t / "root/User/Sys/Entry/m.ent");
     SetEntryRoots("", "", "");
     EXPECT_FALSE(SetUpEntryDir("u1", e, d));
 }

@@ -4,6 +4,7 @@
 
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SysRoot.h"
 
 namespace {
 
@@ -208,5 +209,5 @@ std::string GetImageDir(const TImageDirSetting* setting, const std::string& user
         const std::string dir = setting->ImageDir();
         if (!dir.empty()) return dir;
     }
-    return userRoot + "/" + user + "/Images";
+    return UserFolder(userRoot, user) + "/Images";
 }

@@ -1,5 +1,7 @@
 #include "shared/core/SysRoot.h"
 
+#include "platform/fs/Fs.h"
+
 std::string SysRootRule(const std::string& storedRoot, const std::string& programDir) {
     if (!storedRoot.empty()) return storedRoot;
     // Components are separated by "/"; a trail byte 0x2F cannot occur in
@@ -29,4 +31,8 @@ std::string UserFolderName(const std::string& user) {
     if (user.size() == 3 && (user[0] | 0x20) == 's' && (user[1] | 0x20) == 'y' && (user[2] | 0x20) == 's')
         return "Sys";
     return user;
+}
+
+std::string UserFolder(const std::string& userRoot, const std::string& user) {
+    return pfs::Join(userRoot, UserFolderName(user));
 }

@@ -22,3 +22,5 @@ inline const char* DefaultUserName() { return "Guest"; }
 // its letters, as they all named one folder where the system began); any
 // other user's folder takes the user's name as it is.
 std::string UserFolderName(const std::string& user);
+// The folder of `user` below the user root: userRoot + "/" + UserFolderName(user).
+std::string UserFolder(const std::string& userRoot, const std::string& user);

@@ -387,7 +387,7 @@ void TFormMenu::FormShow() {
 void TFormMenu::ShowInitSite() {
     WriteLog(".ShowInitSite");
     if (gSetupModel) User = gSetupModel->EditUser;
-    pbUserDir = SysRoot + "/User/" + User;
+    pbUserDir = UserFolder(SysRoot + "/User", User);
     SiteDir = pbUserDir + "/Site";
     std::string entryDir, dataDir;
     SetUpEntryDir(User, entryDir, dataDir);

@@ -21,6 +21,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/SysRoot.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
@@ -435,7 +436,7 @@ void TFormSetup::ModelToControls() {
 
 void TFormSetup::UpdateLabels() {
     if (!labelKumikomi_) return;
-    const std::string base = model_.EditUserDir + "/" + model_.EditUser + "/";
+    const std::string base = UserFolder(model_.EditUserDir, model_.EditUser) + "/";
     labelKumikomi_->setText(ToQt(base + model_.EditKumikomiDir));
     labelKaiseki_->setText(ToQt(base + model_.EditKaisekiFile));
     labelKumiHozon_->setText(ToQt(model_.EditKumiHozon));

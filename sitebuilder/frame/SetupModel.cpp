@@ -279,7 +279,7 @@ void TSetupModel::SetSysRoot(const std::string& root) {
 
 std::string TSetupModel::GetModuleDir() const {
     const std::string user = EditModule.empty() ? EditUser : EditModule;
-    return EditUserDir + "/" + UserFolderName(user) + "/Module";
+    return UserFolder(EditUserDir, user) + "/Module";
 }
 
 std::string TSetupModel::GetPatternDir() const { return EditSysRoot + "/" + EditPattern; }
@@ -293,7 +293,7 @@ std::vector<std::string> TSetupModel::ExistingTrees(const std::string& user) con
     std::vector<std::string> found;
     if (!pfs::IsBareName(user) || EditUserDir.empty()) return found;
     for (const std::string& name : ModelTreeNames())
-        if (pfs::Exists(EditUserDir + "/" + user + "/Site/" + name)) found.push_back(name);
+        if (pfs::Exists(UserFolder(EditUserDir, user) + "/Site/" + name)) found.push_back(name);
     return found;
 }
 
@@ -310,7 +310,7 @@ bool TSetupModel::PrepareUserDir(const std::string& user, TreeCopy trees, std::s
     SetEntryRoots(EditSysRoot, EditUserDir, GetModuleDir());
     if (!CreateUserDirs(user, message)) return false;
     const std::string from = EditSysRoot + "/Setup/Site/";
-    const std::string to = EditUserDir + "/" + user + "/Site/";
+    const std::string to = UserFolder(EditUserDir, user) + "/Site/";
     for (const std::string& name : ModelTreeNames()) {
         if (trees == TreeCopy::None) break;
         if (trees == TreeCopy::Missing && pfs::Exists(to + name)) continue;

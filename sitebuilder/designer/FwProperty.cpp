@@ -85,9 +85,7 @@ void TPanelProperty::Build() {
                 connect(c, &QCheckBox::toggled, this, [this, tab, row](bool on) {
                     if (syncing_) return;
                     model_.CheckClicked(tab, row, on);
-                    syncing_ = true;
-                    Edit(tab, row)->setText(ToQt(model_.Value(tab, row)));
-                    syncing_ = false;
+                    ValueToEdit(tab, row);
                 });
                 mirror = c;
             } else if (kind == "S") {
@@ -103,9 +101,7 @@ void TPanelProperty::Build() {
                 connect(c, &QComboBox::currentTextChanged, this, [this, tab, row](const QString& t) {
                     if (syncing_) return;
                     model_.TextChanged(tab, row, FromQt(t));
-                    syncing_ = true;
-                    Edit(tab, row)->setText(ToQt(model_.Value(tab, row)));
-                    syncing_ = false;
+                    ValueToEdit(tab, row);
                 });
                 mirror = c;
             } else if (kind == "N") {
@@ -114,9 +110,7 @@ void TPanelProperty::Build() {
                 connect(s, &QSpinBox::textChanged, this, [this, tab, row](const QString& t) {
                     if (syncing_) return;
                     model_.TextChanged(tab, row, FromQt(t));
-                    syncing_ = true;
-                    Edit(tab, row)->setText(ToQt(model_.Value(tab, row)));
-                    syncing_ = false;
+                    ValueToEdit(tab, row);
                 });
                 mirror = s;
             } else if (kind == "R") {
@@ -132,9 +126,7 @@ void TPanelProperty::Build() {
                 connect(group, &QButtonGroup::idClicked, this, [this, tab, row](int id) {
                     if (syncing_) return;
                     model_.RadioClicked(tab, row, id);
-                    syncing_ = true;
-                    Edit(tab, row)->setText(ToQt(model_.Value(tab, row)));
-                    syncing_ = false;
+                    ValueToEdit(tab, row);
                 });
                 mirror = p;
             }
@@ -154,6 +146,12 @@ void TPanelProperty::Build() {
         tabs_->addTab(scroll, ToQt(PropertyTabName[tab - 1]));
     }
     ModelToControls();
+}
+
+void TPanelProperty::ValueToEdit(int tab, int row) {
+    syncing_ = true;
+    Edit(tab, row)->setText(ToQt(model_.Value(tab, row)));
+    syncing_ = false;
 }
 
 void TPanelProperty::SyncMirror(int tab, int row) {

@@ -38,6 +38,8 @@ protected:
 private:
     void Build();
     void SyncMirror(int tab, int row);
+    // The edit field shows the row's value (a mirror changed it).
+    void ValueToEdit(int tab, int row);
     void FocusRow(int tab, int row);
     TPropertyPanel& model_;
     QTabWidget* tabs_ = nullptr;

@@ -1,15 +1,20 @@
 // BrannockLook: starts the site builder as the program does (from its own
 // folder, so installed in <root>/Home it works on that root), opens the
 // settings window beside the frame and saves a picture of each into the
-// folder given as the first argument ("Brannock.png", "FormSetup.png"), then
-// ends. Further arguments are the site builder's own command line.
+// folder given as the first argument ("Brannock.png", "FormSetup.png"), and
+// of the current entry window with its property panel shown
+// ("FormMake.png"), then ends. Further arguments are the site builder's own
+// command line (a user and an entry).
 #include <QApplication>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include "sitebuilder/designer/DesignerPort.h"
+#include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
@@ -26,14 +31,22 @@ int main(int argc, char** argv) {
         pfs::FromDisk(argv[i], a);
         args.push_back(a);
     }
+    RegisterEntryDesigner();
     TFormMenu* menu = StartBrannock(pfs::ProgramDir(), args);
     menu->move(10, 10);
     TFormSetup* setup = FormSetupWindow();
     setup->move(menu->x() + menu->width() + 10, 10);
     setup->ShowSystemTab();
+    QWidget* make = nullptr;
+    if (TFormMake* w = CurrentFormMake()) {
+        w->findChild<QToolButton*>("BtProperty")->setChecked(true);
+        make = w->parentWidget() ? w->parentWidget() : w;
+        make->setGeometry(0, 0, 1000, 560);
+    }
     int rc = 0;
     QTimer::singleShot(1000, [&] {
-        const std::pair<QWidget*, const char*> shots[] = {{menu, "Brannock.png"}, {setup, "FormSetup.png"}};
+        std::vector<std::pair<QWidget*, const char*>> shots = {{menu, "Brannock.png"}, {setup, "FormSetup.png"}};
+        if (make) shots.push_back({make, "FormMake.png"});
         for (const auto& s : shots) {
             if (!s.first->grab().save(out + "/" + s.second)) {
                 std::fprintf(stderr, "BrannockLook: cannot save %s\n", s.second);

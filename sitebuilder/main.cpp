@@ -6,6 +6,7 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         if (!pfs::FromDisk(argv[i], a)) a.clear();  // no CP932 form: refused as a name later
         args.push_back(a);
     }
+    RegisterEntryDesigner();
     StartBrannock(pfs::ProgramDir(), args);
     const int rc = app.exec();
     EndBrannock();

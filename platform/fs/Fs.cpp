@@ -64,6 +64,7 @@ bool FillInfo(const struct stat& st, FileInfo& info) {
     info.isDir = S_ISDIR(st.st_mode);
     info.isFile = S_ISREG(st.st_mode);
     info.isLink = S_ISLNK(st.st_mode);
+    info.anyExec = (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
     info.size = st.st_size;
     info.mtime = st.st_mtim.tv_sec;
     info.mtimeNsec = st.st_mtim.tv_nsec;

@@ -53,6 +53,7 @@ struct FileInfo {
     bool isDir = false;
     bool isFile = false;
     bool isLink = false;     // only from LStat
+    bool anyExec = false;    // some execute permission bit is set
     std::int64_t size = 0;
     std::time_t mtime = 0;   // seconds since the epoch
     long mtimeNsec = 0;

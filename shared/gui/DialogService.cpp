@@ -1,6 +1,7 @@
 #include "shared/gui/DialogService.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -51,6 +52,15 @@ public:
     bool SelectFolder(const std::string& caption, const std::string& initDir, std::string& path) override {
         return Done(QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQt(caption), ToQt(initDir)),
                     path);
+    }
+
+    bool ChooseColor(const std::string& caption, TColor initial, TColor& chosen) override {
+        const QColor c = QColorDialog::getColor(
+            QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF), QApplication::activeWindow(),
+            ToQt(caption));
+        if (!c.isValid()) return false;
+        chosen = static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+        return true;
     }
 
 private:
@@ -114,4 +124,17 @@ bool TScriptedDialogs::SelectFolder(const std::string& caption, const std::strin
                                     std::string& path) {
     lastDir_ = initDir;
     return NextPath(caption, path);
+}
+
+bool TScriptedDialogs::ChooseColor(const std::string& caption, TColor, TColor& chosen) {
+    shown_.push_back(caption);
+    if (colors_.empty()) {
+        unexpected_.push_back(caption);
+        return false;
+    }
+    const long long c = colors_.front();
+    colors_.pop_front();
+    if (c < 0) return false;
+    chosen = static_cast<TColor>(c);
+    return true;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/Color.h"
+
 // Buttons and icons of MessageBox (combine one of each).
 enum : int {
     mbOK = 0x00, mbOKCancel = 0x01, mbYesNoCancel = 0x03, mbYesNo = 0x04,
@@ -27,6 +29,9 @@ public:
     virtual bool SaveFileName(const std::string& caption, const std::string& dir,
                               const std::string& filter, std::string& path) = 0;
     virtual bool SelectFolder(const std::string& caption, const std::string& initDir, std::string& path) = 0;
+    // The system colour dialog, starting on `initial`; true with the chosen
+    // colour, false when cancelled.
+    virtual bool ChooseColor(const std::string& caption, TColor initial, TColor& chosen) = 0;
 };
 
 // The service in use (the real dialogs unless replaced).
@@ -51,6 +56,9 @@ public:
     void AnswerNext(int id) { answers_.push_back(id); }
     // The next file or folder dialog returns this path (empty: cancel).
     void PathNext(const std::string& path) { paths_.push_back(path); }
+    // The next colour dialog answers this colour; ColorCancelNext: cancels.
+    void ColorNext(TColor color) { colors_.push_back(static_cast<long long>(color)); }
+    void ColorCancelNext() { colors_.push_back(-1); }
 
     const std::vector<std::string>& Shown() const { return shown_; }
     const std::vector<std::string>& Unexpected() const { return unexpected_; }
@@ -61,6 +69,7 @@ public:
     bool SaveFileName(const std::string& caption, const std::string& dir, const std::string& filter,
                       std::string& path) override;
     bool SelectFolder(const std::string& caption, const std::string& initDir, std::string& path) override;
+    bool ChooseColor(const std::string& caption, TColor initial, TColor& chosen) override;
 
     // The starting folder the last file or folder dialog was given.
     const std::string& LastDir() const { return lastDir_; }
@@ -69,6 +78,7 @@ private:
     bool NextPath(const std::string& caption, std::string& path);
     std::deque<int> answers_;
     std::deque<std::string> paths_;
+    std::deque<long long> colors_;
     std::vector<std::string> shown_, unexpected_;
     std::string lastDir_;
 };

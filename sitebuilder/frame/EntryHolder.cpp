@@ -8,7 +8,7 @@
 #include "shared/core/EntryRead.h"
 #include "shared/gui/QtText.h"
 
-TEntryHolder::TEntryHolder(QWidget* owner) : QWidget(owner) {
+TEntryHolder::TEntryHolder(int slot, QWidget* owner) : QWidget(owner), slot_(slot) {
     setObjectName("FormMake");
     auto* box = new QVBoxLayout(this);
     user_ = new QLabel(this);
@@ -38,7 +38,7 @@ bool TEntryHolder::ReadEntryOf(const std::string& user, const std::string& entry
     int count = 0;
     if (!ReadFormFile(&fresh, 0, count, fresh.arForm, false, file, false, message)) return false;
     fresh.glCount = count;
-    Model = std::move(fresh);
+    model_ = std::move(fresh);
     RebuildList();
     return true;
 }
@@ -49,22 +49,22 @@ bool TEntryHolder::OpenEntry(const std::string& user, const std::string& entry, 
         message = "ユーザー、エントリ名が正しくありません: " + user + "/" + entry;
         return false;
     }
-    User = user;
-    Entry = entry;
+    user_name_ = user;
+    entry_ = entry;
     setWindowTitle(ToQt(user + "/" + entry));
     user_->setText(ToQt(user + "/" + entry));
     const std::string file = GetEntryFileName(user, entry, ".ent");
     bool ok = true;
     if (!file.empty() && pfs::IsFile(file)) ok = ReadEntryOf(user, entry, message);
     RebuildList();
-    SetStatus(User);
+    SetStatus(user_name_);
     return ok;
 }
 
 void TEntryHolder::RebuildList() {
     list_->clear();
-    for (int i = 1; i <= Model.glCount && i < static_cast<int>(Model.arForm.size()); ++i) {
-        const TArFormData& row = Model.arForm[i];
+    for (int i = 1; i <= model_.glCount && i < static_cast<int>(model_.arForm.size()); ++i) {
+        const TArFormData& row = model_.arForm[i];
         std::string line = row[FM_NO] + " " + row[FM_TYPE] + " " + row[FM_VALUE] + " (" + row[FM_GYOU] +
                            "," + row[FM_RETSU] + ")";
         list_->addItem(ToQt(line));

@@ -1,38 +1,39 @@
 #pragma once
-// The entry window of the site builder until the designer takes its place: it
-// holds one entry of one user in its slot, with the entry's item table read
-// from ".ent" when the file exists, and lists the items. Texts are Shift_JIS.
+// The frame's placeholder entry window, used when no designer is registered
+// (the frame's own tests): it holds one entry of one user in its slot, with
+// the entry's item table read from ".ent" when the file exists, and lists the
+// items. Texts are Shift_JIS.
 #include <QWidget>
 #include <string>
 
-#include "shared/core/EntryModel.h"
+#include "sitebuilder/frame/EntryWindow.h"
 
 class QLabel;
 class QListWidget;
 
-class TEntryHolder : public QWidget {
+class TEntryHolder : public QWidget, public TEntryWindow {
     Q_OBJECT
 public:
-    explicit TEntryHolder(QWidget* owner = nullptr);
+    explicit TEntryHolder(int slot, QWidget* owner = nullptr);
 
-    int Slot = -1;
-    std::string User, Entry;
-    TEntryModel Model;
+    QWidget* Widget() override { return this; }
+    int Slot() const override { return slot_; }
+    const std::string& User() const override { return user_name_; }
+    void SetUser(const std::string& user) override { user_name_ = user; }
+    const std::string& Entry() const override { return entry_; }
+    TEntryModel& Model() override { return model_; }
 
-    // Gives the window its user and entry and reads the entry's items (an
-    // entry without files stays empty). False with a message when the user or
-    // entry is no bare name or the file cannot be read.
-    bool OpenEntry(const std::string& user, const std::string& entry, std::string& message);
-    // Reads another user's entry into this window, which keeps its own user.
-    bool ReadEntryOf(const std::string& user, const std::string& entry, std::string& message);
-    // The item list shown again from the table.
-    void RebuildList();
-    // Panel 0 of the window's status: the user; panel 1: a message.
-    void SetStatus(const std::string& text);
-    std::string StatusText() const;
+    bool OpenEntry(const std::string& user, const std::string& entry, std::string& message) override;
+    bool ReadEntryOf(const std::string& user, const std::string& entry, std::string& message) override;
+    void RebuildList() override;
+    void SetStatus(const std::string& text) override;
+    std::string StatusText() const override;
     QListWidget* ItemList() const { return list_; }
 
 private:
+    int slot_;
+    std::string user_name_, entry_;
+    TEntryModel model_;
     QLabel* user_;
     QLabel* status_;
     QListWidget* list_;

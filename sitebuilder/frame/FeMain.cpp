@@ -29,6 +29,8 @@
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
 #include "sitebuilder/checker/FormPath.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeSetup.h"
 
 namespace {
@@ -59,7 +61,7 @@ QAction* Disabled(QMenu* menu, const char* caption) {
 
 TFormMenu* FormMenu() { return gFormMenu; }
 TFormSetup* FormSetupWindow() { return gFormSetup; }
-TEntryHolder* CurrentEntryWindow() { return gFormMenu ? gFormMenu->Slots.Current() : nullptr; }
+TEntryWindow* CurrentEntryWindow() { return gFormMenu ? gFormMenu->Slots.Current() : nullptr; }
 
 TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::string>& args) {
     setObjectName("FormMenu");
@@ -310,27 +312,32 @@ void TFormMenu::InitEntryShow(const std::string& user, const std::string& entry)
     Start.entry.clear();
 }
 
-TEntryHolder* TFormMenu::ShowEntry(const std::string& user, const std::string& entry) {
+TEntryWindow* TFormMenu::ShowEntry(const std::string& user, const std::string& entry) {
     std::string message;
-    const int slot = Slots.CreateNew([&](int s) {
-        auto* w = new TEntryHolder;
-        w->Slot = s;
-        QMdiSubWindow* sub = mdi_->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        connect(w, &QObject::destroyed, this, [this, s] { Slots.Closed(s); });
+    const int slot = Slots.CreateNew([&](int s) -> TEntryWindow* {
+        TEntryWindow* w = nullptr;
+        if (TEntryDesignerPort* port = EntryDesignerPort()) {
+            w = port->NewEntryWindow(s, mdi_);
+        } else {
+            auto* holder = new TEntryHolder(s);
+            QMdiSubWindow* sub = mdi_->addSubWindow(holder);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            w = holder;
+        }
+        connect(w->Widget(), &QObject::destroyed, this, [this, s] { Slots.Closed(s); });
         return w;
     }, message, WriteLog);
     if (slot < 0) {
         SetPanel(3, message);
         return nullptr;
     }
-    TEntryHolder* w = Slots.arFormMake[slot];
+    TEntryWindow* w = Slots.arFormMake[slot];
     WriteLog("★ShowEntry user:" + user + " entry:" + entry);
     if (!w->OpenEntry(user, entry, message)) {
         WriteLog(message);
         SetPanel(3, message);
     }
-    w->show();
+    w->Widget()->show();
     return w;
 }
 
@@ -458,10 +465,11 @@ void TFormMenu::FormClose() {
     Settings.Top = g.y();
     Settings.Width = g.width();
     Settings.Height = g.height();
-    if (TEntryHolder* cur = Slots.Current()) {
-        if (!cur->Entry.empty()) Settings.Entry = cur->Entry;
+    if (TEntryWindow* cur = Slots.Current()) {
+        if (!cur->Entry().empty()) Settings.Entry = cur->Entry();
         r.WriteInteger("Setting", "fmVeskMain.MakePage", 0);
-        const QWidget* frame = cur->parentWidget() ? cur->parentWidget() : cur;
+        const QWidget* w = cur->Widget();
+        const QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
         r.WriteInteger("Window", "fmWinMake.Width" + std::to_string(Slots.curFM), frame->width());
         r.WriteInteger("Window", "fmWinMake.Height" + std::to_string(Slots.curFM), frame->height());
     }
@@ -471,7 +479,7 @@ void TFormMenu::FormClose() {
     Settings.Write(r);
     SiteRireki.Write(r, "MenuSite");
     EntryRireki.Write(r, "MenuEntry");
-    for (int i = 0; i < TFormSlots<TEntryHolder>::kSlots; ++i)
+    for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i)
         if (Slots.arFMAlive[i]) WriteLog(" Close[" + std::to_string(i) + "]");
     WriteLog(" LogClose");
 }

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "shared/gui/Forms.h"
-#include "sitebuilder/frame/EntryHolder.h"
+#include "shared/core/ColorList.h"
+#include "sitebuilder/frame/EntryWindow.h"
 #include "sitebuilder/frame/MainModel.h"
 
 class QAction;
@@ -35,7 +36,9 @@ public:
     TStartArgs Start;
     TMainSettings Settings;
     TRireki SiteRireki, EntryRireki;
-    TFormSlots<TEntryHolder> Slots;
+    TFormSlots<TEntryWindow> Slots;
+    // The program's colour list: every colour an entry read puts back.
+    TColorList Colors;
     bool GuideFlag = false;
 
     // The data manager's hand-over (window commands); none yet: it reports so.
@@ -44,9 +47,11 @@ public:
     void SetMainCaption();
     // The settings window's start-up calls this with the start user and entry.
     void InitEntryShow(const std::string& user, const std::string& entry);
-    // Opens an entry window for the user's entry in the lowest free slot;
-    // nullptr with a message in panel 3 when it cannot.
-    TEntryHolder* ShowEntry(const std::string& user, const std::string& entry);
+    // Opens an entry window for the user's entry in the lowest free slot (the
+    // registered designer's window, else the placeholder); nullptr with a
+    // message in panel 3 when it cannot.
+    TEntryWindow* ShowEntry(const std::string& user, const std::string& entry);
+    QMdiArea* MdiArea() const { return mdi_; }
     // The site-management start: current user, user folder, path list.
     void ShowInitSite();
     void RirekiSaveSite(const std::string& site);
@@ -95,7 +100,7 @@ private:
 TFormMenu* FormMenu();
 TFormSetup* FormSetupWindow();
 // The current entry window, nullptr when none.
-TEntryHolder* CurrentEntryWindow();
+TEntryWindow* CurrentEntryWindow();
 
 // The start-up of the site builder: the log window, the frame, the settings
 // window (first start, start entries), then the frame's first show. The

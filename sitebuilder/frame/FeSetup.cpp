@@ -1,5 +1,7 @@
 #include "sitebuilder/frame/FeSetup.h"
 
+#include "sitebuilder/frame/EntryWindow.h"
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "sitebuilder/frame/EntryWindow.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/ItemEdit.h"
 
@@ -528,8 +531,8 @@ void TFormSetup::UserChange() {
         Dialogs().MessageBox("ユーザー名が正しくありません: " + user + " (" + err + ")", "設定", mbOK | mbIconError);
         return;
     }
-    if (TEntryHolder* w = CurrentEntry()) {
-        w->User = user;
+    if (TEntryWindow* w = CurrentEntry()) {
+        w->SetUser(user);
         w->SetStatus(user);
     }
     UserFieldChanged();
@@ -579,7 +582,7 @@ bool TFormSetup::ExecBrowser2(const std::string& address) {
     return ok;
 }
 
-TEntryHolder* TFormSetup::CurrentEntry() const { return links.currentEntry ? links.currentEntry() : nullptr; }
+TEntryWindow* TFormSetup::CurrentEntry() const { return links.currentEntry ? links.currentEntry() : nullptr; }
 
 void TFormSetup::FlipDeveloperItems() {
     const bool on = !menuPopup_->isVisible();
@@ -611,20 +614,20 @@ void TFormSetup::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFormSetup::MoveHiddenClick() {
-    TEntryHolder* w = CurrentEntry();
+    TEntryWindow* w = CurrentEntry();
     if (!w) return;
     std::string message;
-    if (MoveHiddenItems(w->Model.arForm, w->Model.glCount, message) > 0) {
+    if (MoveHiddenItems(w->Model().arForm, w->Model().glCount, message) > 0) {
         w->RebuildList();
         w->SetStatus(message);
     }
 }
 
 void TFormSetup::ReplaceClick() {
-    TEntryHolder* w = CurrentEntry();
+    TEntryWindow* w = CurrentEntry();
     if (!w) return;
     std::string message;
-    const int n = ReplaceItemText(w->Model.arForm, w->Model.glCount, FromQt(editTarget_->text()),
+    const int n = ReplaceItemText(w->Model().arForm, w->Model().glCount, FromQt(editTarget_->text()),
                                   FromQt(editReplace_->text()), message);
     if (n > 0) {
         w->RebuildList();
@@ -643,11 +646,11 @@ void TFormSetup::EntryCopyClick() {
         Dialogs().MessageBox(m, "エントリ・コピー", mbOK | mbIconWarning);
         return;
     }
-    TEntryHolder* w = CurrentEntry();
+    TEntryWindow* w = CurrentEntry();
     if (!w) return;
     std::string message;
     const bool ok = w->ReadEntryOf(user, entry, message);
-    w->SetStatus(w->User);
+    w->SetStatus(w->User());
     WriteLog(" End EntryCopy");
     if (ok) {
         hide();

@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class TEntryHolder;
+class TEntryWindow;
 
 // How the settings window reaches the frame and its entry windows. The links
 // are wired where the frame is made (StartBrannock); an empty link is left
@@ -32,7 +32,7 @@ struct TSetupLinks {
     // After a user change: the site management starts again for the user.
     std::function<void()> showInitSite;
     // The current entry window, nullptr when none.
-    std::function<TEntryHolder*()> currentEntry;
+    std::function<TEntryWindow*()> currentEntry;
 };
 
 class TFormSetup : public QMainWindow {
@@ -96,7 +96,7 @@ private:
     void UserFieldChanged();
     void PickFile(std::string TSetupModel::*field, QLineEdit* edit);
     void FlipDeveloperItems();
-    TEntryHolder* CurrentEntry() const;
+    TEntryWindow* CurrentEntry() const;
 
     TSetupModel& model_;
     bool loading_ = false;

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -15,6 +17,8 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
@@ -60,10 +64,10 @@ TEST_F(Brannock, StartsWithTheFrameAndOneEntryWindowForTheArguments) {
     EXPECT_TRUE(menu->isVisible());
     EXPECT_FALSE(FormSetupWindow()->isVisible());
     EXPECT_EQ(1, menu->Slots.cntFormMake);
-    TEntryHolder* w = CurrentEntryWindow();
+    TEntryWindow* w = CurrentEntryWindow();
     ASSERT_NE(nullptr, w);
-    EXPECT_EQ("Demo", w->User);
-    EXPECT_EQ("Sample", w->Entry);
+    EXPECT_EQ("Demo", w->User());
+    EXPECT_EQ("Sample", w->Entry());
     EXPECT_EQ(root, menu->SysRoot);
     EXPECT_EQ(root + "/User", menu->UserRoot);
     // The first start wrote "Setup.dat" and prepared the user Guest.
@@ -85,14 +89,14 @@ TEST_F(Brannock, HintsShowInPanelZero) {
 TEST_F(Brannock, WithoutArgumentsOpensMenuOfTheCurrentUser) {
     TFormMenu* menu = Start({});
     ASSERT_EQ(1, menu->Slots.cntFormMake);
-    EXPECT_EQ("Guest", CurrentEntryWindow()->User);
-    EXPECT_EQ("Menu", CurrentEntryWindow()->Entry);
+    EXPECT_EQ("Guest", CurrentEntryWindow()->User());
+    EXPECT_EQ("Menu", CurrentEntryWindow()->Entry());
 }
 
 TEST_F(Brannock, ARefusedUserOpensNothingOfIt) {
     TFormMenu* menu = Start({"..", "passwd"});
     ASSERT_EQ(1, menu->Slots.cntFormMake);
-    EXPECT_EQ("Guest", CurrentEntryWindow()->User);  // the refused user is not used
+    EXPECT_EQ("Guest", CurrentEntryWindow()->User());  // the refused user is not used
     EXPECT_NE(std::string::npos, menu->PanelText(3).find(".."));
 }
 
@@ -109,7 +113,7 @@ TEST_F(Brannock, AnswersTheGuideAtFirstShow) {
 
 TEST_F(Brannock, HandOverOnTheCommandLineIsReportedNotDropped) {
     TFormMenu* menu = Start({"Tolvane/Demo/Goods/ユーザー/3"});
-    EXPECT_EQ("Demo", CurrentEntryWindow()->User);
+    EXPECT_EQ("Demo", CurrentEntryWindow()->User());
     EXPECT_NE(std::string::npos, menu->PanelText(3).find("Tolvane/Demo/Goods"));
 }
 
@@ -220,12 +224,12 @@ TEST_F(Brannock, F1AsksForTheFieldsTopic) {
 
 TEST_F(Brannock, ReplaceAndMoveHiddenOnTheCurrentEntryWindow) {
     Start({"Demo", "Sample"});
-    TEntryHolder* w = CurrentEntryWindow();
+    TEntryWindow* w = CurrentEntryWindow();
     ASSERT_NE(nullptr, w);
-    w->Model.glCount = 2;
-    w->Model.arForm[1][FM_VALUE] = "1ab2ab";
-    w->Model.arForm[2][FM_HIDE] = "on";
-    w->Model.arForm[2][FM_GYOU] = "5";
+    w->Model().glCount = 2;
+    w->Model().arForm[1][FM_VALUE] = "1ab2ab";
+    w->Model().arForm[2][FM_HIDE] = "on";
+    w->Model().arForm[2][FM_GYOU] = "5";
     struct Case {
         const char* target;
         const char* replacement;
@@ -249,9 +253,9 @@ TEST_F(Brannock, ReplaceAndMoveHiddenOnTheCurrentEntryWindow) {
             EXPECT_EQ(c.box, dialogs.Shown().back());
         }
     }
-    EXPECT_EQ("1X2ab", w->Model.arForm[1][FM_VALUE]);
+    EXPECT_EQ("1X2ab", w->Model().arForm[1][FM_VALUE]);
     Find<QPushButton>("Button4")->click();
-    EXPECT_EQ("0", w->Model.arForm[2][FM_GYOU]);
+    EXPECT_EQ("0", w->Model().arForm[2][FM_GYOU]);
     EXPECT_EQ("非表示アイテム　行・列　移動完了", w->StatusText());
 }
 
@@ -275,6 +279,41 @@ TEST_F(Brannock, UserChangeKeepsExistingTreesUnlessConfirmed) {
     Find<QPushButton>("BtUserChange")->click();
     EXPECT_FALSE(pfs::Exists(root + "/User/../x"));
     EXPECT_NE(std::string::npos, dialogs.Shown().back().find("../x"));
+}
+
+// A registered designer makes the entry windows; the frame reaches it only
+// through the port.
+class FakePort : public TEntryDesignerPort {
+public:
+    std::vector<int> made;
+    TEntryWindow* NewEntryWindow(int slot, QMdiArea* area) override {
+        made.push_back(slot);
+        auto* w = new TEntryHolder(slot);
+        w->setObjectName("FakeMake");
+        area->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    }
+};
+
+TEST_F(Brannock, EntryWindowsComeFromTheRegisteredPort) {
+    FakePort port;
+    SetEntryDesignerPort(&port);
+    TFormMenu* menu = Start({"Demo", "Sample"});
+    ASSERT_EQ(std::vector<int>{0}, port.made);
+    EXPECT_EQ("FakeMake", CurrentEntryWindow()->Widget()->objectName());
+    EXPECT_EQ("Sample", CurrentEntryWindow()->Entry());
+    ASSERT_NE(nullptr, menu->ShowEntry("Demo", "Other"));
+    EXPECT_EQ((std::vector<int>{0, 1}), port.made);
+    // Closing the second window frees its slot; the next window takes it.
+    CurrentEntryWindow()->Widget()->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu->Slots.arFMAlive[1]);
+    menu->ShowEntry("Demo", "Third");
+    EXPECT_EQ((std::vector<int>{0, 1, 1}), port.made);
+    SetEntryDesignerPort(nullptr);
+    std::string message;
+    EXPECT_FALSE(FrameServices().SaveAllSiteList(message));  // no site management registered
+    EXPECT_FALSE(message.empty());
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "sitebuilder/designer/DesignerPort.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/registry/Registry.h"
+#include "shared/gui/FeColor.h"
+#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/frame/FeMain.h"
+
+TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(CurrentEntryWindow()); }
+
+TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
+    auto* w = new TFormMake(slot);
+    QMdiSubWindow* sub = area->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(QString("SubMake%1").arg(slot));
+    // The first window has no close box.
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
+    if (slot != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    sub->setWindowFlags(flags);
+    TWinGeom g{sub->x(), sub->y(), 760, 460};
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    w->Doc().LoadWindowSettings(r, slot, g);
+    TWinGeom below;
+    bool alive = false;
+    if (TFormMenu* menu = FormMenu(); menu && slot > 0 && menu->Slots.arFMAlive[slot - 1]) {
+        if (QWidget* bw = menu->Slots.arFormMake[slot - 1]->Widget()->parentWidget()) {
+            alive = true;
+            below = {bw->x(), bw->y(), bw->width(), bw->height()};
+        }
+    }
+    TEntryDoc::PlaceBeside(alive, below, g);
+    sub->setGeometry(g.left, g.top, g.width, g.height);
+    return w;
+}
+
+bool TDesignerPort::ReadEntryInWindow(const std::string& user, const std::string& entry, bool newWindow,
+                                      std::string& message) {
+    TFormMenu* menu = FormMenu();
+    if (newWindow || !CurrentFormMake()) {
+        if (!menu || !menu->ShowEntry(user, entry)) {
+            message = menu ? menu->PanelText(3) : "フレームがありません";
+            return false;
+        }
+        return true;
+    }
+    return CurrentFormMake()->OpenEntry(user, entry, message);
+}
+
+std::string TDesignerPort::CurrentUser() { return CurrentFormMake() ? CurrentFormMake()->User() : ""; }
+std::string TDesignerPort::CurrentEntry() { return CurrentFormMake() ? CurrentFormMake()->Entry() : ""; }
+std::string TDesignerPort::CurrentTitle() { return CurrentFormMake() ? CurrentFormMake()->Doc().caption : ""; }
+
+bool TDesignerPort::EntrySave(std::string& message) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    return w->EntrySave(message);
+}
+
+const TEntryModel* TDesignerPort::CurrentModel() { return CurrentFormMake() ? &CurrentFormMake()->Model() : nullptr; }
+
+bool TDesignerPort::TensouValue(int column, const std::string& text, const std::string& value,
+                                std::string& message) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    const bool ok = w->Doc().TensouValue(w->SelectedRows(), column, text, value, message);
+    if (ok) w->ShowRows();
+    w->SetStatus(message);
+    return ok;
+}
+
+bool TDesignerPort::ChooseColor(std::string& rgb) { return EnsureFormColor()->Run(rgb); }
+
+void RegisterEntryDesigner() {
+    static TDesignerPort port;
+    SetEntryDesignerPort(&port);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The designer's side of the frame's port: the entry windows TFormMake in the
+// frame's sub-windows, and the port calls built so far. The program registers
+// it before the frame starts (RegisterEntryDesigner).
+#include "sitebuilder/frame/EntryDesignerPort.h"
+
+class TFormMake;
+
+class TDesignerPort : public TEntryDesignerPort {
+public:
+    TEntryWindow* NewEntryWindow(int slot, QMdiArea* area) override;
+    bool ReadEntryInWindow(const std::string& user, const std::string& entry, bool newWindow,
+                           std::string& message) override;
+    std::string CurrentUser() override;
+    std::string CurrentEntry() override;
+    std::string CurrentTitle() override;
+    bool EntrySave(std::string& message) override;
+    const TEntryModel* CurrentModel() override;
+    bool TensouValue(int column, const std::string& text, const std::string& value,
+                     std::string& message) override;
+    bool ChooseColor(std::string& rgb) override;
+};
+
+// The current entry window as the designer's window (nullptr when none).
+TFormMake* CurrentFormMake();
+// Registers the designer's port (once per program).
+void RegisterEntryDesigner();

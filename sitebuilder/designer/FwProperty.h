@@ -1,0 +1,49 @@
+#pragma once
+// The property panel PanelProperty of an entry window: one tab per property
+// tab, one row per used row of the table (caption, edit field, and the
+// check box, drop-down list, spin box or radio buttons laid over it), bound
+// to the window's TPropertyPanel. Keys in a row: F1 help (colour rows: the
+// chooser), F2 the chooser on colour rows, F3 the file of a file row, F8
+// save, Up and Down the focus.
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "sitebuilder/designer/model/PropertyPanel.h"
+
+class QLineEdit;
+class QTabWidget;
+
+class TPanelProperty : public QWidget {
+    Q_OBJECT
+public:
+    TPanelProperty(TPropertyPanel& model, QWidget* owner);
+
+    // Every edit field and mirror from the model (after a read).
+    void ModelToControls();
+    QLineEdit* Edit(int tab, int row) const;
+    QTabWidget* Tabs() const { return tabs_; }
+
+    // The window's save (F8) and user root for file rows.
+    std::function<void()> save;
+    std::function<std::string()> userRoot;
+    std::function<void(const std::string&)> status;
+
+    // A key in the control of (tab, row); true when handled.
+    bool RowKey(int tab, int row, int key);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Build();
+    void SyncMirror(int tab, int row);
+    // The edit field shows the row's value (a mirror changed it).
+    void ValueToEdit(int tab, int row);
+    void FocusRow(int tab, int row);
+    TPropertyPanel& model_;
+    QTabWidget* tabs_ = nullptr;
+    std::map<std::pair<int, int>, QLineEdit*> edits_;
+    std::map<std::pair<int, int>, QWidget*> mirrors_;
+    bool syncing_ = false;
+};

@@ -1,0 +1,255 @@
+#include "sitebuilder/designer/model/EntryDoc.h"
+
+#include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
+#include "shared/core/EntryRead.h"
+#include "shared/core/EntrySave.h"
+#include "shared/core/NumConv.h"
+#include "sitebuilder/designer/model/DBPassword.h"
+
+const int kListDesignWidth[kListColumns] = {80, 30, 1, 60, 140, 36, 36, 80, 20, 20, 1, 64, 36, 36, 30, 40, 1, 1};
+const char* const kListCaption[kListColumns] = {"種類", "No",  "Type", "ｵﾌﾟｼｮﾝ", "値",     "LEN",
+                                                "MAX",  "属性", "行",   "列",     "配置",   "関連",
+                                                "必須", "非表示", "File", "FieldNo", "TBLNum", "ListIndex"};
+
+namespace {
+
+bool IsBare(const std::string& name) { return pfs::IsBareName(name, nullptr); }
+
+}  // namespace
+
+// ---- The item list -------------------------------------------------------------------------
+
+bool TEntryDoc::IsFolded(int item) const {
+    if (tenkai) return false;
+    const TArFormData& r = model.arForm[item];
+    return (r[FM_TYPE] == "Option" || r[FM_TYPE] == "Radio") && !r[FM_HAICHI].empty();
+}
+
+TListRow TEntryDoc::LineRow(int item) const {
+    const TArFormData& r = model.arForm[item];
+    TListRow row;
+    row.item = item;
+    int code = 0;
+    GetTypeName(r[FM_TYPE], code, row.caption);
+    row.image = code;
+    for (int k = 1; k <= 18; ++k) row.sub[k - 1] = r[k];
+    if (code != 11 && code != 15) row.sub[FM_ZOKUSEI - 1] = GetZokuseiName(code, r[FM_ZOKUSEI]);
+    return row;
+}
+
+void TEntryDoc::DisplayListView() {
+    Log("DisplayListView " + std::to_string(model.glCount));
+    DispScope scope(*this);
+    rows.clear();
+    int n = 0;
+    const int last = std::min(model.glCount, static_cast<int>(model.arForm.size()) - 1);
+    for (int i = 1; i <= last; ++i) {
+        TArFormData& r = model.arForm[i];
+        int code = 0;
+        std::string display;
+        if (IsFolded(i) || !GetTypeName(r[FM_TYPE], code, display)) {
+            r[FM_TEMP].clear();
+            continue;
+        }
+        r[FM_TEMP] = std::to_string(n++);
+        rows.push_back(LineRow(i));
+    }
+    SpPos = model.glCount;
+    Log(" End(DisplayListView)  glCount:" + std::to_string(model.glCount));
+}
+
+void TEntryDoc::LineChange(int item, int listRow, const std::string& attrText) {
+    if (listRow < 0 || listRow >= static_cast<int>(rows.size())) return;
+    TListRow row = LineRow(item);
+    row.sub[FM_ZOKUSEI - 1] = attrText;
+    rows[listRow] = row;
+}
+
+int TEntryDoc::ListRowOf(int item) const {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].item == item) return static_cast<int>(i);
+    return -1;
+}
+
+void TEntryDoc::SetDetailColumns(int width) {
+    for (int c = 14; c <= 16; ++c) columnWidth[c] = width;
+}
+
+// ---- Reading and saving ----------------------------------------------------------------------
+
+void TEntryDoc::AddComboHead(const std::string& entry) {
+    storedEntry = entry;
+    if (!entry.empty()) caption = "タイトル[" + std::to_string(glNumber + 1) + "] : " + entry;
+    Log("AddComboHead[" + std::to_string(glNumber) + "] " + entry);
+}
+
+bool TEntryDoc::EntryRead(const std::string& user, const std::string& entry, std::string& message) {
+    Log("EntryRead[" + std::to_string(glNumber) + "](FeMake) user:" + user + " entry:" + entry);
+    DispScope scope(*this);
+    if (!IsBare(user) || !IsBare(entry)) {
+        message = "ユーザー、エントリ名が正しくありません: " + user + "/" + entry;
+        return false;
+    }
+    model.props.Erase();
+    entryName = entry;
+    glUser = user;
+    status[0] = user;
+    int cells = 0;
+    bool fromExt = false;
+    bool ok = ReadEntry(model, user, entry, message, cells, this, colors, fromExt, oldTD);
+    if (ok) {
+        std::string m;
+        if (!MoveDBPassword(model.props, user, entry, m)) Log(m);
+    }
+    AddComboHead(entry);
+    DisplayListView();
+    if (hooks) {
+        hooks->SeigouseiCheck();
+        if (ok) hooks->Designlayout();
+    }
+    Log(" End (EntryRead)");
+    return ok;
+}
+
+bool TEntryDoc::EntrySave(TSaveContext& ctx, std::string& message) {
+    Log("EntrySave");
+    if (entryName.empty()) {
+        message = "エントリ名が指定されていません";
+        return false;
+    }
+    if (!IsBare(glUser) || !IsBare(entryName)) {
+        message = "ユーザー、エントリ名が正しくありません: " + glUser + "/" + entryName;
+        return false;
+    }
+    if (!ctx.noConfirm && pfs::IsFile(GetEntryFileName(glUser, entryName, ".ent"))) {
+        if (!ctx.confirm || !ctx.confirm("エントリ　上書き保存ＯＫ？")) return false;
+    }
+    bool ok = MoveDBPassword(model.props, glUser, entryName, message);
+    if (ok) ok = SaveEntry(model, this, message, entryName, glUser);
+    if (ok) {
+        message = "保存完了 ( " + glUser + " / " + entryName + " )";
+        status[0] = glUser;
+        status[1] = "保存完了 " + entryName;
+    }
+    if (ctx.rireki) ctx.rireki(glUser, entryName);
+    return ok;
+}
+
+// ---- The item dialog -------------------------------------------------------------------------
+
+void TEntryDoc::ShowItem(int item, TItemFields& f) {
+    Log("ShowItem(arItemへの移送) [" + std::to_string(item) + "]:");
+    if (item < 1 || item >= static_cast<int>(model.arForm.size())) return;
+    const TArFormData& r = model.arForm[item];
+    f.page = GetTypeNumber(r[FM_TYPE]);
+    f.index = item;
+    SpIndex = SpPos = item;
+    f.modified = false;
+    for (int k = 1; k <= 18; ++k) f.column[k] = r[k];
+    f.column6Width = r[FM_TYPE] == "Submit" ? 99 : 33;
+    if (f.page >= 0 && f.page < static_cast<int>(f.attribute.size()))
+        f.attribute[f.page] = f.page == 11 || f.page == 15 ? r[FM_ZOKUSEI] : GetZokuseiName(f.page, r[FM_ZOKUSEI]);
+    f.required = r[FM_LINK] == "on";
+    f.hidden = r[FM_HIDE] == "on";
+    f.modified = false;
+}
+
+void TEntryDoc::EditToLView(int item, int listRow, bool withOption, TItemFields& f) {
+    Log("EditToLView: idx:" + std::to_string(item) + "  ix:" + std::to_string(listRow) + " ");
+    if (item < 1 || item >= static_cast<int>(model.arForm.size())) return;
+    DispScope scope(*this);
+    TArFormData& r = model.arForm[item];
+    for (int k = 1; k <= 18; ++k) {
+        if (k == FM_OPTION && !withOption) continue;
+        r[k] = f.column[k];
+    }
+    std::string text, code;
+    HanneiZokusei(model.arForm, item, f, text, code);
+    r[FM_ZOKUSEI] = code;
+    if (r[FM_TYPE] != "Label" && r[FM_TYPE] != "Image") r[FM_LINK] = f.required ? "on" : "";
+    r[FM_HIDE] = f.hidden ? "on" : "";
+    if (r[FM_ZOKUSEI].empty() && !curZokusei.empty()) {
+        Log(" Savein:" + curZokusei);
+        r[FM_ZOKUSEI] = curZokusei;
+    }
+    curZokusei.clear();
+    LineChange(item, listRow, text);
+    Log("  End of EditToLView");
+}
+
+void TEntryDoc::KoushinItem(TItemFields& f) {
+    Log(".KoushinItem");
+    if (SpList < 0) return;
+    EditToLView(SpPos, SpList, true, f);
+    if (hooks) {
+        const std::string& kind = model.arForm[SpPos][FM_TYPE];
+        if (kind == "RdGrp") hooks->ChangeKouzokumember(SpPos, "Radio");
+        if (kind == "Select") hooks->ChangeKouzokumember(SpPos, "Option");
+        hooks->ItemUpdate(SpPos);
+        hooks->SeigouseiCheck();
+    }
+}
+
+bool TEntryDoc::TensouValue(const std::vector<int>& selectedRows, int column, const std::string& text,
+                            const std::string& value, std::string& message) {
+    Log("TensouValue");
+    if (column < 1 || column > 18) {
+        message = "列が正しくありません";
+        return false;
+    }
+    int last = 0;
+    for (int listRow : selectedRows) {
+        if (listRow < 0 || listRow >= static_cast<int>(rows.size())) continue;
+        rows[listRow].sub[column - 1] = text;
+        last = rows[listRow].item;
+        model.arForm[last][column] = value;
+    }
+    if (last == 0) {
+        message = "アイテムが選択されていません";
+        return false;
+    }
+    message = "VALUE :" + value;
+    if (hooks && SpPos >= 1 && SpPos <= model.glCount) {
+        const std::string& kind = model.arForm[SpPos][FM_TYPE];
+        if (kind == "RdGrp") hooks->ChangeKouzokumember(SpPos, "Radio");
+        if (kind == "Select") hooks->ChangeKouzokumember(SpPos, "Option");
+        if (model.arForm[SpPos][FM_HIDE] != "on") hooks->AddItemTDMember(SpPos);
+    }
+    return true;
+}
+
+// ---- Registry values ---------------------------------------------------------------------------
+
+void TEntryDoc::LoadWindowSettings(reg::TRegIniFile& r, int slot, TWinGeom& g) {
+    const std::string n = std::to_string(slot);
+    g.width = r.ReadInteger("Window", "fmWinMake.Width" + n, g.width);
+    g.height = r.ReadInteger("Window", "fmWinMake.Height" + n, g.height);
+    if (glUser.empty()) glUser = r.ReadString("Setting", "fmWinMake.User", "");
+    tenkai = r.ReadInteger("Setting", "fmWinMake.Tenkai", 7) == 1;
+    oldTD = r.ReadInteger("Setting", "fmWinMake.oldTD", 7) == 1;
+    for (int i = 0; i < kListColumns; ++i)
+        columnWidth[i] = r.ReadInteger("Setting", "fmNsMain.LView" + std::to_string(i), kListDesignWidth[i]);
+    SetDetailColumns(0);
+}
+
+void TEntryDoc::SetteiHozon(reg::TRegIniFile& r, const TWinGeom& g) const {
+    Log(" SetteiHozon");
+    const std::string n = std::to_string(glNumber);
+    r.WriteInteger("Window", "fmWinMake.Left" + n, g.left);
+    r.WriteInteger("Window", "fmWinMake.Top" + n, g.top);
+    r.WriteInteger("Window", "fmWinMake.Width" + n, g.width);
+    r.WriteInteger("Window", "fmWinMake.Height" + n, g.height);
+    r.WriteString("Setting", "fmWinMake.Entry" + n, entryName);
+    r.WriteString("Setting", "fmWinMake.User", glUser);
+    r.WriteInteger("Setting", "fmWinMake.Tenkai", tenkai ? 1 : 7);
+    r.WriteInteger("Setting", "fmWinMake.OldTD", oldTD ? 1 : 7);
+    for (int i = 0; i < kListColumns; ++i)
+        r.WriteInteger("Setting", "fmNsMain.LView" + std::to_string(i), columnWidth[i]);
+}
+
+void TEntryDoc::PlaceBeside(bool belowAlive, const TWinGeom& below, TWinGeom& g) {
+    if (!belowAlive) return;
+    g.left = below.left + 30;
+    g.top = below.top + 40;
+}

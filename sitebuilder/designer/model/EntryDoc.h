@@ -1,0 +1,168 @@
+#pragma once
+// One entry window's document, free of widgets: the entry model with the
+// window's own values (slot, user, entry name, selected item, flags), the
+// item list as a projection of the item table, the item dialog's fields as a
+// record, the read and the save of the entry, the window's registry values,
+// and the entry's own XML settings. The entry window TFormMake shows it.
+// Texts are Shift_JIS.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shared/core/ColorList.h"
+#include "shared/core/EntryModel.h"
+#include "shared/core/ItemKinds.h"
+#include "shared/core/SettingsLines.h"
+
+namespace reg { class TRegIniFile; }
+
+// The list's columns: 0 the kind, then item columns 1..17 (column 18 is a
+// sub-item without a header).
+constexpr int kListColumns = 18;
+extern const int kListDesignWidth[kListColumns];
+extern const char* const kListCaption[kListColumns];
+
+// One row of the item list.
+struct TListRow {
+    int item = 0;                         // item number (row of the table)
+    std::string caption;                  // display name of the kind
+    int image = 0;                        // kind code
+    std::array<std::string, 18> sub;      // sub-item k - 1 holds column k
+};
+
+// The item dialog's fields: what ShowItem fills and EditToLView reads.
+class TItemFields : public TItemDialogAttributes {
+public:
+    int page = 0;                              // the kind code of the shown page
+    int index = 0;                             // SpIndex: item shown
+    std::array<std::string, 19> column;        // columns 1..18 (0 unused)
+    std::array<std::string, 16> attribute;     // attribute combo text per kind code
+    bool required = false;                     // "必須入力"
+    bool hidden = false;                       // "非表示"
+    int column6Width = 33;                     // 99 for a Submit item
+    bool modified = false;
+    std::string AttributeText(int kind) override {
+        return kind >= 0 && kind < static_cast<int>(attribute.size()) ? attribute[kind] : std::string();
+    }
+};
+
+// Calls into parts of the designer that come later; each does nothing yet.
+class TDocHooks {
+public:
+    virtual ~TDocHooks() = default;
+    virtual void SeigouseiCheck() {}
+    virtual void Designlayout() {}
+    virtual void ItemUpdate(int /*item*/) {}
+    virtual void ChangeKouzokumember(int /*item*/, const std::string& /*kind*/) {}
+    virtual void AddItemTDMember(int /*item*/) {}
+};
+
+// What a save needs from the program: the settings window's "no question"
+// check box, the question itself, and the frame's entry history.
+struct TSaveContext {
+    bool noConfirm = false;
+    std::function<bool(const std::string& question)> confirm;
+    std::function<void(const std::string& user, const std::string& entry)> rireki;
+};
+
+// A window's place and size.
+struct TWinGeom {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+class TEntryDoc : public TXmlSettings {
+public:
+    explicit TEntryDoc(int slot) : glNumber(slot) {}
+
+    TEntryModel model;
+    int glNumber;                 // the window's own slot
+    std::string glUser;
+    std::string entryName;        // the entry box
+    std::string storedEntry;      // the name of the entry last read (AddComboHead)
+    int glIx = 0;
+    bool DispActive = true;
+    bool CopyMode = false;
+    bool tenkai = false;          // "ラジオ、選択肢を展開"
+    bool oldTD = false;           // developer check box "TD"
+    bool detail = false;          // "詳細リスト表示"
+    int SpList = -1, SpPos = 0, SpIndex = 0;
+    std::string curZokusei;       // attribute of the item picked in the layout
+    std::string status[2];        // status panels 0 and 1
+    std::string caption;          // the window caption
+    std::vector<TListRow> rows;   // the item list
+    std::array<int, kListColumns> columnWidth{};
+    TColorList* colors = nullptr;  // the program's colour list
+    TDocHooks* hooks = nullptr;
+    std::function<void(const std::string&)> log;
+
+    // DispActive is cleared while a scope of this kind lives and restored
+    // when it ends.
+    class DispScope {
+    public:
+        explicit DispScope(TEntryDoc& d) : d_(d), old_(d.DispActive) { d.DispActive = false; }
+        ~DispScope() { d_.DispActive = old_; }
+        DispScope(const DispScope&) = delete;
+        DispScope& operator=(const DispScope&) = delete;
+
+    private:
+        TEntryDoc& d_;
+        bool old_;
+    };
+
+    // ---- The item list ----
+    // An Option or Radio is folded (no row) while the list is not expanded
+    // and it names its Select or RdGrp (column 10).
+    bool IsFolded(int item) const;
+    // Rebuilds the rows; column 17 of every listed item := its row (0-based),
+    // of a folded item empty.
+    void DisplayListView();
+    TListRow LineRow(int item) const;
+    // Row `listRow` shown again from its item, sub-item 6 from `attrText`.
+    void LineChange(int item, int listRow, const std::string& attrText);
+    // The list row of an item, -1 when it has none.
+    int ListRowOf(int item) const;
+    // Widths of the detail columns 14, 15 and 16.
+    void SetDetailColumns(int width);
+
+    // ---- Reading and saving ----
+    // Reads an entry (the user becomes the window's); the property rows are
+    // erased first; a password in the first save file moves to the store.
+    bool EntryRead(const std::string& user, const std::string& entry, std::string& message);
+    // The caption "タイトル[n] : entry" for a non-empty entry.
+    void AddComboHead(const std::string& entry);
+    // EntrySave: see the window's F8. True with "保存完了 ( user / entry )".
+    bool EntrySave(TSaveContext& ctx, std::string& message);
+
+    // ---- The item dialog ----
+    void ShowItem(int item, TItemFields& f);
+    void EditToLView(int item, int listRow, bool withOption, TItemFields& f);
+    void KoushinItem(TItemFields& f);
+
+    // The guide's value write: every selected list row's item takes `value`
+    // in `column` and the row shows `text`.
+    bool TensouValue(const std::vector<int>& selectedRows, int column, const std::string& text,
+                     const std::string& value, std::string& message);
+
+    // ---- Registry values ----
+    // Reads size, user, check boxes and column widths for `slot`.
+    void LoadWindowSettings(reg::TRegIniFile& r, int slot, TWinGeom& g);
+    // Writes them at closing under glNumber.
+    void SetteiHozon(reg::TRegIniFile& r, const TWinGeom& g) const;
+    // The place of a new window: beside the window of the slot below it (30
+    // right, 40 down) when that window is open, else unchanged.
+    static void PlaceBeside(bool belowAlive, const TWinGeom& below, TWinGeom& g);
+
+    // ---- The entry's XML settings ----
+    bool Exists() const override { return xmlExists_; }
+    void Create() override { xmlExists_ = true; }
+    std::string Get(Field f) const override { return xml_[f]; }
+    void Set(Field f, const std::string& v) override { xml_[f] = v; }
+
+private:
+    void Log(const std::string& s) const {
+        if (log) log(s);
+    }
+    bool xmlExists_ = false;
+    std::string xml_[4];
+};

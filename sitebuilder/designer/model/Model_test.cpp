@@ -1,0 +1,327 @@
+// The designer's document and property panel on the fixture entry Guest/Order
+// (every kind, a 2 x 2 cell block), without a window.
+#include <gtest/gtest.h>
+
+#include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
+#include "platform/secret/Secret.h"
+#include "shared/core/EntryRead.h"
+#include "shared/testing/TempDir.h"
+#include "sitebuilder/designer/model/DBPassword.h"
+#include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/designer/model/PropertyPanel.h"
+
+namespace {
+
+const std::string kFixture = KEL_TESTDATA "/root/User/Guest/Entry";
+
+class Designer : public ::testing::Test {
+protected:
+    kel::TempDir tmp;
+    std::string root = tmp / "root";
+    std::string entryDir = root + "/User/Guest/Entry";
+
+    void SetUp() override {
+        pfs::MakeDirs(entryDir);
+        for (const char* f : {"Order.ent", "Order.ess", "Old.ent", "Old.ess"})
+            ASSERT_TRUE(pfs::CopyFile(kFixture + "/" + f, entryDir + "/" + f));
+        pfs::MakeDirs(root + "/Pattern");
+        pfs::MakeDirs(root + "/User/Sys/Module");
+        ASSERT_TRUE(pfs::CopyFile(KEL_TESTDATA "/root/Pattern/pat1.ent", root + "/Pattern/pat1.ent"));
+        ASSERT_TRUE(pfs::CopyFile(KEL_TESTDATA "/root/User/Sys/Module/mod1.ent", root + "/User/Sys/Module/mod1.ent"));
+        SetEntryRoots(root, root + "/User", root + "/User/Sys/Module");
+    }
+    void Read(TEntryDoc& doc, const std::string& entry) {
+        std::string message;
+        ASSERT_TRUE(doc.EntryRead("Guest", entry, message)) << message;
+    }
+};
+
+std::vector<std::string> Column17(const TEntryDoc& d) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= d.model.glCount; ++i) out.push_back(d.model.arForm[i][FM_TEMP]);
+    return out;
+}
+
+TEST_F(Designer, TheListFoldsOptionsAndRadiosOfTheirGroups) {
+    TEntryDoc doc(0);
+    Read(doc, "Order");
+    ASSERT_EQ(15, doc.model.glCount);
+    EXPECT_TRUE(doc.DispActive);  // the rebuild's scope is over
+    // Items 8, 9 (Radios of the RdGrp) and 11 (Option of the Select) fold;
+    // the Option 3 with an empty column 10 keeps its row.
+    EXPECT_EQ((std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "", "", "7", "", "8", "9", "10", "11"}),
+              Column17(doc));
+    ASSERT_EQ(12u, doc.rows.size());
+    EXPECT_EQ(3, doc.rows[2].item);
+    const TListRow& label = doc.rows[0];
+    EXPECT_EQ(1, label.image);
+    EXPECT_EQ("001", label.sub[0]);
+    EXPECT_EQ("ご注文", label.sub[3]);
+    EXPECT_EQ(GetZokuseiName(1, "370"), label.sub[6]);  // column 7 as attribute text
+    EXPECT_EQ("pat1", doc.rows[10].sub[6]);             // a Pattern's column 7 unchanged
+    EXPECT_EQ("タイトル[1] : Order", doc.caption);
+
+    doc.tenkai = true;
+    doc.DisplayListView();
+    ASSERT_EQ(15u, doc.rows.size());
+    for (int i = 1; i <= 15; ++i) EXPECT_EQ(std::to_string(i - 1), doc.model.arForm[i][FM_TEMP]);
+}
+
+TEST_F(Designer, EntrySaveAsksBeforeOverwritingAndAlwaysHeadsTheHistory) {
+    TEntryDoc doc(0);
+    Read(doc, "Order");
+    std::vector<std::string> history, asked;
+    TSaveContext ctx;
+    ctx.confirm = [&](const std::string& q) {
+        asked.push_back(q);
+        return false;
+    };
+    ctx.rireki = [&](const std::string& u, const std::string& e) { history.push_back(u + "/" + e); };
+    std::string message;
+
+    const std::string before = kel::ReadBytes(entryDir + "/Order.ess");
+    EXPECT_FALSE(doc.EntrySave(ctx, message));  // answered No
+    EXPECT_EQ(std::vector<std::string>{"エントリ　上書き保存ＯＫ？"}, asked);
+    EXPECT_TRUE(history.empty());
+    EXPECT_EQ(before, kel::ReadBytes(entryDir + "/Order.ess"));
+    EXPECT_FALSE(pfs::IsFile(entryDir + "/Order.ext"));
+
+    doc.entryName = "";
+    EXPECT_FALSE(doc.EntrySave(ctx, message));
+    EXPECT_EQ("エントリ名が指定されていません", message);
+    doc.entryName = "../x";
+    EXPECT_FALSE(doc.EntrySave(ctx, message));
+    EXPECT_TRUE(history.empty());
+
+    doc.entryName = "Copy";  // no ".ent" yet: no question
+    asked.clear();
+    ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ("保存完了 ( Guest / Copy )", message);
+    EXPECT_EQ("保存完了 Copy", doc.status[1]);
+    EXPECT_TRUE(pfs::IsFile(entryDir + "/Copy.ext"));
+    EXPECT_EQ(std::vector<std::string>{"Guest/Copy"}, history);
+
+    // A save that fails (the Entry folder is a file now) still heads the history.
+    doc.glUser = "Broken";
+    pfs::MakeDirs(root + "/User/Broken");
+    kel::WriteBytes(root + "/User/Broken/Entry", "not a folder");
+    EXPECT_FALSE(doc.EntrySave(ctx, message));
+    EXPECT_EQ("Broken/Copy", history.back());
+}
+
+TEST_F(Designer, WindowValuesUseTheSlotAndThePlaceBesideALiveWindow) {
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    r.WriteInteger("Window", "fmWinMake.Width3", 640);
+    r.WriteInteger("Window", "fmWinMake.Height3", 480);
+    r.WriteInteger("Setting", "fmWinMake.Tenkai", 1);
+    r.WriteInteger("Setting", "fmNsMain.LView4", 222);
+    TEntryDoc doc(3);
+    TWinGeom g{0, 0, 100, 100};
+    doc.LoadWindowSettings(r, 3, g);
+    EXPECT_EQ(640, g.width);
+    EXPECT_EQ(480, g.height);
+    EXPECT_TRUE(doc.tenkai);
+    EXPECT_FALSE(doc.oldTD);
+    EXPECT_EQ(222, doc.columnWidth[4]);
+    EXPECT_EQ(80, doc.columnWidth[0]);
+    EXPECT_EQ(0, doc.columnWidth[15]);  // detail columns hidden
+
+    const TWinGeom two{50, 60, 300, 200};
+    TEntryDoc::PlaceBeside(true, two, g);
+    EXPECT_EQ(80, g.left);
+    EXPECT_EQ(100, g.top);
+    TWinGeom fresh{7, 8, 1, 1};
+    TEntryDoc::PlaceBeside(false, two, fresh);  // window 2 closed: the default place
+    EXPECT_EQ(7, fresh.left);
+
+    doc.entryName = "Order";
+    doc.glUser = "Guest";
+    doc.oldTD = true;
+    doc.tenkai = false;
+    doc.SetteiHozon(r, g);
+    EXPECT_EQ(80, r.ReadInteger("Window", "fmWinMake.Left3", 0));
+    EXPECT_EQ("Order", r.ReadString("Setting", "fmWinMake.Entry3", ""));
+    EXPECT_EQ(1, r.ReadInteger("Setting", "fmWinMake.OldTD", 0));
+    EXPECT_EQ(7, r.ReadInteger("Setting", "fmWinMake.Tenkai", 0));
+    doc.oldTD = false;
+    doc.SetteiHozon(r, g);
+    EXPECT_EQ(7, r.ReadInteger("Setting", "fmWinMake.OldTD", 0));
+}
+
+TEST_F(Designer, EachDocumentKeepsItsOwnXmlValues) {
+    TEntryDoc a(0), b(1);
+    Read(a, "Order");
+    Read(b, "Old");
+    EXPECT_TRUE(a.Exists());
+    EXPECT_EQ("1.0", a.Get(TXmlSettings::Version));
+    EXPECT_EQ("Shift_JIS", a.Get(TXmlSettings::Encoding));
+    EXPECT_FALSE(b.Exists());
+    // Saving the second writes none of the first's XML values.
+    TSaveContext ctx;
+    ctx.noConfirm = true;
+    std::string message;
+    ASSERT_TRUE(b.EntrySave(ctx, message)) << message;
+    EXPECT_EQ(std::string::npos, kel::ReadBytes(entryDir + "/Old.ess").find("Shift_JIS"));
+}
+
+TEST_F(Designer, ThePasswordOfAnOldEntryMovesIntoTheStore) {
+    TEntryDoc doc(0);
+    Read(doc, "Old");
+    EXPECT_EQ("T/U", doc.model.props.Value(1, 2));
+    EXPECT_EQ("FIREBIRD", doc.model.props.Value(1, 3));
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    const std::string sealed = r.ReadString("Setting", "fmEntry.DBPass." + std::string("4775657374214f6c64"), "");
+    std::string plain, err;
+    ASSERT_TRUE(sec::UnprotectText(sealed, plain, err)) << err;
+    EXPECT_EQ("pw", plain);
+
+    TSaveContext ctx;
+    ctx.noConfirm = true;
+    std::string message;
+    ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
+    for (const char* ext : {".ess", ".ext"}) {
+        const std::string text = kel::ReadBytes(entryDir + "/Old" + ext);
+        EXPECT_NE(std::string::npos, text.find("T/U")) << ext;
+        EXPECT_EQ(std::string::npos, text.find("pw")) << ext;
+    }
+    // A typed third part moves too.
+    doc.model.props.SetValue(1, 2, "T/U/new");
+    ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
+    EXPECT_TRUE(ReadDBPassword("Guest", "Old", plain));
+    EXPECT_EQ("new", plain);
+    EXPECT_EQ("T/U", doc.model.props.Value(1, 2));
+}
+
+TEST_F(Designer, ItemDialogFieldsGoBackIntoTheItem) {
+    TEntryDoc doc(0);
+    Read(doc, "Order");
+    TItemFields f;
+    doc.ShowItem(2, f);
+    EXPECT_EQ(2, f.page);
+    EXPECT_EQ("%name", f.column[FM_VALUE]);
+    EXPECT_EQ(33, f.column6Width);
+    f.column[FM_VALUE] = "%customer";
+    f.column[FM_OPTION] = "opt";
+    f.required = true;
+    doc.SpList = doc.ListRowOf(2);
+    doc.SpPos = 2;
+    doc.EditToLView(2, doc.SpList, false, f);
+    EXPECT_EQ("%customer", doc.model.arForm[2][FM_VALUE]);
+    EXPECT_EQ("", doc.model.arForm[2][FM_OPTION]);  // without the option column
+    EXPECT_EQ("on", doc.model.arForm[2][FM_LINK]);
+    EXPECT_EQ("%customer", doc.rows[1].sub[3]);
+    doc.ShowItem(5, f);
+    EXPECT_EQ(99, f.column6Width);
+
+    std::string message;
+    ASSERT_TRUE(doc.TensouValue({0, 1}, 8, "2", "2", message));
+    EXPECT_EQ("2", doc.model.arForm[1][FM_GYOU]);
+    EXPECT_EQ("2", doc.model.arForm[2][FM_GYOU]);
+    EXPECT_EQ("2", doc.rows[1].sub[7]);
+}
+
+// ---- Property panel ----
+
+TEST(PropertyPanel, DefaultsAfterBuilding) {
+    TEntryDoc doc(0);
+    TPropertyPanel p(doc);
+    p.Build();
+    EXPECT_TRUE(p.PanelActive());
+    EXPECT_EQ("20", p.Value(1, 9));
+    EXPECT_EQ("1", p.Value(1, 14));
+    EXPECT_EQ("1", p.Value(3, 4));
+    for (int row : {11, 12, 13}) EXPECT_EQ("0", p.Value(1, row));
+    EXPECT_EQ("", p.Value(1, 3));
+    EXPECT_EQ("TEXT", p.Mirror(1, 3).text);  // the list shows its first choice
+    EXPECT_EQ(" ", p.Mirror(2, 13).text);
+    EXPECT_EQ("", p.Value(2, 13));
+    EXPECT_EQ(0, p.radioCount());
+}
+
+TEST(PropertyPanel, MirrorsFollowUnderTheirGuards) {
+    TEntryDoc doc(0);
+    TPropertyPanel p(doc);
+    p.Build();
+    // Edit field -> mirror, only while DispActive is set.
+    p.SetValue(1, 4, "on");
+    EXPECT_TRUE(p.Mirror(1, 4).checked);
+    p.SetValue(1, 4, "yes");
+    EXPECT_FALSE(p.Mirror(1, 4).checked);
+    {
+        TEntryDoc::DispScope scope(doc);
+        p.SetValue(1, 4, "on");
+        EXPECT_FALSE(p.Mirror(1, 4).checked);  // the mirror keeps its state
+        EXPECT_EQ("on", p.Value(1, 4));
+    }
+    // Mirror -> edit field, only while the panel is active.
+    p.CheckClicked(4, 14, true);
+    EXPECT_EQ("on", p.Value(4, 14));
+    p.CheckClicked(4, 14, false);
+    EXPECT_EQ("", p.Value(4, 14));
+    p.TextChanged(2, 20, "DTD");
+    EXPECT_EQ("DTD", p.Value(2, 20));
+    p.SetValue(1, 9, "35");
+    EXPECT_EQ("35", p.Mirror(1, 9).text);
+}
+
+TEST(PropertyPanel, UpAndDownMoveTheFocus) {
+    TEntryDoc doc(0);
+    TPropertyPanel p(doc);
+    EXPECT_EQ(0, p.MoveRow(4, 23, false));  // Down on "Footer", a plain last row
+    EXPECT_EQ(21, p.MoveRow(2, 20, false));  // Down on "XML"
+    EXPECT_EQ(21, p.MoveRow(3, 1, true));    // Up on "Align" wraps to the last row
+    EXPECT_EQ(0, p.MoveRow(1, 1, true));     // Up on a plain first row
+    EXPECT_EQ(0, p.MoveRow(1, 23, false));   // nothing below a plain last row
+}
+
+TEST(PropertyPanel, FileRowsOpenOnlyBareNamesInTheirFolder) {
+    TEntryDoc doc(0);
+    doc.glUser = "Guest";
+    TPropertyPanel p(doc);
+    p.Build();
+    const struct { const char* kind; const char* name; const char* path; bool editor; } cases[] = {
+        {"EXCEL", "sales", "/r/Guest/Data/sales.xls", false},
+        {"TEXT", "sales", "/r/Guest/Data/sales.dat", true},
+        {"TEXT", "a.b", "/r/Guest/Data/a.b", false},
+    };
+    for (const auto& c : cases) {
+        p.SetValue(1, 3, c.kind);
+        p.SetValue(1, 2, c.name);
+        TFileOpen open;
+        std::string message;
+        ASSERT_TRUE(p.FileRowPath(1, 2, "/r", open, message)) << c.name;
+        EXPECT_EQ(c.path, open.path);
+        EXPECT_EQ(c.editor, open.editor) << c.name;
+    }
+    p.SetValue(2, 17, "top");
+    TFileOpen open;
+    std::string message;
+    ASSERT_TRUE(p.FileRowPath(2, 17, "/r", open, message));
+    EXPECT_EQ("/r/Guest/HTML/top.htm", open.path);
+    for (const char* bad : {"../x", "/etc/passwd", ""}) {
+        p.SetValue(1, 18, bad);
+        EXPECT_FALSE(p.FileRowPath(1, 18, "/r", open, message)) << bad;
+        EXPECT_FALSE(message.empty());
+    }
+}
+
+TEST(PropertyPanel, HelpAndColourStarts) {
+    std::string category, caption;
+    EXPECT_EQ("Help未設定 /Help未設定 ", TPropertyPanel::HelpMessage(4, 8, category, caption));
+    EXPECT_EQ("", TPropertyPanel::HelpMessage(3, 3, category, caption));
+    EXPECT_EQ("TABLE", category);
+    EXPECT_EQ("BGColor", caption);
+    TEntryDoc doc(0);
+    TPropertyPanel p(doc);
+    p.Build();
+    EXPECT_TRUE(TPropertyPanel::IsColorRow(3, 3));
+    p.SetValue(3, 3, "#ffcc00");
+    EXPECT_EQ("ffcc00", p.ColorStart(3, 3, 1));
+    p.SetValue(3, 3, "red");
+    EXPECT_EQ("FFFFFF", p.ColorStart(3, 3, 1));
+    EXPECT_EQ("FF0000", p.ColorStart(3, 3, 2));
+}
+
+}  // namespace

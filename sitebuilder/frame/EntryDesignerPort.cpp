@@ -1,0 +1,59 @@
+#include "sitebuilder/frame/EntryDesignerPort.h"
+
+namespace {
+
+TEntryDesignerPort* gPort = nullptr;
+TFrameServices gNoServices;
+TFrameServices* gServices = nullptr;
+
+bool NotYet(std::string& message, const char* what) {
+    message = std::string(what) + "はまだ使えません";
+    return false;
+}
+
+}  // namespace
+
+TEntryDesignerPort* EntryDesignerPort() { return gPort; }
+void SetEntryDesignerPort(TEntryDesignerPort* port) { gPort = port; }
+
+bool TEntryDesignerPort::ReadEntryInWindow(const std::string&, const std::string&, bool, std::string& m) {
+    return NotYet(m, "エントリの読込");
+}
+std::string TEntryDesignerPort::CurrentUser() { return std::string(); }
+std::string TEntryDesignerPort::CurrentEntry() { return std::string(); }
+std::string TEntryDesignerPort::CurrentTitle() { return std::string(); }
+bool TEntryDesignerPort::StartEntryDrag() { return false; }
+bool TEntryDesignerPort::EntrySave(std::string& m) { return NotYet(m, "エントリの保存"); }
+bool TEntryDesignerPort::SaveAllEntries(std::string& m) { return NotYet(m, "全エントリの保存"); }
+bool TEntryDesignerPort::SaveClientAP(std::string& m) { return NotYet(m, "クライアント定義"); }
+bool TEntryDesignerPort::MakeFieldTeigi(std::string& m) { return NotYet(m, "フィールド定義"); }
+std::string TEntryDesignerPort::FirebirdFieldName(int) { return std::string(); }
+bool TEntryDesignerPort::SetGamenFromEntry(std::string& m) { return NotYet(m, "簡易編集"); }
+bool TEntryDesignerPort::GenerateByLayout(std::string& m) { return NotYet(m, "簡易編集"); }
+bool TEntryDesignerPort::SetGamenKoumoku(std::string& m) { return NotYet(m, "簡易編集"); }
+void TEntryDesignerPort::SetMemberRebuild(bool) {}
+bool TEntryDesignerPort::KanniEntryHozon(std::string& m) { return NotYet(m, "簡易編集"); }
+bool TEntryDesignerPort::Designlayout(int) { return false; }
+const TEntryModel* TEntryDesignerPort::CurrentModel() { return nullptr; }
+bool TEntryDesignerPort::InsertItem(const std::string&, std::string& m) { return NotYet(m, "アイテムの追加"); }
+bool TEntryDesignerPort::DirectUpdate(bool, bool, int, const std::string&) { return false; }
+bool TEntryDesignerPort::ShowItemDialog() { return false; }
+bool TEntryDesignerPort::TensouValue(int, const std::string&, const std::string&, std::string& m) {
+    return NotYet(m, "値の設定");
+}
+bool TEntryDesignerPort::ChooseColor(std::string&) { return false; }
+
+TFrameServices& FrameServices() { return gServices ? *gServices : gNoServices; }
+void SetFrameServices(TFrameServices* services) { gServices = services; }
+
+bool TFrameServices::Available() const { return false; }
+bool TFrameServices::ChooseEntry(int, std::string&, std::string&) { return false; }
+void TFrameServices::ShowHelp(int, const std::string&, const std::string&) {}
+void TFrameServices::ShowWizard() {}
+void TFrameServices::KanniHenshuu() {}
+bool TFrameServices::SaveAllSiteList(std::string& m) { return NotYet(m, "サイトの保存"); }
+bool TFrameServices::DownloadEntry(const std::string&, const std::string&, std::string& m) {
+    return NotYet(m, "エントリのダウンロード");
+}
+void TFrameServices::SetIndexJouken(bool) {}
+void TFrameServices::ShowLayout() {}

@@ -1,0 +1,113 @@
+#pragma once
+// The two seams between the frame and the entry designer. The designer links
+// the frame, never the reverse: the frame calls the designer only through
+// TEntryDesignerPort, which the program registers before the frame starts;
+// the designer calls the frame's site management only through
+// TFrameServices, which the frame registers. Every call has a body that
+// reports "not available yet" (false with a message, or nothing), so a part
+// that is not built yet leaves its commands harmless; the registered objects
+// override what they offer.
+#include <string>
+
+#include "shared/core/EntryModel.h"
+
+class QMdiArea;
+class TEntryWindow;
+
+// ---- Frame -> designer ------------------------------------------------------------------
+
+class TEntryDesignerPort {
+public:
+    virtual ~TEntryDesignerPort() = default;
+
+    // The entry-window factory of the frame's ShowEntry: makes the window of
+    // `slot`, places it in `area` and returns it (its widget is deleted when
+    // it closes).
+    virtual TEntryWindow* NewEntryWindow(int slot, QMdiArea* area) = 0;
+
+    // Opens (OpenEntry) or reads (ReadEntryOf) an entry in the current window,
+    // or opens it in a new window.
+    virtual bool ReadEntryInWindow(const std::string& user, const std::string& entry, bool newWindow,
+                                   std::string& message);
+    // The current window's user, entry and caption; empty without one.
+    virtual std::string CurrentUser();
+    virtual std::string CurrentEntry();
+    virtual std::string CurrentTitle();
+    // The "◆" drag of the current window (its entry dropped on a site tree).
+    virtual bool StartEntryDrag();
+
+    // Saves the current window's entry / every open entry.
+    virtual bool EntrySave(std::string& message);
+    virtual bool SaveAllEntries(std::string& message);
+    // Client definition, field definition and the Firebird field name of a
+    // field number.
+    virtual bool SaveClientAP(std::string& message);
+    virtual bool MakeFieldTeigi(std::string& message);
+    virtual std::string FirebirdFieldName(int fieldNumber);
+
+    // The quick-edit calls.
+    virtual bool SetGamenFromEntry(std::string& message);
+    virtual bool GenerateByLayout(std::string& message);
+    virtual bool SetGamenKoumoku(std::string& message);
+    virtual void SetMemberRebuild(bool rebuild);
+    virtual bool KanniEntryHozon(std::string& message);
+
+    // Lays the current window's entry out.
+    virtual bool Designlayout(int mode);
+
+    // The current window's entry (property rows and items), nullptr without
+    // one: the upload list and the wizard read it.
+    virtual const TEntryModel* CurrentModel();
+
+    // The item tool bar: insert an item of a kind after the current one,
+    // change one column of the current item, show the item dialog.
+    virtual bool InsertItem(const std::string& kind, std::string& message);
+    virtual bool DirectUpdate(bool show, bool refresh, int column, const std::string& value);
+    virtual bool ShowItemDialog();
+
+    // The guide's value write into the current window's list: every selected
+    // row's item gets `value` in `column`, its row showing `text`.
+    virtual bool TensouValue(int column, const std::string& text, const std::string& value,
+                             std::string& message);
+
+    // The colour chooser on `rgb` (six digits without "#"); on OK `rgb`
+    // holds its text.
+    virtual bool ChooseColor(std::string& rgb);
+};
+
+// The registered port (nullptr: the frame uses its placeholder windows).
+TEntryDesignerPort* EntryDesignerPort();
+void SetEntryDesignerPort(TEntryDesignerPort* port);
+
+// ---- Designer -> frame ------------------------------------------------------------------
+
+class TFrameServices {
+public:
+    virtual ~TFrameServices() = default;
+
+    // True when the services of site management are there (the designer's
+    // commands that need them are enabled only then).
+    virtual bool Available() const;
+
+    // The entry list as a chooser (mode as the caller names it): true with
+    // the chosen user and entry.
+    virtual bool ChooseEntry(int mode, std::string& user, std::string& entry);
+    // The help and guide window in a mode, on a subject and topic.
+    virtual void ShowHelp(int mode, const std::string& subject, const std::string& topic);
+    // The site wizard.
+    virtual void ShowWizard();
+    // The entry quick-edit of the site management.
+    virtual void KanniHenshuu();
+    // Saves every changed site tree.
+    virtual bool SaveAllSiteList(std::string& message);
+    // The transfer tab's download of an entry's files.
+    virtual bool DownloadEntry(const std::string& user, const std::string& entry, std::string& message);
+    // The frame's tool bars for the current item, and its layout view.
+    virtual void SetIndexJouken(bool fontButtons);
+    virtual void ShowLayout();
+};
+
+// The registered services (never nullptr: unregistered, every call answers
+// "not available yet").
+TFrameServices& FrameServices();
+void SetFrameServices(TFrameServices* services);

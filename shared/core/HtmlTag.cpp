@@ -400,3 +400,13 @@ std::string UrlEncode(const std::string& text) {
     }
     return out;
 }
+
+std::string MakeEntryURL(const std::string& host, const std::string& entryProgram,
+                         const std::string& user, const std::string& entry) {
+    std::string h = host;
+    while (!h.empty() && h.back() == '/') h.pop_back();
+    std::size_t from = 0;
+    while (from < entryProgram.size() && entryProgram[from] == '/') ++from;
+    return "http://" + h + "/" + entryProgram.substr(from) + "?Parm=" + UrlEncode(user) + "!" +
+           UrlEncode(entry);
+}

@@ -79,6 +79,14 @@ std::string HtmlEscape(const std::string& text);
 // path segment of a link.
 std::string UrlEncode(const std::string& text);
 
+// The address of an entry on the web server, as the front program answers
+// it: "http://<host><entry program>?Parm=<user>!<entry>". A trailing "/" of
+// the host is dropped and the program path starts with one "/"; the user and
+// the entry go through UrlEncode (their Shift_JIS bytes, which the front
+// program decodes).
+std::string MakeEntryURL(const std::string& host, const std::string& entryProgram,
+                         const std::string& user, const std::string& entry);
+
 // Every CR and every LF removed.
 std::string RemoveCRLF(const std::string& text);
 

@@ -239,3 +239,14 @@ TEST(HtmlTag, Attributes) {
     EXPECT_EQ(std::strcmp(kHtmlTagLevels[0].name, "A"), 0);
     EXPECT_EQ(levels[1], 1);  // P alone
 }
+
+TEST(HtmlTag, MakeEntryURL) {
+    struct Case {
+        const char *host, *program, *user, *entry, *url;
+    } cases[] = {
+        {"127.0.0.1", "/bn/Mordaunt.exe", "Guest", "Order", "http://127.0.0.1/bn/Mordaunt.exe?Parm=Guest!Order"},
+        {"www.example.com/", "bn/Mordaunt.exe", "Demo", "a b", "http://www.example.com/bn/Mordaunt.exe?Parm=Demo!a%20b"},
+        {"h", "//x", "u&v", "注文", "http://h/x?Parm=u%26v!%92%8D%95%B6"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.url, MakeEntryURL(c.host, c.program, c.user, c.entry)) << c.host;
+}

@@ -30,6 +30,7 @@
 #include "shared/gui/SmallForms.h"
 #include "sitebuilder/checker/FormPath.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteName.h"
 
 namespace {
 
@@ -395,6 +396,9 @@ void TFormMenu::ShowInitSite() {
     path->EditFolder = pbUserDir;
     std::string root, def;
     WriteLog(path->LoadPath(root, def) ? " LoadPath OK(FormPath)" : " LoadPath NG(FormPath)");
+    TFormSiteName* sites = EnsureFormSiteName();
+    sites->Model().SysRoot = SysRoot;
+    sites->LoadSiteInfo(0, User);
     SetPanel(0, User);
     WriteLog(" end(FormShow)");
 }

@@ -47,7 +47,8 @@ public:
     // Opens an entry window for the user's entry in the lowest free slot;
     // nullptr with a message in panel 3 when it cannot.
     TEntryHolder* ShowEntry(const std::string& user, const std::string& entry);
-    // The site-management start: current user, user folder, path list.
+    // The site-management start: current user, user folder, path list, and
+    // the site list of the user.
     void ShowInitSite();
     void RirekiSaveSite(const std::string& site);
     void RirekiSaveEntry(const std::string& user, const std::string& entry);

@@ -1,8 +1,10 @@
 // BrannockLook: starts the site builder as the program does (from its own
 // folder, so installed in <root>/Home it works on that root), opens the
-// settings window beside the frame and saves a picture of each into the
-// folder given as the first argument ("Brannock.png", "FormSetup.png"), then
-// ends. Further arguments are the site builder's own command line.
+// settings window beside the frame, then the site list window (its first site
+// selected), the site definition dialog for that site and the entry list of
+// the current user, and saves a picture of each into the folder given as the
+// first argument ("Brannock.png", "FormSetup.png", "FormSiteName.png",
+// "FormAlias.png", "FormEntryList.png"), then ends. Further arguments are the site builder's own command line.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -10,8 +12,14 @@
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include <QTreeWidget>
+
+#include "shared/gui/FeEntList.h"
+#include "sitebuilder/frame/EntryChooser.h"
+#include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteName.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -31,9 +39,26 @@ int main(int argc, char** argv) {
     TFormSetup* setup = FormSetupWindow();
     setup->move(menu->x() + menu->width() + 10, 10);
     setup->ShowSystemTab();
+    TFormSiteName* sites = EnsureFormSiteName();
+    sites->move(30, 60);
+    sites->show();
+    if (QTreeWidgetItem* first = sites->findChild<QTreeWidget*>("LvSite")->topLevelItem(0))
+        sites->findChild<QTreeWidget*>("LvSite")->setCurrentItem(first);
+    TFormAlias* alias = EnsureFormAlias();
+    sites->Model().HanneiData(alias->Alias());
+    alias->ModelToControls();
+    alias->move(sites->x() + sites->width() + 10, 60);
+    alias->show();
+    TFormEntryList* entries = FrameEntryList();
+    entries->Model().User = menu->User;
+    entries->ModelToControls();
+    entries->move(60, 460);
+    entries->show();
     int rc = 0;
     QTimer::singleShot(1000, [&] {
-        const std::pair<QWidget*, const char*> shots[] = {{menu, "Brannock.png"}, {setup, "FormSetup.png"}};
+        const std::pair<QWidget*, const char*> shots[] = {
+            {menu, "Brannock.png"},       {setup, "FormSetup.png"},   {sites, "FormSiteName.png"},
+            {alias, "FormAlias.png"},     {entries, "FormEntryList.png"}};
         for (const auto& s : shots) {
             if (!s.first->grab().save(out + "/" + s.second)) {
                 std::fprintf(stderr, "BrannockLook: cannot save %s\n", s.second);

@@ -89,6 +89,7 @@ TFormAlias::TFormAlias(QWidget* owner) : QDialog(owner) {
     btLocal->setObjectName("BtLocalPath");
     btLocal->setAutoDefault(false);
     local_ = Edit(this, "EditLocal");
+    local_->setMinimumWidth(360);
     paths->addWidget(btLocal, 0, 0);
     paths->addWidget(local_, 0, 1);
     labelPath_ = new QLabel(ToQt("開始ページ"), this);

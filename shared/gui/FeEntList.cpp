@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "platform/registry/Registry.h"
@@ -21,37 +20,13 @@
 #include "shared/core/SysRoot.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
+#include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 
 namespace {
 
 TFormEntryList* gFormEntryList = nullptr;
-
-QButtonGroup* Radios(QWidget* parent, QBoxLayout* into, const char* name, const char* caption,
-                     std::initializer_list<const char*> items) {
-    auto* group = new QGroupBox(ToQt(caption), parent);
-    group->setObjectName(name);
-    auto* box = new QHBoxLayout(group);
-    auto* buttons = new QButtonGroup(group);
-    int i = 0;
-    for (const char* c : items) {
-        auto* r = new QRadioButton(ToQt(c), group);
-        r->setObjectName(QString("%1_%2").arg(name).arg(i));
-        buttons->addButton(r, i++);
-        box->addWidget(r);
-    }
-    into->addWidget(group);
-    return buttons;
-}
-
-QPushButton* Button(QWidget* parent, QBoxLayout* into, const char* name, const char* caption) {
-    auto* b = new QPushButton(ToQt(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    into->addWidget(b);
-    return b;
-}
 
 }  // namespace
 
@@ -76,9 +51,9 @@ TFormEntryList::TFormEntryList(QWidget* owner) : QDialog(owner) {
     box->addLayout(top);
 
     auto* options = new QHBoxLayout;
-    pgm_ = Radios(this, options, "RadioPGM", "", {"ブラウザ", "選択"});
-    order_ = Radios(this, options, "RadioHyouji", "表示順", {"アルファベット", "日付"});
-    browser_ = Radios(this, options, "RadioBrowser", "", {"ブラウザ１", "ブラウザ２"});
+    pgm_ = AddRadioGroup(this, options, "RadioPGM", "", {"ブラウザ", "選択"}, Qt::Horizontal);
+    order_ = AddRadioGroup(this, options, "RadioHyouji", "表示順", {"アルファベット", "日付"}, Qt::Horizontal);
+    browser_ = AddRadioGroup(this, options, "RadioBrowser", "", {"ブラウザ１", "ブラウザ２"}, Qt::Horizontal);
     module_ = new QCheckBox(ToQt("モジュールを除外"), this);
     module_->setObjectName("CheckModule");
     options->addWidget(module_);
@@ -111,12 +86,12 @@ TFormEntryList::TFormEntryList(QWidget* owner) : QDialog(owner) {
             [this](const QPoint& p) { popup_->popup(list_->viewport()->mapToGlobal(p)); });
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* choose = Button(this, buttons, "Button1", "選択");
-    QPushButton* module = Button(this, buttons, "BtModule", "モジュールに登録(&A)");
-    QPushButton* remove = Button(this, buttons, "BtDelete", "削除(&D)");
+    QPushButton* choose = AddButton(this, buttons, "Button1", "選択");
+    QPushButton* module = AddButton(this, buttons, "BtModule", "モジュールに登録(&A)");
+    QPushButton* remove = AddButton(this, buttons, "BtDelete", "削除(&D)");
     buttons->addStretch(1);
-    btClose_ = Button(this, buttons, "BtClose", "閉じる(&C)");
-    QPushButton* cancel = Button(this, buttons, "BtCancel", "キャンセル(&E)");
+    btClose_ = AddButton(this, buttons, "BtClose", "閉じる(&C)");
+    QPushButton* cancel = AddButton(this, buttons, "BtCancel", "キャンセル(&E)");
     box->addLayout(buttons);
     status_ = new QLabel(this);
     status_->setObjectName("StatusBar1");

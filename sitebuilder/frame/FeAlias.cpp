@@ -5,12 +5,10 @@
 #include <QClipboard>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
+#include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
@@ -33,23 +32,6 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     return e;
-}
-
-QButtonGroup* Radios(QWidget* parent, QLayout* into, const char* name, const char* caption,
-                     std::initializer_list<const char*> items) {
-    auto* group = new QGroupBox(ToQt(caption), parent);
-    group->setObjectName(name);
-    auto* box = new QVBoxLayout(group);
-    auto* buttons = new QButtonGroup(group);
-    int i = 0;
-    for (const char* c : items) {
-        auto* r = new QRadioButton(ToQt(c), group);
-        r->setObjectName(QString("%1_%2").arg(name).arg(i));
-        buttons->addButton(r, i++);
-        box->addWidget(r);
-    }
-    into->addWidget(group);
-    return buttons;
 }
 
 }  // namespace
@@ -78,16 +60,15 @@ TFormAlias::TFormAlias(QWidget* owner) : QDialog(owner) {
     box->addLayout(form);
 
     auto* radios = new QHBoxLayout;
-    kind_ = Radios(this, radios, "RadioShu", "種別", {"公開用", "管理用", "ワーク用"});
-    type_ = Radios(this, radios, "RadioType", "タイプ",
-                   {"フォルダーが基準", "開始HTML (ファイル) が基準", "開始URL　（リンク）　が基準"});
+    kind_ = AddRadioGroup(this, radios, "RadioShu", "種別", {"公開用", "管理用", "ワーク用"}, Qt::Vertical);
+    type_ = AddRadioGroup(this, radios, "RadioType", "タイプ",
+                          {"フォルダーが基準", "開始HTML (ファイル) が基準", "開始URL　（リンク）　が基準"},
+                          Qt::Vertical);
     box->addLayout(radios);
     connect(type_, &QButtonGroup::idClicked, this, [this](int id) { TypeClick(id); });
 
     auto* paths = new QGridLayout;
-    auto* btLocal = new QPushButton(ToQt("基準パス"), this);
-    btLocal->setObjectName("BtLocalPath");
-    btLocal->setAutoDefault(false);
+    QPushButton* btLocal = AddButton(this, nullptr, "BtLocalPath", "基準パス");
     local_ = Edit(this, "EditLocal");
     local_->setMinimumWidth(360);
     paths->addWidget(btLocal, 0, 0);
@@ -95,9 +76,7 @@ TFormAlias::TFormAlias(QWidget* owner) : QDialog(owner) {
     labelPath_ = new QLabel(ToQt("開始ページ"), this);
     labelPath_->setObjectName("LabelPath");
     path_ = Edit(this, "EditPath");
-    btPaste_ = new QPushButton(ToQt("貼付け"), this);
-    btPaste_->setObjectName("BtPaste");
-    btPaste_->setAutoDefault(false);
+    btPaste_ = AddButton(this, nullptr, "BtPaste", "貼付け");
     paths->addWidget(labelPath_, 1, 0);
     paths->addWidget(path_, 1, 1);
     paths->addWidget(btPaste_, 1, 2);
@@ -130,12 +109,8 @@ TFormAlias::TFormAlias(QWidget* owner) : QDialog(owner) {
     auto* ok = new QPushButton(ToQt("OK"), this);
     ok->setObjectName("BtOK");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(ToQt("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName("BtCancel");
-    cancel->setAutoDefault(false);
-    auto* clear = new QPushButton(ToQt("消去"), this);
-    clear->setObjectName("BtClear");
-    clear->setAutoDefault(false);
+    QPushButton* cancel = AddButton(this, nullptr, "BtCancel", "ｷｬﾝｾﾙ");
+    QPushButton* clear = AddButton(this, nullptr, "BtClear", "消去");
     connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(clear, &QPushButton::clicked, this, [this] { ClearClick(); });

@@ -10,6 +10,7 @@
 
 #include "platform/registry/Registry.h"
 #include "shared/gui/FeMemo.h"
+#include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/frame/FeAlias.h"
@@ -21,13 +22,6 @@ TFormSiteName* gFormSiteName = nullptr;
 const char* const kColumns[11] = {"サイト名称", "識別名", "種別", "タイプ", "基準パス", "リンク(URL)",
                                   "転送サーバー", "ユーザー名", "パスワード", "フォルダー", "区分"};
 constexpr int kPasswordColumn = 8;
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(ToQt(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -69,13 +63,13 @@ TFormSiteName::TFormSiteName(QWidget* owner) : QDialog(owner) {
     box->addWidget(list_, 1);
 
     auto* row = new QHBoxLayout;
-    btExec_ = Button(this, "BtExec", "探索実行");
-    QPushButton* btNew = Button(this, "BtNew", "新規サイト(&I)");
-    btEdit_ = Button(this, "BtEdit", "編集(&U)");
-    btDelete_ = Button(this, "BtDelete", "削除(&D)");
-    QPushButton* btSystem = Button(this, "BtSaveSystem", "システムサイト保存(&S)");
-    QPushButton* btClose = Button(this, "BtClose", "終了(&C)");
-    QPushButton* btCancel = Button(this, "BtCancel", "ｷｬﾝｾﾙ(&Q)");
+    btExec_ = AddButton(this, nullptr, "BtExec", "探索実行");
+    QPushButton* btNew = AddButton(this, nullptr, "BtNew", "新規サイト(&I)");
+    btEdit_ = AddButton(this, nullptr, "BtEdit", "編集(&U)");
+    btDelete_ = AddButton(this, nullptr, "BtDelete", "削除(&D)");
+    QPushButton* btSystem = AddButton(this, nullptr, "BtSaveSystem", "システムサイト保存(&S)");
+    QPushButton* btClose = AddButton(this, nullptr, "BtClose", "終了(&C)");
+    QPushButton* btCancel = AddButton(this, nullptr, "BtCancel", "ｷｬﾝｾﾙ(&Q)");
     connect(btExec_, &QPushButton::clicked, this, [this] { SaveAndEnd(1); });
     connect(btNew, &QPushButton::clicked, this, [this] { NewClick(); });
     connect(btEdit_, &QPushButton::clicked, this, [this] { EditClick(); });
@@ -156,17 +150,7 @@ void TFormSiteName::EditClick() {
     a->EditRow = row;
     model_.HanneiData(a->Alias());
     a->ModelToControls();
-    if (a->exec() != 1) return;
-    ready_ = false;
-    std::string message;
-    if (model_.ShutokuData(a->Alias(), message)) {
-        model_.SetRowFromHeld(row);
-        message = model_.Held.server + model_.Held.folder;
-    }
-    Refresh();
-    SelectRow(row);
-    ready_ = true;
-    SetStatus(message);
+    if (a->exec() == 1) TakeDialog(row);
 }
 
 void TFormSiteName::NewClick() {
@@ -174,15 +158,23 @@ void TFormSiteName::NewClick() {
     a->EditRow = -1;
     model_.HanneiData(a->Alias());
     a->ModelToControls();
-    if (a->exec() != 1) return;
+    if (a->exec() == 1) TakeDialog(-1);
+}
+
+void TFormSiteName::TakeDialog(int row) {
     ready_ = false;
     std::string message;
-    if (model_.ShutokuData(a->Alias(), message)) {
-        model_.ShinkiSiteTouroku(false, message);
+    if (model_.ShutokuData(EnsureFormAlias()->Alias(), message)) {
+        if (row >= 0) {
+            model_.SetRowFromHeld(row);
+        } else {
+            model_.ShinkiSiteTouroku(false, message);
+            row = static_cast<int>(model_.Rows().size()) - 1;
+        }
         message = model_.Held.server + model_.Held.folder;
     }
     Refresh();
-    SelectRow(static_cast<int>(model_.Rows().size()) - 1);
+    SelectRow(row);
     ready_ = true;
     SetStatus(message);
 }

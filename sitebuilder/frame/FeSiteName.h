@@ -45,6 +45,8 @@ public:
 private:
     void SelectionChanged();
     void SelectRow(int row);
+    // The dialog's values into the row (-1: a new row), which is selected.
+    void TakeDialog(int row);
     void SetStatus(const std::string& text);
 
     TSiteList model_;

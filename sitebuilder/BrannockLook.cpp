@@ -1,10 +1,13 @@
 // BrannockLook: starts the site builder as the program does (from its own
 // folder, so installed in <root>/Home it works on that root), opens the
-// settings window beside the frame and saves a picture of each into the
-// folder given as the first argument ("Brannock.png", "FormSetup.png"), and
-// of the current entry window with its property panel shown
-// ("FormMake.png"), then ends. Further arguments are the site builder's own
-// command line (a user and an entry).
+// settings window beside the frame, the current entry window with its
+// property panel shown, then the site list window (its first site selected),
+// the site definition dialog for that site and the entry list of the current
+// user, and saves a picture of each into the folder given as the first
+// argument ("Brannock.png", "FormSetup.png", "FormMake.png",
+// "FormSiteName.png", "FormAlias.png", "FormEntryList.png"), then ends.
+// Further arguments are the site builder's own command line (a user and an
+// entry).
 #include <QApplication>
 #include <QTimer>
 #include <QToolButton>
@@ -13,10 +16,16 @@
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include <QTreeWidget>
+
+#include "shared/gui/FeEntList.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/frame/EntryChooser.h"
+#include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteName.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -43,9 +52,26 @@ int main(int argc, char** argv) {
         make = w->parentWidget() ? w->parentWidget() : w;
         make->setGeometry(0, 0, 1000, 560);
     }
+    TFormSiteName* sites = EnsureFormSiteName();
+    sites->move(30, 60);
+    sites->show();
+    if (QTreeWidgetItem* first = sites->findChild<QTreeWidget*>("LvSite")->topLevelItem(0))
+        sites->findChild<QTreeWidget*>("LvSite")->setCurrentItem(first);
+    TFormAlias* alias = EnsureFormAlias();
+    sites->Model().HanneiData(alias->Alias());
+    alias->ModelToControls();
+    alias->move(sites->x() + sites->width() + 10, 60);
+    alias->show();
+    TFormEntryList* entries = FrameEntryList();
+    entries->Model().User = menu->User;
+    entries->ModelToControls();
+    entries->move(60, 460);
+    entries->show();
     int rc = 0;
     QTimer::singleShot(1000, [&] {
-        std::vector<std::pair<QWidget*, const char*>> shots = {{menu, "Brannock.png"}, {setup, "FormSetup.png"}};
+        std::vector<std::pair<QWidget*, const char*>> shots = {
+            {menu, "Brannock.png"}, {setup, "FormSetup.png"}, {sites, "FormSiteName.png"},
+            {alias, "FormAlias.png"}, {entries, "FormEntryList.png"}};
         if (make) shots.push_back({make, "FormMake.png"});
         for (const auto& s : shots) {
             if (!s.first->grab().save(out + "/" + s.second)) {

@@ -401,11 +401,12 @@ std::string UrlEncode(const std::string& text) {
     return out;
 }
 
-std::string MakeEntryURL(const std::string& host, const std::string& programPath,
+std::string MakeEntryURL(const std::string& host, const std::string& entryProgram,
                          const std::string& user, const std::string& entry) {
     std::string h = host;
-    if (h.find('/') == std::string::npos) h += "/";
-    std::string path = programPath;
-    if (!path.empty() && path[0] == '/') path.erase(0, 1);
-    return "http://" + h + path + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(entry);
+    while (!h.empty() && h.back() == '/') h.pop_back();
+    std::size_t from = 0;
+    while (from < entryProgram.size() && entryProgram[from] == '/') ++from;
+    return "http://" + h + "/" + entryProgram.substr(from) + "?Parm=" + UrlEncode(user) + "!" +
+           UrlEncode(entry);
 }

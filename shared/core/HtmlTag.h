@@ -80,10 +80,11 @@ std::string HtmlEscape(const std::string& text);
 std::string UrlEncode(const std::string& text);
 
 // The address of an entry on the web server, as the front program answers
-// it: "http://" + host (with "/" appended when it holds none) + the front
-// program's path (without a leading "/") + "?Parm=" + user + "!" + entry,
-// user and entry through UrlEncode. Every link to an entry is made here.
-std::string MakeEntryURL(const std::string& host, const std::string& programPath,
+// it: "http://<host><entry program>?Parm=<user>!<entry>". A trailing "/" of
+// the host is dropped and the program path starts with one "/"; the user and
+// the entry go through UrlEncode (their Shift_JIS bytes, which the front
+// program decodes).
+std::string MakeEntryURL(const std::string& host, const std::string& entryProgram,
                          const std::string& user, const std::string& entry);
 
 // Every CR and every LF removed.

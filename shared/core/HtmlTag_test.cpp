@@ -241,11 +241,13 @@ TEST(HtmlTag, Attributes) {
 }
 
 TEST(HtmlTag, MakeEntryURL) {
-    const struct { const char *host, *path, *user, *entry, *url; } cases[] = {
+    const struct { const char *host, *program, *user, *entry, *url; } cases[] = {
         {"127.0.0.1", "/bn/Mordaunt.exe", "Guest", "Order", "http://127.0.0.1/bn/Mordaunt.exe?Parm=Guest!Order"},
         {"www.example.jp/", "cgi/f", "Demo", "a&b", "http://www.example.jp/cgi/f?Parm=Demo!a%26b"},
         {"h/", "/f", "Demo", "x#y", "http://h/f?Parm=Demo!x%23y"},
         {"h", "f", "Demo", "受注", "http://h/f?Parm=Demo!%8E%F3%92%8D"},
+        {"www.example.com/", "bn/Mordaunt.exe", "Demo", "a b", "http://www.example.com/bn/Mordaunt.exe?Parm=Demo!a%20b"},
+        {"h", "//x", "u&v", "注文", "http://h/x?Parm=u%26v!%92%8D%95%B6"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.url, MakeEntryURL(c.host, c.path, c.user, c.entry)) << c.entry;
+    for (const auto& c : cases) EXPECT_EQ(c.url, MakeEntryURL(c.host, c.program, c.user, c.entry)) << c.host;
 }

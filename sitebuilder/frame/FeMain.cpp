@@ -32,6 +32,7 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteName.h"
 
 namespace {
 
@@ -402,6 +403,9 @@ void TFormMenu::ShowInitSite() {
     path->EditFolder = pbUserDir;
     std::string root, def;
     WriteLog(path->LoadPath(root, def) ? " LoadPath OK(FormPath)" : " LoadPath NG(FormPath)");
+    TFormSiteName* sites = EnsureFormSiteName();
+    sites->Model().SysRoot = SysRoot;
+    sites->LoadSiteInfo(0, User);
     SetPanel(0, User);
     WriteLog(" end(FormShow)");
 }

@@ -52,7 +52,8 @@ public:
     // message in panel 3 when it cannot.
     TEntryWindow* ShowEntry(const std::string& user, const std::string& entry);
     QMdiArea* MdiArea() const { return mdi_; }
-    // The site-management start: current user, user folder, path list.
+    // The site-management start: current user, user folder, path list, and
+    // the site list of the user.
     void ShowInitSite();
     void RirekiSaveSite(const std::string& site);
     void RirekiSaveEntry(const std::string& user, const std::string& entry);

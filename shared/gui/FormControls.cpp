@@ -1,0 +1,34 @@
+#include "shared/gui/FormControls.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "shared/gui/QtText.h"
+
+QButtonGroup* AddRadioGroup(QWidget* parent, QLayout* into, const char* name, const char* caption,
+                            std::initializer_list<const char*> items, Qt::Orientation orientation) {
+    auto* group = new QGroupBox(ToQt(caption), parent);
+    group->setObjectName(name);
+    auto* box = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
+                               group);
+    auto* buttons = new QButtonGroup(group);
+    int i = 0;
+    for (const char* c : items) {
+        auto* r = new QRadioButton(ToQt(c), group);
+        r->setObjectName(QString("%1_%2").arg(name).arg(i));
+        buttons->addButton(r, i++);
+        box->addWidget(r);
+    }
+    into->addWidget(group);
+    return buttons;
+}
+
+QPushButton* AddButton(QWidget* parent, QLayout* into, const char* name, const char* caption) {
+    auto* b = new QPushButton(ToQt(caption), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (into) into->addWidget(b);
+    return b;
+}

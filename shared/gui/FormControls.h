@@ -1,0 +1,20 @@
+#pragma once
+// Small builders of the controls the windows lay out by hand: a named radio
+// group in a titled box and a named push button, each added to a layout.
+#include <QBoxLayout>
+#include <initializer_list>
+
+class QButtonGroup;
+class QPushButton;
+class QWidget;
+
+// A group box `name` with the title `caption` holding one radio button per
+// item (named "<name>_<i>", id i), laid out in `orientation`, added to
+// `into`. Texts are Shift_JIS.
+QButtonGroup* AddRadioGroup(QWidget* parent, QLayout* into, const char* name, const char* caption,
+                            std::initializer_list<const char*> items, Qt::Orientation orientation);
+
+// A push button `name` with the caption, never a default button of its
+// dialog (Enter stays with the control that has the focus), added to `into`
+// when given.
+QPushButton* AddButton(QWidget* parent, QLayout* into, const char* name, const char* caption);

@@ -641,9 +641,9 @@ void TFormClient::BtOpenClick() {
     if (!Dialogs().OpenFileName("開く", dir, "設定ファイル (*.clt)", path)) return;
     std::string entry = pfs::BaseName(path);
     entry = entry.substr(0, entry.find('.'));
-    std::string message;
-    if (!AcceptNames("", entry, "開く", message)) {
-        ShowMessage(message);
+    std::string message, err;
+    if (!pfs::IsBareName(entry, &err)) {
+        ShowMessage("開く: エントリ名が不正です (" + err + ")");
         return;
     }
     editParm_->setText(ToQt(entry));

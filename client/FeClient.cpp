@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -532,11 +533,18 @@ void TFormClient::ApplyDefinition() {
             PaintBackground(w, def_.appColor);
     }
     if (def_.formWidth > 0 && def_.formHeight > 0) resize(def_.formWidth, def_.formHeight);
-    if (def_.bodyHeight > 0 || def_.noteHeight > 0) {
-        if (auto* split = findChild<QSplitter*>("Splitter1")) {
-            const QList<int> s = split->sizes();
-            split->setSizes({def_.bodyHeight > 0 ? def_.bodyHeight : s[0], def_.noteHeight > 0 ? def_.noteHeight : s[1]});
-        }
+    // The input panel is as high as "FormSize" says, and at least as high as
+    // its controls reach, so that none is cut off.
+    if (auto* split = findChild<QSplitter*>("Splitter1")) {
+        int reach = 0;
+        for (const TCltControl& c : def_.controls)
+            if (c.kind != TCtl::Radio && (c.kind != TCtl::Edit || c.place == TEditPlace::Body))
+                reach = std::max(reach, c.geom.top + c.geom.height + 8);
+        const QList<int> s = split->sizes();
+        const int total = s[0] + s[1];
+        const int body = std::max(def_.bodyHeight > 0 ? def_.bodyHeight : s[0], reach);
+        const int note = def_.noteHeight > 0 ? def_.noteHeight : std::max(total - body, 80);
+        split->setSizes({body, note});
     }
 
     // The source.

@@ -181,16 +181,7 @@ TEST(FmCheck, PasswordItemValuesReachTheLogMaskedWhateverTheCode) {
 // its table, and 110/111 compare with the related value passed in (a
 // relation name is not looked up).
 TEST(FmCheck, DesktopFormOfTheDispatcher) {
-    struct Case {
-        const char* code;
-        const char* value;
-        const char* fmKanren;
-        const char* kanren;
-        bool accepted;
-        const char* message;
-        const char* output;
-    };
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"10", "x", "", "1", true, "    ● 属性該当なし : 10", "x"},
         {"abc", "x", "", "", false, "Error CheckText Code : abc", ""},
         {"", "x", "", "", false, "Error CheckText Code : ", ""},
@@ -204,7 +195,7 @@ TEST(FmCheck, DesktopFormOfTheDispatcher) {
     FakeItems items;
     TCheckOptions desktop;
     desktop.form = TCheckForm::Desktop;
-    for (const Case& c : cases) {
+    for (const CheckCase& c : cases) {
         std::string message = "old", output = "old";
         const bool ok = CheckText(items, c.code, message, output, c.fmKanren, c.kanren, c.value, desktop);
         SCOPED_TRACE(std::string(c.code) + " " + c.value);

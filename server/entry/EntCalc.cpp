@@ -316,7 +316,10 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
     }
     TRunCheckItems items(rs);
     std::string output;
-    if (!CheckText(items, attr, message, output, row[FM_KANREN], relatedValue, data)) {
+    TCheckOptions options;
+    options.secret = row[FM_OPTION] == kPasswordOption ||
+                     (related != 0 && rs.arForm[related][FM_OPTION] == kPasswordOption);
+    if (!CheckText(items, attr, message, output, row[FM_KANREN], relatedValue, data, options)) {
         message = label + " " + message;
         const int code = LastCheckCode();
         MsgError(code == 10 || code == 110 || code == 111 ? related : item, message);

@@ -1,5 +1,7 @@
 #include "server/entry/EntCommon.h"
 
+#include "shared/core/FmCheck.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -272,7 +274,7 @@ void AssignIfEmpty(std::string& target, const std::string& text) {
 std::string LogSafeValue(const TRunState& rs, int item, const std::string& value) {
     if (item >= 0 && item < static_cast<int>(rs.arForm.size())) {
         const std::string& attr = rs.arForm[item][FM_ZOKUSEI];
-        if (attr == "51" || attr == "53") return "****";
+        if (attr == "51" || attr == "53" || rs.arForm[item][FM_OPTION] == kPasswordOption) return "****";
     }
     return value;
 }

@@ -260,16 +260,17 @@ bool CheckYMDFormat(const std::string& text) {
 
 bool CheckText(const TFmCheckItems& items, const std::string& code, std::string& message,
                std::string& output, std::string fmKanren, std::string kanren,
-               const std::string& value) {
+               const std::string& value, const TCheckOptions& options) {
+    const bool desktop = options.form == TCheckForm::Desktop;
     int c = 0;
     const bool numeric = TryStrToInt(code, c);
-    const bool secret = numeric && IsSecretCode(c);
+    const bool secret = options.secret || (numeric && IsSecretCode(c));
     const auto shown = [secret](const std::string& text) { return secret ? std::string("****") : text; };
     LogLine("(FmCheck).CheckText(code:" + code + ";str:" + shown(value) + ";kanren:" + shown(kanren) +
             ";fmKanren:" + fmKanren + ")");
     message.clear();
     int n = 0;
-    if (!fmKanren.empty() && fmKanren[0] != '%' && !(TryStrToInt(fmKanren, n) && n != 0)) {
+    if (!desktop && !fmKanren.empty() && fmKanren[0] != '%' && !(TryStrToInt(fmKanren, n) && n != 0)) {
         int item = 0;
         std::string related;
         if (items.FindRelation(fmKanren, item, related)) {
@@ -280,14 +281,15 @@ bool CheckText(const TFmCheckItems& items, const std::string& code, std::string&
     }
     output.clear();
     if (!numeric) {
-        if (!code.empty()) message = "Error CheckText Code : " + code;
+        if (desktop || !code.empty()) message = "Error CheckText Code : " + code;
         LogLine(" error code");
         gLastCheckCode = 0;
-        return true;
+        return !desktop;
     }
     gLastCheckCode = c;
     bool ok = true;
-    switch (c) {
+    // The desktop table has no related-value equality check.
+    switch (desktop && c == 10 ? -1 : c) {
         case 0: case 1: case 51: case 52: case 53: case 200: case 300:
         case 901: case 902: case 903: case 905:
         case 350: case 710:

@@ -44,10 +44,27 @@ std::string FormatCheckError(const std::string& label, const std::string& data);
 //     entered and the range options of fmKanren decide (TandokuHanniCheck).
 // True when the value is accepted; false with the reason in `message`.
 // `message` is emptied first. The check is logged; for the password codes 51
-// and 53 the log shows the value and the related value as "****".
+// and 53, and for a check whose options say `secret`, the log shows the value
+// and the related value as "****".
+//
+// The desktop form (the record client and the data manager) differs in three
+// points: a code that is not a number (an empty one too) gives false with
+// "Error CheckText Code : " + code; code 10 has no check of its own there
+// (accepted with "    ● 属性該当なし : 10"); and the related value is the
+// `kanren` passed in, never looked up by a relation name.
+enum class TCheckForm { Server, Desktop };
+struct TCheckOptions {
+    TCheckForm form = TCheckForm::Server;
+    // The value or the related value is a password item's (the item whose
+    // option is "#MATCH"): neither reaches the log.
+    bool secret = false;
+};
 bool CheckText(const TFmCheckItems& items, const std::string& code, std::string& message,
                std::string& output, std::string fmKanren, std::string kanren,
-               const std::string& value);
+               const std::string& value, const TCheckOptions& options = {});
+
+// The option that makes an item the password item of its entry.
+constexpr const char* kPasswordOption = "#MATCH";
 
 // The code the last CheckText dispatched (0 when the code was no number).
 // Failures of codes 10, 110 and 111 belong to the related item.

@@ -158,6 +158,55 @@ TEST(FmCheck, PasswordValuesReachTheLogMasked) {
     EXPECT_NE(std::string::npos, log.find("plain-value"));  // other codes log the value as before
 }
 
+TEST(FmCheck, PasswordItemValuesReachTheLogMaskedWhateverTheCode) {
+    kel::TempDir dir;
+    const std::string path = dir / "Client.log";
+    FakeItems items;
+    ASSERT_TRUE(OpenLog(1, path));
+    std::string message, output;
+    TCheckOptions options;
+    options.secret = true;
+    for (TCheckForm form : {TCheckForm::Server, TCheckForm::Desktop}) {
+        options.form = form;
+        EXPECT_TRUE(CheckText(items, "0", message, output, "", "rel-pass", "match-pass", options));
+        EXPECT_FALSE(CheckText(items, "101", message, output, "", "rel-pass", "match-pass", options));
+    }
+    CloseLog();
+    const std::string log = kel::ReadBytes(path);
+    EXPECT_EQ(std::string::npos, log.find("match-pass"));
+    EXPECT_EQ(std::string::npos, log.find("rel-pass"));
+}
+
+// The desktop form: a code that is no integer is refused, code 10 is outside
+// its table, and 110/111 compare with the related value passed in (a
+// relation name is not looked up).
+TEST(FmCheck, DesktopFormOfTheDispatcher) {
+    const CheckCase cases[] = {
+        {"10", "x", "", "1", true, "    ● 属性該当なし : 10", "x"},
+        {"abc", "x", "", "", false, "Error CheckText Code : abc", ""},
+        {"", "x", "", "", false, "Error CheckText Code : ", ""},
+        {"110", "9", "", "10", true, "", "9"},
+        {"110", "11", "", "10", false, "エラー 最小値 : 10 < 11", ""},
+        {"111", "9", "", "10", false, "エラー 最大値 : 10 > 9", ""},
+        {"111", "400", "price", "300", true, "", "400"},  // the server compares with item "price" (500)
+        {"101", "7", "$MAX=5", "", false, "エラー 範囲外 : 7:", ""},
+        {"999", "y", "", "", true, "    ● 属性該当なし : 999", "y"},
+    };
+    FakeItems items;
+    TCheckOptions desktop;
+    desktop.form = TCheckForm::Desktop;
+    for (const CheckCase& c : cases) {
+        std::string message = "old", output = "old";
+        const bool ok = CheckText(items, c.code, message, output, c.fmKanren, c.kanren, c.value, desktop);
+        SCOPED_TRACE(std::string(c.code) + " " + c.value);
+        EXPECT_EQ(ok, c.accepted);
+        EXPECT_EQ(message, c.message);
+        if (c.accepted) {
+            EXPECT_EQ(output, c.output);
+        }
+    }
+}
+
 TEST(FmCheck, EraTexts) {
     TDateTime date = 0;
     EXPECT_TRUE(CheckWarekiStr("平成16年3月5日", date));

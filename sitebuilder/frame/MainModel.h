@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/gui/Rireki.h"
+
 namespace reg { class TRegIniFile; }
 
 // The frame's caption; other programs find the site builder by it.
@@ -44,28 +46,6 @@ TStartArgs ParseCommandLine(const std::vector<std::string>& args, std::vector<st
 // ("Menu" when it is empty); "count/e1;e2;..." is the list after the "/".
 // Names that are not bare names are left out with a message.
 std::vector<std::string> StartEntryList(const std::string& entry, std::vector<std::string>& messages);
-
-// A history list (sites, or entries as "<user>/<entry>"), newest first,
-// without duplicates. The menu shows the first kShown.
-class TRireki {
-public:
-    static constexpr int kShown = 10;
-    std::vector<std::string> items;
-
-    // Puts the value first: unchanged when it is first already; a later equal
-    // item moves to the front. False when nothing changed (or the value is
-    // empty).
-    bool Save(const std::string& value);
-    // The captions of the first kShown items: "%d    %s" (1-based).
-    std::vector<std::string> Captions() const;
-    // Reads "<prefix>0" to "<prefix>9" of section "Setup"; empty values are
-    // left out.
-    void Read(reg::TRegIniFile& r, const std::string& prefix);
-    // Writes the first kShown items as "<prefix>0" to "<prefix>9", the keys
-    // Read reads, and deletes those of them the list does not fill; an item
-    // that fails is skipped. No key past "<prefix>9" is written.
-    void Write(reg::TRegIniFile& r, const std::string& prefix) const;
-};
 
 // The frame's own registry values.
 struct TMainSettings {

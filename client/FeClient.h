@@ -1,0 +1,131 @@
+#pragma once
+// The record client's main window "Kelvodra クライアント　アプリケーション"
+// (TFormClient): its creation with the system root, the registry values, the
+// history menu and the user and entry to open; the first display; reading a
+// client definition into the input panel (the open, execute and read
+// commands and the source choice); the close that stores "Auto.dat", the
+// placement and the history. The start of the whole program is StartMerrow.
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ClientModel.h"
+#include "client/CltPanel.h"
+#include "client/CltReader.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+
+class TFormClient : public QMainWindow {
+    Q_OBJECT
+public:
+    // FormCreate: the registry values, the history menu, the user and entry
+    // (registry, "Auto.dat" in `programDir`, the command line `args`), the
+    // system root and the user folder, Initial.
+    TFormClient(const std::string& programDir, const std::vector<std::string>& args);
+    ~TFormClient() override;
+
+    std::string SysRoot, UserDir;
+    TClientSettings Settings;
+    const TCltDef& Definition() const { return def_; }
+    const TCltPanel& Panel() const { return panel_; }
+    std::string User() const;
+    std::string Entry() const;
+    // The data file of a text source (empty before a definition is read).
+    const std::string& DataFile() const { return dataFile_; }
+
+    void Initial();
+    // Enables or disables together the register button, the three "#"
+    // buttons and the record menu items.
+    void SetButtonEnabled(bool on);
+    // ReadCltSet for the window's user and entry, then the source choice.
+    bool ReadClient(std::string& message);
+    // The execute step: with `fromButton` the layout is read first.
+    bool GoExecClient(bool fromButton, std::string& message);
+    // The commands.
+    void BtExecClick();
+    void BtOpenClick();
+    void BtReadClick();
+    void BtAllDispClick();
+    void RadioDBTypeClick(int index);
+    // Panel i (0..3) of the status bar.
+    void SetPanel(int i, const std::string& text);
+    std::string PanelText(int i) const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildMenus();
+    void BuildControls();
+    void ShowRireki();
+    void FormShow();
+    void FormClose();
+    void ApplyDefinition();
+    void ShowList(const std::vector<std::vector<std::string>>& rows);
+    void UserChanged();
+
+    std::string programDir_;
+    TCltDef def_;
+    TCltPanel panel_;
+    std::string dataFile_;
+    bool shown_ = false, closed_ = false;
+    QLabel* panels_[4] = {};
+    QAction* menuRireki_[10] = {};
+    QAction* menuTouroku_ = nullptr;
+    QAction* menuHenkou_ = nullptr;
+    QAction* menuSakujo_ = nullptr;
+    QAction* menuDebug_ = nullptr;
+    QAction* skipScramble_ = nullptr;
+    QLabel* panelTitle_ = nullptr;
+    QWidget* toolBar_ = nullptr;
+    QTabWidget* pageCon_ = nullptr;
+    QWidget* panelBody_ = nullptr;
+    QWidget* panelSystem_ = nullptr;
+    QStackedWidget* notebook_ = nullptr;
+    QTreeWidget* lView_ = nullptr;
+    QLineEdit* editUser_ = nullptr;
+    QLineEdit* editParm_ = nullptr;
+    QLineEdit* editKEY_ = nullptr;
+    QLineEdit* editKeyText_ = nullptr;
+    QLineEdit* editKeyword_ = nullptr;
+    QLineEdit* editData_ = nullptr;
+    QLineEdit* editPassword_ = nullptr;
+    QLabel* labelPassword_ = nullptr;
+    QLineEdit* editServer_ = nullptr;
+    QLineEdit* editDBFile_ = nullptr;
+    QLineEdit* editDBUser_ = nullptr;
+    QLineEdit* editDBPass_ = nullptr;
+    QWidget* groupTable_ = nullptr;
+    QRadioButton* radioText_ = nullptr;
+    QRadioButton* radioDB_ = nullptr;
+    QToolButton* btTouroku_ = nullptr;
+    QToolButton* btHenkou_ = nullptr;
+    QToolButton* btSakujo_ = nullptr;
+    QToolButton* btConnect_ = nullptr;
+    QToolButton* btKaijo_ = nullptr;
+    QToolButton* btKakidashi_ = nullptr;
+    QWidget* btMatch_[3] = {};
+    QWidget* btYobidashi_ = nullptr;
+    QWidget* btDBKensaku_ = nullptr;
+};
+
+// The program's main window (nullptr before StartMerrow).
+TFormClient* FormClient();
+
+// The start of the record client: the log window (no "抑止(&Y)"; key
+// Common.ini), the record database module, the main window, the settings
+// window, then the main window's first display. `programDir` is where
+// "Auto.dat" lies and the root rule starts.
+TFormClient* StartMerrow(const std::string& programDir, const std::vector<std::string>& args);
+// Frees the windows and the module (the end of a run, or of a test).
+void EndMerrow();

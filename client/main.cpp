@@ -1,0 +1,24 @@
+// Merrow, the record client: the record database module, the main window
+// "Kelvodra クライアント　アプリケーション" and its secondary windows, then the
+// window loop until the main window closes.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "client/FeClient.h"
+#include "platform/fs/Fs.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("Merrow");
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a;
+        if (!pfs::FromDisk(argv[i], a)) a.clear();  // no CP932 form: refused as a name later
+        args.push_back(a);
+    }
+    StartMerrow(pfs::ProgramDir(), args);
+    const int rc = app.exec();
+    EndMerrow();
+    return rc;
+}

@@ -1,5 +1,7 @@
 #include "platform/net/Smtp.h"
 
+#include "platform/net/CurlLoop.h"
+
 #include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -7,21 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <mutex>
 
 namespace pnet {
 
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool IsHostNameChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_';
-}
 
 bool IsPort(const std::string& text, int& port) {
     if (text.empty() || text.size() > 5) return false;
@@ -104,8 +95,7 @@ bool ParseSmtpHost(const std::string& text, std::string& host, int& port, std::s
             hasPort = true;
             portText = text.substr(colon + 1);
         }
-        if (name.empty() || !std::all_of(name.begin(), name.end(),
-                                         [](char c) { return IsHostNameChar(static_cast<unsigned char>(c)); })) {
+        if (!IsPlainHostName(name)) {
             err = "bad SMTP server name: " + text;
             return false;
         }
@@ -165,7 +155,7 @@ struct SmtpCallbacks {
     }
 };
 
-SmtpSession::SmtpSession() { GlobalInit(); }
+SmtpSession::SmtpSession() { CurlGlobalInit(); }
 
 SmtpSession::~SmtpSession() { Close(); }
 

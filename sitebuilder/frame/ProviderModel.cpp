@@ -136,6 +136,7 @@ TProviderModel::TProviderModel() {
     e.trace = [this](const std::string& line) {
         if (!TraceCheckBox) return;
         trace_.push_back(line);
+        ++listsVersion_;
         Changed();
     };
     e.workBegin = [this](pnet::FtpDirection, std::int64_t expected) {
@@ -239,6 +240,7 @@ void TProviderModel::EndCall() {
 void TProviderModel::Dropped() {
     state_ = TProviderState::NotConnected;
     remote_.clear();
+    ++listsVersion_;
     Log(" Disconnected");
     SetStatus("接続解除");
 }
@@ -246,6 +248,7 @@ void TProviderModel::Dropped() {
 void TProviderModel::CloseConnection() {
     session_.Disconnect();
     remote_.clear();
+    ++listsVersion_;
     state_ = TProviderState::NotConnected;
     SetStatus("接続解除");
 }
@@ -343,6 +346,7 @@ void TProviderModel::FillRemote(const std::vector<std::string>& lines) {
         if (!enc::FromUtf8(wire, l.shown)) l.shown = enc::FromUtf8Lossy(wire);
         remote_.push_back(l);
     }
+    ++listsVersion_;
 }
 
 // PWD's folder is already in EditUpFolder; LIST it into the remote list.
@@ -508,6 +512,7 @@ bool TProviderModel::LocalUp() {
 
 void TProviderModel::RefreshLocal() {
     local_.clear();
+    ++listsVersion_;
     std::string err;
     if (!EditCurFolder.empty() && !pfs::ListDir(EditCurFolder, local_, &err)) Log(err);
     Changed();

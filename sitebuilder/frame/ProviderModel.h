@@ -94,6 +94,8 @@ public:
     std::int64_t ProgressMax() const { return progressMax_; }
     std::int64_t ProgressPos() const { return progressPos_; }
     double Speed() const { return speed_; }  // KB/s of the running or last transfer
+    // Grows whenever the remote list, the local list or the trace changes.
+    int ListsVersion() const { return listsVersion_; }
     bool StopPending() const { return stop_; }
     bool DisconnectPending() const { return disconnectAfter_; }
 
@@ -159,6 +161,7 @@ private:
     std::int64_t progressMax_ = 0, progressPos_ = 0, expected_ = 0;
     double speed_ = 0;
     double startSec_ = 0, lastLogSec_ = 0;
+    int listsVersion_ = 0;
     bool inCall_ = false;
     bool stop_ = false;
     bool disconnectAfter_ = false;

@@ -185,8 +185,9 @@ void TFormProvider::BuildControls() {
         listRemote_->addAction(a);
     }
     rb->addWidget(listRemote_, 1);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(2, 1);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(2, 3);
+    split->setSizes({300, 110, 450});
     pages_->addTab(tabTransfer_, ToQt("ファイル転送"));
 
     // ---- "詳細条件" ----

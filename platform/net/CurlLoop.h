@@ -26,4 +26,11 @@ CURLcode RunTransfer(CURLM* multi, CURL* easy, const std::function<void()>& pump
 // digits, "-", "." and "_", or "[" an IPv6 address "]"; not empty.
 bool IsPlainHostName(const std::string& name);
 
+// True when the text holds a control character (below 0x20, or 0x7F).
+bool HasControl(const std::string& text);
+
+// Percent-encodes everything but unreserved URL characters (and "/" with
+// `keepSlash`).
+std::string UrlEncode(const std::string& text, bool keepSlash);
+
 }  // namespace pnet

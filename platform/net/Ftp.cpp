@@ -22,29 +22,6 @@ namespace {
 // session drops it.
 std::mutex gWakeMutex;
 
-bool HasControl(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F) return true;
-    return false;
-}
-
-// Percent-encodes everything but unreserved URL characters and "/".
-std::string UrlEncodePath(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~' || c == '/') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 // The folder named by a 257 answer: the text between the first quote and
 // the next single one, a doubled quote standing for one.
 bool FolderOf257(const std::string& line, std::string& folder) {
@@ -183,7 +160,7 @@ std::string FtpSession::Url(const std::string& wirePath) const {
     std::string url = "ftp://" + host + ":" + std::to_string(port) + "/";
     // A leading "%2F" makes the path absolute rather than relative to the
     // login folder.
-    if (!wirePath.empty() && wirePath[0] == '/') url += "%2F" + UrlEncodePath(wirePath.substr(1));
+    if (!wirePath.empty() && wirePath[0] == '/') url += "%2F" + UrlEncode(wirePath.substr(1), true);
     return url;
 }
 

@@ -26,29 +26,6 @@ bool IsPort(const std::string& text, int& port) {
     return true;
 }
 
-bool HasControl(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F) return true;
-    return false;
-}
-
-// Percent-encodes everything but unreserved URL characters.
-std::string UrlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 bool IsPlainAddress(const std::string& address) {
@@ -176,7 +153,7 @@ bool SmtpSession::Open(const SmtpOptions& options, std::string& err) {
     options_ = options;
     host_ = host;
     port_ = port;
-    url_ = "smtp://" + host + ":" + std::to_string(port) + "/" + UrlEncode(options.heloName);
+    url_ = "smtp://" + host + ":" + std::to_string(port) + "/" + UrlEncode(options.heloName, false);
     return true;
 }
 

@@ -3,13 +3,12 @@
 // handler KEL_FTP_PEER, run by /usr/bin/python3) on a free loopback port,
 // serving a temporary home folder, stopped by its process id. Link
 // kel_ftppeer (KEL_FTP_PEER and the temporary folders); benchmarks use it too.
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "shared/testing/FreePort.h"
+#include "shared/testing/PeerProcess.h"
 #include "shared/testing/TempDir.h"
 
 namespace kel {
@@ -36,28 +35,11 @@ public:
         if (!pproc::Spawn({"/usr/bin/python3", KEL_FTP_PEER, dir_.path(), std::to_string(port_)}, {}, &proc_,
                           &err))
             return false;
-        for (int i = 0; i < 300; ++i) {
-            if (pfs::Exists(dir_ / "ready")) return true;
-            int code = 0;
-            if (proc_.TryWait(code)) {
-                err = "FTP peer ended with " + std::to_string(code);
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        err = "FTP peer did not start";
-        return false;
+        std::string ready;
+        return WaitForPeer(proc_, dir_ / "ready", "FTP peer", ready, err);
     }
 
-    void Stop() {
-        if (!proc_.Valid() || proc_.Ended()) return;
-        int code = 0;
-        proc_.Kill(15);
-        if (!proc_.Wait(5000, code)) {
-            proc_.Kill(9);
-            proc_.Wait(5000, code);
-        }
-    }
+    void Stop() { StopPeer(proc_); }
 
     int Port() const { return port_; }
     // The folder the peer serves (the login folder "/").

@@ -1,5 +1,7 @@
 #include "platform/net/Smtp.h"
 
+#include "platform/net/CurlLoop.h"
+
 #include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -7,21 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <mutex>
 
 namespace pnet {
 
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool IsHostNameChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_';
-}
 
 bool IsPort(const std::string& text, int& port) {
     if (text.empty() || text.size() > 5) return false;
@@ -33,29 +24,6 @@ bool IsPort(const std::string& text, int& port) {
     if (value < 1 || value > 65535) return false;
     port = value;
     return true;
-}
-
-bool HasControl(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F) return true;
-    return false;
-}
-
-// Percent-encodes everything but unreserved URL characters.
-std::string UrlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -104,8 +72,7 @@ bool ParseSmtpHost(const std::string& text, std::string& host, int& port, std::s
             hasPort = true;
             portText = text.substr(colon + 1);
         }
-        if (name.empty() || !std::all_of(name.begin(), name.end(),
-                                         [](char c) { return IsHostNameChar(static_cast<unsigned char>(c)); })) {
+        if (!IsPlainHostName(name)) {
             err = "bad SMTP server name: " + text;
             return false;
         }
@@ -165,7 +132,7 @@ struct SmtpCallbacks {
     }
 };
 
-SmtpSession::SmtpSession() { GlobalInit(); }
+SmtpSession::SmtpSession() { CurlGlobalInit(); }
 
 SmtpSession::~SmtpSession() { Close(); }
 
@@ -186,7 +153,7 @@ bool SmtpSession::Open(const SmtpOptions& options, std::string& err) {
     options_ = options;
     host_ = host;
     port_ = port;
-    url_ = "smtp://" + host + ":" + std::to_string(port) + "/" + UrlEncode(options.heloName);
+    url_ = "smtp://" + host + ":" + std::to_string(port) + "/" + UrlEncode(options.heloName, false);
     return true;
 }
 

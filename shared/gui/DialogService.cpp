@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "shared/gui/QtText.h"
@@ -36,6 +37,14 @@ public:
             case QMessageBox::No: return idNo;
             default: return idCancel;
         }
+    }
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), ToQt(caption), ToQt(prompt),
+                                                   QLineEdit::Normal, ToQt(value), &ok);
+        if (!ok) return false;
+        value = FromQt(text);
+        return true;
     }
     bool OpenFileName(const std::string& caption, const std::string& dir, const std::string& filter,
                       std::string& path) override {
@@ -95,6 +104,17 @@ int TScriptedDialogs::MessageBox(const std::string& text, const std::string& cap
     const int id = answers_.front();
     answers_.pop_front();
     return id;
+}
+
+bool TScriptedDialogs::InputQuery(const std::string& caption, const std::string&, std::string& value) {
+    shown_.push_back(caption);
+    if (texts_.empty()) {
+        unexpected_.push_back(caption);
+        return false;
+    }
+    value = texts_.front();
+    texts_.pop_front();
+    return true;
 }
 
 bool TScriptedDialogs::NextPath(const std::string& caption, std::string& path) {

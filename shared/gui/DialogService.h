@@ -22,6 +22,9 @@ public:
     virtual ~TDialogService() = default;
     // The answer the user gave (idOK, idCancel, idYes, idNo).
     virtual int MessageBox(const std::string& text, const std::string& caption, int flags) = 0;
+    // The input box: true with the text entered (starting from `value`),
+    // false when cancelled.
+    virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
     // True with the chosen path; false when cancelled. `filter` in Qt's form
     // ("画像 (*.jpg *.png)"), `dir` the starting folder or file.
     virtual bool OpenFileName(const std::string& caption, const std::string& dir,
@@ -54,6 +57,8 @@ public:
     ~TScriptedDialogs() override { SetDialogs(nullptr); }
 
     void AnswerNext(int id) { answers_.push_back(id); }
+    // The next input box answers this text.
+    void TextNext(const std::string& text) { texts_.push_back(text); }
     // The next file or folder dialog returns this path (empty: cancel).
     void PathNext(const std::string& path) { paths_.push_back(path); }
     // The next colour dialog answers this colour; ColorCancelNext: cancels.
@@ -64,6 +69,7 @@ public:
     const std::vector<std::string>& Unexpected() const { return unexpected_; }
 
     int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     bool OpenFileName(const std::string& caption, const std::string& dir, const std::string& filter,
                       std::string& path) override;
     bool SaveFileName(const std::string& caption, const std::string& dir, const std::string& filter,
@@ -77,6 +83,7 @@ public:
 private:
     bool NextPath(const std::string& caption, std::string& path);
     std::deque<int> answers_;
+    std::deque<std::string> texts_;
     std::deque<std::string> paths_;
     std::deque<long long> colors_;
     std::vector<std::string> shown_, unexpected_;

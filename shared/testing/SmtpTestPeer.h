@@ -3,15 +3,14 @@
 // recording handler KEL_SMTP_PEER, run by /usr/bin/python3), started on a free
 // port and stopped by its process id. Tests read back what it received.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/encoding/Encoding.h"
 #include "platform/process/Process.h"
 #include "shared/testing/FreePort.h"
+#include "shared/testing/PeerProcess.h"
 #include "shared/testing/TempDir.h"
 
 namespace kel {
@@ -36,32 +35,13 @@ public:
     // Starts the server and waits (at most 15 s) until it listens.
     bool Start(std::string& err) {
         if (!pproc::Spawn({"/usr/bin/python3", KEL_SMTP_PEER, dir_.path()}, {}, &proc_, &err)) return false;
-        for (int i = 0; i < 300; ++i) {
-            const std::string text = ReadBytes(dir_ / "port");
-            if (!text.empty()) {
-                port_ = std::stoi(text);
-                return true;
-            }
-            int code = 0;
-            if (proc_.TryWait(code)) {
-                err = "SMTP peer ended with " + std::to_string(code);
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        err = "SMTP peer did not start";
-        return false;
+        std::string text;
+        if (!WaitForPeer(proc_, dir_ / "port", "SMTP peer", text, err)) return false;
+        port_ = std::stoi(text);
+        return true;
     }
 
-    void Stop() {
-        if (!proc_.Valid() || proc_.Ended()) return;
-        int code = 0;
-        proc_.Kill(15);
-        if (!proc_.Wait(5000, code)) {
-            proc_.Kill(9);
-            proc_.Wait(5000, code);
-        }
-    }
+    void Stop() { StopPeer(proc_); }
 
     int Port() const { return port_; }
     std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }

@@ -246,12 +246,43 @@ std::string FormatDateTime(const std::string& f, TDateTime dt) {
     return out;
 }
 
-std::string DateToStr(TDateTime dt) { return FormatDateTime("yyyy/mm/dd", dt); }
-std::string TimeToStr(TDateTime dt) { return FormatDateTime("hh:nn:ss", dt); }
+namespace {
+
+// "yyyy/mm/dd" and, with `time`, " hh:nn:ss": FormatDateTime's result for
+// those formats, without reading a format (logs write many of them).
+std::string FixedDateTimeText(TDateTime dt, bool date, bool time) {
+    std::string out;
+    out.reserve(20);
+    if (date) {
+        int y, m, d;
+        DecodeDate(dt, y, m, d);
+        AppendZeroPad(out, y, 4);
+        out += '/';
+        AppendZeroPad(out, m, 2);
+        out += '/';
+        AppendZeroPad(out, d, 2);
+    }
+    if (time) {
+        int h, n, s, ms;
+        DecodeTime(dt, h, n, s, ms);
+        if (date) out += ' ';
+        AppendZeroPad(out, h, 2);
+        out += ':';
+        AppendZeroPad(out, n, 2);
+        out += ':';
+        AppendZeroPad(out, s, 2);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string DateToStr(TDateTime dt) { return FixedDateTimeText(dt, true, false); }
+std::string TimeToStr(TDateTime dt) { return FixedDateTimeText(dt, false, true); }
 std::string DateTimeToStr(TDateTime dt) {
     std::int64_t days, ms;
     Split(dt, days, ms);
-    return ms == 0 ? DateToStr(dt) : FormatDateTime("yyyy/mm/dd hh:nn:ss", dt);
+    return FixedDateTimeText(dt, true, ms != 0);
 }
 
 int ExpandTwoDigitYear(int yy) {

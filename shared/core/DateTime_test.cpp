@@ -1,5 +1,7 @@
 #include "shared/core/DateTime.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,15 @@ TEST(DateTime, FormatTokens) {
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.fmt, t), c.out) << c.fmt;
     EXPECT_EQ(DateTimeToStr(EncodeDate(2004, 3, 7)), "2004/03/07");
+    // The short texts agree with their formats, before 1899-12-30 and in
+    // years of fewer than four digits too.
+    for (const TDateTime dt : {t, EncodeDate(1899, 12, 30), EncodeDate(1850, 1, 2) + EncodeTime(23, 59, 59),
+                               EncodeDate(987, 6, 5) + EncodeTime(1, 2, 3), EncodeDate(9999, 12, 31)}) {
+        EXPECT_EQ(DateToStr(dt), FormatDateTime("yyyy/mm/dd", dt)) << dt;
+        EXPECT_EQ(TimeToStr(dt), FormatDateTime("hh:nn:ss", dt)) << dt;
+        EXPECT_EQ(DateTimeToStr(dt), FormatDateTime(dt == std::floor(dt) ? "yyyy/mm/dd" : "yyyy/mm/dd hh:nn:ss", dt))
+            << dt;
+    }
 }
 
 TEST(DateTime, ParsesDatesWithOptionalTime) {

@@ -47,8 +47,15 @@ function(kel_tests name)
     PROPERTIES TIMEOUT 300)
 endfunction()
 
+# The target "programs" builds every program (not the tests): what
+# scripts/run installs.
+if(NOT TARGET programs)
+  add_custom_target(programs)
+endif()
+
 function(kel_program name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  add_dependencies(programs ${name})
 endfunction()

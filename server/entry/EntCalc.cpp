@@ -125,24 +125,24 @@ bool FieldEnzan(const TRunState& rs, const std::string& expression, std::string&
                 std::string& value) {
     std::string text;
     if (!ConvField(rs, expression, text)) {
-        message = "演算エラー" + expression;
+        message = "演算エラー";
         LogLine("演算NG");
         return false;
     }
     if (text.empty()) {
-        message = "演算エラー" + expression;
+        message = "演算エラー";
         return false;
     }
     pexpr::TParser parser;
     std::string detail;
     if (!parser.SetExpression(text, detail)) {
-        message = "演算エラー" + text;
+        message = "演算エラー";
         LogLine("演算NG " + detail);
         return false;
     }
     double result = 0;
     if (!parser.Value(result, detail)) {
-        message = "演算エラー" + text;
+        message = "演算エラー";
         LogLine("演算NG " + detail);
         return false;
     }
@@ -252,8 +252,11 @@ bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string&
             row[FM_VALUE] = result;
             value = result;
         } else {
-            LogLine("  演算エラー(EnzanCheckEntry) " + why);
-            if (attr == "300") value = ReceiveOutValue(rs, item, expression);
+            LogLine("  演算エラー(EnzanCheckEntry) " + why + " " + expression);
+            // A "+" joins the texts of its items; any other expression that
+            // fails shows the fixed text, never the expression with values.
+            if (attr == "300")
+                value = JPos("+", expression) > 0 ? ReceiveOutValue(rs, item, expression) : std::string("演算エラー");
         }
     }
     value = JTrim(value);

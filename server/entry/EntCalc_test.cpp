@@ -71,9 +71,10 @@ TEST_F(EntCalcTest, FieldEnzanAndItsErrors) {
         {"$01 + $02", true, "7.5"},
         {"$1+$2", true, "7.5"},
         {"$1*$2/3", true, "4.5"},
-        {"$1/$3", false, "演算エラー3/0"},
-        {"$1+", false, "演算エラー3+"},
-        {"$+1", false, "演算エラー$+1"},
+        // The message is the fixed text: the expression holds the values.
+        {"$1/$3", false, "演算エラー"},
+        {"$1+", false, "演算エラー"},
+        {"$+1", false, "演算エラー"},
         {"1/3", true, "0.333333333333333"},
     };
     for (const auto& c : cases) {
@@ -117,7 +118,7 @@ TEST_F(EntCalcTest, CalculationPassAndPermission) {
     EXPECT_EQ(rs.arForm[3][FM_VALUE], "7.5");
     EXPECT_EQ(rs.arForm[4][FM_VALUE], "15");  // sees item 3's new value
     EXPECT_EQ(rs.arForm[5][FM_VALUE], "2004/03/05");
-    EXPECT_EQ(rs.arForm[6][FM_VALUE], "$1/0");  // failed: ReceiveOutValue of a text without "+"
+    EXPECT_EQ(rs.arForm[6][FM_VALUE], "演算エラー");  // failed, and no "+" to join texts
     EXPECT_EQ(rs.arForm[7][FM_VALUE], "$1+1");
     EXPECT_TRUE(rs.calc.summing);
     EXPECT_EQ(HtmlBuffer(), "");

@@ -56,11 +56,11 @@ TEST_F(GoldenTest, ThreeRecordsWithTextMemoCheckAndSubmit) {
     EXPECT_TRUE(InOrder(out, {"Name=\"REC:1-0001\"", "Name=\"REC:1-0002\"", "Name=\"REC:1-0003\""}));
     EXPECT_EQ(Count(out, "value=\"送信\""), 3);
     EXPECT_EQ(Count(out, " Checked>"), 2);
-    // Record values pass the strict filter: no script, quotes escaped, the
+    // Record values are text: every tag and "&" escaped, quotes too, the
     // trail byte 0x5C of "ソ表" untouched.
     EXPECT_EQ(out.find("<script>"), std::string::npos);
-    EXPECT_NE(out.find("&LT;script&GT;x()&LT;/script&GT;"), std::string::npos);
-    EXPECT_NE(out.find("Value=\"&quot;引用&quot; & 記号\""), std::string::npos);
+    EXPECT_NE(out.find("&lt;b&gt;太字&lt;/b&gt;&lt;script&gt;x()&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(out.find("Value=\"&quot;引用&quot; &amp; 記号\""), std::string::npos);
     EXPECT_NE(out.find(">ソ表</TextArea>"), std::string::npos);
 }
 

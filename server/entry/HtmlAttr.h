@@ -11,4 +11,14 @@ namespace quillet {
 // leave its attribute and a value sent back by the form arrives unchanged.
 std::string AttrQuote(const std::string& text);
 
+// A value that came from a record or a request, as the run holds it: HTML-
+// escaped (HtmlEscape), and "$" and "%" as the character references "&#36;"
+// and "&#37;", so the value reads as text wherever it lands (an element, an
+// attribute, a TEXTAREA, a calculated cell) and no variable pass of the run
+// finds a variable in it. Its line-break marks "<BR>" stay marks.
+std::string DataText(const std::string& value);
+
+// Whether a working value (DataText) is the choice `choice` of the design.
+bool SameChoice(const std::string& working, const std::string& choice);
+
 }  // namespace quillet

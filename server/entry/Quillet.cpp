@@ -5,6 +5,7 @@
 
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
+#include "server/entry/HtmlAttr.h"
 #include "server/entry/ListTable.h"
 #include "server/entry/RecCommon.h"
 #include "server/entry/RecordEngine.h"
@@ -143,7 +144,8 @@ bool ReadRecordFile(TRunState& rs, const std::string& name, std::string& message
         GetToken("REC:", rest);
         std::string first = GetToken("-", rest);
         std::string second = GetToken("\t", rest);
-        rs.recValue[i] = rest;
+        // A posted value: text, as a record's value is.
+        rs.recValue[i] = DataText(rest);
         int a = 0, b = 0;
         if (TryStrToInt(first, a)) {
             rs.recFirst[i] = a;
@@ -248,7 +250,7 @@ void SetParmValue(TRunState& rs, int item) {
         LogLine("Error パラメータ変数 " + LogSafeValue(rs, item, value));
         return;
     }
-    row[FM_VALUE] = Arg(rs, n);
+    row[FM_VALUE] = DataText(Arg(rs, n));
     row[FM_REQ] = row[FM_VALUE];
 }
 

@@ -65,9 +65,10 @@ TEST_F(QuilletCalcTest, CalculatedColumn) {
     kel::WriteBytes(dataDir + "/shop.dat", "0001\t120\t3\r\n0002\t1.5\t4\r\n0003\tabc\t2\r\n");
     const std::string out = Run(Args());
     Golden("calc_column.htm", out);
-    // A text that is no number leaves the expression unevaluated.
+    // A text that is no number fails the calculation: the fixed text shows,
+    // never the expression with the record's values in it.
     EXPECT_EQ(Rows(out), (std::vector<std::string>{"0001<br>120<br>3<br><b>360</b>", "0002<br>1.5<br>4<br><b>6</b>",
-                                                   "0003<br>abc<br>2<br><b>abc * $03</b>"}));
+                                                   "0003<br>abc<br>2<br><b>演算エラー</b>"}));
 }
 
 TEST_F(QuilletCalcTest, SumsFooter) {

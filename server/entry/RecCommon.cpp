@@ -5,6 +5,7 @@
 
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
+#include "server/entry/HtmlAttr.h"
 #include "server/entry/ListTable.h"
 #include "server/entry/RecordEngine.h"
 #include "server/entry/Tag.h"
@@ -162,7 +163,7 @@ int SortDataFile(TRunState& rs, const std::string& path, std::string& message) {
         bool tableOpen = false;
         for (std::size_t m = start; m < end; ++m) {
             const std::string next = m + 1 < end ? keys[m + 1] : std::string();
-            DealRec(rs, keys[m], next, FilterKinshiTagStrict(rs.kinshiLevel, lines[m]), tableOpen);
+            DealRec(rs, keys[m], next, DataText(lines[m]), tableOpen);
             if (!ls.recFooter.empty() && !next.empty() && next != keys[m]) AddHtmlLine(ls.recFooter);
         }
         if (start >= end) WriteForm(rs);

@@ -12,6 +12,7 @@
 #include "server/entry/TableLayout.h"
 #include "server/entry/Tag.h"
 #include "server/entry/WbPreview.h"
+#include "shared/core/CompareText.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
@@ -442,29 +443,31 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         if (!TryStrToInt(keyView, k)) {
             const std::string key(keyView);
             LogLine("  KEY無しファイル :" + key);
-            DealRec(rs, key, std::string(), FilterKinshiTagStrict(rs.kinshiLevel, line), tableOpen);
+            DealRec(rs, key, std::string(), DataText(line), tableOpen);
             written = true;
             continue;
         }
         kmax = std::max(kmax, k);
         if (!ascending && b != -1 && !on) kmax = std::min(kmax, b);
 
-        // The key window (keys compared as texts).
+        // The key window, keys ordered as the record file is (CompareTextCI:
+        // 10000 after 9999).
         const std::string_view sysKey(rs.sys_key);
+        const int c = CompareTextCI(keyView, sysKey);
         bool accept = false, stop = false;
         if (ascending) {
             if (on) {
-                accept = keyView < sysKey;
+                accept = c < 0;
                 stop = !accept;
             } else {
-                accept = keyView >= sysKey || sysKey == "-1";
+                accept = c >= 0 || sysKey == "-1";
             }
         } else {
             if (on) {
-                accept = keyView > sysKey;
+                accept = c > 0;
                 stop = !accept;
             } else {
-                accept = keyView <= sysKey || sysKey == "-1";
+                accept = c <= 0 || sysKey == "-1";
             }
         }
         if (!accept && !stop) continue;
@@ -523,7 +526,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         const std::string key = FirstField(slot.line);
         const std::string next =
             m + 1 < order.size() ? FirstField(slots[static_cast<std::size_t>(order[m + 1])].line) : std::string();
-        DealRec(rs, key, next, FilterKinshiTagStrict(rs.kinshiLevel, slot.line), tableOpen);
+        DealRec(rs, key, next, DataText(slot.line), tableOpen);
         written = true;
         if (!ls.recFooter.empty() && !next.empty() && next != key) AddHtmlLine(ls.recFooter);
     }

@@ -160,7 +160,7 @@ TEST_F(RecordEngineTest, RecordLinesAreFilteredAndFootersWritten) {
     const std::string& out = HtmlBuffer();
     EXPECT_NE(out.find("<b>ok</b>\r"), std::string::npos);  // record header item
     EXPECT_EQ(out.find("<script"), std::string::npos);
-    EXPECT_NE(out.find("Name=\"REC:2-0001\" Value=\"&LT;script&GT;x()&LT;/script&GT;&quot;a\""), std::string::npos) << out;
+    EXPECT_NE(out.find("Name=\"REC:2-0001\" Value=\"&lt;script&gt;x()&lt;/script&gt;&quot;a\""), std::string::npos) << out;
     EXPECT_NE(out.find("Name=\"REC:2-k&quot;ey\" Value=\"c\""), std::string::npos);  // a key cannot leave its attribute
     EXPECT_NE(out.find("<Input type=submit name=\"Submit:next-0001\" value=\"次のページ\">\r"), std::string::npos);
     EXPECT_NE(out.find("<Input type=Hidden Name=\"SYSREC\" Value=\"-0001\">\r"), std::string::npos);

@@ -79,6 +79,14 @@ bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
     if (row[FM_KANREN] == "-1" || row[FM_HIDE] == "on" || row[FM_LINK] == "on") return false;
     const int only = StrToIntDef(row[FM_FILE], 1);
     if ((only == 2 && rs.list.recKind == REC_REFERENCE) || (only == 3 && rs.list.recKind == REC_ROOT)) return false;
+    // A posted value of the item (the record file of a post the front
+    // program renders again) shows in place of the stored one.
+    const std::string& kind = row[FM_TYPE];
+    std::string posted;
+    if (!Secret(row) && rs.recordFileArg != "-0" && !rs.recordFileArg.empty() &&
+        (kind == "Text" || kind == "Memo" || kind == "Select" || kind == "RdGrp") &&
+        SearchItemRecord(rs, ChangeMotoNumber(rs, index), RecordSuffix(rs), posted))
+        row[FM_REQ] = posted;
     if (row[FM_ZOKUSEI] != "453" && !row[FM_REQ].empty()) {
         row[FM_VALUE] = row[FM_REQ];
         if (!Secret(row)) LogLine("   Request 入力(30Byte) :" + JCopy(row[FM_REQ], 1, 30));

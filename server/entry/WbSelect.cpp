@@ -125,7 +125,7 @@ void OptionWrite(TRunState& rs, int index, const std::string& selIn) {
         const std::string& v = row[FM_VALUE];
         const std::string& alias = row[FM_KANREN];
         std::string mark;
-        if (sel == v || (!alias.empty() && sel == alias)) {
+        if (SameChoice(sel, v) || (!alias.empty() && SameChoice(sel, alias))) {
             mark = "Selected";
         } else if (sel.empty() && firstByDefault) {
             mark = "Selected";
@@ -226,7 +226,7 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
         for (int k = 1; k < n; ++k) GetToken("\t", line);
         const std::string v = GetToken("\t", line);
         // Only the first matching choice is marked.
-        const bool mark = !marked && (v == row[FM_REQ] || v.empty() || v == rs.wb.glSelData);
+        const bool mark = !marked && (SameChoice(row[FM_REQ], v) || v.empty() || SameChoice(rs.wb.glSelData, v));
         marked = marked || mark;
         ++count;
         // A data file can be a record file that visitors fill: its choices
@@ -273,7 +273,7 @@ bool ModuleSubEntry(TRunState& rs, int index, const std::string& name) {
         const std::string initial = GetToken("\t", line);
         if (v.empty()) continue;
         if (!initial.empty()) LogLine("initSel:" + initial);
-        const bool mark = v == row[FM_REQ] || (row[FM_REQ].empty() && initial == "on");
+        const bool mark = SameChoice(row[FM_REQ], v) || (row[FM_REQ].empty() && initial == "on");
         if (kind == "Option") AddData(std::string("<Option") + (mark ? " SELECTED" : "") + ">" + v + kCRLF);
     }
     AddData("</SELECT>");
@@ -297,7 +297,7 @@ bool DataDirList(TRunState& rs, int index) {
         std::string base = file;
         const std::size_t dot = base.find('.');
         if (dot != std::string::npos) base.erase(dot);
-        const bool mark = base == row[FM_REQ] || base == rs.wb.glSelData;
+        const bool mark = SameChoice(row[FM_REQ], base) || SameChoice(rs.wb.glSelData, base);
         AddData(std::string("<Option") + (mark ? " SELECTED" : "") + ">" + base + kCRLF);
     }
     AddData("</SELECT>");

@@ -2,9 +2,11 @@
 // table, the thread page, and a post written to the board files followed by
 // Ambrel's re-sort of the post file (see Front.h).
 #include <algorithm>
+#include <ctime>
 
 #include "platform/fs/Fs.h"
 #include "server/front/Board.h"
+#include "server/front/FormToken.h"
 #include "server/board/BoardCommon.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/HtmlTag.h"
@@ -126,18 +128,19 @@ bool ResortPostFile(const TServerSettings& settings, const std::string& user,
 }
 
 std::string PageHead(const std::string& title, const std::string& statusLine) {
-    std::string page = "<html><head><meta charset=\"Shift_JIS\"><title>" + HtmlEscape(title) +
-                       "</title></head>\r\n<body>\r\n<h1>" + HtmlEscape(title) + "</h1>\r\n";
+    std::string page = PageStart(title) + "<body>\r\n<h1>" + HtmlEscape(title) + "</h1>\r\n";
     if (!statusLine.empty()) page += "<p class=\"status\">" + HtmlEscape(statusLine) + "</p>\r\n";
     return page;
 }
 
-// The post form: with a title field for a new thread.
+// The post form: with a title field for a new thread; a fresh one-time
+// token; every field with its label.
 std::string PostForm(bool newThread) {
-    std::string form = "<form method=post accept-charset=\"Shift_JIS\">\r\n";
-    if (newThread) form += "<p>表題 <input name=\"Title\" size=\"40\"></p>\r\n";
-    form += "<p>名前 <input name=\"Name\" size=\"20\"></p>\r\n"
-            "<p><textarea name=\"Body\" rows=\"5\" cols=\"60\"></textarea></p>\r\n"
+    std::string form = "<form method=post accept-charset=\"Shift_JIS\">\r\n<input type=hidden name=\"" +
+                       std::string(kTokenField) + "\" value=\"" + NewFormToken(std::time(nullptr)) + "\">\r\n";
+    if (newThread) form += "<p><label>表題 <input name=\"Title\" size=\"40\"></label></p>\r\n";
+    form += "<p><label>名前 <input name=\"Name\" size=\"20\"></label></p>\r\n"
+            "<p><label>本文<br><textarea name=\"Body\" rows=\"5\" cols=\"60\"></textarea></label></p>\r\n"
             "<p><input type=submit name=\"Post\" value=\"";
     form += newThread ? "新しいスレッドを作る" : "返信する";
     form += "\"></p>\r\n</form>\r\n";
@@ -154,6 +157,7 @@ void ServeBoardPage(const TServerSettings& settings, const std::string& user,
         ErrorPage(status, message, response);
         return;
     }
+    response.headers.clear();
     response.status = 200;
     response.body = PageHead(target.board, statusLine) + table + PostForm(true) + "</body></html>\r\n";
 }
@@ -164,12 +168,14 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
     const std::string base = pfs::Join(target.dataDir, target.board);
     const std::string threadPath = ThreadFilePath(base, target.thread);
     std::string data, index, err;
+    const std::string cgi = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
+    const std::string boardPage = BoardAddress(cgi, user, target.board);
     if (!pfs::IsFile(threadPath)) {
-        ErrorPage(404, "スレッドが見つかりません: " + target.board + ZeroPad(target.thread, 4), response);
+        ErrorPage(404, "スレッドが見つかりません: " + target.board + ZeroPad(target.thread, 4), response, boardPage);
         return;
     }
     if (!pfs::ReadFile(threadPath, data, &err)) {
-        ErrorPage(500, "スレッドを読めません: " + target.board + ZeroPad(target.thread, 4), response);
+        ErrorPage(500, "スレッドを読めません: " + target.board + ZeroPad(target.thread, 4), response, boardPage);
         return;
     }
     std::string title;
@@ -179,10 +185,8 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
             if (IndexLineNumber(line, rest) == target.thread) title = FieldOf(SplitTabs(rest), 1);
         }
     }
-    const std::string cgi = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
     std::string page = PageHead(title.empty() ? target.board + ZeroPad(target.thread, 4) : title, statusLine);
-    page += "<p><a href=\"" + HtmlEscape(cgi + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(target.board + kInfo)) +
-            "\">スレッド一覧</a></p>\r\n<dl class=\"posts\">\r\n";
+    page += "<p><a href=\"" + HtmlEscape(boardPage) + "\">スレッド一覧</a></p>\r\n<dl class=\"posts\">\r\n";
     for (const std::string& line : SplitLines(data)) {
         const std::vector<std::string> f = SplitTabs(line);
         if (line.empty()) continue;
@@ -191,12 +195,19 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
     }
     page += "</dl>\r\n" + PostForm(false) + "</body></html>\r\n";
     response.status = 200;
+    response.headers.clear();
     response.body = page;
 }
 
 }  // namespace
 
 std::string BoardPostFileName(const std::string& board) { return board + ".posts"; }
+
+std::string BoardAddress(const std::string& cgi, const std::string& user, const std::string& board, int thread) {
+    std::string address = cgi + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(board + kInfo);
+    if (thread > 0) address += "&Val=DATA!" + UrlEncode(board) + ZeroPad(thread, 4);
+    return address;
+}
 
 bool FindBoardTarget(const TServerSettings& settings, const std::string& user,
                      const std::string& entry, const std::vector<TField>& query,
@@ -336,21 +347,48 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
 void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& request,
                         const std::string& user, const TBoardTarget& target,
                         const std::vector<TField>& fields, TCgiResponse& response) {
+    const std::string cgi = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
+    const std::string page = BoardAddress(cgi, user, target.board, target.thread);
     std::string statusLine, button;
     if (request.method == "POST" && FindField(fields, "Post", button)) {
         TBoardPost post;
+        std::string token;
         FindField(fields, "Title", post.title);
         FindField(fields, "Name", post.name);
         FindField(fields, "Body", post.body);
+        FindField(fields, kTokenField, token);
         post.date = FormatDateTime("yyyy/mm/dd hh:nn:ss", Now());
         int thread = 0, status = 500;
         std::string message;
-        auto resort = [&](std::string& m) { return ResortPostFile(settings, user, target, m); };
-        if (!WriteBoardPost(target, post, resort, thread, status, message)) {
-            ErrorPage(status, message, response);
+        if (post.title.size() + post.name.size() + post.body.size() > kMaxBoardPost) {
+            ErrorPage(413, "投稿が長すぎます (" + std::to_string(kMaxBoardPost / 1024) + " KB まで)", response, page);
             return;
         }
-        statusLine = target.thread == 0 ? "スレッドを作りました: " + ZeroPad(thread, 4) : "返信しました";
+        const std::string indexPath = pfs::Join(target.dataDir, target.board + ".dat");
+        const std::string tokenPath = UsedTokenPath(settings.ROOT, user, target.board + ".dat");
+        bool already = false;
+        if (!FormTokenValid(token, std::time(nullptr))) {
+            statusLine = "この投稿は受け付けられません (フォームが古いか、受付番号がありません)。もう一度投稿してください。";
+        } else if (!ClaimFormToken(indexPath, tokenPath, token, already, status, message)) {
+            if (!already) {
+                ErrorPage(status, message, response, page);
+                return;
+            }
+            statusLine = "この投稿はすでに受け付けています。";
+        } else {
+            auto resort = [&](std::string& m) { return ResortPostFile(settings, user, target, m); };
+            if (!WriteBoardPost(target, post, resort, thread, status, message)) {
+                ReleaseFormToken(indexPath, tokenPath, token);
+                ErrorPage(status, message, response, page);
+                return;
+            }
+            SeeOther(page + (target.thread == 0 ? "&Done=T-" : "&Done=R-") + ZeroPad(thread, 4), response);
+            return;
+        }
+    } else {
+        std::vector<TField> query;
+        std::string done, code, key, m;
+        if (ParseFormFields(request.query, query, m) && FindField(query, "Done", done)) DoneLine(done, code, key, statusLine);
     }
     if (target.thread == 0) ServeBoardPage(settings, user, target, statusLine, response);
     else ServeThreadPage(settings, request, user, target, statusLine, response);

@@ -38,6 +38,14 @@ constexpr int kMaxThread = 999;
 // How long a board program may run (milliseconds).
 constexpr int kBoardWaitMs = 30000;
 
+// The longest post (title, name and body together, bytes).
+constexpr std::size_t kMaxBoardPost = 16 * 1024;
+
+// The board page's address ("?Parm=<user>!<board>Info"), or a thread page's
+// ("&Val=DATA!<board>NNNN") when `thread` is above 0.
+std::string BoardAddress(const std::string& cgi, const std::string& user, const std::string& board,
+                         int thread = 0);
+
 // The post file of a board: <board>.posts.
 std::string BoardPostFileName(const std::string& board);
 

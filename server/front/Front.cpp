@@ -1,10 +1,16 @@
 #include "server/front/Front.h"
 
 #include <sys/random.h>
+
+#include <algorithm>
+#include <ctime>
 #include <unistd.h>
 
 #include "platform/encoding/Encoding.h"
 #include "server/front/Board.h"
+#include "server/front/FormToken.h"
+#include "server/front/PostCheck.h"
+#include "shared/core/CompareText.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "shared/core/HtmlTag.h"
@@ -83,22 +89,24 @@ bool SafeKey(const std::string& key) {
 
 }  // namespace
 
-std::string RandomName(const std::string& suffix) {
-    unsigned char bytes[12];
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+std::string RandomHex(std::size_t count) {
+    std::vector<unsigned char> bytes(count);
+    if (getrandom(bytes.data(), count, 0) != static_cast<ssize_t>(count)) {
         // Falls back on the process id and the clock; still unique per request.
         const unsigned long v = static_cast<unsigned long>(getpid()) * 2654435761UL ^
                                 static_cast<unsigned long>(std::time(nullptr));
-        for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(v >> (i % 8 * 8));
+        for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(v >> (i % 8 * 8));
     }
     static const char* hex = "0123456789abcdef";
-    std::string name = "Mordaunt-";
+    std::string text;
     for (unsigned char b : bytes) {
-        name += hex[b >> 4];
-        name += hex[b & 15];
+        text += hex[b >> 4];
+        text += hex[b & 15];
     }
-    return name + suffix;
+    return text;
 }
+
+std::string RandomName(const std::string& suffix) { return "Mordaunt-" + RandomHex(12) + suffix; }
 
 namespace {
 
@@ -283,6 +291,12 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
         if (f.size() > 1) el.kind = f[1];
         if (f.size() > 6) el.attr = f[6];
         el.shown = !((f.size() > 11 && f[11] == "on") || (f.size() > 12 && f[12] == "on"));
+        el.cols = f;
+        if (el.attr == "820") {
+            int n = 30;
+            info.pageSize = f.size() > 3 && TryStrToInt(f[3], n) ? n : 30;
+            info.pageMode = f.size() > 2 && f[2] == "on";
+        }
         info.lines.push_back(el);
     }
 
@@ -440,10 +454,15 @@ std::vector<std::string> BuildQuilletArgs(const TQuilletCall& c) {
 
 // ---- The request as a whole --------------------------------------------------------
 
+
 std::string TCgiResponse::Text() const {
-    return "Status: " + std::to_string(status) + " " + StatusText(status) +
-           "\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n\r\n" +
-           body;
+    std::string text = "Status: " + std::to_string(status) + " " + StatusText(status) +
+                       "\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n"
+                       "X-Content-Type-Options: nosniff\r\n"
+                       "Content-Security-Policy: object-src 'none'; base-uri 'none'; form-action 'self'; "
+                       "frame-ancestors 'self'\r\n";
+    for (const auto& h : headers) text += h.first + ": " + h.second + "\r\n";
+    return text + "\r\n" + body;
 }
 
 const std::vector<std::string>& QuilletEnvNames() {
@@ -455,20 +474,92 @@ const std::vector<std::string>& QuilletEnvNames() {
     return names;
 }
 
-void ErrorPage(int status, const std::string& message, TCgiResponse& response) {
+std::string PageStart(const std::string& title) {
+    return "<html><head><meta charset=\"Shift_JIS\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
+           HtmlEscape(title) + "</title></head>\r\n";
+}
+
+void ErrorPage(int status, const std::string& message, TCgiResponse& response, const std::string& back) {
     response.status = status;
-    response.body = "<html><head><meta charset=\"Shift_JIS\"><title>エラー</title></head>\r\n"
-                    "<body>\r\n<h1>エラー</h1>\r\n<p>" +
-                    HtmlEscape(message) + "</p>\r\n</body></html>\r\n";
+    response.headers.clear();
+    if (status == 405) response.headers.emplace_back("Allow", "GET, HEAD, POST");
+    if (status == 503) response.headers.emplace_back("Retry-After", "5");
+    response.body = PageStart("エラー") + "<body>\r\n<h1>エラー</h1>\r\n<p>" + HtmlEscape(message) + "</p>\r\n";
+    if (!back.empty()) response.body += "<p><a href=\"" + HtmlEscape(back) + "\">戻る</a></p>\r\n";
+    response.body += "</body></html>\r\n";
+}
+
+void SeeOther(const std::string& location, TCgiResponse& response) {
+    response.status = 303;
+    response.headers = {{"Location", location}};
+    response.body = PageStart("See Other") + "<body><p><a href=\"" + HtmlEscape(location) +
+                    "\">次へ</a></p></body></html>\r\n";
+}
+
+bool DoneLine(const std::string& done, std::string& code, std::string& key, std::string& line) {
+    const std::size_t dash = done.find('-');
+    if (dash == std::string::npos) return false;
+    code = done.substr(0, dash);
+    key = done.substr(dash + 1);
+    if (key.empty() || key.size() > 64) return false;
+    for (char c : key)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    if (code == "1") line = "登録完了 : No." + key;
+    else if (code == "18") line = "変更完了 : No." + key;
+    else if (code == "8") line = "削除完了 : No." + key;
+    else if (code == "T") line = "スレッドを作りました: " + key;
+    else if (code == "R") line = "返信しました: " + key;
+    else return false;
+    return true;
+}
+
+std::string PageResumeKey(const TEntryInfo& info, const std::string& key) {
+    if (info.pageMode || info.pageSize < 1) return "-1";
+    std::string data;
+    if (!pfs::ReadFile(info.dataPath, data)) return "-1";
+    std::vector<std::string> keys;
+    for (const std::string& line : SplitLines(data)) {
+        const std::string k = line.substr(0, line.find('\t'));
+        if (!k.empty()) keys.push_back(k);
+    }
+    const bool descending = info.recOrder == "881";
+    auto before = [descending](const std::string& a, const std::string& b) {
+        const int c = CompareTextCI(a, b);
+        return descending ? c > 0 : c < 0;
+    };
+    std::sort(keys.begin(), keys.end(), before);
+    if (keys.empty()) return "-1";
+    std::size_t at = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key, before) - keys.begin());
+    if (at >= keys.size()) at = keys.size() - 1;
+    const std::size_t start = at / static_cast<std::size_t>(info.pageSize) * static_cast<std::size_t>(info.pageSize);
+    return start == 0 ? std::string("-1") : keys[start];
+}
+
+bool IsVisitorForm(const TEntryInfo& info) {
+    bool registers = false;
+    for (const TEntryLine& line : info.lines) {
+        if (line.kind != "Submit") continue;
+        if (line.attr == "18" || line.attr == "8") return false;
+        if (line.attr == "1") registers = true;
+    }
+    return registers;
 }
 
 namespace {
 
-// Runs Quillet for the call and wraps its output in the page. `status` is a
-// line shown above the form (a record write's message), or empty.
+// What a page shows above its form.
+struct TPageNotes {
+    std::string statusLine;             // a write's result or why nothing was written
+    std::vector<std::string> errors;    // refused values
+};
+
+// Runs Quillet for the call and wraps its output in the page: the notes
+// (escaped) above the form, whose first submit control is an invisible,
+// disabled default button (Enter in a field submits nothing) and which
+// carries a fresh one-time token.
 void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQuilletCall call,
-                const std::string& recordText, const std::string& statusLine,
-                TCgiResponse& response) {
+                const std::string& recordText, const TPageNotes& notes, TCgiResponse& response) {
     const std::string tmpDir = pfs::Join(settings.ROOT, "Tmp");
     call.outName = RandomName(".htm");
     const std::string outPath = pfs::Join(tmpDir, call.outName);
@@ -499,11 +590,19 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
         return;
     }
     response.status = 200;
-    response.body = "<html><head><meta charset=\"Shift_JIS\"><title>" + HtmlEscape(call.entry) +
-                    "</title></head>\r\n<body>\r\n";
-    if (!statusLine.empty())
-        response.body += "<p class=\"status\">" + HtmlEscape(statusLine) + "</p>\r\n";
+    response.headers.clear();
+    response.body = PageStart(call.entry) + "<body>\r\n";
+    if (!notes.statusLine.empty())
+        response.body += "<p class=\"status\">" + HtmlEscape(notes.statusLine) + "</p>\r\n";
+    if (!notes.errors.empty()) {
+        response.body += "<ul class=\"errors\">\r\n";
+        for (const std::string& e : notes.errors) response.body += "<li>" + HtmlEscape(e) + "</li>\r\n";
+        response.body += "</ul>\r\n";
+    }
     response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n";
+    response.body += "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"
+                     "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +
+                     NewFormToken(std::time(nullptr)) + "\">\r\n";
     response.body += fragment;
     response.body += "</form>\r\n</body></html>\r\n";
 }
@@ -518,10 +617,12 @@ int WriteStatus(TTextDBResult result) {
     }
 }
 
-// Writes the record the button asks for. False with an HTTP status and a
+// Writes the record the button asks for; `writtenKey` receives the key of
+// the record written (a register's new key). False with an HTTP status and a
 // message when the write is refused (the data file then is unchanged).
 bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::string& action,
-                 const std::vector<TField>& fields, int& status, std::string& message) {
+                 const std::vector<TField>& fields, std::string& writtenKey, int& status,
+                 std::string& message) {
     const int descending = info.recOrder == "881" ? 1 : 0;
     SetTextDBCount(0);
     if (!InitialTextDB(0, 1, 1, info.dataPath, message)) {
@@ -530,32 +631,42 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
     }
     SetTextDBFileOrder(descending);
     TTextDBResult result = TTextDBResult::Failed;
+    bool tooLong = false;
+    auto bounded = [&](const std::string& line, std::string& m) {
+        if (line.size() <= kMaxRecordLine) return true;
+        tooLong = true;
+        m = "レコードが長すぎます (" + std::to_string(kMaxRecordLine) + " バイトまで)";
+        return false;
+    };
     if (action == "1") {
         // The key is chosen under the same hold of the lock as the insert, so
         // two registers at once get different keys.
         int keyNumber = 0;
         InsertTextDBNext(
             0, descending,
-            [&](int n, std::string& line, std::string&) {
+            [&](int n, std::string& line, std::string& m) {
                 line = BuildRecordLine(info, fields, button.hasKey, button.key, ZeroPad(n, 4), nullptr);
-                return true;
+                return bounded(line, m);
             },
             keyNumber, message, &result);
+        writtenKey = ZeroPad(keyNumber, 4);
     } else if (action == "18") {
         // The stored record is read, merged and written under one hold of the
         // lock, so a writer in between cannot have its edits overwritten.
         ChangeTextDBWith(
             0, descending, button.key,
-            [&](const std::string& stored, std::string& line, std::string&) {
+            [&](const std::string& stored, std::string& line, std::string& m) {
                 line = BuildRecordLine(info, fields, true, button.key, button.key, &stored);
-                return true;
+                return bounded(line, m);
             },
             message, &result);
+        writtenKey = button.key;
     } else {
         UpdateTextDB(0, kTextDBDelete, descending, button.key, "", message, &result);
+        writtenKey = button.key;
     }
     if (result == TTextDBResult::Ok) return true;
-    status = WriteStatus(result);
+    status = tooLong ? 413 : WriteStatus(result);
     return false;
 }
 
@@ -617,7 +728,9 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     int status = 0;
     TBoardTarget board;
     if (FindBoardTarget(settings, user, entry, query, board, status, message)) {
-        if (status != 0) ErrorPage(status, message, response);
+        if (status != 0)
+            ErrorPage(status, message, response,
+                      BoardAddress(settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY, user, board.board));
         else HandleBoardRequest(settings, request, user, board, fields, response);
         return;
     }
@@ -634,39 +747,81 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     call.entry = entry;
     call.dataName = info.dataName;
     call.recOrder = info.recOrder;
+    const std::string self = call.cgiPath + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(entry);
+    // A visitor's form lists no records: its resume key lies past every key.
+    const bool visitorForm = IsVisitorForm(info);
+    const std::string formOnlyKey = info.recOrder == "881" ? "0" : "99999999999";
+    if (visitorForm) call.resumeKey = formOnlyKey;
 
     TButton button;
     if (!FindButton(fields, button, message)) {
-        ErrorPage(400, message, response);
+        ErrorPage(400, message, response, self);
         return;
     }
-    std::string statusLine, recordText;
+    TPageNotes notes;
+    std::string recordText;
     if (button.nextPage) {
         if (!NextResumeKey(button.key, info.recOrder, StrToIntDef(call.sortField1, 0), call.resumeKey)) {
-            ErrorPage(400, "次のページのキーが正しくありません: " + button.key, response);
+            ErrorPage(400, "次のページのキーが正しくありません: " + button.key, response, self);
             return;
         }
+        if (visitorForm) call.resumeKey = formOnlyKey;
     } else if (button.present) {
         const bool known = button.line < static_cast<int>(info.lines.size());
         const std::string kind = known ? info.lines[button.line].kind : "";
         const std::string action = known ? info.lines[button.line].attr : "";
         if (kind != "Submit") {
-            ErrorPage(400, "このボタンはエントリにありません: Submit:" + std::to_string(button.line), response);
+            ErrorPage(400, "このボタンはエントリにありません: Submit:" + std::to_string(button.line), response, self);
             return;
         }
         const bool writes = action == "1" || ((action == "18" || action == "8") && button.hasKey);
+        recordText = RecordFileText(fields);
+        if (button.hasKey && !visitorForm) call.resumeKey = PageResumeKey(info, button.key);
         if (writes) {
-            if (!WriteRecord(info, button, action, fields, status, message)) {
-                ErrorPage(status, message, response);
+            std::string token;
+            FindField(fields, kTokenField, token);
+            if (!FormTokenValid(token, std::time(nullptr))) {
+                notes.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
+                                   "もう一度送信してください。";
+                ServeEntry(settings, request, call, recordText, notes, response);
                 return;
             }
-            statusLine = message;
+            if (action != "8" &&
+                (!CheckPostedRow(info, fields, button.hasKey, button.key, notes.errors) ||
+                 BuildRecordLine(info, fields, button.hasKey, button.key, button.key, nullptr).size() > kMaxRecordLine)) {
+                if (notes.errors.empty())
+                    notes.errors.push_back("レコードが長すぎます (" + std::to_string(kMaxRecordLine) + " バイトまで)");
+                ServeEntry(settings, request, call, recordText, notes, response);
+                return;
+            }
+            const std::string tokenPath = UsedTokenPath(settings.ROOT, user, info.dataName);
+            bool already = false;
+            if (!ClaimFormToken(info.dataPath, tokenPath, token, already, status, message)) {
+                if (!already) {
+                    ErrorPage(status, message, response, self);
+                    return;
+                }
+                notes.statusLine = "この送信はすでに受け付けています。";
+                ServeEntry(settings, request, call, std::string(), notes, response);
+                return;
+            }
+            std::string writtenKey;
+            if (!WriteRecord(info, button, action, fields, writtenKey, status, message)) {
+                ReleaseFormToken(info.dataPath, tokenPath, token);
+                ErrorPage(status, message, response, self);
+                return;
+            }
+            SeeOther(self + "&Done=" + action + "-" + writtenKey, response);
+            return;
         }
-        recordText = RecordFileText(fields);
     } else {
         recordText = RecordFileText(fields);
     }
-    ServeEntry(settings, request, call, recordText, statusLine, response);
+    std::string done, code, key;
+    if (request.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes.statusLine) &&
+        !visitorForm)
+        call.resumeKey = PageResumeKey(info, key);
+    ServeEntry(settings, request, call, recordText, notes, response);
 }
 
 }  // namespace front

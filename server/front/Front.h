@@ -76,6 +76,9 @@ std::vector<std::string> SplitLines(const std::string& data);
 // TAB fields of a line (a TAB byte is never part of a double-byte character).
 std::vector<std::string> SplitTabs(const std::string& line);
 
+// `count` random bytes as hexadecimal digits.
+std::string RandomHex(std::size_t count);
+
 // A fresh name for a file of this request in <ROOT>/Tmp: "Mordaunt-", 24
 // random hexadecimal digits, then `suffix`.
 std::string RandomName(const std::string& suffix);
@@ -101,6 +104,11 @@ struct TEntryLine {
     std::string attr;       // item column 7
     bool shown = true;      // false when column 12 (link) or 13 (hidden) is "on":
                             // Quillet writes no control for the item
+    std::vector<std::string> cols;  // the line's TAB fields: column k is cols[k - 1]
+    // Column k (FmConst's FM_ numbers); empty when the line has fewer.
+    std::string Col(int k) const {
+        return k >= 1 && k <= static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(k) - 1] : std::string();
+    }
 };
 
 // The entry as the front program needs it.
@@ -115,6 +123,8 @@ struct TEntryInfo {
     std::string dataName;  // the data file's name in dataDir
     std::string dataPath;
     std::string recOrder;  // "880" ascending, "881" descending
+    int pageSize = 30;     // records on a page: the "820" item's value (Quillet's default 30)
+    bool pageMode = false; // the "820" item's option is "on" (Quillet's other walk)
 };
 
 // Reads the entry of `user`: the lines of its ".ext", its variables (through
@@ -214,6 +224,8 @@ struct TCgiRequest {
 struct TCgiResponse {
     int status = 200;
     std::string body;  // the page (Shift_JIS)
+    // Headers beyond those of every answer ("Location", "Allow", "Retry-After").
+    std::vector<std::pair<std::string, std::string>> headers;
     // Status line and headers, then the body, as the web server wants them.
     std::string Text() const;
 };
@@ -224,8 +236,34 @@ const std::vector<std::string>& QuilletEnvNames();
 // Answers one request.
 void HandleRequest(const TCgiRequest& request, TCgiResponse& response);
 
-// A plain error page.
-void ErrorPage(int status, const std::string& message, TCgiResponse& response);
+// A plain error page: the message escaped, a link back to `back` when it is
+// not empty; "Allow" on 405, "Retry-After" on 503.
+void ErrorPage(int status, const std::string& message, TCgiResponse& response,
+               const std::string& back = std::string());
+
+// 303 See Other to `location` (a path of this site).
+void SeeOther(const std::string& location, TCgiResponse& response);
+
+// The start of every page: the character set, the viewport line and the
+// title (escaped).
+std::string PageStart(const std::string& title);
+
+// The fixed line of a "Done" field of a page's address: "<code>-<key>" with
+// the action code 1, 18 or 8 of an entry's button (T or R for the board: a
+// new thread, a reply) and a key of digits and ASCII letters. False for
+// anything else.
+bool DoneLine(const std::string& done, std::string& code, std::string& key, std::string& line);
+
+// Quillet's resume key that starts the page holding `key` of the data file
+// (keys in the file's order as CompareTextCI gives it, pages of
+// info.pageSize records from the first); "-1" for the first page. A key not
+// in the file gives the page where it would stand.
+std::string PageResumeKey(const TEntryInfo& info, const std::string& key);
+
+// Whether an entry is a visitor's form: its only writing button is register
+// (attribute 1; no change 18, no delete 8). The front program shows such an
+// entry's blank form alone, never the records others wrote.
+bool IsVisitorForm(const TEntryInfo& info);
 
 
 // Runs a server program (a bare program name, found beside this program) in

@@ -468,7 +468,36 @@ protected:
         return kel::ReadBytes(dir.path() + "/" + io + ".out");
     }
 
-    std::string Post(const std::string& body) { return Cgi("POST", "Parm=Guest!Order", body); }
+    // The one-time token of the form `query`'s page renders, as a browser
+    // has it.
+    std::string Token(const std::string& query = "Parm=Guest!Order") {
+        const std::string page = Cgi("GET", query);
+        const std::string mark = "name=\"Token\" value=\"";
+        const std::size_t at = page.find(mark);
+        EXPECT_NE(at, std::string::npos) << page.substr(0, 300);
+        return at == std::string::npos ? std::string() : page.substr(at + mark.size(), 32);
+    }
+    // `body` with a fresh token.
+    std::string Tokened(const std::string& body, const std::string& query = "Parm=Guest!Order") {
+        return body + "&Token=" + Token(query);
+    }
+    // The address of a 303 answer; empty for any other.
+    static std::string Location(const std::string& answer) {
+        if (answer.compare(0, 11, "Status: 303") != 0) return std::string();
+        const std::size_t at = answer.find("\r\nLocation: ");
+        if (at == std::string::npos) return std::string();
+        return answer.substr(at + 12, answer.find("\r\n", at + 12) - at - 12);
+    }
+    // Posts as a browser does: the token of the rendered form, then the page
+    // a 303 answer sends it to.
+    std::string PostTo(const std::string& query, const std::string& body) {
+        const std::string answer = Cgi("POST", query, Tokened(body, query));
+        const std::string location = Location(answer);
+        if (location.empty()) return answer;
+        EXPECT_EQ(location.compare(0, 18, "/bn/Mordaunt.exe?P"), 0) << location;
+        return Cgi("GET", location.substr(location.find('?') + 1));
+    }
+    std::string Post(const std::string& body) { return PostTo("Parm=Guest!Order", body); }
 
     std::string Data() { return kel::ReadBytes(dataFile); }
 
@@ -477,7 +506,8 @@ protected:
         std::vector<pfs::DirEntry> e;
         pfs::ListDir(root + "/Tmp", e);
         std::vector<std::string> names;
-        for (const auto& x : e) names.push_back(x.name);
+        for (const auto& x : e)
+            if (x.name.compare(0, 14, "Mordaunt-used-") != 0) names.push_back(x.name);  // the used tokens stay
         return names;
     }
 
@@ -489,12 +519,26 @@ protected:
 };
 
 const char kPageHead[] =
-    "Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n\r\n"
-    "<html><head><meta charset=\"Shift_JIS\"><title>Order</title></head>\r\n<body>\r\n";
+    "Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n"
+    "X-Content-Type-Options: nosniff\r\n"
+    "Content-Security-Policy: object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'self'\r\n\r\n"
+    "<html><head><meta charset=\"Shift_JIS\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+    "<title>Order</title></head>\r\n<body>\r\n";
 
-// The fragment of a served page, between the form's start tag and its end.
+// How often `what` occurs in `text`.
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The fragment of a served page, between the form's default button and
+// token line and the form's end.
 std::string Fragment(const std::string& page) {
-    const std::string start = "<form method=post accept-charset=\"Shift_JIS\">\r\n";
+    const std::string form = "<form method=post accept-charset=\"Shift_JIS\">\r\n";
+    const std::size_t f = page.find(form);
+    const std::size_t line = f == std::string::npos ? f : page.find("\r\n", f + form.size());
+    const std::string start = line == std::string::npos ? form : page.substr(f, line + 2 - f);
     const std::size_t a = page.find(start), b = page.rfind("</form>");
     if (a == std::string::npos || b == std::string::npos || b < a) return "<no form>";
     return page.substr(a + start.size(), b - a - start.size());
@@ -502,8 +546,13 @@ std::string Fragment(const std::string& page) {
 
 // The served page against a golden file of testdata/golden; with
 // KEL_UPDATE_GOLDEN set the golden file is written instead.
-void ExpectGolden(const std::string& name, const std::string& page) {
+void ExpectGolden(const std::string& name, const std::string& served) {
     const std::string path = std::string(KEL_TESTDATA) + "/golden/" + name;
+    // The token is new on every page.
+    std::string page = served;
+    const std::string mark = "name=\"Token\" value=\"";
+    const std::size_t at = page.find(mark);
+    if (at != std::string::npos) page.replace(at + mark.size(), 32, "<token>");
     if (std::getenv("KEL_UPDATE_GOLDEN")) {
         kel::WriteBytes(path, page);
         return;
@@ -546,12 +595,12 @@ TEST_F(FrontCgi, NextPageButtonGivesTheFollowingKey) {
 TEST_F(FrontCgi, RegisterChangeAndDeleteWriteTheDataFile) {
     // Register from the blank form: next key, posted values, CR LF and TAB
     // folded so the value stays in its field.
-    const std::string reg = Post("Text%3A3=77&Text%3A4=%8E%52%93%63&Select%3A5=apple&Text%3A6=2&Text%3A7=150"
+    const std::string reg = Post("Text%3A3=77&Text%3A4=%8E%52%93%63&Select%3A5=%82%D4%82%C7%82%A4&Text%3A6=2&Text%3A7=150"
                                  "&Memo%3A9=a%0D%0A0009%09x&Submit%3A10=%93%6F%98%5E");
-    EXPECT_NE(reg.find("<p class=\"status\">登録完了 : 2 件</p>"), std::string::npos) << reg;
+    EXPECT_NE(reg.find("<p class=\"status\">登録完了 : No.0003</p>"), std::string::npos) << reg;
     EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t120\t\r\n"
                       "0002\t佐藤花子\tみかん\t5\t80\t午前中に配達<BR>お願いします\r\n"
-                      "0003\t山田\tapple\t2\t150\ta<BR>0009 x\r\n");
+                      "0003\t山田\tぶどう\t2\t150\ta<BR>0009 x\r\n");
     ExpectGolden("Order.register.txt", reg);
     // Each row shows its total (quantity x unit price) and the goods to choose from.
     const std::string list = Fragment(reg);
@@ -563,20 +612,18 @@ TEST_F(FrontCgi, RegisterChangeAndDeleteWriteTheDataFile) {
     // Change record 0002 from its row: posted fields change, the rest stays.
     const std::string chg = Post("REC%3A4-0002=Hana&REC%3A6-0002=7&REC%3A4-0001=no"
                                  "&Submit%3A11-0002=%95%CF%8D%58");
-    EXPECT_NE(chg.find("変更完了 : 1 件"), std::string::npos);
+    EXPECT_NE(chg.find("変更完了 : No.0002"), std::string::npos);
     EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t120\t\r\n"
                       "0002\tHana\tみかん\t7\t80\t午前中に配達<BR>お願いします\r\n"
-                      "0003\t山田\tapple\t2\t150\ta<BR>0009 x\r\n");
+                      "0003\t山田\tぶどう\t2\t150\ta<BR>0009 x\r\n");
     EXPECT_NE(Fragment(chg).find("<b>560</b>"), std::string::npos) << "the changed total";
-    // The posted values went to Quillet as its record file, which is gone.
-    EXPECT_NE(QuilletLog().find("Parm[15]:Mordaunt-"), std::string::npos);
 
     // Register from a row: a new record with that row's values.
-    Post("REC%3A4-0001=Copy&REC%3A5-0001=pear&Submit%3A10-0001=x");
-    EXPECT_NE(Data().find("0004\tCopy\tpear\t\t\t\r\n"), std::string::npos) << Data();
+    Post("REC%3A4-0001=Copy&REC%3A5-0001=%82%E8%82%F1%82%B2&Submit%3A10-0001=x");
+    EXPECT_NE(Data().find("0004\tCopy\tりんご\t\t\t\r\n"), std::string::npos) << Data();
 
     const std::string del = Post("Submit%3A12-0001=%8D%ED%8F%9C");
-    EXPECT_NE(del.find("削除完了 : 1 件"), std::string::npos);
+    EXPECT_NE(del.find("削除完了 : No.0001"), std::string::npos);
     EXPECT_EQ(Data().find("0001\t"), std::string::npos);
     EXPECT_TRUE(TmpFiles().empty());
     EXPECT_FALSE(pfs::Exists(root + "/User/Guest/Data/Order.lck"));
@@ -619,8 +666,8 @@ TEST_F(FrontCgi, BadRequestsGetAnErrorPageAndChangeNothing) {
         {"body shorter than its length", "POST", "Parm=Guest!Order", "Submit%3A12-0001=x", "100", "400"},
         {"bad escape", "POST", "Parm=Guest!Order", "Text%3A4=%G1&Submit%3A11=x", "", "400"},
         {"no such button", "POST", "Parm=Guest!Order", "Submit%3A4-0001=x", "", "400"},
-        {"change of a missing record", "POST", "Parm=Guest!Order", "REC%3A4-0042=x&Submit%3A11-0042=x", "", "404"},
-        {"delete of a missing record", "POST", "Parm=Guest!Order", "Submit%3A12-0042=x", "", "404"},
+        {"change of a missing record", "POST", "Parm=Guest!Order", Tokened("REC%3A4-0042=x&Submit%3A11-0042=x"), "", "404"},
+        {"delete of a missing record", "POST", "Parm=Guest!Order", Tokened("Submit%3A12-0042=x"), "", "404"},
         {"method", "PUT", "Parm=Guest!Order", "", "", "405"},
     };
     const std::string before = Data();
@@ -635,6 +682,9 @@ TEST_F(FrontCgi, BadRequestsGetAnErrorPageAndChangeNothing) {
     EXPECT_TRUE(TmpFiles().empty());
 
     // Quillet writes no output (its Tmp folder is gone): an error page.
+    std::vector<pfs::DirEntry> used;
+    pfs::ListDir(root + "/Tmp", used);
+    for (const auto& e : used) ASSERT_TRUE(pfs::RemoveFile(root + "/Tmp/" + e.name));
     ASSERT_TRUE(pfs::RemoveDir(root + "/Tmp"));
     const std::string page = Cgi("GET", "Parm=Guest!Order");
     EXPECT_EQ(page.compare(0, 11, "Status: 500"), 0) << page;
@@ -658,7 +708,7 @@ TEST_F(FrontCgi, CheckBoxTickedThenUnticked) {
     // Unticked: the browser posts nothing for the box; the field empties,
     // while the other unposted fields keep their values.
     const std::string unticked = Post("REC%3A4-0002=B&Submit%3A11-0002=x");
-    EXPECT_NE(unticked.find("変更完了 : 1 件"), std::string::npos);
+    EXPECT_NE(unticked.find("変更完了 : No.0002"), std::string::npos);
     EXPECT_EQ(Data(), "0001\ta\tx\t\t5\tm\r\n0002\tB\ty\t\t5\tn\r\n");
 }
 
@@ -667,23 +717,24 @@ TEST_F(FrontCgi, ChangeMergesTheRecordAsStoredUnderTheLock) {
     // of the visitor waits for it: the visitor's change keeps that edit in
     // the fields it does not post.
     pfs::File lock;
-    const pid_t pid = PostAgainstHeldLock(lock, root + "/User/Guest/Data/Order.lck", "Parm=Guest!Order",
-                                          "REC%3A4-0002=Hana&Submit%3A11-0002=x");
+    const std::string body = Tokened("REC%3A4-0002=Hana&Submit%3A11-0002=x");
+    const pid_t pid = PostAgainstHeldLock(lock, root + "/User/Guest/Data/Order.lck", "Parm=Guest!Order", body);
     ASSERT_GT(pid, 0);
     kel::WriteBytes(dataFile, "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\t佐藤花子\tぶどう\t9\t80\tnew\r\n");
     lock.ReleaseLockFile();
     const std::string page = FinishCgi(pid);
-    EXPECT_NE(page.find("変更完了 : 1 件"), std::string::npos) << page.substr(0, 300);
+    EXPECT_EQ(Location(page), "/bn/Mordaunt.exe?Parm=Guest!Order&Done=18-0002") << page.substr(0, 300);
     EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\tHana\tぶどう\t9\t80\tnew\r\n");
 }
 
 TEST_F(FrontCgi, TwoRegistersAtOnceGetDifferentKeys) {
     // Both registers wait for a writer's lock, then run at once: each takes
     // its key under its own hold of the lock, so neither is refused.
+    const std::string bodyA = Tokened("Text%3A4=A&Submit%3A10=x"), bodyB = Tokened("Text%3A4=B&Submit%3A10=x");
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
     LockAttempts attempts(root + "/User/Guest/Data/Order.lck");
-    const pid_t a = StartCgi("POST", "Parm=Guest!Order", "Text%3A4=A&Submit%3A10=x", "", "a");
+    const pid_t a = StartCgi("POST", "Parm=Guest!Order", bodyA, "", "a");
     ASSERT_GT(a, 0);
     ASSERT_TRUE(attempts.Next()) << "A tries the lock";
     // A is held still while B comes, so the next attempt is B's.
@@ -692,14 +743,14 @@ TEST_F(FrontCgi, TwoRegistersAtOnceGetDifferentKeys) {
     ASSERT_EQ(waitpid(a, &status, WUNTRACED), a);
     ASSERT_TRUE(WIFSTOPPED(status));
     attempts.Forget();
-    const pid_t b = StartCgi("POST", "Parm=Guest!Order", "Text%3A4=B&Submit%3A10=x", "", "b");
+    const pid_t b = StartCgi("POST", "Parm=Guest!Order", bodyB, "", "b");
     ASSERT_GT(b, 0);
     ASSERT_TRUE(attempts.Next()) << "B tries the lock";
     ASSERT_EQ(kill(a, SIGCONT), 0);
     lock.ReleaseLockFile();
     const std::string pageA = FinishCgi(a, "a"), pageB = FinishCgi(b, "b");
     for (const std::string* page : {&pageA, &pageB})
-        EXPECT_NE(page->find("登録完了"), std::string::npos) << page->substr(0, 300);
+        EXPECT_NE(Location(*page).find("&Done=1-000"), std::string::npos) << page->substr(0, 300);
     const std::string data = Data();
     const bool aFirst = data.find("0003\tA\t") != std::string::npos;
     EXPECT_NE(data.find(aFirst ? "0004\tB\t" : "0003\tB\t"), std::string::npos) << data;
@@ -722,6 +773,107 @@ TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
     lock.ReleaseLockFile();
 }
 
+// Stored values are data: markup arrives as text, variables stay unexpanded
+// (a value of nested variables costs no expansion pass), so a stored control
+// cannot act for another visitor.
+TEST_F(FrontCgi, StoredValuesComeBackAsText) {
+    std::string nested;
+    while (nested.size() < 2048) nested += "$VERSION%name$04%%name$$04";
+    kel::WriteBytes(dataFile, "0001\t$VERSION\tりんご\t<input type=hidden name=\"Submit:12-0002\" value=\"x\">\t120\t"
+                              "</TextArea></form><form>\r\n"
+                              "0002\t%name\tみかん\t$04\t80\t" + nested + "\r\n");
+    const std::string page = Cgi("GET", "Parm=Guest!Order");
+    const std::string list = Fragment(page);
+    for (const char* want : {"Value=\"&#36;VERSION\"", "Value=\"&#37;name\"", "Value=\"&#36;04\"",
+                             "Value=\"&lt;input type=hidden name=&quot;Submit:12-0002&quot; value=&quot;x&quot;&gt;\"",
+                             "&lt;/TextArea&gt;&lt;/form&gt;&lt;form&gt;</TextArea>"})
+        EXPECT_NE(list.find(want), std::string::npos) << want << "\n" << list;
+    EXPECT_EQ(list.find("<input type=hidden"), std::string::npos);
+    EXPECT_EQ(Count(page, "<form"), 1);
+    EXPECT_EQ(Count(page, "</form>"), 1);
+    // The nested value whole, each "$" and "%" a reference.
+    std::string shown;
+    for (char c : nested) shown += c == '$' ? "&#36;" : c == '%' ? "&#37;" : std::string(1, c);
+    EXPECT_NE(list.find(">" + shown + "</TextArea>"), std::string::npos);
+    // The calculated total of a failed calculation: the fixed text.
+    EXPECT_NE(list.find("<b>演算エラー</b>"), std::string::npos);
+    EXPECT_EQ(list.find("* $07"), std::string::npos);
+}
+
+// Refused values: nothing written, the page again with the posted values and
+// the messages above the form.
+TEST_F(FrontCgi, RefusedValuesWriteNothing) {
+    const std::string before = Data();
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* message;
+    } cases[] = {
+        {"letters in a number", "Text%3A4=a&Text%3A6=abc&Submit%3A10=x", "qty "},
+        {"a choice outside the list", "Text%3A4=a&Select%3A5=%3Cb%3Epear&Submit%3A10=x", "item 選択肢にない値です : &lt;b&gt;pear"},
+        {"over its size", "Text%3A4=" + std::string(41, 'n') + "&Submit%3A10=x", "name 40 文字までです (41 文字)"},
+        {"a row's change", "REC%3A6-0002=-5x&Submit%3A11-0002=x", "qty "},
+    };
+    for (const Case& c : cases) {
+        const std::string page = Post(c.body);
+        EXPECT_EQ(page.compare(0, 15, "Status: 200 OK\r"), 0) << c.what << page.substr(0, 200);
+        const std::size_t errors = page.find("<ul class=\"errors\">\r\n<li>");
+        ASSERT_NE(errors, std::string::npos) << c.what << "\n" << page.substr(0, 600);
+        EXPECT_NE(page.find(c.message, errors), std::string::npos) << c.what << "\n" << page.substr(errors, 300);
+        EXPECT_LT(errors, page.find("<form")) << c.what;
+        EXPECT_EQ(Data(), before) << c.what;
+    }
+    // The posted value is shown again in its row.
+    const std::string again = Post("REC%3A6-0002=-5x&Submit%3A11-0002=x");
+    EXPECT_NE(again.find("Name=\"REC:6-0002\" Value=\"-5x\""), std::string::npos) << Fragment(again);
+}
+
+// One post, one write: the same post again (a reload, a client's retry) and
+// a post without a token write nothing.
+TEST_F(FrontCgi, SamePostTwiceWritesOnce) {
+    const std::string body = Tokened("Text%3A4=once&Submit%3A10=x");
+    const std::string first = Cgi("POST", "Parm=Guest!Order", body);
+    EXPECT_EQ(Location(first), "/bn/Mordaunt.exe?Parm=Guest!Order&Done=1-0003");
+    const std::string after = Data();
+    EXPECT_NE(after.find("0003\tonce\t"), std::string::npos);
+    const std::string again = Cgi("POST", "Parm=Guest!Order", body);
+    EXPECT_EQ(again.compare(0, 15, "Status: 200 OK\r"), 0) << again.substr(0, 200);
+    EXPECT_NE(again.find("この送信はすでに受け付けています。"), std::string::npos);
+    const std::string none = Cgi("POST", "Parm=Guest!Order", "Text%3A4=none&Submit%3A10=x");
+    EXPECT_NE(none.find("この送信は受け付けられません"), std::string::npos);
+    const std::string forged = Cgi("POST", "Parm=Guest!Order", "Text%3A4=none&Submit%3A10=x&Token=00000001aaaaaaaaaaaaaaaaaaaaaaaa");
+    EXPECT_NE(forged.find("この送信は受け付けられません"), std::string::npos);
+    EXPECT_EQ(Data(), after);
+}
+
+// Keys past 9999 list and page in numeric order; a write shows the page
+// that holds its record.
+TEST_F(FrontCgi, KeysPast9999PageInOrder) {
+    std::string ext = kel::ReadBytes(root + "/User/Guest/Entry/Order.ext");
+    const std::string from = "System\t\t20\t\t\t820";
+    ASSERT_NE(ext.find(from), std::string::npos);
+    ext.replace(ext.find(from), from.size(), "System\t\t2\t\t\t820");
+    kel::WriteBytes(root + "/User/Guest/Entry/Order.ext", ext);
+    kel::WriteBytes(dataFile, "9998\ta\r\n9999\tb\r\n10000\tc\r\n10001\td\r\n10002\te\r\n");
+    auto rows = [](const std::string& page) {
+        std::vector<std::string> keys;
+        for (std::size_t at = page.find("No."); at != std::string::npos; at = page.find("No.", at + 1))
+            keys.push_back(page.substr(at + 3, page.find_first_not_of("0123456789", at + 3) - at - 3));
+        return keys;
+    };
+    EXPECT_EQ(rows(Fragment(Cgi("GET", "Parm=Guest!Order"))), (std::vector<std::string>{"9998", "9999"}));
+    EXPECT_EQ(rows(Fragment(Post("Submit%3ANext-9999=x"))), (std::vector<std::string>{"10000", "10001"}));
+    EXPECT_EQ(rows(Fragment(Post("Submit%3ANext-10001=x"))), (std::vector<std::string>{"10002"}));
+    // A register: the key after the highest, the file in numeric order, the
+    // page that holds the new record with its message.
+    const std::string reg = Post("Text%3A4=f&Submit%3A10=x");
+    EXPECT_EQ(Data(), "9998\ta\r\n9999\tb\r\n10000\tc\r\n10001\td\r\n10002\te\r\n10003\tf\t\t\t\t\r\n");
+    EXPECT_NE(reg.find("<p class=\"status\">登録完了 : No.10003</p>"), std::string::npos) << reg.substr(0, 600);
+    EXPECT_EQ(rows(Fragment(reg)), (std::vector<std::string>{"10002", "10003"}));
+    // A change on the second page stays on it.
+    EXPECT_EQ(rows(Fragment(Post("REC%3A4-10000=C&Submit%3A11-10000=x"))), (std::vector<std::string>{"10000", "10001"}));
+}
+
 // ---- Boards ------------------------------------------------------------------------------
 
 // The demo board "Talk": thread 1 (one post) and thread 2 (a post and a
@@ -737,12 +889,12 @@ protected:
     }
 
     std::string Board(const std::string& body = "") {
-        return body.empty() ? Cgi("GET", "Parm=Guest!TalkInfo") : Cgi("POST", "Parm=Guest!TalkInfo", body);
+        return body.empty() ? Cgi("GET", "Parm=Guest!TalkInfo") : PostTo("Parm=Guest!TalkInfo", body);
     }
     std::string Thread(int n, const std::string& body = "") {
         char q[64];
         std::snprintf(q, sizeof q, "Parm=Guest!TalkInfo&Val=DATA!Talk%4.4d", n);
-        return body.empty() ? Cgi("GET", q) : Cgi("POST", q, body);
+        return body.empty() ? Cgi("GET", q) : PostTo(q, body);
     }
     std::string File(const std::string& name) { return kel::ReadBytes(data + name); }
 
@@ -819,7 +971,7 @@ TEST_F(FrontBoard, ThreadAndReplyFollowTheActivity) {
     ASSERT_TRUE(pfs::SetMTime(data + "Talk0003.dat", std::time(nullptr) - 1800));
 
     const std::string replied = Thread(1, "Name=%91%BE%98Y&Body=%95%D4%90M&Post=x");
-    EXPECT_NE(replied.find("<p class=\"status\">返信しました</p>"), std::string::npos) << replied.substr(0, 400);
+    EXPECT_NE(replied.find("<p class=\"status\">返信しました: 0001</p>"), std::string::npos) << replied.substr(0, 400);
     EXPECT_NE(replied.find("<h1>ようこそ</h1>"), std::string::npos);
     EXPECT_NE(replied.find("太郎"), std::string::npos);
     EXPECT_NE(replied.find("<dd>返信</dd>"), std::string::npos);
@@ -843,15 +995,15 @@ TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
     // while the visitor's reply waits: the visitor's reply takes the keys
     // after it, in the thread file and in the post file.
     pfs::File lock;
-    const pid_t pid = PostAgainstHeldLock(lock, data + "Talk.lck", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
-                                          "Name=b&Body=second&Post=x");
+    const std::string query = "Parm=Guest!TalkInfo&Val=DATA!Talk0001";
+    const pid_t pid = PostAgainstHeldLock(lock, data + "Talk.lck", query, Tokened("Name=b&Body=second&Post=x", query));
     ASSERT_GT(pid, 0);
     const std::string other = "\t0001\t2009/06/20 08:00:00\t0001\t\ta\tfirst\t\t\t\t\t\t$ID\r\n";
     kel::WriteBytes(data + "Talk0001.dat", File("Talk0001.dat") + "0002" + other);
     kel::WriteBytes(data + "Talk.posts", File("Talk.posts") + "0004" + other);
     lock.ReleaseLockFile();
     const std::string page = FinishCgi(pid);
-    EXPECT_NE(page.find("返信しました"), std::string::npos) << page.substr(0, 300);
+    EXPECT_NE(Location(page).find("&Done=R-0001"), std::string::npos) << page.substr(0, 300);
     EXPECT_EQ(Keys("Talk0001.dat"), (std::vector<std::string>{"0001/0", "0002/0001", "0003/0001"}));
     EXPECT_EQ(Keys("Talk.posts"), (std::vector<std::string>{"0001/0", "0004/0001", "0005/0001", "0002/0", "0003/0002"}));
 }
@@ -868,9 +1020,13 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         {"another board's thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Order0001", "", "400"},
         {"path as thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk/../x", "", "400"},
         {"missing thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0007", "", "404"},
-        {"reply to a missing thread", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0007", "Name=a&Body=b&Post=x", "404"},
-        {"thread without title", "POST", "Parm=Guest!TalkInfo", "Name=a&Body=b&Post=x", "400"},
-        {"post without body", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001", "Name=a&Body=&Post=x", "400"},
+        {"reply to a missing thread", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0007",
+         Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "404"},
+        {"thread without title", "POST", "Parm=Guest!TalkInfo", Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "400"},
+        {"post without body", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
+         Tokened("Name=a&Body=&Post=x", "Parm=Guest!TalkInfo"), "400"},
+        {"post over 16 KiB", "POST", "Parm=Guest!TalkInfo",
+         Tokened("Title=t&Name=a&Post=x&Body=" + std::string(kMaxBoardPost, 'x'), "Parm=Guest!TalkInfo"), "413"},
         {"no post file: no board", "POST", "Parm=Guest!OrderInfo", "Title=t&Body=b&Post=x", "404"},
         {"board of a path", "GET", "Parm=Guest!..%2FTalkInfo", "", "400"},
     };
@@ -882,16 +1038,23 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         EXPECT_EQ(Snapshot(), before) << c.what;
     }
 
-    // The re-sort cannot run (no Tmp folder for its result): the post is
-    // taken back, the thread file keeps its time too.
+    // The re-sort fails: the post is taken back, the thread file keeps its
+    // time too.
     pfs::FileInfo info;
     ASSERT_TRUE(pfs::Stat(data + "Talk0001.dat", info));
-    ASSERT_TRUE(pfs::RemoveDir(root + "/Tmp"));
-    for (const std::string& query : {std::string("Parm=Guest!TalkInfo"), std::string("Parm=Guest!TalkInfo&Val=DATA!Talk0001")}) {
-        const std::string page = Cgi("POST", query, "Title=t&Name=a&Body=b&Post=x");
-        EXPECT_EQ(page.compare(0, 11, "Status: 500"), 0) << page.substr(0, 200);
-        EXPECT_NE(page.find("Ambrel の出力がありません"), std::string::npos) << page;
-        EXPECT_EQ(Snapshot(), before) << query;
+    for (int thread : {0, 1}) {
+        TBoardTarget target;
+        target.board = "Talk";
+        target.dataDir = root + "/User/Guest/Data";
+        target.thread = thread;
+        TBoardPost post;
+        post.title = "t", post.name = "a", post.body = "b", post.date = "2009/06/20 08:00:00";
+        int written = 0, status = 0;
+        std::string message;
+        EXPECT_FALSE(WriteBoardPost(target, post, [](std::string& m) { m = "no re-sort"; return false; }, written,
+                                    status, message));
+        EXPECT_EQ(message, "no re-sort");
+        EXPECT_EQ(Snapshot(), before) << thread;
     }
     pfs::FileInfo after;
     ASSERT_TRUE(pfs::Stat(data + "Talk0001.dat", after));

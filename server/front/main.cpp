@@ -67,7 +67,7 @@ int main() {
 
     front::TCgiResponse response;
     front::HandleRequest(request, response);
-    if (response.status != 200) {
+    if (response.status >= 400) {
         std::fprintf(stderr, "Mordaunt: %d %s\n", response.status,
                      enc::ToUtf8Lossy(request.query).c_str());
     }

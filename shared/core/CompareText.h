@@ -2,7 +2,11 @@
 // The one comparison "without regard to case" of the system: ASCII letters
 // are folded to lower case; double-byte Shift_JIS characters are compared
 // byte for byte and never folded (their trail byte may look like a letter).
-// Every sorted list and the record files' sorted rewrite use it.
+// When both texts start with a digit, their leading runs of digits (a record
+// key) compare first by their number, equal numbers by their text, so
+// "10000" follows "9999" and "0041" and "41" stay apart.
+// Every sorted list, the record files' sorted rewrite and Quillet's key
+// window use it.
 #include <string>
 #include <string_view>
 

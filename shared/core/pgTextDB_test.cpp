@@ -101,8 +101,8 @@ const UpdateCase kUpdateCases[] = {
     {"Insert", kFive, 0, 0, "0003", "0003\tc", R::Ok, "登録完了 : 5 件",
      "0001\ta\r\n0002\tb\r\n0003\tc\r\n0004\td\r\n0005\te\r\n0006\tf\r\n"},
     {"InsertKeyPresent", kFive, 0, 0, "0002", "0002\tz", R::Duplicate, "キー登録済み : 0002", nullptr},
-    {"InsertKeysSortAsText", "2000\tb\r\n", 0, 0, "10000", "10000\ta", R::Ok, "登録完了 : 1 件",
-     "10000\ta\r\n2000\tb\r\n"},
+    {"InsertKeysSortByNumber", "2000\tb\r\n", 0, 0, "10000", "10000\ta", R::Ok, "登録完了 : 1 件",
+     "2000\tb\r\n10000\ta\r\n"},
     {"InsertSameLineOtherCase", "AB\tx\r\n", 0, 0, "ab", "ab\tx", R::Duplicate,
      "重複データ(pgTextDB) ab\tx", nullptr},
     {"InsertDescending", "0001\ta\r\n0002\tb\r\n", 0, 1, "0003", "0003\tc", R::Ok, "登録完了 : 2 件",
@@ -169,6 +169,9 @@ TEST_P(UpdateTable, ResultMessageAndFileBytes) {
     }
     EXPECT_FALSE(pfs::Exists(lock)) << "lock left behind";
 }
+
+// The test list names a case by its name alone.
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpdateTable, testing::ValuesIn(kUpdateCases),
                          [](const testing::TestParamInfo<UpdateCase>& i) { return i.param.name; });

@@ -3,7 +3,8 @@
 // (Debian's chromium) through playwright-core. It opens the sample entry
 // "Order", fills a record's row, registers it as a new record, changes it and
 // deletes it, and checks each step in the re-rendered list and in the data
-// file. Then it opens the sample board "Talk", starts a thread, replies to
+// file. Then what a visitor meets: stored markup shown as text, Enter and a
+// reload that write nothing, the visitor's form "Inquiry" behind "/". Then it opens the sample board "Talk", starts a thread, replies to
 // another one and sees the thread list follow the activity, checking the
 // board files.
 //   node demo_test.mjs BINDIR [SCREENSHOT]
@@ -157,7 +158,60 @@ async function main() {
   if (await page.locator('[name="REC:4-0003"]').count() !== 0) fail('delete: row 0003 is still listed');
   if (dataLines().length !== 2) fail('delete: the other records changed');
 
+  await visitors(page, port, url);
   await board(page, port);
+}
+
+// What a visitor meets: stored markup arrives as text and cannot act for
+// another visitor; Enter in a field submits nothing; a reload after a
+// register registers nothing; the visitor's form "Inquiry" behind "/".
+async function visitors(page, port, url) {
+  if (await page.locator('meta[name="viewport"]').count() !== 1) fail('no viewport line');
+  const planted = '<input type=hidden name="Submit:12-0002" value="x">';
+  const closer = '</TextArea></form><form>';
+  fs.writeFileSync(dataFile, Buffer.from(`0001\ta\t\t${planted}\t10\t${closer}\r\n0002\tb\t\t2\t10\t\r\n`, 'latin1'));
+  await page.goto(url);
+  if (await page.locator('[name="Submit:12-0002"]').count() !== 1) fail('a stored control became a control');
+  if (await page.inputValue('[name="REC:6-0001"]') !== planted) fail('the stored control is not shown as text');
+  if (await page.inputValue('[name="REC:9-0001"]') !== closer) fail('the stored end tags are not shown as text');
+  if (await page.locator('form').count() !== 1) fail('a stored tag made another form');
+  // Another visitor changes their own row: that row alone changes.
+  await page.fill('[name="REC:4-0002"]', 'B');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0002"]')]);
+  let lines = dataLines();
+  if (lines.length !== 2 || lines[0] !== `0001\ta\t\t${planted}\t10\t${closer}` || lines[1] !== '0002\tB\tりんご\t2\t10\t') {
+    fail(`change beside a stored control: ${JSON.stringify(lines)}`);
+  }
+  // Enter in a field: the invisible default button is disabled, no submit.
+  await page.evaluate(() => {
+    window.submitted = false;
+    document.forms[0].addEventListener('submit', () => { window.submitted = true; });
+  });
+  await page.fill('[name="REC:4-0001"]', 'Enter');
+  await page.press('[name="REC:4-0001"]', 'Enter');
+  if (await page.evaluate(() => window.submitted)) fail('Enter in a field submitted the form');
+  if (dataLines().length !== 2) fail('Enter in a field wrote a record');
+  // A register, then a reload: the reload fetches the page again, no post.
+  await page.fill('[name="REC:4-0002"]', 'C');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:10-0002"]')]);
+  if (!(await page.locator('p.status').textContent()).includes('登録完了 : No.0003')) fail('register: no key shown');
+  await page.reload();
+  lines = dataLines();
+  if (lines.length !== 3) fail(`a reload registered again: ${JSON.stringify(lines)}`);
+
+  // The visitor's form: a blank form, the new key after registering.
+  const inquiryFile = path.join(root, 'User', 'Guest', 'Data', 'Inquiry.dat');
+  const home = await page.goto(`http://127.0.0.1:${port}/`);
+  if (!page.url().endsWith('Parm=Guest!Inquiry') || home.status() !== 200) fail(`"/" went to ${page.url()}`);
+  if (await page.locator('[name^="REC:"]').count() !== 0) fail('the visitor\'s form lists records');
+  await page.fill('[name="Text:4"]', '高橋');
+  await page.fill('[name="Memo:9"]', '在庫はありますか');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:10"]')]);
+  const told = await page.locator('p.status').textContent();
+  if (!told.includes('登録完了 : No.0001')) fail(`inquiry: ${told}`);
+  if (await page.locator('[name^="REC:"]').count() !== 0) fail('the visitor\'s form lists records after registering');
+  const inquiries = decoder.decode(fs.readFileSync(inquiryFile)).split('\r\n').filter((l) => l !== '');
+  if (inquiries.length !== 1 || !inquiries[0].startsWith('0001\t高橋\t')) fail(`inquiry: ${JSON.stringify(inquiries)}`);
 }
 
 // The sample board: Ferrant's thread list, a new thread and a reply.

@@ -119,14 +119,7 @@ void TPanelProperty::Build() {
                 mirror = c;
             } else if (kind == "S") {
                 auto* c = new QComboBox(page);
-                std::string choices = d->choices;
-                std::size_t start = 0;
-                while (true) {
-                    const std::size_t p = choices.find(';', start);
-                    c->addItem(ToQt(choices.substr(start, p == std::string::npos ? p : p - start)));
-                    if (p == std::string::npos) break;
-                    start = p + 1;
-                }
+                for (const std::string& choice : TPropertyPanel::Choices(tab, row)) c->addItem(ToQt(choice));
                 connect(c, &QComboBox::currentTextChanged, this, [this, tab, row](const QString& t) {
                     if (syncing_) return;
                     model_.TextChanged(tab, row, FromQt(t));

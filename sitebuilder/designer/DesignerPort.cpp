@@ -4,9 +4,11 @@
 #include <QMdiSubWindow>
 
 #include "platform/registry/Registry.h"
+#include "shared/core/Launcher.h"
 #include "shared/gui/FeColor.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSetup.h"
 
 TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(CurrentEntryWindow()); }
 
@@ -19,6 +21,10 @@ TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
     Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
     if (slot != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     sub->setWindowFlags(flags);
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, w,
+                     [w](Qt::WindowStates, Qt::WindowStates now) {
+                         if (now & Qt::WindowActive) w->FormActivate();
+                     });
     TWinGeom g{sub->x(), sub->y(), 760, 460};
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     w->Doc().LoadWindowSettings(r, slot, g);
@@ -81,4 +87,9 @@ bool TDesignerPort::ChooseColor(std::string& rgb) { return EnsureFormColor()->Ru
 void RegisterEntryDesigner() {
     static TDesignerPort port;
     SetEntryDesignerPort(&port);
+}
+
+bool OpenInTextEditor(const std::string& path) {
+    const std::string editor = FormSetupWindow() ? FormSetupWindow()->Model().EditEditor : std::string();
+    return editor.empty() ? ShellOpenFile(path) : ExecProgram(editor, std::vector<std::string>{path});
 }

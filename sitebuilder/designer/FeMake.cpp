@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -17,9 +19,13 @@
 #include <QVBoxLayout>
 
 #include "platform/registry/Registry.h"
+#include "shared/core/EntryRead.h"
+#include "shared/core/HtmlTag.h"
+#include "shared/core/NumConv.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
@@ -34,15 +40,18 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     setWindowTitle(ToQt("アイテムリスト"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);
+    BuildMenus();
     auto* top = new QHBoxLayout;
     editEntry_ = new QLineEdit(this);
     editEntry_->setObjectName("EditMkEntry");
     editEntry_->setStyleSheet("QLineEdit { background: rgb(230, 255, 182); }");
+    editEntry_->installEventFilter(this);
     editValue_ = new QLineEdit(this);
     editValue_->setObjectName("EditValue");
     auto* open = new QPushButton(ToQt("開く"), this);
     open->setObjectName("BtOpen");
     open->setEnabled(FrameServices().Available());
+    connect(open, &QPushButton::clicked, this, &TFormMake::OpenEntryClick);
     auto* reflect = new QPushButton(ToQt("反映"), this);
     reflect->setObjectName("BtReflect");
     reflect->setEnabled(false);
@@ -62,7 +71,8 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     top->addWidget(btProperty_);
     box->addLayout(top);
 
-    auto* split = new QSplitter(this);
+    split_ = new QSplitter(this);
+    auto* split = split_;
     auto* pages = new QTabWidget(split);
     pages->setObjectName("PageItemCon");
     auto* tabItem = new QWidget(pages);
@@ -71,17 +81,29 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     ibox->setContentsMargins(2, 2, 2, 2);
     checkTenkai_ = new QCheckBox(ToQt("ラジオ、選択肢を展開"), tabItem);
     checkTenkai_->setObjectName("CheckTenkai");
+    checkDbg_ = new QCheckBox("DBG", tabItem);
+    checkDbg_->setObjectName("CheckDBG");
+    checkTD_ = new QCheckBox("TD", tabItem);
+    checkTD_->setObjectName("CheckTD");
+    developer_.push_back(checkDbg_);
+    developer_.push_back(checkTD_);
     list_ = new QTreeView(tabItem);
     list_->setObjectName("LView");
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setAlternatingRowColors(true);
+    list_->installEventFilter(this);
     items_ = new QStandardItemModel(0, kListColumns + 1, list_);
     for (int c = 0; c < kListColumns; ++c) items_->setHeaderData(c, Qt::Horizontal, ToQt(kListCaption[c]));
     items_->setHeaderData(kListColumns, Qt::Horizontal, QString());
     list_->setModel(items_);
-    ibox->addWidget(checkTenkai_);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(checkTenkai_);
+    checks->addStretch(1);
+    checks->addWidget(checkDbg_);
+    checks->addWidget(checkTD_);
+    ibox->addLayout(checks);
     ibox->addWidget(list_, 1);
     pages->addTab(tabItem, ToQt("アイテムリスト"));
     auto* tabLayout = new QLabel(ToQt("（レイアウトは未実装）"), pages);
@@ -109,6 +131,9 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         std::string m;
         EntrySave(m);
     };
+    panelView_->focusWindow = [this] { list_->setFocus(); };
+    panelView_->dock = [this](bool left) { DockPanel(left); };
+    panelView_->closePanel = [this] { btProperty_->setChecked(false); };
     panelView_->userRoot = [] { return FormMenu() ? FormMenu()->UserRoot : std::string(); };
     panelView_->status = [this](const std::string& t) { SetStatus(t); };
     connect(btProperty_, &QToolButton::toggled, panelView_, &QWidget::setVisible);
@@ -117,19 +142,17 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         if (doc_.model.glCount > 0) RebuildList();
     });
     connect(editEntry_, &QLineEdit::textEdited, this, [this](const QString& t) { doc_.entryName = FromQt(t); });
-    connect(editEntry_, &QLineEdit::returnPressed, this, [this] {
-        std::string m;
-        if (!doc_.EntryRead(doc_.glUser, doc_.entryName, m)) SetStatus(m);
-        ShowDoc();
-    });
+    connect(editEntry_, &QLineEdit::returnPressed, this, &TFormMake::ReadEntryBox);
+    connect(checkDbg_, &QCheckBox::toggled, this, [this](bool on) { doc_.dbg = on; });
+    connect(checkTD_, &QCheckBox::toggled, this, [this](bool on) { doc_.oldTD = on; });
+    // Only while "DBG" is checked does moving the selection move the position;
+    // a click always does.
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
-                doc_.SpList = cur.isValid() ? cur.row() : -1;
-                if (cur.isValid() && cur.row() < static_cast<int>(doc_.rows.size())) {
-                    doc_.SpPos = doc_.rows[cur.row()].item;
-                    editValue_->setText(ToQt(doc_.model.arForm[doc_.SpPos][FM_VALUE]));
-                }
+                if (doc_.dbg && cur.isValid() && doc_.ChangeListDisplay(cur.row())) ShowListDisplay();
             });
+    connect(list_, &QTreeView::clicked, this, &TFormMake::LViewClick);
+    connect(list_, &QTreeView::doubleClicked, this, [this] { GuideEntry(); });
     Initial();
 }
 
@@ -138,12 +161,203 @@ void TFormMake::Initial() {
     TWinGeom g;
     doc_.LoadWindowSettings(r, doc_.glNumber, g);
     checkTenkai_->setChecked(doc_.tenkai);
+    checkTD_->setChecked(doc_.oldTD);
+    ShowColumnWidths();
+    SetDebugMenus(false);
+}
+
+void TFormMake::ShowColumnWidths() {
     // Widths of 1 and 0 keep a column out of sight (the kind keyword, the
     // detail and bookkeeping columns).
     for (int c = 0; c < kListColumns; ++c) {
         list_->setColumnWidth(c, doc_.columnWidth[c]);
         list_->setColumnHidden(c, doc_.columnWidth[c] <= 1);
     }
+}
+
+QAction* TFormMake::Act(const char* name) const { return findChild<QAction*>(name); }
+
+void TFormMake::BuildMenus() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("MainMenu");
+    layout()->setMenuBar(bar);
+    // A menu item; `run` empty: present but disabled (its part comes later).
+    auto item = [this](QMenu* m, const char* name, const char* text, std::function<void()> run,
+                       bool developer = false) {
+        QAction* a = m->addAction(ToQt(text));
+        a->setObjectName(name);
+        if (run)
+            connect(a, &QAction::triggered, this, std::move(run));
+        else
+            a->setEnabled(false);
+        if (developer) developer_.push_back(a);
+        return a;
+    };
+    // Commands that open a window of site management.
+    auto service = [](std::function<void()> run) { return FrameServices().Available() ? run : nullptr; };
+
+    QMenu* file = bar->addMenu(ToQt("ファイル(&F)"));
+    item(file, "MenuSave", "エントリ上書保存(&W)", [this] {
+        std::string m;
+        if (EntrySave(m)) SetStatus(m);
+    });
+    item(file, "MenuPatternToroku", "パターン登録(&P)", [this] {
+        std::string m;
+        const std::string dir = FormSetupWindow() ? FormSetupWindow()->Model().GetPatternDir() : std::string();
+        if (doc_.PatternToroku(dir, m))
+            SetStatus(m);
+        else
+            Dialogs().MessageBox(m, "パターン登録", mbOK | mbIconError);
+    }, true);
+    item(file, "MenuModuleToroku", "モジュール登録(&M)", [this] {
+        std::string m;
+        const std::string dir = FormSetupWindow() ? FormSetupWindow()->Model().GetModuleDir() : std::string();
+        TSaveContext ctx = SaveContext();
+        const bool ok = doc_.ModuleToroku(ctx, dir, m);
+        panels_[0]->setText(ToQt(doc_.glUser));
+        if (ok)
+            SetStatus(m);
+        else
+            Dialogs().MessageBox(m, "モジュール登録", mbOK | mbIconError);
+    }, true);
+    file->addSeparator();
+    item(file, "MenuClose", "閉じる(&X)", [] {
+        std::string m;
+        if (FrameServices().Available() && !FrameServices().SaveAllSiteList(m)) WriteLog(m);
+        if (FormMenu()) FormMenu()->close();
+    });
+
+    QMenu* edit = bar->addMenu(ToQt("編集(&E)"));
+    item(edit, "MenuUser", "ユーザー変更(&U)", nullptr);
+    item(edit, "MenuEntryCopy", "エントリ コピー(&E)", service([this] { EntryCopyClick(); }));
+    edit->addSeparator();
+    QAction* detail = item(edit, "MenuDetail", "詳細リスト表示", [] {});
+    detail->setCheckable(true);
+    connect(detail, &QAction::toggled, this, [this](bool on) {
+        doc_.SetDetailColumns(on ? 30 : 0);
+        ShowColumnWidths();
+    });
+    item(edit, "MenuListRefresh", "リスト再表示", [this] { RebuildList(); }, true);
+    item(edit, "MenuFieldNo", "FieldNo再編成(&F)", nullptr, true);
+    item(edit, "MenuSeigousei", "整合性チェック(&C)", nullptr, true);
+    item(edit, "MenuLayout", "デザインレイアウト作成(&L)", nullptr);
+
+    QMenu* erase = bar->addMenu(ToQt("消去(&E)"));
+    item(erase, "MenuEraseItems", "アイテム一覧(&I)", nullptr);
+
+    QMenu* view = bar->addMenu(ToQt("表示(&V)"));
+    item(view, "MenuPattern", "パターン(&P)", nullptr, true);
+    item(view, "MenuModule", "モジュール(&M)", nullptr, true);
+    item(view, "MenuKaiseki", "解析(&K)", nullptr, true);
+
+    QMenu* tool = bar->addMenu(ToQt("ツール(&T)"));
+    item(tool, "MenuEditor", "エディター(&E)", [this] {
+        const std::string path = GetEntryFileName(doc_.glUser, doc_.entryName, ".ent");
+        if (path.empty()) {
+            SetStatus("ユーザー、エントリ名が正しくありません: " + doc_.glUser + "/" + doc_.entryName);
+            return;
+        }
+        SetStatus(OpenInTextEditor(path) ? path : "開けません: " + path);
+    });
+    // The entry on the web server in the first or the second browser; the
+    // settings window's "優先" swaps them.
+    auto browse = [this](bool second) {
+        TFormSetup* setup = FormSetupWindow();
+        if (!setup) return;
+        const TSetupModel& m = setup->Model();
+        const std::string url = MakeEntryURL(m.EditHostRoot, m.EditPGMEntry, doc_.glUser, doc_.entryName);
+        if (second != m.CheckYuusen)
+            setup->ExecBrowser2(url);
+        else
+            setup->ExecBrowser(url);
+    };
+    item(tool, "MenuBrowser", "ブラウザー(&B)", [browse] { browse(false); });
+    item(tool, "MenuBrowser2", "ブラウザー2(&2)", [browse] { browse(true); });
+    item(tool, "MenuWizard", "ウィザード(&W)", service([] { FrameServices().ShowWizard(); }));
+    tool->addSeparator();
+    item(tool, "MenuKaiseki2", "解析(&K)", nullptr, true);
+    item(tool, "MenuEditorS", "Editor(&S)", nullptr, true);
+    item(tool, "MenuClient", "Windows Client(&L)", nullptr, true);
+    item(tool, "MenuLog", "ログ(&L)", nullptr, true);
+
+    QMenu* debug = bar->addMenu("Debug(&D)");
+    debug->menuAction()->setObjectName("MenuDebug");
+    debug->setEnabled(false);
+    developer_.push_back(debug->menuAction());
+
+    QMenu* help = bar->addMenu(ToQt("ヘルプ(&H)"));
+    item(help, "MenuGuide", "ガイド(&G)", service([] { FrameServices().ShowHelp(1, "", ""); }));
+    item(help, "MenuHelp", "ヘルプ(&H)", nullptr);
+}
+
+void TFormMake::SetDebugMenus(bool on) {
+    doc_.developer = on;
+    for (QObject* o : developer_) {
+        if (auto* a = qobject_cast<QAction*>(o)) a->setVisible(on);
+        if (auto* w = qobject_cast<QWidget*>(o)) w->setVisible(on);
+    }
+}
+
+void TFormMake::FormActivate() {
+    TFormMenu* menu = FormMenu();
+    if (!menu || doc_.glNumber < 0) return;
+    menu->Slots.curFM = doc_.glNumber;
+    if (!doc_.entryName.empty() && FormSetupWindow()) {
+        FormSetupWindow()->Model().CurrentEntry = doc_.entryName;
+        menu->SetMainCaption();
+    }
+}
+
+void TFormMake::ReadEntryBox() {
+    std::string m;
+    doc_.entryName = FromQt(editEntry_->text());
+    if (!doc_.EntryRead(doc_.glUser, doc_.entryName, m)) SetStatus(m);
+    ShowDoc();
+}
+
+void TFormMake::OpenEntryClick() {
+    std::string user = doc_.glUser, entry;
+    if (!FrameServices().ChooseEntry(5, user, entry)) return;
+    const bool takeUser = FormSetupWindow() && FormSetupWindow()->Model().CheckUserChange;
+    std::string m;
+    const bool ok = doc_.OpenChosen(user, entry, takeUser, m);
+    ShowDoc();
+    SetStatus(ok ? doc_.status[1] : m);
+    FormActivate();
+}
+
+void TFormMake::EntryCopyClick() {
+    std::string user = doc_.glUser, entry;
+    if (!FrameServices().ChooseEntry(5, user, entry)) return;
+    std::string m;
+    if (!ReadEntryOf(user, entry, m)) SetStatus(m);
+}
+
+void TFormMake::GuideEntry() {
+    WriteLog("GuideEntry");
+    const QModelIndex cur = list_->currentIndex();
+    if (!cur.isValid() || cur.row() >= static_cast<int>(doc_.rows.size())) return;
+    const TListRow& r = doc_.rows[cur.row()];
+    const int n = StrToIntDef(r.sub[0], 0);
+    WriteLog(" curIX:" + std::to_string(n));
+    if (n != 0) FrameServices().ShowHelp(1, r.caption, r.sub[0]);
+}
+
+void TFormMake::LViewClick(const QModelIndex& index) {
+    WriteLog("●LViewClick");
+    if (!index.isValid()) return;
+    doc_.DispActive = true;
+    if (doc_.ChangeListDisplay(index.row())) ShowListDisplay();
+}
+
+void TFormMake::ShowListDisplay() {
+    panels_[1]->setText(ToQt(doc_.status[1]));
+    editValue_->setText(ToQt(doc_.model.arForm[doc_.SpPos][FM_VALUE]));
+}
+
+void TFormMake::DockPanel(bool left) {
+    split_->insertWidget(left ? 0 : 1, panelView_);
+    panelView_->SetDocked(left);
 }
 
 void TFormMake::SetUser(const std::string& user) {
@@ -211,6 +425,14 @@ std::vector<int> TFormMake::SelectedRows() const {
 }
 
 bool TFormMake::EntrySave(std::string& message) {
+    TSaveContext ctx = SaveContext();
+    const bool ok = doc_.EntrySave(ctx, message);
+    panels_[0]->setText(ToQt(doc_.glUser));
+    SetStatus(ok ? doc_.status[1] : message);
+    return ok;
+}
+
+TSaveContext TFormMake::SaveContext() const {
     TSaveContext ctx;
     ctx.noConfirm = FormSetupWindow() && FormSetupWindow()->Model().CheckKakunin;
     ctx.confirm = [](const std::string& q) {
@@ -219,20 +441,75 @@ bool TFormMake::EntrySave(std::string& message) {
     ctx.rireki = [](const std::string& u, const std::string& e) {
         if (FormMenu()) FormMenu()->RirekiSaveEntry(u, e);
     };
-    const bool ok = doc_.EntrySave(ctx, message);
-    panels_[0]->setText(ToQt(doc_.glUser));
-    SetStatus(ok ? doc_.status[1] : message);
-    return ok;
+    return ctx;
 }
 
 void TFormMake::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F8) {
-        std::string m;
-        EntrySave(m);
-        e->accept();
-        return;
+    switch (e->key()) {
+        case Qt::Key_F8: {
+            std::string m;
+            EntrySave(m);
+            break;
+        }
+        case Qt::Key_Control:
+            doc_.CopyMode = true;
+            WriteLog(" CopyMode ON");
+            SetStatus("コピーモード");
+            break;
+        case Qt::Key_Escape:
+            unsetCursor();
+            SetStatus("");
+            break;
+        default:
+            QWidget::keyPressEvent(e);
+            return;
     }
-    QWidget::keyPressEvent(e);
+    e->accept();
+}
+
+bool TFormMake::ListKey(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_F1: {
+            const QModelIndex cur = list_->currentIndex();
+            if (cur.isValid() && cur.row() < static_cast<int>(doc_.rows.size())) {
+                const TListRow& r = doc_.rows[cur.row()];
+                FrameServices().ShowHelp(2, r.caption, r.sub[6]);
+            }
+            return true;
+        }
+        case Qt::Key_F2:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            GuideEntry();
+            return true;
+        case Qt::Key_Delete:
+            // Deleting an item comes with the list's editing commands.
+            if (!(e->modifiers() & Qt::ControlModifier)) SetStatus("アイテムの削除は Ctrl キーを押しながら DEL");
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TFormMake::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == list_) return ListKey(k) || QWidget::eventFilter(o, e);
+    if (o == editEntry_) {
+        switch (k->key()) {
+            case Qt::Key_F4:
+                ReadEntryBox();
+                return true;
+            case Qt::Key_F6:
+                SetDebugMenus(true);
+                doc_.SetDetailColumns(30);
+                ShowColumnWidths();
+                return true;
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TFormMake::closeEvent(QCloseEvent* e) {

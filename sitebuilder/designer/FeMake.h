@@ -1,18 +1,23 @@
 #pragma once
 // The entry window TFormMake ("アイテムリスト"): one entry in its slot, shown
-// in a sub-window of the frame. Above the tabs the entry box, the value box
-// and the buttons; the tab "アイテムリスト" with the item list (a tree view
-// over the document's rows) and the expand check box; the property panel on
-// the right; the status bar with the user and messages. The window only moves
-// values between its controls and its TEntryDoc.
+// in a sub-window of the frame. Its own menu bar; above the tabs the entry
+// box, the value box and the buttons; the tab "アイテムリスト" with the item
+// list (a tree view over the document's rows), the expand check box and the
+// developer check boxes "DBG" and "TD"; the property panel on the right (or
+// left); the status bar with the user and messages. The window only moves
+// values between its controls and its TEntryDoc. Commands whose targets are
+// not built yet are present and disabled; those that open a window of site
+// management are enabled only while its services are there.
 #include <QWidget>
 
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/PropertyPanel.h"
 #include "sitebuilder/frame/EntryWindow.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QSplitter;
 class QLineEdit;
 class QStandardItemModel;
 class QToolButton;
@@ -49,18 +54,47 @@ public:
     // The list's selected rows.
     std::vector<int> SelectedRows() const;
 
+    // FormActivate: the window becomes the current one (curFM) and its entry
+    // the program's current entry.
+    void FormActivate();
+    // Shows or hides the developer items (F6 in the entry box shows them).
+    void SetDebugMenus(bool on);
+    // "開く": the entry list as chooser; the chosen entry is read, the
+    // window's user changes with it only when the settings window says so.
+    void OpenEntryClick();
+    // "エントリ コピー(&E)": another user's entry read into this window, which
+    // keeps its user (a save writes the copy under it).
+    void EntryCopyClick();
+    // The help window on the selected row (double click, Enter, F2).
+    void GuideEntry();
+    // The property panel docked on the left or on the right.
+    void DockPanel(bool left);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Initial();
+    void BuildMenus();
     void ShowDoc();
+    void ShowColumnWidths();
+    void ReadEntryBox();
+    void LViewClick(const QModelIndex& index);
+    void ShowListDisplay();
+    bool ListKey(QKeyEvent* e);
+    TSaveContext SaveContext() const;
+    QAction* Act(const char* name) const;
     TEntryDoc doc_;
     TPropertyPanel panel_{doc_};
     QLineEdit* editEntry_ = nullptr;
     QLineEdit* editValue_ = nullptr;
     QCheckBox* checkTenkai_ = nullptr;
+    QCheckBox* checkDbg_ = nullptr;
+    QCheckBox* checkTD_ = nullptr;
+    QSplitter* split_ = nullptr;
+    std::vector<QObject*> developer_;
     QTreeView* list_ = nullptr;
     QStandardItemModel* items_ = nullptr;
     QToolButton* btProperty_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -20,9 +21,8 @@
 #include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
 
 namespace {
 const char* kTab = "propTab";
@@ -33,6 +33,30 @@ TPanelProperty::TPanelProperty(TPropertyPanel& model, QWidget* owner) : QWidget(
     setObjectName("PanelProperty");
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    btLeft_ = new QPushButton(ToQt("←"), this);
+    btLeft_->setObjectName("BtDockLeft");
+    btRight_ = new QPushButton(ToQt("→"), this);
+    btRight_->setObjectName("BtDockRight");
+    auto* close = new QPushButton(ToQt("閉じる"), this);
+    close->setObjectName("BtPropertyClose");
+    for (QPushButton* b : {btLeft_, btRight_}) b->setMaximumWidth(32);
+    buttons->addWidget(btLeft_);
+    buttons->addWidget(btRight_);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    box->addLayout(buttons);
+    connect(btLeft_, &QPushButton::clicked, this, [this] {
+        if (dock) dock(true);
+    });
+    connect(btRight_, &QPushButton::clicked, this, [this] {
+        if (dock) dock(false);
+    });
+    connect(close, &QPushButton::clicked, this, [this] {
+        hide();
+        if (closePanel) closePanel();
+    });
+    SetDocked(false);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("PageProperty");
     box->addWidget(tabs_);
@@ -41,6 +65,11 @@ TPanelProperty::TPanelProperty(TPropertyPanel& model, QWidget* owner) : QWidget(
         model_.currentTab = i + 1;
         model_.highlighted = 0;
     });
+}
+
+void TPanelProperty::SetDocked(bool left) {
+    btLeft_->setEnabled(!left);
+    btRight_->setEnabled(left);
 }
 
 QLineEdit* TPanelProperty::Edit(int tab, int row) const {
@@ -90,14 +119,7 @@ void TPanelProperty::Build() {
                 mirror = c;
             } else if (kind == "S") {
                 auto* c = new QComboBox(page);
-                std::string choices = d->choices;
-                std::size_t start = 0;
-                while (true) {
-                    const std::size_t p = choices.find(';', start);
-                    c->addItem(ToQt(choices.substr(start, p == std::string::npos ? p : p - start)));
-                    if (p == std::string::npos) break;
-                    start = p + 1;
-                }
+                for (const std::string& choice : TPropertyPanel::Choices(tab, row)) c->addItem(ToQt(choice));
                 connect(c, &QComboBox::currentTextChanged, this, [this, tab, row](const QString& t) {
                     if (syncing_) return;
                     model_.TextChanged(tab, row, FromQt(t));
@@ -216,10 +238,9 @@ bool TPanelProperty::RowKey(int tab, int row, int key) {
                 if (status) status(message);
                 return true;
             }
-            const std::string editor = FormSetupWindow() ? FormSetupWindow()->Model().EditEditor : std::string();
             bool ok = false;
             if (open.editor) {
-                ok = editor.empty() ? ShellOpenFile(open.path) : ExecProgram(editor, std::vector<std::string>{open.path});
+                ok = OpenInTextEditor(open.path);
             } else {
                 pfs::FileInfo info;
                 if (!pfs::Stat(open.path, info) || !info.isFile || info.anyExec) {
@@ -231,6 +252,9 @@ bool TPanelProperty::RowKey(int tab, int row, int key) {
             if (status) status(ok ? open.path : "開けません: " + open.path);
             return true;
         }
+        case Qt::Key_F4:
+            if (focusWindow) focusWindow();
+            return true;
         case Qt::Key_F8:
             if (save) save();
             return true;
@@ -251,6 +275,13 @@ bool TPanelProperty::eventFilter(QObject* o, QEvent* e) {
         if (tab.isValid() && row.isValid() &&
             RowKey(tab.toInt(), row.toInt(), static_cast<QKeyEvent*>(e)->key()))
             return true;
+    } else if (e->type() == QEvent::MouseButtonDblClick && qobject_cast<QLineEdit*>(o)) {
+        const QVariant tab = o->property(kTab), row = o->property(kRow);
+        if (tab.isValid() && row.isValid()) {
+            const bool colour = TPropertyPanel::IsColorRow(tab.toInt(), row.toInt());
+            RowKey(tab.toInt(), row.toInt(), colour ? Qt::Key_F1 : Qt::Key_F3);
+            return true;
+        }
     } else if (e->type() == QEvent::FocusIn) {
         const QVariant tab = o->property(kTab), row = o->property(kRow);
         if (tab.isValid()) model_.Highlight(tab.toInt(), row.toInt());

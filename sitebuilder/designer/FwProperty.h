@@ -4,7 +4,11 @@
 // check box, drop-down list, spin box or radio buttons laid over it), bound
 // to the window's TPropertyPanel. Keys in a row: F1 help (colour rows: the
 // chooser), F2 the chooser on colour rows, F3 the file of a file row, F8
-// save, Up and Down the focus.
+// save, F4 the entry window, Up and Down the focus (a drop-down list or
+// spin box never sees these keys, so it keeps its value). A double click in
+// an edit field: the chooser on a colour row, else the row's file. Above the
+// tabs the buttons "←" and "→" dock the panel on either side, "閉じる"
+// hides it.
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -12,6 +16,7 @@
 #include "sitebuilder/designer/model/PropertyPanel.h"
 
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 
 class TPanelProperty : public QWidget {
@@ -28,6 +33,12 @@ public:
     std::function<void()> save;
     std::function<std::string()> userRoot;
     std::function<void(const std::string&)> status;
+    // F4; "←" (true) and "→" (false); "閉じる".
+    std::function<void()> focusWindow;
+    std::function<void(bool left)> dock;
+    std::function<void()> closePanel;
+    // The dock buttons after a dock: the button of the side it is on is disabled.
+    void SetDocked(bool left);
 
     // A key in the control of (tab, row); true when handled.
     bool RowKey(int tab, int row, int key);
@@ -46,4 +57,6 @@ private:
     std::map<std::pair<int, int>, QLineEdit*> edits_;
     std::map<std::pair<int, int>, QWidget*> mirrors_;
     bool syncing_ = false;
+    QPushButton* btLeft_ = nullptr;
+    QPushButton* btRight_ = nullptr;
 };

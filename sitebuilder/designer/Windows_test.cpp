@@ -2,15 +2,24 @@
 // entry Guest/Order.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeColor.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/DesignerPort.h"
@@ -111,15 +120,206 @@ TEST_F(Designer, TheSettingsWindowsReplaceActsOnTheEntryWindow) {
     EXPECT_EQ(ToQt("注文票"), w->ListView()->model()->index(0, 4).data().toString());
 }
 
+TEST_F(Designer, AWindowOpensBesideTheWindowBelowItWithItsOwnSize) {
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    r.WriteInteger("Window", "fmWinMake.Width2", 610);
+    r.WriteInteger("Window", "fmWinMake.Height2", 330);
+    TFormMenu* menu = FormMenu();
+    menu->ShowEntry("Guest", "Old");
+    menu->ShowEntry("Guest", "Order");
+    TFormMake* two = dynamic_cast<TFormMake*>(menu->Slots.arFormMake[1]);
+    TFormMake* three = dynamic_cast<TFormMake*>(menu->Slots.arFormMake[2]);
+    ASSERT_TRUE(two && three);
+    EXPECT_EQ(ToQt("タイトル[3] : Order"), Sub(three)->windowTitle());
+    EXPECT_EQ(Sub(two)->pos() + QPoint(30, 40), Sub(three)->pos());
+    EXPECT_EQ(QSize(610, 330), Sub(three)->size());
+}
+
+TEST_F(Designer, F6ShowsTheDeveloperItemsAndDBGLetsTheSelectionMoveThePosition) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    auto* dbg = w->findChild<QCheckBox*>("CheckDBG");
+    QAction* pattern = w->findChild<QAction*>("MenuPatternToroku");
+    ASSERT_TRUE(dbg && pattern);
+    EXPECT_FALSE(pattern->isVisible());
+    EXPECT_TRUE(dbg->isHidden());
+    EXPECT_TRUE(w->ListView()->isColumnHidden(15));
+    QTest::keyClick(w->findChild<QLineEdit*>("EditMkEntry"), Qt::Key_F6);
+    EXPECT_TRUE(pattern->isVisible());
+    EXPECT_FALSE(dbg->isHidden());
+    EXPECT_FALSE(w->ListView()->isColumnHidden(15));
+
+    // Without "DBG" the keyboard's selection leaves the position alone; a
+    // click moves it.
+    QTreeView* list = w->ListView();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    EXPECT_EQ(15, w->Doc().SpPos);
+    dbg->setChecked(true);
+    list->setCurrentIndex(list->model()->index(3, 0));
+    EXPECT_EQ(4, w->Doc().SpPos);
+    EXPECT_EQ(4, w->Doc().SpIndex);
+    EXPECT_EQ(w->Model().arForm[4][FM_VALUE], FromQt(w->findChild<QLineEdit*>("EditValue")->text()));
+    dbg->setChecked(false);
+    const QModelIndex first = list->model()->index(0, 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    EXPECT_EQ(1, w->Doc().SpPos);
+    EXPECT_EQ("1", w->StatusText());
+
+    // "パターン登録" copies the entry's ".ent" into the pattern folder.
+    pattern->trigger();
+    EXPECT_TRUE(pfs::IsFile(root + "/Pattern/Order.ent"));
+    EXPECT_EQ("パターン登録完了 Order", w->StatusText());
+}
+
+TEST_F(Designer, TheBrowserCommandsOpenTheEntrysAddress) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    TSetupModel& m = FormSetupWindow()->Model();
+    std::vector<std::string> started;
+    m.startProgram = [&](const std::string& program, const std::string& argument) {
+        started.push_back(program + " " + argument);
+        return true;
+    };
+    m.CheckStandardBrowser = true;
+    m.EditBrowser1 = "first";
+    m.EditBrowser2 = "second";
+    m.EditHostRoot = "www.example.com";
+    m.EditPGMEntry = "/cgi-bin/entry.cgi";
+    w->findChild<QAction*>("MenuBrowser")->trigger();
+    m.CheckYuusen = true;  // "優先": the second browser first
+    w->findChild<QAction*>("MenuBrowser")->trigger();
+    w->findChild<QAction*>("MenuBrowser2")->trigger();
+    const std::string url = "http://www.example.com/cgi-bin/entry.cgi?Parm=Guest!Order";
+    EXPECT_EQ((std::vector<std::string>{"first " + url, "second " + url, "first " + url}), started);
+}
+
+TEST_F(Designer, UpAndDownLeaveTheValueOfADropDownOrSpinRow) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    TPanelProperty* p = w->PanelView();
+    p->Edit(2, 20)->setText("DTD");
+    auto* xml = p->findChild<QComboBox*>("Mirror2_20");
+    ASSERT_NE(nullptr, xml);
+    EXPECT_EQ("DTD", xml->currentText());
+    QTest::keyClick(xml, Qt::Key_Down);
+    EXPECT_EQ("DTD", xml->currentText());
+    EXPECT_EQ("DTD", w->Panel().Value(2, 20));
+    EXPECT_EQ(21, w->Panel().highlighted);
+
+    auto* refresh = p->findChild<QSpinBox*>("Mirror1_13");
+    ASSERT_NE(nullptr, refresh);
+    QTest::keyClick(refresh, Qt::Key_Up);
+    EXPECT_EQ(0, refresh->value());
+    EXPECT_EQ("0", w->Panel().Value(1, 13));
+    EXPECT_EQ(12, w->Panel().highlighted);
+}
+
+TEST_F(Designer, AColourRowOpensTheChooserAndTakesItsText) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    TPanelProperty* p = w->PanelView();
+    QLineEdit* bg = p->Edit(3, 3);  // "BGColor"
+    bg->setText("#336699");
+    std::string shown;
+    int green = -1;
+    QTimer::singleShot(0, [&] {
+        TFormColor* c = EnsureFormColor();
+        shown = FromQt(c->findChild<QLineEdit*>("EditRGB")->text());
+        dialogs.ColorNext(RGBColor(0, 255, 0));
+        QTest::mouseClick(c->findChild<QPushButton*>("BtSelect"), Qt::LeftButton);
+        green = c->findChild<QScrollBar*>("ScrGreen")->value();
+        QTest::mouseClick(c->findChild<QPushButton*>("BtOK"), Qt::LeftButton);
+    });
+    QTest::keyClick(bg, Qt::Key_F1);
+    EXPECT_EQ("#336699", shown);
+    EXPECT_EQ(255, green);
+    EXPECT_EQ("#00ff00", FromQt(bg->text()));
+    EXPECT_EQ("#00ff00", w->Panel().Value(3, 3));
+
+    // A double click on a value without "#" opens it on white; Cancel keeps it.
+    bg->setText("navy");
+    QTimer::singleShot(0, [&] {
+        TFormColor* c = EnsureFormColor();
+        shown = FromQt(c->findChild<QLineEdit*>("EditRGB")->text());
+        QTest::mouseClick(c->findChild<QPushButton*>("BtCancel"), Qt::LeftButton);
+    });
+    QTest::mouseDClick(bg, Qt::LeftButton);
+    EXPECT_EQ("#ffffff", shown);
+    EXPECT_EQ("navy", FromQt(bg->text()));
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Designer, TheDockButtonsMoveThePanelAndCloseHidesIt) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    TPanelProperty* p = w->PanelView();
+    auto* split = w->findChild<QSplitter*>();
+    auto* left = p->findChild<QPushButton*>("BtDockLeft");
+    auto* right = p->findChild<QPushButton*>("BtDockRight");
+    EXPECT_TRUE(p->isHidden());
+    EXPECT_EQ(1, split->indexOf(p));
+    EXPECT_FALSE(right->isEnabled());
+    auto* bt = w->findChild<QToolButton*>("BtProperty");
+    bt->click();
+    EXPECT_FALSE(p->isHidden());
+    left->click();
+    EXPECT_EQ(0, split->indexOf(p));
+    EXPECT_FALSE(left->isEnabled());
+    EXPECT_TRUE(right->isEnabled());
+    right->click();
+    EXPECT_EQ(1, split->indexOf(p));
+    p->findChild<QPushButton*>("BtPropertyClose")->click();
+    EXPECT_TRUE(p->isHidden());
+    EXPECT_FALSE(bt->isChecked());
+}
+
 // The designer's calls into site management reach the registered services.
 class FakeServices : public TFrameServices {
 public:
     std::vector<std::string> help;
+    std::string chooseUser, chooseEntry;
     bool Available() const override { return true; }
     void ShowHelp(int mode, const std::string& subject, const std::string& topic) override {
         help.push_back(std::to_string(mode) + ":" + subject + ":" + topic);
     }
+    bool ChooseEntry(int mode, std::string& user, std::string& entry) override {
+        help.push_back("choose " + std::to_string(mode) + " " + user);
+        if (chooseEntry.empty()) return false;
+        user = chooseUser;
+        entry = chooseEntry;
+        return true;
+    }
 };
+
+TEST_F(Designer, OpenReadsTheChosenEntryAndKeepsTheUserUnlessTheSettingsSay) {
+    pfs::MakeDirs(root + "/User/Other/Entry");
+    ASSERT_TRUE(pfs::CopyFile(entryDir + "/Old.ent", root + "/User/Other/Entry/Old.ent"));
+    ASSERT_TRUE(pfs::CopyFile(entryDir + "/Old.ess", root + "/User/Other/Entry/Old.ess"));
+    FakeServices services;
+    SetFrameServices(&services);
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->OpenEntryClick();  // the chooser cancelled: nothing changes
+    EXPECT_EQ("Order", w->Entry());
+    services.chooseUser = "Other";
+    services.chooseEntry = "Old";
+    w->OpenEntryClick();
+    EXPECT_EQ("Old", w->Entry());
+    EXPECT_EQ("Guest", w->User());
+    EXPECT_EQ(ToQt("Old"), w->findChild<QLineEdit*>("EditMkEntry")->text());
+    FormSetupWindow()->Model().CheckUserChange = true;
+    w->OpenEntryClick();
+    EXPECT_EQ("Other", w->User());
+    EXPECT_EQ((std::vector<std::string>{"choose 5 Guest", "choose 5 Guest", "choose 5 Guest"}), services.help);
+
+    // Enter (or a double click) on a row: the help window on its item.
+    services.help.clear();
+    QTreeView* list = w->ListView();
+    list->setCurrentIndex(list->model()->index(0, 1));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(1u, services.help.size());
+    EXPECT_EQ("1:" + w->Doc().rows[0].caption + ":001", services.help[0]);
+}
 
 TEST_F(Designer, HelpOfAPropertyRowReachesTheServices) {
     FakeServices services;

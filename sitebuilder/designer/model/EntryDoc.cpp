@@ -76,6 +76,24 @@ void TEntryDoc::SetDetailColumns(int width) {
     for (int c = 14; c <= 16; ++c) columnWidth[c] = width;
 }
 
+bool TEntryDoc::ChangeListDisplay(int listRow) {
+    if (!DispActive) return false;
+    if (listRow < 0 || listRow >= static_cast<int>(rows.size())) {
+        Log(" error SpPos");
+        return false;
+    }
+    const int item = rows[listRow].item;
+    if (item <= 0) {
+        Log(" Invalid :" + std::to_string(item));
+        return false;
+    }
+    SpPos = SpIndex = item;
+    SpList = listRow;
+    status[1] = std::to_string(item);
+    Log("ChangeListIndex: ListIdx:" + std::to_string(listRow));
+    return true;
+}
+
 // ---- Reading and saving ----------------------------------------------------------------------
 
 void TEntryDoc::AddComboHead(const std::string& entry) {
@@ -134,6 +152,38 @@ bool TEntryDoc::EntrySave(TSaveContext& ctx, std::string& message) {
     }
     if (ctx.rireki) ctx.rireki(glUser, entryName);
     return ok;
+}
+
+bool TEntryDoc::OpenChosen(const std::string& user, const std::string& entry, bool takeUser,
+                           std::string& message) {
+    Log(".OpenEntry");
+    const std::string own = glUser;
+    const bool ok = EntryRead(user, entry, message);
+    if (!takeUser && !own.empty()) {
+        glUser = own;
+        status[0] = own;
+        status[1] = own;
+    }
+    return ok;
+}
+
+bool TEntryDoc::PatternToroku(const std::string& patternDir, std::string& message) {
+    if (!CopyEntryFile(patternDir, glUser, entryName, message)) return false;
+    status[1] = "パターン登録完了 " + entryName;
+    message = status[1];
+    return true;
+}
+
+bool TEntryDoc::ModuleToroku(TSaveContext& ctx, const std::string& moduleDir, std::string& message) {
+    if (!EntrySave(ctx, message)) {
+        message = "エントリ保存失敗";
+        return false;
+    }
+    if (!CopyEntryFile(moduleDir, glUser, entryName, message)) return false;
+    status[1] = "モジュール登録完了 " + entryName;
+    Log("モジュール登録完了 " + moduleDir + "/" + entryName);
+    message = status[1];
+    return true;
 }
 
 // ---- The item dialog -------------------------------------------------------------------------

@@ -86,6 +86,8 @@ public:
     bool tenkai = false;          // "ラジオ、選択肢を展開"
     bool oldTD = false;           // developer check box "TD"
     bool detail = false;          // "詳細リスト表示"
+    bool dbg = false;             // developer check box "DBG": the list's selection moves SpPos
+    bool developer = false;       // the developer items are shown (SetDebugMenus)
     int SpList = -1, SpPos = 0, SpIndex = 0;
     std::string curZokusei;       // attribute of the item picked in the layout
     std::string status[2];        // status panels 0 and 1
@@ -124,6 +126,11 @@ public:
     int ListRowOf(int item) const;
     // Widths of the detail columns 14, 15 and 16.
     void SetDetailColumns(int width);
+    // ChangeListDisplay: while DispActive is set, the item of list row
+    // `listRow` becomes the position (SpPos), the shown item (SpIndex) and the
+    // list index (SpList); status panel 1 shows its number. False (nothing
+    // changes) for a row that is not there.
+    bool ChangeListDisplay(int listRow);
 
     // ---- Reading and saving ----
     // Reads an entry (the user becomes the window's); the property rows are
@@ -133,6 +140,15 @@ public:
     void AddComboHead(const std::string& entry);
     // EntrySave: see the window's F8. True with "保存完了 ( user / entry )".
     bool EntrySave(TSaveContext& ctx, std::string& message);
+    // "開く" with the entry list's choice: the entry is read as the list's
+    // user's; unless `takeUser` the window's user is its own again afterwards.
+    bool OpenChosen(const std::string& user, const std::string& entry, bool takeUser, std::string& message);
+    // "パターン登録": the entry's ".ent" copied into `patternDir`; status panel
+    // 1 tells the success.
+    bool PatternToroku(const std::string& patternDir, std::string& message);
+    // "モジュール登録": the entry saved first ("エントリ保存失敗" when that
+    // fails), then its ".ent" copied into `moduleDir`.
+    bool ModuleToroku(TSaveContext& ctx, const std::string& moduleDir, std::string& message);
 
     // ---- The item dialog ----
     void ShowItem(int item, TItemFields& f);

@@ -111,6 +111,48 @@ TEST_F(Designer, EntrySaveAsksBeforeOverwritingAndAlwaysHeadsTheHistory) {
     EXPECT_EQ("Broken/Copy", history.back());
 }
 
+TEST_F(Designer, OpeningAnotherUsersEntryKeepsTheWindowsUserUnlessAsked) {
+    pfs::MakeDirs(root + "/User/Other/Entry");
+    for (const char* f : {"Order.ent", "Order.ess", "Old.ent", "Old.ess"})
+        ASSERT_TRUE(pfs::CopyFile(entryDir + "/" + f, root + "/User/Other/Entry/" + f));
+    TEntryDoc doc(0);
+    Read(doc, "Order");
+    std::string message;
+    ASSERT_TRUE(doc.OpenChosen("Other", "Old", false, message)) << message;
+    EXPECT_EQ("Old", doc.entryName);
+    EXPECT_EQ("Guest", doc.glUser);
+    EXPECT_EQ("Guest", doc.status[0]);
+    ASSERT_TRUE(doc.OpenChosen("Other", "Order", true, message)) << message;
+    EXPECT_EQ("Other", doc.glUser);
+    EXPECT_FALSE(doc.OpenChosen("Other", "../Order", true, message));
+    EXPECT_EQ("Other", doc.glUser);
+}
+
+TEST_F(Designer, PatternAndModuleRegistrationCopyTheEntry) {
+    TEntryDoc doc(0);
+    Read(doc, "Order");
+    std::string message;
+    ASSERT_TRUE(doc.PatternToroku(root + "/Pattern", message)) << message;
+    EXPECT_EQ("パターン登録完了 Order", doc.status[1]);
+    EXPECT_EQ(kel::ReadBytes(entryDir + "/Order.ent"), kel::ReadBytes(root + "/Pattern/Order.ent"));
+
+    // The module is saved first: answered No, nothing is copied.
+    TSaveContext ctx;
+    ctx.confirm = [](const std::string&) { return false; };
+    EXPECT_FALSE(doc.ModuleToroku(ctx, root + "/User/Sys/Module", message));
+    EXPECT_EQ("エントリ保存失敗", message);
+    EXPECT_FALSE(pfs::IsFile(root + "/User/Sys/Module/Order.ent"));
+    ctx.noConfirm = true;
+    ASSERT_TRUE(doc.ModuleToroku(ctx, root + "/User/Sys/Module", message)) << message;
+    EXPECT_EQ("モジュール登録完了 Order", doc.status[1]);
+    EXPECT_TRUE(pfs::IsFile(entryDir + "/Order.ext"));
+    EXPECT_EQ(kel::ReadBytes(entryDir + "/Order.ent"), kel::ReadBytes(root + "/User/Sys/Module/Order.ent"));
+
+    doc.entryName = "Missing";  // never saved: the copier's message
+    EXPECT_FALSE(doc.PatternToroku(root + "/Pattern", message));
+    EXPECT_EQ(0u, message.find("レコードが見つかりません "));
+}
+
 TEST_F(Designer, WindowValuesUseTheSlotAndThePlaceBesideALiveWindow) {
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     r.WriteInteger("Window", "fmWinMake.Width3", 640);

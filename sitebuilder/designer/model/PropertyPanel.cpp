@@ -32,6 +32,11 @@ std::string TPropertyPanel::Kind(int tab, int row) {
     return d ? d->kind : "";
 }
 
+std::vector<std::string> TPropertyPanel::Choices(int tab, int row) {
+    const TPropertyDef* d = TPropertyRows::Def(tab, row);
+    return d ? SplitChoices(d->choices) : std::vector<std::string>();
+}
+
 bool TPropertyPanel::IsColorRow(int tab, int row) {
     if (tab == 2) return row == 4 || (row >= 6 && row <= 9);
     if (tab == 3) return row == 3 || row == 5 || row == 14 || row == 17 || row == 18;

@@ -42,6 +42,8 @@ public:
     static bool IsColorRow(int tab, int row);
     static bool IsFileRow(int tab, int row);
     static std::string Kind(int tab, int row);
+    // The ";"-separated choices of a drop-down or radio row.
+    static std::vector<std::string> Choices(int tab, int row);
 
     const TPropertyMirror& Mirror(int tab, int row) const { return mirror_[tab - 1][row - 1]; }
     bool PanelActive() const { return active_; }

@@ -39,6 +39,7 @@ function(kel_tests name)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} ${testmain})
   target_compile_definitions(${name}_tests PRIVATE
     KEL_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
+    KEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KEL_BINDIR="${CMAKE_BINARY_DIR}/bin"
     KEL_TESTBINDIR="${CMAKE_BINARY_DIR}/tests")
   gtest_discover_tests(${name}_tests

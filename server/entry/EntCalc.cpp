@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/expr/Expr.h"
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
 #include "server/entry/Tag.h"
@@ -21,7 +20,6 @@ namespace {
 
 // Columns of the server's item rows used here.
 constexpr int kColRequired = 12;  // "on": the item must be filled
-constexpr int kColNumber = 17;    // the variable number of the item
 
 // The environment reader gives at most this many bytes.
 constexpr int kEnvBytes = 100;
@@ -29,8 +27,6 @@ constexpr int kEnvBytes = 100;
 int ItemCount(const TRunState& rs) {
     return std::min(rs.glCount, static_cast<int>(rs.arForm.size()) - 1);
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string EnvValue(const TRunState& rs, const std::string& name) {
     std::string v = rs.Env(name);
@@ -71,85 +67,6 @@ bool KyokaEnzan(const TRunState& rs) {
     return true;
 }
 
-std::string GetFieldValue(const TRunState& rs, int n) {
-    if (n < 1 || n > ItemCount(rs)) return std::string();
-    std::string value = DisplayValue(rs, n);
-    if (!value.empty() || rs.programName == rs.PGMENTRY) return value;
-    const std::string& relation = rs.arForm[n][FM_KANREN];
-    if (JPos("%", relation) > 0) {
-        bool replaced = false;
-        std::string text = ReplaceVariable(rs, relation, replaced);
-        return replaced ? text : value;
-    }
-    int m = 0;
-    if (!TryStrToInt(relation, m)) m = 0;
-    if (m < 1 || m > ItemCount(rs)) return std::string();
-    return DisplayValue(rs, m);
-}
-
-bool ConvField(const TRunState& rs, const std::string& expression, std::string& text) {
-    text.clear();
-    const int count = ItemCount(rs);
-    for (char c : expression) {
-        if (c == ' ') continue;
-        text += c;
-    }
-    std::string out;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t dollar = JFind("$", text, pos);
-        if (dollar == std::string::npos) {
-            out += text.substr(pos);
-            break;
-        }
-        out += text.substr(pos, dollar - pos);
-        std::size_t p = dollar + 1;
-        int n = 0, digits = 0;
-        while (digits < 2 && p < text.size() && IsDigit(text[p])) {
-            n = n * 10 + (text[p] - '0');
-            ++p;
-            ++digits;
-        }
-        if (digits == 0 || n > count) {
-            LogLine("  ConvField: 項目番号がありません " + text.substr(dollar, p - dollar + 1));
-            return false;
-        }
-        out += GetFieldValue(rs, n);
-        pos = p;
-    }
-    text = JPos("%", out) > 0 ? ReplaceAllVariable(rs, out) : out;
-    return true;
-}
-
-bool FieldEnzan(const TRunState& rs, const std::string& expression, std::string& message,
-                std::string& value) {
-    std::string text;
-    if (!ConvField(rs, expression, text)) {
-        message = "演算エラー";
-        LogLine("演算NG");
-        return false;
-    }
-    if (text.empty()) {
-        message = "演算エラー";
-        return false;
-    }
-    pexpr::TParser parser;
-    std::string detail;
-    if (!parser.SetExpression(text, detail)) {
-        message = "演算エラー";
-        LogLine("演算NG " + detail);
-        return false;
-    }
-    double result = 0;
-    if (!parser.Value(result, detail)) {
-        message = "演算エラー";
-        LogLine("演算NG " + detail);
-        return false;
-    }
-    value = FloatToStr(result);
-    return true;
-}
-
 bool KankyouHensuu(const TRunState& rs, int item, std::string& value) {
     const TArFormData& row = rs.arForm[item];
     if (row[FM_TYPE] == "Pattern") {
@@ -171,46 +88,6 @@ bool KankyouHensuu(const TRunState& rs, int item, std::string& value) {
     else if (attr == "305") value = FormatDateTime("yyyy/mm/dd hh:nn:ss", now);
     else return false;
     return true;
-}
-
-std::string ReceiveOutValue(const TRunState& rs, int item, const std::string& text) {
-    if (JPos("+", text) == 0) return text;
-    const int count = ItemCount(rs);
-    const bool calc = rs.arForm[item][FM_ZOKUSEI] == "300";
-    std::string joined;
-    double sum = 0;
-    std::string rest = text;
-    while (!rest.empty()) {
-        std::string piece = GetToken("+", rest);
-        const std::size_t dollar = piece.find('$');
-        if (dollar != std::string::npos) piece = piece.substr(dollar + 1);
-        int m = 0;
-        if (!TryStrToInt(JTrim(piece), m)) continue;
-        if (calc) {
-            if (m < 1 || m > count) continue;
-            const std::string v = DisplayValue(rs, m);
-            const std::string& attr = rs.arForm[m][FM_ZOKUSEI];
-            if (attr == "100") {
-                double d = 0;
-                if (TryStrToFloat(v, d)) sum += d;
-                else LogLine("   ERROR " + v);
-            } else if (attr == "101") {
-                int n = 0;
-                if (TryStrToInt(v, n)) sum += n;
-                else LogLine("   ERROR " + v);
-            } else {
-                joined += v;
-            }
-        } else {
-            for (int i = 1; i <= count; ++i) {
-                const TArFormData& row = rs.arForm[i];
-                if (row[kColNumber] == std::to_string(m) && row[FM_TYPE] != "Option" &&
-                    row[FM_HIDE] != "on")
-                    joined += row[FM_VALUE];
-            }
-        }
-    }
-    return !joined.empty() ? joined : FloatToStr(sum);
 }
 
 bool IsCalcItem(const TRunState& rs, int item) {

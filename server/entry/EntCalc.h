@@ -8,11 +8,13 @@
 //
 // Calculated items (attribute "300") hold an arithmetic expression over item
 // references "$" + one or two digits ("$01 + $02", "$1+$2*2"); the
-// expression language is that of platform/expr.
+// expression language is that of platform/expr; the pass itself
+// (GetFieldValue, ConvField, FieldEnzan, ReceiveOutValue) is shared/calc's.
 #include <string>
 #include <vector>
 
 #include "server/entry/RunState.h"
+#include "shared/calc/FmCalc.h"
 #include "shared/core/FmCheck.h"
 
 namespace quillet {
@@ -33,34 +35,11 @@ private:
 // "on".
 bool KyokaEnzan(const TRunState& rs);
 
-// The display value of item n; when it is empty and the program is not the
-// one the "PGMENTRY" setting names: the entry variable of its relation
-// ("%name"), or the display value of the item its relation numbers.
-std::string GetFieldValue(const TRunState& rs, int n);
-
-// The expression with its blanks removed and every "$nn" (one or two ASCII
-// digits) replaced by GetFieldValue(nn); entry variables replaced when "%"
-// remains. False, `text` undefined, when a "$" is followed by no digit or by
-// a number above the item count.
-bool ConvField(const TRunState& rs, const std::string& expression, std::string& text);
-
-// ConvField, then the expression's value as "%.15g". False with
-// "演算エラー" + the expression text.
-bool FieldEnzan(const TRunState& rs, const std::string& expression, std::string& message,
-                std::string& value);
-
 // An environment or clock output (attributes 720 to 723 and 302 to 305):
 // value set, true. Items of kind "Pattern": their own value, true. Any other
 // attribute: false. Environment values are HTML-escaped; 723 is kept only
 // when the text before its first "." is an integer.
 bool KankyouHensuu(const TRunState& rs, int item, std::string& value);
-
-// "$3+$4": for a calculated item (attribute "300") real ("100") and integer
-// ("101") items add up and other items' values are joined; for any other
-// item the values of the shown, non-Option items whose variable number
-// (column 17) is each number are joined. The joined text when not empty,
-// else the sum ("%.15g"). A text without "+" comes back unchanged.
-std::string ReceiveOutValue(const TRunState& rs, int item, const std::string& text);
 
 // Evaluates one item of the calculation pass: `value` its new value. True
 // when the output check of its attribute passes; otherwise `message` says

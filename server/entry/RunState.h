@@ -125,6 +125,7 @@ struct TRunState : public THensuuLookup {
     std::string User() const override;           // user
     std::string LinkEntry() const override;      // linkEntry
     std::string ProgramEntry() const override;   // PGMENTRY
+    bool ServesProgramEntry() const override { return programName == PGMENTRY; }
     std::string Title() const override;          // titleValue
     std::string RecordKey() const override;      // sys_key
     int ItemCount() const override;              // glCount, within arForm

@@ -21,6 +21,9 @@ public:
     virtual std::string LinkEntry() const = 0;
     // The front program's address from the settings ($PGMENTRY).
     virtual std::string ProgramEntry() const = 0;
+    // True when this program is the one "PGMENTRY" names: an empty item
+    // value then stays empty in calculations (no look-up by its relation).
+    virtual bool ServesProgramEntry() const { return false; }
     // The entry's title value ($TITLE).
     virtual std::string Title() const = 0;
     // The resume key of the request ($RECKEY).

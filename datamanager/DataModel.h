@@ -1,0 +1,88 @@
+#pragma once
+// The data manager's main window free of widgets: its registry values, the
+// command line, the three working modes and what each shows, and the
+// reporter of the guide's events. Texts are Shift_JIS; paths use "/".
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace reg { class TRegIniFile; }
+
+namespace tolvane {
+
+// The registry values of the main window (key Kelvodra.ini).
+struct TDataSettings {
+    int Left = 95, Top = 107, Width = 729, Height = 639;  // "Window" fmDataDB.*
+    // "Setting" fmOrrinSetup.Editor (read only); empty: the desktop's opener.
+    std::string Editor;
+    std::string User = "Guest";  // fmKelvodra.User (read only; taken when not empty)
+    std::string EditEntry, EditKeyword, ComboData, EditFilename;
+    std::string EditDataname = "Test";
+    std::string EditFname, EditParm;
+    int RadioImport = 3;
+    bool CkInnyoufu = false, CkSentou = true, CkTsuika = false, CkBunseki = true;
+    std::string EditServerName, EditDatabase;
+    std::string EditDBUser = "SYSDBA";
+    std::string EditPassword = "quorvanel";  // stored protected
+    std::string ComboTable;
+    bool CkLogin = false;
+    std::string EditJouken, EditSQL;
+    std::string SpStSize = "30", SpStDisp = "30", SpFrom = "2", SpTo = "99999";
+    bool BtTextBase = false;  // written only
+
+    // Reads every value in table order; the keyword is emptied again; the
+    // password is unprotected (a plain value of an older version is taken
+    // as it stands). Problems go to `messages` (never the password).
+    void Read(reg::TRegIniFile& r, std::vector<std::string>& messages);
+    // Writes the placement and the Setting values (the password protected;
+    // nothing when it cannot be protected).
+    void Write(reg::TRegIniFile& r, std::vector<std::string>& messages) const;
+};
+
+// The command line (the arguments after the program name):
+// - two or more: argument 1 the user; argument 2 without "." the entry,
+//   with "." a data file whose part before the first "." is the data name;
+// - exactly one: firebird when the text after its first "!" is "FIREBIRD"
+//   (without regard to case); without "!" it is ignored.
+// Names become path parts: a user, entry or data name that is no bare name
+// is refused with a message and not taken.
+struct TCommandLine {
+    std::string user, entry, dataName;
+    bool firebird = false;
+};
+TCommandLine TolvaneCommandLine(const std::vector<std::string>& args,
+                                std::vector<std::string>& messages);
+
+// The pages of the page control, in order.
+enum : int { kTabImport = 0, kTabDB, kTabKensaku, kTabHenkan, kTabFile, kTabCount };
+// What a mode shows: the top panel, each page, the active page and the
+// import target it sets (-1: unchanged).
+struct TModeView {
+    bool panelTop = false;
+    bool tab[kTabCount] = {};
+    int active = kTabImport;
+    int torikomisaki = -1;
+};
+// The mode switch by the tag of the mode button (0 external data, 1
+// database, 2 text base); `tabDBVisible` is the database page's visibility
+// now (mode 0 keeps it).
+TModeView ModeSwitch(int tag, bool tabDBVisible);
+
+// Where the program reports its events to the guide ("FormShow", "Bunseki",
+// "Zenken", ...).
+class TGuideReporter {
+public:
+    virtual ~TGuideReporter() = default;
+    virtual void SendGuide(const std::string& program, const std::string& event, bool ok) = 0;
+};
+// Until the guide's connection comes: the report is logged.
+class TLogGuideReporter : public TGuideReporter {
+public:
+    explicit TLogGuideReporter(std::function<void(const std::string&)> log) : log_(std::move(log)) {}
+    void SendGuide(const std::string& program, const std::string& event, bool ok) override;
+
+private:
+    std::function<void(const std::string&)> log_;
+};
+
+}  // namespace tolvane

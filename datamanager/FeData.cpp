@@ -1,0 +1,726 @@
+#include "datamanager/FeData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "datamanager/DmLog.h"
+#include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
+#include "shared/core/EntryRead.h"
+#include "shared/core/Launcher.h"
+#include "shared/core/SysRoot.h"
+#include "shared/core/pgTextDB.h"
+#include "shared/db/DM.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/FeEntList.h"
+#include "shared/gui/FeMemo.h"
+#include "shared/gui/Forms.h"
+#include "shared/gui/QtText.h"
+#include "shared/gui/SmallForms.h"
+
+namespace {
+
+TFormData* gFormData = nullptr;
+std::unique_ptr<TDM> gDM;
+tolvane::TGuideReporter* gReporter = nullptr;
+
+constexpr const char* kTitle = "Kelvodra Quentara";
+
+QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
+    auto* b = new QPushButton(ToQt(caption), parent);
+    b->setObjectName(name);
+    if (layout) layout->addWidget(b);
+    return b;
+}
+
+QLineEdit* Edit(QWidget* parent, QLayout* layout, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (layout) layout->addWidget(e);
+    return e;
+}
+
+QCheckBox* Check(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
+    auto* c = new QCheckBox(ToQt(caption), parent);
+    c->setObjectName(name);
+    if (layout) layout->addWidget(c);
+    return c;
+}
+
+QGroupBox* Radios(QWidget* parent, const char* name, const char* caption,
+                  std::initializer_list<const char*> items, QButtonGroup*& group) {
+    auto* box = new QGroupBox(ToQt(caption), parent);
+    box->setObjectName(name);
+    auto* lay = new QHBoxLayout(box);
+    group = new QButtonGroup(box);
+    int i = 0;
+    for (const char* item : items) {
+        auto* r = new QRadioButton(ToQt(item), box);
+        r->setObjectName(QString("%1_%2").arg(name).arg(i));
+        group->addButton(r, i++);
+        lay->addWidget(r);
+    }
+    return box;
+}
+
+void SetRadio(QButtonGroup* g, int index) {
+    if (index >= 0 && g->button(index)) {
+        g->button(index)->setChecked(true);
+        return;
+    }
+    g->setExclusive(false);
+    for (QAbstractButton* b : g->buttons()) b->setChecked(false);
+    g->setExclusive(true);
+}
+
+}  // namespace
+
+TFormData* FormData() { return gFormData; }
+
+tolvane::TGuideReporter& GuideReporter() {
+    static tolvane::TLogGuideReporter logging(WriteLog);
+    return gReporter ? *gReporter : logging;
+}
+void SetGuideReporter(tolvane::TGuideReporter* reporter) { gReporter = reporter; }
+
+TFormData::TFormData(const std::string& programDir, const std::vector<std::string>& args)
+    : programDir_(programDir) {
+    EnsureFormMemo();
+    SetDmLogSink(WriteLog);
+    setObjectName("FormData");
+    gFormData = this;
+    SetMainForm(this);
+    setWindowTitle(ToQt(kTitle));
+    BuildMenus();
+    BuildControls();
+
+    std::vector<std::string> messages;
+    std::string storedRoot;
+    {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        storedRoot = r.ReadString("Form", "sys_ROOT", "");
+        Settings.Read(r, messages);
+    }
+    for (const std::string& m : messages) WriteLog(m);
+    SysRoot = SysRootRule(storedRoot, programDir_);
+    WriteLog("sys_root:" + SysRoot);
+    UserRoot = SysRoot + "/User";
+    SetEntryRoots(SysRoot, UserRoot, std::string());
+
+    setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
+    editUser_->setText(ToQt(Settings.User));
+    editEntry_->setText(ToQt(Settings.EditEntry));
+    comboData_->setEditText(ToQt(Settings.ComboData));
+    editFilename_->setText(ToQt(Settings.EditFilename));
+    editDataname_->setText(ToQt(Settings.EditDataname));
+    Import.RadioImport = Settings.RadioImport;
+    Import.CkInnyoufu = Settings.CkInnyoufu;
+    ckInnyoufu_->setChecked(Settings.CkInnyoufu);
+    ckBunseki_->setChecked(Settings.CkBunseki);
+    ckSentou_->setChecked(Settings.CkSentou);
+    ckTsuika_->setChecked(Settings.CkTsuika);
+    Import.rowLimit = 99999;
+    try {
+        Import.rowLimit = std::max(1, std::stoi(Settings.SpTo));
+    } catch (...) {
+        WriteLog("SpTo: " + Settings.SpTo);
+    }
+    SetRadio(radioImport_, Import.RadioImport);
+
+    Import.log = WriteLog;
+    Import.pump = [] { QCoreApplication::processEvents(); };
+    Import.status = [this](int panel, const std::string& text) { SetPanel(panel, text); };
+
+    ReadCommandLine(args);
+    WriteLog(" End (FormData.Create)");
+}
+
+TFormData::~TFormData() {
+    if (gFormData == this) gFormData = nullptr;
+    SetDmLogSink(nullptr);
+}
+
+void TFormData::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(ToQt("ファイル(&F)"));
+    QAction* close = file->addAction(ToQt("閉じる(&X)"));
+    close->setObjectName("MenuClose");
+    connect(close, &QAction::triggered, this, [this] { this->close(); });
+    QMenu* view = menuBar()->addMenu(ToQt("表示(&V)"));
+    QAction* editor = view->addAction(ToQt("データをエディタで表示(&D)"));
+    editor->setObjectName("MenuEditor");
+    connect(editor, &QAction::triggered, this, [this] { ShowInEditor(); });
+    QAction* guide = view->addAction(ToQt("ガイド・ウィザード(&G)"));
+    guide->setObjectName("MenuGuide");
+    connect(guide, &QAction::triggered, this, [] { ExecProgram("Pellin", std::vector<std::string>()); });
+    // The database commands come with the database page's work.
+    QMenu* db = menuBar()->addMenu(ToQt("データベース(&B)"));
+    QMenu* layout = db->addMenu(ToQt("レイアウト定義(&L)"));
+    layout->addAction(ToQt("保存(&S)"))->setEnabled(false);
+    layout->addAction(ToQt("読込(&R)"))->setEnabled(false);
+    db->addAction(ToQt("テーブル消去(&E)"))->setEnabled(false);
+    db->addAction(ToQt("テーブル削除(&D)"))->setEnabled(false);
+    QMenu* field = menuBar()->addMenu(ToQt("フィールド定義(&F)"));
+    field->addAction(ToQt("追加(&I)"))->setEnabled(false);
+    field->addAction(ToQt("削除(&D)"))->setEnabled(false);
+    QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
+    QAction* topics = help->addAction(ToQt("トピックの検索(&H)"));
+    connect(topics, &QAction::triggered, this, [this] {
+        std::string file = pfs::Join(programDir_, "Tolvane.chm");
+        if (!pfs::Exists(file)) file = pfs::Join(SysRoot, "Tolvane.chm");
+        WriteLog("hname:" + file);
+        WriteLog(" sys_root:" + SysRoot);
+        THTMLHelp h;
+        h.AutoInstall = false;
+        h.HelpFile = file;
+        h.Loaded();
+        h.ShowContents();
+    });
+    QAction* version = help->addAction(ToQt("バージョン情報(&V)"));
+    connect(version, &QAction::triggered, this, [this] {
+        TFormVersion v(this);
+        v.exec();
+    });
+    QMenu* debug = help->addMenu(ToQt("Debug(&D)"));
+    menuDebug_ = debug->menuAction();
+    menuDebug_->setObjectName("MenuDebug");
+    connect(debug->addAction("Memo"), &QAction::triggered, this, [] { EnsureFormMemo()->show(); });
+    QAction* sql = debug->addAction(ToQt("SQL表示"));
+    sql->setCheckable(true);
+    sql->setEnabled(false);
+}
+
+void TFormData::BuildControls() {
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    auto* bar = new QHBoxLayout;
+    auto* modes = new QButtonGroup(this);
+    const char* names[3] = {"BtGaibu", "BtFirebird", "BtTextBase"};
+    const char* captions[3] = {"外部データの取込", "データベース(Firebird)", "テキストベースの編集"};
+    for (int i = 0; i < 3; ++i) {
+        btMode_[i] = new QToolButton(central);
+        btMode_[i]->setObjectName(names[i]);
+        btMode_[i]->setText(ToQt(captions[i]));
+        btMode_[i]->setCheckable(true);
+        modes->addButton(btMode_[i], i);
+        bar->addWidget(btMode_[i]);
+    }
+    btMode_[0]->setChecked(true);
+    connect(modes, &QButtonGroup::idClicked, this, [this](int tag) { BtFirebirdClick(tag); });
+    // The hand-over to the site builder comes with the guide's steps.
+    Button(central, bar, "Button20", "エントリ編集")->setEnabled(false);
+    connect(Button(central, bar, "BtGuide", "ガイド"), &QPushButton::clicked, this,
+            [] { ExecProgram("Pellin", std::vector<std::string>()); });
+    bar->addStretch();
+    v->addLayout(bar);
+
+    panelTop_ = new QWidget(central);
+    panelTop_->setObjectName("PanelTop");
+    auto* top = new QHBoxLayout(panelTop_);
+    editUser_ = Edit(panelTop_, top, "EditUser");
+    connect(Button(panelTop_, top, "Button16", "エントリ(&L)"), &QPushButton::clicked, this,
+            [this] { Button16Click(); });
+    editEntry_ = Edit(panelTop_, top, "EditEntry");
+    comboData_ = new QComboBox(panelTop_);
+    comboData_->setObjectName("ComboData");
+    comboData_->setEditable(true);
+    top->addWidget(comboData_);
+    panelTop_->hide();
+    v->addWidget(panelTop_);
+    connect(editUser_, &QLineEdit::editingFinished, this, [this] { UserChanged(); });
+
+    pageCon_ = new QTabWidget(central);
+    pageCon_->setObjectName("PageCon");
+    tabs_[tolvane::kTabImport] = BuildImportPage();
+    const char* tabNames[] = {"TabImport", "TabDB", "TabKensaku", "TabHenkan", "TabFile"};
+    const char* tabCaptions[] = {"外部データの指定・分析・取込", "データベースの設定 (Firebird)",
+                                 "検索・編集", "データ入替", "ファイル検索"};
+    for (int i = 0; i < tolvane::kTabCount; ++i) {
+        if (!tabs_[i]) {
+            // Filled by the work of its own page; present and disabled until then.
+            tabs_[i] = new QWidget(pageCon_);
+            tabs_[i]->setEnabled(false);
+        }
+        tabs_[i]->setObjectName(tabNames[i]);
+        pageCon_->addTab(tabs_[i], ToQt(tabCaptions[i]));
+    }
+    v->addWidget(pageCon_, 1);
+    setCentralWidget(central);
+
+    const int widths[3] = {120, 300, 50};
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        panels_[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(panels_[i], i == 1 ? 1 : 0);
+    }
+    setAcceptDrops(true);
+}
+
+QWidget* TFormData::BuildImportPage() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    auto* fileRow = new QHBoxLayout;
+    editFilename_ = Edit(page, fileRow, "EditFilename");
+    editFilename_->installEventFilter(this);
+    connect(Button(page, fileRow, "BtGetFile", "ファイル名"), &QPushButton::clicked, this,
+            [this] { BtGetFileClick(); });
+    connect(Button(page, fileRow, "Button21", "ｻﾝﾌﾟﾙ"), &QPushButton::clicked, this,
+            [this] { Button21Click(); });
+    connect(Button(page, fileRow, "BtBunsekiData", "分析(&B)"), &QPushButton::clicked, this,
+            [this] { BtBunsekiDataClick(); });
+    v->addLayout(fileRow);
+
+    auto* nameRow = new QHBoxLayout;
+    editDataname_ = Edit(page, nameRow, "EditDataname");
+    connect(editDataname_, &QLineEdit::textChanged, this, [this] { DatanameChanged(); });
+    labelDataname_ = new QLabel("0", page);
+    labelDataname_->setObjectName("LabelDataname");
+    labelDataname_->hide();
+    nameRow->addWidget(labelDataname_, 1);
+    v->addLayout(nameRow);
+
+    auto* kindRow = new QHBoxLayout;
+    radioImportBox_ = Radios(page, "RadioImport", "ファイル種別",
+                             {"テキスト（タブ区切り）", "テキスト（カンマ区切り）", "Ｅｘｃｅｌファイル", "CSVファイル"},
+                             radioImport_);
+    radioImportBox_->hide();
+    connect(radioImport_, &QButtonGroup::idClicked, this, [this](int i) {
+        Import.RadioImport = i;
+        RadioImportClick();
+    });
+    kindRow->addWidget(radioImportBox_);
+    ckInnyoufu_ = Check(page, kindRow, "CkInnyoufu", "文字は引用符で囲まれる");
+    connect(ckInnyoufu_, &QCheckBox::toggled, this, [this](bool on) { Import.CkInnyoufu = on; });
+    ckBunseki_ = Check(page, kindRow, "CkBunseki", "起動時に分析を行う");
+    ckKaigyou_ = Check(page, kindRow, "CkKaigyou", "改行変換");
+    ckKaigyou_->hide();
+    v->addLayout(kindRow);
+
+    auto* lists = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(ToQt("元データ"), page));
+    listField_ = new QListWidget(page);
+    listField_->setObjectName("ListField");
+    left->addWidget(listField_);
+    lists->addLayout(left, 1);
+    auto* mid = new QVBoxLayout;
+    btRight_ = Button(page, mid, "BtRight", "→");
+    btZenken_ = Button(page, mid, "BtZenken", "全件");
+    btClear_ = Button(page, mid, "Button2", "消去");
+    mid->addStretch();
+    lists->addLayout(mid);
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel(ToQt("生成対象"), page));
+    listGenerate_ = new QListWidget(page);
+    listGenerate_->setObjectName("ListGenerate");
+    right->addWidget(listGenerate_);
+    auto* editRow = new QHBoxLayout;
+    editValue_ = Edit(page, editRow, "EditValue");
+    QPushButton* modify = Button(page, editRow, "Button1", "修正(&U)");
+    right->addLayout(editRow);
+    auto* moveRow = new QHBoxLayout;
+    btUp_ = Button(page, moveRow, "Button7", "↑");
+    btDown_ = Button(page, moveRow, "Button8", "↓");
+    btDelete_ = Button(page, moveRow, "Button5", "削除");
+    btSave_ = Button(page, moveRow, "Button26", "ｾｰﾌﾞ");
+    QPushButton* load = Button(page, moveRow, "Button36", "ﾛｰﾄﾞ");
+    right->addLayout(moveRow);
+    lists->addLayout(right, 1);
+    v->addLayout(lists, 1);
+    btRight_->setEnabled(false);
+
+    groupTorikomi_ = new QGroupBox(ToQt("データの取込指定"), page);
+    groupTorikomi_->setObjectName("GroupTorikomi");
+    auto* g = new QHBoxLayout(groupTorikomi_);
+    ckSentou_ = Check(groupTorikomi_, g, "CkSentou", "先頭に連番を付加する");
+    ckTsuika_ = Check(groupTorikomi_, g, "CkTsuika", "追加モード");
+    radioTorikomisakiBox_ = Radios(page, "RadioTorikomisaki", "取込先", {"テキストベース", "Ｆｉｒｅｂｉｒｄ"},
+                                   radioTorikomisaki_);
+    SetRadio(radioTorikomisaki_, 0);
+    connect(radioTorikomisaki_, &QButtonGroup::idClicked, this, [this](int i) {
+        Import.RadioTorikomisaki = i;
+        RadioTorikomisakiClick();
+    });
+    auto* importRow = new QHBoxLayout;
+    importRow->addWidget(groupTorikomi_);
+    importRow->addWidget(radioTorikomisakiBox_);
+    // The import itself, the table layout and the entry information come
+    // with their own work; present and disabled until then.
+    btTableLayout_ = Button(page, importRow, "BtTableLayout", "テーブルレイアウト作成");
+    btEntryInfo_ = Button(page, importRow, "BtEntryInfo", "エントリ生成情報作成");
+    btImportExec_ = Button(page, importRow, "BtImportExec", "取込実行(&J)");
+    for (QPushButton* b : {btTableLayout_, btEntryInfo_, btImportExec_}) b->setEnabled(false);
+    v->addLayout(importRow);
+
+    connect(listField_, &QListWidget::currentRowChanged, this, [this](int row) {
+        Import.selField = row;
+        btRight_->setEnabled(row >= 0);
+    });
+    connect(listField_, &QListWidget::itemDoubleClicked, this, [this] { BtRightClick(); });
+    connect(listGenerate_, &QListWidget::currentRowChanged, this, [this](int row) {
+        Import.selGenerate = row;
+        if (row >= 0 && row < static_cast<int>(Import.ListGenerate.size()))
+            editValue_->setText(ToQt(Import.ListGenerate[row]));
+    });
+    connect(btRight_, &QPushButton::clicked, this, [this] { BtRightClick(); });
+    connect(btZenken_, &QPushButton::clicked, this, [this] { BtZenkenClick(); });
+    connect(btClear_, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(modify, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(btUp_, &QPushButton::clicked, this, [this] { Button7Click(); });
+    connect(btDown_, &QPushButton::clicked, this, [this] { Button8Click(); });
+    connect(btDelete_, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(btSave_, &QPushButton::clicked, this, [this] { Button26Click(); });
+    connect(load, &QPushButton::clicked, this, [this] { Button36Click(); });
+    return page;
+}
+
+void TFormData::ReadCommandLine(const std::vector<std::string>& args) {
+    for (int i : {tolvane::kTabFile, tolvane::kTabKensaku, tolvane::kTabHenkan})
+        pageCon_->setTabVisible(i, false);
+    menuDebug_->setVisible(false);
+    for (std::size_t i = 0; i < args.size(); ++i)
+        WriteLog(" ParamStr(" + std::to_string(i + 1) + "):" + args[i]);
+    std::vector<std::string> messages;
+    const tolvane::TCommandLine c = tolvane::TolvaneCommandLine(args, messages);
+    for (const std::string& m : messages) {
+        WriteLog(m);
+        SetPanel(1, m);
+    }
+    if (!c.user.empty()) editUser_->setText(ToQt(c.user));
+    if (!c.entry.empty()) editEntry_->setText(ToQt(c.entry));
+    if (!c.dataName.empty()) comboData_->setEditText(ToQt(c.dataName));
+    if (c.firebird) {
+        btMode_[0]->setChecked(true);
+        BtFirebirdClick(0);
+        SetRadio(radioTorikomisaki_, 1);
+        Import.RadioTorikomisaki = 1;
+    }
+    UserChanged();
+    SetTextDBCount(5);
+    pageCon_->setCurrentIndex(tolvane::kTabImport);
+    RadioTorikomisakiClick();
+    ApplyImportVisibility();
+}
+
+void TFormData::UserChanged() {
+    const std::string user = FromQt(editUser_->text());
+    if (!SetUpEntryDir(user, EntryDir, DataDir)) {
+        WriteLog("ユーザー名が不正です : " + user);
+        SetPanel(1, "ユーザー名が不正です : " + user);
+    }
+    WriteLog("glDataDir:" + DataDir);
+    DatanameChanged();
+}
+
+void TFormData::DatanameChanged() {
+    const std::string name = FromQt(editDataname_->text());
+    labelDataname_->setText(ToQt(tolvane::DataFileOfName(DataDir, name)));
+}
+
+bool TFormData::NameOk(const std::string& name, const char* what) {
+    if (pfs::IsBareName(name)) return true;
+    Dialogs().MessageBox(std::string(what) + "名が不正です : " + name, kTitle, mbOK | mbIconWarning);
+    return false;
+}
+
+void TFormData::BtFirebirdClick(int tag) {
+    mode_ = tag;
+    btMode_[tag]->setChecked(true);
+    const tolvane::TModeView v = tolvane::ModeSwitch(tag, pageCon_->isTabVisible(tolvane::kTabDB));
+    panelTop_->setVisible(v.panelTop);
+    for (int i = 0; i < tolvane::kTabCount; ++i) pageCon_->setTabVisible(i, v.tab[i]);
+    pageCon_->setCurrentIndex(v.active);
+    if (v.torikomisaki >= 0) {
+        Import.RadioTorikomisaki = v.torikomisaki;
+        SetRadio(radioTorikomisaki_, v.torikomisaki);
+        RadioTorikomisakiClick();
+    }
+}
+
+void TFormData::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (firstDisplay_) {
+        firstDisplay_ = false;
+        FormShow();
+    }
+}
+
+void TFormData::FormShow() {
+    DatanameChanged();
+    const std::string user = FromQt(editUser_->text());
+    DBDir = pfs::IsBareName(user) ? UserFolder(UserRoot, user) + "/DB" : std::string();
+    if (!DBDir.empty() && !pfs::Exists(DBDir)) pfs::MakeDirs(DBDir);
+    if (Settings.EditDatabase.empty()) Settings.EditDatabase = SysRoot + "/Firebird/Demo.gdb";
+    if (!editFilename_->text().isEmpty() && ckBunseki_->isChecked()) BtBunsekiDataClick();
+    GuideReporter().SendGuide("Tolvane", "FormShow", true);
+}
+
+void TFormData::SetPanel(int i, const std::string& text) {
+    if (i >= 0 && i < 3) panels_[i]->setText(ToQt(text));
+}
+
+std::string TFormData::PanelText(int i) const {
+    return i >= 0 && i < 3 ? FromQt(panels_[i]->text()) : std::string();
+}
+
+void TFormData::ShowLists() {
+    listField_->clear();
+    for (const std::string& s : Import.ListField) listField_->addItem(ToQt(s));
+    listGenerate_->clear();
+    for (const std::string& s : Import.ListGenerate) listGenerate_->addItem(ToQt(s));
+    if (Import.selGenerate >= 0) listGenerate_->setCurrentRow(Import.selGenerate);
+    SetRadio(radioImport_, Import.RadioImport);
+    ckInnyoufu_->setChecked(Import.CkInnyoufu);
+    ApplyImportVisibility();
+}
+
+void TFormData::ApplyImportVisibility() {
+    ckInnyoufu_->setVisible(Import.InnyoufuVisible());
+    radioImportBox_->setVisible(Import.kindVisible);
+    labelDataname_->setVisible(Import.labelVisible);
+    groupTorikomi_->setVisible(Import.importVisible);
+    radioTorikomisakiBox_->setVisible(Import.importVisible);
+    btTableLayout_->setVisible(Import.TableLayoutVisible());
+    btEntryInfo_->setVisible(Import.ImportExecVisible());
+    btImportExec_->setVisible(Import.ImportExecVisible());
+    for (QPushButton* b : {btClear_, btUp_, btDown_, btDelete_, btZenken_, btSave_})
+        b->setVisible(Import.importVisible || b == btZenken_);
+}
+
+bool TFormData::ReadDataFile(const std::string& path) {
+    std::string box;
+    const bool ok = Import.ReadDataFile(path, box);
+    if (!box.empty()) Dialogs().MessageBox(box, kTitle, mbOK | mbIconInformation);
+    RadioImportClick();
+    ShowLists();
+    return ok;
+}
+
+void TFormData::BtBunsekiDataClick() {
+    ShowWaitMessage("分析開始 .... ");
+    const bool ok = ReadDataFile(FromQt(editFilename_->text()));
+    if (ok) {
+        Import.Clear();
+        Import.kindVisible = true;
+        ShowLists();
+    }
+    CloseWaitMessage();
+    if (ok) GuideReporter().SendGuide("Tolvane", "Bunseki", true);
+}
+
+void TFormData::BtGetFileClick() {
+    std::string path = FromQt(editFilename_->text());
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? path : path.substr(0, slash);
+    if (!Dialogs().OpenFileName("ファイル名", dir,
+                                "TEXT,CSV,DATA,EXCEL (*.txt *.csv *.dat *.xls *.sql);;DB (*.gdb)", path))
+        return;
+    const std::string name = tolvane::DataNameOfFile(path);
+    if (!NameOk(name, "データ")) return;
+    editFilename_->setText(ToQt(path));
+    editDataname_->setText(ToQt(name));
+    BtBunsekiDataClick();
+}
+
+void TFormData::Button21Click() {
+    editFilename_->setText(ToQt(SysRoot + "/User/Guest/Data/Yuubin.txt"));
+    BtGetFileClick();
+}
+
+void TFormData::DropFile(const std::string& path) {
+    if (pageCon_->currentIndex() != tolvane::kTabImport) {
+        Dialogs().MessageBox("Drag & Drop は生成方法のタブで実行してください", kTitle, mbOK);
+        return;
+    }
+    const std::string name = tolvane::DataNameOfFile(path);
+    if (!NameOk(name, "データ")) return;
+    ShowWaitMessage("ファイル取込処理中....");
+    editFilename_->setText(ToQt(path));
+    editDataname_->setText(ToQt(name));
+    ReadDataFile(path);
+    CloseWaitMessage();
+    raise();
+    activateWindow();
+}
+
+void TFormData::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TFormData::dropEvent(QDropEvent* e) {
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    std::string path;
+    if (!pfs::FromDisk(urls.first().toLocalFile().toStdString(), path)) return;
+    e->acceptProposedAction();
+    DropFile(path);
+}
+
+void TFormData::BtZenkenClick() {
+    Import.Zenken();
+    ImportEnable(true);
+    if (mode_ == 1) {
+        Import.RadioTorikomisaki = 1;
+        SetRadio(radioTorikomisaki_, 1);
+        RadioTorikomisakiClick();
+    }
+    ShowLists();
+    GuideReporter().SendGuide("Tolvane", "Zenken", true);
+    SetPanel(0, "全件");
+}
+
+void TFormData::BtRightClick() {
+    if (Import.Right()) ImportEnable(true);
+    ShowLists();
+    btRight_->setEnabled(false);
+}
+
+void TFormData::Button1Click() {
+    Import.Modify(FromQt(editValue_->text()));
+    ShowLists();
+}
+void TFormData::Button2Click() {
+    Import.Clear();
+    btImportExec_->setEnabled(false);  // the import itself comes with its own work
+    btRight_->setEnabled(false);
+    ShowLists();
+}
+void TFormData::Button5Click() {
+    Import.Delete();
+    ShowLists();
+}
+void TFormData::Button7Click() {
+    Import.Up();
+    ShowLists();
+}
+void TFormData::Button8Click() {
+    Import.Down();
+    ShowLists();
+}
+
+void TFormData::Button26Click() {
+    std::string text;
+    Import.SaveList(DataDir, FromQt(editDataname_->text()), text);
+    SetPanel(0, text);
+}
+
+void TFormData::Button36Click() {
+    std::string text;
+    if (Import.LoadList(DataDir, FromQt(editDataname_->text()), text)) ImportEnable(true);
+    SetPanel(1, text);
+    ShowLists();
+}
+
+void TFormData::Button16Click() {
+    TFormEntryList* list = EnsureFormEntryList();
+    list->Model().User = FromQt(editUser_->text());
+    list->Model().Mode = 5;
+    list->ModelToControls();
+    if (list->exec() == 1 && !list->ChosenEntry().empty())
+        editEntry_->setText(ToQt(list->ChosenEntry()));
+}
+
+void TFormData::ImportEnable(bool visible) {
+    WriteLog(".ImportEnable");
+    Import.importVisible = visible;
+    RadioTorikomisakiClick();
+}
+
+void TFormData::RadioImportClick() { ApplyImportVisibility(); }
+void TFormData::RadioTorikomisakiClick() { ApplyImportVisibility(); }
+
+void TFormData::ToggleExpert() {
+    ckKaigyou_->setVisible(!ckKaigyou_->isVisible());
+    menuDebug_->setVisible(!menuDebug_->isVisible());
+    Import.kindVisible = true;
+    ApplyImportVisibility();
+}
+
+void TFormData::ShowInEditor() {
+    const std::string path = FromQt(editFilename_->text());
+    if (Settings.Editor.empty()) ShellOpenFile(path);
+    else ExecProgram(Settings.Editor, std::vector<std::string>{path});
+}
+
+bool TFormData::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == editFilename_ && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F6) {
+            ToggleExpert();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ReadDataFile(FromQt(editFilename_->text()));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TFormData::closeEvent(QCloseEvent* e) {
+    FormClose();
+    QMainWindow::closeEvent(e);
+}
+
+void TFormData::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    const QRect g = geometry();
+    Settings.Left = g.x();
+    Settings.Top = g.y();
+    Settings.Width = g.width();
+    Settings.Height = g.height();
+    Settings.EditEntry = FromQt(editEntry_->text());
+    Settings.ComboData = FromQt(comboData_->currentText());
+    Settings.EditFilename = FromQt(editFilename_->text());
+    Settings.EditDataname = FromQt(editDataname_->text());
+    Settings.RadioImport = Import.RadioImport;
+    Settings.CkInnyoufu = ckInnyoufu_->isChecked();
+    Settings.CkSentou = ckSentou_->isChecked();
+    Settings.CkTsuika = ckTsuika_->isChecked();
+    Settings.CkBunseki = ckBunseki_->isChecked();
+    Settings.BtTextBase = mode_ == 2;
+    std::vector<std::string> messages;
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    Settings.Write(r, messages);
+    for (const std::string& m : messages) WriteLog(m);
+}
+
+TFormData* StartTolvane(const std::string& programDir, const std::vector<std::string>& args) {
+    EnsureFormMemo();
+    gDM = std::make_unique<TDM>();
+    auto* form = new TFormData(programDir, args);
+    EnsureFormMessage();
+    form->show();
+    return form;
+}
+
+void EndTolvane() {
+    if (gFormData) {
+        gFormData->close();
+        delete gFormData;
+    }
+    gDM.reset();
+}

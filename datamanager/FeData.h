@@ -1,0 +1,139 @@
+#pragma once
+// The data manager's main window "Kelvodra Quentara" (TFormData): the mode
+// bar, the top panel, the five pages (the import page here; the others are
+// filled by their own windows' work and stay disabled until then), the
+// status bar and the menus; its creation with the system root, the registry
+// values and the command line, the first display, the import page's
+// analysis and column lists, dropped files, and the close that stores the
+// registry values. The start of the whole program is StartTolvane.
+#include <QMainWindow>
+#include <string>
+#include <vector>
+
+#include "datamanager/Bunseki.h"
+#include "datamanager/DataModel.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+class TFormData : public QMainWindow {
+    Q_OBJECT
+public:
+    TFormData(const std::string& programDir, const std::vector<std::string>& args);
+    ~TFormData() override;
+
+    std::string SysRoot, UserRoot, EntryDir, DataDir, DBDir;
+    tolvane::TDataSettings Settings;
+    tolvane::TImportModel Import;
+    int Mode() const { return mode_; }
+
+    // The commands.
+    void BtFirebirdClick(int tag);
+    bool ReadDataFile(const std::string& path);
+    void BtBunsekiDataClick();
+    void BtGetFileClick();
+    void Button21Click();  // "ｻﾝﾌﾟﾙ"
+    void DropFile(const std::string& path);
+    void BtZenkenClick();
+    void BtRightClick();
+    void Button1Click();   // "修正(&U)"
+    void Button2Click();   // "消去"
+    void Button5Click();   // "削除"
+    void Button7Click();   // "↑"
+    void Button8Click();   // "↓"
+    void Button26Click();  // "ｾｰﾌﾞ"
+    void Button36Click();  // "ﾛｰﾄﾞ"
+    void Button16Click();  // "エントリ(&L)"
+    void ImportEnable(bool visible);
+    void RadioImportClick();
+    void RadioTorikomisakiClick();
+    void ToggleExpert();   // F6 in the file box
+    void ShowInEditor();   // "データをエディタで表示(&D)"
+
+    void SetPanel(int i, const std::string& text);
+    std::string PanelText(int i) const;
+    bool FirstDisplayDone() const { return !firstDisplay_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildMenus();
+    void BuildControls();
+    QWidget* BuildImportPage();
+    void ReadCommandLine(const std::vector<std::string>& args);
+    void UserChanged();
+    void DatanameChanged();
+    void FormShow();
+    void FormClose();
+    void ShowLists();
+    void ApplyImportVisibility();
+    bool NameOk(const std::string& name, const char* what);
+
+    std::string programDir_;
+    int mode_ = 0;
+    bool firstDisplay_ = true, closed_ = false;
+    QLabel* panels_[3] = {};
+    QToolButton* btMode_[3] = {};
+    QWidget* panelTop_ = nullptr;
+    QLineEdit* editUser_ = nullptr;
+    QLineEdit* editEntry_ = nullptr;
+    QComboBox* comboData_ = nullptr;
+    QTabWidget* pageCon_ = nullptr;
+    QWidget* tabs_[tolvane::kTabCount] = {};
+    QLineEdit* editFilename_ = nullptr;
+    QLineEdit* editDataname_ = nullptr;
+    QLabel* labelDataname_ = nullptr;
+    QGroupBox* radioImportBox_ = nullptr;
+    QButtonGroup* radioImport_ = nullptr;
+    QCheckBox* ckInnyoufu_ = nullptr;
+    QCheckBox* ckBunseki_ = nullptr;
+    QCheckBox* ckSentou_ = nullptr;
+    QCheckBox* ckTsuika_ = nullptr;
+    QCheckBox* ckKaigyou_ = nullptr;
+    QListWidget* listField_ = nullptr;
+    QListWidget* listGenerate_ = nullptr;
+    QLineEdit* editValue_ = nullptr;
+    QPushButton* btRight_ = nullptr;
+    QPushButton* btZenken_ = nullptr;
+    QPushButton* btClear_ = nullptr;
+    QPushButton* btUp_ = nullptr;
+    QPushButton* btDown_ = nullptr;
+    QPushButton* btDelete_ = nullptr;
+    QPushButton* btSave_ = nullptr;
+    QGroupBox* groupTorikomi_ = nullptr;
+    QGroupBox* radioTorikomisakiBox_ = nullptr;
+    QButtonGroup* radioTorikomisaki_ = nullptr;
+    QPushButton* btTableLayout_ = nullptr;
+    QPushButton* btEntryInfo_ = nullptr;
+    QPushButton* btImportExec_ = nullptr;
+    QAction* menuDebug_ = nullptr;
+};
+
+// The program's main window (nullptr before StartTolvane).
+TFormData* FormData();
+// The reporter of the guide's events (a logging one unless replaced; the
+// caller keeps ownership of a replacement, nullptr restores the default).
+tolvane::TGuideReporter& GuideReporter();
+void SetGuideReporter(tolvane::TGuideReporter* reporter);
+
+// The start of the data manager: the log window, the record database module
+// TDM, then the main window, shown. `programDir` is where the root rule
+// starts.
+TFormData* StartTolvane(const std::string& programDir, const std::vector<std::string>& args);
+// Frees the window and the module (the end of a run, or of a test).
+void EndTolvane();

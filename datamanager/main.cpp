@@ -1,0 +1,24 @@
+// Tolvane, the data manager: the record database module, the main window
+// "Kelvodra Quentara", then the window loop until the main window closes.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "datamanager/FeData.h"
+#include "platform/fs/Fs.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("Tolvane");
+    app.setApplicationDisplayName(QString::fromUtf8("データウィザード"));
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a;
+        if (!pfs::FromDisk(argv[i], a)) a.clear();  // no CP932 form: refused as a name later
+        args.push_back(a);
+    }
+    StartTolvane(pfs::ProgramDir(), args);
+    const int rc = app.exec();
+    EndTolvane();
+    return rc;
+}

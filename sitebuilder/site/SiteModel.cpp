@@ -239,9 +239,10 @@ bool TSiteModel::CopyRecord(bool reown, int sa, int si, int ta, TArCommon& out, 
         if (!StoreFolderPath(folder, Roots(ta), path, message)) return false;
         StrToFixedBuf(path, out.AcPath);
     }
+    // The static page of an entry (saved by a crawl below "bn") is the entry.
     const std::string name = out.AcName;
     const std::size_t bang = name.find('!');
-    if (bang != std::string::npos && (std::strncmp(out.AcPath, "bn", 2) == 0 || std::strncmp(out.AcPath, "BN", 2) == 0)) {
+    if (bang != std::string::npos && (std::strncmp(src.AcPath, "bn", 2) == 0 || std::strncmp(src.AcPath, "BN", 2) == 0)) {
         Log("静的ＨＴＭＬはエントリとしてコピー");
         StrToFixedBuf(name.substr(0, bang), out.AcUser);
         const std::string rest = name.substr(bang + 1);
@@ -506,6 +507,7 @@ void TSiteModel::SiteListToArRecord(int a, const std::vector<std::string>& list,
             r.AcType = 0;
             StrToFixedBuf(identifier, r.AcTitle);
         }
+        r.AcOyaNo = parent;
         const int i = static_cast<int>(t.rec.size());
         t.rec.push_back(r);
         t.kids.emplace_back();

@@ -30,9 +30,9 @@ QPushButton* Button(QWidget* parent, QBoxLayout* box, const char* caption, const
 
 }  // namespace
 
-TFormExtent* EnsureFormExtent() { return EnsureForm(gExtent, true); }
-TFormUserList* EnsureFormUserList() { return EnsureForm(gUserList, true); }
-TFormModel* EnsureFormModel() { return EnsureForm(gModel, true); }
+TFormExtent* EnsureFormExtent() { return EnsureForm(gExtent, false); }
+TFormUserList* EnsureFormUserList() { return EnsureForm(gUserList, false); }
+TFormModel* EnsureFormModel() { return EnsureForm(gModel, false); }
 
 TGeometryDialog::TGeometryDialog(QWidget* owner, const char* stem) : QDialog(owner), stem_(stem) {
     reg::TRegIniFile r(reg::RegKey::Kelvodra);

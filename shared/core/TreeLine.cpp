@@ -13,6 +13,7 @@ TArCommon ZeroRecord() {
 }
 
 std::string TreeLineDate(TDateTime dt) {
+    if (dt == 0) return "1899/12/30";
     const double frac = dt - std::floor(dt);
     // Less than half a second past midnight counts as midnight.
     if (frac * 86400.0 < 0.5 || frac * 86400.0 > 86399.5) return FormatDateTime("yyyy/mm/dd", dt);
@@ -74,7 +75,7 @@ bool ParseTreeLine(const std::string& line, TArCommon& rec, int& position, int& 
             case 7: rec.AcRootNo = StrToIntDef(v, 0); break;
             case 8: {
                 TDateTime dt = 0;
-                if (TryStrToDateTime(v, dt)) rec.AcYMD = dt;
+                if (v != "1899/12/30" && TryStrToDateTime(v, dt)) rec.AcYMD = dt;
                 break;
             }
             case 9: StrToFixedBuf(v, rec.AcUser); break;

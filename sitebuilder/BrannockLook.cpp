@@ -5,7 +5,10 @@
 // the site definition dialog for that site and the entry list of the current
 // user, and saves a picture of each into the folder given as the first
 // argument ("Brannock.png", "FormSetup.png", "FormMake.png",
-// "FormSiteName.png", "FormAlias.png", "FormEntryList.png"), then ends.
+// "FormSiteName.png", "FormAlias.png", "FormEntryList.png"), the frame with
+// its trees (the user site "USER" on the first side, the user folder scanned
+// as a folder site on the second: "BrannockTrees.png"), the material kinds
+// window and the model list ("FormExtent.png", "FormModel.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
 // entry).
 #include <QApplication>
@@ -25,7 +28,9 @@
 #include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
+#include "sitebuilder/frame/SiteTrees.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -67,12 +72,28 @@ int main(int argc, char** argv) {
     entries->ModelToControls();
     entries->move(60, 460);
     entries->show();
+    TSiteTrees* trees = menu->SiteTrees();
+    std::string message;
+    if (!trees->ShowSite(0, 1, "USER", "", message)) std::fprintf(stderr, "BrannockLook: %s\n", message.c_str());
+    if (!trees->ShowSite(1, 0, "GuestFolder", menu->pbUserDir, message))
+        std::fprintf(stderr, "BrannockLook: %s\n", message.c_str());
+    TFormExtent* kinds = EnsureFormExtent();
+    kinds->move(90, 120);
+    kinds->show();
+    TFormModel* models = EnsureFormModel();
+    models->ListModels(trees->model);
+    models->move(120, 180);
+    models->show();
     int rc = 0;
     QTimer::singleShot(1000, [&] {
         std::vector<std::pair<QWidget*, const char*>> shots = {
             {menu, "Brannock.png"}, {setup, "FormSetup.png"}, {sites, "FormSiteName.png"},
-            {alias, "FormAlias.png"}, {entries, "FormEntryList.png"}};
+            {alias, "FormAlias.png"}, {entries, "FormEntryList.png"}, {kinds, "FormExtent.png"},
+            {models, "FormModel.png"}};
         if (make) shots.push_back({make, "FormMake.png"});
+        // The frame again, with the entry window out of the way of the trees.
+        if (make) make->hide();
+        shots.push_back({menu, "BrannockTrees.png"});
         for (const auto& s : shots) {
             if (!s.first->grab().save(out + "/" + s.second)) {
                 std::fprintf(stderr, "BrannockLook: cannot save %s\n", s.second);

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -32,7 +33,9 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
+#include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
 
@@ -82,6 +85,7 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     BuildControls();
     SetMainCaption();
     Settings.Read(r);
+    siteTrees_->filter = TStyleFilter{Settings.CkHTML, Settings.CkImage, Settings.CkEntry, Settings.CkData};
     setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
     SetSiteMode(Settings.blSite);
     comboEntry_->setEditText(ToQt(Settings.SaveEntry));
@@ -153,7 +157,10 @@ void TFormMenu::BuildMenus() {
     connect(setup, &QAction::triggered, this, [] {
         if (gFormSetup) gFormSetup->ShowUserTab();
     });
-    for (const char* c : {"ﾕｰｻﾞｰﾘｽﾄ(&U)", "データ取込（簡易版）(&D)", "サイト探索(&T)", "サイトチェック(&S)",
+    QAction* users = tools->addAction(ToQt("ﾕｰｻﾞｰﾘｽﾄ(&U)"));
+    users->setObjectName("MenuUserList");
+    connect(users, &QAction::triggered, this, [] { EnsureFormUserList()->show(); });
+    for (const char* c : {"データ取込（簡易版）(&D)", "サイト探索(&T)", "サイトチェック(&S)",
                           "サイトマップ(&M)", "画像選択(&G)", "HTML解析(&K)"})
         Disabled(tools, c);
 
@@ -217,18 +224,19 @@ void TFormMenu::BuildControls() {
     comboSite2_->setEditable(true);
     pageCon2_ = new QTabWidget(left);
     pageCon2_->setObjectName("PageCon2");
-    const char* tabs1[] = {"リンク", "ﾌｫﾙﾀﾞ", "素材", "モデル", "検索結果"};
-    const char* tabs2[] = {"リンク", "ﾌｫﾙﾀﾞ", "素材", "ひな型", "検索結果"};
+    const char* tabs1[] = {"リンク", "ﾌｫﾙﾀﾞ", "素材", "ひな型", "検索結果"};
+    const char* tabs2[] = {"リンク", "ﾌｫﾙﾀﾞ", "素材", "モデル", "検索結果"};
     const char* trees1[] = {"TrLink1", "TrFolder1", "TrSozai1", "TrKinou1", "TrResult1"};
     const char* trees2[] = {"TrLink2", "TrFolder2", "TrSozai2", "TrKinou2", "TrResult2"};
     for (int i = 0; i < 5; ++i) {
-        auto* t1 = new QLabel(ToQt("（サイトツリーは未実装）"));
-        t1->setObjectName(trees1[i]);
-        pageCon_->addTab(t1, ToQt(tabs1[i]));
-        auto* t2 = new QLabel(ToQt("（サイトツリーは未実装）"));
-        t2->setObjectName(trees2[i]);
-        pageCon2_->addTab(t2, ToQt(tabs2[i]));
+        for (QTabWidget* page : {pageCon_, pageCon2_}) {
+            auto* t = new QTreeWidget(page);
+            t->setObjectName(page == pageCon_ ? trees1[i] : trees2[i]);
+            t->setHeaderHidden(true);
+            page->addTab(t, ToQt(page == pageCon_ ? tabs1[i] : tabs2[i]));
+        }
     }
+    siteTrees_ = new TSiteTrees(pageCon_, pageCon2_, this);
     lbox->addWidget(comboSite1_);
     lbox->addWidget(pageCon_, 1);
     lbox->addWidget(comboSite2_);
@@ -406,6 +414,20 @@ void TFormMenu::ShowInitSite() {
     TFormSiteName* sites = EnsureFormSiteName();
     sites->Model().SysRoot = SysRoot;
     sites->LoadSiteInfo(0, User);
+    // Material kinds, the user list and the model trees of the user folder.
+    TSiteModel& model = siteTrees_->model;
+    model.sysRoot = SysRoot;
+    model.pbUserDir = pbUserDir;
+    model.user = User;
+    TFormExtent* kinds = EnsureFormExtent();
+    kinds->Folder = SysRoot + "/Setup/";
+    std::string message;
+    if (kinds->LoadExtent(message)) kinds->SetTargetSozai();
+    else WriteLog(message);
+    TFormUserList* users = EnsureFormUserList();
+    users->SysRoot = SysRoot;
+    users->Initial();
+    siteTrees_->LoadModelTrees();
     SetPanel(0, User);
     WriteLog(" end(FormShow)");
 }

@@ -22,6 +22,7 @@ class QMdiArea;
 class QTabWidget;
 class QToolButton;
 class TFormSetup;
+class TSiteTrees;
 
 class TFormMenu : public QMainWindow {
     Q_OBJECT
@@ -61,6 +62,8 @@ public:
     void SetPanel(int i, const std::string& text);
     std::string PanelText(int i) const;
     void SetSiteMode(bool site);
+    // The ten site trees over the site model.
+    TSiteTrees* SiteTrees() const { return siteTrees_; }
 
     QAction* MenuRirekiSite(int i) const { return menuSite_[i]; }
     QAction* MenuRirekiEntry(int i) const { return menuEntry_[i]; }
@@ -95,6 +98,7 @@ private:
     QLineEdit* editEntry_ = nullptr;
     QTabWidget* pageCon_ = nullptr;
     QTabWidget* pageCon2_ = nullptr;
+    TSiteTrees* siteTrees_ = nullptr;
 };
 
 // The program's frame and settings window (nullptr before StartBrannock).

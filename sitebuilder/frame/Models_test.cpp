@@ -12,6 +12,7 @@
 #include "sitebuilder/frame/ItemEdit.h"
 #include "sitebuilder/frame/MainModel.h"
 #include "sitebuilder/frame/SetupModel.h"
+#include "sitebuilder/site/SiteModel.h"
 
 namespace {
 
@@ -305,6 +306,25 @@ TEST(SetupModel, UserRootChoice) {
     EXPECT_EQ("/elsewhere/User", m.EditUserDir);
     m.SetSysRoot("/other");
     EXPECT_EQ("/other/User", m.EditUserDir);
+}
+
+TEST(SetupModel, WithThePersonalUserFolderTheModelTreesStayBelowTheSystemRoot) {
+    TRootFixture f;
+    TSetupModel m = f.Model();
+    m.SetSysRoot(f.root);
+    m.personalDir = [&] { return f.tmp / "Documents"; };
+    m.ApplyRadioUser(1);
+    std::string message;
+    ASSERT_TRUE(m.PrepareUserDir("Ann", TSetupModel::TreeCopy::Replace, message)) << message;
+    EXPECT_TRUE(pfs::IsDir(f.tmp / "Documents/Kelvodra/Ann/Entry"));
+    EXPECT_EQ(3u, m.ExistingTrees("Ann").size());
+    // The site model reads them from the frame's user folder.
+    TSiteModel site;
+    site.sysRoot = f.root;
+    site.pbUserDir = f.root + "/User/Ann";
+    std::string base;
+    ASSERT_TRUE(site.ReadSiteList(3, "SiteKinou_3", true, base, message)) << message;
+    EXPECT_EQ(f.root + "/User/Guest/HTML", base);
 }
 
 TEST(SetupModel, HostTrimAndHelpTopics) {

@@ -293,7 +293,7 @@ std::vector<std::string> TSetupModel::ExistingTrees(const std::string& user) con
     std::vector<std::string> found;
     if (!pfs::IsBareName(user) || EditUserDir.empty()) return found;
     for (const std::string& name : ModelTreeNames())
-        if (pfs::Exists(UserFolder(EditUserDir, user) + "/Site/" + name)) found.push_back(name);
+        if (pfs::Exists(UserFolder(EditSysRoot + "/User", user) + "/Site/" + name)) found.push_back(name);
     return found;
 }
 
@@ -309,8 +309,14 @@ bool TSetupModel::PrepareUserDir(const std::string& user, TreeCopy trees, std::s
     }
     SetEntryRoots(EditSysRoot, EditUserDir, GetModuleDir());
     if (!CreateUserDirs(user, message)) return false;
+    // Tree files stay in <system root>/User/<user>/Site, where the frame reads
+    // them, also when the user folders lie in the personal folder.
     const std::string from = EditSysRoot + "/Setup/Site/";
-    const std::string to = UserFolder(EditUserDir, user) + "/Site/";
+    const std::string to = UserFolder(EditSysRoot + "/User", user) + "/Site/";
+    if (trees != TreeCopy::None && !pfs::MakeDirs(to, &err)) {
+        message = "Error CreateDir " + to + " " + err;
+        return false;
+    }
     for (const std::string& name : ModelTreeNames()) {
         if (trees == TreeCopy::None) break;
         if (trees == TreeCopy::Missing && pfs::Exists(to + name)) continue;

@@ -136,12 +136,14 @@ public:
     // What PrepareUserDir does with the model trees.
     enum class TreeCopy { None, Missing, Replace };
     // Creates <user root>/<user> with its folders and copies the model trees
-    // from <system root>/Setup/Site into its Site folder: none, those the user
-    // does not hold yet, or all of them replacing the user's. Model trees
+    // from <system root>/Setup/Site into <system root>/User/<user>/Site (where
+    // the frame reads tree files, also when the user root is the personal
+    // folder): none, those the user does not hold yet, or all of them
+    // replacing the user's. Model trees
     // missing in Setup/Site are logged and skipped. False with a message when
     // the user is no bare name or a folder or copy fails.
     bool PrepareUserDir(const std::string& user, TreeCopy trees, std::string& message);
-    // The names of the model tree files the user's Site folder already holds.
+    // The names of the model tree files <system root>/User/<user>/Site already holds.
     std::vector<std::string> ExistingTrees(const std::string& user) const;
 
     // ---- Small commands ----

@@ -1,0 +1,65 @@
+#pragma once
+// The frame's ten site trees as views of the site model: the builders fill a
+// tree from the records (node data = record index) and nothing reads a view
+// to learn what a tree holds. Holds the page state (current tree, page kind
+// and side), the filter flags and the site chosen on each side.
+#include <QObject>
+#include <string>
+
+#include "sitebuilder/site/SiteModel.h"
+#include "sitebuilder/site/SiteViews.h"
+
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TSiteTrees : public QObject {
+    Q_OBJECT
+public:
+    TSiteTrees(QTabWidget* pageCon, QTabWidget* pageCon2, QObject* parent = nullptr);
+
+    TSiteModel model;
+    TStyleFilter filter;         // the frame's filter flags
+    int curTG = -1, curTX = 0, curCX = 0;
+    bool glDisplay = true;
+    int ArSiteType[2] = {0, 0};  // 0 folder, 1 explored from a file, 2 from a URL
+    std::string siteBase[2];     // base folder of the site on each side
+    std::string glServerRoot, glFolderRoot;
+
+    QTreeWidget* Tree(int tag) const { return trees_[tag]; }
+    QTabWidget* PageControl(int side) const { return side == 0 ? pageCon_ : pageCon2_; }
+    // The record a node stands for (its data), -1 for none.
+    static int NodeRecord(const QTreeWidgetItem* node);
+
+    bool MakeLinkTree(int tag);
+    void DispKinouTree(int tag);
+    void ShowRecordFolder(int tag, const std::string& base);
+    void DispSozaiTree(int tag);
+    void DispLinkTree(int tag);
+    void DispFolderTree(int tag);
+    void DispPageTree(int pageKind, int tag);
+    // The page change of a side's page control.
+    void PageConChange(int side);
+    // Rebuilds every tree of the array (after a change of its records).
+    void Refresh(int a);
+
+    // A site on a side: the tree file of `id` (types 1 and 2) or a scan of
+    // the base folder (type 0, written as <id>_0.tre), then its link or
+    // folder page.
+    bool ShowSite(int side, int type, const std::string& id, const std::string& base, std::string& message);
+    // The model trees SiteKinou_3 and SiteKinou_8 of the user folder.
+    void LoadModelTrees();
+    // SaveTreeRecord of the tag; a file changed on disk is overwritten only
+    // when the owner confirms.
+    bool SaveTree(int tag, std::string& message);
+
+private:
+    void Fill(int tag, const std::vector<TTreeNode>& nodes);
+    QTabWidget* pageCon_;
+    QTabWidget* pageCon2_;
+    QTreeWidget* trees_[10] = {};
+};
+
+// The trees' small image list (image numbers 0 to 19).
+class QIcon;
+const QIcon& TreeImage(int index);

@@ -431,7 +431,8 @@ void TDesignLayout::Place(TLayoutControl& c, int cell, int left, int top, int gr
     const TTDParm& rec = Cell(cell);
     c.rect.left = p.runningX + 5;
     c.rect.top = rec.placeY + 10;
-    if (!rec.upSize) p.rect.height = std::max(p.rect.height, c.rect.height + extra);
+    // The panel reaches below the control (on every line of the cell).
+    if (!rec.upSize) p.rect.height = std::max(p.rect.height, c.rect.Bottom() + extra);
     p.runningX += growWidth + 5;
 }
 
@@ -750,7 +751,7 @@ void TDesignLayout::TakeRdgrp(int item, int cell, int& height) {
     b.rect.height = h;
     if (!refresh_ && cell >= 0) {
         TPanel& p = panels_[static_cast<std::size_t>(cell)];
-        if (!Cell(cell).upSize) p.rect.height = std::max(p.rect.height, h + 5);
+        if (!Cell(cell).upSize) p.rect.height = std::max(p.rect.height, Cell(cell).placeY + 10 + h + 5);
         p.runningX += b.rect.width + 5;
     }
     SaveItem(item, cell, slot, b.rect.width, h, b.rect.left, b.rect.top);
@@ -1089,8 +1090,16 @@ void TDesignLayout::ItemUpdate(int item) {
     int owner = item;
     const std::string& kind = Item(item)[FM_TYPE];
     if (kind == "Radio" || kind == "Option") {
+        // The group named in column 10, else the group the item follows.
+        const char* group = kind == "Radio" ? "RdGrp" : "Select";
         int n = 0;
-        if (IsNum(Item(item)[FM_HAICHI], n) && n >= 1 && n <= model_.glCount) owner = n;
+        if (IsNum(Item(item)[FM_HAICHI], n) && n >= 1 && n <= model_.glCount && Item(n)[FM_TYPE] == group) {
+            owner = n;
+        } else {
+            for (n = item - 1; n >= 1 && Item(n)[FM_TYPE] == kind; --n) {
+            }
+            if (n >= 1 && Item(n)[FM_TYPE] == group) owner = n;
+        }
     }
     // Only an item that has a control can be refreshed.
     if (arPos[static_cast<std::size_t>(owner)][PS_TX0] < 0) return;

@@ -85,7 +85,11 @@ void TDesignLayout::GetGyouRetsu(int cell, int& row, int& column) const {
 
 void TDesignLayout::ResetMember() {
     Log(".ResetMember");
-    for (int c = 0; c <= model_.curTDNumber + 3 && c < kTDParmCount; ++c) {
+    int rows = 0, columns = 0;
+    GyouRetsuKeisan(&model_.arForm[0], model_.glCount, model_.arForm, rows, columns);
+    // Every cell the items need, also before the table was made.
+    const int last = std::max(model_.curTDNumber, std::max(1, rows) * std::max(1, columns)) + 3;
+    for (int c = 0; c <= last && c < kTDParmCount; ++c) {
         TTDParm& p = Cell(c);
         SetFixedString("", p.sMember);
         p.upSize = 0;
@@ -93,8 +97,6 @@ void TDesignLayout::ResetMember() {
         p.rowspan = p.colspan = 1;
         p.td = 1;
     }
-    int rows = 0, columns = 0;
-    GyouRetsuKeisan(&model_.arForm[0], model_.glCount, model_.arForm, rows, columns);
     TEditNotes notes;
     for (int i = 1; i <= model_.glCount; ++i) {
         if (Item(i)[FM_HIDE] == "on") continue;

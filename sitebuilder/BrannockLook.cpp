@@ -5,10 +5,12 @@
 // the site definition dialog for that site and the entry list of the current
 // user, and saves a picture of each into the folder given as the first
 // argument ("Brannock.png", "FormSetup.png", "FormMake.png",
-// "FormSiteName.png", "FormAlias.png", "FormEntryList.png"), then ends.
+// "FormSiteName.png", "FormAlias.png", "FormEntryList.png") and the entry
+// window's layout tab ("FormMakeLayout.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
 // entry).
 #include <QApplication>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "shared/gui/FeEntList.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/frame/EntryChooser.h"
 #include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
@@ -73,6 +76,14 @@ int main(int argc, char** argv) {
             {menu, "Brannock.png"}, {setup, "FormSetup.png"}, {sites, "FormSiteName.png"},
             {alias, "FormAlias.png"}, {entries, "FormEntryList.png"}};
         if (make) shots.push_back({make, "FormMake.png"});
+        if (TFormMake* w = CurrentFormMake()) {
+            // The layout tab of the same window.
+            if (auto* pages = w->findChild<QTabWidget*>("PageItemCon")) pages->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            w->LayoutTab()->Designlayout();
+            QCoreApplication::processEvents();
+            if (!make->grab().save(out + "/FormMakeLayout.png")) rc = 1;
+        }
         for (const auto& s : shots) {
             if (!s.first->grab().save(out + "/" + s.second)) {
                 std::fprintf(stderr, "BrannockLook: cannot save %s\n", s.second);

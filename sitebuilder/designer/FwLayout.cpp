@@ -32,7 +32,7 @@ namespace {
 
 QColor Q(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-QFont FontOf(const TLayoutFont& f) {
+QFont MakeFont(const TLayoutFont& f) {
     QFont q("IPAGothic");
     q.setPointSize(f.size);
     q.setBold(f.bold);
@@ -42,7 +42,25 @@ QFont FontOf(const TLayoutFont& f) {
     return q;
 }
 
+// One font and one palette per distinct value: widgets share them.
+int FontKey(const TLayoutFont& f) {
+    return f.size * 32 + f.bold + f.italic * 2 + f.underline * 4 + f.strike * 8 + f.link * 16;
+}
+const QFont& FontOf(const TLayoutFont& f) {
+    static std::map<int, QFont> fonts;
+    auto it = fonts.find(FontKey(f));
+    if (it == fonts.end()) it = fonts.emplace(FontKey(f), MakeFont(f)).first;
+    return it->second;
+}
+
 void Paint(QWidget* w, TColor back, TColor fore) {
+    static std::map<std::pair<TColor, TColor>, QPalette> palettes;
+    auto it = palettes.find({back, fore});
+    if (it != palettes.end()) {
+        w->setPalette(it->second);
+        w->setAutoFillBackground(true);
+        return;
+    }
     QPalette p = w->palette();
     p.setColor(QPalette::Window, Q(back));
     p.setColor(QPalette::Base, Q(back));
@@ -52,6 +70,7 @@ void Paint(QWidget* w, TColor back, TColor fore) {
     p.setColor(QPalette::ButtonText, Q(fore));
     w->setPalette(p);
     w->setAutoFillBackground(true);
+    palettes.emplace(std::make_pair(back, fore), p);
 }
 
 QWidget* AreaPanel(QWidget* parent, const char* name, const TRect& r, TColor color, bool border) {
@@ -68,7 +87,10 @@ QWidget* AreaPanel(QWidget* parent, const char* name, const TRect& r, TColor col
 }  // namespace
 
 void TQtMeasurer::Measure(const std::string& text, const TLayoutFont& font, int& width, int& height) {
-    const QFontMetrics fm(FontOf(font));
+    static std::map<int, QFontMetrics> metrics;
+    auto it = metrics.find(FontKey(font));
+    if (it == metrics.end()) it = metrics.emplace(FontKey(font), QFontMetrics(FontOf(font))).first;
+    const QFontMetrics& fm = it->second;
     width = fm.horizontalAdvance(ToQt(text));
     height = fm.height();
 }

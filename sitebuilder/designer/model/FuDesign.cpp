@@ -908,9 +908,18 @@ int TDesignLayout::GetTableWidth(int& height) const {
     return width;
 }
 
+void TDesignLayout::IndexCells() {
+    byCell_.assign(kTDParmCount, {});
+    for (std::size_t i = 0; i < r_.controls.size(); ++i) {
+        const int cell = r_.controls[i].cell;
+        if (cell >= 0 && cell < kTDParmCount) byCell_[static_cast<std::size_t>(cell)].push_back(i);
+    }
+}
+
 void TDesignLayout::MoveShozokuItem(int cell, int dx, int dy) {
-    for (TLayoutControl& c : r_.controls) {
-        if (c.cell != cell || c.kind == kKindRadio) continue;
+    for (std::size_t i : byCell_[static_cast<std::size_t>(cell)]) {
+        TLayoutControl& c = r_.controls[i];
+        if (c.kind == kKindRadio) continue;
         c.rect.left += dx;
         c.rect.top += dy;
         if (c.item > 0 && c.item < static_cast<int>(arPos.size())) {
@@ -1021,8 +1030,9 @@ void TDesignLayout::GroupHaichi(int cell) {
     h += 8;
     int dy = rec.valign == 2 ? (p.rect.height - h) / 2 : rec.valign == 3 ? p.rect.height - h : 0;
     dy -= 6;
-    for (TLayoutControl& ctl : r_.controls) {
-        if (ctl.cell != cell || ctl.kind == kKindRadio || ctl.item <= 0) continue;
+    for (std::size_t i : byCell_[static_cast<std::size_t>(cell)]) {
+        TLayoutControl& ctl = r_.controls[i];
+        if (ctl.kind == kKindRadio || ctl.item <= 0) continue;
         if (ctl.item > model_.glCount || Item(ctl.item)[FM_HIDE] == "on") continue;
         TArPos& ap = arPos[static_cast<std::size_t>(ctl.item)];
         ap[PS_SX] = ap[ORGX] + dx;
@@ -1041,6 +1051,7 @@ void TDesignLayout::TableSaihaichi() {
     if (align == "CENTER") left = (in.viewWidth - width) / 2;
     else if (align == "RIGHT") left = in.viewWidth - width;
     int tableHeight = 0;
+    IndexCells();
     ZentaiSaihyouji(left, tableHeight, true);
     ShowSidePanel(width, tableHeight, left);
     for (int c = 4; c <= maxGnum; ++c) GroupHaichi(c);
@@ -1159,6 +1170,7 @@ bool TDesignLayout::ChangeTableSize(int cell) {
         return false;
     }
     int tableHeight = 0;
+    IndexCells();
     ZentaiSaihyouji(panels_[4].rect.left, tableHeight, false);
     int h = 0;
     ShowSidePanel(GetTableWidth(h), tableHeight, 0);

@@ -256,6 +256,8 @@ private:
     void GroupHaichi(int cell);
     void GetGroupSize(int cell, int& width, int& height) const;
     void MoveShozokuItem(int cell, int dx, int dy);
+    // The controls of each cell, for the moves of the geometry pass.
+    void IndexCells();
     void ApTitleDisplay();
     void SetAllColors();
     void PanelKyoukaisen();
@@ -271,6 +273,7 @@ private:
     bool refresh_ = false;
     bool maxOverShown_ = false;
     std::vector<int> rememberTate_, rememberYoko_;
+    std::vector<std::vector<std::size_t>> byCell_;
 };
 
 // The result as text, one line per area, cell panel and control.

@@ -450,7 +450,8 @@ void TTableEdit::IrekaeSpan(int mode, int cell, int column, int row) {
     }
 }
 
-bool TTableEdit::GyouBunkatsu(std::string& message) {
+// Mode 1 splits the selected cell's rows, mode 2 its columns.
+bool TTableEdit::Bunkatsu(int mode, std::string& message) {
     const int cell = SelectedCell();
     if (cell < 4 || cell > m_.curTDNumber + 3) {
         message = "セルが選択されていません";
@@ -458,30 +459,16 @@ bool TTableEdit::GyouBunkatsu(std::string& message) {
     }
     Snapshot();
     TTDParm& p = m_.arTDParm[static_cast<std::size_t>(cell)];
-    if (p.rowspan >= 2) {
-        --p.rowspan;
+    int& span = mode == 1 ? p.rowspan : p.colspan;
+    if (span >= 2) {
+        --span;
         return true;
     }
     const int row = spGyou, column = spRetsu;
-    if (!UpdateTable(false, 1, 1, message)) return false;
-    IrekaeSpan(1, (row - 1) * l_.spYoko + column + 3, column, row);
+    if (!UpdateTable(false, 1, mode, message)) return false;
+    IrekaeSpan(mode, (row - 1) * l_.spYoko + column + 3, column, row);
     return true;
 }
 
-bool TTableEdit::RestuBunkatsu(std::string& message) {
-    const int cell = SelectedCell();
-    if (cell < 4 || cell > m_.curTDNumber + 3) {
-        message = "セルが選択されていません";
-        return false;
-    }
-    Snapshot();
-    TTDParm& p = m_.arTDParm[static_cast<std::size_t>(cell)];
-    if (p.colspan >= 2) {
-        --p.colspan;
-        return true;
-    }
-    const int row = spGyou, column = spRetsu;
-    if (!UpdateTable(false, 1, 2, message)) return false;
-    IrekaeSpan(2, (row - 1) * l_.spYoko + column + 3, column, row);
-    return true;
-}
+bool TTableEdit::GyouBunkatsu(std::string& message) { return Bunkatsu(1, message); }
+bool TTableEdit::RestuBunkatsu(std::string& message) { return Bunkatsu(2, message); }

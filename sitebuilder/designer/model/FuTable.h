@@ -112,6 +112,7 @@ private:
     void IdouTDInfo(int operation, int lastCell);
     void CheckTDGyouretsu(int rows, int columns);
     void IrekaeSpan(int mode, int cell, int column, int row);
+    bool Bunkatsu(int mode, std::string& message);
 
     TEntryModel& m_;
     TDesignLayout& l_;

@@ -8,10 +8,12 @@
 // "FormSiteName.png", "FormAlias.png", "FormEntryList.png"), the frame with
 // its trees (the user site "USER" on the first side, the user folder scanned
 // as a folder site on the second: "BrannockTrees.png"), the material kinds
-// window and the model list ("FormExtent.png", "FormModel.png"), then ends.
+// window and the model list ("FormExtent.png", "FormModel.png") and the entry
+// window's layout tab ("FormMakeLayout.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
 // entry).
 #include <QApplication>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include "shared/gui/FeEntList.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/frame/EntryChooser.h"
 #include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
@@ -99,6 +102,15 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "BrannockLook: cannot save %s\n", s.second);
                 rc = 1;
             }
+        }
+        if (TFormMake* w = CurrentFormMake()) {
+            // The layout tab of the same window.
+            make->show();
+            if (auto* pages = w->findChild<QTabWidget*>("PageItemCon")) pages->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            w->LayoutTab()->Designlayout();
+            QCoreApplication::processEvents();
+            if (!make->grab().save(out + "/FormMakeLayout.png")) rc = 1;
         }
         QCoreApplication::exit(rc);
     });

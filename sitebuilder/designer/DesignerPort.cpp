@@ -7,6 +7,7 @@
 #include "shared/core/Launcher.h"
 #include "shared/gui/FeColor.h"
 #include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
@@ -83,6 +84,18 @@ bool TDesignerPort::TensouValue(int column, const std::string& text, const std::
 }
 
 bool TDesignerPort::ChooseColor(std::string& rgb) { return EnsureFormColor()->Run(rgb); }
+
+bool TDesignerPort::Designlayout(int /*mode*/) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return false;
+    w->LayoutTab()->Designlayout();
+    return w->Doc().model.glCount > 0;
+}
+
+bool TDesignerPort::DirectUpdate(bool show, bool refresh, int column, const std::string& value) {
+    TFormMake* w = CurrentFormMake();
+    return w && w->LayoutTab()->DirectUpdate(show, refresh, column, value);
+}
 
 void RegisterEntryDesigner() {
     static TDesignerPort port;

@@ -19,6 +19,8 @@ public:
     bool TensouValue(int column, const std::string& text, const std::string& value,
                      std::string& message) override;
     bool ChooseColor(std::string& rgb) override;
+    bool Designlayout(int mode) override;
+    bool DirectUpdate(bool show, bool refresh, int column, const std::string& value) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

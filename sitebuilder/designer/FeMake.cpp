@@ -26,6 +26,7 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/DesignerPort.h"
+#include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
@@ -106,10 +107,20 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     ibox->addLayout(checks);
     ibox->addWidget(list_, 1);
     pages->addTab(tabItem, ToQt("アイテムリスト"));
-    auto* tabLayout = new QLabel(ToQt("（レイアウトは未実装）"), pages);
-    tabLayout->setObjectName("TabLayout");
-    pages->addTab(tabLayout, ToQt("レイアウト"));
-    pages->setTabEnabled(1, false);
+    layoutTab_ = new TLayoutTab(doc_, pages);
+    pages->addTab(layoutTab_, ToQt("レイアウト"));
+    doc_.hooks = layoutTab_;
+    layoutTab_->status = [this](const std::string& t, bool red) {
+        SetStatus(t);
+        panels_[1]->setStyleSheet(red ? "QLabel { background: red; }" : "");
+    };
+    layoutTab_->rowChanged = [this](int item) {
+        const int row = doc_.ListRowOf(item);
+        if (row < 0) return;
+        doc_.rows[static_cast<std::size_t>(row)] = doc_.LineRow(item);
+        for (int k = 0; k < 18; ++k)
+            if (QStandardItem* cell = items_->item(row, k + 1)) cell->setText(ToQt(doc_.rows[static_cast<std::size_t>(row)].sub[k]));
+    };
     panelView_ = new TPanelProperty(panel_, split);
     panelView_->hide();
     split->addWidget(pages);

@@ -22,6 +22,7 @@ class QLineEdit;
 class QStandardItemModel;
 class QToolButton;
 class QTreeView;
+class TLayoutTab;
 class TPanelProperty;
 
 class TFormMake : public QWidget, public TEntryWindow {
@@ -45,6 +46,7 @@ public:
     TPropertyPanel& Panel() { return panel_; }
     TPanelProperty* PanelView() const { return panelView_; }
     QTreeView* ListView() const { return list_; }
+    TLayoutTab* LayoutTab() const { return layoutTab_; }
 
     // EntrySave with the settings window's question and the frame's history;
     // the message in the status bar's panel 1.
@@ -99,5 +101,6 @@ private:
     QStandardItemModel* items_ = nullptr;
     QToolButton* btProperty_ = nullptr;
     TPanelProperty* panelView_ = nullptr;
+    TLayoutTab* layoutTab_ = nullptr;
     QLabel* panels_[2] = {};
 };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <map>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -24,6 +25,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
@@ -331,6 +333,46 @@ TEST_F(Designer, HelpOfAPropertyRowReachesTheServices) {
     EXPECT_EQ(std::vector<std::string>{"ヘルプ|Help未設定 /Help未設定 "}, dialogs.Shown());
     EXPECT_TRUE(w->PanelView()->RowKey(3, 4, Qt::Key_F1));  // "Border": no message
     EXPECT_EQ((std::vector<std::string>{"4::", "4:TABLE:Border"}), services.help);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Designer, TheLayoutTabShowsOneWidgetPerControl) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    TLayoutTab* tab = w->LayoutTab();
+    ASSERT_NE(nullptr, tab);
+    // The entry read laid the entry out.
+    const TLayoutResult& r = tab->Layout().Result();
+    ASSERT_FALSE(r.controls.empty());
+    QList<QWidget*> widgets = tab->View()->ControlWidgets();
+    ASSERT_EQ(static_cast<int>(r.controls.size()), widgets.size());
+    for (QWidget* x : widgets) {
+        int kind = 0;
+        const int slot = TLayoutView::GetIndexText(x, kind);
+        const TLayoutControl* c = tab->Layout().Control(kind, slot);
+        ASSERT_NE(nullptr, c);
+        EXPECT_EQ(c->item, x->property(kPropItem).toInt());
+        EXPECT_EQ(QRect(c->rect.left, c->rect.top, c->rect.width, c->rect.height), x->geometry()) << c->item;
+    }
+    // DirectUpdate of a Text value changes that widget only.
+    std::map<QWidget*, QString> texts;
+    for (QWidget* x : widgets)
+        if (auto* e = qobject_cast<QLineEdit*>(x)) texts[x] = e->text();
+    w->Doc().SpIndex = 2;
+    ASSERT_TRUE(EntryDesignerPort()->DirectUpdate(false, true, FM_VALUE, "変更"));
+    for (const auto& [x, before] : texts) {
+        const QString now = qobject_cast<QLineEdit*>(x)->text();
+        EXPECT_EQ(x->property(kPropItem).toInt() == 2, now != before);
+        if (x->property(kPropItem).toInt() == 2) EXPECT_EQ(ToQt("変更"), now);
+    }
+    // EraseAll leaves no item widget.
+    tab->View()->EraseAll();
+    EXPECT_TRUE(tab->View()->ControlWidgets().isEmpty());
+    ASSERT_TRUE(EntryDesignerPort()->Designlayout(1));
+    EXPECT_EQ(widgets.size(), tab->View()->ControlWidgets().size());
 }
 
 }  // namespace

@@ -1,0 +1,375 @@
+#include "sitebuilder/designer/FwLayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <map>
+
+#include "shared/core/EntryRead.h"
+#include "shared/core/ItemKinds.h"
+#include "shared/core/LogCommon.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/FeMemo.h"
+#include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSetup.h"
+
+#include "platform/fs/Fs.h"
+#include "shared/core/ColorText.h"
+#include "shared/gui/QtText.h"
+
+namespace {
+
+QColor Q(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+QFont MakeFont(const TLayoutFont& f) {
+    QFont q("IPAGothic");
+    q.setPointSize(f.size);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setStrikeOut(f.strike);
+    return q;
+}
+
+// One font and one palette per distinct value: widgets share them.
+int FontKey(const TLayoutFont& f) {
+    return f.size * 32 + f.bold + f.italic * 2 + f.underline * 4 + f.strike * 8 + f.link * 16;
+}
+const QFont& FontOf(const TLayoutFont& f) {
+    static std::map<int, QFont> fonts;
+    auto it = fonts.find(FontKey(f));
+    if (it == fonts.end()) it = fonts.emplace(FontKey(f), MakeFont(f)).first;
+    return it->second;
+}
+
+void Paint(QWidget* w, TColor back, TColor fore) {
+    static std::map<std::pair<TColor, TColor>, QPalette> palettes;
+    auto it = palettes.find({back, fore});
+    if (it != palettes.end()) {
+        w->setPalette(it->second);
+        w->setAutoFillBackground(true);
+        return;
+    }
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Q(back));
+    p.setColor(QPalette::Base, Q(back));
+    p.setColor(QPalette::Button, Q(back));
+    p.setColor(QPalette::WindowText, Q(fore));
+    p.setColor(QPalette::Text, Q(fore));
+    p.setColor(QPalette::ButtonText, Q(fore));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    palettes.emplace(std::make_pair(back, fore), p);
+}
+
+QWidget* AreaPanel(QWidget* parent, const char* name, const TRect& r, TColor color, bool border) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setGeometry(r.left, r.top, r.width, r.height);
+    f->setFrameShape(border ? QFrame::Panel : QFrame::NoFrame);
+    f->setFrameShadow(QFrame::Raised);
+    Paint(f, color, kColorWindowText);
+    f->show();
+    return f;
+}
+
+}  // namespace
+
+void TQtMeasurer::Measure(const std::string& text, const TLayoutFont& font, int& width, int& height) {
+    static std::map<int, QFontMetrics> metrics;
+    auto it = metrics.find(FontKey(font));
+    if (it == metrics.end()) it = metrics.emplace(FontKey(font), QFontMetrics(FontOf(font))).first;
+    const QFontMetrics& fm = it->second;
+    width = fm.horizontalAdvance(ToQt(text));
+    height = fm.height();
+}
+
+TLayoutView::TLayoutView(QWidget* parent) : QScrollArea(parent) {
+    setObjectName("ScrollLayout");
+    horizontalScrollBar()->setSingleStep(8);
+    verticalScrollBar()->setSingleStep(8);
+    setWidgetResizable(false);
+}
+
+void TLayoutView::EraseAll() {
+    // The page owns every panel and control: deleting it frees them all.
+    if (QWidget* w = takeWidget()) delete w;
+    page_ = title_ = base_ = side_ = last_ = nullptr;
+    titleLabel_ = nullptr;
+}
+
+QWidget* TLayoutView::MakeControl(const TLayoutControl& c, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case kKindLabel: {
+        auto* e = new QLineEdit(parent);
+        e->setFrame(false);
+        w = e;
+        break;
+    }
+    case kKindText:
+    case kKindPattern:
+    case kKindOutput:
+    case kKindModule: w = new QLineEdit(parent); break;
+    case kKindMemo: w = new QPlainTextEdit(parent); break;
+    case kKindSubmit: {
+        auto* b = new QPushButton(parent);
+        b->setFocusPolicy(Qt::NoFocus);
+        w = b;
+        break;
+    }
+    case kKindCheck: w = new QCheckBox(parent); break;
+    case kKindRadio: w = new QRadioButton(parent); break;
+    case kKindSelect: {
+        auto* b = new QComboBox(parent);
+        b->setFocusPolicy(Qt::NoFocus);
+        w = b;
+        break;
+    }
+    case kKindRdGrp: {
+        auto* g = new QGroupBox(parent);
+        g->setFocusPolicy(Qt::NoFocus);
+        w = g;
+        break;
+    }
+    case kKindImage: {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(QFrame::Box);
+        auto* l = new QLabel(f);
+        l->setObjectName("Image");
+        l->setAlignment(Qt::AlignCenter);
+        w = f;
+        break;
+    }
+    default: return nullptr;
+    }
+    w->setProperty(kPropKind, c.kind);
+    w->setProperty(kPropSlot, c.slot);
+    w->setProperty(kPropItem, c.item);
+    w->setProperty(kPropCell, c.cell);
+    Apply(c, w);
+    return w;
+}
+
+void TLayoutView::Apply(const TLayoutControl& c, QWidget* w) {
+    w->setGeometry(c.rect.left, c.rect.top, c.rect.width, c.rect.height);
+    w->setFont(FontOf(c.font));
+    Paint(w, c.color, c.fontColor);
+    w->setToolTip(ToQt(c.hint));
+    const QString text = ToQt(c.text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);
+        e->setCursorPosition(0);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        m->setPlainText(text);
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+        b->setText(text);
+    } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
+        k->setText(text);
+        k->setChecked(c.checked);
+    } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+        r->setText(text);
+        r->setChecked(c.checked);
+    } else if (auto* s = qobject_cast<QComboBox*>(w)) {
+        s->clear();
+        for (const std::string& o : c.choices) s->addItem(ToQt(o));
+        s->setEditText(text);
+    } else if (c.kind == kKindImage) {
+        auto* l = w->findChild<QLabel*>("Image");
+        l->setGeometry(0, 0, c.rect.width, c.rect.height);
+        QPixmap pm;
+        std::string disk;
+        if (!c.picture.empty() && pfs::ToDisk(c.picture, disk) && pm.load(QString::fromUtf8(disk.c_str()))) {
+            l->setPixmap(c.stretch ? pm.scaled(c.rect.width, c.rect.height)
+                                   : pm.scaled(c.rect.width, c.rect.height, Qt::KeepAspectRatio));
+        } else {
+            l->setText(text);
+        }
+    }
+    w->setVisible(c.visible);
+}
+
+void TLayoutView::Rebuild(const TLayoutResult& r) {
+    EraseAll();
+    page_ = new QWidget;
+    page_->setObjectName("PanelTarget");
+    page_->resize(r.pageWidth, r.pageHeight);
+    Paint(page_, r.areaColor, kColorWindowText);
+    title_ = AreaPanel(page_, "PanelTitle", r.title, r.areaColor, r.areaBorder);
+    titleLabel_ = new QLabel(ToQt(r.titleText), title_);
+    titleLabel_->setObjectName("LabelTitle");
+    titleLabel_->move(r.titleLeft, 2);
+    titleLabel_->adjustSize();
+    base_ = AreaPanel(page_, "PanelBase", r.base, r.areaColor, false);
+    side_ = AreaPanel(base_, "PanelSide", r.side, r.areaColor, r.areaBorder);
+    last_ = AreaPanel(base_, "PanelLast", r.last, r.areaColor, r.areaBorder);
+    for (const TCellPanel& c : r.cells) {
+        auto* f = new QFrame(base_);
+        f->setObjectName(QString("Group%1").arg(c.cell));
+        f->setProperty(kPropKind, kKindCell);
+        f->setProperty(kPropCell, c.cell);
+        f->setGeometry(c.rect.left, c.rect.top, c.rect.width, c.rect.height);
+        f->setFrameShape(c.raised || c.lowered ? QFrame::Panel : QFrame::NoFrame);
+        f->setFrameShadow(c.lowered ? QFrame::Sunken : QFrame::Raised);
+        f->setLineWidth(std::max(1, c.border));
+        f->setToolTip(QString::number(c.cell));
+        Paint(f, c.color, kColorBlue);
+        if (!c.caption.empty()) {
+            auto* l = new QLabel(ToQt(c.caption), f);
+            l->move(2, 2);
+        }
+        f->setVisible(c.visible);
+    }
+    std::map<int, QWidget*> boxes;  // RdGrp slot -> group box
+    for (const TLayoutControl& c : r.controls) {
+        QWidget* parent = base_;
+        if (c.parent == kParentSide) parent = side_;
+        else if (c.parent == kParentTitle) parent = title_;
+        else if (c.parent == kParentLast) parent = last_;
+        else if (c.parent == kParentGroupBox) {
+            auto it = boxes.find(c.parentSlot);
+            if (it == boxes.end()) continue;
+            parent = it->second;
+        }
+        QWidget* w = MakeControl(c, parent);
+        if (w && c.kind == kKindRdGrp) boxes[c.slot] = w;
+        if (w) w->raise();
+    }
+    setWidget(page_);
+}
+
+void TLayoutView::UpdateItem(const TLayoutResult& r, int item) {
+    if (!page_) return;
+    std::map<std::pair<int, int>, QWidget*> byKey;
+    for (QWidget* w : ControlWidgets()) byKey[{w->property(kPropKind).toInt(), w->property(kPropSlot).toInt()}] = w;
+    const TLayoutControl* own = nullptr;
+    for (const TLayoutControl& c : r.controls)
+        if (c.item == item && c.kind != kKindRadio) own = &c;
+    for (const TLayoutControl& c : r.controls) {
+        const bool mine = c.item == item || (own && own->kind == kKindRdGrp && c.kind == kKindRadio &&
+                                             c.parentSlot == own->slot);
+        if (!mine) continue;
+        auto it = byKey.find({c.kind, c.slot});
+        if (it != byKey.end()) {
+            Apply(c, it->second);
+        } else if (c.kind == kKindRadio) {
+            auto box = byKey.find({kKindRdGrp, c.parentSlot});
+            if (box != byKey.end()) MakeControl(c, box->second)->show();
+        }
+    }
+    // Radios no longer in the result go.
+    if (own && own->kind == kKindRdGrp) {
+        for (QWidget* w : ControlWidgets()) {
+            if (w->property(kPropKind).toInt() != kKindRadio) continue;
+            bool found = false;
+            for (const TLayoutControl& c : r.controls)
+                if (c.kind == kKindRadio && c.slot == w->property(kPropSlot).toInt()) found = true;
+            if (!found) delete w;
+        }
+    }
+}
+
+int TLayoutView::GetIndexText(const QWidget* sender, int& kind) {
+    kind = 0;
+    if (!sender || !sender->property(kPropSlot).isValid()) return -1;
+    kind = sender->property(kPropKind).toInt();
+    return sender->property(kPropSlot).toInt();
+}
+
+QList<QWidget*> TLayoutView::ControlWidgets() const {
+    QList<QWidget*> out;
+    if (!page_) return out;
+    for (QWidget* w : page_->findChildren<QWidget*>())
+        if (w->property(kPropSlot).isValid()) out << w;
+    return out;
+}
+
+// ---- The tab ---------------------------------------------------------------------------------
+
+namespace {
+
+class TSetupImageDir : public TImageDirSetting {
+public:
+    bool UseImageDir() const override { return FormSetupWindow() && FormSetupWindow()->Model().CheckGazouDir; }
+    std::string ImageDir() const override {
+        return FormSetupWindow() ? FormSetupWindow()->Model().EditGazouDir : std::string();
+    }
+};
+
+}  // namespace
+
+TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc), layout_(doc.model, measurer_) {
+    setObjectName("TabLayout");
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    auto* make = new QPushButton(ToQt("デザインレイアウト作成(&L)"), this);
+    make->setObjectName("BtDesignLayout");
+    auto* again = new QPushButton(ToQt("レイアウト再表示"), this);
+    again->setObjectName("BtRelayout");
+    bar->addWidget(make);
+    bar->addWidget(again);
+    bar->addStretch(1);
+    box->addLayout(bar);
+    view_ = new TLayoutView(this);
+    box->addWidget(view_, 1);
+    layout_.log = WriteLog;
+    connect(make, &QPushButton::clicked, this, [this] { Designlayout(); });
+    connect(again, &QPushButton::clicked, this, [this] { Designlayout(); });
+}
+
+void TLayoutTab::Inputs() {
+    TLayoutInput& in = layout_.in;
+    in.oldTD = doc_.oldTD;
+    if (FormSetupWindow()) in.checkLayout = FormSetupWindow()->Model().CheckLayout;
+    in.viewWidth = std::max(400, view_->viewport()->width());
+    in.viewHeight = std::max(200, view_->viewport()->height());
+    const TSetupImageDir images;
+    in.imageDir = GetImageDir(&images, FormMenu() ? FormMenu()->UserRoot : std::string(), doc_.glUser);
+    std::string entryDir, dataDir;
+    if (!doc_.glUser.empty() && SetUpEntryDir(doc_.glUser, entryDir, dataDir)) in.dataDir = dataDir;
+}
+
+void TLayoutTab::Designlayout() {
+    Inputs();
+    view_->EraseAll();
+    const bool ok = layout_.Designlayout();
+    const TLayoutResult& r = layout_.Result();
+    for (const std::string& m : r.messages) Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning);
+    if (ok) view_->Rebuild(r);
+    if (status && !r.status.empty()) status(r.status, r.statusRed);
+}
+
+void TLayoutTab::ItemUpdate(int item) {
+    layout_.ItemUpdate(item);
+    view_->UpdateItem(layout_.Result(), item);
+}
+
+void TLayoutTab::AddItemTDMember(int item) {
+    if (item < 1 || item > doc_.model.glCount) return;
+    const TArFormData& it = doc_.model.arForm[static_cast<std::size_t>(item)];
+    TEditNotes notes;
+    ::AddItemTDMember(doc_.model, item, GetGroupByGyouretsu(it[FM_GYOU], it[FM_RETSU], layout_.spYoko), notes);
+    for (const std::string& m : notes.lines) Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning);
+}
+
+bool TLayoutTab::DirectUpdate(bool show, bool refresh, int column, const std::string& value) {
+    (void)show;
+    const int item = doc_.SpIndex > 0 ? doc_.SpIndex : doc_.SpPos;
+    if (!layout_.DirectUpdate(item, false, column, value)) return false;
+    if (column == 0) return true;
+    if (rowChanged) rowChanged(item);
+    if (refresh) ItemUpdate(item);
+    return true;
+}

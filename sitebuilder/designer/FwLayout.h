@@ -1,0 +1,88 @@
+#pragma once
+// The layout tab of an entry window: the page of a TLayoutResult in a scroll
+// area of 8-pixel steps, one Qt-owned widget per control (a borderless line
+// edit for a Label, a group box of radio buttons, a frame with a scaled
+// picture), each carrying its kind, slot, item and cell. EraseAll deletes
+// every widget of the page; Rebuild makes them again from the result.
+#include <QFontMetrics>
+#include <QScrollArea>
+
+#include <functional>
+
+#include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/designer/model/FuDesign.h"
+
+class QLabel;
+
+// Measures Labels with Qt's font metrics in the layout font.
+class TQtMeasurer : public TTextMeasurer {
+public:
+    void Measure(const std::string& text, const TLayoutFont& font, int& width, int& height) override;
+};
+
+// The properties every control widget carries.
+constexpr const char* kPropKind = "kelKind";
+constexpr const char* kPropSlot = "kelSlot";
+constexpr const char* kPropItem = "kelItem";
+constexpr const char* kPropCell = "kelCell";
+
+class TLayoutView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TLayoutView(QWidget* parent = nullptr);
+
+    // Deletes every control and cell panel.
+    void EraseAll();
+    // The page of `r`, made afresh.
+    void Rebuild(const TLayoutResult& r);
+    // Re-applies the result's control of one item to its widget (a Radio's
+    // whole group).
+    void UpdateItem(const TLayoutResult& r, int item);
+    // The slot and kind of a control widget; -1 for any other widget.
+    static int GetIndexText(const QWidget* sender, int& kind);
+    // The control widgets of the page.
+    QList<QWidget*> ControlWidgets() const;
+    QWidget* Page() const { return page_; }
+    QWidget* PanelBase() const { return base_; }
+
+private:
+    QWidget* MakeControl(const TLayoutControl& c, QWidget* parent);
+    void Apply(const TLayoutControl& c, QWidget* w);
+    QWidget* page_ = nullptr;
+    QWidget* title_ = nullptr;
+    QWidget* base_ = nullptr;
+    QWidget* side_ = nullptr;
+    QWidget* last_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+};
+
+class TEntryDoc;
+class QPushButton;
+
+// The layout tab: the layout of the window's document, its view and the two
+// layout commands; it answers the document's layout calls.
+class TLayoutTab : public QWidget, public TDocHooks {
+    Q_OBJECT
+public:
+    TLayoutTab(TEntryDoc& doc, QWidget* parent = nullptr);
+
+    // The status panel and the list row of an item that changed.
+    std::function<void(const std::string& text, bool red)> status;
+    std::function<void(int item)> rowChanged;
+
+    void Designlayout() override;
+    void ItemUpdate(int item) override;
+    void AddItemTDMember(int item) override;
+    // Column `column` of the item in the index spin := value.
+    bool DirectUpdate(bool show, bool refresh, int column, const std::string& value);
+
+    TDesignLayout& Layout() { return layout_; }
+    TLayoutView* View() const { return view_; }
+
+private:
+    void Inputs();
+    TEntryDoc& doc_;
+    TQtMeasurer measurer_;
+    TDesignLayout layout_;
+    TLayoutView* view_ = nullptr;
+};

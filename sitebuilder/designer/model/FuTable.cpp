@@ -1,0 +1,474 @@
+#include "sitebuilder/designer/model/FuTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shared/core/EntryRead.h"
+#include "shared/core/JStr.h"
+#include "shared/core/NumConv.h"
+
+namespace {
+
+bool IsNum(const std::string& s, int& v) { return TryStrToInt(s, v); }
+
+std::string Fmt(const char* f, int a, int b = 0) {
+    char buf[120];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+
+void Say(const std::function<void(const std::string&)>& log, const std::string& s) {
+    if (log) log(s);
+}
+
+}  // namespace
+
+// ---- Member lists -------------------------------------------------------------------------------
+
+void TEditNotes::Full(int cell) {
+    if (fullCells.insert(cell).second)
+        lines.push_back(Fmt("メンバーリストが一杯です (gNum:%d, %d バイト)", cell, kMemberBytes));
+}
+
+std::vector<std::string> MemberTokens(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        const std::size_t end = list.find(';', start);
+        const std::string t = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!t.empty()) out.push_back(t);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string JoinMembers(const std::vector<std::string>& tokens) {
+    std::string out;
+    std::string prev;
+    for (const std::string& t : tokens) {
+        if (t == "-" && (prev.empty() || prev == "-")) continue;
+        out += t + ";";
+        prev = t;
+    }
+    return out;
+}
+
+void StoreMembers(TEntryModel& m, int cell, const std::vector<std::string>& tokens, TEditNotes& notes) {
+    std::vector<std::string> kept = tokens;
+    std::string text = JoinMembers(kept);
+    if (static_cast<int>(text.size()) > kMemberBytes) {
+        while (static_cast<int>(JoinMembers(kept).size()) > kMemberBytes) kept.pop_back();
+        text = JoinMembers(kept);
+        notes.Full(cell);
+    }
+    SetFixedString(text, m.arTDParm[static_cast<std::size_t>(cell)].sMember);
+}
+
+bool ExstsMember(int item, const std::string& list) {
+    const std::string n = std::to_string(item);
+    for (const std::string& t : MemberTokens(list))
+        if (t == n) return true;
+    return false;
+}
+
+bool AddItemTDMember(TEntryModel& m, int item, int cell, TEditNotes& notes,
+                     const std::function<void(const std::string&)>& log) {
+    Say(log, Fmt("▲▲.AddItemTDMember▲▲ ix:%d  gNum:%d", item, cell));
+    if (item <= 0 || item > m.glCount || cell < 0 || cell >= static_cast<int>(m.arTDParm.size())) return true;
+    TTDParm& p = m.arTDParm[static_cast<std::size_t>(cell)];
+    const std::string list = FixedText(p.sMember);
+    if (ExstsMember(item, list)) return true;
+    const std::string& kind = m.arForm[static_cast<std::size_t>(item)][FM_TYPE];
+    if (kind == "Option" || kind == "Radio") {
+        Say(log, " Option or Radio メンバー参加不可");
+        return true;
+    }
+    const std::string text = list + std::to_string(item) + ";";
+    if (static_cast<int>(text.size()) > kMemberBytes) {
+        notes.Full(cell);
+        return false;
+    }
+    SetFixedString(text, p.sMember);
+    return true;
+}
+
+void KaijoTDMember(TEntryModel& m, int item, int cell) {
+    if (cell < 0 || cell >= static_cast<int>(m.arTDParm.size())) return;
+    TTDParm& p = m.arTDParm[static_cast<std::size_t>(cell)];
+    const std::string n = std::to_string(item);
+    std::string out;
+    for (const std::string& t : MemberTokens(FixedText(p.sMember)))
+        if (t != n) out += t + ";";
+    SetFixedString(out, p.sMember);
+}
+
+void SankaTDMember(TEntryModel& m, const std::vector<TArPos>& arPos, bool first, int item, int cell, int left,
+                   int top, TEditNotes& notes) {
+    if (cell < 0 || cell >= static_cast<int>(m.arTDParm.size())) return;
+    std::vector<std::string> out;
+    bool done = false, pastLine = false;
+    const std::string self = std::to_string(item);
+    for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(cell)].sMember))) {
+        int n = 0;
+        if (t == self) continue;
+        if (done || !IsNum(t, n)) {
+            if (t == "-") pastLine = false;
+            out.push_back(t);
+            continue;
+        }
+        const bool known = n > 0 && n < static_cast<int>(arPos.size());
+        const TArPos* p = known ? &arPos[static_cast<std::size_t>(n)] : nullptr;
+        if (p && (*p)[PS_SY] + (*p)[PS_HEI] < top) {
+            out.push_back(t);
+            pastLine = true;
+        } else if (p && left < (*p)[PS_SX]) {
+            out.push_back(self);
+            out.push_back(t);
+            done = true;
+        } else {
+            out.push_back(t);
+        }
+    }
+    if (!done) {
+        if (pastLine && !first && cell > 4) out.push_back("-");
+        out.push_back(self);
+    }
+    if (static_cast<int>(JoinMembers(out).size()) > kMemberBytes) {
+        notes.Full(cell);
+        return;
+    }
+    SetFixedString(JoinMembers(out), m.arTDParm[static_cast<std::size_t>(cell)].sMember);
+}
+
+namespace {
+
+int LastListCell(const TEntryModel& m) {
+    return std::min(std::max(m.curTDNumber, m.maxTDNumber) + 3, static_cast<int>(m.arTDParm.size()) - 1);
+}
+
+}  // namespace
+
+void CompressMemberList(TEntryModel& m, int n, TEditNotes& notes) {
+    for (int c = 0; c <= LastListCell(m); ++c) {
+        std::vector<std::string> out;
+        for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(c)].sMember))) {
+            int v = 0;
+            if (t == "-") out.push_back(t);
+            else if (IsNum(t, v) && v != n) out.push_back(std::to_string(v > n ? v - 1 : v));
+        }
+        StoreMembers(m, c, out, notes);
+    }
+}
+
+void ExpandMemberList(TEntryModel& m, int n, TEditNotes& notes) {
+    for (int c = 0; c <= LastListCell(m); ++c) {
+        std::vector<std::string> out;
+        for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(c)].sMember))) {
+            int v = 0;
+            if (t == "-") out.push_back(t);
+            else if (IsNum(t, v)) out.push_back(std::to_string(v > n ? v + 1 : v));
+        }
+        StoreMembers(m, c, out, notes);
+    }
+}
+
+void RenumberTDMember(TEntryModel& m, int cell, const std::vector<int>& conv, TEditNotes& notes,
+                      const std::function<void(const std::string&)>& log) {
+    std::vector<std::string> out;
+    for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(cell)].sMember))) {
+        int v = 0;
+        if (t == "-") {
+            out.push_back(t);
+        } else if (IsNum(t, v)) {
+            if (v > 0 && v < static_cast<int>(conv.size()) && conv[static_cast<std::size_t>(v)] > 0)
+                out.push_back(std::to_string(conv[static_cast<std::size_t>(v)]));
+            else
+                Say(log, Fmt(" Invalid Member ix:%d gNum:%d (dropped)", v, cell));
+        }
+    }
+    StoreMembers(m, cell, out, notes);
+}
+
+void MoveMemberNumber(TEntryModel& m, int from, int to, TEditNotes& notes,
+                      const std::function<void(const std::string&)>& log) {
+    const int target = to < from ? to + 1 : to;
+    if (target == from || from < 1 || from > m.glCount || target < 1 || target > m.glCount) return;
+    std::vector<int> conv(static_cast<std::size_t>(m.glCount) + 1);
+    for (int i = 0; i <= m.glCount; ++i) conv[static_cast<std::size_t>(i)] = i;
+    conv[static_cast<std::size_t>(from)] = target;
+    if (target < from) {
+        for (int i = target; i < from; ++i) conv[static_cast<std::size_t>(i)] = i + 1;
+    } else {
+        for (int i = from + 1; i <= target; ++i) conv[static_cast<std::size_t>(i)] = i - 1;
+    }
+    for (int i = 1; i <= m.glCount; ++i) Say(log, Fmt(" arCon[%d]:%d ", i, conv[static_cast<std::size_t>(i)]));
+    for (int c = 0; c <= LastListCell(m); ++c) RenumberTDMember(m, c, conv, notes, log);
+}
+
+// ---- Table tools ---------------------------------------------------------------------------------
+
+void SetTableButtonState(TTableButtons& b, bool on) {
+    b.cellButtons = on;
+    b.structureButtons = on;
+}
+
+void GaitouItemExists(const TEntryModel& m, const std::string& row, const std::string& column, bool& rowFree,
+                      bool& columnFree, TTableButtons* b) {
+    rowFree = columnFree = true;
+    for (int i = 1; i <= m.glCount; ++i) {
+        const TArFormData& it = m.arForm[static_cast<std::size_t>(i)];
+        if (it[FM_GYOU] == row) rowFree = false;
+        if (it[FM_RETSU] == column) columnFree = false;
+    }
+    if (b) {
+        b->deleteRow = rowFree;
+        b->deleteColumn = columnFree;
+    }
+}
+
+// ---- Linkage -------------------------------------------------------------------------------------
+
+std::vector<TRendouLine> OptionRendou(const TEntryModel& m, int item) {
+    std::vector<TRendouLine> out;
+    if (item < 1 || item > m.glCount) return out;
+    std::vector<std::pair<int, std::string>> entries;
+    std::string rest = m.arForm[static_cast<std::size_t>(item)][FM_OPTION];
+    while (!rest.empty() && entries.size() < 6) {
+        const std::size_t p = rest.find(';');
+        const std::string e = rest.substr(0, p);
+        rest = p == std::string::npos ? std::string() : rest.substr(p + 1);
+        if (e.empty()) continue;
+        int n = 0;
+        if (!IsNum(e, n)) n = 0;
+        entries.emplace_back(n, "%" + e);
+    }
+    for (int i = 1; i <= m.glCount; ++i) {
+        const TArFormData& it = m.arForm[static_cast<std::size_t>(i)];
+        if (i == item || it[FM_TYPE] != "Submit") continue;
+        char buf[512];
+        std::snprintf(buf, sizeof buf, "%2d %-14s %-s", i, it[FM_VALUE].c_str(), it[FM_KANREN].c_str());
+        TRendouLine line{i, buf, false};
+        for (const auto& e : entries)
+            if (e.first == i || (!it[FM_KANREN].empty() && it[FM_KANREN] == e.second)) line.checked = true;
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string RendouCheckToOption(bool checked, const std::string& line, const std::string& option) {
+    std::string s = line;
+    s.erase(0, s.find_first_not_of(' '));
+    const std::size_t a = s.find(' ');
+    const std::string number = s.substr(0, a);
+    std::string relation;
+    if (a != std::string::npos) {
+        std::string rest = s.substr(a);
+        rest.erase(0, rest.find_first_not_of(' '));
+        const std::size_t b = rest.find(' ');
+        relation = b == std::string::npos ? std::string() : JTrim(rest.substr(b));
+    }
+    const std::string link = !relation.empty() && relation[0] == '%' ? relation.substr(1) : number;
+    if (checked) return option.empty() ? link : option + ";" + link;
+    std::string out;
+    std::string rest = option;
+    while (true) {
+        const std::size_t p = rest.find(';');
+        const std::string e = rest.substr(0, p);
+        if (e != link) out += (out.empty() ? "" : ";") + e;
+        if (p == std::string::npos) break;
+        rest = rest.substr(p + 1);
+    }
+    return out;
+}
+
+// ---- Table structure ------------------------------------------------------------------------------
+
+int TTableEdit::SelectedCell() const { return (spGyou - 1) * l_.spYoko + spRetsu + 3; }
+
+bool TTableEdit::KetsugouTable(int mode, bool record, std::string& message) {
+    const int cell = l_.glGnum >= 4 ? l_.glGnum : SelectedCell();
+    Log(Fmt(".KetsugouTable  gNum:%d", cell));
+    if (cell < 4 || cell > m_.curTDNumber + 3) {
+        message = "セルが選択されていません";
+        return false;
+    }
+    TTDParm& p = m_.arTDParm[static_cast<std::size_t>(cell)];
+    const int row = p.gyou > 0 ? p.gyou : spGyou, column = p.retsu > 0 ? p.retsu : spRetsu;
+    const int rowspan = std::max(1, p.rowspan), colspan = std::max(1, p.colspan);
+    if ((mode == 1 && row + rowspan > l_.spTate) || (mode == 2 && column + colspan > l_.spYoko)) {
+        message = mode == 1 ? "これ以上、行を結合できません" : "これ以上、列を結合できません";
+        return false;
+    }
+    if (record) Snapshot();
+    if (mode == 1) p.rowspan = rowspan + 1;
+    else p.colspan = colspan + 1;
+    p.upSize = 0;
+    notes = TEditNotes{};
+    for (int i = 1; i <= m_.glCount; ++i) {
+        TArFormData& it = m_.arForm[static_cast<std::size_t>(i)];
+        int r = 0, c = 0;
+        if (!IsNum(it[FM_GYOU], r) || !IsNum(it[FM_RETSU], c)) continue;
+        const bool moves = mode == 1 ? c == column && r > row && r <= row + p.rowspan - 1
+                                     : r == row && c > column && c <= column + p.colspan - 1;
+        if (!moves) continue;
+        it[FM_GYOU] = std::to_string(row);
+        it[FM_RETSU] = std::to_string(column);
+        Log("   Changed.. arForm[" + std::to_string(i) + "] 行:" + it[FM_GYOU] + " 列:" + it[FM_RETSU]);
+        const int from = i < static_cast<int>(l_.arPos.size()) ? l_.arPos[static_cast<std::size_t>(i)][PS_GNUM] : -1;
+        const int old = GetGroupByGyouretsu(std::to_string(r), std::to_string(c), l_.spYoko);
+        KaijoTDMember(m_, i, from >= 0 ? from : old);
+        if (from >= 0 && from != old) KaijoTDMember(m_, i, old);
+        AddItemTDMember(m_, i, cell, notes, log);
+    }
+    if (!notes.lines.empty()) message = notes.lines.back();
+    return true;
+}
+
+void TTableEdit::GenerateHenkanTable(int operation, int axis, int row, int column, int oldRows, int oldColumns,
+                                     int newRows, int newColumns) {
+    (void)oldRows;
+    (void)newRows;
+    cvtd.assign(static_cast<std::size_t>(std::max(m_.maxTDNumber, oldRows * oldColumns)) + 6, 0);
+    const int d = operation == 1 ? 1 : -1;
+    for (int c = 4; c <= oldRows * oldColumns + 3; ++c) {
+        const int r = (c - 4) / oldColumns + 1, col = (c - 4) % oldColumns + 1;
+        int nr = r, nc = col;
+        if (axis == 1 && r > row) nr = r + d;
+        if (axis == 2 && col > column) nc = col + d;
+        cvtd[static_cast<std::size_t>(c)] = (nr - 1) * newColumns + nc + 3;
+        Log(Fmt("  cvtd[%2d]:%2d", c, cvtd[static_cast<std::size_t>(c)]));
+    }
+}
+
+void TTableEdit::IdouTDInfo(int operation, int lastCell) {
+    auto move = [&](int i) {
+        const int d = cvtd[static_cast<std::size_t>(i)];
+        if (d == i || d < 4 || d >= static_cast<int>(m_.arTDParm.size())) return;
+        TTDParm& s = m_.arTDParm[static_cast<std::size_t>(i)];
+        TTDParm& t = m_.arTDParm[static_cast<std::size_t>(d)];
+        t.proxy = s.proxy;
+        t.rowspan = s.rowspan;
+        t.colspan = s.colspan;
+        std::copy(std::begin(s.sMember), std::end(s.sMember), std::begin(t.sMember));
+        std::copy(std::begin(s.bgcolor), std::end(s.bgcolor), std::begin(t.bgcolor));
+        std::copy(std::begin(s.background), std::end(s.background), std::begin(t.background));
+        t.upSize = s.upSize;
+        t.tableNo = s.tableNo;
+        t.td = s.td;
+        t.align = s.align;
+        t.valign = s.valign;
+        t.nowrap = s.nowrap;
+        Log(Fmt("  Move %2d  =>  %d", i, d));
+        s.rowspan = s.colspan = 1;
+        s.proxy = 0;
+        SetFixedString("", s.sMember);
+        s.align = s.valign = s.nowrap = 0;
+    };
+    if (operation == 1) {
+        for (int i = lastCell; i >= 4; --i) move(i);
+    } else {
+        for (int i = 4; i <= lastCell; ++i) move(i);
+    }
+}
+
+void TTableEdit::CheckTDGyouretsu(int rows, int columns) {
+    for (int c = 4; c <= rows * columns + 3; ++c) {
+        TTDParm& p = m_.arTDParm[static_cast<std::size_t>(c)];
+        const int r = (c - 4) / columns + 1, col = (c - 4) % columns + 1;
+        if (p.colspan > 1 && col + p.colspan - 1 > columns) p.colspan = columns - col + 1;
+        if (p.rowspan > 1 && r + p.rowspan - 1 > rows) p.rowspan = rows - r + 1;
+    }
+}
+
+bool TTableEdit::UpdateTable(bool record, int operation, int axis, std::string& message) {
+    Log(".UpdateTable++++++++++++++++++++++++++++++++++++");
+    const int row = spGyou, column = spRetsu;
+    const int oldRows = l_.spTate, oldColumns = l_.spYoko;
+    int rows = oldRows, columns = oldColumns;
+    const int d = operation == 1 ? 1 : -1;
+    if (axis == 1) rows += d;
+    else columns += d;
+    if (rows * columns > kTDParmCount - 4) {
+        message = Fmt("行列MAX Limit Over( %d ) :%d", kTDParmCount - 4, rows * columns);
+        return false;
+    }
+    if (rows < 1 || columns < 1) {
+        message = "これ以上、削除できません";
+        return false;
+    }
+    if (operation == 2) {
+        bool rowFree = true, columnFree = true;
+        GaitouItemExists(m_, std::to_string(row), std::to_string(column), rowFree, columnFree);
+        if ((axis == 1 && !rowFree) || (axis == 2 && !columnFree)) {
+            message = axis == 1 ? "この行にはアイテムがあります" : "この列にはアイテムがあります";
+            return false;
+        }
+    }
+    if (operation == 1 || record) Snapshot();
+    l_.spTate = rows;
+    l_.spYoko = columns;
+    const int oldLast = oldRows * oldColumns + 3;
+    if (operation == 1) {
+        m_.maxTDNumber = std::max(m_.maxTDNumber, rows * columns);
+        for (int c = oldLast + 1; c <= m_.maxTDNumber + 3; ++c) InitTDParm(m_.arTDParm[static_cast<std::size_t>(c)], 0, 0);
+    }
+    m_.arForm[0][FM_GYOU] = std::to_string(rows);
+    m_.arForm[0][FM_RETSU] = std::to_string(columns);
+    GenerateHenkanTable(operation, axis, row, column, oldRows, oldColumns, rows, columns);
+    for (int i = 1; i <= m_.glCount; ++i) {
+        TArFormData& it = m_.arForm[static_cast<std::size_t>(i)];
+        std::string& t = axis == 1 ? it[FM_GYOU] : it[FM_RETSU];
+        int v = 0;
+        if (IsNum(t, v) && v > (axis == 1 ? row : column)) t = std::to_string(v + d);
+    }
+    IdouTDInfo(operation, oldLast);
+    m_.curTDNumber = rows * columns;
+    Log(Fmt("★★● curTDNumber:%d", m_.curTDNumber));
+    // Row and column of every cell of the new size.
+    for (int c = 4; c <= m_.curTDNumber + 3; ++c) {
+        m_.arTDParm[static_cast<std::size_t>(c)].gyou = (c - 4) / columns + 1;
+        m_.arTDParm[static_cast<std::size_t>(c)].retsu = (c - 4) % columns + 1;
+    }
+    if (operation == 2) CheckTDGyouretsu(rows, columns);
+    return true;
+}
+
+void TTableEdit::IrekaeSpan(int mode, int cell, int column, int row) {
+    for (int c = 4; c <= m_.curTDNumber + 3; ++c) {
+        if (c == cell) continue;
+        TTDParm& p = m_.arTDParm[static_cast<std::size_t>(c)];
+        const int r = (c - 4) / l_.spYoko + 1, col = (c - 4) % l_.spYoko + 1;
+        if (mode == 1 && r == row && col != column) {
+            p.rowspan = std::max(1, p.rowspan) + 1;
+            l_.glGnum = c;
+        }
+        if (mode == 2 && col == column && r != row) {
+            p.colspan = std::max(1, p.colspan) + 1;
+            l_.glGnum = c;
+        }
+    }
+}
+
+// Mode 1 splits the selected cell's rows, mode 2 its columns.
+bool TTableEdit::Bunkatsu(int mode, std::string& message) {
+    const int cell = SelectedCell();
+    if (cell < 4 || cell > m_.curTDNumber + 3) {
+        message = "セルが選択されていません";
+        return false;
+    }
+    Snapshot();
+    TTDParm& p = m_.arTDParm[static_cast<std::size_t>(cell)];
+    int& span = mode == 1 ? p.rowspan : p.colspan;
+    if (span >= 2) {
+        --span;
+        return true;
+    }
+    const int row = spGyou, column = spRetsu;
+    if (!UpdateTable(false, 1, mode, message)) return false;
+    IrekaeSpan(mode, (row - 1) * l_.spYoko + column + 3, column, row);
+    return true;
+}
+
+bool TTableEdit::GyouBunkatsu(std::string& message) { return Bunkatsu(1, message); }
+bool TTableEdit::RestuBunkatsu(std::string& message) { return Bunkatsu(2, message); }

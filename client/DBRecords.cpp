@@ -147,6 +147,15 @@ bool TDBRecords::DBKensaku(int mode, const std::string& joinWord, TRecordScreen&
     return true;
 }
 
+bool TDBRecords::TitleClick(int column, bool& dispDescending, TRecordScreen& screen,
+                            std::string& message) {
+    std::string order;
+    if (!DBOrderText(def_, column, !dispDescending, order, message)) return false;
+    dispDescending = !dispDescending;
+    OrderText = order;
+    return DBKensaku(2, std::string(), screen, message);
+}
+
 bool TDBRecords::CallTableSQL(const std::string& key, std::string& message) {
     if (!CheckNames(message)) return false;
     std::string err;

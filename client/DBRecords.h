@@ -70,6 +70,10 @@ public:
     // query (dm.IBQuery1) with the order text. Message "検索完了 :%d 件".
     bool DBKensaku(int mode, const std::string& joinWord, TRecordScreen& screen,
                    std::string& message);
+    // A click on the query grid's column title: flips the display-order box
+    // `dispDescending`, sets the order text by that column's field
+    // (DBOrderText) and runs the stored condition again (mode 2).
+    bool TitleClick(int column, bool& dispDescending, TRecordScreen& screen, std::string& message);
     // CallTableSQL: the rows whose key field equals `key` into dm.IBQuery1.
     bool CallTableSQL(const std::string& key, std::string& message);
     // ShowDisplay: shows the row with the key in the screen (nothing while

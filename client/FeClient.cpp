@@ -832,7 +832,7 @@ void TFormClient::BtHenkouClick() {
         const std::string done = message;
         if (db) {
             std::string m;
-            if (DBKensaku(2, m)) ShowQueryGrid();
+            if (!DBKensaku(2, m)) WriteLog(" DBKensaku: " + m);  // shows the grid on success
         } else {
             BtKensakuClick();
         }
@@ -892,6 +892,8 @@ void TFormClient::SetGridColumns(TDBGridModel* model, TDBGrid* grid) {
 
 void TFormClient::ShowQueryGrid() {
     modelQ_->SetQuery(&gDM->IBQuery1);
+    // The first rows at once: the query's current row is the first one.
+    if (modelQ_->canFetchMore(QModelIndex())) modelQ_->fetchMore(QModelIndex());
     SetGridColumns(modelQ_, gridQ_);
     notebook_->setCurrentIndex(1);
     btKakidashi_->setEnabled(true);

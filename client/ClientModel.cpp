@@ -137,20 +137,3 @@ std::string TClientVars::VariableName(int k) const {
 }
 
 std::string TClientVars::VariableValue(int k) const { return ItemValue(k + 1); }
-
-bool ReadListPage(const std::string& dataFile, int pageSize, bool unlimited,
-                  std::vector<std::vector<std::string>>& rows, std::string& message) {
-    rows.clear();
-    std::string text;
-    if (!pfs::ReadFile(dataFile, text)) {
-        message = "Cannot Read " + dataFile;
-        return false;
-    }
-    for (const std::string& line : SplitLines(text)) {
-        if (line.empty()) continue;
-        if (!unlimited && static_cast<int>(rows.size()) >= pageSize) break;
-        rows.push_back(SplitTabFields(line));
-    }
-    message = std::to_string(rows.size()) + " 件";
-    return true;
-}

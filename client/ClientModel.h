@@ -89,10 +89,3 @@ private:
     const TCltDef& def_;
     std::function<std::string(int)> value_;
 };
-
-// The first page of the record list of a text source: the data file's
-// records in file order, `pageSize` of them (every one when `unlimited`),
-// each split into its fields. False with "Cannot Read " + the path when the
-// file cannot be read; `rows` is then empty.
-bool ReadListPage(const std::string& dataFile, int pageSize, bool unlimited,
-                  std::vector<std::vector<std::string>>& rows, std::string& message);

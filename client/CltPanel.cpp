@@ -10,7 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "client/ClientModel.h"
 #include "shared/core/ColorText.h"
+#include "shared/core/Hensuu.h"
+#include "shared/core/JStr.h"
+#include "shared/core/pgTextDB.h"
+#include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 
 namespace {
@@ -57,6 +62,23 @@ bool ImeOpen(const TCltDef& def, int item, bool checkZokusei) {
     return checkZokusei && (a == 0 || (a >= 700 && a <= 799));
 }
 
+// Checks one radio button of a group and unchecks the others; nullptr
+// unchecks all (an exclusive group keeps one checked unless told not to).
+void CheckOnly(QGroupBox* g, QRadioButton* on) {
+    for (QRadioButton* r : g->findChildren<QRadioButton*>()) {
+        if (r == on) continue;
+        r->setAutoExclusive(false);
+        r->setChecked(false);
+        r->setAutoExclusive(true);
+    }
+    if (on) on->setChecked(true);
+}
+
+// The buttons of a radio group in creation order.
+QList<QRadioButton*> Buttons(QGroupBox* g) {
+    return g->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 void TCltPanel::Free() {
@@ -68,6 +90,8 @@ void TCltPanel::Free() {
 
 void TCltPanel::Build(const TCltDef& def, const TPanelParents& pp) {
     Free();
+    def_ = &def;
+    password_ = pp.password;
     groups_.assign(def.controls.size(), nullptr);
     for (std::size_t i = 0; i < def.controls.size(); ++i) {
         const TCltControl& c = def.controls[i];
@@ -89,6 +113,10 @@ void TCltPanel::Build(const TCltDef& def, const TPanelParents& pp) {
                 else e = new QLineEdit(c.place == TEditPlace::System ? pp.system : parent);
                 if (!e) continue;
                 e->setText(ToQt(c.text));
+                if (own)
+                    QObject::connect(e, &QLineEdit::textEdited, e, [this] {
+                        if (onUserEdit_) onUserEdit_();
+                    });
                 e->setAttribute(Qt::WA_InputMethodEnabled, ImeOpen(def, c.item, pp.checkZokusei));
                 w = e;
                 break;
@@ -120,6 +148,9 @@ void TCltPanel::Build(const TCltDef& def, const TPanelParents& pp) {
                 auto* b = new QCheckBox(ToQt(c.text), parent);
                 b->setChecked(c.checked);
                 SetBackground(b, c.color);
+                QObject::connect(b, &QCheckBox::clicked, b, [this] {
+                    if (onUserEdit_) onUserEdit_();
+                });
                 w = b;
                 break;
             }
@@ -185,3 +216,126 @@ std::string TCltPanel::ItemValue(int item) const {
     }
     return std::string();
 }
+
+bool TCltPanel::DispSetItem(int item, const std::string& value) {
+    QWidget* w = ItemWidget(item);
+    if (!w) {
+        Log(" Error................ " + std::to_string(item));
+        return false;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(ToQt(value));
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        std::string lines;
+        BRToLines(value, lines);
+        m->setPlainText(ToQt(lines));
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setChecked(FromQt(c->text()) == value);
+    } else if (auto* s = qobject_cast<QComboBox*>(w)) {
+        s->setEditText(ToQt(value));
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        for (QRadioButton* r : Buttons(g)) {
+            if (FromQt(r->text()) != value) continue;
+            CheckOnly(g, r);
+            break;
+        }
+    }
+    return true;
+}
+
+bool TCltPanel::SetDispItem(int item, const std::string& value) {
+    QWidget* w = ItemWidget(item);
+    if (!w) {
+        Log(" Error................ " + std::to_string(item));
+        return false;
+    }
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setChecked(!value.empty());
+    } else if (auto* s = qobject_cast<QComboBox*>(w)) {
+        for (int i = 0; i < s->count(); ++i) {
+            if (FromQt(s->itemText(i)) != value) continue;
+            s->setCurrentIndex(i);
+            break;
+        }
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        QRadioButton* on = nullptr;
+        for (QRadioButton* r : Buttons(g)) {
+            if (JTrim(FromQt(r->text())) != JTrim(value)) continue;
+            on = r;
+            break;
+        }
+        CheckOnly(g, on);
+    } else {
+        return DispSetItem(item, value);
+    }
+    return true;
+}
+
+void TCltPanel::LineToDisplay(const std::string& line) { ListToDisplay(SplitTabFields(line)); }
+
+void TCltPanel::ListToDisplay(const std::vector<std::string>& fields) {
+    if (!def_) return;
+    for (int n = 1; n <= def_->ItemMax(); ++n) {
+        const TArKoumoku& k = def_->items[static_cast<std::size_t>(n)];
+        if (k.kind == kKoumokuNone || k.kind == kKoumokuPicture) continue;
+        const std::size_t f = static_cast<std::size_t>(n - 1);
+        DispSetItem(n, f < fields.size() ? fields[f] : std::string());
+    }
+}
+
+std::string TCltPanel::GetHenkanVariable(int item) const {
+    if (!def_ || item < 1 || item >= static_cast<int>(def_->initial.size())) return std::string();
+    const std::string& initial = def_->initial[static_cast<std::size_t>(item)];
+    if (initial.empty() || initial[0] != '$') return std::string();
+    TClientVars vars(*def_, [this](int n) { return ItemValue(n); });
+    return HenkanLine(vars, ReplaceAllVariable(vars, initial));
+}
+
+bool TCltPanel::GetDispItem(int mode, int item, const std::string& key, std::string& value,
+                            bool expand) {
+    value.clear();
+    QWidget* w = ItemWidget(item);
+    if (!w) return false;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        value = FromQt(e->text());
+        if (value.empty() && item != 0 && expand) value = GetHenkanVariable(item);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        LinesToBR(FromQt(m->toPlainText()), value);
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        if (c->isChecked()) value = FromQt(c->text());
+    } else if (auto* s = qobject_cast<QComboBox*>(w)) {
+        value = FromQt(s->currentText());
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        for (QRadioButton* r : Buttons(g))
+            if (r->isChecked()) value = FromQt(r->text());
+    } else if (mode == kDispDB && !key.empty()) {
+        // Storing a chosen picture into the row comes with the picture commands.
+        Log(" 画像は変更されていない");
+    }
+    return true;
+}
+
+void TCltPanel::Shoukyo() {
+    if (!def_) return;
+    for (int n = 1; n <= def_->ItemMax(); ++n) {
+        QWidget* w = ItemWidget(n);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->clear();
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+            m->clear();
+        } else if (auto* s = qobject_cast<QComboBox*>(w)) {
+            s->setCurrentIndex(-1);
+            s->setEditText(QString());
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->setChecked(false);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            CheckOnly(g, nullptr);
+        }
+    }
+}
+
+bool TCltPanel::PasswordShown() const { return password_ && !password_->isHidden(); }
+
+std::string TCltPanel::Password() const { return password_ ? FromQt(password_->text()) : std::string(); }
+
+void TCltPanel::Log(const std::string& text) { WriteLog(text); }

@@ -5,11 +5,26 @@
 // are named after their kind and number ("Edit3", "Caption0", "PopBtn0",
 // "Select0", "RdGrp0", "Radio1", "Picture0", "Memo0", "Check0", "Panel0")
 // and carry the tag as the property "tag".
+//
+// The panel is the record operations' screen: it moves values between its
+// controls and records by item kind. From a text record (DispSetItem): a
+// memo shows "<BR>" in any case as a line break, each line without its
+// leading blanks; a check box is checked when the value is its caption; a
+// drop-down list shows the value; a radio group checks its first button
+// captioned with the value. From a database row (SetDispItem): a check box is
+// checked when the value is not empty; a drop-down list selects the first
+// choice equal to the value (none: the selection stays); a radio group
+// checks the first button whose trimmed caption equals the trimmed value and
+// unchecks the others (none: all unchecked). Read back (GetDispItem): a memo
+// gives its lines joined by "<BR>", a check box its caption when checked, a
+// radio group the checked button's caption.
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "client/CltReader.h"
+#include "client/RecordScreen.h"
 
 class QLineEdit;
 
@@ -19,9 +34,10 @@ struct TPanelParents {
     QLineEdit* keyEdit = nullptr;  // EditKEY
     QLineEdit* keyTextEdit = nullptr;  // EditKeyText
     bool checkZokusei = true;      // "Kelvodra 指定の属性チェックを行う" (input method rule)
+    QLineEdit* password = nullptr; // EditPassword
 };
 
-class TCltPanel {
+class TCltPanel : public TRecordScreen {
 public:
     TCltPanel() = default;
     TCltPanel(const TCltPanel&) = delete;
@@ -40,7 +56,35 @@ public:
     std::string ItemValue(int item) const;
     const std::vector<QWidget*>& Widgets() const { return created_; }
 
+    // A value of a text record shown in item n's control; false when the
+    // item has no control.
+    bool DispSetItem(int item, const std::string& value);
+    // A text record line, its TAB-separated fields shown in items 1, 2, ...
+    void LineToDisplay(const std::string& line);
+    // A record as its fields (a list row: the caption, then its sub-items);
+    // items past the row's end show empty values.
+    void ListToDisplay(const std::vector<std::string>& fields);
+    // The expansion of item n's initial value when that begins with "$"
+    // (entry variables, then system variables); otherwise empty.
+    std::string GetHenkanVariable(int item) const;
+    // Runs on every change the user makes to a value of the panel (a key
+    // in a one-line input, a check box click): the window clears its
+    // database search condition there.
+    void SetOnUserEdit(std::function<void()> f) { onUserEdit_ = std::move(f); }
+
+    // TRecordScreen.
+    bool GetDispItem(int mode, int item, const std::string& key, std::string& value,
+                     bool expand = true) override;
+    bool SetDispItem(int item, const std::string& value) override;
+    void Shoukyo() override;
+    bool PasswordShown() const override;
+    std::string Password() const override;
+    void Log(const std::string& text) override;
+
 private:
+    const TCltDef* def_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    std::function<void()> onUserEdit_;
     std::vector<QWidget*> created_;
     std::map<int, QWidget*> items_;
     std::vector<QWidget*> groups_;  // by index in the definition's controls

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -41,6 +43,7 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
+#include "shared/core/NumConv.h"
 
 namespace {
 
@@ -49,10 +52,7 @@ TFormSettei* gFormSettei = nullptr;
 std::unique_ptr<TDM> gDM;
 
 constexpr const char* kCaption = "Kelvodra クライアント　アプリケーション";
-// The record commands (register, change, delete) come with the record
-// operations; until then the definition's action codes are kept in the
-// model and the buttons stay disabled.
-constexpr bool kRecordCommands = false;
+constexpr bool kRecordCommands = true;
 
 QToolButton* ToolButton(QToolBar* bar, const char* name, const char* caption) {
     auto* b = new QToolButton(bar);
@@ -186,7 +186,13 @@ void TFormClient::BuildMenus() {
     menuHenkou_->setObjectName("MenuHenkou");
     menuSakujo_ = rec->addAction(ToQt("削除(&D)"));
     menuSakujo_->setObjectName("MenuSakujo");
+    connect(menuTouroku_, &QAction::triggered, this, [this] { BtTourokuClick(); });
+    connect(menuHenkou_, &QAction::triggered, this, [this] { BtHenkouClick(); });
+    connect(menuSakujo_, &QAction::triggered, this, [this] { BtSakujoClick(); });
     rec->addSeparator();
+    menuZenken_ = rec->addAction(ToQt("全件レコード表示(&R)"));
+    menuZenken_->setObjectName("MenuZenken");
+    connect(menuZenken_, &QAction::triggered, this, [this] { MenuZenkenClick(); });
     QAction* all = rec->addAction(ToQt("全表示(&Z)"));
     all->setObjectName("MenuAllDisp");
     connect(all, &QAction::triggered, this, [this] { BtAllDispClick(); });
@@ -239,12 +245,17 @@ void TFormClient::BuildControls() {
     btTouroku_ = ToolButton(bar, "BtTouroku", "登録(&I)");
     btHenkou_ = ToolButton(bar, "BtHenkou", "変更(&U)");
     btSakujo_ = ToolButton(bar, "BtSakujo", "削除(&D)");
+    connect(btTouroku_, &QToolButton::clicked, this, [this] { BtTourokuClick(); });
+    connect(btHenkou_, &QToolButton::clicked, this, [this] { BtHenkouClick(); });
+    connect(btSakujo_, &QToolButton::clicked, this, [this] { BtSakujoClick(); });
     QToolButton* btAll = ToolButton(bar, "BtAllDisp", "全表示(&A)");
     connect(btAll, &QToolButton::clicked, this, [this] { BtAllDispClick(); });
     QToolButton* btShoukyo = ToolButton(bar, "BtShoukyo", "画面消去(&E)");
-    btShoukyo->setEnabled(false);  // comes with the input screen's values
+    connect(btShoukyo, &QToolButton::clicked, this, [this] { BtShoukyoClick(); });
     btConnect_ = ToolButton(bar, "BtConnect", "DB接続");
     btKaijo_ = ToolButton(bar, "BtKaijo", "解除");
+    connect(btConnect_, &QToolButton::clicked, this, [this] { BtConnectClick(); });
+    connect(btKaijo_, &QToolButton::clicked, this, [this] { BtKaijoClick(); });
     for (QToolButton* b : {btConnect_, btKaijo_}) b->setCheckable(true);
     auto* pair = new QButtonGroup(this);
     pair->setExclusive(true);
@@ -298,6 +309,9 @@ void TFormClient::BuildControls() {
     dl->addWidget(editKEY_);
     btYobidashi_ = Button(dbk, dl, "BtYobidashi", "呼出");
     btDBKensaku_ = Button(dbk, dl, "BtDBKensaku", "検索実行(&K)");
+    connect(static_cast<QPushButton*>(btYobidashi_), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
+    connect(editKEY_, &QLineEdit::returnPressed, this, [this] { BtYobidashiClick(); });
+    connect(static_cast<QPushButton*>(btDBKensaku_), &QPushButton::clicked, this, [this] { BtDBKensakuClick(); });
     auto* dbJouken = new QGroupBox(dbk);
     dbJouken->setObjectName("RadioDBJouken");
     auto* djl = new QHBoxLayout(dbJouken);
@@ -305,6 +319,7 @@ void TFormClient::BuildControls() {
     for (const char* c : {"AND", "OR"}) djl->addWidget(new QRadioButton(c, dbJouken));
     dbJouken->findChildren<QRadioButton*>().first()->setChecked(true);
     dl->addWidget(dbJouken);
+    radioDBJouken_ = dbJouken;
     auto* nav = new TDBNavigator(dbk);
     nav->setObjectName("DBNavigator");
     nav->setEnabled(false);  // moves with the table display
@@ -324,6 +339,9 @@ void TFormClient::BuildControls() {
     btMatch_[0] = Button(match, ml, "BtMatchYobidashi", "# 呼出(&Y)");
     btMatch_[1] = Button(match, ml, "BtMatchHenkou", "# 変更(&U)");
     btMatch_[2] = Button(match, ml, "BtMatchSakujo", "# 削除(&D)");
+    connect(static_cast<QPushButton*>(btMatch_[0]), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
+    connect(static_cast<QPushButton*>(btMatch_[1]), &QPushButton::clicked, this, [this] { BtHenkouClick(); });
+    connect(static_cast<QPushButton*>(btMatch_[2]), &QPushButton::clicked, this, [this] { BtSakujoClick(); });
     QPushButton* read = Button(match, ml, "BtRead", "*.Clt 読込");
     connect(read, &QPushButton::clicked, this, [this] { BtReadClick(); });
     ml->addStretch();
@@ -335,10 +353,15 @@ void TFormClient::BuildControls() {
     editKeyText_ = Edit(kensaku, "EditKeyText");
     editKeyText_->setMaximumWidth(80);
     kl->addWidget(editKeyText_);
-    Button(kensaku, kl, "BtKeyYobidashi", "呼出")->setEnabled(false);
+    QPushButton* keyCall = Button(kensaku, kl, "BtKeyYobidashi", "呼出");
+    connect(keyCall, &QPushButton::clicked, this, [this] { BtKeyYobidashiClick(); });
+    connect(editKeyText_, &QLineEdit::textChanged, this, [this](const QString& t) { editKEY_->setText(t); });
     editKeyword_ = Edit(kensaku, "EditKeyword");
     kl->addWidget(editKeyword_);
-    Button(kensaku, kl, "BtKensaku", "検索(&K)")->setEnabled(false);  // comes with the keyword search
+    connect(editKeyword_, &QLineEdit::textChanged, this, [this] { pager_.KeywordChanged(); });
+    connect(editKeyword_, &QLineEdit::returnPressed, this, [this] { BtKensakuClick(); });
+    QPushButton* kensakuButton = Button(kensaku, kl, "BtKensaku", "検索(&K)");
+    connect(kensakuButton, &QPushButton::clicked, this, [this] { BtKensakuClick(); });
     auto* jk = new QGroupBox(kensaku);
     jk->setObjectName("RadioJouken");
     auto* jkl = new QHBoxLayout(jk);
@@ -346,8 +369,12 @@ void TFormClient::BuildControls() {
     for (const char* c : {"AND", "OR"}) jkl->addWidget(new QRadioButton(c, jk));
     jk->findChildren<QRadioButton*>().first()->setChecked(true);
     kl->addWidget(jk);
+    radioJouken_ = jk;
     editData_ = Edit(kensaku, "EditData");
     editData_->setReadOnly(true);
+    connect(editData_, &QLineEdit::textEdited, this, [this] {
+        if (dbRec_) dbRec_->Condition.Clear();
+    });
     kl->addWidget(editData_);
     panelSystem_ = new QWidget(kensaku);
     panelSystem_->setObjectName("PanelSystem");
@@ -356,7 +383,13 @@ void TFormClient::BuildControls() {
     pageCon_->addTab(kensaku, ToQt("検索"));
 
     auto* debugTab = new QWidget(pageCon_);
-    new QVBoxLayout(debugTab);
+    auto* debugLayout = new QVBoxLayout(debugTab);
+    QPushButton* debugCall = Button(debugTab, debugLayout, "BtDebugYobidashi", "呼出(&Y)");
+    connect(debugCall, &QPushButton::clicked, this, [this] {
+        std::string message;
+        Yobidashi(message);
+        SetPanel(3, message);
+    });
     pageCon_->addTab(debugTab, ToQt("Debug"));
 
     auto* split = new QSplitter(Qt::Vertical, central);
@@ -373,10 +406,31 @@ void TFormClient::BuildControls() {
     lView_->setObjectName("LView");
     lView_->setRootIsDecorated(false);
     lView_->setAlternatingRowColors(true);
+    connect(lView_, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelected(); });
+    lView_->header()->setSectionsClickable(true);
+    connect(lView_->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListHeaderClicked(c); });
     notebook_->addWidget(lView_);
-    auto* gridQ = new TDBGrid(notebook_);
-    gridQ->setObjectName("DBGridQ");
-    notebook_->addWidget(gridQ);
+    gridQ_ = new TDBGrid(notebook_);
+    gridQ_->setObjectName("DBGridQ");
+    modelQ_ = new TDBGridModel(gridQ_);
+    gridQ_->SetModel(modelQ_);
+    notebook_->addWidget(gridQ_);
+    connect(gridQ_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (!i.isValid() || !dbRec_) return;
+                dbRec_->ShowDisplay(FromQt(modelQ_->data(modelQ_->index(i.row(), 0)).toString()), panel_);
+            });
+    connect(gridQ_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (!dbRec_ || !gFormSettei) return;
+        bool box = gFormSettei->Model().CkDispOrder;
+        std::string message;
+        ShowWaitMessage("検索開始 ... ");
+        const bool ok = dbRec_->TitleClick(column, box, panel_, message);
+        if (auto* cb = gFormSettei->findChild<QCheckBox*>("CkDispOrder")) cb->setChecked(box);
+        CloseWaitMessage();
+        if (ok) ShowQueryGrid();
+        SetPanel(3, message);
+    });
     auto* setup = new QWidget(notebook_);
     setup->setObjectName("PageSetup");
     auto* sf = new QFormLayout(setup);
@@ -401,15 +455,28 @@ void TFormClient::BuildControls() {
     combo->setObjectName("ComboTable");
     combo->setEditable(true);
     gl->addWidget(combo);
+    comboTable_ = combo;
+    connect(combo, &QComboBox::currentTextChanged, this, [this](const QString& t) { SetPanel(2, FromQt(t)); });
+    connect(editServer_, &QLineEdit::textChanged, this, [this](const QString& t) { SetPanel(0, FromQt(t)); });
+    connect(editDBFile_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { SetPanel(1, pfs::BaseName(FromQt(t))); });
     Button(group, gl, "BtOpenTable", "OPEN");
     Button(group, gl, "BtCloseTable", "CLOSE");
     group->hide();
     groupTable_ = group;
     sf->addRow(group);
     notebook_->addWidget(setup);
-    auto* gridT = new TDBGrid(notebook_);
-    gridT->setObjectName("DBGridT");
-    notebook_->addWidget(gridT);
+    gridT_ = new TDBGrid(notebook_);
+    gridT_->setObjectName("DBGridT");
+    modelT_ = new TDBGridModel(gridT_);
+    gridT_->SetModel(modelT_);
+    notebook_->addWidget(gridT_);
+    connect(gridT_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (!i.isValid() || !dbRec_) return;
+                panel_.recordDisplay = true;
+                dbRec_->ShowDisplay(FromQt(modelT_->data(modelT_->index(i.row(), 0)).toString()), panel_);
+            });
     split->setSizes({Settings.BodyHei, Settings.NoteHei});
 
     for (int i = 0; i < 4; ++i) {
@@ -442,8 +509,7 @@ void TFormClient::Initial() {
     editPassword_->hide();
     btYobidashi_->setEnabled(false);
     btDBKensaku_->setEnabled(false);
-    // The database connection comes with the table operations.
-    btConnect_->setEnabled(false);
+    btConnect_->setEnabled(true);
 }
 
 void TFormClient::SetButtonEnabled(bool on) {
@@ -509,7 +575,11 @@ void TFormClient::ApplyDefinition() {
     pp.keyEdit = editKEY_;
     pp.keyTextEdit = editKeyText_;
     pp.checkZokusei = !gFormSettei || gFormSettei->Model().CheckZokusei;
+    pp.password = editPassword_;
     panel_.Build(def_, pp);
+    dbRec_ = std::make_unique<TDBRecords>(*gDM, def_);
+    panel_.SetOnUserEdit([this] { dbRec_->Condition.Clear(); });
+    panel_.recordDisplay = true;
 
     const TCltButtons& b = def_.buttons;
     const bool records = kRecordCommands;
@@ -596,6 +666,8 @@ void TFormClient::RadioDBTypeClick(int index) {
 }
 
 void TFormClient::ShowList(const std::vector<std::vector<std::string>>& rows) {
+    const bool display = panel_.recordDisplay;
+    panel_.recordDisplay = false;  // refilling selects nothing the user chose
     lView_->clear();
     QList<QTreeWidgetItem*> items;
     for (const std::vector<std::string>& r : rows) {
@@ -605,20 +677,334 @@ void TFormClient::ShowList(const std::vector<std::vector<std::string>>& rows) {
             BRToLines(f, shown);
             cells << ToQt(shown).replace("\r\n", " ");
         }
-        items << new QTreeWidgetItem(cells);
+        auto* item = new QTreeWidgetItem(cells);
+        // The stored values, for showing the row in the input panel.
+        for (int c = 0; c < static_cast<int>(r.size()); ++c)
+            item->setData(c, Qt::UserRole, ToQt(r[static_cast<std::size_t>(c)]));
+        items << item;
     }
     lView_->addTopLevelItems(items);
+    panel_.recordDisplay = display;
     notebook_->setCurrentIndex(0);
 }
 
 void TFormClient::BtAllDispClick() {
-    if (def_.source.choice != 0 || dataFile_.empty()) return;
-    const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-    std::vector<std::vector<std::string>> rows;
     std::string message;
-    ReadListPage(dataFile_, m ? m->SpKen : 30, m ? m->CkMuseigen : true, rows, message);
+    if (radioDB_->isChecked() && def_.source.choice != 0) {
+        if (!DBKensaku(0, message)) ShowMessage(message);
+        SetPanel(3, message);
+        return;
+    }
+    TextKensaku(false);
+}
+
+bool TFormClient::Checked(QWidget* group) const {
+    // The second button of an AND/OR pair: OR.
+    const QList<QRadioButton*> b = group->findChildren<QRadioButton*>();
+    return b.size() > 1 && b[1]->isChecked();
+}
+
+bool TFormClient::TextKensaku(bool withKeywords) {
+    if (def_.source.choice != 0 || dataFile_.empty()) return false;
+    const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
+    std::vector<std::string> lines;
+    std::string message;
+    const bool ok = pager_.Search(dataFile_, withKeywords ? FromQt(editKeyword_->text()) : std::string(),
+                                  Checked(radioJouken_), m ? m->SpKen : 30, m ? m->CkMuseigen : true,
+                                  lines, message);
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& l : lines) rows.push_back(SplitTabFields(l));
     ShowList(rows);
     SetPanel(3, message);
+    return ok;
+}
+
+void TFormClient::BtKensakuClick() {
+    if (def_.source.choice != 0) {
+        BtDBKensakuClick();
+        return;
+    }
+    TextKensaku(true);
+}
+
+void TFormClient::ListSelected() {
+    if (!panel_.recordDisplay) return;
+    const QList<QTreeWidgetItem*> sel = lView_->selectedItems();
+    if (sel.isEmpty()) return;
+    std::vector<std::string> fields;
+    for (int c = 0; c < sel[0]->columnCount(); ++c) fields.push_back(FromQt(sel[0]->data(c, Qt::UserRole).toString()));
+    panel_.ListToDisplay(fields);
+    // The row's key is what change and delete act on.
+    if (!fields.empty()) editKeyText_->setText(ToQt(fields[0]));
+}
+
+void TFormClient::ListHeaderClicked(int column) {
+    sort_.Click(column);
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < lView_->topLevelItemCount(); ++i) {
+        std::vector<std::string> r;
+        QTreeWidgetItem* item = lView_->topLevelItem(i);
+        for (int c = 0; c < item->columnCount(); ++c) r.push_back(FromQt(item->data(c, Qt::UserRole).toString()));
+        rows.push_back(std::move(r));
+    }
+    SortRows(rows, sort_.column, sort_.order);
+    ShowList(rows);
+}
+
+void TFormClient::BtKeyYobidashiClick() {
+    std::string line;
+    if (SearchTextDB(0, FromQt(editKeyText_->text()), std::string(), line)) panel_.LineToDisplay(line);
+}
+
+bool TFormClient::Yobidashi(std::string& message) {
+    int number = 0;
+    if (!TryStrToInt(FromQt(editKEY_->text()), number)) number = 0;
+    const std::string key = ZeroPad(number, 4);
+    std::string line;
+    if (!SearchTextDB(0, key, std::string(), line)) {
+        message = "Not Found :" + key;
+        return false;
+    }
+    panel_.LineToDisplay(line);
+    message = "呼出完了";
+    return true;
+}
+
+void TFormClient::BtShoukyoClick() {
+    if (dbRec_) dbRec_->Condition.Clear();
+    panel_.Shoukyo();
+    for (QWidget* w : panel_.Widgets())
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isVisible()) {
+            e->setFocus();
+            break;
+        }
+    editKeyword_->clear();
+}
+
+void TFormClient::BtTourokuClick() {
+    ShowWaitMessage("新規登録開始 ... ");
+    panel_.pictureChanged = true;
+    std::string message, key;
+    bool ok = false;
+    const bool db = def_.source.kind != 0 && def_.source.choice != 0;
+    if (db) {
+        dbRec_->Table = FromQt(comboTable_->currentText());
+        ok = dbRec_->ShinkiDBInsert(FromQt(editKEY_->text()), panel_, key, message);
+    } else {
+        const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
+        ok = HenkouText(def_, panel_, kTextDBInsert, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+                        m ? m->DispOrderText() : std::string("on"), key, message);
+    }
+    if (ok) {
+        if (db) {
+            std::string m;
+            dbRec_->Commit(m);
+            modelQ_->SetQuery(nullptr);
+            if (dbRec_->CallTableSQL(key, m)) ShowQueryGrid();
+        } else {
+            const std::string done = message;
+            BtAllDispClick();
+            message = done;
+        }
+        BtShoukyoClick();
+        CloseWaitMessage();
+    } else {
+        CloseWaitMessage();
+        ShowMessage(message);
+    }
+    SetPanel(3, message);
+}
+
+void TFormClient::BtHenkouClick() {
+    ShowWaitMessage("変更開始 ... ");
+    std::string message, key;
+    bool ok = false;
+    const bool db = def_.source.choice != 0;
+    if (db) {
+        dbRec_->Table = FromQt(comboTable_->currentText());
+        ok = dbRec_->HenkouDB(QueryCurrentKey(), panel_, message);
+    } else {
+        const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
+        ok = HenkouText(def_, panel_, kTextDBChange, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+                        std::string(), key, message);
+    }
+    if (ok) {
+        const std::string done = message;
+        if (db) {
+            std::string m;
+            if (!DBKensaku(2, m)) WriteLog(" DBKensaku: " + m);  // shows the grid on success
+        } else {
+            BtKensakuClick();
+        }
+        message = done;
+        CloseWaitMessage();
+    } else {
+        CloseWaitMessage();
+        ShowMessage(message);
+    }
+    SetPanel(3, message);
+}
+
+void TFormClient::BtSakujoClick() {
+    if (!ConfirmYesNo("削除ＯＫ？ " + FromQt(editKEY_->text()), "削除")) return;
+    ShowWaitMessage("削除開始 ... ");
+    std::string message;
+    const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
+    const bool afterDel = !m || m->CkAfterDel;
+    if (def_.source.choice != 0) {
+        dbRec_->Table = FromQt(comboTable_->currentText());
+        if (dbRec_->SakujoDB(QueryCurrentKey(), panel_, message)) {
+            std::string c;
+            dbRec_->Commit(c);
+            if (afterDel) {
+                const std::string done = message;
+                panel_.Shoukyo();
+                if (!DBKensaku(0, c)) SetPanel(1, c);
+                message = done;
+            }
+        } else {
+            CloseWaitMessage();
+            ShowMessage(message);
+        }
+    } else if (SakujoText(FromQt(editKeyText_->text()), m && m->CkFileOrder, message) && afterDel) {
+        const std::string done = message;
+        BtAllDispClick();
+        message = done;
+    }
+    CloseWaitMessage();
+    SetPanel(3, message);
+}
+
+std::string TFormClient::QueryCurrentKey() const {
+    if (modelQ_->rowCount() == 0) return std::string();
+    const QModelIndex current = gridQ_->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    return FromQt(modelQ_->data(modelQ_->index(row, 0)).toString());
+}
+
+void TFormClient::SetGridColumns(TDBGridModel* model, TDBGrid* grid) {
+    for (int c = 0; c < static_cast<int>(def_.columns.size()); ++c) {
+        const TListColumn& col = def_.columns[static_cast<std::size_t>(c)];
+        model->SetColumn(c, col.caption, col.width, def_.ColumnHidden(c));
+    }
+    grid->ApplyColumns();
+}
+
+void TFormClient::ShowQueryGrid() {
+    modelQ_->SetQuery(&gDM->IBQuery1);
+    // The first rows at once: the query's current row is the first one.
+    if (modelQ_->canFetchMore(QModelIndex())) modelQ_->fetchMore(QModelIndex());
+    SetGridColumns(modelQ_, gridQ_);
+    notebook_->setCurrentIndex(1);
+    btKakidashi_->setEnabled(true);
+    panel_.recordDisplay = true;
+}
+
+bool TFormClient::DBKensaku(int mode, std::string& message) {
+    if (!dbRec_) return false;
+    dbRec_->Table = FromQt(comboTable_->currentText());
+    if (gFormSettei) {
+        dbRec_->CheckZokusei = gFormSettei->Model().CheckZokusei;
+        dbRec_->NotEmptyMarker = gFormSettei->Model().EditNotEmpty;
+        dbRec_->EmptyMarker = gFormSettei->Model().EditEmpty;
+    }
+    if (dbRec_->Table.empty()) {
+        message = "テーブル名が指定されていません";
+        return false;
+    }
+    ShowWaitMessage("検索開始 ... ");
+    modelQ_->SetQuery(nullptr);
+    const bool ok = dbRec_->DBKensaku(mode, Checked(radioDBJouken_) ? "OR" : "AND", panel_, message);
+    if (ok) ShowQueryGrid();
+    CloseWaitMessage();
+    return ok;
+}
+
+void TFormClient::BtDBKensakuClick() {
+    std::string message;
+    if (!DBKensaku(1, message)) ShowMessage(message);
+    SetPanel(3, message);
+}
+
+void TFormClient::BtYobidashiClick() {
+    if (!dbRec_) return;
+    dbRec_->Table = FromQt(comboTable_->currentText());
+    std::string message;
+    ShowWaitMessage("呼出開始 ... ");
+    modelQ_->SetQuery(nullptr);
+    const std::string key = FromQt(editKEY_->text());
+    if (dbRec_->CallTableSQL(key, message)) {
+        ShowQueryGrid();
+        dbRec_->ShowDisplay(key, panel_);
+    } else {
+        panel_.Shoukyo();
+    }
+    CloseWaitMessage();
+    statusBar()->showMessage(ToQt(message));
+}
+
+void TFormClient::BtConnectClick() {
+    gDM->DBConnect = {FromQt(editServer_->text()), FromQt(editDBFile_->text()), FromQt(editDBUser_->text()),
+                      FromQt(editDBPass_->text())};
+    btConnect_->setChecked(true);
+    SetPanel(3, "データベース接続中......");
+    QCoreApplication::processEvents();
+    std::string message;
+    if (gDM->ConnectDatabase(gDM->DBConnect, message)) {
+        btKaijo_->setEnabled(true);
+        radioDB_->setChecked(true);
+        std::vector<std::string> names;
+        std::string err;
+        const QString table = comboTable_->currentText();
+        comboTable_->clear();
+        if (gDM->IBDB.TableNames(names, err))
+            for (const std::string& n : names) comboTable_->addItem(ToQt(n));
+        comboTable_->setEditText(table);
+        groupTable_->show();
+    } else {
+        WriteLog(gDM->ErrorText);
+        btConnect_->setChecked(false);
+        btKaijo_->setChecked(true);
+        groupTable_->hide();
+    }
+    pageCon_->setCurrentIndex(1);
+    CloseWaitMessage();
+    SetPanel(3, message);
+}
+
+void TFormClient::BtKaijoClick() {
+    ShowWaitMessage("データベース解除中 ... ");
+    modelQ_->SetQuery(nullptr);
+    modelT_->SetTable(nullptr);
+    gDM->TblDB.Close();
+    gDM->TBLDB2.Close();
+    gDM->IBDB.Disconnect();
+    btConnect_->setEnabled(true);
+    btConnect_->setChecked(false);
+    btKaijo_->setChecked(true);
+    pageCon_->setCurrentIndex(1);
+    CloseWaitMessage();
+    SetPanel(3, "データベース解除完了");
+}
+
+void TFormClient::MenuZenkenClick() {
+    if (!dbRec_) return;
+    dbRec_->Table = FromQt(comboTable_->currentText());
+    std::string message;
+    if (!dbRec_->YobidashiSousaCheck(panel_, message)) {
+        ShowMessage(message);
+        return;
+    }
+    SetPanel(3, "**************** 全件編集モード ***************");
+    notebook_->setCurrentIndex(3);
+    gDM->TBLDB2.SetTableName(dbRec_->Table);
+    std::string err;
+    if (!gDM->TBLDB2.Active() && !gDM->TBLDB2.Open(err)) {
+        SetPanel(3, "オープン失敗");
+        return;
+    }
+    modelT_->SetTable(&gDM->TBLDB2);
+    SetGridColumns(modelT_, gridT_);
 }
 
 bool TFormClient::GoExecClient(bool fromButton, std::string& message) {

@@ -13,8 +13,13 @@
 #include "client/ClientModel.h"
 #include "client/CltPanel.h"
 #include "client/CltReader.h"
+#include "client/DBRecords.h"
+#include "client/TextRecords.h"
 
 class QAction;
+class QComboBox;
+class TDBGrid;
+class TDBGridModel;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -56,6 +61,25 @@ public:
     void BtReadClick();
     void BtAllDispClick();
     void RadioDBTypeClick(int index);
+    // The record commands of both sources (register, change, delete), the
+    // keyword search and the call-ups, clearing the screen.
+    void BtTourokuClick();
+    void BtHenkouClick();
+    void BtSakujoClick();
+    void BtKensakuClick();
+    bool TextKensaku(bool withKeywords);
+    void BtKeyYobidashiClick();
+    bool Yobidashi(std::string& message);
+    void BtShoukyoClick();
+    // The database source: connect and disconnect, the search by the
+    // screen's values, the call-up by EditKEY, the all-rows edit mode.
+    void BtConnectClick();
+    void BtKaijoClick();
+    void BtDBKensakuClick();
+    void BtYobidashiClick();
+    void MenuZenkenClick();
+    TDBRecords* DBRecords() { return dbRec_.get(); }
+    TCltPanel& Screen() { return panel_; }
     // Panel i (0..3) of the status bar.
     void SetPanel(int i, const std::string& text);
     std::string PanelText(int i) const;
@@ -73,11 +97,29 @@ private:
     void ApplyDefinition();
     void ShowList(const std::vector<std::vector<std::string>>& rows);
     void UserChanged();
+    bool DBKensaku(int mode, std::string& message);
+    void ShowQueryGrid();
+    void SetGridColumns(TDBGridModel* model, TDBGrid* grid);
+    std::string QueryCurrentKey() const;
+    void ListSelected();
+    void ListHeaderClicked(int column);
+    bool Checked(QWidget* group) const;
 
     std::string programDir_;
     TCltDef def_;
     TCltPanel panel_;
     std::string dataFile_;
+    std::unique_ptr<TDBRecords> dbRec_;
+    TTextPager pager_;
+    TListSort sort_;
+    TDBGridModel* modelQ_ = nullptr;
+    TDBGridModel* modelT_ = nullptr;
+    TDBGrid* gridQ_ = nullptr;
+    TDBGrid* gridT_ = nullptr;
+    QComboBox* comboTable_ = nullptr;
+    QWidget* radioJouken_ = nullptr;
+    QWidget* radioDBJouken_ = nullptr;
+    QAction* menuZenken_ = nullptr;
     bool shown_ = false, closed_ = false;
     QLabel* panels_[4] = {};
     QAction* menuRireki_[10] = {};

@@ -135,18 +135,4 @@ TEST(ClientVars, TheRecordClientsVariables) {
     EXPECT_EQ("%name", vars.ItemField(2, FM_KANREN));
 }
 
-TEST(ClientModel, FirstPageOfTheList) {
-    kel::TempDir tmp;
-    kel::WriteBytes(tmp / "d.dat", "0001\ta\r\n0002\tb<BR>c\r\n\r\n0003\td\r\n");
-    std::vector<std::vector<std::string>> rows;
-    std::string message;
-    ASSERT_TRUE(ReadListPage(tmp / "d.dat", 2, false, rows, message));
-    ASSERT_EQ(2u, rows.size());
-    EXPECT_EQ((std::vector<std::string>{"0002", "b<BR>c"}), rows[1]);
-    ASSERT_TRUE(ReadListPage(tmp / "d.dat", 2, true, rows, message));
-    EXPECT_EQ(3u, rows.size());
-    EXPECT_FALSE(ReadListPage(tmp / "none.dat", 2, true, rows, message));
-    EXPECT_EQ("Cannot Read " + (tmp / "none.dat"), message);
-}
-
 }  // namespace

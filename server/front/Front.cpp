@@ -359,15 +359,6 @@ bool NextResumeKey(const std::string& key, const std::string& recOrder, int sort
 
 // ---- Records -----------------------------------------------------------------------
 
-std::string StoredValue(const std::string& value) {
-    std::string noTab = value;
-    for (char& c : noTab)
-        if (c == '\t') c = ' ';
-    std::string result;
-    LinesToBR(noTab, result);
-    return result;
-}
-
 std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& fields,
                             bool keyed, const std::string& postedKey, const std::string& newKey,
                             const std::string* stored) {

@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/pgTextDB.h"  // StoredValue
+
 namespace front {
 
 // The largest request body read (bytes); a longer one is refused unread.
@@ -169,10 +171,6 @@ bool NextResumeKey(const std::string& key, const std::string& recOrder, int sort
                    std::string& resumeKey);
 
 // ---- Records -----------------------------------------------------------------------
-
-// A posted value as a record field: TAB becomes a blank; CR LF, a lone CR and
-// a lone LF become "<BR>" (LinesToBR).
-std::string StoredValue(const std::string& value);
 
 // The record line of a write. `keyed`: the values are the record list's
 // fields "REC:<n>-<key>" (key = `postedKey`); otherwise the blank form's

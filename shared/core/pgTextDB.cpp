@@ -602,3 +602,12 @@ void BRToLines(const std::string& text, std::string& result) {
         result += text[i++];
     }
 }
+
+std::string StoredValue(const std::string& value) {
+    std::string noTab = value;
+    for (char& c : noTab)
+        if (c == '\t') c = ' ';  // TAB is never part of a double-byte character
+    std::string result;
+    LinesToBR(noTab, result);
+    return result;
+}

@@ -213,3 +213,9 @@ void LinesToBR(const std::string& text, std::string& result);
 // The reverse, for showing a stored value: "<BR>" in any letter case becomes
 // CR LF, and every resulting line loses its leading blanks.
 void BRToLines(const std::string& text, std::string& result);
+
+// A value as a record field: TAB becomes a blank, and every line break (CR
+// LF, CR alone, LF alone) "<BR>" as LinesToBR makes it, so that no value can
+// add a field or a line to a record. Every program that stores a typed or
+// posted value into a record line goes through it.
+std::string StoredValue(const std::string& value);

@@ -712,3 +712,16 @@ TEST(TextDBLineBreaks, LinesToBRAndBack) {
 }
 
 }  // namespace
+
+TEST(TextDBLineBreaks, StoredValueKeepsAValueInOneField) {
+    struct {
+        const char* value;
+        const char* stored;
+    } cases[] = {
+        {"a\tb", "a b"},
+        {"a\r\nb\rc\nd", "a<BR>b<BR>c<BR>d"},
+        {"\t表\tソ\n", " 表 ソ<BR>"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StoredValue(c.value), c.stored) << c.value;
+}

@@ -55,8 +55,16 @@ bool AllDigits(const std::string& f) {
     return true;
 }
 
-// "name" or "name:port", "[v6]" or "[v6]:port"; the port defaults to 21.
-bool SplitHost(const std::string& text, std::string& host, int& port) {
+std::string Trim(const std::string& s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
+
+}  // namespace
+
+bool SplitFtpHost(const std::string& text, std::string& host, int& port) {
     port = 21;
     std::string portText;
     if (!text.empty() && text[0] == '[') {
@@ -75,15 +83,6 @@ bool SplitHost(const std::string& text, std::string& host, int& port) {
     if (!portText.empty() && (!TryStrToInt(portText, port) || port < 1 || port > 65535)) return false;
     return !host.empty();
 }
-
-std::string Trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-    return s.substr(a, b - a);
-}
-
-}  // namespace
 
 bool ParseListLine(const std::string& line, bool& isDir, std::string& name) {
     std::size_t pos = 0;
@@ -293,7 +292,7 @@ bool TProviderModel::Connect(std::string& errorBox) {
         return true;
     }
     pnet::FtpOptions o;
-    if (!SplitHost(EditUpHost, o.host, o.port)) {
+    if (!SplitFtpHost(EditUpHost, o.host, o.port)) {
         errorBox = "ERROR サーバー名が不正です: " + EditUpHost;
         state_ = TProviderState::NotConnected;
         Changed();

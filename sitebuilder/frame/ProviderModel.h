@@ -52,6 +52,10 @@ constexpr TColor kColorConnecting = 0x00F0FBFF;    // cream
 constexpr TColor kColorConnected = 0x00F0CAA6;     // sky blue
 constexpr TColor kColorDisconnected = 0x00C0DCC0;  // money green
 
+// A server field: "name" or "name:port", "[v6]" or "[v6]:port"; the port
+// defaults to 21. False for an empty name or a port that is not 1..65535.
+bool SplitFtpHost(const std::string& text, std::string& host, int& port);
+
 // "テキストモード": the files sent as ASCII (TYPE A) while it is on; every
 // other file travels in binary.
 bool IsTextTransferName(const std::string& name);

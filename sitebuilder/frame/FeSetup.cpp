@@ -569,9 +569,7 @@ void TFormSetup::FlipDeveloperItems() {
 }
 
 void TFormSetup::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F6 && focusWidget() == editURLCGI_) {
-        transfer_.AddClientDefinition();
-    } else if (e->key() == Qt::Key_F6) {
+    if (e->key() == Qt::Key_F6) {
         FlipDeveloperItems();
     } else if (e->key() == Qt::Key_F8) {
         if (menuPopup_->isVisible()) transfer_.CopyDownloadList();

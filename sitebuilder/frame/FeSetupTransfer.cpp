@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,6 +50,7 @@ void TFormSetup::BuildTransferTab() {
     editASPURL_->setEnabled(false);
     form->addRow(ToQt("サーバー"), editASPURL_);
     editURLCGI_ = Edit(tabTransfer_, "EditURLCGI", &TSetupModel::EditURLCGI, 21);
+    editURLCGI_->installEventFilter(this);
     auto* btURL = new QPushButton(ToQt("表示"), tabTransfer_);
     btURL->setObjectName("BtURLCGI");
     connect(btURL, &QPushButton::clicked, this, [this] {
@@ -285,6 +287,16 @@ void TFormSetup::ShowFTP() {
     f->ModelToControls();
     f->show();
     f->raise();
+}
+
+// F6 in the page address: the client definition joins the list.
+bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editURLCGI_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F6) {
+        transfer_.AddClientDefinition();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // On every show: the server address, and the current entry window's entry in

@@ -1,7 +1,6 @@
 #include "sitebuilder/frame/FtpWorkerModel.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "platform/fs/Fs.h"
@@ -19,10 +18,6 @@ namespace {
 
 const char* const kSetting = "Setting";
 constexpr std::size_t kPackages = 3;
-
-double NowSec() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The date and time of a download-list or server-list line: its first
 // blank-separated token dropped, then the next two tokens joined by a blank.
@@ -56,30 +51,17 @@ TFtpWorkerModel::TFtpWorkerModel() {
     };
     e.workBegin = [this](pnet::FtpDirection, std::int64_t expected) {
         Log(" WorkBegin");
-        progressMax_ = expected > 0 ? expected : 0;
-        progressPos_ = 0;
-        speed_ = 0;
-        startSec_ = NowSec();
-        lastLogSec_ = startSec_;
+        meter_.Begin(expected);
         Changed();
     };
     e.work = [this](pnet::FtpDirection dir, std::int64_t bytes) {
-        const double now = NowSec();
-        if (now > startSec_) speed_ = static_cast<double>(bytes) / 1024.0 / (now - startSec_);
-        if (now - lastLogSec_ >= 1.0) {  // the speed reaches the log once a second
-            lastLogSec_ = now;
-            char text[64];
-            std::snprintf(text, sizeof text, "%.2f KB/s", speed_);
-            Log(std::string(dir == pnet::FtpDirection::Read ? "Download speed " : "Uploade speed ") + text);
-        }
-        progressPos_ = bytes;
-        progressMax_ = std::max(progressMax_, bytes);
+        const std::string line = meter_.Work(dir, bytes);
+        if (!line.empty()) Log(line);
         Changed();
     };
     e.workEnd = [this](pnet::FtpDirection) {
         Log(" WorkEnd");
-        progressPos_ = progressMax_ = 0;
-        speed_ = 0;
+        meter_.End();
         SetStatus("Transfer complete.");
     };
     e.disconnected = [this] {

@@ -16,6 +16,7 @@
 
 #include "platform/net/Ftp.h"
 #include "shared/core/Color.h"
+#include "sitebuilder/frame/ProviderModel.h"
 
 namespace reg { class TRegIniFile; }
 class TSetupTransfer;
@@ -67,9 +68,9 @@ public:
     bool Busy() const { return inCall_; }
     bool Connected() const { return session_.Connected(); }
     TColor NetworkColor() const { return color_; }
-    std::int64_t ProgressMax() const { return progressMax_; }
-    std::int64_t ProgressPos() const { return progressPos_; }
-    double Speed() const { return speed_; }
+    std::int64_t ProgressMax() const { return meter_.max; }
+    std::int64_t ProgressPos() const { return meter_.pos; }
+    double Speed() const { return meter_.speed; }
     // The file of the transfer at hand (empty between transfers).
     const std::string& CurrentFile() const { return file_; }
     // Status texts of the session (DebugListBox).
@@ -133,9 +134,7 @@ private:
     std::string file_;
     std::vector<std::string> debug_;
     TColor color_ = 0;
-    std::int64_t progressMax_ = 0, progressPos_ = 0;
-    double speed_ = 0;
-    double startSec_ = 0, lastLogSec_ = 0;
+    TTransferMeter meter_;
     bool inCall_ = false;
     bool stop_ = false;
 };

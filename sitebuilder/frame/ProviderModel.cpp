@@ -126,6 +126,30 @@ bool IsTextTransferName(const std::string& name) {
     return false;
 }
 
+void TTransferMeter::Begin(std::int64_t expected) {
+    max = expected > 0 ? expected : 0;
+    pos = 0;
+    speed = 0;
+    start_ = lastLog_ = NowSec();
+}
+
+std::string TTransferMeter::Work(pnet::FtpDirection dir, std::int64_t bytes) {
+    const double now = NowSec();
+    if (now > start_) speed = static_cast<double>(bytes) / 1024.0 / (now - start_);
+    pos = bytes;
+    if (pos > max) max = pos;
+    if (now - lastLog_ < 1.0) return std::string();
+    lastLog_ = now;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f KB/s", speed);
+    return std::string(dir == pnet::FtpDirection::Read ? "Download speed " : "Uploade speed ") + text;
+}
+
+void TTransferMeter::End() {
+    pos = max = 0;
+    speed = 0;
+}
+
 TProviderModel::TProviderModel() {
     session_.SetPump([this] {
         if (pump) pump();
@@ -140,34 +164,18 @@ TProviderModel::TProviderModel() {
     };
     e.workBegin = [this](pnet::FtpDirection, std::int64_t expected) {
         Log(" WorkBegin");
-        progressMax_ = expected > 0 ? expected : expected_;
-        progressPos_ = 0;
-        speed_ = 0;
-        startSec_ = NowSec();
-        lastLogSec_ = startSec_;
+        meter_.Begin(expected > 0 ? expected : expected_);
         Changed();
     };
     e.work = [this](pnet::FtpDirection dir, std::int64_t bytes) {
-        const double now = NowSec();
-        const double elapsed = now - startSec_;
-        if (elapsed > 0) speed_ = static_cast<double>(bytes) / 1024.0 / elapsed;
-        // The speed reaches the log once a second, not with every block.
-        if (now - lastLogSec_ >= 1.0) {
-            lastLogSec_ = now;
-            char text[64];
-            std::snprintf(text, sizeof text, "%.2f KB/s", speed_);
-            Log(std::string(dir == pnet::FtpDirection::Read ? "Download speed " : "Uploade speed ") + text);
-        }
-        progressPos_ = bytes;
-        if (progressPos_ > progressMax_) progressMax_ = progressPos_;
+        const std::string line = meter_.Work(dir, bytes);
+        if (!line.empty()) Log(line);
         Changed();
     };
     e.workEnd = [this](pnet::FtpDirection) {
         Log("WorkEnd");
         expected_ = 0;
-        progressPos_ = 0;
-        progressMax_ = 0;
-        speed_ = 0;
+        meter_.End();
         Changed();
     };
     e.disconnected = [this] { Dropped(); };

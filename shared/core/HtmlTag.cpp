@@ -401,12 +401,19 @@ std::string UrlEncode(const std::string& text) {
     return out;
 }
 
-std::string MakeEntryURL(const std::string& host, const std::string& entryProgram,
-                         const std::string& user, const std::string& entry) {
+std::string EntryProgramURL(const std::string& host, const std::string& entryProgram) {
     std::string h = host;
     while (!h.empty() && h.back() == '/') h.pop_back();
     std::size_t from = 0;
     while (from < entryProgram.size() && entryProgram[from] == '/') ++from;
-    return "http://" + h + "/" + entryProgram.substr(from) + "?Parm=" + UrlEncode(user) + "!" +
-           UrlEncode(entry);
+    return "http://" + h + "/" + entryProgram.substr(from);
+}
+
+std::string AddEntryParm(const std::string& address, const std::string& user, const std::string& entry) {
+    return address + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(entry);
+}
+
+std::string MakeEntryURL(const std::string& host, const std::string& entryProgram,
+                         const std::string& user, const std::string& entry) {
+    return AddEntryParm(EntryProgramURL(host, entryProgram), user, entry);
 }

@@ -86,6 +86,10 @@ std::string UrlEncode(const std::string& text);
 // program decodes).
 std::string MakeEntryURL(const std::string& host, const std::string& entryProgram,
                          const std::string& user, const std::string& entry);
+// Its two halves: "http://<host><entry program>" (normalised as above), and
+// an address with "?Parm=<user>!<entry>" appended (both URL-encoded).
+std::string EntryProgramURL(const std::string& host, const std::string& entryProgram);
+std::string AddEntryParm(const std::string& address, const std::string& user, const std::string& entry);
 
 // Every CR and every LF removed.
 std::string RemoveCRLF(const std::string& text);

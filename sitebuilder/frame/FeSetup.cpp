@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ namespace {
 const char* const kHelpTag = "helpTag";
 }
 
-TFormSetup::TFormSetup(TSetupModel& model, QWidget* owner) : QMainWindow(owner), model_(model) {
+TFormSetup::TFormSetup(TSetupModel& model, QWidget* owner) : QMainWindow(owner), model_(model), transfer_(model) {
     setObjectName("FormSetup");
     setWindowTitle(ToQt("設定"));
     WriteLog("FeSetup");
@@ -66,6 +67,7 @@ TFormSetup::TFormSetup(TSetupModel& model, QWidget* owner) : QMainWindow(owner),
     BuildKaisekiTab();
     BuildUserTab();
     BuildMenus();
+    ConnectTransfer();
     connect(pages_, &QTabWidget::currentChanged, this,
             [this](int) { btSave_->setVisible(pages_->currentWidget() != tabInfo_); });
     statusBar()->setObjectName("StatusBar");
@@ -225,41 +227,6 @@ void TFormSetup::BuildSystemTab() {
     pages_->addTab(tabSystem_, ToQt("システム設定"));
 }
 
-void TFormSetup::BuildTransferTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName("TabTransfer");
-    auto* form = new QFormLayout(tab);
-    form->addRow(ToQt("転送ユーザー"), Edit(tab, "EditASPUser", &TSetupModel::EditASPUser, 21));
-    form->addRow(ToQt("転送ページ"), Edit(tab, "EditURLCGI", &TSetupModel::EditURLCGI, 21));
-    form->addRow(Check(tab, "CheckUpEntry", "エントリ", &TSetupModel::CheckUpEntry, 24));
-    form->addRow(Check(tab, "CheckUpHTML", "HTML", &TSetupModel::CheckUpHTML, 0));
-    form->addRow(Check(tab, "CheckUpImage", "画像", &TSetupModel::CheckUpImage, 0));
-    form->addRow(Check(tab, "CheckUpData", "データ", &TSetupModel::CheckUpData, 25));
-    form->addRow(Check(tab, "CheckJidou", "自動解凍", &TSetupModel::CheckJidou, 0));
-    form->addRow(Check(tab, "CheckLocal", "ローカルのみ", &TSetupModel::CheckLocal, 0));
-    form->addRow(Check(tab, "CheckAll", "全選択", &TSetupModel::CheckAll, 26));
-    auto* run = new QPushButton(ToQt("実行"), tab);
-    run->setObjectName("BtTransfer");
-    run->setEnabled(false);
-    auto* download = new QPushButton(ToQt("システムダウンロード"), tab);
-    download->setObjectName("BtSystemDownload");
-    download->setEnabled(false);
-    form->addRow(run, download);
-    checkEntryAll_ = Check(tab, "CheckEntryAll", "エントリ(ALL)", nullptr, 26);
-    checkEntryAll_->setVisible(false);
-    checkModel_ = Check(tab, "CheckModel", "モデル", nullptr, 26);
-    checkModel_->setVisible(false);
-    form->addRow(checkEntryAll_, checkModel_);
-    pages_->addTab(tab, ToQt("ｱｯﾌﾟﾛｰﾄﾞ・ﾀﾞｳﾝﾛｰﾄﾞ"));
-}
-
-void TFormSetup::BuildInfoTab() {
-    tabInfo_ = new QWidget;
-    tabInfo_->setObjectName("TabInfo");
-    new QVBoxLayout(tabInfo_);
-    pages_->addTab(tabInfo_, ToQt("ｼｽﾃﾑ情報"));
-}
-
 void TFormSetup::BuildItemTab() {
     auto* tab = new QWidget;
     tab->setObjectName("TabItem");
@@ -388,7 +355,10 @@ void TFormSetup::BuildUserTab() {
     auto* form = new QFormLayout(tabUser_);
     QLineEdit* user = Edit(tabUser_, "EditUser", &TSetupModel::EditUser, 16);
     connect(user, &QLineEdit::textChanged, this, [this] {
-        if (!loading_) UserFieldChanged();
+        if (loading_) return;
+        UserFieldChanged();
+        transfer_.UserChanged(model_.EditUser);
+        RefreshTransfer();
     });
     form->addRow(ToQt("ユーザー"), user);
     checkHinagata_ = Check(tabUser_, "CheckHinagata", "サイトモデル群を初期化する", nullptr, 16);
@@ -423,7 +393,9 @@ void TFormSetup::BuildMenus() {
     menuPopup_ = popup->menuAction();
     menuPopup_->setObjectName("MenuPopup");
     popup->addAction(ToQt("HTTP(&H)"))->setEnabled(false);
-    popup->addAction(ToQt("FTP(&F)"))->setEnabled(false);
+    QAction* ftp = popup->addAction(ToQt("FTP(&F)"));
+    ftp->setObjectName("MenuFTP");
+    connect(ftp, &QAction::triggered, this, &TFormSetup::ShowFTP);
     menuPopup_->setVisible(false);
 }
 
@@ -462,6 +434,11 @@ void TFormSetup::SetupInitial(const std::string& sysRoot, const std::function<vo
         SetStatus(message);
         if (links.sysRootChanged) links.sysRootChanged(model_.EditSysRoot);
     }
+    loading_ = true;
+    for (const std::string& u : transfer_.SetASPUser()) comboASPUser_->addItem(ToQt(u));  // SetASPUser
+    loading_ = false;
+    transfer_.LoadDownloadList();
+    transfer_.EditASPURL = transfer_.ServerAddress();
     ModelToControls();
     // SetInitEntry
     WriteLog(" SetInitEntry(FeSetup)");
@@ -595,7 +572,7 @@ void TFormSetup::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F6) {
         FlipDeveloperItems();
     } else if (e->key() == Qt::Key_F8) {
-        if (menuPopup_->isVisible()) SetStatus("システムファイルのコピーはまだ使えません");
+        if (menuPopup_->isVisible()) transfer_.CopyDownloadList();
     } else if (e->key() == Qt::Key_F1) {
         QWidget* f = focusWidget();
         const int tag = f ? f->property(kHelpTag).toInt() : 0;

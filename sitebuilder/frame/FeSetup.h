@@ -9,10 +9,14 @@
 #include <string>
 
 #include "sitebuilder/frame/SetupModel.h"
+#include "sitebuilder/frame/SetupTransfer.h"
 
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QProgressBar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -40,8 +44,18 @@ class TFormSetup : public QMainWindow {
 public:
     // FormCreate: the window and its stored values (not yet SetupInitial).
     TFormSetup(TSetupModel& model, QWidget* owner = nullptr);
+    ~TFormSetup() override;
 
     TSetupModel& Model() { return model_; }
+    // The two transfer tabs ("ｼｽﾃﾑ情報", "ｱｯﾌﾟﾛｰﾄﾞ・ﾀﾞｳﾝﾛｰﾄﾞ").
+    TSetupTransfer& Transfer() { return transfer_; }
+    // The transfer tabs shown again from their model.
+    void RefreshTransfer();
+    // The frame's "download this entry": the window on the transfer tab with
+    // the entry, "ﾀﾞｳﾝﾛｰﾄﾞ" chosen.
+    void ShowEntryDownload(const std::string& entry);
+    // "FTP(&F)": the worker window.
+    void ShowFTP();
 
     // Start-up after creation with the system root the frame settled: the
     // fields from the model, the first start, SetInitEntry. Calls
@@ -78,6 +92,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* Edit(QWidget* parent, const char* name, std::string TSetupModel::*field, int tag);
@@ -98,8 +114,23 @@ private:
     void FlipDeveloperItems();
     TEntryWindow* CurrentEntry() const;
 
+    void ConnectTransfer();
+    void TransferRun();
+    void ModelCheckClick(bool on);
+
     TSetupModel& model_;
+    TSetupTransfer transfer_;
     bool loading_ = false;
+    QWidget* tabTransfer_ = nullptr;
+    QComboBox* comboASPUser_ = nullptr;
+    QLineEdit *editASPURL_ = nullptr, *editASPEntry_ = nullptr, *editURLCGI_ = nullptr;
+    QListWidget *ckListASP_ = nullptr, *listDownload_ = nullptr;
+    QLabel* labelASP_ = nullptr;
+    QGroupBox* groupASPList_ = nullptr;
+    QPushButton *btASPUp_ = nullptr, *btASPDown_ = nullptr, *btTransfer_ = nullptr;
+    QPushButton *btSysDownload_ = nullptr, *btStop_ = nullptr;
+    QProgressBar* transferProgress_ = nullptr;
+    QLabel* transferSpeed_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QWidget* tabSystem_ = nullptr;
     QWidget* tabInfo_ = nullptr;

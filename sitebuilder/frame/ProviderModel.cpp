@@ -55,8 +55,16 @@ bool AllDigits(const std::string& f) {
     return true;
 }
 
-// "name" or "name:port", "[v6]" or "[v6]:port"; the port defaults to 21.
-bool SplitHost(const std::string& text, std::string& host, int& port) {
+std::string Trim(const std::string& s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
+
+}  // namespace
+
+bool SplitFtpHost(const std::string& text, std::string& host, int& port) {
     port = 21;
     std::string portText;
     if (!text.empty() && text[0] == '[') {
@@ -75,15 +83,6 @@ bool SplitHost(const std::string& text, std::string& host, int& port) {
     if (!portText.empty() && (!TryStrToInt(portText, port) || port < 1 || port > 65535)) return false;
     return !host.empty();
 }
-
-std::string Trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-    return s.substr(a, b - a);
-}
-
-}  // namespace
 
 bool ParseListLine(const std::string& line, bool& isDir, std::string& name) {
     std::size_t pos = 0;
@@ -127,6 +126,30 @@ bool IsTextTransferName(const std::string& name) {
     return false;
 }
 
+void TTransferMeter::Begin(std::int64_t expected) {
+    max = expected > 0 ? expected : 0;
+    pos = 0;
+    speed = 0;
+    start_ = lastLog_ = NowSec();
+}
+
+std::string TTransferMeter::Work(pnet::FtpDirection dir, std::int64_t bytes) {
+    const double now = NowSec();
+    if (now > start_) speed = static_cast<double>(bytes) / 1024.0 / (now - start_);
+    pos = bytes;
+    if (pos > max) max = pos;
+    if (now - lastLog_ < 1.0) return std::string();
+    lastLog_ = now;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f KB/s", speed);
+    return std::string(dir == pnet::FtpDirection::Read ? "Download speed " : "Uploade speed ") + text;
+}
+
+void TTransferMeter::End() {
+    pos = max = 0;
+    speed = 0;
+}
+
 TProviderModel::TProviderModel() {
     session_.SetPump([this] {
         if (pump) pump();
@@ -141,34 +164,18 @@ TProviderModel::TProviderModel() {
     };
     e.workBegin = [this](pnet::FtpDirection, std::int64_t expected) {
         Log(" WorkBegin");
-        progressMax_ = expected > 0 ? expected : expected_;
-        progressPos_ = 0;
-        speed_ = 0;
-        startSec_ = NowSec();
-        lastLogSec_ = startSec_;
+        meter_.Begin(expected > 0 ? expected : expected_);
         Changed();
     };
     e.work = [this](pnet::FtpDirection dir, std::int64_t bytes) {
-        const double now = NowSec();
-        const double elapsed = now - startSec_;
-        if (elapsed > 0) speed_ = static_cast<double>(bytes) / 1024.0 / elapsed;
-        // The speed reaches the log once a second, not with every block.
-        if (now - lastLogSec_ >= 1.0) {
-            lastLogSec_ = now;
-            char text[64];
-            std::snprintf(text, sizeof text, "%.2f KB/s", speed_);
-            Log(std::string(dir == pnet::FtpDirection::Read ? "Download speed " : "Uploade speed ") + text);
-        }
-        progressPos_ = bytes;
-        if (progressPos_ > progressMax_) progressMax_ = progressPos_;
+        const std::string line = meter_.Work(dir, bytes);
+        if (!line.empty()) Log(line);
         Changed();
     };
     e.workEnd = [this](pnet::FtpDirection) {
         Log("WorkEnd");
         expected_ = 0;
-        progressPos_ = 0;
-        progressMax_ = 0;
-        speed_ = 0;
+        meter_.End();
         Changed();
     };
     e.disconnected = [this] { Dropped(); };
@@ -293,7 +300,7 @@ bool TProviderModel::Connect(std::string& errorBox) {
         return true;
     }
     pnet::FtpOptions o;
-    if (!SplitHost(EditUpHost, o.host, o.port)) {
+    if (!SplitFtpHost(EditUpHost, o.host, o.port)) {
         errorBox = "ERROR サーバー名が不正です: " + EditUpHost;
         state_ = TProviderState::NotConnected;
         Changed();

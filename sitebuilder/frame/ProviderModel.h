@@ -52,6 +52,27 @@ constexpr TColor kColorConnecting = 0x00F0FBFF;    // cream
 constexpr TColor kColorConnected = 0x00F0CAA6;     // sky blue
 constexpr TColor kColorDisconnected = 0x00C0DCC0;  // money green
 
+// A server field: "name" or "name:port", "[v6]" or "[v6]:port"; the port
+// defaults to 21. False for an empty name or a port that is not 1..65535.
+bool SplitFtpHost(const std::string& text, std::string& host, int& port);
+
+// The progress of one transfer as the transfer windows show it: bar
+// position and maximum, and the speed in KB/s since its start.
+class TTransferMeter {
+public:
+    std::int64_t max = 0, pos = 0;
+    double speed = 0;
+    // A transfer begins; `expected` is its size when known (else 0).
+    void Begin(std::int64_t expected);
+    // `bytes` moved so far. Once a second it gives the log line of the
+    // speed ("Download speed 1.23 KB/s", "Uploade speed ..."), else "".
+    std::string Work(pnet::FtpDirection dir, std::int64_t bytes);
+    void End();
+
+private:
+    double start_ = 0, lastLog_ = 0;
+};
+
 // "テキストモード": the files sent as ASCII (TYPE A) while it is on; every
 // other file travels in binary.
 bool IsTextTransferName(const std::string& name);
@@ -91,9 +112,9 @@ public:
     const std::vector<TRemoteLine>& Remote() const { return remote_; }
     const std::vector<pfs::DirEntry>& Local() const { return local_; }
     const std::vector<std::string>& Trace() const { return trace_; }
-    std::int64_t ProgressMax() const { return progressMax_; }
-    std::int64_t ProgressPos() const { return progressPos_; }
-    double Speed() const { return speed_; }  // KB/s of the running or last transfer
+    std::int64_t ProgressMax() const { return meter_.max; }
+    std::int64_t ProgressPos() const { return meter_.pos; }
+    double Speed() const { return meter_.speed; }  // KB/s of the running or last transfer
     // Grows whenever the remote list, the local list or the trace changes.
     int ListsVersion() const { return listsVersion_; }
     bool StopPending() const { return stop_; }
@@ -158,9 +179,8 @@ private:
     std::vector<TRemoteLine> remote_;
     std::vector<pfs::DirEntry> local_;
     std::vector<std::string> trace_;
-    std::int64_t progressMax_ = 0, progressPos_ = 0, expected_ = 0;
-    double speed_ = 0;
-    double startSec_ = 0, lastLogSec_ = 0;
+    TTransferMeter meter_;
+    std::int64_t expected_ = 0;
     int listsVersion_ = 0;
     bool inCall_ = false;
     bool stop_ = false;

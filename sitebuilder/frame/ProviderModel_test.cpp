@@ -235,22 +235,24 @@ TEST_F(ProviderPeer, ProxyLoginNamesTheProvider) {
 
 // A disconnect asked for from the pump during a transfer waits for the call.
 TEST_F(ProviderPeer, DisconnectDuringATransferWaitsForIt) {
-    kel::WriteBytes(peer.Home() + "/www/big.bin", std::string(16 << 20, 'b'));
+    // The peer never answers RETR of "hold.bin": the transfer is under way
+    // (its size known, the file asked for) until the call is stopped.
+    kel::WriteBytes(peer.Home() + "/www/hold.bin", std::string(1 << 20, 'b'));
     Open();
     bool asked = false;
     m.pump = [&] {
-        if (m.ProgressPos() > 0 && !asked) {
+        if (m.ProgressMax() > 0 && !asked) {
             asked = true;
             m.Disconnect();
             EXPECT_TRUE(m.Busy());
             EXPECT_EQ(TProviderState::Connected, m.State());
         }
     };
-    m.Download({Row("big.bin")});
+    m.Download({Row("hold.bin")});
     EXPECT_TRUE(asked);
     EXPECT_FALSE(m.Busy());
     EXPECT_EQ(TProviderState::NotConnected, m.State());
-    EXPECT_FALSE(pfs::Exists(site / "pages/big.bin"));
+    EXPECT_FALSE(pfs::Exists(site / "pages/hold.bin"));
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ int main() {
     pproc::SpawnOptions sortEnv;
     sortEnv.replaceEnv = true;
     sortEnv.env = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
-    std::vector<double> sorts, resorts;
+    std::vector<double> sorts, resorts, rewrites;
+    std::string sourceText;
+    if (!pfs::ReadFile(source, sourceText)) return Fail("cannot read " + source);
     for (int run = 0; run < kRuns; ++run) {
         bool ok = true;
         std::string err;
@@ -81,6 +83,11 @@ int main() {
                  code == 0;
         }));
         if (!ok) return Fail("sort failed " + err);
+
+        // The part of the re-sort that is only the safe rewrite of the post
+        // file: its bytes written to a temporary file, flushed and renamed.
+        rewrites.push_back(bench::Seconds([&] { ok = pfs::WriteFileAtomic(dir + "/Rewrite.dat", sourceText); }));
+        if (!ok) return Fail("cannot write " + dir + "/Rewrite.dat");
 
         if (!pfs::CopyFile(source, board)) return Fail("cannot copy " + source);
         resorts.push_back(bench::Seconds([&] {
@@ -99,7 +106,12 @@ int main() {
     const double ratio = Best(resorts) / Best(sorts);
     std::printf("bench board-resort: %.2f x sort (target <= 3)\n", ratio);
     std::fflush(stdout);
-    std::fprintf(stderr, "  (board re-sort: %d posts, %.1f MB; best of %d: sort %.1f ms, Ambrel %.1f ms)\n", kPosts,
-                 static_cast<double>(in.size) / 1e6, kRuns, Best(sorts) * 1e3, Best(resorts) * 1e3);
+    pfs::FileInfo log;
+    pfs::Stat(dir + "/Log/Ellory.log", log);
+    std::fprintf(stderr,
+                 "  (board re-sort: %d posts, %.1f MB, log %.1f MB; best of %d: sort %.1f ms, Ambrel %.1f ms, "
+                 "of which at least %.1f ms the safe rewrite of the post file alone)\n",
+                 kPosts, static_cast<double>(in.size) / 1e6, static_cast<double>(log.size) / 1e6, kRuns,
+                 Best(sorts) * 1e3, Best(resorts) * 1e3, Best(rewrites) * 1e3);
     return 0;
 }

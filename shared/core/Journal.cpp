@@ -92,7 +92,11 @@ bool TJournal::Begin(const std::vector<TJournalFile>& files, std::string& messag
     Abort();
     std::string text, err;
     for (const TJournalFile& f : files) text += f.temp + "\t" + f.target + "\r\n";
-    if (!pfs::WriteFileAtomic(path_, text, &err)) {
+    // Not flushed to the disk: a journal lost with the system leaves only
+    // temporary files, which the next change writes anew. The temporary
+    // files are flushed once, by Commit, before the commit line.
+    pfs::AtomicWriter w(false);
+    if (!w.Open(path_, &err) || !w.Write(text) || !w.Commit(&err)) {
         message = "journal cannot be written: " + err;
         return false;
     }
@@ -104,7 +108,8 @@ bool TJournal::Begin(const std::vector<TJournalFile>& files, std::string& messag
 
 bool TJournal::Stage(const std::string& temp, const std::string& data, std::string& message) {
     std::string err;
-    if (!pfs::WriteFileAtomic(temp, data, &err)) {
+    pfs::AtomicWriter w(false);
+    if (!w.Open(temp, &err) || !w.Write(data) || !w.Commit(&err)) {
         message = "cannot write " + temp + ": " + err;
         return false;
     }

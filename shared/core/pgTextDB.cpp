@@ -183,8 +183,8 @@ std::string Count(const char* label, long long count) {
 }
 
 bool WriteSorted(const std::string& dataFile, const std::vector<std::string_view>& lines,
-                 bool descending) {
-    pfs::AtomicWriter w;
+                 bool descending, bool durable = true) {
+    pfs::AtomicWriter w(durable);
     if (!w.Open(dataFile)) return false;
     constexpr std::size_t kChunk = 1 << 20;
     std::string buf;
@@ -218,7 +218,7 @@ bool ReplaceData(const std::string& dataFile, const std::vector<std::string_view
     files.insert(files.end(), also->files.begin(), also->files.end());
     TJournal journal(TextDBJournalFile(dataFile));
     std::string m;
-    return journal.Begin(files, m) && WriteSorted(temp, sorted, descending) && (!also->stage || also->stage(journal, m)) &&
+    return journal.Begin(files, m) && WriteSorted(temp, sorted, descending, false) && (!also->stage || also->stage(journal, m)) &&
            journal.Commit(m);
 }
 

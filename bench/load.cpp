@@ -9,9 +9,6 @@
 // 16 concurrent registers. At the end every register must be in the data
 // file once, under a key of its own.
 // bench-deps: kel_front kel_process
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +21,7 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
+#include "bench/BenchWeb.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "server/front/Front.h"
@@ -33,28 +31,7 @@ namespace {
 
 constexpr int kClients = 16;
 
-// One request on 127.0.0.1:port; the whole answer (empty on failure).
-std::string Request(int port, const std::string& text) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    std::string answer;
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        std::size_t sent = 0;
-        while (sent < text.size()) {
-            const ssize_t n = write(s, text.data() + sent, text.size() - sent);
-            if (n <= 0) break;
-            sent += static_cast<std::size_t>(n);
-        }
-        char buf[65536];
-        ssize_t n;
-        while ((n = read(s, buf, sizeof buf)) > 0) answer.append(buf, static_cast<std::size_t>(n));
-    }
-    close(s);
-    return answer;
-}
+using bench::Request;
 
 const char* const kPage = "/bn/Mordaunt.exe?Parm=Guest!Inquiry";
 
@@ -124,16 +101,7 @@ std::vector<double> Concurrent(int clients, int each, F work) {
     return all;
 }
 
-bool Run(const std::vector<std::string>& argv) {
-    pproc::Process p;
-    std::string err;
-    int code = -1;
-    if (!pproc::Spawn(argv, {}, &p, &err) || !p.Wait(60000, code) || code != 0) {
-        std::fprintf(stderr, "bench load: %s failed %s\n", argv[0].c_str(), err.c_str());
-        return false;
-    }
-    return true;
-}
+bool Run(const std::vector<std::string>& argv) { return bench::Run("load", argv); }
 
 }  // namespace
 
@@ -177,7 +145,6 @@ int main() {
         return 1;
     }
 
-    std::vector<std::string> before;
     std::string data;
     pfs::ReadFile(dataFile, data);
     const std::size_t lines0 = front::SplitLines(data).size();

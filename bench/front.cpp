@@ -12,9 +12,6 @@
 // folder from the programs of the build (build/bin), the server listens on a
 // free loopback port and is stopped at the end.
 // bench-deps: kel_front kel_process
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +22,7 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
+#include "bench/BenchWeb.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "server/front/Front.h"
@@ -43,22 +41,7 @@ int ServeFixedPage(const char* sizeText) {
 
 // One GET on 127.0.0.1:port; the whole answer (empty on failure).
 std::string Get(int port, const std::string& target) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    std::string answer;
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        const std::string req = "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-        if (write(s, req.data(), req.size()) == static_cast<ssize_t>(req.size())) {
-            char buf[65536];
-            ssize_t n;
-            while ((n = read(s, buf, sizeof buf)) > 0) answer.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    close(s);
-    return answer;
+    return bench::Request(port, "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
 }
 
 std::string Body(const std::string& answer) {
@@ -84,16 +67,7 @@ double MedianRunMs(const std::vector<std::string>& argv, const pproc::SpawnOptio
     return bench::Median(times);
 }
 
-bool Run(const std::vector<std::string>& argv) {
-    pproc::Process p;
-    std::string err;
-    int code = -1;
-    if (!pproc::Spawn(argv, {}, &p, &err) || !p.Wait(60000, code) || code != 0) {
-        std::fprintf(stderr, "bench front-page: %s failed %s\n", argv[0].c_str(), err.c_str());
-        return false;
-    }
-    return true;
-}
+bool Run(const std::vector<std::string>& argv) { return bench::Run("front-page", argv); }
 
 }  // namespace
 

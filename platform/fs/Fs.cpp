@@ -373,9 +373,15 @@ bool ReadFile(const std::string& path, std::string& data, std::string* err) {
     return true;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* err) {
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* err, unsigned mode) {
     AtomicWriter w;
+    w.SetNewFileMode(mode);
     return w.Open(path, err) && w.Write(data) && w.Commit(err);
+}
+
+bool IsTempNameOf(const std::string& name, const std::string& target) {
+    const std::string start = "." + target + ".tmp";
+    return name.size() > start.size() && name.compare(0, start.size(), start) == 0;
 }
 
 AtomicWriter::~AtomicWriter() { Abort(); }
@@ -386,7 +392,7 @@ bool AtomicWriter::Open(const std::string& path, std::string* err) {
     path_ = path;
     tmp_ = TempName(path);
     if (!Disk(path, diskPath_, err) || !Disk(tmp_, diskTmp_, err)) return false;
-    fd_ = ::open(diskTmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = ::open(diskTmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode_ & 07777);
     if (fd_ < 0) {
         SetErr(err, "cannot create a temporary file for", path, errno);
         return false;
@@ -464,6 +470,7 @@ OpenResult File::Open(const std::string& path, OpenMode mode, std::string* err) 
         case OpenMode::Rewrite: flags |= O_WRONLY | O_CREAT; break;
         case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
         case OpenMode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+        case OpenMode::AppendShared: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     }
     const int fd = ::open(disk.c_str(), flags, 0666);
     if (fd < 0) {
@@ -474,7 +481,7 @@ OpenResult File::Open(const std::string& path, OpenMode mode, std::string* err) 
         return OpenResult::Error;
     }
     const int op = (mode == OpenMode::Read ? LOCK_SH : LOCK_EX) | LOCK_NB;
-    while (::flock(fd, op) != 0) {
+    while (mode != OpenMode::AppendShared && ::flock(fd, op) != 0) {
         if (errno == EINTR) continue;
         const int e = errno;
         ::close(fd);
@@ -539,6 +546,17 @@ bool File::Write(const void* data, std::size_t size) {
 }
 
 bool File::Truncate(std::int64_t size) { return fd_ >= 0 && ::ftruncate(fd_, size) == 0; }
+
+OpenResult File::TruncateLocked() {
+    if (fd_ < 0) return OpenResult::Error;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        return errno == EWOULDBLOCK ? OpenResult::Busy : OpenResult::Error;
+    }
+    const bool ok = ::ftruncate(fd_, 0) == 0;
+    ::flock(fd_, LOCK_UN);
+    return ok ? OpenResult::Ok : OpenResult::Error;
+}
 
 bool File::Seek(std::int64_t offset) {
     return fd_ >= 0 && ::lseek(fd_, offset, SEEK_SET) == offset;

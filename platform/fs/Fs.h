@@ -95,7 +95,14 @@ bool CopyFile(const std::string& from, const std::string& to, std::string* err =
 bool ReadFile(const std::string& path, std::string& data, std::string* err = nullptr);
 // Writes `data` to a temporary file in the same folder, flushes it and
 // renames it over `path`: a reader sees the old or the new file, never half.
-bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* err = nullptr);
+// A file that does not exist yet is made with the permission bits `mode`
+// (less the umask); an existing one keeps its own.
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* err = nullptr,
+                     unsigned mode = 0666);
+
+// True when `name` is the name of a temporary file the atomic writers made
+// for the file named `target` (both bare names): "." + target + ".tmp...".
+bool IsTempNameOf(const std::string& name, const std::string& target);
 
 // The same, in steps, for writers that stream. Nothing reaches `path` until
 // Commit; destroying the writer without Commit removes the temporary file.
@@ -106,6 +113,9 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
 class AtomicWriter {
 public:
     explicit AtomicWriter(bool durable = true) : durable_(durable) {}
+    // Permission bits of a file that does not exist yet (default 0666, less
+    // the umask); set before Open.
+    void SetNewFileMode(unsigned mode) { newMode_ = mode; }
     ~AtomicWriter();
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
@@ -124,20 +134,23 @@ private:
     int fd_ = -1;
     bool durable_ = true;
     bool failed_ = false;
+    unsigned newMode_ = 0666;
     int errno_ = 0;
     std::string path_, tmp_, diskTmp_, diskPath_;
 };
 
 // ---- Open files with share locks -----------------------------------------------
 
-enum class OpenMode { Read, Rewrite, Append, ReadWrite };
+enum class OpenMode { Read, Rewrite, Append, ReadWrite, AppendShared };
 enum class OpenResult { Ok, Busy, NotFound, Denied, Error };
 
 // An open file with an advisory share lock (flock): Read takes a shared lock,
 // Rewrite, Append and ReadWrite an exclusive one; the lock is tried once and
 // never waited for (Busy). Rewrite creates or truncates, but truncates only
 // after the lock is held. Append and ReadWrite create a missing file; Read
-// reports NotFound for one.
+// reports NotFound for one. AppendShared takes no lock at all: it is for
+// files that several processes append to at once (logs), each write going
+// whole to the end of the file (O_APPEND); write whole lines in one Write.
 class File {
 public:
     File() = default;
@@ -159,6 +172,9 @@ public:
     bool Write(const void* data, std::size_t size);
     bool Write(const std::string& s) { return Write(s.data(), s.size()); }
     bool Truncate(std::int64_t size);
+    // Empties the file under a short exclusive lock, tried once (Busy while
+    // another process holds the file's lock); the lock is released again.
+    OpenResult TruncateLocked();
     bool Seek(std::int64_t offset);
     bool Sync();
 

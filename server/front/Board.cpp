@@ -9,7 +9,9 @@
 #include "server/front/FormToken.h"
 #include "server/board/BoardCommon.h"
 #include "shared/core/DateTime.h"
+#include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/Journal.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/pgTextDB.h"
 
@@ -110,14 +112,12 @@ bool RunBoardProgram(const TServerSettings& settings, const std::string& program
     return true;
 }
 
-// Ambrel's re-sort of the board's post file into itself.
-bool ResortPostFile(const TServerSettings& settings, const std::string& user,
-                    const TBoardTarget& target, std::string& message) {
-    const std::string postName = BoardPostFileName(target.board);
+// Ambrel's re-sort of the post file `input` into `output`.
+bool ResortPostFile(const TServerSettings& settings, const std::string& user, const std::string& input,
+                    const std::string& output, std::string& message) {
     std::string result;
     int status = 500;
-    if (!RunBoardProgram(settings, "Ambrel", {"", user, postName, postName}, ".txt", result, status,
-                         message))
+    if (!RunBoardProgram(settings, "Ambrel", {"", user, input, output}, ".txt", result, status, message))
         return false;
     const std::string line = FirstLine(result);
     if (!line.empty()) {
@@ -125,6 +125,29 @@ bool ResortPostFile(const TServerSettings& settings, const std::string& user,
         return false;
     }
     return true;
+}
+
+// A file of the board: its index, its post file, its journal or a thread
+// file.
+bool IsBoardFile(const std::string& name, const std::string& board) {
+    if (name == board + ".dat" || name == BoardPostFileName(board) || name == board + ".jnl") return true;
+    const std::string rest = name.compare(0, board.size(), board) == 0 ? name.substr(board.size()) : "";
+    return rest.size() == 8 && rest.compare(4, 4, ".dat") == 0 &&
+           std::all_of(rest.begin(), rest.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A temporary file of a file of the board: the atomic writers' ("." + name
+// + ".tmp..."), also of a journal's temporary files ("." + name + ".new" or
+// ".unsorted"), and the journal's own.
+bool IsBoardTemp(const std::string& name, const std::string& board) {
+    const std::size_t tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) return false;
+    std::string target = name.substr(1, tmp - 1);
+    for (const std::string end : {".new", ".unsorted"})
+        if (target.size() > end.size() + 1 && target[0] == '.' &&
+            target.compare(target.size() - end.size(), end.size(), end) == 0)
+            target = target.substr(1, target.size() - end.size() - 1);
+    return IsBoardFile(target, board);
 }
 
 std::string PageHead(const std::string& title, const std::string& statusLine) {
@@ -240,10 +263,10 @@ bool FindBoardTarget(const TServerSettings& settings, const std::string& user,
     return true;
 }
 
-bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
-                    const std::function<bool(std::string& message)>& resort, int& thread,
-                    int& status, std::string& message) {
+bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TBoardResort& resort,
+                    int& thread, bool& already, int& status, std::string& message) {
     thread = target.thread;
+    already = false;
     const bool newThread = target.thread == 0;
     if (newThread && post.title.empty()) {
         status = 400;
@@ -260,16 +283,27 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
     const std::string postPath = pfs::Join(target.dataDir, BoardPostFileName(target.board));
     status = 500;
     // The board's record lock: the lock file of the index, which the post
-    // file shares (<board>.lck).
+    // file shares (<board>.lck). Taking it carries out or undoes the change
+    // of a writer that stopped.
     SetTextDBCount(0);
     if (!InitialTextDB(0, 1, 1, indexPath, message)) return false;
     TTextDBResult result = TTextDBResult::Failed;
     const bool ok = HoldTextDBLock(0, [&](std::string& m) {
-        std::string index, posts, threadData, err;
+        RemoveStaleFiles(target.dataDir, [&](const std::string& name) { return IsBoardTemp(name, target.board); },
+                         kStaleSeconds, std::time(nullptr));
+        std::string index, posts, threadData, tokens, newTokens, err;
         const bool indexExisted = pfs::IsFile(indexPath);
         if ((indexExisted && !pfs::ReadFile(indexPath, index, &err)) || !pfs::ReadFile(postPath, posts, &err)) {
             m = "掲示板を読めません: " + err;
             return false;
+        }
+        if (!post.tokenPath.empty()) {
+            if (!ReadUsedTokens(post.tokenPath, tokens, m)) return false;
+            if (!AddUsedToken(tokens, post.token, std::time(nullptr), already, newTokens)) {
+                status = 200;
+                m = "この投稿はすでに受け付けています。";
+                return false;
+            }
         }
         const std::vector<std::string> postLines = SplitLines(posts);
         if (newThread) {
@@ -288,14 +322,13 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
             thread = n;
         }
         const std::string threadPath = ThreadFilePath(base, thread);
-        pfs::FileInfo threadInfo;
         if (!newThread) {
             if (!pfs::IsFile(threadPath)) {
                 status = 404;
                 m = "スレッドが見つかりません: " + target.board + ZeroPad(thread, 4);
                 return false;
             }
-            if (!pfs::ReadFile(threadPath, threadData, &err) || !pfs::Stat(threadPath, threadInfo)) {
+            if (!pfs::ReadFile(threadPath, threadData, &err)) {
                 m = "スレッドを読めません: " + err;
                 return false;
             }
@@ -314,27 +347,26 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
         const std::string newPosts = AddLine(
             posts, PostLine(ZeroPad(HighestKey(postLines) + 1, 4), postRef, post.date, thread, title, name, body));
 
-        // Everything written is put back when a later step fails.
-        auto restore = [&] {
-            if (newThread) {
-                pfs::RemoveFile(threadPath);
-                if (indexExisted) pfs::WriteFileAtomic(indexPath, index);
-                else pfs::RemoveFile(indexPath);
-            } else {
-                pfs::WriteFileAtomic(threadPath, threadData);
-                pfs::SetMTime(threadPath, threadInfo.mtime);
-            }
-            pfs::WriteFileAtomic(postPath, posts);
-        };
-        if (!pfs::WriteFileAtomic(threadPath, newThreadData, &err) ||
-            !pfs::WriteFileAtomic(postPath, newPosts, &err) ||
-            (newThread && !pfs::WriteFileAtomic(indexPath, AddLine(index, ZeroPad(thread, 4) + "\t" + title + "\t" + name), &err))) {
-            restore();
-            m = "掲示板に書けません: " + err;
+        // The new files beside the old ones, named in the journal before any
+        // is written; Ambrel re-sorts the new post file into its place.
+        const std::string unsorted = pfs::Join(target.dataDir, "." + BoardPostFileName(target.board) + ".unsorted");
+        std::vector<TJournalFile> files = {{TJournal::TempOf(threadPath), threadPath},
+                                           {unsorted, ""},
+                                           {TJournal::TempOf(postPath), postPath}};
+        if (newThread) files.push_back({TJournal::TempOf(indexPath), indexPath});
+        if (!post.tokenPath.empty()) files.push_back({TJournal::TempOf(post.tokenPath), post.tokenPath});
+        TJournal journal(TextDBJournalFile(indexPath));
+        if (!journal.Begin(files, m) || !journal.Stage(files[0].temp, newThreadData, m) ||
+            !journal.Stage(unsorted, newPosts, m) ||
+            (newThread && !journal.Stage(TJournal::TempOf(indexPath),
+                                         AddLine(index, ZeroPad(thread, 4) + "\t" + title + "\t" + name), m)) ||
+            (!post.tokenPath.empty() && !journal.Stage(TJournal::TempOf(post.tokenPath), newTokens, m))) {
+            m = "掲示板に書けません: " + m;
             return false;
         }
-        if (!resort(m)) {
-            restore();
+        if (!resort(unsorted, TJournal::TempOf(postPath), m)) return false;
+        if (!journal.Commit(m)) {
+            m = "掲示板に書けません: " + m;
             return false;
         }
         return true;
@@ -364,26 +396,24 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
             ErrorPage(413, "投稿が長すぎます (" + std::to_string(kMaxBoardPost / 1024) + " KB まで)", response, page);
             return;
         }
-        const std::string indexPath = pfs::Join(target.dataDir, target.board + ".dat");
-        const std::string tokenPath = UsedTokenPath(settings.ROOT, user, target.board + ".dat");
+        post.token = token;
+        post.tokenPath = UsedTokenPath(settings.ROOT, user, target.board + ".dat");
         bool already = false;
         if (!FormTokenValid(token, std::time(nullptr))) {
             statusLine = "この投稿は受け付けられません (フォームが古いか、受付番号がありません)。もう一度投稿してください。";
-        } else if (!ClaimFormToken(indexPath, tokenPath, token, already, status, message)) {
+        } else {
+            auto resort = [&](const std::string& input, const std::string& output, std::string& m) {
+                return ResortPostFile(settings, user, input, output, m);
+            };
+            if (WriteBoardPost(target, post, resort, thread, already, status, message)) {
+                SeeOther(page + (target.thread == 0 ? "&Done=T-" : "&Done=R-") + ZeroPad(thread, 4), response);
+                return;
+            }
             if (!already) {
                 ErrorPage(status, message, response, page);
                 return;
             }
-            statusLine = "この投稿はすでに受け付けています。";
-        } else {
-            auto resort = [&](std::string& m) { return ResortPostFile(settings, user, target, m); };
-            if (!WriteBoardPost(target, post, resort, thread, status, message)) {
-                ReleaseFormToken(indexPath, tokenPath, token);
-                ErrorPage(status, message, response, page);
-                return;
-            }
-            SeeOther(page + (target.thread == 0 ? "&Done=T-" : "&Done=R-") + ZeroPad(thread, 4), response);
-            return;
+            statusLine = message;
         }
     } else {
         std::vector<TField> query;

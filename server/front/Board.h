@@ -15,8 +15,8 @@
 //   "?Parm=<user>!<board>Info&Val=DATA!<board>NNNN"  the thread page: its posts
 //                                                   and a reply form.
 // A post of either form ("Title" for a new thread, "Name", "Body", the button
-// "Post") is written to the board files under the board's record lock, then
-// Ambrel re-sorts the post file into itself while the lock is still held.
+// "Post") is written to the board files under the board's record lock, Ambrel
+// re-sorting the new post file before it replaces the old one.
 //
 // A post line, in the thread file and in the post file alike: 1 the key (the
 // next one of that file, "%4.4d"), 2 "0" for a thread's first post, else the
@@ -71,18 +71,32 @@ struct TBoardPost {
     std::string name;
     std::string body;
     std::string date;   // "yyyy/mm/dd hh:nn:ss"
+    std::string token;      // the form's one-time token
+    std::string tokenPath;  // its store (UsedTokenPath); empty: no token is marked
 };
 
-// Writes the post to the thread file, the post file and (a new thread) the
-// index, under the board's record lock; then `resort` (Ambrel's run) while
-// the lock is held. When anything fails, every file is put back as it was.
-// `thread` receives the thread number. False with an HTTP status and a
-// message: 400 an empty body or (new thread) title, 404 an unknown thread,
-// 409 a full board or a thread whose first post is missing, 503 the lock
-// held by another writer, 500 a write or the re-sort failing.
-bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post,
-                    const std::function<bool(std::string& message)>& resort, int& thread,
-                    int& status, std::string& message);
+// Ambrel's re-sort of the post file `input` into the file `output` (full
+// paths). False with a message.
+using TBoardResort =
+    std::function<bool(const std::string& input, const std::string& output, std::string& message)>;
+
+// Writes the post to the thread file, the post file (re-sorted by `resort`)
+// and, for a new thread, the index, and marks the token used, all as one
+// change under the board's record lock: the new files are written beside
+// the old ones and a journal (TextDBJournalFile of the index) makes them
+// replace the old ones together, so a writer stopped anywhere leaves either
+// the whole post or nothing once the next holder of the lock has looked at
+// the journal. Holding the lock, leftover temporary files of the board older
+// than kStaleSeconds are removed first. `thread` receives the thread number.
+// False with `already` set (and nothing written) when the token was used
+// before. False with an HTTP status and a message, nothing written: 400 an
+// empty body or (new thread) title, 404 an unknown thread, 409 a full board
+// or a thread whose first post is missing, 503 the lock held by another
+// writer, 500 a file that cannot be read or written or the re-sort failing.
+// True once the change is decided: a rename that then fails is left to the
+// next holder of the lock.
+bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TBoardResort& resort,
+                    int& thread, bool& already, int& status, std::string& message);
 
 // Answers a request for a board page or a thread page (GET), or a post
 // (POST) to one.

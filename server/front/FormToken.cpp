@@ -2,8 +2,8 @@
 
 #include "platform/fs/Fs.h"
 #include "server/front/Front.h"
+#include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
-#include "shared/core/pgTextDB.h"
 
 namespace front {
 
@@ -53,18 +53,13 @@ std::string UsedTokenPath(const std::string& root, const std::string& user, cons
     return pfs::Join(pfs::Join(root, "Tmp"), "Mordaunt-used-" + UrlEncode(user) + "!" + UrlEncode(name) + ".tok");
 }
 
-bool MarkTokenUsed(const std::string& path, const std::string& token, std::time_t now, bool& already,
-                   std::string& message) {
+bool AddUsedToken(const std::string& stored, const std::string& token, std::time_t now, bool& already,
+                  std::string& out) {
     already = false;
-    std::string data, err;
-    if (pfs::Exists(path) && !pfs::ReadFile(path, data, &err)) {
-        message = "受付記録を読めません: " + err;
-        return false;
-    }
     // Only lines of tokens still good are kept: an expired token is refused
     // anyway. The newest kMaxUsedTokens - 1 stay beside the new one.
     std::vector<std::string> kept;
-    for (const std::string& line : SplitLines(data)) {
+    for (const std::string& line : SplitLines(stored)) {
         const std::string used = LineToken(line, now);
         if (used.empty()) continue;
         if (used == token) {
@@ -74,49 +69,23 @@ bool MarkTokenUsed(const std::string& path, const std::string& token, std::time_
         kept.push_back(line);
     }
     const std::size_t from = kept.size() >= kMaxUsedTokens ? kept.size() - (kMaxUsedTokens - 1) : 0;
-    std::string out;
+    out.clear();
     for (std::size_t i = from; i < kept.size(); ++i) out += kept[i] + "\r\n";
     out += token + "\t" + std::to_string(static_cast<long long>(now)) + "\r\n";
-    if (!pfs::WriteFileAtomic(path, out, &err)) {
-        message = "受付記録を書けません: " + err;
-        return false;
-    }
     return true;
 }
 
-void UnmarkToken(const std::string& path, const std::string& token) {
-    std::string data;
-    if (!pfs::ReadFile(path, data)) return;
-    std::string out;
-    for (const std::string& line : SplitLines(data))
-        if (line.compare(0, token.size() + 1, token + "\t") != 0) out += line + "\r\n";
-    pfs::WriteFileAtomic(path, out);
-}
-
-bool ClaimFormToken(const std::string& lockedFile, const std::string& tokenPath, const std::string& token,
-                    bool& already, int& status, std::string& message) {
-    already = false;
-    SetTextDBCount(0);
-    if (!InitialTextDB(0, 1, 1, lockedFile, message)) {
-        status = 500;
+bool ReadUsedTokens(const std::string& path, std::string& stored, std::string& message) {
+    stored.clear();
+    std::string err;
+    const std::string name = pfs::BaseName(path);
+    RemoveStaleFiles(pfs::DirName(path), [&](const std::string& n) { return pfs::IsTempNameOf(n, name); },
+                     kStaleSeconds, std::time(nullptr));
+    if (pfs::Exists(path) && !pfs::ReadFile(path, stored, &err)) {
+        message = "受付記録を読めません: " + err;
         return false;
     }
-    TTextDBResult result = TTextDBResult::Failed;
-    const bool ok = HoldTextDBLock(
-        0, [&](std::string& m) { return MarkTokenUsed(tokenPath, token, std::time(nullptr), already, m); }, message,
-        &result);
-    if (!ok) status = result == TTextDBResult::Busy ? 503 : 500;
-    return ok;
-}
-
-void ReleaseFormToken(const std::string& lockedFile, const std::string& tokenPath, const std::string& token) {
-    std::string message;
-    SetTextDBCount(0);
-    if (!InitialTextDB(0, 1, 1, lockedFile, message)) return;
-    HoldTextDBLock(0, [&](std::string&) {
-        UnmarkToken(tokenPath, token);
-        return true;
-    }, message);
+    return true;
 }
 
 }  // namespace front

@@ -2,9 +2,11 @@
 // One post, one write: every form the front program renders carries a
 // one-time token, and a post that writes must bring one that is well formed,
 // less than a day old and not used before. The used tokens of a data file
-// (or a board) are kept in a file below <ROOT>/Tmp, marked and read under
-// that data file's record lock, so two posts of the same token cannot both
-// write; lines older than a day are dropped and at most kMaxUsedTokens kept.
+// (or a board) are kept in a file below <ROOT>/Tmp, read under that data
+// file's record lock and written in one step with the write they are for
+// (one journal), so two posts of the same token cannot both write and a
+// token is marked used exactly when its write is made; lines older than a
+// day are dropped and at most kMaxUsedTokens kept.
 //
 // A token is 32 hexadecimal digits: 8 of the time it was issued (seconds
 // since 1970) and 24 random ones. Nothing secret rides on it: a client that
@@ -32,24 +34,15 @@ bool FormTokenValid(const std::string& token, std::time_t now);
 // names URL-encoded so that no two domains share a file.
 std::string UsedTokenPath(const std::string& root, const std::string& user, const std::string& name);
 
-// Marks `token` used in the file at `path`; call it under the domain's lock.
-// False with `already` set when the token was used before; false with a
-// message (and `already` false) when the file cannot be read or written.
-bool MarkTokenUsed(const std::string& path, const std::string& token, std::time_t now, bool& already,
-                   std::string& message);
+// The used tokens of a store as `stored` holds them, with `token` marked
+// used at `now`, in `out`: the store to write in the same step as the write
+// the token is for. False with `already` when the token was used before.
+bool AddUsedToken(const std::string& stored, const std::string& token, std::time_t now, bool& already,
+                  std::string& out);
 
-// Takes back a mark of MarkTokenUsed whose write then failed, so the visitor
-// can post the same form again. Under the domain's lock.
-void UnmarkToken(const std::string& path, const std::string& token);
-
-// MarkTokenUsed under the record lock of `lockedFile` (a data file, or a
-// board's index): slot 0 of the text record database. False with `already`
-// when the token was used; false with an HTTP status (503 the lock held by
-// another writer, 500 otherwise) and a message when it cannot be marked.
-bool ClaimFormToken(const std::string& lockedFile, const std::string& tokenPath, const std::string& token,
-                    bool& already, int& status, std::string& message);
-
-// UnmarkToken under the same lock, after the write the claim was for failed.
-void ReleaseFormToken(const std::string& lockedFile, const std::string& tokenPath, const std::string& token);
+// Reads the store at `path` (empty when there is none yet) under its
+// domain's lock, removing the store's own leftover temporary files first.
+// False with a message when it cannot be read.
+bool ReadUsedTokens(const std::string& path, std::string& stored, std::string& message);
 
 }  // namespace front

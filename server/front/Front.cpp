@@ -11,6 +11,7 @@
 #include "server/front/FormToken.h"
 #include "server/front/PostCheck.h"
 #include "shared/core/CompareText.h"
+#include "shared/core/FileUtil.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "shared/core/HtmlTag.h"
@@ -22,6 +23,7 @@
 namespace front {
 
 const char* const kNextPageName = "Next";
+const char* const kSweepStamp = "Mordaunt-sweep.stamp";
 
 namespace {
 
@@ -107,6 +109,29 @@ std::string RandomHex(std::size_t count) {
 }
 
 std::string RandomName(const std::string& suffix) { return "Mordaunt-" + RandomHex(12) + suffix; }
+
+bool IsExchangeName(const std::string& name) {
+    // A temporary file of one: "." + the name + ".tmp...".
+    std::string n = name;
+    const std::size_t tmp = n.rfind(".tmp");
+    if (n.size() > 1 && n[0] == '.' && tmp != std::string::npos && tmp > 1) n = n.substr(1, tmp - 1);
+    static const std::string start = "Mordaunt-";
+    if (n.size() != start.size() + 24 + 4 || n.compare(0, start.size(), start) != 0) return false;
+    const std::string suffix = n.substr(n.size() - 4);
+    if (suffix != ".htm" && suffix != ".rec" && suffix != ".txt") return false;
+    return std::all_of(n.begin() + static_cast<long>(start.size()), n.end() - 4,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+void SweepTmp(const std::string& root, std::time_t now) {
+    const std::string tmpDir = pfs::Join(root, "Tmp");
+    const std::string stamp = pfs::Join(tmpDir, kSweepStamp);
+    pfs::FileInfo info;
+    if (pfs::Stat(stamp, info) && info.mtime > now - 60 && info.mtime <= now) return;
+    pfs::AtomicWriter w(false);
+    if (!w.Open(stamp) || !w.Commit()) return;
+    RemoveStaleFiles(tmpDir, IsExchangeName, kStaleSeconds, now);
+}
 
 namespace {
 
@@ -559,7 +584,12 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
     if (!recordText.empty()) {
         call.recordName = RandomName(".rec");
         recordPath = pfs::Join(tmpDir, call.recordName);
-        if (!pfs::WriteFileAtomic(recordPath, recordText, &err)) {
+        // The posted values are the visitor's: readable by this program's
+        // user alone. An exchange file is read at once and removed, so it
+        // need not wait for the disk.
+        pfs::AtomicWriter w(false);
+        w.SetNewFileMode(0600);
+        if (!w.Open(recordPath, &err) || !w.Write(recordText) || !w.Commit(&err)) {
             ErrorPage(500, "一時ファイルを書けません: " + err, response);
             return;
         }
@@ -612,7 +642,7 @@ int WriteStatus(TTextDBResult result) {
 // the record written (a register's new key). False with an HTTP status and a
 // message when the write is refused (the data file then is unchanged).
 bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::string& action,
-                 const std::vector<TField>& fields, std::string& writtenKey, int& status,
+                 const std::vector<TField>& fields, const TTextDBAlso& also, std::string& writtenKey, int& status,
                  std::string& message) {
     const int descending = info.recOrder == "881" ? 1 : 0;
     SetTextDBCount(0);
@@ -639,7 +669,7 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
                 line = BuildRecordLine(info, fields, button.hasKey, button.key, ZeroPad(n, 4), nullptr);
                 return bounded(line, m);
             },
-            keyNumber, message, &result);
+            keyNumber, message, &result, &also);
         writtenKey = ZeroPad(keyNumber, 4);
     } else if (action == "18") {
         // The stored record is read, merged and written under one hold of the
@@ -650,10 +680,10 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
                 line = BuildRecordLine(info, fields, true, button.key, button.key, &stored);
                 return bounded(line, m);
             },
-            message, &result);
+            message, &result, &also);
         writtenKey = button.key;
     } else {
-        UpdateTextDB(0, kTextDBDelete, descending, button.key, "", message, &result);
+        UpdateTextDB(0, kTextDBDelete, descending, button.key, "", message, &result, &also);
         writtenKey = button.key;
     }
     if (result == TTextDBResult::Ok) return true;
@@ -716,6 +746,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(500, message, response);
         return;
     }
+    SweepTmp(settings.ROOT, std::time(nullptr));
     int status = 0;
     TBoardTarget board;
     if (FindBoardTarget(settings, user, entry, query, board, status, message)) {
@@ -785,21 +816,29 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
                 ServeEntry(settings, request, call, recordText, notes, response);
                 return;
             }
+            // The token is looked up under the write's hold of the lock and
+            // marked used in the same change as the record.
             const std::string tokenPath = UsedTokenPath(settings.ROOT, user, info.dataName);
             bool already = false;
-            if (!ClaimFormToken(info.dataPath, tokenPath, token, already, status, message)) {
+            std::string newTokens;
+            TTextDBAlso also;
+            also.check = [&](std::string& m) {
+                std::string stored;
+                if (!ReadUsedTokens(tokenPath, stored, m)) return false;
+                return AddUsedToken(stored, token, std::time(nullptr), already, newTokens);
+            };
+            also.files = {{TJournal::TempOf(tokenPath), tokenPath}};
+            also.stage = [&](TJournal& journal, std::string& m) {
+                return journal.Stage(TJournal::TempOf(tokenPath), newTokens, m);
+            };
+            std::string writtenKey;
+            if (!WriteRecord(info, button, action, fields, also, writtenKey, status, message)) {
                 if (!already) {
                     ErrorPage(status, message, response, self);
                     return;
                 }
                 notes.statusLine = "この送信はすでに受け付けています。";
                 ServeEntry(settings, request, call, std::string(), notes, response);
-                return;
-            }
-            std::string writtenKey;
-            if (!WriteRecord(info, button, action, fields, writtenKey, status, message)) {
-                ReleaseFormToken(info.dataPath, tokenPath, token);
-                ErrorPage(status, message, response, self);
                 return;
             }
             SeeOther(self + "&Done=" + action + "-" + writtenKey, response);

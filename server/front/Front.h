@@ -23,7 +23,9 @@
 //   <USERDIR>/<user>/Data/<data file>      written under the record lock;
 //   <ROOT>/Tmp/Mordaunt-<random>.htm       Quillet's output, deleted after;
 //   <ROOT>/Tmp/Mordaunt-<random>.rec       the posted values handed to
-//                                          Quillet, deleted after.
+//                                          Quillet (mode 0600), deleted after;
+//   <ROOT>/Tmp/Mordaunt-sweep.stamp        the time leftovers were last
+//                                          looked for (SweepTmp).
 //
 // A request whose entry is "<board>Info" for a board of the user goes to
 // the board pages instead (Board.h).
@@ -32,6 +34,7 @@
 // names; the request body is bounded (kMaxBody). Every failure answers a
 // plain error page and leaves every file as it was. Texts are Shift_JIS.
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -84,6 +87,20 @@ std::string RandomHex(std::size_t count);
 // A fresh name for a file of this request in <ROOT>/Tmp: "Mordaunt-", 24
 // random hexadecimal digits, then `suffix`.
 std::string RandomName(const std::string& suffix);
+
+// Whether `name` is one of this program's exchange files in <ROOT>/Tmp
+// (RandomName with ".htm", ".rec" or ".txt") or a temporary file of one.
+// The used-token stores are not.
+bool IsExchangeName(const std::string& name);
+
+// The stamp file of SweepTmp in <ROOT>/Tmp.
+extern const char* const kSweepStamp;
+
+// Removes the exchange files in <ROOT>/Tmp that requests which were stopped
+// or timed out left behind (IsExchangeName, older than kStaleSeconds). At
+// most once a minute, which costs a request one look at the stamp file: its
+// time is that of the last sweep.
+void SweepTmp(const std::string& root, std::time_t now);
 
 // ---- Settings and entry ------------------------------------------------------------
 

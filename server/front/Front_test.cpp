@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/NumConv.h"
 #include "shared/testing/TempDir.h"
 
 extern char** environ;
@@ -507,7 +509,8 @@ protected:
         pfs::ListDir(root + "/Tmp", e);
         std::vector<std::string> names;
         for (const auto& x : e)
-            if (x.name.compare(0, 14, "Mordaunt-used-") != 0) names.push_back(x.name);  // the used tokens stay
+            // The used tokens and the sweep's stamp stay.
+            if (x.name.compare(0, 14, "Mordaunt-used-") != 0 && x.name != kSweepStamp) names.push_back(x.name);
         return names;
     }
 
@@ -917,6 +920,47 @@ protected:
         return rows;
     }
 
+    // Files of the data folder that no writer should leave: temporary
+    // files, journals.
+    std::vector<std::string> LeftOver() {
+        std::vector<pfs::DirEntry> e;
+        pfs::ListDir(data, e);
+        std::vector<std::string> names;
+        for (const auto& x : e)
+            if (x.name[0] == '.' || x.name.find(".jnl") != std::string::npos) names.push_back(x.name);
+        return names;
+    }
+
+    // The index, the thread files and the post file agree: every thread
+    // file listed and every listed thread there, each post of a thread file
+    // once in the post file.
+    void ExpectBoardAgrees(const std::string& when) {
+        std::set<int> listed, files;
+        for (const std::string& line : SplitLines(File("Talk.dat"))) listed.insert(StrToIntDef(SplitTabs(line)[0], 0));
+        for (int n = 1; n <= 30; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Talk%4.4d.dat", n);
+            if (pfs::Exists(data + name)) files.insert(n);
+        }
+        EXPECT_EQ(listed, files) << when;
+        std::map<std::string, int> inPosts;  // thread TAB name TAB body -> count
+        for (const std::string& line : SplitLines(File("Talk.posts"))) {
+            const std::vector<std::string> f = SplitTabs(line);
+            ++inPosts[f[3] + "\t" + f[5] + "\t" + f[6]];
+        }
+        int threadPosts = 0;
+        for (int n : files) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Talk%4.4d.dat", n);
+            for (const std::string& line : SplitLines(File(name))) {
+                const std::vector<std::string> f = SplitTabs(line);
+                EXPECT_EQ(inPosts[f[3] + "\t" + f[5] + "\t" + f[6]], 1) << when << ": " << line;
+                ++threadPosts;
+            }
+        }
+        EXPECT_EQ(static_cast<int>(SplitLines(File("Talk.posts")).size()), threadPosts) << when;
+    }
+
     // Every file of the board, for "nothing changed".
     std::string Snapshot() {
         std::string all;
@@ -990,6 +1034,114 @@ TEST_F(FrontBoard, ThreadAndReplyFollowTheActivity) {
     EXPECT_FALSE(pfs::Exists(data + "Talk.lck"));
 }
 
+// A post stopped (SIGKILL) at each point of its change: the next post
+// carries the change out or undoes it, the board's files agree, and the
+// same post again (its token) is then either the one already taken or
+// written now, so it is on the board once.
+TEST_F(FrontBoard, PostStoppedAnywhereIsWholeOrNothing) {
+    struct Case {
+        const char* stop;
+        int thread;  // 0: a new thread
+        bool made;   // the stopped post is on the board
+    } cases[] = {
+        {"begun", 0, false},     {"staged", 0, false},     {"staged:4", 0, false}, {"committed", 0, true},
+        {"renamed", 0, true},    {"renamed:2", 0, true},   {"renamed:3", 0, true}, {"renamed:4", 0, true},
+        {"done", 0, true},       {"staged:2", 1, false},   {"committed", 2, true}, {"renamed:2", 1, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.stop) + (c.thread ? " reply" : " thread");
+        const std::string query =
+            std::string("Parm=Guest!TalkInfo") + (c.thread ? "&Val=DATA!Talk000" + std::to_string(c.thread) : "");
+        const std::string body = Tokened("Title=t" + std::to_string(n) + "&Name=n&Body=stopped" + std::to_string(n) +
+                                             "&Post=x", query);
+        extraEnv = {std::string("KELVODRA_TEST_STOP=") + c.stop};
+        const pid_t pid = StartCgi("POST", query, body);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what << " " << status;
+        extraEnv.clear();
+
+        // The next post: the stopped one's change dealt with first.
+        const std::string next = Thread(1, "Name=n&Body=next" + std::to_string(n) + "&Post=x");
+        EXPECT_NE(next.find("返信しました"), std::string::npos) << what << next.substr(0, 300);
+        EXPECT_EQ(Count(File("Talk.posts"), "\tstopped" + std::to_string(n) + "\t"), c.made ? 1 : 0) << what;
+        ExpectBoardAgrees(what);
+        EXPECT_EQ(LeftOver(), std::vector<std::string>{}) << what;
+
+        // The same post again.
+        const std::string again = Cgi("POST", query, body);
+        if (c.made) EXPECT_NE(again.find("この投稿はすでに受け付けています。"), std::string::npos) << what;
+        else EXPECT_NE(Location(again).find("&Done="), std::string::npos) << what << again.substr(0, 300);
+        EXPECT_EQ(Count(File("Talk.posts"), "\tstopped" + std::to_string(n) + "\t"), 1) << what;
+        ExpectBoardAgrees(what + ", again");
+        ++n;
+    }
+}
+
+// A register stopped between its record and its token: the record and the
+// token's mark come together or not at all.
+TEST_F(FrontCgi, RegisterStoppedAnywhereIsWholeOrNothing) {
+    const struct {
+        const char* stop;
+        bool made;
+    } cases[] = {{"begun", false}, {"staged", false}, {"committed", true}, {"renamed", true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string body = Tokened("Text%3A4=stopped" + std::to_string(n) + "&Submit%3A10=x");
+        extraEnv = {std::string("KELVODRA_TEST_STOP=") + c.stop};
+        const pid_t pid = StartCgi("POST", "Parm=Guest!Order", body);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.stop << " " << status;
+        extraEnv.clear();
+        const std::string again = Cgi("POST", "Parm=Guest!Order", body);
+        if (c.made) EXPECT_NE(again.find("この送信はすでに受け付けています。"), std::string::npos) << c.stop;
+        else EXPECT_NE(Location(again).find("&Done=1-"), std::string::npos) << c.stop << again.substr(0, 300);
+        EXPECT_EQ(Count(Data(), "\tstopped" + std::to_string(n) + "\t"), 1) << c.stop << "\n" << Data();
+        EXPECT_FALSE(pfs::Exists(root + "/User/Guest/Data/Order.jnl")) << c.stop;
+        ++n;
+    }
+}
+
+// Leftovers of stopped requests and writers older than ten minutes go, newer
+// ones stay; the used tokens and other files of Tmp stay whatever their age.
+TEST_F(FrontBoard, StaleLeftoversAreRemovedFreshOnesKept) {
+    const std::time_t old = std::time(nullptr) - 11 * 60;
+    const std::string tmp = root + "/Tmp/";
+    const std::vector<std::string> stale = {tmp + "Mordaunt-0123456789abcdef01234567.rec",
+                                            tmp + "Mordaunt-0123456789abcdef01234567.htm",
+                                            tmp + ".Mordaunt-0123456789abcdef01234567.rec.tmp12.0.0000abcd",
+                                            data + ".Order.dat.tmp99.3.12345678",
+                                            data + ".Talk0001.dat.tmp99.4.12345678",
+                                            data + ".Talk.posts.tmp99.5.12345678"};
+    const std::vector<std::string> kept = {tmp + "Mordaunt-used-Guest!Order.dat.tok", tmp + "Mordaunt-sweep",
+                                           tmp + "other.rec", data + ".Order2.dat.tmp99.6.12345678",
+                                           data + ".Talk2.dat.tmp99.7.12345678"};
+    const std::vector<std::string> fresh = {tmp + "Mordaunt-fedcba9876543210fedcba98.rec",
+                                            data + ".Order.dat.tmp99.8.12345678", data + ".Talk.dat.tmp99.9.12345678"};
+    for (const auto* list : {&stale, &kept, &fresh})
+        for (const std::string& f : *list) {
+            kel::WriteBytes(f, "x");
+            if (list != &fresh) ASSERT_TRUE(pfs::SetMTime(f, old));
+        }
+    // Tmp is looked at on a request, at most once a minute.
+    const std::string stamp = tmp + kSweepStamp;
+    kel::WriteBytes(stamp, "");
+    Cgi("GET", "Parm=Guest!Order");
+    EXPECT_TRUE(pfs::Exists(stale[0])) << "swept within the minute";
+    ASSERT_TRUE(pfs::SetMTime(stamp, old));
+    // The writers: of the record file, of the board.
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order", Tokened("Text%3A4=x&Submit%3A10=x"))), "");
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
+                           Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"))), "");
+    for (const std::string& f : stale) EXPECT_FALSE(pfs::Exists(f)) << f;
+    for (const std::string& f : kept) EXPECT_TRUE(pfs::Exists(f)) << f;
+    for (const std::string& f : fresh) EXPECT_TRUE(pfs::Exists(f)) << f;
+}
+
 TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
     // Another writer holds the board's lock and adds a reply to thread 1
     // while the visitor's reply waits: the visitor's reply takes the keys
@@ -1038,8 +1190,8 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         EXPECT_EQ(Snapshot(), before) << c.what;
     }
 
-    // The re-sort fails: the post is taken back, the thread file keeps its
-    // time too.
+    // The re-sort fails: nothing of the post replaces a board file, the
+    // thread file keeps its time too.
     pfs::FileInfo info;
     ASSERT_TRUE(pfs::Stat(data + "Talk0001.dat", info));
     for (int thread : {0, 1}) {
@@ -1050,11 +1202,14 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         TBoardPost post;
         post.title = "t", post.name = "a", post.body = "b", post.date = "2009/06/20 08:00:00";
         int written = 0, status = 0;
+        bool already = false;
         std::string message;
-        EXPECT_FALSE(WriteBoardPost(target, post, [](std::string& m) { m = "no re-sort"; return false; }, written,
-                                    status, message));
+        EXPECT_FALSE(WriteBoardPost(
+            target, post, [](const std::string&, const std::string&, std::string& m) { m = "no re-sort"; return false; },
+            written, already, status, message));
         EXPECT_EQ(message, "no re-sort");
         EXPECT_EQ(Snapshot(), before) << thread;
+        EXPECT_EQ(LeftOver(), std::vector<std::string>{}) << thread;
     }
     pfs::FileInfo after;
     ASSERT_TRUE(pfs::Stat(data + "Talk0001.dat", after));

@@ -3,8 +3,12 @@
 // "Setup.dat" is $KELVODRA_HOME when set, else the program's own folder.
 // $KELVODRA_TEST_LOCK_ATTEMPTS lets a test shorten the wait for a record
 // lock held by another writer: it can lower the number of attempts, never
-// raise it. Both are the server's environment: a visitor cannot set them (a
-// request header reaches a CGI program only as an HTTP_ variable).
+// raise it. $KELVODRA_TEST_STOP="<point>[:<n>]" lets a test stop the program
+// (SIGKILL) at the n-th (default first) stop point of that name of a change
+// of several files (SetJournalStopHook). All are the server's environment:
+// a visitor cannot set them (a request header reaches a CGI program only as
+// an HTTP_ variable).
+#include <csignal>
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "server/front/Front.h"
+#include "shared/core/Journal.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/pgTextDB.h"
 
@@ -47,10 +52,27 @@ void ShortenLockWait() {
     if (v && TryStrToInt(v, wanted) && wanted >= 1 && wanted < attempts) SetTextDBLockRetry(wanted, delay);
 }
 
+// A stop at a point of a change, when a test asks for it.
+void StopWhenAsked() {
+    const char* v = std::getenv("KELVODRA_TEST_STOP");
+    if (!v || !*v) return;
+    std::string point = v;
+    int n = 1;
+    const std::size_t colon = point.find(':');
+    if (colon != std::string::npos) {
+        if (!TryStrToInt(point.substr(colon + 1), n)) n = 1;
+        point.erase(colon);
+    }
+    SetJournalStopHook([point, n, seen = 0](const std::string& at) mutable {
+        if (at == point && ++seen == n) std::raise(SIGKILL);
+    });
+}
+
 }  // namespace
 
 int main() {
     ShortenLockWait();
+    StopWhenAsked();
     front::TCgiRequest request;
     request.home = Env("KELVODRA_HOME");
     if (request.home.empty()) request.home = pfs::ProgramDir();

@@ -132,3 +132,18 @@ int RemoveEmptyDirs(const std::string& maskOrFolder) {
     if (folder.empty()) return 0;
     return RemoveBelow(folder);
 }
+
+int RemoveStaleFiles(const std::string& dir, const std::function<bool(const std::string& name)>& match,
+                     long maxAgeSeconds, std::time_t now) {
+    std::vector<pfs::DirEntry> entries;
+    if (!pfs::ListDir(dir, entries)) return 0;
+    int removed = 0;
+    for (const pfs::DirEntry& e : entries) {
+        if (e.isDir || e.isLink || !match(e.name)) continue;
+        const std::string path = pfs::Join(dir, e.name);
+        pfs::FileInfo info;
+        if (!pfs::LStat(path, info) || !info.isFile || info.mtime > now - maxAgeSeconds) continue;
+        if (pfs::RemoveFile(path)) ++removed;
+    }
+    return removed;
+}

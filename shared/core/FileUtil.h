@@ -4,6 +4,8 @@
 // as separator; all access goes through platform/fs. Symbolic links are never
 // followed into: a link is not searched and not removed.
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,3 +51,15 @@ void FindFiles(bool recurse, bool fullPath, const std::string& mask, const std::
 // is neither removed nor followed. A folder that cannot be removed is passed
 // over without a message. Returns the number of folders removed.
 int RemoveEmptyDirs(const std::string& maskOrFolder);
+
+// Removes the files of the folder `dir` whose bare names `match` accepts and
+// whose modification time lies more than `maxAgeSeconds` before `now`
+// (seconds since 1970): the leftovers of writers that stopped. Folders and
+// symbolic links are passed over, and a file that cannot be removed too.
+// Returns the number of files removed.
+int RemoveStaleFiles(const std::string& dir, const std::function<bool(const std::string& name)>& match,
+                     long maxAgeSeconds, std::time_t now);
+
+// How old a leftover temporary file must be before a writer removes it: no
+// live writer takes this long.
+constexpr long kStaleSeconds = 10 * 60;

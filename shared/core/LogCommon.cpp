@@ -18,8 +18,8 @@ struct LogState {
     // The time prefix of the last line and the second it belongs to.
     long long stampSecond = -1;
     std::string stamp;
-    int tries = 10;
-    std::chrono::milliseconds delay{100};
+    int tries = 200;
+    std::chrono::milliseconds delay{5};
 
     // A program that ends without CloseLog still keeps its lines.
     ~LogState() { FlushBuffer(); }
@@ -50,18 +50,21 @@ const std::string& Stamp(LogState& s) {
 bool OpenLog(int mode, const std::string& path) {
     LogState& s = State();
     CloseLog();
-    for (int attempt = 1; attempt <= s.tries; ++attempt) {
-        const bool rewrite = mode == 1 || !pfs::Exists(path);
-        const pfs::OpenResult r =
-            s.file.Open(path, rewrite ? pfs::OpenMode::Rewrite : pfs::OpenMode::Append);
-        if (r == pfs::OpenResult::Ok) {
-            s.on = true;
-            s.failed = false;
-            return true;
+    // Every run appends without a lock; only emptying the log for a run that
+    // rewrites it takes the file's lock, for that moment.
+    if (s.file.Open(path, pfs::OpenMode::AppendShared) != pfs::OpenResult::Ok) return false;
+    for (int attempt = 1; mode == 1 && attempt <= s.tries; ++attempt) {
+        const pfs::OpenResult r = s.file.TruncateLocked();
+        if (r == pfs::OpenResult::Ok) break;
+        if (r != pfs::OpenResult::Busy || attempt == s.tries) {
+            s.file.Close();
+            return false;
         }
         std::this_thread::sleep_for(s.delay);
     }
-    return false;
+    s.on = true;
+    s.failed = false;
+    return true;
 }
 
 void WriteLogLine(const std::string& text) {

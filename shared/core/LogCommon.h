@@ -6,20 +6,24 @@
 //
 // The log state is program-wide: OpenLog opens it, CloseLog closes it. Lines
 // are buffered and reach the file at the latest on CloseLog. While the log is
-// open, its file is held with an exclusive share lock, so a second program that
-// opens the same log waits out the retries of OpenLog and then runs without a
-// log.
+// open, nothing holds the file locked: every write appends whole lines (one
+// line, or the buffered block of whole lines) at the end of the file
+// (O_APPEND), so the lines of programs that run at once interleave line by
+// line, never inside a line. Only the emptying of a log that a run rewrites
+// takes the file's lock, for that moment.
 //
 // The log writes what it is given: callers leave secret values (stored
 // passwords) out of the texts they log.
 #include <chrono>
 #include <string>
 
-// Opens the log file `path`: mode 1 rewrites an existing log, any other mode
+// Opens the log file `path`: mode 1 empties an existing log, any other mode
 // appends to it; a missing file is always created. Logging is off from the
-// start of the call and turns on only on success. Up to 10 attempts, with a
-// sleep of 100 ms after each failed one. True when the log is open. A log
-// still open is closed first.
+// start of the call and turns on only on success. Emptying waits for a lock
+// another program holds on the log: up to 200 attempts 5 ms apart (about a
+// second in all, as the original's 10 attempts 100 ms apart); when the lock
+// stays held, or the file cannot be opened, the result is false. True when
+// the log is open. A log still open is closed first.
 bool OpenLog(int mode, const std::string& path);
 
 // Writes one line whether or not logging is on; nothing happens (and nothing
@@ -39,6 +43,6 @@ void CloseLog();
 // True between a successful OpenLog and CloseLog.
 bool IsLogOn();
 
-// Attempts and sleep of OpenLog (defaults 10 and 100 ms); for tests.
+// Attempts and sleep of OpenLog (defaults 200 and 5 ms); for tests.
 void SetOpenLogRetry(int tries, std::chrono::milliseconds delay);
 void GetOpenLogRetry(int& tries, std::chrono::milliseconds& delay);

@@ -1,6 +1,8 @@
 #include "shared/core/LogCommon.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/fs/Fs.h"
 #include "shared/core/DateTime.h"
@@ -62,7 +64,7 @@ TEST_F(LogCommonTest, NothingIsWrittenWhileTheLogIsClosedOrDetailIsOff) {
 
 TEST_F(LogCommonTest, LockedLogGivesUpAndTheProgramRunsOn) {
     const std::string path = dir / "busy.log";
-    pfs::File other;  // another program writing the log
+    pfs::File other;  // another program that holds the log locked (rotating it)
     ASSERT_EQ(other.Open(path, pfs::OpenMode::Rewrite), pfs::OpenResult::Ok);
     EXPECT_FALSE(OpenLog(1, path));
     EXPECT_FALSE(IsLogOn());
@@ -71,6 +73,47 @@ TEST_F(LogCommonTest, LockedLogGivesUpAndTheProgramRunsOn) {
     EXPECT_EQ(kel::ReadBytes(path), "");
 
     EXPECT_FALSE(OpenLog(1, dir / "no/such/folder/x.log"));
+}
+
+// No run holds the log across its run: another program may take the file's
+// lock meanwhile, and runs at once append their lines whole, line by line.
+TEST_F(LogCommonTest, RunsAtOnceAppendWholeLines) {
+    const std::string path = dir / "shared.log";
+    ASSERT_TRUE(OpenLog(1, path));
+    {
+        pfs::File other;
+        EXPECT_EQ(other.Open(path, pfs::OpenMode::Append), pfs::OpenResult::Ok) << "the log is not held locked";
+    }
+    constexpr int kLines = 20000;  // several buffer blocks
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ASSERT_TRUE(OpenLog(2, path));  // leaves the parent's buffer unwritten
+        for (int i = 0; i < kLines; ++i) LogLine("child " + std::to_string(i));
+        CloseLog();
+        _exit(0);
+    }
+    for (int i = 0; i < kLines; ++i) LogLine("parent " + std::to_string(i));
+    CloseLog();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    int next[2] = {0, 0};
+    const std::string text = kel::ReadBytes(path);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = text.substr(at, end - at);
+        at = end + 2;
+        const std::string stamp = "06/15 12:30:05 ";
+        ASSERT_EQ(line.compare(0, stamp.size(), stamp), 0) << line;
+        const std::string rest = line.substr(stamp.size());
+        const int who = rest.compare(0, 6, "child ") == 0 ? 1 : 0;
+        ASSERT_EQ(rest, (who ? "child " : "parent ") + std::to_string(next[who])) << "a line cut or out of order";
+        ++next[who];
+    }
+    EXPECT_EQ(next[0], kLines);
+    EXPECT_EQ(next[1], kLines);
 }
 
 TEST_F(LogCommonTest, LongLogKeepsEveryLineInOrder) {

@@ -4,8 +4,10 @@
 
 namespace {
 
-int gTries = 20;
-std::chrono::milliseconds gDelay{500};
+// The original's 20 tries 500 ms apart, polled every few milliseconds so a
+// reader goes on as soon as the writer lets go.
+int gTries = 2000;
+std::chrono::milliseconds gDelay{5};
 
 constexpr std::size_t kFlushSize = 1 << 16;
 

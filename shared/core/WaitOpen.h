@@ -65,6 +65,7 @@ bool WaitOpen(int slot, int mode, const std::string& file, std::string& message)
 // The same on the caller's own file object instead of a slot.
 bool WaitOpen(TTextFile& textFile, int mode, const std::string& file, std::string& message);
 
-// Retry policy of WaitOpen (defaults 20 tries, 500 ms); for tests.
+// Retry policy of WaitOpen (defaults 2000 tries 5 ms apart: about 10 s in
+// all); for tests.
 void SetWaitOpenRetry(int tries, std::chrono::milliseconds delay);
 void GetWaitOpenRetry(int& tries, std::chrono::milliseconds& delay);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <set>
 #include <string_view>
@@ -11,6 +12,8 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/CompareText.h"
+#include "shared/core/FileUtil.h"
+#include "shared/core/Journal.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/WaitOpen.h"
 
@@ -26,8 +29,10 @@ struct TTextDBSlot {
 std::vector<TTextDBSlot> gSlots;
 pfs::File gLock;  // the one lock this process may hold
 int gFileOrder = 0;
-int gLockAttempts = 40;
-std::chrono::milliseconds gLockDelay{500};
+// The original's 40 attempts 500 ms apart (about 20 s), polled every few
+// milliseconds so a writer goes on as soon as the holder lets go.
+int gLockAttempts = 4000;
+std::chrono::milliseconds gLockDelay{5};
 std::function<void()> gBeforeReplace;
 
 const char* const kBusy = "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ ";
@@ -178,8 +183,8 @@ std::string Count(const char* label, long long count) {
 }
 
 bool WriteSorted(const std::string& dataFile, const std::vector<std::string_view>& lines,
-                 bool descending) {
-    pfs::AtomicWriter w;
+                 bool descending, bool durable = true) {
+    pfs::AtomicWriter w(durable);
     if (!w.Open(dataFile)) return false;
     constexpr std::size_t kChunk = 1 << 20;
     std::string buf;
@@ -203,9 +208,23 @@ bool WriteSorted(const std::string& dataFile, const std::vector<std::string_view
 
 // `makeNew` (an insert only): the key is chosen under the lock and the line
 // made for it; the number goes to `keyOut`.
+// The sorted lines replace the data file: alone, or with the other files of
+// `also` as one change through the slot's journal.
+bool ReplaceData(const std::string& dataFile, const std::vector<std::string_view>& sorted, bool descending,
+                 const TTextDBAlso* also, std::string& message) {
+    if (!also) return WriteSorted(dataFile, sorted, descending);
+    const std::string temp = TJournal::TempOf(dataFile);
+    std::vector<TJournalFile> files = {{temp, dataFile}};
+    files.insert(files.end(), also->files.begin(), also->files.end());
+    TJournal journal(TextDBJournalFile(dataFile));
+    std::string m;
+    return journal.Begin(files, m) && WriteSorted(temp, sorted, descending, false) && (!also->stage || also->stage(journal, m)) &&
+           journal.Commit(m);
+}
+
 R Update(int slot, int mode, int descending, const std::string& keyArg, const std::string& lineArg,
          const TTextDBMerge* merge, const TTextDBNewLine* makeNew, int* keyOut,
-         std::string& message) {
+         const TTextDBAlso* also, std::string& message) {
     std::string newLine = lineArg;  // a merge makes it from the stored line
     const TTextDBSlot* s = Slot(slot);
     if (!s || s->dataFile.empty()) {
@@ -236,6 +255,10 @@ R Update(int slot, int mode, int descending, const std::string& keyArg, const st
     R locked = R::Ok;
     if (!LockTextDB(slot, message, &locked)) return locked;
     hold.Held();
+    const std::string dataName = pfs::BaseName(dataFile);
+    RemoveStaleFiles(pfs::DirName(dataFile), [&](const std::string& name) { return pfs::IsTempNameOf(name, dataName); },
+                     kStaleSeconds, std::time(nullptr));
+    if (also && also->check && !also->check(message)) return R::Failed;
 
     std::string data;
     const bool exists = pfs::Exists(dataFile);
@@ -261,6 +284,14 @@ R Update(int slot, int mode, int descending, const std::string& keyArg, const st
     }
 
     if (!exists) {
+        if ((mode == kTextDBInsert || mode == kTextDBInsertOrReplace) && also) {
+            if (!ReplaceData(dataFile, {newLine}, false, also, message)) {
+                message = "Cannot Write " + dataFile;
+                return R::WriteFailed;
+            }
+            message = "新規作成 " + dataFile;
+            return R::Ok;
+        }
         if (mode == kTextDBInsert || mode == kTextDBInsertOrReplace)
             return CreateTextDB(dataFile, newLine, message) ? R::Ok : R::WriteFailed;
         message = (mode == kTextDBChange ? "変更失敗 （該当なし）: " : "削除失敗 （該当なし）: ") + key;
@@ -332,7 +363,7 @@ R Update(int slot, int mode, int descending, const std::string& keyArg, const st
         return R::NotFound;
     }
 
-    if (!WriteSorted(dataFile, sorted, descending != 0)) {
+    if (!ReplaceData(dataFile, sorted, descending != 0, also, message)) {
         message = "Cannot Write " + dataFile;
         return R::WriteFailed;
     }
@@ -373,6 +404,11 @@ std::string TextDBLockFile(const std::string& dataFile) {
     return dir + name + ".lck";
 }
 
+std::string TextDBJournalFile(const std::string& dataFile) {
+    std::string path = TextDBLockFile(dataFile);
+    return path.replace(path.size() - 4, 4, ".jnl");
+}
+
 bool InitialTextDB(int slot, int keyPos, int keyCount, const std::string& dataFile,
                    std::string& message) {
     TTextDBSlot* s = Slot(slot);
@@ -401,6 +437,14 @@ bool LockTextDB(int slot, std::string& message, TTextDBResult* result) {
         const pfs::OpenResult r = f.TryLockFile(s->lockFile);
         if (r == pfs::OpenResult::Ok) {
             gLock = std::move(f);
+            // A writer that stopped in the middle of a change of several
+            // files: its change is carried out or undone before anything else.
+            std::string note;
+            if (!RecoverJournal(TextDBJournalFile(s->dataFile), note)) {
+                UnlockTextDB(slot);
+                message = "Cannot Recover : " + note;
+                return Report(R::WriteFailed, result);
+            }
             message.clear();
             return Report(R::Ok, result);
         }
@@ -497,10 +541,11 @@ bool CreateTextDB(const std::string& dataFile, const std::string& line, std::str
 }
 
 bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
-                  const std::string& line, std::string& message, TTextDBResult* result) {
+                  const std::string& line, std::string& message, TTextDBResult* result,
+                  const TTextDBAlso* also) {
     message.clear();
     try {
-        return Report(Update(slot, mode, descending, key, line, nullptr, nullptr, nullptr, message),
+        return Report(Update(slot, mode, descending, key, line, nullptr, nullptr, nullptr, also, message),
                       result);
     } catch (const std::exception& e) {
         message = std::string("(UpdateTextDB) ") + e.what();
@@ -509,11 +554,11 @@ bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
 }
 
 bool ChangeTextDBWith(int slot, int descending, const std::string& key, const TTextDBMerge& merge,
-                      std::string& message, TTextDBResult* result) {
+                      std::string& message, TTextDBResult* result, const TTextDBAlso* also) {
     message.clear();
     try {
         return Report(Update(slot, kTextDBChange, descending, key, std::string(), &merge, nullptr,
-                             nullptr, message),
+                             nullptr, also, message),
                       result);
     } catch (const std::exception& e) {
         message = std::string("(ChangeTextDBWith) ") + e.what();
@@ -522,7 +567,7 @@ bool ChangeTextDBWith(int slot, int descending, const std::string& key, const TT
 }
 
 bool InsertTextDBNext(int slot, int descending, const TTextDBNewLine& makeLine, int& keyNumber,
-                      std::string& message, TTextDBResult* result) {
+                      std::string& message, TTextDBResult* result, const TTextDBAlso* also) {
     message.clear();
     const TTextDBSlot* s = Slot(slot);
     if (s && s->keyPos > 1) {
@@ -531,7 +576,7 @@ bool InsertTextDBNext(int slot, int descending, const TTextDBNewLine& makeLine, 
     }
     try {
         return Report(Update(slot, kTextDBInsert, descending, std::string(), std::string(), nullptr,
-                             &makeLine, &keyNumber, message),
+                             &makeLine, &keyNumber, also, message),
                       result);
     } catch (const std::exception& e) {
         message = std::string("(InsertTextDBNext) ") + e.what();

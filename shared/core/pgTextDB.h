@@ -28,6 +28,9 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "shared/core/Journal.h"
 
 // What a write or a lock attempt came to.
 enum class TTextDBResult {
@@ -61,11 +64,18 @@ bool InitialTextDB(int slot, int keyPos, int keyCount, const std::string& dataFi
 // The lock file of a data file (see above).
 std::string TextDBLockFile(const std::string& dataFile);
 
+// The journal of a change of several files under a data file's lock
+// (Journal.h): the lock file's name with ".jnl" in place of ".lck".
+std::string TextDBJournalFile(const std::string& dataFile);
+
 // ---- Lock ------------------------------------------------------------------------
 
-// Takes the slot's lock: up to 40 attempts (SetTextDBLockRetry); after an
-// attempt that finds the lock held it waits 500 ms, after one that cannot make
-// the lock file it tries again at once. False when all attempts failed, with
+// Takes the slot's lock: up to 4000 attempts (SetTextDBLockRetry); after an
+// attempt that finds the lock held it waits 5 ms (about 20 s in all), after
+// one that cannot make the lock file it tries again at once. Once the lock is
+// held, a journal that a stopped writer left under it (TextDBJournalFile) is
+// carried out or undone (RecoverJournal); when that fails the lock is let go
+// with "Cannot Recover : " + why (WriteFailed). False when all attempts failed, with
 // message "サーバー Ｂｕｓｙ Ｔｒｙ Ａｇａｉｎ " (held all the time; Busy) or
 // "Cannot Open LockFile : " + the lock file (it could not be made at least
 // once; WriteFailed); a slot not set up gives "Cannot Open LockFile : "
@@ -113,6 +123,20 @@ bool GetNextKeyTextDB(int slot, int group, const std::string& dispOrder, int& ke
 // dataFile and false. Takes no lock.
 bool CreateTextDB(const std::string& dataFile, const std::string& line, std::string& message);
 
+// Other files that a write changes in the same step as the data file (a
+// record of what was written, kept beside it). Under the write's hold of the
+// lock, `check` runs before the data file is read (false: nothing is
+// written, its message, Failed); once the new data file is made, the change
+// goes through the slot's journal (Journal.h, TextDBJournalFile): `files`
+// are named in it beside the data file's temporary file, `stage` writes
+// their temporary files, and the data file and they replace the old ones
+// together.
+struct TTextDBAlso {
+    std::function<bool(std::string& message)> check;
+    std::vector<TJournalFile> files;
+    std::function<bool(TJournal& journal, std::string& message)> stage;
+};
+
 // Update modes.
 enum { kTextDBInsert = 0, kTextDBChange = 1, kTextDBDelete = 2, kTextDBInsertOrReplace = 3 };
 
@@ -135,10 +159,13 @@ enum { kTextDBInsert = 0, kTextDBChange = 1, kTextDBDelete = 2, kTextDBInsertOrR
 //   "Cannot Write " + dataFile         WriteFailed
 //   "(UpdateTextDB) Cannot Read : " + dataFile, a bad mode   Failed
 //   and the messages and codes of LockTextDB.
-// Blank lines (only blanks and control characters) are dropped. The lock is
-// released on every path.
+// Blank lines (only blanks and control characters) are dropped. Holding the
+// lock, the writer first removes the data file's own temporary files older
+// than kStaleSeconds (left by writers that stopped). The lock is released on
+// every path.
 bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
-                  const std::string& line, std::string& message, TTextDBResult* result = nullptr);
+                  const std::string& line, std::string& message, TTextDBResult* result = nullptr,
+                  const TTextDBAlso* also = nullptr);
 
 // Makes a changed record from the stored one: `stored` is the line as the
 // data file holds it; `line` receives the new line. False, with a message,
@@ -156,7 +183,8 @@ using TTextDBMerge =
 // (NotFound), and `merge` is not called. `merge` returning false: its
 // message (Failed), the file as it was. The lock is released on every path.
 bool ChangeTextDBWith(int slot, int descending, const std::string& key, const TTextDBMerge& merge,
-                      std::string& message, TTextDBResult* result = nullptr);
+                      std::string& message, TTextDBResult* result = nullptr,
+                      const TTextDBAlso* also = nullptr);
 
 // Makes a new record's line for the key number chosen for it: `line`
 // receives the whole line, its first field the record key. False, with a
@@ -175,7 +203,8 @@ using TTextDBNewLine =
 // Key Position : " + the position, Failed). The lock is released on every
 // path.
 bool InsertTextDBNext(int slot, int descending, const TTextDBNewLine& makeLine, int& keyNumber,
-                      std::string& message, TTextDBResult* result = nullptr);
+                      std::string& message, TTextDBResult* result = nullptr,
+                      const TTextDBAlso* also = nullptr);
 
 // Runs `work` under one hold of the slot's lock, taken as LockTextDB takes it
 // and released on every path, for a writer that reads and rewrites files of
@@ -195,7 +224,7 @@ bool HoldTextDBLock(int slot, const std::function<bool(std::string& message)>& w
 void SetTextDBFileOrder(int order);
 int TextDBFileOrder();
 
-// Lock attempts and the wait after a busy attempt (40 and 500 ms unless set).
+// Lock attempts and the wait after a busy attempt (4000 and 5 ms unless set).
 void SetTextDBLockRetry(int attempts, std::chrono::milliseconds delay);
 void GetTextDBLockRetry(int& attempts, std::chrono::milliseconds& delay);
 

@@ -1,0 +1,174 @@
+#include "shared/core/Journal.h"
+
+#include "platform/fs/Fs.h"
+
+namespace {
+
+const char* const kCommit = "commit";
+
+std::function<void(const std::string&)> gStop;
+
+void Stop(const std::string& point) {
+    if (gStop) gStop(point);
+}
+
+// The journal's lines, without their ends; `complete` when the last one is
+// the commit mark with its line end.
+bool ReadJournal(const std::string& path, std::vector<TJournalFile>& files, bool& complete,
+                 std::string& message) {
+    files.clear();
+    complete = false;
+    std::string data, err;
+    if (!pfs::ReadFile(path, data, &err)) {
+        message = "journal cannot be read: " + err;
+        return false;
+    }
+    std::size_t start = 0;
+    while (start < data.size()) {
+        const std::size_t end = data.find('\n', start);
+        if (end == std::string::npos) break;  // a line cut short: not complete
+        std::string line = data.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == kCommit) {
+            complete = start == data.size();
+            break;
+        }
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0) continue;
+        files.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return true;
+}
+
+bool Remove(const std::string& path, std::string& message) {
+    std::string err;
+    if (!pfs::Exists(path) || pfs::RemoveFile(path, &err)) return true;
+    message = err;
+    return false;
+}
+
+// Flushes a written file to the disk.
+void SyncFile(const std::string& path) {
+    pfs::File f;
+    if (f.Open(path, pfs::OpenMode::Read) == pfs::OpenResult::Ok) f.Sync();
+}
+
+// The renames still to do, the scratch files removed, the journal removed.
+bool Complete(const std::string& path, const std::vector<TJournalFile>& files, std::string& message) {
+    std::string err;
+    for (const TJournalFile& f : files) {
+        if (f.target.empty() || !pfs::Exists(f.temp)) continue;  // renamed before
+        if (!pfs::Rename(f.temp, f.target, &err)) {
+            message = "journal: " + err;
+            return false;
+        }
+        Stop("renamed");
+    }
+    for (const TJournalFile& f : files)
+        if (f.target.empty() && !Remove(f.temp, message)) return false;
+    Stop("done");
+    return Remove(path, message);
+}
+
+bool Undo(const std::string& path, const std::vector<TJournalFile>& files, std::string& message) {
+    for (const TJournalFile& f : files)
+        if (!Remove(f.temp, message)) return false;
+    return Remove(path, message);
+}
+
+}  // namespace
+
+TJournal::TJournal(std::string path) : path_(std::move(path)) {}
+
+TJournal::~TJournal() { Abort(); }
+
+std::string TJournal::TempOf(const std::string& target) {
+    const std::string dir = pfs::DirName(target);
+    return pfs::Join(dir, "." + pfs::BaseName(target) + ".new");
+}
+
+bool TJournal::Begin(const std::vector<TJournalFile>& files, std::string& message) {
+    Abort();
+    std::string text, err;
+    for (const TJournalFile& f : files) text += f.temp + "\t" + f.target + "\r\n";
+    // Not flushed to the disk: a journal lost with the system leaves only
+    // temporary files, which the next change writes anew. The temporary
+    // files are flushed once, by Commit, before the commit line.
+    pfs::AtomicWriter w(false);
+    if (!w.Open(path_, &err) || !w.Write(text) || !w.Commit(&err)) {
+        message = "journal cannot be written: " + err;
+        return false;
+    }
+    files_ = files;
+    begun_ = true;
+    Stop("begun");
+    return true;
+}
+
+bool TJournal::Stage(const std::string& temp, const std::string& data, std::string& message) {
+    std::string err;
+    pfs::AtomicWriter w(false);
+    if (!w.Open(temp, &err) || !w.Write(data) || !w.Commit(&err)) {
+        message = "cannot write " + temp + ": " + err;
+        return false;
+    }
+    Stop("staged");
+    return true;
+}
+
+bool TJournal::Commit(std::string& message) {
+    if (!begun_) {
+        message = "journal not begun";
+        return false;
+    }
+    for (const TJournalFile& f : files_) {
+        if (f.target.empty()) continue;
+        if (!pfs::IsFile(f.temp)) {
+            message = "missing " + f.temp;
+            Abort();
+            return false;
+        }
+        SyncFile(f.temp);
+    }
+    pfs::File j;
+    std::string err;
+    const std::string mark = std::string(kCommit) + "\r\n";
+    if (j.Open(path_, pfs::OpenMode::Append, &err) != pfs::OpenResult::Ok || !j.Write(mark) || !j.Sync()) {
+        message = "journal cannot be marked: " + err;
+        j.Close();
+        Abort();
+        return false;
+    }
+    j.Close();
+    Stop("committed");
+    begun_ = false;  // from here on the journal stays until it is carried out
+    message.clear();
+    Complete(path_, files_, message);
+    return true;
+}
+
+void TJournal::Abort() {
+    if (!begun_) return;
+    begun_ = false;
+    std::string message;
+    Undo(path_, files_, message);
+}
+
+bool RecoverJournal(const std::string& path, std::string& note) {
+    note.clear();
+    if (!pfs::Exists(path)) return true;
+    std::vector<TJournalFile> files;
+    bool complete = false;
+    if (!ReadJournal(path, files, complete, note)) return false;
+    if (complete) {
+        if (!Complete(path, files, note)) return false;
+        note = "completed the interrupted change of " + path;
+    } else {
+        if (!Undo(path, files, note)) return false;
+        note = "undid the interrupted change of " + path;
+    }
+    return true;
+}
+
+void SetJournalStopHook(std::function<void(const std::string& point)> hook) { gStop = std::move(hook); }

@@ -391,6 +391,11 @@ TEST_F(Merrow, DatabaseConnectionAtStartTableBoxAndHiddenColumns) {
     EXPECT_EQ("データベース　リフレッシュ完了", c->PanelText(3));
     c->findChild<QAction*>("MenuSetsuzoku")->trigger();
     EXPECT_EQ(notebook->indexOf(Find<QWidget>(c, "PageSetup")), notebook->currentIndex());
+    // "ﾃﾞｰﾀﾍﾞｰｽ名" starts in the database file's folder.
+    dialogs.PathNext(tmp / "db/other.gdb");
+    Find<QPushButton>(c, "BtDBName")->click();
+    EXPECT_EQ(tmp / "db", dialogs.LastDir());
+    EXPECT_EQ(ToQt(tmp / "db/other.gdb"), Find<QLineEdit>(c, "EditDBFile")->text());
 
     // A connect the engine refuses (the embedded engine takes any password,
     // so a server nobody listens on stands for a wrong one).

@@ -61,6 +61,30 @@ protected:
         for (const char* f : {"DB/Order.clt", "Data/Order.dat", "Entry/Order.ent"})
             kel::WriteBytes(root + "/User/Guest/" + f, kel::ReadBytes(kDemoGuest + "/" + f));
     }
+    // The layout "Shop" of the user u1 on the table T_ORDER (the key and two
+    // text fields, the third hidden in the grids) of an embedded database
+    // tmp/db/order.gdb holding the one row `row`; the register, change and
+    // delete actions are on.
+    void ShopOnDatabase(const std::string& row) {
+        const std::string db = tmp / "db/order.gdb";
+        pfs::MakeDirs(tmp / "db");
+        std::string err;
+        ASSERT_TRUE(fb::CreateDatabase(db, "SYSDBA", "", err)) << err;
+        fb::Database d;
+        ASSERT_TRUE(d.Connect(db, "SYSDBA", "masterkey", err)) << err;
+        ASSERT_TRUE(d.ExecSQL("create table T_ORDER (FLD_KEY integer not null primary key, "
+                              "FLD_001 varchar(30), FLD_002 varchar(30))", err) && d.Commit(err)) << err;
+        ASSERT_TRUE(d.ExecSQL("insert into T_ORDER values (" + row + ")", err) && d.Commit(err)) << err;
+        kel::WriteBytes(root + "/User/u1/DB/Shop.clt",
+                        "DBTYPE\t1\t\t" + db + "\tT_ORDER\tSYSDBA\t\t\r\n"
+                        "Control\tSubmit\t\t\t\t1\t\r\nControl\tSubmit\t\t\t\t18\t\r\nControl\tSubmit\t\t\t\t8\t\r\n"
+                        "Control\tText\t1\t\t\t0\t%key\r\n"
+                        "Text\t0\t2\t10\t10\t20\t100\t\t%FLD_001\t0\t\t\t\r\n"
+                        "Text\t1\t3\t10\t40\t20\t100\t\t%FLD_002\t0\t\t\t\r\n"
+                        "disp\t1\tkey\tkey\t\t\t30\tNo\t\t\r\n"
+                        "disp\t2\tn\tn\t\t\t60\tName\t\t\r\n"
+                        "disp\t3\tm\tm\t\t\t60\tMemo\t\t\r\nNOLIST\t3\r\n");
+    }
     TFormClient* Start(const std::vector<std::string>& args) {
         TFormClient* c = StartMerrow(home, args);
         QCoreApplication::processEvents();
@@ -278,26 +302,7 @@ TEST_F(Merrow, TextSourceRegisterChangeDelete) {
 }
 
 TEST_F(Merrow, DatabaseSourceRegisterChangeDelete) {
-    const std::string db = tmp / "db/order.gdb";
-    pfs::MakeDirs(tmp / "db");
-    std::string err;
-    ASSERT_TRUE(fb::CreateDatabase(db, "SYSDBA", "", err)) << err;
-    {
-        fb::Database d;
-        ASSERT_TRUE(d.Connect(db, "SYSDBA", "masterkey", err)) << err;
-        ASSERT_TRUE(d.ExecSQL("create table T_ORDER (FLD_KEY integer not null primary key, "
-                              "FLD_001 varchar(30), FLD_002 varchar(30))", err) && d.Commit(err)) << err;
-        ASSERT_TRUE(d.ExecSQL("insert into T_ORDER values (1, 'One', null)", err) && d.Commit(err)) << err;
-    }
-    kel::WriteBytes(root + "/User/u1/DB/Shop.clt",
-                    "DBTYPE\t1\t\t" + db + "\tT_ORDER\tSYSDBA\t\t\r\n"
-                    "Control\tSubmit\t\t\t\t1\t\r\nControl\tSubmit\t\t\t\t18\t\r\nControl\tSubmit\t\t\t\t8\t\r\n"
-                    "Control\tText\t1\t\t\t0\t%key\r\n"
-                    "Text\t0\t2\t10\t10\t20\t100\t\t%FLD_001\t0\t\t\t\r\n"
-                    "Text\t1\t3\t10\t40\t20\t100\t\t%FLD_002\t0\t\t\t\r\n"
-                    "disp\t1\tkey\tkey\t\t\t30\tNo\t\t\r\n"
-                    "disp\t2\tn\tn\t\t\t60\tName\t\t\r\n"
-                    "disp\t3\tm\tm\t\t\t60\tMemo\t\t\r\nNOLIST\t3\r\n");
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("1, 'One', null"));
     TFormClient* c = Start({"u1", "Shop"});
     Click(c, "BtConnect");
     ASSERT_EQ("ＤＢオープン完了", c->PanelText(3));
@@ -342,25 +347,7 @@ TEST_F(Merrow, DatabaseSourceRegisterChangeDelete) {
 // start, a failed connect, the table box, the refresh, and hidden grid
 // columns that a mouse move over the grid makes 0 wide again.
 TEST_F(Merrow, DatabaseConnectionAtStartTableBoxAndHiddenColumns) {
-    const std::string db = tmp / "db/order.gdb";
-    pfs::MakeDirs(tmp / "db");
-    std::string err;
-    ASSERT_TRUE(fb::CreateDatabase(db, "SYSDBA", "", err)) << err;
-    {
-        fb::Database d;
-        ASSERT_TRUE(d.Connect(db, "SYSDBA", "masterkey", err)) << err;
-        ASSERT_TRUE(d.ExecSQL("create table T_ORDER (FLD_KEY integer not null primary key, "
-                              "FLD_001 varchar(30), FLD_002 varchar(30))", err) && d.Commit(err)) << err;
-        ASSERT_TRUE(d.ExecSQL("insert into T_ORDER values (7, 'Seven', 'x')", err) && d.Commit(err)) << err;
-    }
-    kel::WriteBytes(root + "/User/u1/DB/Shop.clt",
-                    "DBTYPE\t1\t\t" + db + "\tT_ORDER\tSYSDBA\t\t\r\n"
-                    "Control\tText\t1\t\t\t0\t%key\r\n"
-                    "Text\t0\t2\t10\t10\t20\t100\t\t%FLD_001\t0\t\t\t\r\n"
-                    "Text\t1\t3\t10\t40\t20\t100\t\t%FLD_002\t0\t\t\t\r\n"
-                    "disp\t1\tkey\tkey\t\t\t30\tNo\t\t\r\n"
-                    "disp\t2\tn\tn\t\t\t60\tName\t\t\r\n"
-                    "disp\t3\tm\tm\t\t\t60\tMemo\t\t\r\nNOLIST\t3\r\n");
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("7, 'Seven', 'x'"));
     TFormClient* c = Start({"u1", "Shop"});
     EXPECT_TRUE(dialogs.Unexpected().empty());
     auto* connect = Find<QToolButton>(c, "BtConnect");

@@ -241,8 +241,7 @@ bool TDBRecords::HenkouDB(const std::string& currentKey, TRecordScreen& screen, 
     if (!CheckNames(message) || !OpenTable(message)) return false;
     fb::Table& t = dm_.TblDB;
     std::string err;
-    bool found = false;
-    if (!t.Locate(KeyField(), currentKey, found, err) || !found) {
+    if (!dm_.LocateRecord(t, KeyField(), currentKey)) {
         message = " レコードが見つかりません " + currentKey;
         return false;
     }
@@ -363,8 +362,7 @@ bool TDBRecords::SakujoDB(const std::string& currentKey, TRecordScreen& screen, 
     if (!CheckNames(message) || !OpenTable(message)) return false;
     fb::Table& t = dm_.TblDB;
     std::string err;
-    bool found = false;
-    if (currentKey.empty() || !t.Locate(KeyField(), currentKey, found, err) || !found) {
+    if (currentKey.empty() || !dm_.LocateRecord(t, KeyField(), currentKey)) {
         message = "削除該当無し :" + currentKey;
         return false;
     }

@@ -200,6 +200,23 @@ void TFormClient::BuildMenus() {
     list->setObjectName("MenuList");
     connect(list, &QAction::triggered, this, [this] { notebook_->setCurrentIndex(0); });
 
+    QMenu* db = menuBar()->addMenu(ToQt("データベース(&B)"));
+    db->setObjectName("MenuDB");
+    const auto dbItem = [this, db](const char* name, const char* caption, auto f) {
+        QAction* a = db->addAction(ToQt(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, f);
+    };
+    dbItem("MenuConnect", "データベース接続(&N)", [this] { BtConnectClick(); });
+    dbItem("MenuKaijo", "データベース解除(&R)", [this] { BtKaijoClick(); });
+    db->addSeparator();
+    dbItem("MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
+    dbItem("MenuSetsuzoku", "データベース接続条件(&D)", [this] {
+        notebook_->setCurrentIndex(2);
+        btConnect_->setEnabled(true);
+    });
+    dbItem("MenuRefresh", "リフレッシュ(&R)", [this] { MenuRefreshClick(); });
+
     QMenu* tool = menuBar()->addMenu(ToQt("ツール(&T)"));
     tool->setObjectName("MenuTool");
     QAction* settei = tool->addAction(ToQt("設定(&S)"));
@@ -439,7 +456,12 @@ void TFormClient::BuildControls() {
     auto* fileRow = new QHBoxLayout;
     editDBFile_ = Edit(setup, "EditDBFile");
     fileRow->addWidget(editDBFile_);
-    Button(setup, fileRow, "BtDBName", "ﾃﾞｰﾀﾍﾞｰｽ名")->setEnabled(false);  // comes with the connection
+    QPushButton* dbName = Button(setup, fileRow, "BtDBName", "ﾃﾞｰﾀﾍﾞｰｽ名");
+    connect(dbName, &QPushButton::clicked, this, [this] {
+        std::string path;
+        const std::string dir = pfs::DirName(FromQt(editDBFile_->text()));
+        if (Dialogs().OpenFileName("ﾃﾞｰﾀﾍﾞｰｽ名", dir, "DB (*.GDB *.gdb)", path)) editDBFile_->setText(ToQt(path));
+    });
     sf->addRow(ToQt("データベース"), fileRow);
     editDBUser_ = Edit(setup, "EditDBUser");
     editDBUser_->setText("SYSDBA");
@@ -460,8 +482,13 @@ void TFormClient::BuildControls() {
     connect(editServer_, &QLineEdit::textChanged, this, [this](const QString& t) { SetPanel(0, FromQt(t)); });
     connect(editDBFile_, &QLineEdit::textChanged, this,
             [this](const QString& t) { SetPanel(1, pfs::BaseName(FromQt(t))); });
-    Button(group, gl, "BtOpenTable", "OPEN");
-    Button(group, gl, "BtCloseTable", "CLOSE");
+    QPushButton* openTable = Button(group, gl, "BtOpenTable", "OPEN");
+    QPushButton* closeTable = Button(group, gl, "BtCloseTable", "CLOSE");
+    connect(openTable, &QPushButton::clicked, this, [this] { BtOpenTableClick(); });
+    connect(closeTable, &QPushButton::clicked, this, [this] {
+        gDM->TblDB.Close();
+        SetPanel(3, "CLOSE");
+    });
     group->hide();
     groupTable_ = group;
     sf->addRow(group);
@@ -471,6 +498,12 @@ void TFormClient::BuildControls() {
     modelT_ = new TDBGridModel(gridT_);
     gridT_->SetModel(modelT_);
     notebook_->addWidget(gridT_);
+    for (TDBGrid* g : {gridQ_, gridT_}) {
+        g->viewport()->setMouseTracking(true);
+        g->viewport()->installEventFilter(this);
+        g->horizontalHeader()->setMouseTracking(true);
+        g->horizontalHeader()->installEventFilter(this);
+    }
     connect(gridT_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (!i.isValid() || !dbRec_) return;
@@ -987,6 +1020,40 @@ void TFormClient::BtKaijoClick() {
     SetPanel(3, "データベース解除完了");
 }
 
+bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseMove) {
+        for (TDBGrid* g : {gridQ_, gridT_}) {
+            if (watched != g->viewport() && watched != g->horizontalHeader()) continue;
+            for (int c = 0; c < g->Model()->columnCount(); ++c)
+                if (g->Model()->ColumnWidth(c) == 0 && g->columnWidth(c) != 0) g->setColumnWidth(c, 0);
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TFormClient::BtOpenTableClick() {
+    std::string err;
+    gDM->TblDB.SetTableName(FromQt(comboTable_->currentText()));
+    if (!gDM->TblDB.Active() && !gDM->TblDB.Open(err)) {
+        WriteLog(err);
+        SetPanel(3, "オープン失敗");
+        return;
+    }
+    SetPanel(3, "オープンＯＫ");
+    SetGridColumns(modelT_, gridT_);
+    notebook_->setCurrentIndex(3);
+}
+
+void TFormClient::MenuRefreshClick() {
+    std::string message;
+    if (dbRec_ && !dbRec_->Commit(message)) {
+        WriteLog(gDM->ErrorText);
+        SetPanel(3, message);
+        return;
+    }
+    SetPanel(3, "データベース　リフレッシュ完了");
+}
+
 void TFormClient::MenuZenkenClick() {
     if (!dbRec_) return;
     dbRec_->Table = FromQt(comboTable_->currentText());
@@ -1012,8 +1079,24 @@ bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
         SetButtonEnabled(false);
         if (!ReadClient(message)) return false;
     }
-    if (def_.source.choice == 0) BtAllDispClick();
+    if (def_.source.choice != 0 && !btConnect_->isChecked()) {
+        BtConnectClick();
+        if (!btConnect_->isChecked()) {
+            WriteLog("error(BtConnectClick)");
+            message = PanelText(3);
+            return false;
+        }
+    }
+    BtAllDispClick();
     return true;
+}
+
+void TFormClient::AutoConnect() {
+    std::string message;
+    if (!GoExecClient(false, message)) return;
+    const std::string key = QueryCurrentKey();
+    if (!key.empty()) dbRec_->ShowDisplay(key, panel_);
+    SetPanel(2, FromQt(comboTable_->currentText()));
 }
 
 void TFormClient::BtExecClick() {
@@ -1065,7 +1148,10 @@ void TFormClient::FormShow() {
     if (!ok) return;
     if (def_.source.choice != 0 && editDBFile_->text().isEmpty()) return;
     notebook_->setCurrentIndex(2);
-    if (gFormSettei && gFormSettei->Model().CheckAuto && def_.source.choice == 0) {
+    if (!gFormSettei || !gFormSettei->Model().CheckAuto) return;
+    if (def_.source.choice != 0) {
+        AutoConnect();
+    } else {
         BtAllDispClick();
         pageCon_->setCurrentIndex(3);
     }
@@ -1093,6 +1179,7 @@ void TFormClient::FormClose() {
         Settings.Write(r, messages);
     }
     for (const std::string& m : messages) WriteLog(m);
+    if (btConnect_->isChecked()) BtKaijoClick();
     panel_.Free();
 }
 

@@ -78,6 +78,10 @@ public:
     void BtDBKensakuClick();
     void BtYobidashiClick();
     void MenuZenkenClick();
+    // The table box's "OPEN": the module's first table on the chosen table.
+    void BtOpenTableClick();
+    // "リフレッシュ(&R)": commits the first table's changes.
+    void MenuRefreshClick();
     TDBRecords* DBRecords() { return dbRec_.get(); }
     TCltPanel& Screen() { return panel_; }
     // Panel i (0..3) of the status bar.
@@ -87,6 +91,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // A mouse move over a grid makes its hidden columns 0 wide again.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void BuildMenus();
@@ -100,6 +106,9 @@ private:
     bool DBKensaku(int mode, std::string& message);
     void ShowQueryGrid();
     void SetGridColumns(TDBGridModel* model, TDBGrid* grid);
+    // The first display's database step: the execute step without reading
+    // the layout, then the query's current row in the input panel.
+    void AutoConnect();
     std::string QueryCurrentKey() const;
     void ListSelected();
     void ListHeaderClicked(int column);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,16 +17,26 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+#include <chrono>
+#include <thread>
 
 #include "client/FeClient.h"
 #include "client/FeSettei.h"
+#include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/db/form/DBGrid.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "shared/testing/FreePort.h"
+#include "shared/testing/PeerProcess.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
@@ -49,6 +60,30 @@ protected:
     void CopyGuest() {
         for (const char* f : {"DB/Order.clt", "Data/Order.dat", "Entry/Order.ent"})
             kel::WriteBytes(root + "/User/Guest/" + f, kel::ReadBytes(kDemoGuest + "/" + f));
+    }
+    // The layout "Shop" of the user u1 on the table T_ORDER (the key and two
+    // text fields, the third hidden in the grids) of an embedded database
+    // tmp/db/order.gdb holding the one row `row`; the register, change and
+    // delete actions are on.
+    void ShopOnDatabase(const std::string& row) {
+        const std::string db = tmp / "db/order.gdb";
+        pfs::MakeDirs(tmp / "db");
+        std::string err;
+        ASSERT_TRUE(fb::CreateDatabase(db, "SYSDBA", "", err)) << err;
+        fb::Database d;
+        ASSERT_TRUE(d.Connect(db, "SYSDBA", "masterkey", err)) << err;
+        ASSERT_TRUE(d.ExecSQL("create table T_ORDER (FLD_KEY integer not null primary key, "
+                              "FLD_001 varchar(30), FLD_002 varchar(30))", err) && d.Commit(err)) << err;
+        ASSERT_TRUE(d.ExecSQL("insert into T_ORDER values (" + row + ")", err) && d.Commit(err)) << err;
+        kel::WriteBytes(root + "/User/u1/DB/Shop.clt",
+                        "DBTYPE\t1\t\t" + db + "\tT_ORDER\tSYSDBA\t\t\r\n"
+                        "Control\tSubmit\t\t\t\t1\t\r\nControl\tSubmit\t\t\t\t18\t\r\nControl\tSubmit\t\t\t\t8\t\r\n"
+                        "Control\tText\t1\t\t\t0\t%key\r\n"
+                        "Text\t0\t2\t10\t10\t20\t100\t\t%FLD_001\t0\t\t\t\r\n"
+                        "Text\t1\t3\t10\t40\t20\t100\t\t%FLD_002\t0\t\t\t\r\n"
+                        "disp\t1\tkey\tkey\t\t\t30\tNo\t\t\r\n"
+                        "disp\t2\tn\tn\t\t\t60\tName\t\t\r\n"
+                        "disp\t3\tm\tm\t\t\t60\tMemo\t\t\r\nNOLIST\t3\r\n");
     }
     TFormClient* Start(const std::vector<std::string>& args) {
         TFormClient* c = StartMerrow(home, args);
@@ -267,26 +302,7 @@ TEST_F(Merrow, TextSourceRegisterChangeDelete) {
 }
 
 TEST_F(Merrow, DatabaseSourceRegisterChangeDelete) {
-    const std::string db = tmp / "db/order.gdb";
-    pfs::MakeDirs(tmp / "db");
-    std::string err;
-    ASSERT_TRUE(fb::CreateDatabase(db, "SYSDBA", "", err)) << err;
-    {
-        fb::Database d;
-        ASSERT_TRUE(d.Connect(db, "SYSDBA", "masterkey", err)) << err;
-        ASSERT_TRUE(d.ExecSQL("create table T_ORDER (FLD_KEY integer not null primary key, "
-                              "FLD_001 varchar(30), FLD_002 varchar(30))", err) && d.Commit(err)) << err;
-        ASSERT_TRUE(d.ExecSQL("insert into T_ORDER values (1, 'One', null)", err) && d.Commit(err)) << err;
-    }
-    kel::WriteBytes(root + "/User/u1/DB/Shop.clt",
-                    "DBTYPE\t1\t\t" + db + "\tT_ORDER\tSYSDBA\t\t\r\n"
-                    "Control\tSubmit\t\t\t\t1\t\r\nControl\tSubmit\t\t\t\t18\t\r\nControl\tSubmit\t\t\t\t8\t\r\n"
-                    "Control\tText\t1\t\t\t0\t%key\r\n"
-                    "Text\t0\t2\t10\t10\t20\t100\t\t%FLD_001\t0\t\t\t\r\n"
-                    "Text\t1\t3\t10\t40\t20\t100\t\t%FLD_002\t0\t\t\t\r\n"
-                    "disp\t1\tkey\tkey\t\t\t30\tNo\t\t\r\n"
-                    "disp\t2\tn\tn\t\t\t60\tName\t\t\r\n"
-                    "disp\t3\tm\tm\t\t\t60\tMemo\t\t\r\nNOLIST\t3\r\n");
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("1, 'One', null"));
     TFormClient* c = Start({"u1", "Shop"});
     Click(c, "BtConnect");
     ASSERT_EQ("ＤＢオープン完了", c->PanelText(3));
@@ -325,6 +341,181 @@ TEST_F(Merrow, DatabaseSourceRegisterChangeDelete) {
     EXPECT_EQ("1", grid->model()->index(0, 0).data().toString());
     Click(c, "BtKaijo");
     EXPECT_EQ("データベース解除完了", c->PanelText(3));
+}
+
+// The database source's connection: at the first display with the automatic
+// start, a failed connect, the table box, the refresh, and hidden grid
+// columns that a mouse move over the grid makes 0 wide again.
+TEST_F(Merrow, DatabaseConnectionAtStartTableBoxAndHiddenColumns) {
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("7, 'Seven', 'x'"));
+    TFormClient* c = Start({"u1", "Shop"});
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+    auto* connect = Find<QToolButton>(c, "BtConnect");
+    auto* kaijo = Find<QToolButton>(c, "BtKaijo");
+    auto* grid = Find<TDBGrid>(c, "DBGridQ");
+    auto* notebook = Find<QStackedWidget>(c, "Notebook");
+    // Connected at the first display: all rows, the first one on the screen.
+    EXPECT_TRUE(connect->isChecked());
+    EXPECT_EQ(notebook->indexOf(grid), notebook->currentIndex());
+    ASSERT_EQ(1, grid->model()->rowCount());
+    EXPECT_EQ("Seven", LineEdit(c, 2)->text());
+    EXPECT_EQ("T_ORDER", c->PanelText(2));
+
+    // A hidden column dragged wider is 0 wide again once the mouse moves.
+    grid->setColumnWidth(2, 50);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &move);
+    EXPECT_EQ(0, grid->columnWidth(2));
+    EXPECT_NE(0, grid->columnWidth(1));
+
+    // The table box: OPEN shows the table grid, CLOSE closes the table.
+    Find<QPushButton>(c, "BtOpenTable")->click();
+    EXPECT_EQ("オープンＯＫ", c->PanelText(3));
+    EXPECT_EQ(notebook->indexOf(Find<TDBGrid>(c, "DBGridT")), notebook->currentIndex());
+    Find<QPushButton>(c, "BtCloseTable")->click();
+    EXPECT_EQ("CLOSE", c->PanelText(3));
+    c->findChild<QAction*>("MenuRefresh")->trigger();
+    EXPECT_EQ("データベース　リフレッシュ完了", c->PanelText(3));
+    c->findChild<QAction*>("MenuSetsuzoku")->trigger();
+    EXPECT_EQ(notebook->indexOf(Find<QWidget>(c, "PageSetup")), notebook->currentIndex());
+    // "ﾃﾞｰﾀﾍﾞｰｽ名" starts in the database file's folder.
+    dialogs.PathNext(tmp / "db/other.gdb");
+    Find<QPushButton>(c, "BtDBName")->click();
+    EXPECT_EQ(tmp / "db", dialogs.LastDir());
+    EXPECT_EQ(ToQt(tmp / "db/other.gdb"), Find<QLineEdit>(c, "EditDBFile")->text());
+
+    // A connect the engine refuses (the embedded engine takes any password,
+    // so a server nobody listens on stands for a wrong one).
+    c->BtKaijoClick();
+    Find<QLineEdit>(c, "EditServer")->setText(ToQt("127.0.0.1/" + std::to_string(kel::FreeLoopbackPort())));
+    Find<QLineEdit>(c, "EditDBPass")->setText("wrong");
+    connect->click();
+    EXPECT_EQ("ＤＢオープン失敗", c->PanelText(3));
+    EXPECT_FALSE(connect->isChecked());
+    EXPECT_TRUE(kaijo->isChecked());
+    EXPECT_TRUE(Find<QWidget>(c, "GroupTable")->isHidden());
+    EXPECT_EQ(std::string::npos, FromQt(EnsureFormMemo()->MemoLog()->toPlainText()).find("wrong"))
+        << "the password is not logged";
+}
+
+// Something listens on the loopback port.
+bool Listening(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (fd >= 0) close(fd);
+    return ok;
+}
+
+// End to end on a site made by make-site, whose copy of the sample entry also
+// holds a check box and a picture item: Chromium registers a record through
+// lighttpd and Mordaunt, the record client lists it with every value in its
+// own control, a change made there is what Mordaunt (CGI mode) shows next.
+// Skips only when chromium (or node) is not installed.
+TEST_F(Merrow, BrowserRegistersMerrowListsAndChangesMordauntShows) {
+    if (!pfs::IsFile("/usr/bin/chromium") || std::string(KEL_NODE).empty())
+        GTEST_SKIP() << "Debian chromium or node is not installed (scripts/deps installs them)";
+    std::string err;
+    int code = -1;
+    pproc::Process make;
+    ASSERT_TRUE(pproc::Spawn({"/bin/bash", KEL_MAKE_SITE, root, KEL_BINDIR}, {}, &make, &err)) << err;
+    ASSERT_TRUE(make.Wait(120000, code));
+    ASSERT_EQ(0, code);
+    for (const char* f : {"Entry/Order.ent", "Entry/Order.ess", "Entry/Order.ext", "DB/Order.clt"}) {
+        const std::string name = pfs::BaseName(f);
+        kel::WriteBytes(root + "/User/Guest/" + f, kel::ReadBytes(KEL_TESTDATA "/browser/" + name));
+    }
+
+    // lighttpd on a free loopback port.
+    pproc::Process server;
+    int port = 0;
+    for (int attempt = 0; attempt < 3 && !server.Valid(); ++attempt) {
+        port = kel::FreeLoopbackPort();
+        pproc::SpawnOptions conf;
+        conf.stdoutFile = home + "/lighttpd.conf";
+        pproc::Process p;
+        ASSERT_TRUE(pproc::Spawn({KEL_SOURCE_DIR "/server/front/site/lighttpd-conf", root, std::to_string(port)},
+                                 conf, &p, &err)) << err;
+        ASSERT_TRUE(p.Wait(30000, code) && code == 0);
+        pproc::SpawnOptions quiet;
+        quiet.nullInput = true;
+        ASSERT_TRUE(pproc::Spawn({"lighttpd", "-D", "-f", home + "/lighttpd.conf"}, quiet, &server, &err)) << err;
+        bool up = false;
+        for (int i = 0; i < 200 && !up && !server.TryWait(code); ++i) {
+            up = Listening(port);
+            if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!up) kel::StopPeer(server), server = pproc::Process();
+    }
+    ASSERT_TRUE(server.Valid()) << "lighttpd did not start";
+    struct Stop {
+        pproc::Process& p;
+        ~Stop() { kel::StopPeer(p); }
+    } stop{server};
+
+    // The visitor registers row 0001's edited values as a new record.
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/bn/Mordaunt.exe?Parm=Guest!Order";
+    const std::string fields = "{\"REC:4-0001\": \"鈴木一郎\", \"REC:5-0001\": \"ぶどう\", "
+                               "\"REC:6-0001\": \"12\", \"REC:7-0001\": \"250\", "
+                               "\"REC:9-0001\": \"玄関前に\\n置いてください\", \"REC:14-0001\": true}";
+    pproc::SpawnOptions out;
+    out.stdoutFile = tmp / "browser.out";
+    out.nullInput = true;
+    pproc::Process browser;
+    ASSERT_TRUE(pproc::Spawn({KEL_NODE, KEL_SOURCE_DIR "/client/browser/post_row.mjs", url, fields, "Submit:10-0001"},
+                             out, &browser, &err)) << err;
+    ASSERT_TRUE(browser.Wait(180000, code));
+    if (code == 77) GTEST_SKIP() << "chromium is not installed";
+    ASSERT_EQ(0, code) << kel::ReadBytes(tmp / "browser.out");
+    EXPECT_NE(std::string::npos, enc::FromUtf8Lossy(kel::ReadBytes(tmp / "browser.out")).find("登録完了"));
+    const std::string data = root + "/User/Guest/Data/Order.dat";
+    ASSERT_NE(std::string::npos,
+              kel::ReadBytes(data).find("0003\t鈴木一郎\tぶどう\t12\t250\t玄関前に<BR>置いてください\tギフト包装\r\n"))
+        << kel::ReadBytes(data);
+
+    // The record client on the same root lists it; the row shows each value
+    // in its own control.
+    TFormClient* c = Start({"Guest", "Order"});
+    auto* list = Find<QTreeWidget>(c, "LView");
+    ASSERT_EQ((std::vector<std::string>{"0001", "0002", "0003"}), Keys(list));
+    list->setCurrentItem(list->topLevelItem(2));
+    const TCltPanel& panel = c->Panel();
+    EXPECT_EQ("0003", FromQt(LineEdit(c, 1)->text()));
+    EXPECT_EQ(ToQt("鈴木一郎"), LineEdit(c, 2)->text());
+    EXPECT_EQ(ToQt("ぶどう"), qobject_cast<QComboBox*>(panel.ItemWidget(3))->currentText());
+    EXPECT_EQ("12", LineEdit(c, 4)->text());
+    EXPECT_EQ("250", LineEdit(c, 5)->text());
+    EXPECT_EQ(ToQt("玄関前に\n置いてください"), qobject_cast<QPlainTextEdit*>(panel.ItemWidget(6))->toPlainText());
+    auto* gift = qobject_cast<QCheckBox*>(panel.ItemWidget(7));
+    ASSERT_NE(nullptr, gift);
+    EXPECT_TRUE(gift->isChecked());
+    ASSERT_NE(nullptr, panel.ItemWidget(8)) << "the picture item has its control";
+    EXPECT_EQ(nullptr, qobject_cast<QLineEdit*>(panel.ItemWidget(8)));
+
+    // A change in the record client; Mordaunt renders it next.
+    LineEdit(c, 2)->setText(ToQt("佐藤花子"));
+    LineEdit(c, 4)->setText("20");
+    gift->click();
+    Click(c, "BtHenkou");
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+    EXPECT_NE(std::string::npos,
+              kel::ReadBytes(data).find("0003\t佐藤花子\tぶどう\t20\t250\t玄関前に<BR>置いてください\t\t\r\n"))
+        << kel::ReadBytes(data);
+    pproc::SpawnOptions cgi;
+    cgi.replaceEnv = true;
+    cgi.env = {"PATH=/usr/bin:/bin", "KELVODRA_CONFIG_DIR=" + root + "/Settings", "REQUEST_METHOD=GET",
+               "QUERY_STRING=Parm=Guest!Order", "SCRIPT_NAME=/bn/Mordaunt.exe", "GATEWAY_INTERFACE=CGI/1.1"};
+    cgi.stdoutFile = tmp / "page.out";
+    cgi.nullInput = true;
+    pproc::Process front;
+    ASSERT_TRUE(pproc::Spawn({home + "/Mordaunt"}, cgi, &front, &err)) << err;
+    ASSERT_TRUE(front.Wait(60000, code));
+    const std::string page = kel::ReadBytes(tmp / "page.out");
+    EXPECT_NE(std::string::npos, page.find("Name=\"REC:4-0003\" Value=\"佐藤花子\"")) << page;
+    EXPECT_NE(std::string::npos, page.find("<b>5000</b>")) << "20 x 250";
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ bool TDM::LocateRecord(fb::Table& table, const std::string& field, const std::st
     ErrorText.clear();
     if (!table.Active() && !table.Open(ErrorText)) return false;
     bool found = false;
-    if (!table.Locate(field, key, found, ErrorText)) return false;
-    return table.FieldIndex(field) >= 0 && table.AsText(field) == key;
+    if (!table.Locate(field, key, found, ErrorText) || !found) return false;
+    return table.AsText(field) == key;
 }
 
 int TDM::GetNextTableKey(fb::Table& table) {

@@ -41,8 +41,10 @@ public:
     // connection then closed.
     bool ConnectDatabase(const TDBConnect& rec, std::string& message);
     // Opens the table when it is not open and moves to the first row whose
-    // field equals the key (exact, case-sensitive); true when the current
-    // row's field, read as text, equals the key.
+    // field equals the key (exact, case-sensitive, as the table holds it
+    // now); true when such a row exists and its field, read as text, equals
+    // the key. A row another connection deleted is not found, even while
+    // the cursor still stands on it.
     bool LocateRecord(fb::Table& table, const std::string& field, const std::string& key);
     // The next numeric key of the table: the highest value of its first
     // column + 1, 1 for an empty table, 0 when that column is not numeric or

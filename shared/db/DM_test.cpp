@@ -112,6 +112,14 @@ TEST_F(DMTest, LocateRecordIsExactAndCaseSensitive) {
     EXPECT_FALSE(dm.LocateRecord(dm.TblDB, "FLD_002", "Tanak"));
     EXPECT_TRUE(dm.LocateRecord(dm.TblDB, "FLD_KEY", "3"));
     EXPECT_EQ(dm.TblDB.AsText(1), "Tanakayama");
+
+    // Another connection deletes the row the cursor stands on.
+    TDM other;
+    std::string msg, err;
+    ASSERT_TRUE(other.ConnectDatabase({"", path, "SYSDBA", "masterkey"}, msg)) << other.ErrorText;
+    ASSERT_TRUE(other.IBDB.ExecSQL("DELETE FROM T WHERE FLD_KEY = 3", err) && other.IBDB.Commit(err)) << err;
+    EXPECT_FALSE(dm.LocateRecord(dm.TblDB, "FLD_KEY", "3"));
+    EXPECT_TRUE(dm.LocateRecord(dm.TblDB, "FLD_KEY", "1"));
 }
 
 // make-site on a fresh root makes the data manager's default database,

@@ -51,6 +51,7 @@ public:
     // The entry the status line shows after a click (empty: none chosen).
     const std::string& ChosenEntry() const { return model_.Chosen; }
     std::string StatusText() const;
+    // Puts a text into the status line (a link's failed start, for one).
     void SetStatus(const std::string& text);
     // Shows or hides the command "削除(&D)".
     void SetDeleteVisible(bool visible);

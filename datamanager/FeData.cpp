@@ -29,6 +29,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/HtmlTag.h"
 #include "shared/core/Launcher.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/pgTextDB.h"
@@ -36,6 +37,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeEntList.h"
 #include "shared/gui/FeMemo.h"
+#include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
@@ -48,41 +50,11 @@ tolvane::TGuideReporter* gReporter = nullptr;
 
 constexpr const char* kTitle = "Kelvodra Quentara";
 
-QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
-    auto* b = new QPushButton(ToQt(caption), parent);
-    b->setObjectName(name);
-    if (layout) layout->addWidget(b);
-    return b;
-}
-
-QLineEdit* Edit(QWidget* parent, QLayout* layout, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (layout) layout->addWidget(e);
-    return e;
-}
-
-QCheckBox* Check(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
-    auto* c = new QCheckBox(ToQt(caption), parent);
-    c->setObjectName(name);
-    if (layout) layout->addWidget(c);
-    return c;
-}
-
-QGroupBox* Radios(QWidget* parent, const char* name, const char* caption,
-                  std::initializer_list<const char*> items, QButtonGroup*& group) {
-    auto* box = new QGroupBox(ToQt(caption), parent);
-    box->setObjectName(name);
-    auto* lay = new QHBoxLayout(box);
-    group = new QButtonGroup(box);
-    int i = 0;
-    for (const char* item : items) {
-        auto* r = new QRadioButton(ToQt(item), box);
-        r->setObjectName(QString("%1_%2").arg(name).arg(i));
-        group->addButton(r, i++);
-        lay->addWidget(r);
-    }
-    return box;
+// A value of the shared settings key; `fallback` when it is absent or empty.
+std::string SiteBuilderSetting(const char* section, const char* name, const char* fallback) {
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    const std::string v = r.ReadString(section, name, "");
+    return v.empty() ? fallback : v;
 }
 
 void SetRadio(QButtonGroup* g, int index) {
@@ -186,6 +158,7 @@ void TFormData::BuildMenus() {
     field->addAction(ToQt("削除(&D)"))->setEnabled(false);
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
     QAction* topics = help->addAction(ToQt("トピックの検索(&H)"));
+    topics->setObjectName("MenuHelp");
     connect(topics, &QAction::triggered, this, [this] {
         std::string file = pfs::Join(programDir_, "Tolvane.chm");
         if (!pfs::Exists(file)) file = pfs::Join(SysRoot, "Tolvane.chm");
@@ -198,10 +171,8 @@ void TFormData::BuildMenus() {
         h.ShowContents();
     });
     QAction* version = help->addAction(ToQt("バージョン情報(&V)"));
-    connect(version, &QAction::triggered, this, [this] {
-        TFormVersion v(this);
-        v.exec();
-    });
+    version->setObjectName("MenuVersion");
+    connect(version, &QAction::triggered, this, [] { EnsureFormVersion()->show(); });
     QMenu* debug = help->addMenu(ToQt("Debug(&D)"));
     menuDebug_ = debug->menuAction();
     menuDebug_->setObjectName("MenuDebug");
@@ -229,8 +200,8 @@ void TFormData::BuildControls() {
     btMode_[0]->setChecked(true);
     connect(modes, &QButtonGroup::idClicked, this, [this](int tag) { BtFirebirdClick(tag); });
     // The hand-over to the site builder comes with the guide's steps.
-    Button(central, bar, "Button20", "エントリ編集")->setEnabled(false);
-    connect(Button(central, bar, "BtGuide", "ガイド"), &QPushButton::clicked, this,
+    AddButton(central, bar, "Button20", "エントリ編集")->setEnabled(false);
+    connect(AddButton(central, bar, "BtGuide", "ガイド"), &QPushButton::clicked, this,
             [] { ExecProgram("Pellin", std::vector<std::string>()); });
     bar->addStretch();
     v->addLayout(bar);
@@ -238,10 +209,10 @@ void TFormData::BuildControls() {
     panelTop_ = new QWidget(central);
     panelTop_->setObjectName("PanelTop");
     auto* top = new QHBoxLayout(panelTop_);
-    editUser_ = Edit(panelTop_, top, "EditUser");
-    connect(Button(panelTop_, top, "Button16", "エントリ(&L)"), &QPushButton::clicked, this,
+    editUser_ = AddEdit(panelTop_, top, "EditUser");
+    connect(AddButton(panelTop_, top, "Button16", "エントリ(&L)"), &QPushButton::clicked, this,
             [this] { Button16Click(); });
-    editEntry_ = Edit(panelTop_, top, "EditEntry");
+    editEntry_ = AddEdit(panelTop_, top, "EditEntry");
     comboData_ = new QComboBox(panelTop_);
     comboData_->setObjectName("ComboData");
     comboData_->setEditable(true);
@@ -282,18 +253,18 @@ QWidget* TFormData::BuildImportPage() {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
     auto* fileRow = new QHBoxLayout;
-    editFilename_ = Edit(page, fileRow, "EditFilename");
+    editFilename_ = AddEdit(page, fileRow, "EditFilename");
     editFilename_->installEventFilter(this);
-    connect(Button(page, fileRow, "BtGetFile", "ファイル名"), &QPushButton::clicked, this,
+    connect(AddButton(page, fileRow, "BtGetFile", "ファイル名"), &QPushButton::clicked, this,
             [this] { BtGetFileClick(); });
-    connect(Button(page, fileRow, "Button21", "ｻﾝﾌﾟﾙ"), &QPushButton::clicked, this,
+    connect(AddButton(page, fileRow, "Button21", "ｻﾝﾌﾟﾙ"), &QPushButton::clicked, this,
             [this] { Button21Click(); });
-    connect(Button(page, fileRow, "BtBunsekiData", "分析(&B)"), &QPushButton::clicked, this,
+    connect(AddButton(page, fileRow, "BtBunsekiData", "分析(&B)"), &QPushButton::clicked, this,
             [this] { BtBunsekiDataClick(); });
     v->addLayout(fileRow);
 
     auto* nameRow = new QHBoxLayout;
-    editDataname_ = Edit(page, nameRow, "EditDataname");
+    editDataname_ = AddEdit(page, nameRow, "EditDataname");
     connect(editDataname_, &QLineEdit::textChanged, this, [this] { DatanameChanged(); });
     labelDataname_ = new QLabel("0", page);
     labelDataname_->setObjectName("LabelDataname");
@@ -302,19 +273,19 @@ QWidget* TFormData::BuildImportPage() {
     v->addLayout(nameRow);
 
     auto* kindRow = new QHBoxLayout;
-    radioImportBox_ = Radios(page, "RadioImport", "ファイル種別",
-                             {"テキスト（タブ区切り）", "テキスト（カンマ区切り）", "Ｅｘｃｅｌファイル", "CSVファイル"},
-                             radioImport_);
+    radioImport_ = AddRadioGroup(page, kindRow, "RadioImport", "ファイル種別",
+                                 {"テキスト（タブ区切り）", "テキスト（カンマ区切り）", "Ｅｘｃｅｌファイル", "CSVファイル"},
+                                 Qt::Horizontal);
+    radioImportBox_ = static_cast<QGroupBox*>(radioImport_->parent());
     radioImportBox_->hide();
     connect(radioImport_, &QButtonGroup::idClicked, this, [this](int i) {
         Import.RadioImport = i;
         RadioImportClick();
     });
-    kindRow->addWidget(radioImportBox_);
-    ckInnyoufu_ = Check(page, kindRow, "CkInnyoufu", "文字は引用符で囲まれる");
+    ckInnyoufu_ = AddCheck(page, kindRow, "CkInnyoufu", "文字は引用符で囲まれる");
     connect(ckInnyoufu_, &QCheckBox::toggled, this, [this](bool on) { Import.CkInnyoufu = on; });
-    ckBunseki_ = Check(page, kindRow, "CkBunseki", "起動時に分析を行う");
-    ckKaigyou_ = Check(page, kindRow, "CkKaigyou", "改行変換");
+    ckBunseki_ = AddCheck(page, kindRow, "CkBunseki", "起動時に分析を行う");
+    ckKaigyou_ = AddCheck(page, kindRow, "CkKaigyou", "改行変換");
     ckKaigyou_->hide();
     v->addLayout(kindRow);
 
@@ -326,9 +297,9 @@ QWidget* TFormData::BuildImportPage() {
     left->addWidget(listField_);
     lists->addLayout(left, 1);
     auto* mid = new QVBoxLayout;
-    btRight_ = Button(page, mid, "BtRight", "→");
-    btZenken_ = Button(page, mid, "BtZenken", "全件");
-    btClear_ = Button(page, mid, "Button2", "消去");
+    btRight_ = AddButton(page, mid, "BtRight", "→");
+    btZenken_ = AddButton(page, mid, "BtZenken", "全件");
+    btClear_ = AddButton(page, mid, "Button2", "消去");
     mid->addStretch();
     lists->addLayout(mid);
     auto* right = new QVBoxLayout;
@@ -337,15 +308,15 @@ QWidget* TFormData::BuildImportPage() {
     listGenerate_->setObjectName("ListGenerate");
     right->addWidget(listGenerate_);
     auto* editRow = new QHBoxLayout;
-    editValue_ = Edit(page, editRow, "EditValue");
-    QPushButton* modify = Button(page, editRow, "Button1", "修正(&U)");
+    editValue_ = AddEdit(page, editRow, "EditValue");
+    QPushButton* modify = AddButton(page, editRow, "Button1", "修正(&U)");
     right->addLayout(editRow);
     auto* moveRow = new QHBoxLayout;
-    btUp_ = Button(page, moveRow, "Button7", "↑");
-    btDown_ = Button(page, moveRow, "Button8", "↓");
-    btDelete_ = Button(page, moveRow, "Button5", "削除");
-    btSave_ = Button(page, moveRow, "Button26", "ｾｰﾌﾞ");
-    QPushButton* load = Button(page, moveRow, "Button36", "ﾛｰﾄﾞ");
+    btUp_ = AddButton(page, moveRow, "Button7", "↑");
+    btDown_ = AddButton(page, moveRow, "Button8", "↓");
+    btDelete_ = AddButton(page, moveRow, "Button5", "削除");
+    btSave_ = AddButton(page, moveRow, "Button26", "ｾｰﾌﾞ");
+    QPushButton* load = AddButton(page, moveRow, "Button36", "ﾛｰﾄﾞ");
     right->addLayout(moveRow);
     lists->addLayout(right, 1);
     v->addLayout(lists, 1);
@@ -354,23 +325,23 @@ QWidget* TFormData::BuildImportPage() {
     groupTorikomi_ = new QGroupBox(ToQt("データの取込指定"), page);
     groupTorikomi_->setObjectName("GroupTorikomi");
     auto* g = new QHBoxLayout(groupTorikomi_);
-    ckSentou_ = Check(groupTorikomi_, g, "CkSentou", "先頭に連番を付加する");
-    ckTsuika_ = Check(groupTorikomi_, g, "CkTsuika", "追加モード");
-    radioTorikomisakiBox_ = Radios(page, "RadioTorikomisaki", "取込先", {"テキストベース", "Ｆｉｒｅｂｉｒｄ"},
-                                   radioTorikomisaki_);
+    ckSentou_ = AddCheck(groupTorikomi_, g, "CkSentou", "先頭に連番を付加する");
+    ckTsuika_ = AddCheck(groupTorikomi_, g, "CkTsuika", "追加モード");
+    auto* importRow = new QHBoxLayout;
+    importRow->addWidget(groupTorikomi_);
+    radioTorikomisaki_ = AddRadioGroup(page, importRow, "RadioTorikomisaki", "取込先",
+                                       {"テキストベース", "Ｆｉｒｅｂｉｒｄ"}, Qt::Horizontal);
+    radioTorikomisakiBox_ = static_cast<QGroupBox*>(radioTorikomisaki_->parent());
     SetRadio(radioTorikomisaki_, 0);
     connect(radioTorikomisaki_, &QButtonGroup::idClicked, this, [this](int i) {
         Import.RadioTorikomisaki = i;
         RadioTorikomisakiClick();
     });
-    auto* importRow = new QHBoxLayout;
-    importRow->addWidget(groupTorikomi_);
-    importRow->addWidget(radioTorikomisakiBox_);
     // The import itself, the table layout and the entry information come
     // with their own work; present and disabled until then.
-    btTableLayout_ = Button(page, importRow, "BtTableLayout", "テーブルレイアウト作成");
-    btEntryInfo_ = Button(page, importRow, "BtEntryInfo", "エントリ生成情報作成");
-    btImportExec_ = Button(page, importRow, "BtImportExec", "取込実行(&J)");
+    btTableLayout_ = AddButton(page, importRow, "BtTableLayout", "テーブルレイアウト作成");
+    btEntryInfo_ = AddButton(page, importRow, "BtEntryInfo", "エントリ生成情報作成");
+    btImportExec_ = AddButton(page, importRow, "BtImportExec", "取込実行(&J)");
     for (QPushButton* b : {btTableLayout_, btEntryInfo_, btImportExec_}) b->setEnabled(false);
     v->addLayout(importRow);
 
@@ -633,10 +604,38 @@ void TFormData::Button36Click() {
     ShowLists();
 }
 
-void TFormData::Button16Click() {
+TFormEntryList* TFormData::EntryList() {
     TFormEntryList* list = EnsureFormEntryList();
+    TEntryListLinks& l = list->links;
+    l.closeOnly = true;
+    l.host = [] { return SiteBuilderSetting("Form", "host_ROOT", kDefaultHost); };
+    l.entryProgram = [] { return SiteBuilderSetting("Form", "pgm_Entry", kPgmEntry); };
+    l.moduleDir = [this] {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        return GetModuleDir(UserRoot, r.ReadString("Setting", "fmFwSetup.EditModule", "SYS"),
+                            FromQt(editUser_->text()));
+    };
+    l.execBrowser = nullptr;  // the link goes to the status bar only
+    l.execBrowser2 = [list](const std::string& address) {
+        const std::string browser = SiteBuilderSetting("Setting", "fmOrrinSetup.EditBrowser2", "");
+        if (browser.empty()) {
+            Dialogs().MessageBox("ブラウザー(2nd) を指定してください", kTitle, mbOK | mbIconWarning);
+            return false;
+        }
+        if (ExecProgram(browser, std::vector<std::string>{address})) return true;
+        list->SetStatus("ERROR " + browser + " " + address);
+        return false;
+    };
+    list->SetDeleteVisible(false);
+    list->Model().RadioBrowser = 0;
+    return list;
+}
+
+void TFormData::Button16Click() {
+    TFormEntryList* list = EntryList();
     list->Model().User = FromQt(editUser_->text());
     list->Model().Mode = 5;
+    list->Model().RadioPGM = 1;
     list->ModelToControls();
     if (list->exec() == 1 && !list->ChosenEntry().empty())
         editEntry_->setText(ToQt(list->ChosenEntry()));

@@ -25,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+class TFormEntryList;
 
 class TFormData : public QMainWindow {
     Q_OBJECT
@@ -54,6 +55,11 @@ public:
     void Button26Click();  // "ｾｰﾌﾞ"
     void Button36Click();  // "ﾛｰﾄﾞ"
     void Button16Click();  // "エントリ(&L)"
+    // The entry list window as this program uses it: a chooser whose
+    // "閉じる(&C)" only closes, without "削除(&D)"; an entry's link goes to its
+    // status line, the second browser is "fmOrrinSetup.EditBrowser2", the
+    // module folder the site builder's (GetModuleDir on this user root).
+    TFormEntryList* EntryList();
     void ImportEnable(bool visible);
     void RadioImportClick();
     void RadioTorikomisakiClick();

@@ -2,6 +2,7 @@
 // temporary system root with its own settings folder.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -11,12 +12,17 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "datamanager/FeData.h"
+#include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeEntList.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SmallForms.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
@@ -115,6 +121,82 @@ TEST_F(Tolvane, SampleFileDroppedOnTheWindowIsAnalysed) {
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_NE(dialogs.Shown()[0].find("Drag & Drop は生成方法のタブで実行してください"), std::string::npos);
     EXPECT_EQ(FromQt(Find<QLineEdit>(f, "EditFilename")->text()), root + "/User/Guest/Data/Yuubin.txt");
+}
+
+TEST_F(Tolvane, EntryListChoosesLinksToItsStatusLineAndRegistersModules) {
+    // Shift_JIS names, written through the layer that gives them their
+    // on-disk form.
+    const auto put = [](const std::string& path, const std::string& data) {
+        ASSERT_TRUE(pfs::MakeDirs(pfs::DirName(path)));
+        ASSERT_TRUE(pfs::WriteFileAtomic(path, data));
+    };
+    const std::string entry = root + "/User/Guest/Entry/注文";
+    put(entry + ".ent", "001\tLabel\r\n");
+    put(entry + ".ess", "001\t220\tT\t\r\n");
+    put(entry + ".ext", "001\tLabel\r\n");
+    const std::string module = root + "/User/Sys/Module/注文.ent";
+    put(module, "old\r\n");
+    TFormData* f = Start();
+    TFormEntryList* list = f->EntryList();
+
+    QTimer::singleShot(0, [&] {
+        list->LineClick(0);
+        EXPECT_EQ(list->ChosenEntry(), "注文");
+        EXPECT_FALSE(list->findChild<QPushButton*>("BtDelete")->isVisible());
+        // The link goes to the status line only (no browser is started).
+        list->OpenEntryInBrowser("Guest", "注文", false);
+        EXPECT_EQ(list->StatusText(), "http://127.0.0.1/bn/Mordaunt.exe?Parm=Guest!%92%8D%95%B6");
+        // The second browser: asked for when none is set; its failed start
+        // in the status line.
+        dialogs.AnswerNext(idOK);
+        list->OpenEntryInBrowser("Guest", "注文", true);
+        {
+            reg::TRegIniFile r(reg::RegKey::Kelvodra);
+            r.WriteString("Setting", "fmOrrinSetup.EditBrowser2", root + "/no-browser");
+        }
+        list->OpenEntryInBrowser("Guest", "注文", true);
+        EXPECT_EQ(list->StatusText(),
+                  "ERROR " + root + "/no-browser http://127.0.0.1/bn/Mordaunt.exe?Parm=Guest!%92%8D%95%B6");
+        // The module copy overwrites the earlier one in the module user's folder.
+        list->ModuleClick();
+        EXPECT_EQ(list->StatusText(), "登録完了 注文");
+        list->CloseClick();
+    });
+    f->Button16Click();
+    EXPECT_FALSE(list->isVisible());
+    std::string copied;
+    ASSERT_TRUE(pfs::ReadFile(module, copied));
+    EXPECT_EQ(copied, "001\tLabel\r\n");
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].find("ブラウザー(2nd) を指定してください"), std::string::npos);
+    EXPECT_TRUE(Find<QLineEdit>(f, "EditEntry")->text().isEmpty());  // "閉じる" hands no entry back
+
+    QTimer::singleShot(0, [&] {
+        list->LineClick(0);
+        list->findChild<QPushButton*>("Button1")->click();  // "選択"
+    });
+    f->Button16Click();
+    EXPECT_EQ(FromQt(Find<QLineEdit>(f, "EditEntry")->text()), "注文");
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Tolvane, HelpPagesBesideTheProgramElseBelowTheRootAndTheVersionWindow) {
+    TFormData* f = Start();
+    QAction* help = f->findChild<QAction*>("MenuHelp");
+    ASSERT_NE(help, nullptr);
+    kel::WriteBytes(root + "/Tolvane_Help/index.htm", "<html><body>目次</body></html>");
+    help->trigger();
+    EXPECT_EQ(THTMLHelp::Window()->LocationURL(), root + "/Tolvane_Help/index.htm");
+    kel::WriteBytes(home + "/Tolvane.chm", "");
+    kel::WriteBytes(home + "/Tolvane_Help/index.htm", "<html><body>目次</body></html>");
+    help->trigger();
+    EXPECT_EQ(THTMLHelp::Window()->LocationURL(), home + "/Tolvane_Help/index.htm");
+    THTMLHelp::Window()->Widget()->window()->close();
+
+    f->findChild<QAction*>("MenuVersion")->trigger();
+    EXPECT_TRUE(EnsureFormVersion()->isVisible());
+    EnsureFormVersion()->close();
+    EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ std::string HtmlEscape(const std::string& text);
 // path segment of a link.
 std::string UrlEncode(const std::string& text);
 
+// The web server's host and the front program's path the desktop programs
+// use when the settings ("host_ROOT", "pgm_Entry") name none.
+constexpr const char* kDefaultHost = "127.0.0.1";
+constexpr const char* kPgmEntry = "/bn/Mordaunt.exe";
+
 // The address of an entry on the web server, as the front program answers
 // it: "http://<host><entry program>?Parm=<user>!<entry>". A trailing "/" of
 // the host is dropped and the program path starts with one "/"; the user and

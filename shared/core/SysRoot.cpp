@@ -36,3 +36,8 @@ std::string UserFolderName(const std::string& user) {
 std::string UserFolder(const std::string& userRoot, const std::string& user) {
     return pfs::Join(userRoot, UserFolderName(user));
 }
+
+std::string GetModuleDir(const std::string& userRoot, const std::string& moduleUser,
+                         const std::string& currentUser) {
+    return UserFolder(userRoot, moduleUser.empty() ? currentUser : moduleUser) + "/Module";
+}

@@ -24,3 +24,10 @@ inline const char* DefaultUserName() { return "Guest"; }
 std::string UserFolderName(const std::string& user);
 // The folder of `user` below the user root: userRoot + "/" + UserFolderName(user).
 std::string UserFolder(const std::string& userRoot, const std::string& user);
+
+// The module folder both the site builder and the data manager copy entries
+// into: <user root>/<folder of the module user>/Module, the module user being
+// `moduleUser` (the setting "fmFwSetup.EditModule", "SYS" by default, which
+// is the folder Sys), else the current user.
+std::string GetModuleDir(const std::string& userRoot, const std::string& moduleUser,
+                         const std::string& currentUser);

@@ -32,3 +32,13 @@ TEST(SysRoot, TheModuleUserHasOneFolderSpelling) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.second, UserFolderName(c.first)) << c.first;
 }
+
+TEST(SysRoot, TheModuleFolderBelongsToTheModuleUserElseTheCurrentOne) {
+    struct Case { const char* module; const char* current; const char* want; };
+    const Case cases[] = {
+        {"SYS", "Guest", "/r/User/Sys/Module"},
+        {"", "Guest", "/r/User/Guest/Module"},
+        {"Owner", "Guest", "/r/User/Owner/Module"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.want, GetModuleDir("/r/User", c.module, c.current)) << c.module;
+}

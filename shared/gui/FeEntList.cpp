@@ -88,7 +88,7 @@ TFormEntryList::TFormEntryList(QWidget* owner) : QDialog(owner) {
     auto* buttons = new QHBoxLayout;
     QPushButton* choose = AddButton(this, buttons, "Button1", "選択");
     QPushButton* module = AddButton(this, buttons, "BtModule", "モジュールに登録(&A)");
-    QPushButton* remove = AddButton(this, buttons, "BtDelete", "削除(&D)");
+    btDelete_ = AddButton(this, buttons, "BtDelete", "削除(&D)");
     buttons->addStretch(1);
     btClose_ = AddButton(this, buttons, "BtClose", "閉じる(&C)");
     QPushButton* cancel = AddButton(this, buttons, "BtCancel", "キャンセル(&E)");
@@ -100,7 +100,7 @@ TFormEntryList::TFormEntryList(QWidget* owner) : QDialog(owner) {
 
     connect(choose, &QPushButton::clicked, this, [this] { done(1); });
     connect(module, &QPushButton::clicked, this, [this] { ModuleClick(); });
-    connect(remove, &QPushButton::clicked, this, [this] { DeleteClick(); });
+    connect(btDelete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
     connect(btClose_, &QPushButton::clicked, this, [this] { CloseClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(user_, &QLineEdit::returnPressed, this, [this] { ListEntryFiles(); });
@@ -154,6 +154,7 @@ void TFormEntryList::ShowLines() {
 int TFormEntryList::CurrentRow() const { return list_->currentRow(); }
 std::string TFormEntryList::StatusText() const { return FromQt(status_->text()); }
 void TFormEntryList::SetStatus(const std::string& text) { status_->setText(ToQt(text)); }
+void TFormEntryList::SetDeleteVisible(bool visible) { btDelete_->setVisible(visible); }
 
 void TFormEntryList::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -176,7 +177,9 @@ void TFormEntryList::LineDoubleClick(int row) {
 }
 
 void TFormEntryList::CloseClick() {
-    if (model_.Mode != 1 && pgm_->checkedId() == 1) {
+    if (links.closeOnly) {
+        done(2);
+    } else if (model_.Mode != 1 && pgm_->checkedId() == 1) {
         done(1);
     } else if (model_.Mode != 1 && pgm_->checkedId() == 0) {
         OpenEntryInBrowser(model_.User, model_.GetListEntryName(CurrentRow()), false);

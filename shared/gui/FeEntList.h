@@ -32,6 +32,9 @@ struct TEntryListLinks {
     std::function<bool(const std::string& address)> execBrowser, execBrowser2;
     // Mode 1: the clicked entry goes to the window that opened the list.
     std::function<void(const std::string& entry)> mode1Entry;
+    // "閉じる(&C)" only closes the window, handing no entry back (the data
+    // manager's use).
+    bool closeOnly = false;
 };
 
 class TFormEntryList : public QDialog {
@@ -48,6 +51,10 @@ public:
     // The entry the status line shows after a click (empty: none chosen).
     const std::string& ChosenEntry() const { return model_.Chosen; }
     std::string StatusText() const;
+    // Puts a text into the status line (a link's failed start, for one).
+    void SetStatus(const std::string& text);
+    // Shows or hides the command "削除(&D)".
+    void SetDeleteVisible(bool visible);
 
     // The commands.
     void LineClick(int row);
@@ -67,7 +74,6 @@ protected:
 
 private:
     void ShowLines();
-    void SetStatus(const std::string& text);
     int CurrentRow() const;
 
     TEntryListModel model_;
@@ -78,6 +84,7 @@ private:
     QListWidget* list_;
     QLabel* status_;
     QPushButton* btClose_;
+    QPushButton* btDelete_;
     QMenu* popup_;
 };
 

@@ -1,7 +1,9 @@
 #include "shared/gui/FormControls.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -31,4 +33,18 @@ QPushButton* AddButton(QWidget* parent, QLayout* into, const char* name, const c
     b->setAutoDefault(false);
     if (into) into->addWidget(b);
     return b;
+}
+
+QLineEdit* AddEdit(QWidget* parent, QLayout* into, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (into) into->addWidget(e);
+    return e;
+}
+
+QCheckBox* AddCheck(QWidget* parent, QLayout* into, const char* name, const char* caption) {
+    auto* c = new QCheckBox(ToQt(caption), parent);
+    c->setObjectName(name);
+    if (into) into->addWidget(c);
+    return c;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Small builders of the controls the windows lay out by hand: a named radio
-// group in a titled box and a named push button, each added to a layout.
+// group in a titled box, a named push button, line edit and check box, each
+// added to a layout.
 #include <QBoxLayout>
 #include <initializer_list>
 
 class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -18,3 +21,9 @@ QButtonGroup* AddRadioGroup(QWidget* parent, QLayout* into, const char* name, co
 // dialog (Enter stays with the control that has the focus), added to `into`
 // when given.
 QPushButton* AddButton(QWidget* parent, QLayout* into, const char* name, const char* caption);
+
+// A line edit `name`, added to `into` when given.
+QLineEdit* AddEdit(QWidget* parent, QLayout* into, const char* name);
+
+// A check box `name` with the caption, added to `into` when given.
+QCheckBox* AddCheck(QWidget* parent, QLayout* into, const char* name, const char* caption);

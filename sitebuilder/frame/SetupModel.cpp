@@ -277,10 +277,7 @@ void TSetupModel::SetSysRoot(const std::string& root) {
     if (RadioUser == 0) EditUserDir = StandardUserRoot();
 }
 
-std::string TSetupModel::GetModuleDir() const {
-    const std::string user = EditModule.empty() ? EditUser : EditModule;
-    return UserFolder(EditUserDir, user) + "/Module";
-}
+std::string TSetupModel::GetModuleDir() const { return ::GetModuleDir(EditUserDir, EditModule, EditUser); }
 
 std::string TSetupModel::GetPatternDir() const { return EditSysRoot + "/" + EditPattern; }
 

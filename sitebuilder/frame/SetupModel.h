@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/HtmlTag.h"  // kPgmEntry, kDefaultHost
+
 namespace reg { class TRegIniFile; }
 
 // Where the model's log lines go (the log window in the program).
 using TLogSink = std::function<void(const std::string&)>;
 
-// The front program's path, fixed at every start.
-constexpr const char* kPgmEntry = "/bn/Mordaunt.exe";
-constexpr const char* kDefaultHost = "127.0.0.1";
 constexpr const char* kSetupDatName = "Setup.dat";
 
 // One line of "Setup.dat": the key and its value.

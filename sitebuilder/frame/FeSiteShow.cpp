@@ -313,6 +313,10 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     lvEntry_->setHeaderLabels(eheads);
     book_->addWidget(lvEntry_);
 
+    // The rows of buttons must not widen the frame beyond its stored size.
+    head_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    book_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+
     // ---- Tree menu ----
     popTree_ = new QMenu(book_);
     popTree_->setObjectName("PopTree");

@@ -205,8 +205,11 @@ TEST_F(SiteShowTest, DropThroughTheTreesHandler) {
     ASSERT_TRUE(drop(a, "Folder", Qt::ControlModifier));
     EXPECT_FALSE(m.IsHidden(3, a));
     EXPECT_TRUE(Find(t, "Folder")->childCount() == 1);
-    // Onto itself: refused.
-    EXPECT_FALSE(drop(a, "a.htm", Qt::NoModifier));
+    // Onto itself, or into its own subtree: refused.
+    EXPECT_FALSE(drop(TSiteTrees::NodeRecord(Find(t, "a.htm")), "a.htm", Qt::NoModifier));
+    const int count = m.Count(3);
+    EXPECT_FALSE(drop(TSiteTrees::NodeRecord(Find(t, "Folder")), "Folder", Qt::NoModifier));
+    EXPECT_EQ(count, m.Count(3));
 }
 
 TEST_F(SiteShowTest, DeleteKeyAsksBeforeDeletingTheSelectedEntry) {

@@ -280,6 +280,8 @@ void TFormMenu::BuildControls() {
     mdi_->setObjectName("MdiArea");
     views->addWidget(siteShow_->Notebook());
     views->addWidget(mdi_);
+    views->setStretchFactor(0, 2);
+    views->setStretchFactor(1, 1);
     rbox->addWidget(views, 1);
     central->addWidget(left);
     central->addWidget(right);

@@ -27,6 +27,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/checker/FormPath.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
@@ -55,11 +56,7 @@ protected:
     TFormMenu* menu = nullptr;
 
     void SetUp() override {
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
-        pfs::MakeDirs(root + "/Home");
-        pfs::MakeDirs(tmp / "config");
-        setenv("KELVODRA_CONFIG_DIR", (tmp / "config").c_str(), 1);
+        PrepareFrameRoot(tmp.path(), root);
         pfs::MakeDirs(root + "/User/Guest/HTML");
         pfs::MakeDirs(root + "/User/Guest/Entry");
         pfs::MakeDirs(root + "/User/Guest/Site");

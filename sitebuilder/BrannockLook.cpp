@@ -7,7 +7,8 @@
 // argument ("Brannock.png", "FormSetup.png", "FormMake.png",
 // "FormSiteName.png", "FormAlias.png", "FormEntryList.png"), the frame with
 // its trees (the user site "USER" on the first side, the user folder scanned
-// as a folder site on the second: "BrannockTrees.png"), the material kinds
+// as a folder site on the second, the first site's material list beside
+// them: "BrannockTrees.png"), the material kinds
 // window and the model list ("FormExtent.png", "FormModel.png") and the entry
 // window's layout tab ("FormMakeLayout.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
     if (!trees->ShowSite(0, 1, "USER", "", message)) std::fprintf(stderr, "BrannockLook: %s\n", message.c_str());
     if (!trees->ShowSite(1, 0, "GuestFolder", menu->pbUserDir, message))
         std::fprintf(stderr, "BrannockLook: %s\n", message.c_str());
+    // The link tree's site selected with "全件表示" down: its material list.
+    if (QTreeWidget* link = trees->Tree(0); link->topLevelItemCount() > 0) {
+        if (auto* all = menu->findChild<QToolButton*>("BtZenken")) all->setChecked(true);
+        link->setCurrentItem(link->topLevelItem(0));
+    }
     TFormExtent* kinds = EnsureFormExtent();
     kinds->move(90, 120);
     kinds->show();

@@ -47,6 +47,12 @@ void BunkaiEntryFileName(const std::string& address, std::string& user, std::str
 
 bool KensakuExec(int, int, std::string& message, const std::string&, const std::string&,
                  const std::string&, const std::string&) {
+    KensakuKekka().clear();
     message = "サイト検索はまだ使えません";
     return false;
+}
+
+std::vector<TKensakuHit>& KensakuKekka() {
+    static std::vector<TKensakuHit> hits;
+    return hits;
 }

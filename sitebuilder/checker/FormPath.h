@@ -33,6 +33,14 @@ TFormPath* EnsureFormPath();
 void BunkaiEntryFileName(const std::string& address, std::string& user, std::string& userEntry,
                          std::string& entry);
 
+// One hit of the last search: a title and a file or address (each up to 80
+// bytes).
+struct TKensakuHit {
+    std::string title, file;
+};
+// KensakuKekka: the hits of the last search; empty until a search fills it.
+std::vector<TKensakuHit>& KensakuKekka();
+
 // The site search: not available in this build; false with a message.
 bool KensakuExec(int kind, int resultForm, std::string& message, const std::string& siteUrl,
                  const std::string& keyword, const std::string& siteId, const std::string& indexDir);

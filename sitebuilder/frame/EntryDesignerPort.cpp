@@ -33,6 +33,9 @@ bool TEntryDesignerPort::GenerateByLayout(std::string& m) { return NotYet(m, "�
 bool TEntryDesignerPort::SetGamenKoumoku(std::string& m) { return NotYet(m, "簡易編集"); }
 void TEntryDesignerPort::SetMemberRebuild(bool) {}
 bool TEntryDesignerPort::KanniEntryHozon(std::string& m) { return NotYet(m, "簡易編集"); }
+bool TEntryDesignerPort::ShowQuickEdit(const std::string&, const std::string&, std::string& m) {
+    return NotYet(m, "簡易編集");
+}
 bool TEntryDesignerPort::Designlayout(int) { return false; }
 const TEntryModel* TEntryDesignerPort::CurrentModel() { return nullptr; }
 bool TEntryDesignerPort::InsertItem(const std::string&, std::string& m) { return NotYet(m, "アイテムの追加"); }
@@ -50,7 +53,7 @@ bool TFrameServices::Available() const { return false; }
 bool TFrameServices::ChooseEntry(int, std::string&, std::string&) { return false; }
 void TFrameServices::ShowHelp(int, const std::string&, const std::string&) {}
 void TFrameServices::ShowWizard() {}
-void TFrameServices::KanniHenshuu() {}
+void TFrameServices::KanniHenshuu(const std::string&, const std::string&) {}
 bool TFrameServices::SaveAllSiteList(std::string& m) { return NotYet(m, "サイトの保存"); }
 bool TFrameServices::DownloadEntry(const std::string&, const std::string&, std::string& m) {
     return NotYet(m, "エントリのダウンロード");

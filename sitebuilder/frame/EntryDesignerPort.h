@@ -51,6 +51,9 @@ public:
     virtual bool SetGamenKoumoku(std::string& message);
     virtual void SetMemberRebuild(bool rebuild);
     virtual bool KanniEntryHozon(std::string& message);
+    // The quick-edit dialog on the user and entry (made when needed,
+    // prepared with them and shown).
+    virtual bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message);
 
     // Lays the current window's entry out.
     virtual bool Designlayout(int mode);
@@ -96,8 +99,8 @@ public:
     virtual void ShowHelp(int mode, const std::string& subject, const std::string& topic);
     // The site wizard.
     virtual void ShowWizard();
-    // The entry quick-edit of the site management.
-    virtual void KanniHenshuu();
+    // The entry quick-edit of the site management on a user and entry.
+    virtual void KanniHenshuu(const std::string& user, const std::string& entry);
     // Saves every changed site tree.
     virtual bool SaveAllSiteList(std::string& message);
     // The transfer tab's download of an entry's files.

@@ -35,6 +35,7 @@
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
+#include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -65,6 +66,7 @@ QAction* Disabled(QMenu* menu, const char* caption) {
 
 TFormMenu* FormMenu() { return gFormMenu; }
 TFormSetup* FormSetupWindow() { return gFormSetup; }
+TSetupModel* SetupModel() { return gSetupModel.get(); }
 TEntryWindow* CurrentEntryWindow() { return gFormMenu ? gFormMenu->Slots.Current() : nullptr; }
 
 TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::string>& args) {
@@ -255,9 +257,32 @@ void TFormMenu::BuildControls() {
     row->addWidget(editEntry_);
     row->addWidget(comboEntry_);
     rbox->addLayout(row);
-    mdi_ = new QMdiArea(right);
+    TSiteShow::TLinks links;
+    links.setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
+    links.siteKind = [this](int side, std::string& kind) {
+        TSiteList& list = EnsureFormSiteName()->Model();
+        const std::string name = FromQt((side == 0 ? comboSite1_ : comboSite2_)->currentText());
+        const int row = list.FindSite(name);
+        if (row < 0) return false;
+        kind = list.Rows()[static_cast<std::size_t>(row)].kind;
+        return true;
+    };
+    links.host = [] { return gSetupModel ? gSetupModel->EditHostRoot : std::string(); };
+    links.pgmEntry = [] { return gSetupModel ? gSetupModel->EditPGMEntry : std::string(); };
+    links.editor = [] { return gSetupModel ? gSetupModel->EditEditor : std::string(); };
+    links.siteMode = [this] { return SiteMode(); };
+    links.toSiteMode = [this] { SetSiteMode(true); };
+    auto* views = new QSplitter(Qt::Vertical, right);
+    views->setObjectName("SplitViews");
+    siteShow_ = new TSiteShow(*siteTrees_, right, views, links, this);
+    rbox->addWidget(siteShow_->Head());
+    mdi_ = new QMdiArea(views);
     mdi_->setObjectName("MdiArea");
-    rbox->addWidget(mdi_, 1);
+    views->addWidget(siteShow_->Notebook());
+    views->addWidget(mdi_);
+    views->setStretchFactor(0, 2);
+    views->setStretchFactor(1, 1);
+    rbox->addWidget(views, 1);
     central->addWidget(left);
     central->addWidget(right);
     central->setStretchFactor(1, 1);
@@ -277,6 +302,12 @@ void TFormMenu::SetMainCaption() { setWindowTitle(ToQt(kMainCaption)); }
 void TFormMenu::SetSiteMode(bool site) {
     btSite_->setChecked(site);
     btEntry_->setChecked(!site);
+}
+
+bool TFormMenu::SiteMode() const { return btSite_->isChecked(); }
+
+void TFormMenu::KanniHenshuu(const std::string& user, const std::string& entry) {
+    siteShow_->KanniHenshuu(user, entry);
 }
 
 void TFormMenu::SetPanel(int i, const std::string& text) {
@@ -424,6 +455,8 @@ void TFormMenu::ShowInitSite() {
     std::string message;
     if (kinds->LoadExtent(message)) kinds->SetTargetSozai();
     else WriteLog(message);
+    siteShow_->kindLabels.clear();
+    for (const TExtentRow& row : kinds->List().rows) siteShow_->kindLabels.push_back(row.label);
     TFormUserList* users = EnsureFormUserList();
     users->SysRoot = SysRoot;
     users->Initial();

@@ -23,6 +23,8 @@ class QTabWidget;
 class QToolButton;
 class TFormSetup;
 class TSiteTrees;
+class TSiteShow;
+class TSetupModel;
 
 class TFormMenu : public QMainWindow {
     Q_OBJECT
@@ -64,6 +66,12 @@ public:
     void SetSiteMode(bool site);
     // The ten site trees over the site model.
     TSiteTrees* SiteTrees() const { return siteTrees_; }
+    // The member views beside the entry-window area.
+    TSiteShow* SiteShow() const { return siteShow_; }
+    bool SiteMode() const;
+    // The entry quick-edit on a user and entry (also what the entry window's
+    // "簡易編集(&K)" reaches through the frame services).
+    void KanniHenshuu(const std::string& user, const std::string& entry);
 
     QAction* MenuRirekiSite(int i) const { return menuSite_[i]; }
     QAction* MenuRirekiEntry(int i) const { return menuEntry_[i]; }
@@ -99,11 +107,14 @@ private:
     QTabWidget* pageCon_ = nullptr;
     QTabWidget* pageCon2_ = nullptr;
     TSiteTrees* siteTrees_ = nullptr;
+    TSiteShow* siteShow_ = nullptr;
 };
 
 // The program's frame and settings window (nullptr before StartBrannock).
 TFormMenu* FormMenu();
 TFormSetup* FormSetupWindow();
+// The settings model (nullptr before StartBrannock).
+TSetupModel* SetupModel();
 // The current entry window, nullptr when none.
 TEntryWindow* CurrentEntryWindow();
 

@@ -58,6 +58,7 @@ void TSiteTrees::Fill(int tag, const std::vector<TTreeNode>& nodes) {
         item->setIcon(0, TreeImage(n.image));
         item->setData(0, Qt::UserRole, n.data);
         item->setData(0, Qt::UserRole + 1, n.selected);
+        item->setData(0, Qt::UserRole + 2, n.image);
         made[k] = item;
         if (n.parent < 0) top.push_back(item);
     }

@@ -16,6 +16,7 @@
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/SetupModel.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -47,11 +48,7 @@ protected:
     TFormMenu* menu = nullptr;
 
     void SetUp() override {
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
-        pfs::MakeDirs(root + "/Home");
-        pfs::MakeDirs(tmp / "config");
-        setenv("KELVODRA_CONFIG_DIR", (tmp / "config").c_str(), 1);
+        PrepareFrameRoot(tmp.path(), root);
         pfs::MakeDirs(root + "/Setup/Site");
         for (const std::string& n : TSetupModel::ModelTreeNames())
             pfs::CopyFile(kShipped + "/Site/" + n, root + "/Setup/Site/" + n);

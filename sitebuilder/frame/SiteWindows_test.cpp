@@ -20,6 +20,7 @@
 #include "sitebuilder/frame/EntryChooser.h"
 #include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteName.h"
 
@@ -37,14 +38,7 @@ protected:
     TFormMenu* menu = nullptr;
 
     void SetUp() override {
-        // A frame closed by an earlier test in this process asked the
-        // application to quit, which keeps every later modal loop from
-        // running; one pass of the application's loop clears that.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
-        pfs::MakeDirs(root + "/Home");
-        pfs::MakeDirs(tmp / "config");
-        setenv("KELVODRA_CONFIG_DIR", (tmp / "config").c_str(), 1);
+        PrepareFrameRoot(tmp.path(), root);
         pfs::MakeDirs(root + "/Setup/Site");
         for (const std::string& n : TSetupModel::ModelTreeNames())
             pfs::CopyFile(kShipped + "/Site/" + n, root + "/Setup/Site/" + n);

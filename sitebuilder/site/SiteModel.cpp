@@ -177,6 +177,14 @@ bool TSiteModel::OneUp(int a, int i) {
     return false;
 }
 
+void TSiteModel::SetInfo(int a, int i, const std::string& title, TDateTime ymd) {
+    if (!Valid(a, i)) return;
+    TArCommon& r = arr_[a].rec[i];
+    StrToFixedBuf(title, r.AcTitle);
+    if (ymd != 0) r.AcYMD = ymd;
+    r.AcINFO = 1;
+}
+
 TArCommon TSiteModel::GenerateNewRecord(int type, const std::string& name) const {
     TArCommon r = ZeroRecord();
     r.AcFolder = type == 0 || type == 7 || type == 8;
@@ -187,7 +195,8 @@ TArCommon TSiteModel::GenerateNewRecord(int type, const std::string& name) const
 }
 
 int TSiteModel::AddSozaiRecord(int tag, int parent, int type, const std::string& path, const std::string& comment,
-                               const std::string& title, const std::string& name, const std::string& user) {
+                               const std::string& title, const std::string& name, const std::string& user,
+                               int mode) {
     if (name.empty()) return -1;
     const int a = GetSx(tag);
     TArCommon r = ZeroRecord();
@@ -198,7 +207,7 @@ int TSiteModel::AddSozaiRecord(int tag, int parent, int type, const std::string&
     StrToFixedBuf(title, r.AcTitle);
     StrToFixedBuf(comment, r.AcComment);
     if (type == 1) StrToFixedBuf(path.empty() ? std::string(kSysRootMark) + "/User/" + user + "/HTML" : path, r.AcPath);
-    return AddAt(a, r, kLastChild, parent);
+    return AddAt(a, r, mode, parent);
 }
 
 void TSiteModel::AddDataRecord(int tag, int parent, const std::string& user, const std::vector<std::string>& names) {
@@ -221,7 +230,18 @@ bool TSiteModel::CopyRecord(bool reown, int sa, int si, int ta, TArCommon& out, 
     out.AcSakujo = 0;
     if (reown && out.AcType == 3 && user != out.AcUser) {
         Log(" エントリコピー -> " + user);
-        if (CopyEntry(out.AcUser, out.AcName, user, message)) {
+        bool replace = false;
+        for (const char* e : {".ext", ".ent", ".ess"}) {
+            if (pfs::Exists(GetEntryFileName(user, out.AcName, e))) {
+                if (!confirmReplace || !confirmReplace(user, out.AcName)) {
+                    message = "コピー先のエントリがあります: " + user + " / " + out.AcName;
+                    return false;
+                }
+                replace = true;
+                break;
+            }
+        }
+        if (CopyEntry(out.AcUser, out.AcName, user, message, std::string(), replace)) {
             StrToFixedBuf(user, out.AcUser);
         } else {
             return false;

@@ -35,6 +35,9 @@ public:
     // in its Site folder) and the current user.
     std::string sysRoot, pbUserDir, user;
     TLogFn log;
+    // Asked before a copy for the current user replaces an entry of the same
+    // name ("エントリ上書き"); without it such a copy is refused.
+    std::function<bool(const std::string& user, const std::string& entry)> confirmReplace;
 
     TSiteModel();
 
@@ -68,6 +71,10 @@ public:
     bool Delete(int a, int i);
     // Swaps the record with the sibling before it.
     bool OneUp(int a, int i);
+    // The information read from a member's file: its title (cut to 48
+    // bytes), its date unless 0, and the information flag. Not a change of
+    // the tree.
+    void SetInfo(int a, int i, const std::string& title, TDateTime ymd);
 
     // A record of the type and name for the caller to add: folder for types
     // 0, 7 and 8, dated now.
@@ -75,7 +82,8 @@ public:
     // Appends a member below `parent` (nothing for an empty name). A type-1
     // member without a path lies in "$SYSROOT/User/<user>/HTML".
     int AddSozaiRecord(int tag, int parent, int type, const std::string& path, const std::string& comment,
-                       const std::string& title, const std::string& name, const std::string& user);
+                       const std::string& title, const std::string& name, const std::string& user,
+                       int mode = kLastChild);
     // One data record per name below `parent`, in "$SYSROOT/User/<user>/Data".
     void AddDataRecord(int tag, int parent, const std::string& user, const std::vector<std::string>& names);
 

@@ -1,0 +1,1028 @@
+#include "sitebuilder/frame/FeSiteShow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/browser/BrowserHost.h"
+#include "platform/fs/Fs.h"
+#include "shared/core/EntryRead.h"
+#include "shared/core/FileUtil.h"
+#include "shared/core/HtmlTag.h"
+#include "shared/core/Launcher.h"
+#include "shared/core/TextUtil.h"
+#include "shared/core/jconvert.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/FeMemo.h"
+#include "shared/gui/QtText.h"
+#include "shared/gui/SmallForms.h"
+#include "sitebuilder/checker/FormPath.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/SiteTrees.h"
+#include "sitebuilder/site/SiteDrag.h"
+#include "sitebuilder/site/SiteServices.h"
+
+const char* const kSiteDragMime = "application/x-kelvodra-sitenode";
+
+QMimeData* NewSiteDragData(int tag, int record) {
+    auto* d = new QMimeData;
+    d->setData(kSiteDragMime, QByteArray::number(tag) + "\t" + QByteArray::number(record));
+    return d;
+}
+
+bool ReadSiteDragData(const QMimeData* data, int& tag, int& record) {
+    if (!data || !data->hasFormat(kSiteDragMime)) return false;
+    const QList<QByteArray> parts = data->data(kSiteDragMime).split('\t');
+    bool ok1 = false, ok2 = false;
+    if (parts.size() != 2) return false;
+    tag = parts[0].toInt(&ok1);
+    record = parts[1].toInt(&ok2);
+    return ok1 && ok2 && tag >= -2 && tag < 10;
+}
+
+namespace {
+
+enum { kNewFolder, kKanri, kAP, kWizard, kEntryKanni, kEntryEdit, kEntryEditNew, kEntryKaiseki, kEditor,
+       kDelete, kCopy, kCut, kPaste };
+
+QLabel* NamedLabel(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// A list item that sorts by the frame's compare.
+class TSozaiItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return SozaiCompare(FromQt(text(c)), FromQt(other.text(c))) < 0;
+    }
+};
+
+}  // namespace
+
+TSiteShow::TSiteShow(TSiteTrees& trees, QWidget* headParent, QWidget* bookParent, TLinks links, QObject* parent)
+    : QObject(parent), trees_(trees), links_(std::move(links)) {
+    Build(headParent, bookParent);
+    for (int tag = 0; tag < 10; ++tag) {
+        QTreeWidget* t = trees_.Tree(tag);
+        t->installEventFilter(this);
+        t->viewport()->installEventFilter(this);
+        t->viewport()->setAcceptDrops(true);
+        t->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(t, &QTreeWidget::currentItemChanged, this, [this, tag] { TrKinou2Change(tag); });
+        connect(t, &QWidget::customContextMenuRequested, this, [this, t, tag](const QPoint& p) {
+            trees_.curTG = tag;
+            ChangePopMenuDesign(tag);
+            popTree_->popup(t->viewport()->mapToGlobal(p));
+        });
+    }
+    timerExpand_ = new QTimer(this);
+    timerExpand_->setSingleShot(true);
+    timerExpand_->setProperty("Tag", -1);
+    connect(timerExpand_, &QTimer::timeout, this, &TSiteShow::TimerExpandTimer);
+}
+
+QWidget* TSiteShow::Notebook() const { return book_; }
+QWidget* TSiteShow::Head() const { return head_; }
+
+void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
+    // ---- Header: site settings, HTML editing, entry information; member panel ----
+    head_ = new QTabWidget(headParent);
+    head_->setObjectName("PageHead");
+    auto* tabSetSite = new QWidget(head_);
+    tabSetSite->setObjectName("TabSetSite");
+    auto* sbox = new QHBoxLayout(tabSetSite);
+    sbox->setContentsMargins(2, 2, 2, 2);
+    btDrag_ = new QToolButton(tabSetSite);
+    btDrag_->setObjectName("BtDrag");
+    btDrag_->setText(ToQt("◆"));
+    btDrag_->installEventFilter(this);
+    labelExt_ = NamedLabel(tabSetSite, "LabelExt");
+    labelSozai_ = NamedLabel(tabSetSite, "LabelSozai");
+    labelTitle_ = NamedLabel(tabSetSite, "LabelTitle");
+    labelYMD_ = NamedLabel(tabSetSite, "LabelYMD");
+    auto* btSakujo = new QToolButton(tabSetSite);
+    btSakujo->setObjectName("BtSakujo");
+    btSakujo->setText(ToQt("削除"));
+    connect(btSakujo, &QToolButton::clicked, this, &TSiteShow::DeleteClick);
+    sbox->addWidget(btDrag_);
+    sbox->addWidget(labelExt_);
+    sbox->addWidget(labelSozai_, 1);
+    sbox->addWidget(labelTitle_, 1);
+    sbox->addWidget(labelYMD_);
+    sbox->addWidget(btSakujo);
+    head_->addTab(tabSetSite, ToQt("サイト設定"));
+
+    auto* tabEd = new QWidget(head_);
+    tabEd->setObjectName("TabEdHTML");
+    auto* ebox = new QHBoxLayout(tabEd);
+    ebox->setContentsMargins(2, 2, 2, 2);
+    editHTMLFile_ = new QLineEdit(tabEd);
+    editHTMLFile_->setObjectName("EditHTMLFile");
+    btHTMLSave_ = new QPushButton(ToQt("上書保存"), tabEd);
+    btHTMLSave_->setObjectName("BtHTMLSave");
+    btHTMLSave_->setEnabled(false);
+    auto* reload = new QPushButton(ToQt("再読込"), tabEd);
+    reload->setObjectName("Button6");
+    auto* editor = new QPushButton(ToQt("ｴﾃﾞｨﾀｰ"), tabEd);
+    editor->setObjectName("Button10");
+    connect(btHTMLSave_, &QPushButton::clicked, this, &TSiteShow::BtHTMLSaveClick);
+    connect(reload, &QPushButton::clicked, this, &TSiteShow::Button6Click);
+    connect(editor, &QPushButton::clicked, this, [this] { StartEditor(FromQt(editHTMLFile_->text())); });
+    ebox->addWidget(editHTMLFile_, 1);
+    ebox->addWidget(btHTMLSave_);
+    ebox->addWidget(reload);
+    ebox->addWidget(editor);
+    head_->addTab(tabEd, ToQt("HTML編集"));
+
+    auto* tabInfo = new QWidget(head_);
+    tabInfo->setObjectName("TabInfo");
+    auto* ibox = new QHBoxLayout(tabInfo);
+    ibox->setContentsMargins(2, 2, 2, 2);
+    editUser_ = new QLineEdit(tabInfo);
+    editUser_->setObjectName("EditUser");
+    editEntry_ = new QLineEdit(tabInfo);
+    editEntry_->setObjectName("EditInfoEntry");
+    btDocSave_ = new QPushButton(ToQt("説明保存(&S)"), tabInfo);
+    btDocSave_->setObjectName("BtDocSave");
+    btDocSave_->setEnabled(false);
+    auto* kanni = new QPushButton(ToQt("簡易編集(&U)"), tabInfo);
+    kanni->setObjectName("BtKanni");
+    auto* db = new QPushButton(ToQt("DB更新"), tabInfo);
+    db->setObjectName("BtDBKoushin");
+    connect(btDocSave_, &QPushButton::clicked, this, &TSiteShow::BtDocSaveClick);
+    connect(kanni, &QPushButton::clicked, this,
+            [this] { KanniHenshuu(FromQt(editUser_->text()), FromQt(editEntry_->text())); });
+    connect(db, &QPushButton::clicked, this, &TSiteShow::DBKoushinClick);
+    ibox->addWidget(new QLabel(ToQt("ユーザー"), tabInfo));
+    ibox->addWidget(editUser_);
+    ibox->addWidget(new QLabel(ToQt("エントリ"), tabInfo));
+    ibox->addWidget(editEntry_);
+    ibox->addWidget(btDocSave_);
+    ibox->addWidget(kanni);
+    ibox->addWidget(db);
+    head_->addTab(tabInfo, ToQt("エントリ情報"));
+
+    // ---- Notebook ----
+    book_ = new QStackedWidget(bookParent);
+    book_->setObjectName("NoteSozai");
+    pageSozai_ = new QTabWidget(book_);
+    pageSozai_->setObjectName("PageSozai");
+    browser_ = NewPageHost(pageSozai_);
+    browser_->Widget()->setObjectName("TabBrowser");
+    pageSozai_->addTab(browser_->Widget(), ToQt("ブラウザ"));
+    auto* docHTML = new QTextEdit(pageSozai_);
+    docHTML->setObjectName("TabDocHTML");
+    docHTML->setReadOnly(true);
+    pageSozai_->addTab(docHTML, ToQt("説明(HTML)"));
+    memoText_ = new QPlainTextEdit(pageSozai_);
+    memoText_->setObjectName("MemoText");
+    pageSozai_->addTab(memoText_, ToQt("ソース"));
+    connect(memoText_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!sourceReadOnly_ && memoText_->document()->isModified()) btHTMLSave_->setEnabled(true);
+    });
+    auto* tabSozai = new QWidget(pageSozai_);
+    tabSozai->setObjectName("TabSozai");
+    auto* lbox = new QVBoxLayout(tabSozai);
+    lbox->setContentsMargins(0, 0, 0, 0);
+    auto* crow = new QHBoxLayout;
+    btZenken_ = new QToolButton(tabSozai);
+    btZenken_->setObjectName("BtZenken");
+    btZenken_->setText(ToQt("全件表示"));
+    btZenken_->setCheckable(true);
+    btGazou_ = new QToolButton(tabSozai);
+    btGazou_->setObjectName("BtGazouIchiran");
+    btGazou_->setText(ToQt("画像一覧"));
+    btGazou_->setCheckable(true);
+    crow->addWidget(btZenken_);
+    crow->addWidget(btGazou_);
+    const char* checkNames[6] = {"", "CheckHTML", "CheckImage", "CheckEntry", "CheckData", "CheckSonota"};
+    const char* checkTexts[6] = {"", "HTML", "画像", "エントリ", "データ", "その他"};
+    for (int k = 1; k <= 5; ++k) {
+        checks_[k] = new QCheckBox(ToQt(checkTexts[k]), tabSozai);
+        checks_[k]->setObjectName(checkNames[k]);
+        checks_[k]->setChecked(true);
+        connect(checks_[k], &QCheckBox::toggled, this, [this, k](bool on) { filter.kind[k] = on; });
+        crow->addWidget(checks_[k]);
+    }
+    checkHTTP_ = new QCheckBox("HTTP", tabSozai);
+    checkHTTP_->setObjectName("CheckHTTP");
+    connect(checkHTTP_, &QCheckBox::toggled, this, [this](bool on) { filter.http = on; });
+    ckSeigousei_ = new QCheckBox(ToQt("整合性チェック"), tabSozai);
+    ckSeigousei_->setObjectName("CkSeigousei");
+    crow->addWidget(checkHTTP_);
+    crow->addWidget(ckSeigousei_);
+    crow->addStretch(1);
+    lbox->addLayout(crow);
+    lvSozai_ = new QTreeWidget(tabSozai);
+    lvSozai_->setObjectName("LvSozai");
+    lvSozai_->setRootIsDecorated(false);
+    QStringList heads;
+    for (const char* h : {"名称", "種類", "タイトル", "親No", "更新日", "ｻｲｽﾞ(KB)", "フォルダー", "パス", "No"})
+        heads << ToQt(h);
+    lvSozai_->setHeaderLabels(heads);
+    lvSozai_->header()->setSectionsClickable(true);
+    connect(lvSozai_->header(), &QHeaderView::sectionClicked, this, &TSiteShow::SortList);
+    connect(lvSozai_, &QTreeWidget::currentItemChanged, this, [this] { editHTMLFile_->clear(); });
+    connect(lvSozai_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
+        if (it && rootPath.size()) {
+            const std::string folder = FromQt(it->text(6)), name = FromQt(it->text(0));
+            std::string file;
+            const int r = it->data(0, Qt::UserRole).toInt();
+            std::string message;
+            if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
+            else SetPanel(3, message);
+        }
+    });
+    lvSozai_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* ed = new QAction(ToQt("エディター"), lvSozai_);
+    ed->setObjectName("MenuItem3");
+    connect(ed, &QAction::triggered, this, [this] {
+        QTreeWidgetItem* it = lvSozai_->currentItem();
+        const int r = it ? it->data(0, Qt::UserRole).toInt() : -1;
+        std::string file, message;
+        if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
+        else SetPanel(3, message);
+    });
+    auto* edParent = new QAction(ToQt("エディター（親）"), lvSozai_);
+    edParent->setObjectName("MenuItem4");
+    connect(edParent, &QAction::triggered, this, [this] {
+        QTreeWidgetItem* it = lvSozai_->currentItem();
+        const int tag = trees_.curTG;
+        if (!it || tag < 0) return;
+        QTreeWidgetItem* parentNode = NodeAt(tag, it->text(3).toInt());
+        const int r = TSiteTrees::NodeRecord(parentNode);
+        std::string file, message;
+        if (parentNode && GetHTMLFIleName(trees_.model, GetSx(tag), r, rootPath, file, message)) StartEditor(file);
+        else SetPanel(3, message);
+    });
+    lvSozai_->addAction(ed);
+    lvSozai_->addAction(edParent);
+    lbox->addWidget(lvSozai_, 1);
+    pageSozai_->addTab(tabSozai, ToQt("素材一覧"));
+    reComment_ = new QTextEdit(pageSozai_);
+    reComment_->setObjectName("ReComment");
+    reComment_->setAcceptRichText(false);
+    connect(reComment_, &QTextEdit::textChanged, this, [this] {
+        if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
+    });
+    pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
+    connect(pageSozai_, &QTabWidget::currentChanged, this, [this] {
+        if (pageSozai_->currentWidget() == memoText_) LoadSource(FromQt(editHTMLFile_->text()));
+    });
+    book_->addWidget(pageSozai_);              // 0
+    book_->addWidget(new QWidget(book_));      // 1
+    auto* image = new QWidget(book_);          // 2: the image view
+    image->setObjectName("PageImage");
+    book_->addWidget(image);
+    memoData_ = new QPlainTextEdit(book_);     // 3
+    memoData_->setObjectName("MemoData");
+    memoData_->setReadOnly(true);
+    book_->addWidget(memoData_);
+    book_->addWidget(new QWidget(book_));      // 4
+    lvEntry_ = new QTreeWidget(book_);         // 5
+    lvEntry_->setObjectName("LvEntry");
+    lvEntry_->setRootIsDecorated(false);
+    QStringList eheads;
+    for (const char* h : {"名称", "No", "タイトル", "ウィザード", "更新日", "コメント"}) eheads << ToQt(h);
+    lvEntry_->setHeaderLabels(eheads);
+    book_->addWidget(lvEntry_);
+
+    // The rows of buttons must not widen the frame beyond its stored size.
+    head_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    book_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+
+    // ---- Tree menu ----
+    popTree_ = new QMenu(book_);
+    popTree_->setObjectName("PopTree");
+    const char* items[13] = {"新しいﾌｫﾙﾀﾞｰの作成", "管理フォルダー", "ＡＰフォルダー", "ウィザード実行",
+                             "エントリ簡易編集", "エントリ編集", "エントリ編集（別ｳｨﾝﾄﾞｳ)", "エントリの解析",
+                             "エディターで編集", "削除", "コピー", "切り取り", "貼り付け"};
+    const char* names[13] = {"MenuNewFolder", "MenuKanri", "MenuAP", "MenuWizard", "MenuEntryKanni",
+                             "MenuEntryEdit", "MenuEntryEditNew", "MenuEntryKaiseki", "MenuEditor",
+                             "MenuSakujo", "MenuCopy", "MenuCut", "MenuPaste"};
+    for (int k = 0; k < 13; ++k) {
+        menu_[k] = popTree_->addAction(ToQt(items[k]));
+        menu_[k]->setObjectName(names[k]);
+    }
+    for (int k : {kKanri, kAP}) menu_[k]->setCheckable(true);
+    for (int k : {kNewFolder, kKanri, kAP, kWizard, kPaste}) menu_[k]->setEnabled(false);
+    connect(menu_[kEntryKanni], &QAction::triggered, this,
+            [this] { KanniHenshuu(FromQt(editUser_->text()), FromQt(editEntry_->text())); });
+    connect(menu_[kEntryEdit], &QAction::triggered, this,
+            [this] { JikkouReadEntry(false, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
+    connect(menu_[kEntryEditNew], &QAction::triggered, this,
+            [this] { JikkouReadEntry(true, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
+    connect(menu_[kEntryKaiseki], &QAction::triggered, this, &TSiteShow::EntryKaisekiClick);
+    connect(menu_[kEditor], &QAction::triggered, this, [this] {
+        const int tag = trees_.curTG;
+        if (tag != 0 && tag != 5) return;
+        const std::string file = FromQt(editHTMLFile_->text());
+        if (pfs::IsFile(file)) StartEditor(file);
+        else SetPanel(3, "Not Found : " + file);
+    });
+    connect(menu_[kDelete], &QAction::triggered, this, &TSiteShow::DeleteClick);
+    for (int k : {kCopy, kCut}) {
+        connect(menu_[k], &QAction::triggered, this, [this] {
+            QTreeWidget* t = trees_.curTG >= 0 ? trees_.Tree(trees_.curTG) : nullptr;
+            const int n = t ? static_cast<int>(t->selectedItems().size()) : 0;
+            SetPanel(3, "コピー開始 " + std::to_string(n) + " 件");
+        });
+    }
+}
+
+// ---- Trees as node lists -----------------------------------------------------------------
+
+std::vector<TTreeNode> TSiteShow::Nodes(int tag) const {
+    std::vector<TTreeNode> nodes;
+    QTreeWidget* t = trees_.Tree(tag);
+    std::vector<std::pair<QTreeWidgetItem*, int>> stack;
+    for (int i = t->topLevelItemCount() - 1; i >= 0; --i) stack.push_back({t->topLevelItem(i), -1});
+    while (!stack.empty()) {
+        auto [n, parent] = stack.back();
+        stack.pop_back();
+        TTreeNode node;
+        node.parent = parent;
+        node.text = FromQt(n->text(0));
+        node.image = n->data(0, Qt::UserRole + 2).toInt();
+        node.data = TSiteTrees::NodeRecord(n);
+        const int me = static_cast<int>(nodes.size());
+        nodes.push_back(node);
+        for (int i = n->childCount() - 1; i >= 0; --i) stack.push_back({n->child(i), me});
+    }
+    return nodes;
+}
+
+int TSiteShow::Position(int tag, QTreeWidgetItem* node) const {
+    QTreeWidget* t = trees_.Tree(tag);
+    int pos = 0;
+    for (QTreeWidgetItemIterator it(t); *it; ++it, ++pos)
+        if (*it == node) return pos;
+    return -1;
+}
+
+QTreeWidgetItem* TSiteShow::NodeAt(int tag, int position) const {
+    int pos = 0;
+    for (QTreeWidgetItemIterator it(trees_.Tree(tag)); *it; ++it, ++pos)
+        if (pos == position) return *it;
+    return nullptr;
+}
+
+int TSiteShow::TagOf(QObject* o) const {
+    for (int tag = 0; tag < 10; ++tag)
+        if (o == trees_.Tree(tag) || o == trees_.Tree(tag)->viewport()) return tag;
+    return -1;
+}
+
+// ---- Showing ----------------------------------------------------------------------------
+
+void TSiteShow::TrKinou2Change(int tag) {
+    WriteLog("TreeChange");
+    trees_.curTG = tag;
+    SetPanel(3, std::string());
+    if (trees_.glDisplay) DisplayItem(tag);
+}
+
+void TSiteShow::DisplayItem(int tag) {
+    ChangePopMenuDesign(tag);
+    QTreeWidget* t = trees_.Tree(tag);
+    QTreeWidgetItem* node = t->currentItem();
+    if (node) {
+        if ((tag >= 0 && tag <= 2) || (tag >= 5 && tag <= 7)) ShowFolderList(btGazou_->isChecked() ? 2 : -1, tag, node);
+        else if (tag == 3 || tag == 8) ShowKinou(tag, node);
+        else ShowResult(tag, node);
+    }
+    CheckSeigousei(tag);
+}
+
+void TSiteShow::ShowFolderList(int mode, int tag, QTreeWidgetItem* node) {
+    const int image = node->data(0, Qt::UserRole + 2).toInt();
+    const int r = TSiteTrees::NodeRecord(node);
+    if (image == 0 || image == 4 || image == 6 || image == 8 || image == 10 || image == 12 || image == 18) {
+        SozaiIchiran(tag, Position(tag, node), r, image == 10 ? 2 : mode);
+        return;
+    }
+    const int a = GetSx(tag);
+    if (r < 0 || r >= trees_.model.Count(a)) return;
+    switch (trees_.model.Rec(a, r).AcType) {
+        case 0: HyoujiFolder(tag, r); break;
+        case 1:
+        case 3: HyoujiSozai(tag, r); break;
+        case 2: {
+            book_->setCurrentIndex(2);
+            std::string file, message;
+            if (GetHTMLFIleName(trees_.model, a, r, rootPath, file, message) && showImage) showImage(file);
+            break;
+        }
+        case 4: HyoujiHTML(tag, r); break;
+        case 5: SetPanel(3, FromQt(node->text(0))); break;
+        default: break;
+    }
+}
+
+void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
+    (void)record;
+    ShowWaitMessage("素材一覧表示");
+    const int a = GetSx(tag);
+    curSX = a;
+    rootPath = trees_.model.Count(a) > 0 ? std::string(trees_.model.Rec(a, 0).AcName) : std::string();
+    SetPanel(2, rootPath);
+    if (mode == 2) {
+        book_->setCurrentIndex(2);
+    } else {
+        book_->setCurrentIndex(0);
+        pageSozai_->setCurrentWidget(lvSozai_->parentWidget());
+        head_->setCurrentIndex(0);
+    }
+    filter.zenken = btZenken_->isChecked();
+    QCoreApplication::processEvents();
+    const std::vector<TSozaiRow> rows =
+        ::SozaiIchiran(trees_.model, a, Nodes(tag), position, filter, rootPath, kindLabels, WriteLog);
+    if (mode != 2) FillList(rows);
+    btZenken_->setChecked(false);
+    CloseWaitMessage();
+    WriteLog(" End (SozaiIchiran)");
+}
+
+void TSiteShow::FillList(const std::vector<TSozaiRow>& rows) {
+    lvSozai_->setUpdatesEnabled(false);
+    lvSozai_->setSortingEnabled(false);
+    lvSozai_->clear();
+    for (const TSozaiRow& r : rows) {
+        auto* it = new TSozaiItem(lvSozai_);
+        const std::string cols[9] = {r.name, r.kind, r.title, r.oyaNo, r.ymd, r.sizeKB, r.folder, r.path, r.no};
+        for (int c = 0; c < 9; ++c) it->setText(c, ToQt(cols[c]));
+        it->setData(0, Qt::UserRole, r.record);
+    }
+    lvSozai_->setUpdatesEnabled(true);
+}
+
+void TSiteShow::SortList(int column) {
+    sort.Click(column);
+    lvSozai_->sortItems(column, sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TSiteShow::HyoujiSozai(int tag, int record) {
+    const int a = GetSx(tag);
+    if (tag < 0 || record < 0 || record >= trees_.model.Count(a)) return;
+    curSX = a;
+    curIX = record;
+    const TArCommon& r = trees_.model.Rec(a, record);
+    labelExt_->setText(ToQt(TypeLabel(r.AcType)));
+    labelSozai_->setText(ToQt(r.AcName));
+    labelTitle_->clear();
+    labelYMD_->clear();
+    const int type = r.AcType;
+    if (type == 1 || type == 4) HyoujiHTML(tag, record);
+    else if (type == 3) HyoujiEnry(tag, record);
+    else if (type == 8) HyoujiAPFolder(tag, record);
+    trees_.curTG = tag;
+}
+
+void TSiteShow::HyoujiHTML(int tag, int record) {
+    if (links_.siteMode && !links_.siteMode() && links_.toSiteMode) links_.toSiteMode();
+    head_->setCurrentIndex(1);
+    book_->setCurrentIndex(0);
+    btHTMLSave_->setEnabled(false);
+    menu_[kEditor]->setVisible(true);
+    const int a = GetSx(tag);
+    std::string path, message;
+    if (!HyoujiHTMLFile(trees_.model, a, record, rootPath, path, message)) {
+        SetPanel(3, message);
+        return;
+    }
+    if (trees_.model.Rec(a, record).AcType == 4) {
+        WriteLog(" データファイル ");
+        ShowData(path);
+        return;
+    }
+    SetPanel(2, path);
+    if (!trees_.model.Rec(a, record).AcINFO) GetHTMLInfo(trees_.model, a, record, rootPath);
+    const TArCommon& r = trees_.model.Rec(a, record);
+    labelTitle_->setText(ToQt(r.AcTitle));
+    labelYMD_->setText(ToQt(YmdText(r.AcYMD)));
+    editHTMLFile_->setText(ToQt(path));
+    if (!pfs::IsFile(path)) {
+        SetPanel(3, "Not Exists:" + path);
+        return;
+    }
+    if (pageSozai_->currentWidget() == memoText_) LoadSource(path);
+    if (pageSozai_->currentIndex() == 1) pageSozai_->setCurrentWidget(reComment_);
+    if (pageSozai_->currentIndex() == 3) pageSozai_->setCurrentIndex(0);
+    if (pageSozai_->currentWidget() == reComment_) reComment_->setPlainText(ToQt(path));
+    if (pageSozai_->currentIndex() == 0) {
+        std::string err;
+        if (!browser_->Navigate(path, err)) SetPanel(3, err);
+    }
+}
+
+void TSiteShow::LoadSource(const std::string& file) {
+    std::string bytes;
+    memoText_->clear();
+    if (file.empty() || !pfs::ReadFile(file, bytes)) {
+        memoText_->document()->setModified(false);
+        return;
+    }
+    // Only Shift_JIS is edited: a page of another code, or one that declares
+    // UTF-8, is shown converted and never written back.
+    const int code = DetectJCode(bytes);
+    sourceReadOnly_ = !(code == kJcSjis || code == kJcAscii) || PageTextFromBytes(bytes) != bytes;
+    sourceCRLF_ = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos;
+    const std::string text = sourceReadOnly_ ? PageTextFromBytes(bytes) : bytes;
+    memoText_->setPlainText(ToQt(text));
+    memoText_->setReadOnly(sourceReadOnly_);
+    memoText_->document()->setModified(false);
+    btHTMLSave_->setEnabled(false);
+    if (sourceReadOnly_) SetPanel(3, "Shift_JIS 以外のページは編集できません: " + file);
+}
+
+void TSiteShow::BtHTMLSaveClick() {
+    const std::string file = FromQt(editHTMLFile_->text());
+    if (sourceReadOnly_) return;
+    std::string text = FromQt(memoText_->toPlainText()), out;
+    if (sourceCRLF_) {
+        for (char c : text) {
+            if (c == '\n') out += '\r';
+            out += c;
+        }
+    } else {
+        out = text;
+    }
+    std::string err;
+    if (!file.empty() && pfs::WriteFileAtomic(file, out, &err)) {
+        SetPanel(3, "保存完了 " + file);
+        btHTMLSave_->setEnabled(false);
+        memoText_->document()->setModified(false);
+    } else {
+        SetPanel(3, "保存失敗" + file);
+    }
+}
+
+void TSiteShow::Button6Click() {
+    const std::string file = FromQt(editHTMLFile_->text());
+    std::string bytes;
+    if (pfs::ReadFile(file, bytes)) {
+        LoadSource(file);
+        SetPanel(3, "読込完了" + file);
+    } else {
+        SetPanel(3, "読込エラー　" + file);
+    }
+}
+
+bool TSiteShow::StartEditor(const std::string& file) {
+    if (file.empty()) return false;
+    const std::string editor = links_.editor ? links_.editor() : std::string();
+    const bool ok = editor.empty() ? ShellOpenFile(file) : ExecProgram(editor, std::vector<std::string>{file});
+    if (!ok) SetPanel(3, "起動できません: " + (editor.empty() ? file : editor));
+    return ok;
+}
+
+void TSiteShow::HyoujiFolder(int tag, int record) {
+    book_->setCurrentIndex(0);
+    pageSozai_->setCurrentIndex(0);
+    std::string folder, message;
+    const int a = GetSx(tag);
+    if (record >= 0 && record < trees_.model.Count(a) &&
+        ResolveSitePath(trees_.model.Rec(a, record).AcName, trees_.model.Roots(a, rootPath), folder, message) &&
+        pfs::IsDir(folder)) {
+        std::string err;
+        browser_->LoadHtml("<p>" + HtmlEscape(folder) + "</p>", folder);
+    }
+}
+
+void TSiteShow::HyoujiAPFolder(int tag, int record) {
+    const int a = GetSx(tag);
+    if (pageSozai_->currentWidget() != lvSozai_->parentWidget()) {
+        std::string file, message;
+        if (record >= 0 && record < trees_.model.Count(a) && trees_.model.Rec(a, record).AcPath[0] &&
+            ResolveSitePath(trees_.model.Rec(a, record).AcPath, trees_.model.Roots(a, rootPath), file, message) &&
+            pfs::IsFile(file)) {
+            pageSozai_->setCurrentIndex(0);
+            std::string err;
+            browser_->Navigate(file, err);
+            return;
+        }
+    }
+    pageSozai_->setCurrentWidget(lvSozai_->parentWidget());
+    QTreeWidget* t = trees_.Tree(tag);
+    const int p = Position(tag, t->currentItem());
+    const std::vector<TTreeNode> nodes = Nodes(tag);
+    for (const TTreeNode& n : nodes)
+        if (n.parent == p && n.data >= 0 && n.data < trees_.model.Count(a) && !trees_.model.Rec(a, n.data).AcINFO &&
+            trees_.model.Rec(a, n.data).AcType == 3)
+            GetEntryInfo(trees_.model, a, n.data);
+    FillList(APFolderRows(trees_.model, a, nodes, p));
+}
+
+void TSiteShow::ShowKinou(int tag, QTreeWidgetItem* node) {
+    const int a = GetSx(tag), r = TSiteTrees::NodeRecord(node);
+    if (r < 0 || r >= trees_.model.Count(a)) return;
+    const TArCommon& rec = trees_.model.Rec(a, r);
+    SetPanel(3, rec.AcComment);
+    HyoujiSozai(tag, r);
+    labelTitle_->setText(ToQt(rec.AcTitle));
+    labelYMD_->setText(ToQt(rec.AcYMD == 0 ? std::string() : DateTimeToStr(rec.AcYMD)));
+}
+
+void TSiteShow::ShowResult(int tag, QTreeWidgetItem* node) {
+    (void)tag;
+    const int k = TSiteTrees::NodeRecord(node);
+    const std::vector<TKensakuHit>& hits = KensakuKekka();
+    if (k < 0 || k >= static_cast<int>(hits.size())) return;
+    const TResultTarget t = ResultTarget(hits[static_cast<std::size_t>(k)].file);
+    if (t.kind == TResultTarget::Data) {
+        ShowData(t.path);
+        return;
+    }
+    if (!t.path.empty() && t.kind != TResultTarget::Outside) {
+        editHTMLFile_->setText(ToQt(t.path));
+        SetPanel(2, t.path);
+        ShowHTMLBrowser(t.path);
+    }
+    if (t.kind == TResultTarget::Entry) {
+        const int i = entryList.CreateNewEntry(t.user, t.entry, 0);
+        editUser_->setText(ToQt(t.user));
+        editEntry_->setText(ToQt(t.entry));
+        if (i >= 0) {
+            lvEntry_->clear();
+            auto* it = new QTreeWidgetItem(lvEntry_);
+            it->setText(0, ToQt(t.entry));
+            it->setText(1, QString::number(i));
+        }
+        head_->setCurrentIndex(2);
+    }
+}
+
+void TSiteShow::ShowData(const std::string& file) {
+    const std::string f = DataFileName(file);
+    std::string bytes;
+    if (pfs::ReadFile(f, bytes)) {
+        memoData_->setPlainText(ToQt(bytes));
+    } else {
+        memoData_->clear();
+        WriteLog(" エラー " + f);
+    }
+    book_->setCurrentIndex(3);
+}
+
+void TSiteShow::ShowHTMLBrowser(const std::string& path) {
+    book_->setCurrentIndex(0);
+    pageSozai_->setCurrentIndex(0);
+    std::string p = path;
+    NormalizePath(p);
+    SetPanel(2, p);
+    if (p.find('/') != std::string::npos && !pfs::IsFile(p)) {
+        SetPanel(3, "Not Exists:" + p);
+        return;
+    }
+    std::string err;
+    if (!browser_->Navigate(p, err)) SetPanel(3, err);
+}
+
+void TSiteShow::ShowEntryBrowser(const std::string& user, const std::string& entry, const std::string& url) {
+    std::string u = url.empty() ? MakeEntryURL(links_.host ? links_.host() : std::string(),
+                                               links_.pgmEntry ? links_.pgmEntry() : std::string(), user, entry)
+                                : url;
+    NormalizePath(u);
+    SetPanel(2, u);
+    book_->setCurrentIndex(0);
+    pageSozai_->setCurrentIndex(0);
+    // The entry's page lives on the web server: a link the owner opens with
+    // the desktop's browser.
+    browser_->LoadHtml("<p><a href=\"" + HtmlEscape(u) + "\">" + HtmlEscape(u) + "</a></p>", std::string());
+}
+
+void TSiteShow::ChangePopMenuDesign(int tag) {
+    QTreeWidget* t = tag >= 0 ? trees_.Tree(tag) : nullptr;
+    if (!t) return;
+    QTreeWidgetItem* n = t->currentItem();
+    const int a = GetSx(tag), r = TSiteTrees::NodeRecord(n);
+    const int type = n && r >= 0 && r < trees_.model.Count(a) && tag != 4 && tag != 9 ? trees_.model.Rec(a, r).AcType : -1;
+    const int image = n ? n->data(0, Qt::UserRole + 2).toInt() : -1;
+    const TPopMenuDesign d = ::ChangePopMenuDesign(tag, image, type, menu_[kEditor]->isVisible());
+    menu_[kNewFolder]->setVisible(d.newFolder);
+    menu_[kKanri]->setVisible(d.kanri);
+    menu_[kKanri]->setChecked(d.kanriChecked);
+    menu_[kAP]->setVisible(d.ap);
+    menu_[kAP]->setChecked(d.apChecked);
+    menu_[kWizard]->setVisible(d.wizard);
+    for (int k : {kEntryKanni, kEntryEdit, kEntryEditNew, kEntryKaiseki}) menu_[k]->setVisible(d.entry);
+    menu_[kEditor]->setVisible(d.editor);
+}
+
+bool TSiteShow::CheckSeigousei(int tag) {
+    if (tag == 0 || tag == 5 || !ckSeigousei_->isChecked()) return true;
+    std::string message;
+    if (::CheckSeigousei(trees_.model, GetSx(tag), Nodes(tag), message)) return true;
+    WriteLog(message);
+    Dialogs().MessageBox(message, "整合性チェック", mbOK | mbIconWarning);
+    return false;
+}
+
+void TSiteShow::TimerExpandTimer() {
+    const int pos = timerExpand_->property("Tag").toInt();
+    if (pos >= 0 && trees_.curTG >= 0)
+        if (QTreeWidgetItem* n = NodeAt(trees_.curTG, pos)) n->setExpanded(false);
+    timerExpand_->setProperty("Tag", -1);
+}
+
+// ---- Entries ----------------------------------------------------------------------------
+
+void TSiteShow::HyoujiEnry(int tag, int record) {
+    const int a = GetSx(tag);
+    const TArCommon& r0 = trees_.model.Rec(a, record);
+    SetPanel(2, std::string(r0.AcUser) + "/" + r0.AcName);
+    head_->setCurrentIndex(2);
+    book_->setCurrentIndex(0);
+    if (!r0.AcINFO) GetEntryInfo(trees_.model, a, record);
+    btDocSave_->setEnabled(false);
+    const TArCommon& r = trees_.model.Rec(a, record);
+    editUser_->setText(ToQt(r.AcUser));
+    editEntry_->setText(ToQt(r.AcName));
+    labelTitle_->setText(ToQt(r.AcTitle));
+    labelYMD_->setText(ToQt(YmdText(r.AcYMD)));
+    if (!links_.siteMode || links_.siteMode()) {
+        if (pageSozai_->currentIndex() == 3) pageSozai_->setCurrentIndex(0);
+        if (pageSozai_->currentIndex() == 1) pageSozai_->setCurrentWidget(reComment_);
+        if (pageSozai_->currentWidget() == reComment_) {
+            std::string title, remark;
+            std::vector<std::string> comment;
+            GetCommentPath(r.AcUser, r.AcName, title, remark, comment);
+            std::string text;
+            for (const std::string& line : comment) text += line + "\n";
+            reComment_->setPlainText(ToQt(text));
+            reComment_->document()->setModified(false);
+            btDocSave_->setEnabled(false);
+        }
+        if (pageSozai_->currentIndex() == 0) ShowEntryBrowser(r.AcUser, r.AcName, std::string());
+    } else {
+        JikkouReadEntry(false, r.AcUser, r.AcName);
+    }
+}
+
+void TSiteShow::JikkouReadEntry(bool newWindow, const std::string& user, const std::string& entry) {
+    TEntryDesignerPort* port = EntryDesignerPort();
+    std::string message;
+    if (!port) {
+        SetPanel(3, "エントリの読込はまだ使えません");
+    } else if (newWindow || port->CurrentUser() != user || port->CurrentEntry() != entry) {
+        if (!port->ReadEntryInWindow(user, entry, newWindow, message)) SetPanel(3, message);
+    }
+    WriteLog(" end(JiikouReadEntry)");
+}
+
+void TSiteShow::KanniHenshuu(const std::string& user, const std::string& entry) {
+    TEntryDesignerPort* port = EntryDesignerPort();
+    std::string message;
+    if (!port) {
+        SetPanel(3, "簡易編集はまだ使えません");
+        return;
+    }
+    const bool site = links_.siteMode && links_.siteMode();
+    if (site || port->CurrentUser() != user || port->CurrentEntry() != entry) {
+        if (!port->ReadEntryInWindow(user, entry, false, message)) {
+            SetPanel(3, message);
+            return;
+        }
+    }
+    if (!port->ShowQuickEdit(user, entry, message)) SetPanel(3, message);
+}
+
+void TSiteShow::BtDocSaveClick() {
+    std::vector<std::string> lines;
+    const std::string text = FromQt(reComment_->toPlainText());
+    for (const std::string& l : SplitLines(text)) lines.push_back(l);
+    std::string message;
+    if (SaveEntryComment(FromQt(editUser_->text()), FromQt(editEntry_->text()), lines, message)) {
+        SetPanel(3, "保存完了 ");
+        btDocSave_->setEnabled(false);
+    } else if (!message.empty()) {
+        SetPanel(3, message);
+    }
+}
+
+void TSiteShow::EntryKaisekiClick() {
+    const int tag = trees_.curTG;
+    if (tag < 0) return;
+    QTreeWidgetItem* n = trees_.Tree(tag)->currentItem();
+    std::string message;
+    const int added = EntryKaiseki(trees_.model, tag, TSiteTrees::NodeRecord(n), message);
+    SetPanel(3, message);
+    if (added >= 0) trees_.Refresh(GetSx(tag));
+}
+
+void TSiteShow::SakujoJikkou() {
+    const int tag = trees_.curTG;
+    QTreeWidgetItem* n = tag >= 0 ? trees_.Tree(tag)->currentItem() : nullptr;
+    const int a = GetSx(tag), r = TSiteTrees::NodeRecord(n);
+    if (!n || tag == 4 || tag == 9 || r < 0 || r >= trees_.model.Count(a) || trees_.model.Rec(a, r).AcType != 3)
+        return;
+    const std::string user = trees_.model.Rec(a, r).AcUser, entry = trees_.model.Rec(a, r).AcName;
+    std::string message;
+    const std::string ent = GetEntryFileName(user, entry, ".ent");
+    if (!pfs::IsFile(ent)) {
+        SetPanel(3, "Not Found " + ent);
+        return;
+    }
+    if (Dialogs().MessageBox("エントリ " + user + " / " + entry + " のファイルを削除しますか？", "削除",
+                             mbYesNo | mbIconQuestion) != idYes)
+        return;
+    SakujoEntry(user, entry, message);
+    SetPanel(3, message);
+}
+
+void TSiteShow::DBKoushinClick() {
+    std::string entry;
+    if (auto* combo = head_->window()->findChild<QComboBox*>("ComboEntry")) entry = FromQt(combo->currentText());
+    std::string err;
+    if (!pfs::IsBareName(entry, &err) || trees_.model.sysRoot.empty()) {
+        SetPanel(3, "エントリ名が正しくありません: " + entry);
+        return;
+    }
+    const std::string dir = trees_.model.sysRoot + "/Home/Entry/" + entry;
+    if (!pfs::MakeDirs(dir, &err)) SetPanel(3, "Cannot Create " + dir);
+    else SetPanel(3, dir);
+}
+
+// ---- Moving -----------------------------------------------------------------------------
+
+bool TSiteShow::DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord, bool copy) {
+    WriteLog(".TrKinouDragDrop ************ dlgTG:" + std::to_string(srcTag) + "  dlgRx:" + std::to_string(srcRecord) +
+             " ****");
+    if (tag < 0 || tag == 4 || tag == 9 || !drop) return false;
+    const int ta = GetSx(tag), dropRec = TSiteTrees::NodeRecord(drop);
+    std::string message;
+    int made = -1;
+    if (srcTag == -1) {
+        if (tag == 1 || tag == 6) return false;
+        TEntryDesignerPort* port = EntryDesignerPort();
+        if (!port) return false;
+        made = DragEntry(trees_.model, tag, dropRec, port->CurrentUser(), port->CurrentEntry(), port->CurrentTitle(),
+                         message);
+    } else if (srcTag == -2) {
+        if (tag == 1 || tag == 6) return false;
+        made = DragSozai(trees_.model, curSX, srcRecord, ta, dropRec, message);
+    } else {
+        if (srcTag == tag && TSiteTrees::NodeRecord(trees_.Tree(tag)->currentItem()) == dropRec && srcRecord == dropRec) {
+            WriteLog("glDrag : False");
+            return false;
+        }
+        bool reown = false;
+        if (tag != 3 && tag != 8) {
+            std::string kind;
+            if (!links_.siteKind || !links_.siteKind(tag > 4 ? 1 : 0, kind)) {
+                SetPanel(3, "サイトが一覧にありません");
+                return false;
+            }
+            reown = kind != "管理用";
+        }
+        WriteLog(srcTag == tag ? "   要移動処理......" : " コピー新規");
+        made = MoveResource(trees_.model, GetSx(srcTag), srcRecord, ta, dropRec, reown, copy || srcTag != tag, message);
+        if (made >= 0 && GetSx(srcTag) != ta) trees_.Refresh(GetSx(srcTag));
+    }
+    if (made < 0) {
+        WriteLog(" 追加失敗 " + message);
+        SetPanel(3, message);
+        return false;
+    }
+    trees_.model.SetChanged(ta, true);
+    trees_.Refresh(ta);
+    btDrag_->setDown(false);
+    return true;
+}
+
+void TSiteShow::DeleteClick() {
+    const int tag = trees_.curTG;
+    if (tag < 0 || tag == 4 || tag == 9 || tag == 1 || tag == 6) return;
+    QTreeWidgetItem* n = trees_.Tree(tag)->currentItem();
+    if (!n) return;
+    if (SakujoRecord(trees_.model, tag, TSiteTrees::NodeRecord(n))) {
+        trees_.Refresh(GetSx(tag));
+        SetPanel(3, "削除完了");
+    }
+}
+
+void TSiteShow::StartDrag(QWidget* source, int tag, int record) {
+    auto* drag = new QDrag(source);
+    drag->setMimeData(NewSiteDragData(tag, record));
+    drag->exec(Qt::CopyAction | Qt::MoveAction);
+}
+
+bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == btDrag_) {
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            pressPos_ = static_cast<QMouseEvent*>(e)->pos();
+            pressTag_ = -2;
+        } else if (e->type() == QEvent::MouseMove && pressTag_ == -2 &&
+                   (static_cast<QMouseEvent*>(e)->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+            pressTag_ = -1000;
+            if (curIX >= 0) StartDrag(btDrag_, -2, curIX);
+            return true;
+        }
+        return false;
+    }
+    const int tag = TagOf(watched);
+    if (tag < 0) return false;
+    QTreeWidget* t = trees_.Tree(tag);
+    switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            QTreeWidgetItem* n = t->itemAt(me->pos());
+            trees_.curTG = tag;
+            trees_.curCX = tag > 4 ? 1 : 0;
+            if (!n) {
+                WriteLog("  ERROR(.MouseDown)");
+                pressTag_ = -1000;
+                return false;
+            }
+            curSX = GetSx(tag);
+            curIX = TSiteTrees::NodeRecord(n);
+            pressPos_ = me->pos();
+            pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 ? tag : -1000;
+            pressRecord_ = curIX;
+            return false;
+        }
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (pressTag_ == tag && (me->buttons() & Qt::LeftButton) &&
+                (me->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+                pressTag_ = -1000;
+                StartDrag(t, tag, pressRecord_);
+                return true;
+            }
+            return false;
+        }
+        case QEvent::MouseButtonRelease:
+            pressTag_ = -1000;
+            return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* de = static_cast<QDropEvent*>(e);
+            int st = 0, sr = 0;
+            if (tag != 4 && tag != 9 && ReadSiteDragData(de->mimeData(), st, sr) &&
+                !(st < 0 && (tag == 1 || tag == 6))) {
+                trees_.curTG = tag;
+                de->acceptProposedAction();
+            } else {
+                de->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* de = static_cast<QDropEvent*>(e);
+            int st = 0, sr = 0;
+            if (!ReadSiteDragData(de->mimeData(), st, sr)) return false;
+            QTreeWidgetItem* drop = t->itemAt(de->position().toPoint());
+            const bool copy = copyMode || (de->modifiers() & Qt::ControlModifier);
+            if (DropOn(tag, drop, st, sr, copy)) de->acceptProposedAction();
+            else de->ignore();
+            return true;
+        }
+        case QEvent::KeyPress: {
+            if (watched != t) return false;
+            auto* ke = static_cast<QKeyEvent*>(e);
+            trees_.curTG = tag;
+            SetPanel(3, std::string());
+            switch (ke->key()) {
+                case Qt::Key_Delete: SakujoJikkou(); return true;
+                case Qt::Key_Insert: return true;
+                case Qt::Key_Control:
+                    copyMode = true;
+                    SetPanel(3, "コピーモード");
+                    return false;
+                case Qt::Key_Return:
+                case Qt::Key_Enter: DisplayItem(tag); return true;
+                default: return false;
+            }
+        }
+        case QEvent::KeyRelease:
+            if (watched == t && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control) copyMode = false;
+            return false;
+        default: return false;
+    }
+}

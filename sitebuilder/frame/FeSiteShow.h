@@ -1,0 +1,159 @@
+#pragma once
+// The frame's member views beside the entry-window area: the right-hand
+// notebook (browser, HTML description, source, material list, text
+// description; the image page; the data memo; the entry list), the header
+// tabs "サイト設定", "HTML編集" and "エントリ情報", the member panel with its
+// "◆" drag button, the tree menu, and the events of the ten trees (change,
+// press, drag and drop, keys). What each view shows comes from the
+// display-free routines of sitebuilder/site.
+#include <QObject>
+#include <QPoint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sitebuilder/site/SiteEntry.h"
+#include "sitebuilder/site/SiteShow.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMimeData;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TBrowserHost;
+class TSiteTrees;
+
+// The site trees' drag format: tag and record of the source ("-1": the entry
+// window's "◆", "-2": the member panel's "◆").
+extern const char* const kSiteDragMime;
+QMimeData* NewSiteDragData(int tag, int record);
+// False for data of another format.
+bool ReadSiteDragData(const QMimeData* data, int& tag, int& record);
+
+class TSiteShow : public QObject {
+    Q_OBJECT
+public:
+    // Hooks into the frame: the status panels, the site kind of a side's
+    // chosen site ("" when not in the site list), the settings, site mode.
+    struct TLinks {
+        std::function<void(int, const std::string&)> setPanel;
+        std::function<bool(int side, std::string& kind)> siteKind;
+        std::function<std::string()> host, pgmEntry, editor;
+        std::function<bool()> siteMode;
+        std::function<void()> toSiteMode;
+    };
+    TSiteShow(TSiteTrees& trees, QWidget* headParent, QWidget* bookParent, TLinks links, QObject* parent = nullptr);
+
+    QWidget* Head() const;
+    QWidget* Notebook() const;
+    // The image view of the material editor's part plugs in here (nullptr:
+    // the image page stays empty).
+    std::function<void(const std::string& file)> showImage;
+
+    // ---- Showing ----
+    void TrKinou2Change(int tag);
+    void DisplayItem(int tag);
+    void ShowFolderList(int mode, int tag, QTreeWidgetItem* node);
+    void SozaiIchiran(int tag, int position, int record, int mode);
+    void HyoujiSozai(int tag, int record);
+    void HyoujiHTML(int tag, int record);
+    void HyoujiFolder(int tag, int record);
+    void HyoujiAPFolder(int tag, int record);
+    void ShowKinou(int tag, QTreeWidgetItem* node);
+    void ShowResult(int tag, QTreeWidgetItem* node);
+    void ShowData(const std::string& file);
+    void ShowHTMLBrowser(const std::string& path);
+    void ShowEntryBrowser(const std::string& user, const std::string& entry, const std::string& url);
+    void ChangePopMenuDesign(int tag);
+    bool CheckSeigousei(int tag);
+    void BtHTMLSaveClick();
+    void Button6Click();
+    // The editor on a file (EditEditor, else the desktop's opener).
+    bool StartEditor(const std::string& file);
+    void TimerExpandTimer();
+
+    // ---- Entries ----
+    void HyoujiEnry(int tag, int record);
+    void JikkouReadEntry(bool newWindow, const std::string& user, const std::string& entry);
+    void KanniHenshuu(const std::string& user, const std::string& entry);
+    void BtDocSaveClick();
+    void EntryKaisekiClick();
+    void SakujoJikkou();
+    void DBKoushinClick();
+
+    // ---- Moving ----
+    // A drop of the drag data `srcTag`/`srcRecord` on `drop` of tree `tag`;
+    // `copy`: Ctrl held. True when a member was added.
+    bool DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord, bool copy);
+    void DeleteClick();
+
+    // The shown-member state.
+    int curSX = -1, curIX = -1;
+    std::string rootPath;
+    bool copyMode = false;
+    TEntryList entryList;
+    std::vector<std::string> kindLabels;
+    TSozaiFilter filter;
+    TSortState sort;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Build(QWidget* headParent, QWidget* bookParent);
+    void SetPanel(int i, const std::string& s) { if (links_.setPanel) links_.setPanel(i, s); }
+    std::vector<TTreeNode> Nodes(int tag) const;
+    int Position(int tag, QTreeWidgetItem* node) const;
+    QTreeWidgetItem* NodeAt(int tag, int position) const;
+    void FillList(const std::vector<TSozaiRow>& rows);
+    void LoadSource(const std::string& file);
+    void SortList(int column);
+    int TagOf(QObject* o) const;
+    void StartDrag(QWidget* source, int tag, int record);
+
+    TSiteTrees& trees_;
+    TLinks links_;
+    QTabWidget* head_ = nullptr;
+    QStackedWidget* book_ = nullptr;
+    QTabWidget* pageSozai_ = nullptr;
+    TBrowserHost* browser_ = nullptr;
+    QPlainTextEdit* memoText_ = nullptr;
+    QPlainTextEdit* memoData_ = nullptr;
+    QTextEdit* reComment_ = nullptr;
+    QTreeWidget* lvSozai_ = nullptr;
+    QTreeWidget* lvEntry_ = nullptr;
+    QLineEdit* editHTMLFile_ = nullptr;
+    QLineEdit* editUser_ = nullptr;
+    QLineEdit* editEntry_ = nullptr;
+    QPushButton* btHTMLSave_ = nullptr;
+    QPushButton* btDocSave_ = nullptr;
+    QToolButton* btDrag_ = nullptr;
+    QToolButton* btZenken_ = nullptr;
+    QToolButton* btGazou_ = nullptr;
+    QCheckBox* checks_[6] = {};
+    QCheckBox* checkHTTP_ = nullptr;
+    QCheckBox* ckSeigousei_ = nullptr;
+    QLabel* labelExt_ = nullptr;
+    QLabel* labelSozai_ = nullptr;
+    QLabel* labelTitle_ = nullptr;
+    QLabel* labelYMD_ = nullptr;
+    QMenu* popTree_ = nullptr;
+    QAction* menu_[13] = {};
+    QTimer* timerExpand_ = nullptr;
+    bool sourceReadOnly_ = false;
+    bool sourceCRLF_ = true;
+    // The press that may start a drag.
+    QPoint pressPos_;
+    int pressTag_ = -1, pressRecord_ = -1;
+};

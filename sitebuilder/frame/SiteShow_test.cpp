@@ -1,0 +1,229 @@
+// The frame's member views offscreen: an HTML member in the user's folder,
+// the source tab's save, search hits, the material list, a drop through the
+// trees' real drop handler and the Delete key on an entry member.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/fs/Fs.h"
+#include "shared/core/EntryRead.h"
+#include "shared/core/TextUtil.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/QtText.h"
+#include "shared/testing/TempDir.h"
+#include "sitebuilder/checker/FormPath.h"
+#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FrameTestRoot.h"
+#include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/SiteTrees.h"
+
+namespace {
+
+TArCommon Rec(int folder, int type, const std::string& name, const std::string& user = "") {
+    TArCommon r = ZeroRecord();
+    r.AcFolder = static_cast<std::uint8_t>(folder);
+    r.AcType = r.AcExtent = type;
+    StrToFixedBuf(name, r.AcName);
+    StrToFixedBuf(user, r.AcUser);
+    return r;
+}
+
+QTreeWidgetItem* Find(QTreeWidget* t, const std::string& text) {
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if (FromQt((*it)->text(0)) == text) return *it;
+    return nullptr;
+}
+
+class SiteShowTest : public ::testing::Test {
+protected:
+    kel::TempDir tmp;
+    std::string root = tmp / "Kelvodra";
+    TScriptedDialogs dialogs;
+    TFormMenu* menu = nullptr;
+
+    void SetUp() override {
+        PrepareFrameRoot(tmp.path(), root);
+        pfs::MakeDirs(root + "/User/Guest/HTML");
+        pfs::MakeDirs(root + "/User/Guest/Entry");
+        pfs::MakeDirs(root + "/User/Guest/Site");
+        menu = StartBrannock(root + "/Home", {});
+        QCoreApplication::processEvents();
+        menu->ShowInitSite();
+        SetEntryRoots(root, root + "/User", root + "/User/Guest/Module");
+    }
+    void TearDown() override {
+        KensakuKekka().clear();
+        EndBrannock();
+    }
+    TSiteTrees& Trees() { return *menu->SiteTrees(); }
+    TSiteShow& Show() { return *menu->SiteShow(); }
+    template <class T>
+    T* W(const char* name) {
+        T* w = menu->findChild<T*>(name);
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    // A link site in array 0: the root, a page of the user's folder, a
+    // missing page, a folder and an entry.
+    void Site() {
+        TSiteModel& m = Trees().model;
+        TArCommon site = Rec(1, 0, root + "/User/Guest/HTML");
+        StrToFixedBuf("Demo", site.AcTitle);
+        m.AddAt(0, site, kLastChild, -1);
+        m.AddAt(0, Rec(0, 1, "sjis.htm", "Guest"), kLastChild, 0);
+        m.AddAt(0, Rec(0, 1, "missing.htm", "Guest"), kLastChild, 0);
+        m.AddAt(0, Rec(1, 0, "dir"), kLastChild, 0);
+        m.AddAt(0, Rec(0, 3, "Order", "Guest"), kLastChild, 0);
+        Trees().MakeLinkTree(0);
+    }
+    void Select(int tag, const std::string& text) {
+        QTreeWidget* t = Trees().Tree(tag);
+        QTreeWidgetItem* n = Find(t, text);
+        ASSERT_TRUE(n) << text;
+        t->setCurrentItem(n);
+    }
+};
+
+TEST_F(SiteShowTest, HTMLMemberSourceSavedOrReadOnly) {
+    const std::string sjis = "<html><head><title>題名</title></head><body>本文</body></html>\r\n";
+    kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", sjis);
+    Site();
+    W<QTabWidget>("PageSozai")->setCurrentWidget(W<QPlainTextEdit>("MemoText"));
+    Select(0, "□sjis.htm");
+    EXPECT_EQ(root + "/User/Guest/HTML/sjis.htm", FromQt(W<QLineEdit>("EditHTMLFile")->text()));
+    EXPECT_EQ(root + "/User/Guest/HTML/sjis.htm", menu->PanelText(2));
+    QPlainTextEdit* memo = W<QPlainTextEdit>("MemoText");
+    EXPECT_FALSE(memo->isReadOnly());
+    memo->setPlainText(ToQt("<html>変更</html>\n"));
+    memo->document()->setModified(true);
+    Show().BtHTMLSaveClick();
+    EXPECT_EQ("<html>変更</html>\r\n", kel::ReadBytes(root + "/User/Guest/HTML/sjis.htm"));
+    EXPECT_EQ(0u, menu->PanelText(3).find("保存完了 "));
+
+    // A UTF-8 page is shown read-only and never written.
+    const std::string utf8 = "<html><head><meta charset=\"utf-8\"></head>\xE6\x9C\xAC</html>\n";
+    kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", utf8);
+    Show().Button6Click();
+    EXPECT_TRUE(memo->isReadOnly());
+    Show().BtHTMLSaveClick();
+    EXPECT_EQ(utf8, kel::ReadBytes(root + "/User/Guest/HTML/sjis.htm"));
+
+    Select(0, "□missing.htm");
+    EXPECT_EQ("Not Exists:" + root + "/User/Guest/HTML/missing.htm", menu->PanelText(3));
+}
+
+TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {
+    kel::WriteBytes(root + "/Board.dat", "0001\tA\r\n");
+    kel::WriteBytes(root + "/page.htm", "<html><title>P</title></html>");
+    KensakuKekka() = {{"data", root + "/Board.dat"}, {"page", "/C|" + root + "/page.htm"},
+                      {"entry", root + "/bn/Demo!Order.htm"}};
+    QTreeWidget* t = Trees().Tree(4);
+    for (int i = 0; i < 3; ++i) {
+        auto* n = new QTreeWidgetItem(t);
+        n->setText(0, QString::number(i));
+        n->setData(0, Qt::UserRole, i);
+    }
+    t->setCurrentItem(t->topLevelItem(0));
+    EXPECT_EQ(3, W<QStackedWidget>("NoteSozai")->currentIndex());
+    EXPECT_EQ("0001\tA\n", FromQt(W<QPlainTextEdit>("MemoData")->toPlainText()) + "");
+    t->setCurrentItem(t->topLevelItem(1));
+    EXPECT_EQ(0, W<QStackedWidget>("NoteSozai")->currentIndex());
+    EXPECT_EQ(root + "/page.htm", FromQt(W<QLineEdit>("EditHTMLFile")->text()));
+    t->setCurrentItem(t->topLevelItem(2));
+    EXPECT_EQ("Demo", FromQt(W<QLineEdit>("EditUser")->text()));
+    EXPECT_EQ("Order", FromQt(W<QLineEdit>("EditInfoEntry")->text()));
+    EXPECT_EQ(2, W<QTabWidget>("PageHead")->currentIndex());
+}
+
+TEST_F(SiteShowTest, MaterialListAndSorting) {
+    kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", std::string(3000, 'x'));
+    Show().kindLabels = {"HTML", "画像", "エントリ", "データ", "その他"};
+    Site();
+    Select(0, "Demo");
+    QTreeWidget* lv = W<QTreeWidget>("LvSozai");
+    ASSERT_EQ(3, lv->topLevelItemCount());  // the folder "dir" has image 0
+    EXPECT_EQ("sjis.htm", FromQt(lv->topLevelItem(0)->text(0)));
+    EXPECT_EQ("3", FromQt(lv->topLevelItem(0)->text(5)));
+    EXPECT_EQ("", FromQt(lv->topLevelItem(1)->text(5)));
+    Show().sort = TSortState();
+    emit lv->header()->sectionClicked(0);
+    EXPECT_EQ("Order", FromQt(lv->topLevelItem(0)->text(0)));
+    emit lv->header()->sectionClicked(0);
+    EXPECT_EQ("sjis.htm", FromQt(lv->topLevelItem(0)->text(0)));
+}
+
+TEST_F(SiteShowTest, DropThroughTheTreesHandler) {
+    TSiteModel& m = Trees().model;
+    m.Clear(3);
+    m.AddAt(3, Rec(1, 0, root + "/Setup"), kLastChild, -1);
+    const int folder = m.AddAt(3, Rec(1, 0, "Folder"), kLastChild, 0);
+    const int a = m.AddAt(3, Rec(0, 1, "a.htm"), kLastChild, 0);
+    const int b = m.AddAt(3, Rec(0, 1, "b.htm"), kLastChild, 0);
+    (void)folder;
+    Trees().DispKinouTree(3);
+    W<QTabWidget>("PageCon")->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    QTreeWidget* t = Trees().Tree(3);
+    auto drop = [&](int src, const std::string& onto, Qt::KeyboardModifiers mods) {
+        QTreeWidgetItem* n = Find(t, onto);
+        EXPECT_TRUE(n) << onto;
+        const QPoint at = t->visualItemRect(n).center();
+        std::unique_ptr<QMimeData> data(NewSiteDragData(3, src));
+        // The drop goes to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, mods);
+        QApplication::sendEvent(t->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent e(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, mods);
+        QApplication::sendEvent(t->viewport(), &e);
+        return e.isAccepted();
+    };
+    // b before a: the copy stands first, the dragged node goes.
+    ASSERT_TRUE(drop(b, "a.htm", Qt::NoModifier));
+    const std::vector<int>& top = m.Children(3, 0);
+    std::vector<std::string> names;
+    for (int i : top)
+        if (!m.IsHidden(3, i)) names.push_back(m.Rec(3, i).AcName);
+    EXPECT_EQ((std::vector<std::string>{"Folder", "b.htm", "a.htm"}), names);
+    // a into the folder with Ctrl: a stays.
+    ASSERT_TRUE(drop(a, "Folder", Qt::ControlModifier));
+    EXPECT_FALSE(m.IsHidden(3, a));
+    EXPECT_TRUE(Find(t, "Folder")->childCount() == 1);
+    // Onto itself, or into its own subtree: refused.
+    EXPECT_FALSE(drop(TSiteTrees::NodeRecord(Find(t, "a.htm")), "a.htm", Qt::NoModifier));
+    const int count = m.Count(3);
+    EXPECT_FALSE(drop(TSiteTrees::NodeRecord(Find(t, "Folder")), "Folder", Qt::NoModifier));
+    EXPECT_EQ(count, m.Count(3));
+}
+
+TEST_F(SiteShowTest, DeleteKeyAsksBeforeDeletingTheSelectedEntry) {
+    Site();
+    for (const char* e : {".ent", ".ess", ".ext"}) kel::WriteBytes(GetEntryFileName("Guest", "Order", e), "x\r\n");
+    Select(0, "Order");
+    QTreeWidget* t = Trees().Tree(0);
+    dialogs.AnswerNext(idNo);
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_TRUE(pfs::IsFile(GetEntryFileName("Guest", "Order", ".ent")));
+    dialogs.AnswerNext(idYes);
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_FALSE(pfs::Exists(GetEntryFileName("Guest", "Order", ".ent")));
+    EXPECT_EQ("削除完了Order", menu->PanelText(3));
+    // Without ".ent" nothing is asked.
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+}  // namespace

@@ -8,12 +8,15 @@
 #include "shared/gui/FeColor.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/TableBar.h"
+#include "shared/core/ItemKinds.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
 TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(CurrentEntryWindow()); }
 
 TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
+    EnsureTbItem();
     auto* w = new TFormMake(slot);
     QMdiSubWindow* sub = area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -95,6 +98,30 @@ bool TDesignerPort::Designlayout(int /*mode*/) {
 bool TDesignerPort::DirectUpdate(bool show, bool refresh, int column, const std::string& value) {
     TFormMake* w = CurrentFormMake();
     return w && w->LayoutTab()->DirectUpdate(show, refresh, column, value);
+}
+
+bool TDesignerPort::InsertItem(const std::string& kind, std::string& message) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    if (GetTypeNumber(kind) == 0) {
+        message = "種類が正しくありません: " + kind;
+        return false;
+    }
+    const bool ok = w->Doc().CreateListItem(0, 1, kind, nullptr, message);
+    w->AfterEdit(message);
+    return ok;
+}
+
+bool TDesignerPort::MakeRadioGroup(std::string& message) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    return w->MakeRadioGroup(message);
 }
 
 void RegisterEntryDesigner() {

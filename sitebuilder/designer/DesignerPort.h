@@ -21,6 +21,8 @@ public:
     bool ChooseColor(std::string& rgb) override;
     bool Designlayout(int mode) override;
     bool DirectUpdate(bool show, bool refresh, int column, const std::string& value) override;
+    bool InsertItem(const std::string& kind, std::string& message) override;
+    bool MakeRadioGroup(std::string& message) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

@@ -1,10 +1,14 @@
 #include "sitebuilder/designer/FeMake.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -28,6 +32,8 @@
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
+#include "sitebuilder/designer/TableBar.h"
+#include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
@@ -99,6 +105,33 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     for (int c = 0; c < kListColumns; ++c) items_->setHeaderData(c, Qt::Horizontal, ToQt(kListCaption[c]));
     items_->setHeaderData(kListColumns, Qt::Horizontal, QString());
     list_->setModel(items_);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->viewport()->installEventFilter(this);
+    auto* insertRow = new QHBoxLayout;
+    comboItem_ = new QComboBox(tabItem);
+    comboItem_->setObjectName("ComboItem");
+    {
+        struct Items : TComboItems {
+            QComboBox* box;
+            void Clear() override { box->clear(); }
+            void Add(const std::string& t) override { box->addItem(ToQt(t)); }
+            void SetItemIndex(int i) override { box->setCurrentIndex(i); }
+        } items;
+        items.box = comboItem_;
+        SetupDisplay(items, true);
+    }
+    spSuuryo_ = new QSpinBox(tabItem);
+    spSuuryo_->setObjectName("SpSuuryo");
+    spSuuryo_->setRange(1, 99);
+    auto* insert = new QPushButton(ToQt("追加(&I)"), tabItem);
+    insert->setObjectName("BtInsert");
+    connect(insert, &QPushButton::clicked, this,
+            [this] { BtInsertClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier); });
+    insertRow->addWidget(comboItem_);
+    insertRow->addWidget(spSuuryo_);
+    insertRow->addWidget(insert);
+    insertRow->addStretch(1);
+    ibox->addLayout(insertRow);
     auto* checks = new QHBoxLayout;
     checks->addWidget(checkTenkai_);
     checks->addStretch(1);
@@ -110,6 +143,10 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     layoutTab_ = new TLayoutTab(doc_, pages);
     pages->addTab(layoutTab_, ToQt("レイアウト"));
     doc_.hooks = layoutTab_;
+    doc_.recover = &ProgramRecover();
+    doc_.positions = &layoutTab_->Layout().arPos;
+    layoutTab_->Layout().undo = &doc_;
+    doc_.messageBox = [](const std::string& m) { Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning); };
     layoutTab_->status = [this](const std::string& t, bool red) {
         SetStatus(t);
         panels_[1]->setStyleSheet(red ? "QLabel { background: red; }" : "");
@@ -249,8 +286,9 @@ void TFormMake::BuildMenus() {
         ShowColumnWidths();
     });
     item(edit, "MenuListRefresh", "リスト再表示", [this] { RebuildList(); }, true);
-    item(edit, "MenuFieldNo", "FieldNo再編成(&F)", nullptr, true);
-    item(edit, "MenuSeigousei", "整合性チェック(&C)", nullptr, true);
+    BuildEditCommands(edit);
+    item(edit, "MenuFieldNo", "FieldNo再編成(&F)", [this] { FieldNoClick(); }, true);
+    item(edit, "MenuSeigousei", "整合性チェック(&C)", [this] { SeigouseiClick(); }, true);
     item(edit, "MenuLayout", "デザインレイアウト作成(&L)", nullptr);
 
     QMenu* erase = bar->addMenu(ToQt("消去(&E)"));
@@ -313,6 +351,7 @@ void TFormMake::FormActivate() {
     TFormMenu* menu = FormMenu();
     if (!menu || doc_.glNumber < 0) return;
     menu->Slots.curFM = doc_.glNumber;
+    UpdateTableBar();
     if (!doc_.entryName.empty() && FormSetupWindow()) {
         FormSetupWindow()->Model().CurrentEntry = doc_.entryName;
         menu->SetMainCaption();
@@ -494,8 +533,13 @@ bool TFormMake::ListKey(QKeyEvent* e) {
             GuideEntry();
             return true;
         case Qt::Key_Delete:
-            // Deleting an item comes with the list's editing commands.
-            if (!(e->modifiers() & Qt::ControlModifier)) SetStatus("アイテムの削除は Ctrl キーを押しながら DEL");
+            if (e->modifiers() & Qt::ControlModifier)
+                CtrlDeleteClick();
+            else
+                SetStatus("アイテムの削除は Ctrl キーを押しながら DEL");
+            return true;
+        case Qt::Key_Insert:
+            PopInsertClick(1);
             return true;
         default:
             return false;
@@ -503,6 +547,22 @@ bool TFormMake::ListKey(QKeyEvent* e) {
 }
 
 bool TFormMake::eventFilter(QObject* o, QEvent* e) {
+    if (o == list_->viewport()) {
+        // A press on one row and a release on another is a drag of the row.
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        if (e->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            dragRow_ = list_->indexAt(mouse->position().toPoint()).row();
+        if (e->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            const int to = list_->indexAt(mouse->position().toPoint()).row();
+            const int from = dragRow_;
+            dragRow_ = -1;
+            if (from >= 0 && to >= 0 && from != to) {
+                LViewEndDrag(from, to);
+                return true;
+            }
+        }
+        return QWidget::eventFilter(o, e);
+    }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (o == list_) return ListKey(k) || QWidget::eventFilter(o, e);
@@ -530,6 +590,7 @@ void TFormMake::closeEvent(QCloseEvent* e) {
         if ((c < 14 || c > 16) && !list_->isColumnHidden(c)) doc_.columnWidth[c] = list_->columnWidth(c);
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     doc_.SetteiHozon(r, {frame->x(), frame->y(), frame->width(), frame->height()});
+    ProgramRecover().Drop(&doc_);
     WriteLog("▲ arFMAlive[" + std::to_string(doc_.glNumber) + "] : False");
     e->accept();
 }

@@ -16,9 +16,13 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
+class TRecover;
 class QLabel;
 class QSplitter;
 class QLineEdit;
+class QMenu;
 class QStandardItemModel;
 class QToolButton;
 class QTreeView;
@@ -72,6 +76,35 @@ public:
     // The property panel docked on the left or on the right.
     void DockPanel(bool left);
 
+    // ---- Editing the list (each ends with the list rebuilt and the entry
+    // laid out again) ----
+    // "追加(&I)": the kind of ComboItem, SpSuuryo times; with Ctrl a copy of
+    // the current item.
+    void BtInsertClick(bool ctrl);
+    // Pop-up "追加" and the Insert key: the kind of the item dialog's kind
+    // field (`count` items).
+    void PopInsertClick(int count);
+    void SakujoClick();
+    // Ctrl+Delete: the item at the position.
+    void CtrlDeleteClick();
+    void CopyClick(int mode);
+    void PasteClick();
+    void TypeHenkouClick();
+    void FieldNoClick();
+    void SeigouseiClick();
+    // A list row dragged onto another.
+    void LViewEndDrag(int fromRow, int toRow);
+    bool MakeRadioGroup(std::string& message);
+    // Undo and redo of the program's snapshot on this window.
+    bool UndoClick();
+    bool RedoClick();
+    // The list and the layout after a change; `status` into panel 1.
+    void AfterEdit(const std::string& status);
+    // Enables the paste commands (a buffer exists).
+    void EnablePaste(bool on);
+    // Enables the commands that change the list.
+    void UpdateEditActions();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -103,4 +136,12 @@ private:
     TPanelProperty* panelView_ = nullptr;
     TLayoutTab* layoutTab_ = nullptr;
     QLabel* panels_[2] = {};
+    QComboBox* comboItem_ = nullptr;
+    QSpinBox* spSuuryo_ = nullptr;
+    int dragRow_ = -1;
+    void PrepareEdit();
+    void BuildEditCommands(QMenu* edit);
 };
+
+// The program's one undo snapshot.
+TRecover& ProgramRecover();

@@ -27,6 +27,8 @@
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
+#include "sitebuilder/designer/TableBar.h"
+#include <QToolBar>
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
@@ -376,3 +378,119 @@ TEST_F(Designer, TheLayoutTabShowsOneWidgetPerControl) {
 }
 
 }  // namespace
+
+// ---- Editing the list, the table tool bar and undo ---------------------------------------
+
+namespace {
+
+std::vector<std::string> ListNumbers(TFormMake* w) {
+    std::vector<std::string> out;
+    for (const TListRow& r : w->Doc().rows) out.push_back(r.sub[0]);
+    return out;
+}
+QAction* TbAction(const char* name) {
+    QToolBar* bar = FormMenu()->findChild<QToolBar*>("TbItem");
+    return bar ? bar->findChild<QAction*>(name) : nullptr;
+}
+
+}  // namespace
+
+TEST_F(Designer, DraggingListRowTwoOntoRowFiveMovesTheItem) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    // Six plain items.
+    TEntryDoc& d = w->Doc();
+    d.model.glCount = 6;
+    for (int i = 1; i <= 6; ++i) {
+        d.model.arForm[i] = TArFormData{};
+        d.model.arForm[i][FM_TYPE] = "Text";
+        d.model.arForm[i][FM_VALUE] = "v" + std::to_string(i);
+        d.model.arForm[i][FM_GYOU] = "1";
+        d.model.arForm[i][FM_RETSU] = "1";
+    }
+    w->RebuildList();
+    QTreeView* list = w->ListView();
+    w->show();
+    const QPoint from = list->visualRect(list->model()->index(1, 1)).center();
+    const QPoint to = list->visualRect(list->model()->index(4, 1)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(list->viewport(), to);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
+    std::vector<std::string> values;
+    for (int i = 1; i <= 6; ++i) values.push_back(d.model.arForm[i][FM_VALUE]);
+    EXPECT_EQ((std::vector<std::string>{"v1", "v3", "v4", "v5", "v2", "v6"}), values);
+    EXPECT_EQ(ToQt("v2"), list->model()->index(4, 4).data().toString());
+    // Undo brings the order back.
+    ASSERT_TRUE(TbAction("BtUndo")->isEnabled());
+    TbAction("BtUndo")->trigger();
+    EXPECT_EQ("v2", d.model.arForm[2][FM_VALUE]);
+    EXPECT_FALSE(TbAction("BtUndo")->isEnabled());
+    EXPECT_TRUE(TbAction("BtRedo")->isEnabled());
+}
+
+TEST_F(Designer, TheRowInsertButtonInsertsARowAndUndoRestoresIt) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->LayoutTab()->Designlayout();
+    TDesignLayout& l = w->LayoutTab()->Layout();
+    const TEntryModel before = w->Model();
+    const int rows = l.spTate;
+    l.glGnum = 4;
+    TbAction("BtGyouInsert")->trigger();
+    EXPECT_EQ(rows + 1, l.spTate);
+    EXPECT_NE(before.curTDNumber, w->Model().curTDNumber);
+    TbAction("BtUndo")->trigger();
+    EXPECT_EQ(before.curTDNumber, w->Model().curTDNumber);
+    EXPECT_TRUE(before.arTDParm == w->Model().arTDParm);
+    for (int i = 1; i <= before.glCount; ++i) EXPECT_EQ(before.arForm[i], w->Model().arForm[i]) << i;
+    // Another window is current: undo is off; closing the first drops it.
+    TbAction("BtRedo")->trigger();
+    FormMenu()->ShowEntry("Guest", "Old");
+    TFormMake* second = CurrentFormMake();
+    ASSERT_NE(w, second);
+    second->FormActivate();
+    EXPECT_FALSE(TbAction("BtUndo")->isEnabled());
+}
+
+TEST_F(Designer, TheSettingsWindowsRadioGroupButtonGroupsLooseRadios) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    TEntryDoc& d = w->Doc();
+    d.model.glCount = 4;
+    const char* kinds[] = {"Label", "Radio", "Radio", "Radio"};
+    for (int i = 1; i <= 4; ++i) {
+        d.model.arForm[i] = TArFormData{};
+        d.model.arForm[i][FM_TYPE] = kinds[i - 1];
+        d.model.arForm[i][FM_GYOU] = "1";
+        d.model.arForm[i][FM_RETSU] = "2";
+    }
+    w->RebuildList();
+    auto* bt = FormSetupWindow()->findChild<QPushButton*>("BtRadioGroup");
+    ASSERT_NE(nullptr, bt);
+    ASSERT_TRUE(bt->isEnabled());
+    bt->click();
+    EXPECT_EQ(5, d.model.glCount);
+    EXPECT_EQ("RdGrp", d.model.arForm[2][FM_TYPE]);
+    EXPECT_EQ("2", d.model.arForm[2][FM_RETSU]);
+    EXPECT_EQ("ラジオグループ作成 1 件", w->StatusText());
+}
+
+TEST_F(Designer, TheFramesCellAlignmentFollowsTheDialog) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->LayoutTab()->Designlayout();
+    TDesignLayout& l = w->LayoutTab()->Layout();
+    l.glGnum = 4;
+    w->Model().arTDParm[4].align = 2;
+    TFormDesign* d = EnsureFormDesign();
+    d->ShowCellPage();
+    EXPECT_TRUE(d->findChild<QToolButton*>("BtNaka")->isChecked());
+    EXPECT_TRUE(TbAction("BtGrNaka")->isChecked());
+    TbAction("BtGrMigi")->trigger();
+    EXPECT_EQ(3, w->Model().arTDParm[4].align);
+    // A whole-table button pressed again clears "Align".
+    TbAction("BtAlignCenter")->trigger();
+    EXPECT_EQ("CENTER", w->Model().props.Value(3, "Align"));
+    TbAction("BtAlignCenter")->trigger();
+    EXPECT_EQ("", w->Model().props.Value(3, "Align"));
+}

@@ -39,6 +39,7 @@ bool TEntryDesignerPort::ShowQuickEdit(const std::string&, const std::string&, s
 bool TEntryDesignerPort::Designlayout(int) { return false; }
 const TEntryModel* TEntryDesignerPort::CurrentModel() { return nullptr; }
 bool TEntryDesignerPort::InsertItem(const std::string&, std::string& m) { return NotYet(m, "アイテムの追加"); }
+bool TEntryDesignerPort::MakeRadioGroup(std::string& m) { return NotYet(m, "ラジオ・グループの作成"); }
 bool TEntryDesignerPort::DirectUpdate(bool, bool, int, const std::string&) { return false; }
 bool TEntryDesignerPort::ShowItemDialog() { return false; }
 bool TEntryDesignerPort::TensouValue(int, const std::string&, const std::string&, std::string& m) {

@@ -67,6 +67,8 @@ public:
     virtual bool InsertItem(const std::string& kind, std::string& message);
     virtual bool DirectUpdate(bool show, bool refresh, int column, const std::string& value);
     virtual bool ShowItemDialog();
+    // The settings window's "ラジオ・グループを作成(&R)" on the current window.
+    virtual bool MakeRadioGroup(std::string& message);
 
     // The guide's value write into the current window's list: every selected
     // row's item gets `value` in `column`, its row showing `text`.

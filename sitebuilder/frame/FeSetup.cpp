@@ -27,6 +27,7 @@
 #include "shared/core/SysRoot.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/frame/EntryWindow.h"
 #include "sitebuilder/frame/EntryHolder.h"
@@ -242,8 +243,16 @@ void TFormSetup::BuildItemTab() {
     auto* al = new QVBoxLayout(advanced);
     auto* radio = new QPushButton(ToQt("ラジオ・グループを作成(&R)"), advanced);
     radio->setObjectName("BtRadioGroup");
-    radio->setEnabled(false);
+    radio->setEnabled(EntryDesignerPort() != nullptr);
+    connect(radio, &QPushButton::clicked, this, [this] {
+        std::string m;
+        if (EntryDesignerPort() && !EntryDesignerPort()->MakeRadioGroup(m) && !m.empty()) WriteLog(m);
+    });
     al->addWidget(radio);
+    al->addWidget(Check(advanced, "CheckGroupHensei", "ラジオグループ、選択肢の自動編成を行わない",
+                        &TSetupModel::CheckGroupHensei, 0));
+    al->addWidget(Check(advanced, "CheckFileAuto", "ファイルＮｏ，フィールド番号を自動設定しない",
+                        &TSetupModel::CheckFileAuto, 0));
 
     auto* replace = new QGroupBox(ToQt("文字列の置換"), advanced);
     replace->setObjectName("GroupReplace");

@@ -122,10 +122,8 @@ bool TEntryDoc::EntryRead(const std::string& user, const std::string& entry, std
     }
     AddComboHead(entry);
     DisplayListView();
-    if (hooks) {
-        hooks->SeigouseiCheck();
-        if (ok) hooks->Designlayout();
-    }
+    SeigouseiCheck();
+    if (hooks && ok) hooks->Designlayout();
     Log(" End (EntryRead)");
     return ok;
 }
@@ -232,13 +230,11 @@ void TEntryDoc::KoushinItem(TItemFields& f) {
     Log(".KoushinItem");
     if (SpList < 0) return;
     EditToLView(SpPos, SpList, true, f);
-    if (hooks) {
-        const std::string& kind = model.arForm[SpPos][FM_TYPE];
-        if (kind == "RdGrp") hooks->ChangeKouzokumember(SpPos, "Radio");
-        if (kind == "Select") hooks->ChangeKouzokumember(SpPos, "Option");
-        hooks->ItemUpdate(SpPos);
-        hooks->SeigouseiCheck();
-    }
+    const std::string& kind = model.arForm[SpPos][FM_TYPE];
+    if (kind == "RdGrp") ChangeKouzokumember(SpPos, "Radio");
+    if (kind == "Select") ChangeKouzokumember(SpPos, "Option");
+    if (hooks) hooks->ItemUpdate(SpPos);
+    SeigouseiCheck();
 }
 
 bool TEntryDoc::TensouValue(const std::vector<int>& selectedRows, int column, const std::string& text,
@@ -260,11 +256,11 @@ bool TEntryDoc::TensouValue(const std::vector<int>& selectedRows, int column, co
         return false;
     }
     message = "VALUE :" + value;
-    if (hooks && SpPos >= 1 && SpPos <= model.glCount) {
+    if (SpPos >= 1 && SpPos <= model.glCount) {
         const std::string& kind = model.arForm[SpPos][FM_TYPE];
-        if (kind == "RdGrp") hooks->ChangeKouzokumember(SpPos, "Radio");
-        if (kind == "Select") hooks->ChangeKouzokumember(SpPos, "Option");
-        if (model.arForm[SpPos][FM_HIDE] != "on") hooks->AddItemTDMember(SpPos);
+        if (kind == "RdGrp") ChangeKouzokumember(SpPos, "Radio");
+        if (kind == "Select") ChangeKouzokumember(SpPos, "Option");
+        if (hooks && model.arForm[SpPos][FM_HIDE] != "on") hooks->AddItemTDMember(SpPos);
     }
     return true;
 }

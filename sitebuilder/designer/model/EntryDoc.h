@@ -14,6 +14,9 @@
 #include "shared/core/EntryModel.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/SettingsLines.h"
+#include "sitebuilder/designer/model/FuDesign.h"
+
+class TRecover;
 
 namespace reg { class TRegIniFile; }
 
@@ -51,10 +54,8 @@ public:
 class TDocHooks {
 public:
     virtual ~TDocHooks() = default;
-    virtual void SeigouseiCheck() {}
     virtual void Designlayout() {}
     virtual void ItemUpdate(int /*item*/) {}
-    virtual void ChangeKouzokumember(int /*item*/, const std::string& /*kind*/) {}
     virtual void AddItemTDMember(int /*item*/) {}
 };
 
@@ -71,9 +72,20 @@ struct TWinGeom {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-class TEntryDoc : public TXmlSettings {
+// The settings window's switches of the consistency check.
+struct TCheckSettings {
+    bool seigousei = false;     // "整合性チェックを行う"
+    bool noGroupHensei = false; // "ラジオグループ、選択肢の自動編成を行わない"
+    bool noFileAuto = false;    // "ファイルＮｏ，フィールド番号を自動設定しない"
+};
+
+class TEntryDoc : public TXmlSettings, public TUndoRecorder {
 public:
     explicit TEntryDoc(int slot) : glNumber(slot) {}
+    // A closed window's paste buffer is no buffer any more.
+    ~TEntryDoc() override;
+    TEntryDoc(const TEntryDoc&) = delete;
+    TEntryDoc& operator=(const TEntryDoc&) = delete;
 
     TEntryModel model;
     int glNumber;                 // the window's own slot
@@ -97,6 +109,17 @@ public:
     TColorList* colors = nullptr;  // the program's colour list
     TDocHooks* hooks = nullptr;
     std::function<void(const std::string&)> log;
+    // A message the owner must see (a message box in the window).
+    std::function<void(const std::string&)> messageBox;
+    // The value box above the list ("EditValue").
+    std::string valueBox;
+    // The row and column a drop in the layout chose for the next insertion
+    // (empty: the item at the position gives them).
+    std::string dropRow, dropColumn;
+    TCheckSettings check;
+    // The program's undo snapshot and the layout's item positions it records.
+    TRecover* recover = nullptr;
+    std::vector<TArPos>* positions = nullptr;
 
     // DispActive is cleared while a scope of this kind lives and restored
     // when it ends.
@@ -160,6 +183,89 @@ public:
     bool TensouValue(const std::vector<int>& selectedRows, int column, const std::string& text,
                      const std::string& value, std::string& message);
 
+    // ---- Editing the item list ----
+    // Every command below records one undo snapshot of the whole entry
+    // before its first change (a refused command records none), rewrites the
+    // item-number references of columns 3 and 11 and the cells' member lists
+    // through its renumbering, and ends with the list rebuilt. False with
+    // `message` when it changes nothing.
+
+    // Inserts `count` items of `kind` after item `position` (after the last
+    // member when it names a Select or RdGrp). `copySource` (0 none) gives
+    // the new items its columns except 2, 8, 9 and 11; `dialog` (nullptr
+    // none) gives them the item dialog's fields except the option. Refused
+    // with "MAX Item Over" when the table would pass 799 items.
+    bool TsuikaItem(int position, int copySource, int count, const std::string& kind,
+                    const TItemFields* dialog, std::string& message);
+    // "追加(&I)": `count` items of `kind` after SpPos; SpPos moves past them
+    // unless the position was the end.
+    bool CreateListItem(int copySource, int count, const std::string& kind, const TItemFields* dialog,
+                        std::string& message);
+    static std::string SetDefaultValue(const std::string& kind, const std::string& valueBox);
+    // A Select or RdGrp at `position` moves it to its last member.
+    bool CheckInsert(int& position) const;
+    // The item and the members directly after it (1 while expanded).
+    int HyoukaGroupFromIndex(int item) const;
+
+    // Deletes the selected items; with groups, a Select or RdGrp takes the
+    // Options or Radios directly after it; without, the items marked "on" in
+    // column 16 go. Status panel 1 "削除完了:%d件".
+    bool SakujoItem(const std::vector<int>& selected, bool withGroups, std::string& message);
+    // Removes `count` items from `first` on and renumbers (Ctrl+Delete).
+    bool ItemSakujo(int first, int count, std::string& message);
+    // Drops the rows marked "on" in column 16 and numbers the rest "%3.3d";
+    // an Option under the Select before it takes that Select's row and
+    // column. Returns old number -> new number (0 for a dropped row).
+    std::vector<int> BangouFurinaoshi();
+    // Marks the Options or Radios of `item`'s group for removal.
+    void DeleteOptionRadio(int item, const std::string& kind);
+
+    // Moves the group `from` .. `from` + `size` - 1 right after item `to`.
+    // A move onto one of the group's own members is refused.
+    bool MoveItem(int from, int size, int to, std::string& message);
+    // Selects the item: SpPos, SpIndex and SpList.
+    void SelectListForm(int item);
+
+    // Copy (mode 1) or cut (2) the selected items (a Select or RdGrp with its
+    // group) into this window's buffer, which becomes the program's.
+    void CopyRegion(int mode, const std::vector<int>& selected);
+    // Pastes the program's buffer after SpPos as hidden copies; items cut in
+    // this window are removed first (once). "貼り付け不可" without a buffer,
+    // from a closed window or with a number outside its table.
+    bool PasteRegion(std::string& message);
+    // The window whose buffer the next paste takes (nullptr: none).
+    static TEntryDoc* BufferWindow();
+    int BufferCount() const { return static_cast<int>(arBuffer.size()); }
+    int CutCount() const { return cutCount_; }
+
+    // Every selected item's column := value (column 2 also changes the
+    // members after a Select or RdGrp); the number of changed items.
+    int ChangeListAll(const std::vector<int>& selected, const std::string& value, int column);
+    void ChangeMemberType(const std::string& kind, int first);
+    // After the item dialog changed a Select or RdGrp: its members follow.
+    void ChangeKouzokumember(int item, const std::string& kind);
+    // A radio button of the layout clicked: it becomes its group's default.
+    void Radio1Click(int item);
+    // A group item before every run of loose radio buttons; the number made
+    // (0 with "MAX Item Over" when they would pass 799 items).
+    int MakeRadioGroup(std::string& message);
+
+    // The consistency check (only while `check.seigousei`): regrouping,
+    // option and radio fields, field numbers, the number check (a message
+    // box) and stray TABs.
+    bool SeigouseiCheck();
+    int HenseiRadioGroup();
+    void HenseiSelectOption(int& group);
+    void ItemFieldClearValid();
+    // Field numbers per data file; "FieldNo再編成(&F)" renumbers all.
+    void FileAutohensei(bool renumberAll);
+    std::string CheckFMNumber() const;
+    bool TabCharCheck(std::string& message);
+
+    // TUndoRecorder: the layout's and the table edits' snapshots; inside a
+    // command only its first one counts.
+    void Snapshot(int mode, int item) override;
+
     // ---- Registry values ----
     // Reads size, user, check boxes and column widths for `slot`.
     void LoadWindowSettings(reg::TRegIniFile& r, int slot, TWinGeom& g);
@@ -179,6 +285,36 @@ private:
     void Log(const std::string& s) const {
         if (log) log(s);
     }
+    // One user command: snapshots after the first are ignored.
+    class Command {
+    public:
+        explicit Command(TEntryDoc& d) : d_(d) {
+            if (d_.commandDepth_++ == 0) d_.recorded_ = false;
+        }
+        ~Command() { --d_.commandDepth_; }
+        Command(const Command&) = delete;
+        Command& operator=(const Command&) = delete;
+
+    private:
+        TEntryDoc& d_;
+    };
+    // Rewrites columns 3 and 11 of items 1..glCount and every member list
+    // through old -> new.
+    void Renumber(const std::vector<int>& conv);
+    // `count` empty rows after item `position`, the later items moved up;
+    // returns old -> new.
+    std::vector<int> OpenRows(int position, int count);
+    // The table rebuilt in `order` (old item numbers); the rest dropped.
+    std::vector<int> Reorder(const std::vector<int>& order);
+    void Message(const std::string& s) const {
+        Log(s);
+        if (messageBox) messageBox(s);
+    }
+
+    std::vector<int> arBuffer, arDelete;
+    int cutCount_ = 0;
+    int commandDepth_ = 0;
+    bool recorded_ = false;
     bool xmlExists_ = false;
     std::string xml_[4];
 };

@@ -1,0 +1,539 @@
+#include "sitebuilder/designer/TableBar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/registry/Registry.h"
+#include "shared/core/EntryRead.h"
+#include "shared/core/NumConv.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/FeMemo.h"
+#include "shared/gui/QtText.h"
+#include "sitebuilder/designer/DesignerPort.h"
+#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/frame/FeMain.h"
+
+namespace {
+
+QToolBar* Bar() { return FormMenu() ? FormMenu()->findChild<QToolBar*>("TbItem") : nullptr; }
+QAction* BarAction(const char* name) { return Bar() ? Bar()->findChild<QAction*>(name) : nullptr; }
+
+// A table edit on the current window, then the list and the layout.
+void TableEdit(const std::function<bool(TTableEdit&, std::string&)>& run) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return;
+    TDesignLayout& layout = w->LayoutTab()->Layout();
+    TTableEdit edit(w->Model(), layout);
+    edit.undo = &w->Doc();
+    edit.log = WriteLog;
+    std::string m;
+    const bool ok = run(edit, m);
+    for (const std::string& n : edit.notes.lines) Dialogs().MessageBox(n, "確認", mbOK | mbIconWarning);
+    if (ok) layout.spTate = StrToIntDef(w->Model().arForm[0][FM_GYOU], layout.spTate);
+    if (ok) layout.spYoko = StrToIntDef(w->Model().arForm[0][FM_RETSU], layout.spYoko);
+    w->AfterEdit(m);
+}
+
+// A frame alignment button for the cell: the dialog's button takes its
+// state and the cell is written.
+void CellAlign(bool vertical, int which, bool down) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return;
+    TDesignLayout& layout = w->LayoutTab()->Layout();
+    if (!vertical && layout.glGnum < 4) return;
+    TFormDesign* d = EnsureFormDesign();
+    TDesignModel& dm = d->Model();
+    if (vertical)
+        dm.VerticalClick(which, down);
+    else
+        dm.HorizontalClick(which, down);
+    std::string notes;
+    const bool was = dm.armed;
+    dm.armed = true;
+    dm.KoushinTDInfo(w->Model(), layout.glGnum, notes);
+    dm.armed = was;
+    d->ModelToControls();
+    w->AfterEdit("");
+}
+
+void TableAlign(int which, bool down) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return;
+    TFormDesign* d = EnsureFormDesign();
+    d->Model().AlignClick(w->Model(), which, down);
+    d->ModelToControls();
+    w->AfterEdit("");
+}
+
+}  // namespace
+
+void EnsureTbItem() {
+    TFormMenu* menu = FormMenu();
+    if (!menu || Bar()) return;
+    QToolBar* bar = menu->addToolBar(ToQt("アイテム"));
+    bar->setObjectName("TbItem");
+    auto add = [bar](const char* name, const char* hint, std::function<void(bool)> run, bool checkable = false) {
+        QAction* a = bar->addAction(ToQt(hint));
+        a->setObjectName(name);
+        a->setToolTip(ToQt(hint));
+        a->setStatusTip(ToQt(hint));
+        a->setCheckable(checkable);
+        QObject::connect(a, &QAction::triggered, bar, std::move(run));
+        return a;
+    };
+    add("BtTable", "テーブル詳細設定画面", [](bool) {
+        TFormMake* w = CurrentFormMake();
+        if (!w) return;
+        TFormDesign* d = EnsureFormDesign();
+        d->ShowTablePage();
+        if (d->exec() == QDialog::Accepted) w->AfterEdit("");
+    });
+    add("BtGyouInsert", "行の追加（挿入）", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.UpdateTable(true, 1, 1, m); }); });
+    add("BtRetsuInsert", "列の追加（挿入）", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.UpdateTable(true, 1, 2, m); }); });
+    add("BtGyouSakujo", "行の削除", [](bool) {
+        WriteLog("----------------- 行削除 ------------------");
+        TableEdit([](TTableEdit& e, std::string& m) { return e.UpdateTable(true, 2, 1, m); });
+    });
+    add("BtRetsuSakujo", "列の削除", [](bool) {
+        WriteLog("----------------- 列削除 ------------------");
+        TableEdit([](TTableEdit& e, std::string& m) { return e.UpdateTable(true, 2, 2, m); });
+    });
+    add("BtRetsuKet", "行の結合", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.KetsugouTable(1, true, m); }); });
+    add("BtGyouKet", "列の結合", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.KetsugouTable(2, true, m); }); });
+    add("BtGyouSep", "行の分割", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.GyouBunkatsu(m); }); });
+    add("BtRetsuSep", "列の分割", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.RestuBunkatsu(m); }); });
+    bar->addSeparator();
+    add("BtWakusen", "枠線を非表示", [](bool down) {
+        if (TFormMake* w = CurrentFormMake()) {
+            w->LayoutTab()->Layout().in.btWakusen = down;
+            w->AfterEdit("");
+        }
+    }, true);
+    const char* vNames[3] = {"BtGrUp", "BtGrMiddle", "BtGrDown"};
+    const char* vHints[3] = {"上寄せ（カラム）", "中央寄せ（カラム）", "下寄せ（カラム）"};
+    const char* hNames[3] = {"BtGrHidari", "BtGrNaka", "BtGrMigi"};
+    const char* hHints[3] = {"左寄せ（カラム）", "中央（カラム）", "右寄せ（カラム）"};
+    for (int i = 0; i < 3; ++i) add(vNames[i], vHints[i], [i](bool down) { CellAlign(true, i, down); }, true);
+    for (int i = 0; i < 3; ++i) add(hNames[i], hHints[i], [i](bool down) { CellAlign(false, i, down); }, true);
+    const char* aNames[3] = {"BtAlignLeft", "BtAlignCenter", "BtAlignRight"};
+    const char* aHints[3] = {"全体を左寄せ", "全体を中央に", "全体を右寄せ"};
+    for (int i = 0; i < 3; ++i) add(aNames[i], aHints[i], [i](bool down) { TableAlign(i, down); }, true);
+    bar->addSeparator();
+    add("BtUndo", "変更を元に戻します", [](bool) {
+        if (TFormMake* w = CurrentFormMake()) w->UndoClick();
+    });
+    add("BtRedo", "元に戻した変更を取り消します", [](bool) {
+        if (TFormMake* w = CurrentFormMake()) w->RedoClick();
+    });
+    ProgramRecover().changed = [] { UpdateTableBar(); };
+    UpdateTableBar();
+}
+
+void UpdateTableBar() {
+    if (!Bar()) return;
+    TFormMake* w = CurrentFormMake();
+    const TEntryDoc* doc = w ? &w->Doc() : nullptr;
+    BarAction("BtUndo")->setEnabled(ProgramRecover().CanUndo(doc));
+    BarAction("BtRedo")->setEnabled(ProgramRecover().CanRedo(doc));
+    // SetButtonTableAlign.
+    const std::string align = w ? w->Model().props.Value(3, "Align") : std::string();
+    BarAction("BtAlignLeft")->setChecked(align == "LEFT");
+    BarAction("BtAlignCenter")->setChecked(align == "CENTER");
+    BarAction("BtAlignRight")->setChecked(align == "RIGHT");
+    // The cell buttons follow the dialog's.
+    if (TFormDesign* d = FormMenu() ? FormMenu()->findChild<TFormDesign*>("FormDesign") : nullptr) {
+        const TCellPage& c = d->Model().cell;
+        BarAction("BtGrHidari")->setChecked(c.hidari);
+        BarAction("BtGrNaka")->setChecked(c.naka);
+        BarAction("BtGrMigi")->setChecked(c.migi);
+        BarAction("BtGrUp")->setChecked(c.up);
+        BarAction("BtGrMiddle")->setChecked(c.middle);
+        BarAction("BtGrDown")->setChecked(c.down);
+    }
+    // Row and column delete only while no item stands in them.
+    if (w) {
+        TDesignLayout& l = w->LayoutTab()->Layout();
+        int row = 0, column = 0;
+        if (l.glGnum >= 4) l.GetGyouRetsu(l.glGnum, row, column);
+        bool rowFree = true, columnFree = true;
+        GaitouItemExists(w->Model(), std::to_string(row), std::to_string(column), rowFree, columnFree);
+        BarAction("BtGyouSakujo")->setEnabled(rowFree);
+        BarAction("BtRetsuSakujo")->setEnabled(columnFree);
+    }
+}
+
+// ---- The table dialog ----------------------------------------------------------------------
+
+TFormDesign* EnsureFormDesign() {
+    QWidget* owner = FormMenu();
+    TFormDesign* d = owner ? owner->findChild<TFormDesign*>("FormDesign") : nullptr;
+    if (!d) d = new TFormDesign(owner);
+    return d;
+}
+
+TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
+    setObjectName("FormDesign");
+    setWindowTitle(ToQt("テーブル詳細 条件設定"));
+    model_.log = WriteLog;
+    auto* box = new QVBoxLayout(this);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageDesign");
+    box->addWidget(pages_, 1);
+    auto spin = [](QWidget* p, const char* name, int lo, int hi, int v) {
+        auto* s = new QSpinBox(p);
+        s->setObjectName(name);
+        s->setRange(lo, hi);
+        s->setValue(v);
+        return s;
+    };
+    auto tool = [](QWidget* p, const char* name, const char* text) {
+        auto* b = new QToolButton(p);
+        b->setObjectName(name);
+        b->setText(ToQt(text));
+        b->setCheckable(true);
+        return b;
+    };
+    auto current = [] { return CurrentFormMake(); };
+
+    // Page "表全体に関する指定".
+    auto* whole = new QWidget;
+    whole->setObjectName("TabTable");
+    auto* wf = new QFormLayout(whole);
+    spTate_ = spin(whole, "SpTate", 0, 20, 4);
+    spYoko_ = spin(whole, "SpYoko", 0, 20, 2);
+    auto* size = new QHBoxLayout;
+    size->addWidget(new QLabel(ToQt("縦"), whole));
+    size->addWidget(spTate_);
+    size->addWidget(new QLabel(ToQt("行　横"), whole));
+    size->addWidget(spYoko_);
+    size->addWidget(new QLabel(ToQt("列"), whole));
+    wf->addRow(size);
+    auto* align = new QHBoxLayout;
+    btLeft_ = tool(whole, "BtLeft", "左");
+    btCenter_ = tool(whole, "BtCenter", "中央");
+    btRight_ = tool(whole, "BtRight", "右");
+    QToolButton* aligns[3] = {btLeft_, btCenter_, btRight_};
+    for (int i = 0; i < 3; ++i) {
+        align->addWidget(aligns[i]);
+        connect(aligns[i], &QToolButton::clicked, this, [this, i, current](bool down) {
+            if (loading_ || !current()) return;
+            model_.AlignClick(current()->Model(), i, down);
+            ModelToControls();
+            UpdateTableBar();
+        });
+    }
+    wf->addRow(ToQt("配置"), align);
+    spBorder_ = spin(whole, "SpBorder", 0, 20, 1);
+    wf->addRow(ToQt("幅"), spBorder_);
+    connect(spBorder_, qOverload<int>(&QSpinBox::valueChanged), this, [this, current](int v) {
+        if (!loading_ && current()) model_.BorderChange(current()->Model(), v);
+    });
+    checkSize_ = new QCheckBox(ToQt("サイズを指定する"), whole);
+    checkSize_->setObjectName("CheckSize");
+    wf->addRow(checkSize_);
+    spWidth_ = spin(whole, "SpWidth", 0, 600, 200);
+    spHeight_ = spin(whole, "SpHeight", 0, 600, 150);
+    wf->addRow(ToQt("横幅"), spWidth_);
+    wf->addRow(ToQt("高さ"), spHeight_);
+    connect(checkSize_, &QCheckBox::toggled, this, [this](bool on) {
+        model_.table.checkSize = on;
+        spWidth_->setEnabled(on);
+        spHeight_->setEnabled(on);
+    });
+    connect(spWidth_, qOverload<int>(&QSpinBox::valueChanged), this, [this, current](int v) {
+        if (!loading_ && current()) model_.WidthChange(current()->Model(), v);
+    });
+    connect(spHeight_, qOverload<int>(&QSpinBox::valueChanged), this, [this, current](int v) {
+        if (!loading_ && current()) model_.HeightChange(current()->Model(), v);
+    });
+    comboBGColor_ = new QComboBox(whole);
+    comboBGColor_->setObjectName("ComboBGColor");
+    comboBGColor_->setEditable(true);
+    wf->addRow(ToQt("背景"), comboBGColor_);
+    connect(comboBGColor_, qOverload<int>(&QComboBox::activated), this, [this, current](int) {
+        if (!loading_ && current()) model_.BGColorSelect(current()->Model(), FromQt(comboBGColor_->currentText()));
+    });
+    editGazou_ = new QLineEdit(whole);
+    editGazou_->setObjectName("EditGazou");
+    auto* gazou = new QPushButton(ToQt("画像"), whole);
+    gazou->setObjectName("BtGazou");
+    gazou->setToolTip(ToQt("表の背景に使用する画像を指定"));
+    auto* gz = new QHBoxLayout;
+    gz->addWidget(editGazou_);
+    gz->addWidget(gazou);
+    wf->addRow(gz);
+    connect(editGazou_, &QLineEdit::textEdited, this, [this, current](const QString& t) {
+        if (current()) model_.GazouChange(current()->Model(), FromQt(t));
+    });
+    connect(gazou, &QPushButton::clicked, this, [this, current] {
+        TFormMake* w = current();
+        if (!w) return;
+        const std::string dir = w->LayoutTab()->Layout().in.imageDir;
+        std::string file;
+        if (!Dialogs().OpenFileName("画像", dir,
+                                    "JPEG イメージファイル (*.jpg);;JPEG イメージファイル (*.jpeg);;GIF イメージファイル(*.gif)",
+                                    file))
+            return;
+        model_.GazouChange(w->Model(), file);
+        ModelToControls();
+    });
+    auto* resets = new QHBoxLayout;
+    auto* reset = new QPushButton(ToQt("表の全指定消去"), whole);
+    reset->setObjectName("BtReset");
+    reset->setToolTip(ToQt("表に関する全ての指定を取り消す"));
+    auto* clearSize = new QPushButton(ToQt("サイズ指定全消去"), whole);
+    clearSize->setObjectName("BtClearSize");
+    clearSize->setToolTip(ToQt("表のサイズ指定を全て消去します"));
+    auto* sizeAll = new QPushButton(ToQt("サイズ全指定"), whole);
+    sizeAll->setObjectName("BtSizeAll");
+    resets->addWidget(reset);
+    resets->addWidget(clearSize);
+    resets->addWidget(sizeAll);
+    wf->addRow(resets);
+    connect(reset, &QPushButton::clicked, this, [current] {
+        if (current()) current()->LayoutTab()->Layout().ResetMember();
+    });
+    connect(clearSize, &QPushButton::clicked, this, [this, current] {
+        if (current()) model_.ClearAllTableSizeShitei(current()->Model());
+    });
+    connect(sizeAll, &QPushButton::clicked, this, [this, current] {
+        if (!current()) return;
+        model_.SizeAll(current()->Model());
+        ModelToControls();
+        current()->SetStatus("サイズ指定完了");
+    });
+    pages_->addTab(whole, ToQt("表全体に関する指定"));
+
+    // Page "個々の設定".
+    auto* cellPage = new QWidget;
+    cellPage->setObjectName("TabCell");
+    auto* cf = new QFormLayout(cellPage);
+    radioTD_ = new QComboBox(cellPage);
+    radioTD_->setObjectName("RadioTD");
+    radioTD_->addItems({ToQt("見出し"), ToQt("通常")});
+    cf->addRow(radioTD_);
+    spRowSpan_ = spin(cellPage, "SpRowSpan", 0, 20, 1);
+    spColSpan_ = spin(cellPage, "SpColSpan", 0, 20, 1);
+    cf->addRow(ToQt("縦に結合"), spRowSpan_);
+    cf->addRow(ToQt("横に結合"), spColSpan_);
+    checkSizeShitei_ = new QCheckBox(ToQt("サイズ指定を行う"), cellPage);
+    checkSizeShitei_->setObjectName("CheckSizeShitei");
+    cf->addRow(checkSizeShitei_);
+    spHaba_ = spin(cellPage, "SpHaba", 0, 2000, 0);
+    spTakasa_ = spin(cellPage, "SpTakasa", 0, 2000, 0);
+    cf->addRow(ToQt("横幅"), spHaba_);
+    cf->addRow(ToQt("高さ"), spTakasa_);
+    const char* hn[3] = {"BtHidari", "BtNaka", "BtMigi"};
+    const char* ht[3] = {"左", "中", "右"};
+    const char* vn[3] = {"BtUp", "BtMiddle", "BtDown"};
+    const char* vt[3] = {"上", "中", "下"};
+    auto* hrow = new QHBoxLayout;
+    auto* vrow = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        btH_[i] = tool(cellPage, hn[i], ht[i]);
+        btV_[i] = tool(cellPage, vn[i], vt[i]);
+        hrow->addWidget(btH_[i]);
+        vrow->addWidget(btV_[i]);
+        connect(btH_[i], &QToolButton::clicked, this, [this, i](bool d) {
+            model_.HorizontalClick(i, d);
+            CellChanged();
+        });
+        connect(btV_[i], &QToolButton::clicked, this, [this, i](bool d) {
+            model_.VerticalClick(i, d);
+            CellChanged();
+        });
+    }
+    cf->addRow(ToQt("横位置"), hrow);
+    cf->addRow(ToQt("縦位置"), vrow);
+    checkNoWrap_ = new QCheckBox(ToQt("改行禁止"), cellPage);
+    checkNoWrap_->setObjectName("CheckNoWrap");
+    cf->addRow(checkNoWrap_);
+    comboColor_ = new QComboBox(cellPage);
+    comboColor_->setObjectName("ComboColor");
+    comboColor_->setEditable(true);
+    cf->addRow(ToQt("背景色(&L)"), comboColor_);
+    editBackGround_ = new QLineEdit(cellPage);
+    editBackGround_->setObjectName("EditBackGround");
+    cf->addRow(ToQt("背景画像"), editBackGround_);
+    editMember_ = new QLineEdit(cellPage);
+    editMember_->setObjectName("EditMember");
+    cf->addRow(ToQt("所属ｱｲﾃﾑ"), editMember_);
+    for (QSpinBox* s : {spRowSpan_, spColSpan_, spHaba_, spTakasa_})
+        connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { CellChanged(); });
+    for (QCheckBox* c : {checkSizeShitei_, checkNoWrap_}) connect(c, &QCheckBox::toggled, this, [this] { CellChanged(); });
+    connect(radioTD_, qOverload<int>(&QComboBox::activated), this, [this] { CellChanged(); });
+    connect(comboColor_, qOverload<int>(&QComboBox::activated), this, [this] { CellChanged(); });
+    connect(editBackGround_, &QLineEdit::textEdited, this, [this] { CellChanged(); });
+    pages_->addTab(cellPage, ToQt("個々の設定"));
+
+    // Hidden page "Table詳細".
+    auto* detail = new QWidget;
+    detail->setObjectName("TabDetail");
+    auto* df = new QFormLayout(detail);
+    auto* grid = new QCheckBox(ToQt("使う"), detail);
+    grid->setObjectName("CheckGrid");
+    auto* spGrid = spin(detail, "SpGrid", 1, 100, 10);
+    df->addRow(grid, spGrid);
+    auto* mishiyou = new QCheckBox(ToQt("未使用の行列は表示しない"), detail);
+    mishiyou->setObjectName("CheckMishiyou");
+    auto* caption = new QCheckBox(ToQt("Groupキャプションを表示する"), detail);
+    caption->setObjectName("CheckDispCaption");
+    df->addRow(mishiyou);
+    df->addRow(caption);
+    connect(grid, &QCheckBox::toggled, this, [this](bool on) { model_.detail.checkGrid = on; });
+    connect(spGrid, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { model_.detail.spGrid = v; });
+    connect(caption, &QCheckBox::toggled, this, [this, current](bool on) {
+        model_.detail.dispCaption = on;
+        if (TFormMake* w = current()) {
+            w->LayoutTab()->Layout().in.checkDispCaption = on;
+            w->AfterEdit("");
+        }
+    });
+    connect(mishiyou, &QCheckBox::toggled, this, [this, current](bool on) {
+        model_.detail.mishiyou = on;
+        if (isVisible() && current()) current()->AfterEdit("");
+    });
+    pages_->addTab(detail, ToQt("Table詳細"));
+    pages_->setTabVisible(2, false);
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(ToQt("完了(&C)"), this);
+    ok->setObjectName("BtKanryou");
+    ok->setToolTip(ToQt("画面を閉じて表を再表示"));
+    auto* cancel = new QPushButton(ToQt("ｷｬﾝｾﾙ(&X)"), this);
+    cancel->setObjectName("BtCancel");
+    cancel->setToolTip(ToQt("画面を閉じる"));
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    box->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TFormDesign::BtKanryouClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    move(r.ReadInteger("Window", "fmPopDesign.Left", x()), r.ReadInteger("Window", "fmPopDesign.Top", y()));
+    mishiyou->setChecked(r.ReadInteger("Setting", "fmPopDesign.mishiyou", 7) == 1);
+}
+
+void TFormDesign::ModelToControls() {
+    loading_ = true;
+    const TTablePage& t = model_.table;
+    spTate_->setValue(t.spTate);
+    spYoko_->setValue(t.spYoko);
+    btLeft_->setChecked(t.btLeft);
+    btCenter_->setChecked(t.btCenter);
+    btRight_->setChecked(t.btRight);
+    spBorder_->setValue(t.spBorder);
+    checkSize_->setChecked(t.checkSize);
+    spWidth_->setValue(t.spWidth);
+    spHeight_->setValue(t.spHeight);
+    comboBGColor_->setEditText(ToQt(t.bgColor));
+    editGazou_->setText(ToQt(t.gazou));
+    const TCellPage& c = model_.cell;
+    radioTD_->setCurrentIndex(c.radioTD);
+    spRowSpan_->setValue(c.rowSpan);
+    spColSpan_->setValue(c.colSpan);
+    checkSizeShitei_->setChecked(c.sizeShitei);
+    spHaba_->setValue(c.haba);
+    spTakasa_->setValue(c.takasa);
+    const bool h[3] = {c.hidari, c.naka, c.migi};
+    const bool v[3] = {c.up, c.middle, c.down};
+    for (int i = 0; i < 3; ++i) btH_[i]->setChecked(h[i]), btV_[i]->setChecked(v[i]);
+    checkNoWrap_->setChecked(c.noWrap);
+    comboColor_->setEditText(ToQt(c.color));
+    editBackGround_->setText(ToQt(c.backGround));
+    editMember_->setText(ToQt(c.member));
+    loading_ = false;
+}
+
+void TFormDesign::ShowTablePage() {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return;
+    model_.PropertyToTable(w->Model());
+    model_.table.spTate = w->LayoutTab()->Layout().spTate;
+    model_.table.spYoko = w->LayoutTab()->Layout().spYoko;
+    pages_->setTabVisible(0, true);
+    pages_->setTabVisible(1, false);
+    pages_->setCurrentIndex(0);
+    ModelToControls();
+}
+
+void TFormDesign::ShowCellPage() {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return;
+    TDesignLayout& l = w->LayoutTab()->Layout();
+    const int g = l.glGnum;
+    if (g < 0 || g >= static_cast<int>(w->Model().arTDParm.size())) return;
+    int row = 0, column = 0;
+    l.GetGyouRetsu(g, row, column);
+    int width = 0, height = 0;
+    for (const TCellPanel& p : l.Result().cells)
+        if (p.cell == g) width = p.rect.width, height = p.rect.height;
+    model_.armed = false;
+    model_.SetTDInfo(g, std::to_string(row), std::to_string(column), w->Model().arTDParm[static_cast<std::size_t>(g)],
+                     width, height);
+    model_.armed = true;
+    pages_->setTabVisible(0, false);
+    pages_->setTabVisible(1, true);
+    pages_->setCurrentIndex(1);
+    ModelToControls();
+    UpdateTableBar();
+}
+
+void TFormDesign::CellChanged() {
+    if (loading_) return;
+    TFormMake* w = CurrentFormMake();
+    if (!w) return;
+    TCellPage& c = model_.cell;
+    c.radioTD = radioTD_->currentIndex();
+    c.rowSpan = spRowSpan_->value();
+    c.colSpan = spColSpan_->value();
+    c.sizeShitei = checkSizeShitei_->isChecked();
+    c.haba = spHaba_->value();
+    c.takasa = spTakasa_->value();
+    c.noWrap = checkNoWrap_->isChecked();
+    c.color = FromQt(comboColor_->currentText());
+    c.backGround = FromQt(editBackGround_->text());
+    c.member = FromQt(editMember_->text());
+    std::string notes;
+    model_.KoushinTDInfo(w->Model(), w->LayoutTab()->Layout().glGnum, notes);
+    if (!notes.empty()) Dialogs().MessageBox(notes, "確認", mbOK | mbIconWarning);
+    UpdateTableBar();
+}
+
+void TFormDesign::BtKanryouClick() {
+    if (pages_->isTabVisible(1)) {
+        model_.armed = true;
+        CellChanged();
+    }
+    if (TFormMake* w = CurrentFormMake()) w->AfterEdit("");
+    if (isModal())
+        accept();
+    else
+        close();
+}
+
+void TFormDesign::closeEvent(QCloseEvent* e) {
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    r.WriteInteger("Window", "fmPopDesign.Left", x());
+    r.WriteInteger("Window", "fmPopDesign.Top", y());
+    r.WriteInteger("Window", "fmPopDesign.Width", width());
+    r.WriteInteger("Window", "fmPopDesign.Height", height());
+    r.WriteInteger("Setting", "fmPopDesign.Mishiyou", model_.detail.mishiyou ? 1 : 7);
+    QDialog::closeEvent(e);
+}

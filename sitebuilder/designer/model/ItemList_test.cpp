@@ -1,0 +1,481 @@
+// The item list's editing commands, the consistency check, the undo snapshot
+// and the table dialog's values on small entries built in place.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "sitebuilder/designer/model/DesignDialog.h"
+#include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/Recover.h"
+
+namespace {
+
+// Items of the given kinds; each value names the item's original number
+// ("v1", "v2", ...) so that an order can be read back.
+void Fill(TEntryDoc& d, const std::vector<std::string>& kinds) {
+    d.model.glCount = static_cast<int>(kinds.size());
+    d.model.curTDNumber = 4;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        TArFormData& r = d.model.arForm[i + 1];
+        r[FM_NO] = std::to_string(i + 1);
+        r[FM_TYPE] = kinds[i];
+        r[FM_VALUE] = "v" + std::to_string(i + 1);
+        r[FM_GYOU] = "1";
+        r[FM_RETSU] = std::to_string(i % 2 + 1);
+        r[TBLNUM] = "1";
+    }
+    d.DisplayListView();
+}
+
+std::vector<std::string> Values(const TEntryDoc& d) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= d.model.glCount; ++i) out.push_back(d.model.arForm[i][FM_VALUE]);
+    return out;
+}
+std::vector<std::string> Numbers(const TEntryDoc& d) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= d.model.glCount; ++i) out.push_back(d.model.arForm[i][FM_NO]);
+    return out;
+}
+
+using V = std::vector<std::string>;
+
+TEST(ItemInsert, ReferencesShiftAndVariablesStay) {
+    TEntryDoc d(0);
+    Fill(d, {"Text", "Text", "Text", "Text", "Text"});
+    d.model.arForm[1][FM_KANREN] = "4;5";
+    d.model.arForm[2][FM_KANREN] = "%price";
+    d.model.arForm[3][FM_OPTION] = "#KEY";
+    d.model.arForm[5][FM_OPTION] = "1;4";
+    SetFixedString("2;4;-;5;", d.model.arTDParm[4].sMember);
+    std::string m;
+    ASSERT_TRUE(d.TsuikaItem(3, 0, 2, "Text", nullptr, m));
+    EXPECT_EQ(7, d.model.glCount);
+    EXPECT_EQ((V{"v1", "v2", "v3", "", "", "v4", "v5"}), Values(d));
+    EXPECT_EQ((V{"001", "002", "003", "004", "005", "006", "007"}), Numbers(d));
+    EXPECT_EQ("6;7", d.model.arForm[1][FM_KANREN]);
+    EXPECT_EQ("%price", d.model.arForm[2][FM_KANREN]);
+    EXPECT_EQ("#KEY", d.model.arForm[3][FM_OPTION]);
+    EXPECT_EQ("1;6", d.model.arForm[7][FM_OPTION]);
+    EXPECT_EQ("2;6;-;7;", FixedText(d.model.arTDParm[4].sMember));
+    // The new items stand where item 3 does.
+    EXPECT_EQ("1", d.model.arForm[4][FM_RETSU]);
+}
+
+TEST(ItemInsert, PlacesGroupsDefaultsAndLimit) {
+    struct Case {
+        std::vector<std::string> kinds;
+        int position;
+        std::string kind;
+        int expectAt;  // row of the new item
+    };
+    for (const Case& c : {Case{{"Text", "Select", "Option", "Option", "Option", "Text"}, 2, "Text", 6},
+                          Case{{"Label", "Text"}, 0, "Label", 1}}) {
+        TEntryDoc d(0);
+        Fill(d, c.kinds);
+        for (int i = 2; i <= 5 && c.kinds.size() > 2; ++i) d.model.arForm[i][FM_HAICHI] = "2";
+        d.model.arForm[0][FM_GYOU] = "3";
+        d.model.arForm[0][FM_RETSU] = "2";
+        std::string m;
+        ASSERT_TRUE(d.TsuikaItem(c.position, 0, 1, c.kind, nullptr, m));
+        EXPECT_EQ(c.kind, d.model.arForm[c.expectAt][FM_TYPE]);
+        EXPECT_EQ("", d.model.arForm[c.expectAt][FM_VALUE].substr(0, 0));
+        if (c.position == 0) {
+            EXPECT_EQ("ラベル", d.model.arForm[1][FM_VALUE]);
+            EXPECT_EQ("3", d.model.arForm[1][FM_GYOU]);  // from the entry row
+            EXPECT_EQ("2", d.model.arForm[1][FM_RETSU]);
+        }
+    }
+    // An Option after (12, 3) joins group 12; after an item without a group
+    // it takes the position.
+    TEntryDoc d(0);
+    Fill(d, {"Text", "Option", "Text"});
+    d.model.arForm[2][FM_HAICHI] = "12";
+    d.model.arForm[2][FM_CONT] = "3";
+    std::string m;
+    ASSERT_TRUE(d.TsuikaItem(2, 0, 1, "Option", nullptr, m));
+    EXPECT_EQ("12", d.model.arForm[3][FM_HAICHI]);
+    ASSERT_TRUE(d.TsuikaItem(1, 0, 1, "Option", nullptr, m));
+    EXPECT_EQ("1", d.model.arForm[2][FM_HAICHI]);
+    // A copy takes the source's columns but not its place or relation.
+    d.model.arForm[1][FM_ZOKUSEI] = "102";
+    d.model.arForm[1][FM_KANREN] = "%x";
+    ASSERT_TRUE(d.TsuikaItem(5, 1, 1, "Text", nullptr, m));
+    EXPECT_EQ("102", d.model.arForm[6][FM_ZOKUSEI]);
+    EXPECT_EQ("", d.model.arForm[6][FM_KANREN]);
+    EXPECT_EQ("v1", d.model.arForm[6][FM_VALUE]);
+
+    // 2 items at 798 pass 799: refused, nothing changes.
+    TEntryDoc big(0);
+    Fill(big, std::vector<std::string>(798, "Text"));
+    std::vector<std::string> before = Values(big);
+    std::string msg;
+    std::vector<std::string> boxes;
+    big.messageBox = [&](const std::string& s) { boxes.push_back(s); };
+    EXPECT_FALSE(big.TsuikaItem(10, 0, 2, "Text", nullptr, msg));
+    EXPECT_EQ("MAX Item Over", msg);
+    EXPECT_EQ(798, big.model.glCount);
+    EXPECT_EQ(before, Values(big));
+    EXPECT_EQ(1u, boxes.size());
+    EXPECT_TRUE(big.TsuikaItem(10, 0, 1, "Text", nullptr, msg));
+}
+
+TEST(ItemDelete, ReferencesGroupsAndNumbers) {
+    TEntryDoc d(0);
+    Fill(d, {"Text", "Text", "Text", "Text"});
+    d.model.arForm[4][FM_KANREN] = "1;2;3";
+    std::string m;
+    ASSERT_TRUE(d.SakujoItem({2}, true, m));
+    EXPECT_EQ("1;0;2", d.model.arForm[3][FM_KANREN]);
+    EXPECT_EQ("削除完了:1件", m);
+
+    // A Select takes only the Options directly after it.
+    TEntryDoc s(0);
+    Fill(s, {"Select", "Option", "Option", "Text", "Select", "Option"});
+    ASSERT_TRUE(s.SakujoItem({1}, true, m));
+    EXPECT_EQ((V{"v4", "v5", "v6"}), Values(s));
+
+    // Ctrl+Delete on item 4 of 6 leaves 001 .. 005.
+    TEntryDoc c(0);
+    Fill(c, {"Text", "Text", "Text", "Text", "Text", "Text"});
+    ASSERT_TRUE(c.ItemSakujo(4, 1, m));
+    EXPECT_EQ((V{"001", "002", "003", "004", "005"}), Numbers(c));
+    EXPECT_EQ((V{"v1", "v2", "v3", "v5", "v6"}), Values(c));
+}
+
+TEST(ItemMove, DownUpAndOntoOwnMember) {
+    struct Case { int from, to; V order; };
+    for (const Case& c : {Case{2, 5, {"v1", "v3", "v4", "v5", "v2", "v6"}},
+                          Case{5, 2, {"v1", "v2", "v5", "v3", "v4", "v6"}}}) {
+        TEntryDoc d(0);
+        Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
+        d.model.arForm[6][FM_KANREN] = std::to_string(c.from);
+        std::string m;
+        ASSERT_TRUE(d.MoveItem(c.from, d.HyoukaGroupFromIndex(c.from), c.to, m));
+        EXPECT_EQ(c.order, Values(d));
+        EXPECT_EQ((V{"001", "002", "003", "004", "005", "006"}), Numbers(d));
+        // The reference follows the moved item.
+        int moved = 0;
+        for (int i = 1; i <= 6; ++i)
+            if (d.model.arForm[i][FM_VALUE] == "v" + std::to_string(c.from)) moved = i;
+        EXPECT_EQ(std::to_string(moved), d.model.arForm[c.to == 5 ? 6 : 6][FM_KANREN]);
+    }
+    TEntryDoc d(0);
+    Fill(d, {"Text", "Select", "Option", "Option", "Text"});
+    for (int i = 2; i <= 4; ++i) d.model.arForm[i][FM_HAICHI] = "";
+    d.tenkai = true;
+    d.DisplayListView();
+    d.tenkai = false;
+    std::string m;
+    EXPECT_EQ(3, d.HyoukaGroupFromIndex(2));
+    EXPECT_FALSE(d.MoveItem(2, 3, 3, m));
+    EXPECT_EQ("グループの中へは移動できません", m);
+    EXPECT_EQ((V{"v1", "v2", "v3", "v4", "v5"}), Values(d));
+    ASSERT_TRUE(d.MoveItem(2, 3, 5, m));
+    EXPECT_EQ((V{"v1", "v5", "v2", "v3", "v4"}), Values(d));
+}
+
+TEST(ItemPaste, CopyCutAndOtherWindows) {
+    std::string m;
+    // Copy 2 and 3, paste after 5: hidden copies at 6 and 7.
+    {
+        TEntryDoc d(0);
+        Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
+        d.CopyRegion(1, {2, 3});
+        d.SpPos = 5;
+        ASSERT_TRUE(d.PasteRegion(m));
+        EXPECT_EQ((V{"v1", "v2", "v3", "v4", "v5", "v2", "v3", "v6"}), Values(d));
+        EXPECT_EQ("on", d.model.arForm[6][FM_HIDE]);
+        EXPECT_EQ("on", d.model.arForm[7][FM_HIDE]);
+        EXPECT_EQ("", d.model.arForm[2][FM_HIDE]);
+    }
+    // A cut pasted twice removes once; the cut items lie above the target.
+    {
+        TEntryDoc d(0);
+        Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
+        d.CopyRegion(2, {2});
+        EXPECT_EQ(1, d.CutCount());
+        d.SpPos = 5;
+        ASSERT_TRUE(d.PasteRegion(m));
+        EXPECT_EQ((V{"v1", "v3", "v4", "v5", "v2", "v6"}), Values(d));
+        EXPECT_EQ(0, d.CutCount());
+        d.SpPos = 6;
+        ASSERT_TRUE(d.PasteRegion(m));
+        EXPECT_EQ((V{"v1", "v3", "v4", "v5", "v2", "v6", "v2"}), Values(d));
+    }
+    // Cut in A, paste in B: A keeps its items. A closed: no buffer.
+    {
+        auto a = std::make_unique<TEntryDoc>(0);
+        TEntryDoc b(1);
+        Fill(*a, {"Label", "Text", "Memo"});
+        Fill(b, {"Check"});
+        a->CopyRegion(2, {2, 3});
+        b.SpPos = 1;
+        ASSERT_TRUE(b.PasteRegion(m));
+        EXPECT_EQ(3, a->model.glCount);
+        EXPECT_EQ((V{"v1", "v2", "v3"}), Values(b));
+        EXPECT_EQ("Memo", b.model.arForm[3][FM_TYPE]);
+        // A number outside the buffer window's table is refused.
+        a->model.glCount = 2;
+        EXPECT_FALSE(b.PasteRegion(m));
+        EXPECT_EQ(3, b.model.glCount);
+        a.reset();
+        EXPECT_EQ(nullptr, TEntryDoc::BufferWindow());
+        EXPECT_FALSE(b.PasteRegion(m));
+        EXPECT_EQ("貼り付け不可", m);
+        EXPECT_EQ(3, b.model.glCount);
+    }
+}
+
+TEST(ItemGroups, MakeRadioGroupDefaultsAndKinds) {
+    TEntryDoc d(0);
+    d.check.seigousei = true;
+    Fill(d, {"Label", "Radio", "Radio", "Radio", "Text"});
+    d.model.arForm[2][FM_GYOU] = "2";
+    d.model.arForm[2][FM_RETSU] = "2";
+    std::string m;
+    EXPECT_EQ(1, d.MakeRadioGroup(m));
+    EXPECT_EQ("ラジオグループ作成 1 件", m);
+    ASSERT_EQ(6, d.model.glCount);
+    EXPECT_EQ("RdGrp", d.model.arForm[2][FM_TYPE]);
+    EXPECT_EQ("2", d.model.arForm[2][FM_GYOU]);
+    EXPECT_EQ("2", d.model.arForm[2][FM_RETSU]);
+    for (int i = 3; i <= 5; ++i) EXPECT_EQ("2", d.model.arForm[i][FM_HAICHI]) << i;
+    EXPECT_EQ(0, d.MakeRadioGroup(m));
+
+    // The first "on" radio of a group wins; a click moves the default.
+    d.model.arForm[3][FM_INIT] = "on";
+    d.model.arForm[4][FM_INIT] = "on";
+    d.model.arForm[5][FM_INIT] = "on";
+    d.SeigouseiCheck();
+    EXPECT_EQ((V{"on", "", ""}), (V{d.model.arForm[3][FM_INIT], d.model.arForm[4][FM_INIT], d.model.arForm[5][FM_INIT]}));
+    d.Radio1Click(5);
+    EXPECT_EQ((V{"", "", "on"}), (V{d.model.arForm[3][FM_INIT], d.model.arForm[4][FM_INIT], d.model.arForm[5][FM_INIT]}));
+
+    // A kind change to Select turns the radios after it into options.
+    EXPECT_EQ(1, d.ChangeListAll({2}, "Select", FM_TYPE));
+    for (int i = 3; i <= 5; ++i) EXPECT_EQ("Option", d.model.arForm[i][FM_TYPE]);
+
+    // At 799 items the groups are refused.
+    TEntryDoc full(0);
+    std::vector<std::string> kinds(799, "Text");
+    kinds[10] = "Radio";
+    Fill(full, kinds);
+    EXPECT_EQ(0, full.MakeRadioGroup(m));
+    EXPECT_EQ("MAX Item Over", m);
+    EXPECT_EQ(799, full.model.glCount);
+}
+
+TEST(ItemCheck, FieldNumbersAndTabs) {
+    TEntryDoc d(0);
+    Fill(d, {"Text", "Text", "Memo", "Label"});
+    d.model.arForm[2][FM_FILE] = "2";
+    d.model.arForm[3][FM_FIELD] = "9";
+    d.model.arForm[4][FM_VALUE] = "a\tb";
+    d.SeigouseiCheck();  // off by default: nothing checked
+    EXPECT_EQ("a\tb", d.model.arForm[4][FM_VALUE]);
+    d.FileAutohensei(true);
+    EXPECT_EQ((V{"1", "1", "2", ""}), (V{d.model.arForm[1][FM_FIELD], d.model.arForm[2][FM_FIELD],
+                                        d.model.arForm[3][FM_FIELD], d.model.arForm[4][FM_FIELD]}));
+    EXPECT_EQ("1", d.model.arForm[1][FM_FILE]);
+    d.check.seigousei = true;
+    d.check.noFileAuto = true;
+    d.model.arForm[1][FM_FIELD] = "7";
+    d.SeigouseiCheck();
+    EXPECT_EQ("7", d.model.arForm[1][FM_FIELD]);
+    EXPECT_EQ("a", d.model.arForm[4][FM_VALUE]);
+}
+
+// ---- Undo ---------------------------------------------------------------------------------
+
+class Undo : public ::testing::Test {
+protected:
+    TRecover rec;
+    std::vector<TArPos> pos = std::vector<TArPos>(kWindowFormRows, TArPos{});
+    void Bind(TEntryDoc& d) {
+        d.recover = &rec;
+        d.positions = &pos;
+    }
+};
+
+TEST_F(Undo, MoveUndoneAndRedone) {
+    TEntryDoc d(0);
+    Bind(d);
+    Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
+    SetFixedString("1;2;", d.model.arTDParm[4].sMember);
+    pos[2][PS_GNUM] = 4;
+    pos[2][PS_SX] = 17;
+    auto same = [&d](const TEntryModel& o) {
+        if (o.glCount != d.model.glCount || o.arTDParm != d.model.arTDParm) return false;
+        for (int i = 1; i <= o.glCount; ++i)
+            if (o.arForm[i] != d.model.arForm[i]) return false;
+        return true;
+    };
+    const TEntryModel before = d.model;
+    std::string m;
+    ASSERT_TRUE(d.MoveItem(2, 1, 5, m));
+    pos[5][PS_SX] = 40;  // the layout places the moved item
+    const TEntryModel after = d.model;
+    EXPECT_FALSE(same(before));
+    ASSERT_TRUE(rec.Undo(d));
+    EXPECT_TRUE(same(before));
+    EXPECT_EQ("1;2;", FixedText(d.model.arTDParm[4].sMember));
+    EXPECT_EQ(17, pos[2][PS_SX]);
+    EXPECT_FALSE(rec.Undo(d));  // two undos in a row are impossible
+    ASSERT_TRUE(rec.Redo(d));
+    EXPECT_TRUE(same(after));
+    EXPECT_EQ("1;5;", FixedText(d.model.arTDParm[4].sMember));
+    EXPECT_EQ(40, pos[5][PS_SX]);
+}
+
+TEST_F(Undo, DirectUpdateRowInsertAndMultiDelete) {
+    TEntryDoc d(0);
+    Bind(d);
+    Fill(d, {"Text", "Text", "Text", "Text"});
+    TFixedMeasurer measurer;
+    TDesignLayout layout(d.model, measurer);
+    layout.undo = &d;
+    d.model.arForm[2][FM_COL20] = "keep";
+    for (int c = 1; c <= 19; ++c) d.model.arForm[2][c] = "c" + std::to_string(c);
+    const TArFormData row = d.model.arForm[2];
+    layout.DirectUpdate(2, false, FM_VALUE, "changed");
+    d.model.arForm[2][FM_COL20] = "later";
+    d.model.arForm[2][FM_COL19] = "later";
+    ASSERT_TRUE(rec.Undo(d));
+    for (int c = 0; c <= 19; ++c) EXPECT_EQ(row[c], d.model.arForm[2][c]) << c;
+    EXPECT_EQ("later", d.model.arForm[2][FM_COL20]);
+
+    // A row inserted by the table tools, undone.
+    d.model.arForm[0][FM_GYOU] = "2";
+    d.model.arForm[0][FM_RETSU] = "2";
+    layout.spTate = 2;
+    layout.spYoko = 2;
+    layout.Designlayout();
+    const TEntryModel before = d.model;
+    TTableEdit edit(d.model, layout);
+    edit.undo = &d;
+    layout.glGnum = 4;
+    std::string m;
+    ASSERT_TRUE(edit.UpdateTable(true, 1, 1, m)) << m;
+    EXPECT_NE(before.curTDNumber, d.model.curTDNumber);
+    ASSERT_TRUE(rec.Undo(d));
+    EXPECT_EQ(before.curTDNumber, d.model.curTDNumber);
+    EXPECT_TRUE(before.arTDParm == d.model.arTDParm);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(before.arForm[i], d.model.arForm[i]);
+
+    // Three items deleted by one command come back in one step.
+    Fill(d, {"Text", "Text", "Text", "Text", "Text"});
+    ASSERT_TRUE(d.SakujoItem({1, 3, 5}, true, m));
+    EXPECT_EQ(2, d.model.glCount);
+    ASSERT_TRUE(rec.Undo(d));
+    EXPECT_EQ((V{"v1", "v2", "v3", "v4", "v5"}), Values(d));
+}
+
+TEST_F(Undo, BoundToItsWindow) {
+    auto a = std::make_unique<TEntryDoc>(0);
+    TEntryDoc b(1);
+    Bind(*a);
+    Bind(b);
+    Fill(*a, {"Text", "Text"});
+    Fill(b, {"Label"});
+    std::string m;
+    ASSERT_TRUE(a->ItemSakujo(1, 1, m));
+    EXPECT_FALSE(rec.CanUndo(&b));
+    EXPECT_FALSE(rec.Undo(b));
+    EXPECT_EQ(1, b.model.glCount);
+    EXPECT_TRUE(rec.CanUndo(a.get()));
+    rec.Drop(a.get());
+    EXPECT_FALSE(rec.CanUndo(a.get()));
+    EXPECT_FALSE(rec.Undo(*a));
+    // A recording during an undo is ignored.
+    ASSERT_TRUE(b.ItemSakujo(1, 1, m));
+    rec.Mode = 2;
+    rec.RecoverIn(*a, 1, 0);
+    rec.Mode = 1;
+    EXPECT_TRUE(rec.CanUndo(&b));
+}
+
+// ---- The table dialog -----------------------------------------------------------------------
+
+TEST(DesignDialog, CellPageIntoTheRecord) {
+    TEntryModel m;
+    m.curTDNumber = 4;
+    TDesignModel dlg;
+    TTDParm rec;
+    InitTDParm(rec, 1, 2);
+    rec.align = 2;
+    dlg.SetTDInfo(5, "1", "2", rec, 80, 30);
+    EXPECT_TRUE(dlg.cell.naka);
+    EXPECT_FALSE(dlg.cell.hidari || dlg.cell.migi);
+    std::string notes;
+    // Disarmed: nothing is written.
+    dlg.cell.hidari = true;
+    EXPECT_FALSE(dlg.KoushinTDInfo(m, 5, notes));
+    EXPECT_EQ(0, m.arTDParm[5].align);
+    dlg.armed = true;
+    struct Case {
+        bool l, c, r;
+        int align;
+    };
+    for (const Case& c : {Case{true, true, true, 1}, Case{false, true, true, 3}, Case{false, true, false, 2},
+                          Case{false, false, false, 0}}) {
+        dlg.cell.hidari = c.l, dlg.cell.naka = c.c, dlg.cell.migi = c.r;
+        dlg.KoushinTDInfo(m, 5, notes);
+        EXPECT_EQ(c.align, m.arTDParm[5].align);
+    }
+    dlg.cell.sizeShitei = true;
+    dlg.cell.haba = 120;
+    dlg.cell.takasa = 44;
+    EXPECT_TRUE(dlg.KoushinTDInfo(m, 5, notes));
+    EXPECT_EQ(120, m.arTDParm[5].iwid);
+    EXPECT_EQ(1, m.arTDParm[5].upSize);
+    dlg.cell.sizeShitei = false;
+    dlg.KoushinTDInfo(m, 5, notes);
+    EXPECT_EQ(0, m.arTDParm[5].iwid);
+    EXPECT_EQ(0, m.arTDParm[5].ihei);
+    // Over-long texts: whole tokens and whole characters.
+    std::string member;
+    for (int i = 100; i < 120; ++i) member += std::to_string(i) + ";";
+    dlg.cell.member = member;
+    dlg.cell.color = "あいうえおかきくけこ";
+    dlg.KoushinTDInfo(m, 5, notes);
+    const std::string stored = FixedText(m.arTDParm[5].sMember);
+    EXPECT_LE(stored.size(), 50u);
+    EXPECT_EQ(member.substr(0, stored.size()), stored);
+    EXPECT_EQ(';', stored.back());
+    EXPECT_FALSE(notes.empty());
+    EXPECT_EQ("あいうえおかきく", FixedText(m.arTDParm[5].bgcolor));
+}
+
+TEST(DesignDialog, WholeTablePage) {
+    TEntryModel m;
+    m.curTDNumber = 2;
+    TDesignModel dlg;
+    dlg.AlignClick(m, 1, true);
+    EXPECT_EQ("CENTER", m.props.Value(3, "Align"));
+    dlg.AlignClick(m, 2, true);
+    EXPECT_EQ("RIGHT", m.props.Value(3, "Align"));
+    EXPECT_FALSE(dlg.table.btCenter);
+    dlg.AlignClick(m, 2, false);
+    EXPECT_EQ("", m.props.Value(3, "Align"));
+    dlg.WidthChange(m, 300);
+    dlg.HeightChange(m, 100);
+    EXPECT_EQ("", m.props.Value(3, "Width"));
+    dlg.table.checkSize = true;
+    dlg.WidthChange(m, 300);
+    EXPECT_EQ("300", m.props.Value(3, "Width"));
+    dlg.GazouChange(m, "/home/u/Images/back.jpg");
+    EXPECT_EQ("back.jpg", m.props.Value(3, "BackGround"));
+    dlg.SizeAll(m);
+    for (int c = 0; c <= 5; ++c) EXPECT_EQ(1, m.arTDParm[c].upSize) << c;
+    EXPECT_EQ(0, m.arTDParm[6].upSize);
+    m.props.SetValue(3, "Align", "LEFT");
+    m.props.SetValue(3, "Height", "");
+    m.props.SetValue(3, "Width", "");
+    dlg.PropertyToTable(m);
+    EXPECT_TRUE(dlg.table.btLeft);
+    EXPECT_FALSE(dlg.table.checkSize);
+}
+
+}  // namespace

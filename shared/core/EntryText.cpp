@@ -20,6 +20,24 @@ bool IsNoInputKind(const std::string& kind) {
     return true;
 }
 
+bool EntryTextVariable(const std::string& kind, const std::string& relation, const std::string& fileList,
+                       const std::string& fileNo, std::string& name) {
+    name.clear();
+    if ((IsNoInputKind(kind) && kind != "Submit") || kind == "Radio" || kind == "Option") return false;
+    if (!EntryCheckFileField(kind, fileList, fileNo) && fileNo == "1") return false;
+    if (JPos("%", relation) == 0 || kind == "Submit" || JPos("%\"", relation) > 0) return false;
+    if (fileList == "2" || fileList == "3") return false;
+    std::string rest = relation;
+    CutThrough("%", rest);
+    if (JPos(";", rest) > 0) CutThrough(";", rest);
+    name = "%" + GetToken(";", rest);
+    return true;
+}
+
+bool ItemTextVariable(const TArFormData& item, const std::string& fileNo, std::string& name) {
+    return EntryTextVariable(item[FM_TYPE], item[FM_KANREN], item[FM_FILE], fileNo, name);
+}
+
 bool ReadEntryText(const std::string& path, const std::string& fileNo, TArForm& items, int count,
                    const std::function<std::string(const std::string&)>& substitute,
                    TEntryText& result, std::string& message) {
@@ -66,15 +84,9 @@ bool ReadEntryText(const std::string& path, const std::string& fileNo, TArForm& 
             }
         }
 
-        if (!EntryCheckFileField(kind, fileList, fileNo) && fileNo == "1") continue;
-        if (JPos("%", relation) == 0 || kind == "Submit" || JPos("%\"", relation) > 0) continue;
-        if (fileList == "2" || fileList == "3") continue;
-
-        std::string name = relation;
-        CutThrough("%", name);
-        if (JPos(";", name) > 0) CutThrough(";", name);
-        name = GetToken(";", name);
-        result.arValue.push_back("%" + name);
+        std::string name;
+        if (!EntryTextVariable(kind, relation, fileList, fileNo, name)) continue;
+        result.arValue.push_back(name);
         result.arIndex.push_back(n);
     }
     if (!result.hasCall) result.etKeyNumber = 0;

@@ -30,6 +30,15 @@ struct TEntryText {
 // "Select", "Output", "Password".
 bool IsNoInputKind(const std::string& kind);
 
+// The data variable a line of kind `kind`, relation `relation` and file list
+// `fileList` defines for data file `fileNo` (the rule ReadEntryText applies
+// to each line, below): true with "%" + the name; false (name empty) when
+// the line defines none.
+bool EntryTextVariable(const std::string& kind, const std::string& relation, const std::string& fileList,
+                       const std::string& fileNo, std::string& name);
+// The same for an item row (columns FM_TYPE, FM_KANREN and FM_FILE).
+bool ItemTextVariable(const TArFormData& item, const std::string& fileNo, std::string& name);
+
 // Reads the entry text file `path` (WaitOpen slot 3). The file test of a
 // line is EntryCheckFileField (ItemKinds.h). Per line n (from 1),
 // with the line's TAB fields 1 kind, 2 option, 3 value, 6 attribute, 9

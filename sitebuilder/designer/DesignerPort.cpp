@@ -10,6 +10,7 @@
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "shared/core/ItemKinds.h"
+#include "sitebuilder/designer/model/FuClient.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
@@ -70,6 +71,33 @@ bool TDesignerPort::EntrySave(std::string& message) {
     }
     return w->EntrySave(message);
 }
+
+bool TDesignerPort::SaveClientAP(std::string& message) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    // The window must have been laid out.
+    TDesignLayout& l = w->LayoutTab()->Layout();
+    if (l.Result().controls.empty() && l.Result().cells.empty()) w->LayoutTab()->Designlayout();
+    const bool ok = ::SaveClientAP(w->Doc(), l.Result(), l.maxGnum, message);
+    w->SetStatus(message);
+    return ok;
+}
+
+bool TDesignerPort::MakeFieldTeigi(std::string& message) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    const bool ok = ::MakeFieldTeigi(w->Doc(), message);
+    w->SetStatus(message);
+    return ok;
+}
+
+std::string TDesignerPort::FirebirdFieldName(int fieldNumber) { return ::FirebirdFieldName(fieldNumber); }
 
 const TEntryModel* TDesignerPort::CurrentModel() { return CurrentFormMake() ? &CurrentFormMake()->Model() : nullptr; }
 

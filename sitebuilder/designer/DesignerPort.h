@@ -15,6 +15,9 @@ public:
     std::string CurrentEntry() override;
     std::string CurrentTitle() override;
     bool EntrySave(std::string& message) override;
+    bool SaveClientAP(std::string& message) override;
+    bool MakeFieldTeigi(std::string& message) override;
+    std::string FirebirdFieldName(int fieldNumber) override;
     const TEntryModel* CurrentModel() override;
     bool TensouValue(int column, const std::string& text, const std::string& value,
                      std::string& message) override;

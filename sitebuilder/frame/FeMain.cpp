@@ -142,9 +142,22 @@ void TFormMenu::BuildMenus() {
     QMenu* entry = menuBar()->addMenu(ToQt("エントリ関連(&E)"));
     entry->setObjectName("MenuEntry");
     for (const char* c : {"エントリの読込(&R)", "エントリコピー(&C)", "ユーザー変更(&U)", "パターン登録(&P)",
-                          "モジュール登録(&M)", "XML設定(&X)", "エントリ・レイアウトの保存(&W)",
-                          "フィールド定義作成(&F)", "画面起動(&G)", "解析(&K)"})
+                          "モジュール登録(&M)", "XML設定(&X)"})
         Disabled(entry, c);
+    // The definition writers of the designer, through its port.
+    const auto portCall = [this, entry](const char* caption, const char* name,
+                                        bool (TEntryDesignerPort::*call)(std::string&)) {
+        QAction* a = entry->addAction(ToQt(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, call] {
+            std::string message = "エントリ画面がありません";
+            if (TEntryDesignerPort* port = EntryDesignerPort()) (port->*call)(message);
+            SetPanel(3, message);
+        });
+    };
+    portCall("エントリ・レイアウトの保存(&W)", "MenuClientAP", &TEntryDesignerPort::SaveClientAP);
+    portCall("フィールド定義作成(&F)", "MenuFieldTeigi", &TEntryDesignerPort::MakeFieldTeigi);
+    for (const char* c : {"画面起動(&G)", "解析(&K)"}) Disabled(entry, c);
     entry->addSeparator();
     for (int i = 0; i < 10; ++i) {
         menuEntry_[i] = entry->addAction(QString());

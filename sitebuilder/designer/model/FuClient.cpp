@@ -1,0 +1,445 @@
+#include "sitebuilder/designer/model/FuClient.h"
+
+#include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
+#include "platform/secret/Secret.h"
+#include "shared/core/EntryFiles.h"
+#include "shared/core/EntryLines.h"
+#include "shared/core/EntryRead.h"
+#include "shared/core/EntryText.h"
+#include "shared/core/ItemKinds.h"
+#include "shared/core/NumConv.h"
+#include "shared/core/TextUtil.h"
+#include "shared/core/JStr.h"
+#include "sitebuilder/designer/model/DBPassword.h"
+
+namespace {
+
+constexpr const char* kTab = "\t";
+constexpr const char* kCrLf = "\r\n";
+constexpr int kSystem = 1, kHtml = 2, kTable = 3;
+
+void Log(const TEntryDoc& doc, const std::string& s) {
+    if (doc.log) doc.log(s);
+}
+
+bool IsPatternKind(const std::string& kind) { return kind == "Pattern" || kind == "Module"; }
+
+const TArFormData& Row(const TEntryModel& m, int i) { return m.arForm[static_cast<std::size_t>(i)]; }
+
+// A line of fields: the keyword, then each value after a TAB, as stored.
+class TLine {
+public:
+    explicit TLine(const std::string& keyword) : text_(keyword) {}
+    TLine& operator<<(const std::string& v) {
+        text_ += kTab + EntryFieldText(v);
+        return *this;
+    }
+    TLine& operator<<(const char* v) { return *this << std::string(v); }
+    TLine& operator<<(int v) { return *this << std::to_string(v); }
+    TLine& operator<<(const TRect& g) { return *this << g.left << g.top << g.height << g.width; }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// The variable an item's own relation names: its row's rule, or for a
+// Pattern or Module the variable its relation hands to the first item of its
+// expansion.
+bool OwnVariable(const TArFormData& row, std::string& name) {
+    if (IsPatternKind(row[FM_TYPE]))
+        return !row[FM_KANREN].empty() && EntryTextVariable("Text", row[FM_KANREN], row[FM_FILE], "1", name);
+    return ItemTextVariable(row, "1", name);
+}
+
+TRect BaseRect(const TLayoutResult& r, const TLayoutControl& c) {
+    TRect g = c.rect;
+    const TRect* area = nullptr;
+    switch (c.parent) {
+        case kParentSide: area = &r.side; break;
+        case kParentLast: area = &r.last; break;
+        default: break;
+    }
+    if (area) {
+        g.left += area->left;
+        g.top += area->top;
+    } else if (c.parent == kParentTitle) {
+        g.left += r.title.left - r.base.left;
+        g.top += r.title.top - r.base.top;
+    }
+    return g;
+}
+
+bool InCell(const TLayoutControl& c) { return c.cell > 3; }
+
+TColor CellColor(const TLayoutResult& r, int cell) {
+    for (const TCellPanel& p : r.cells)
+        if (p.cell == cell) return p.color;
+    return kColorBtnFace;
+}
+
+std::string Decimal(TColor c) { return std::to_string(static_cast<unsigned long>(c & 0xFFFFFF)); }
+
+// The controls of one kind, by slot.
+std::vector<const TLayoutControl*> OfKind(const TLayoutResult& r, int kind) {
+    std::vector<const TLayoutControl*> out;
+    for (const TLayoutControl& c : r.controls)
+        if (c.kind == kind && c.slot >= 0) {
+            if (static_cast<int>(out.size()) <= c.slot) out.resize(c.slot + 1, nullptr);
+            out[static_cast<std::size_t>(c.slot)] = &c;
+        }
+    return out;
+}
+
+void OptionLines(const TArForm& items, int count, int select, std::string& out) {
+    for (int k = select + 1; k <= count && items[static_cast<std::size_t>(k)][FM_TYPE] == "Option"; ++k)
+        out += (TLine("Option") << items[static_cast<std::size_t>(k)][FM_VALUE]
+                                << items[static_cast<std::size_t>(k)][FM_HAICHI]).Text() + kCrLf;
+}
+
+bool WriteWhole(const TFileWriter& writer, const std::string& path, const std::string& data, std::string& err) {
+    if (writer) return writer(path, data, err);
+    return pfs::WriteFileAtomic(path, data, &err);
+}
+
+// The DB folder of `file`, made when missing.
+bool MakeDBDir(const std::string& file, std::string& err) { return pfs::MakeDirs(pfs::DirName(file), &err); }
+
+}  // namespace
+
+std::string DefinitionFile(const TEntryDoc& doc, const std::string& suffix) {
+    const std::string ent = GetEntryFileName(doc.glUser, doc.entryName, ".ent");
+    if (ent.empty()) return std::string();
+    return pfs::Join(pfs::Join(pfs::DirName(pfs::DirName(ent)), "DB"), doc.entryName + suffix);
+}
+
+std::vector<TFieldVariable> DataFieldVariables(const TEntryDoc& doc) {
+    const TEntryModel& m = doc.model;
+    std::vector<TFieldVariable> own;
+    for (int i = 1; i <= m.glCount; ++i) {
+        const TArFormData& row = Row(m, i);
+        std::string name;
+        if (row[FM_TYPE] == "Radio" || row[FM_TYPE] == "Option") continue;
+        if (OwnVariable(row, name)) own.push_back({i, 0, name});
+    }
+    auto sequential = [&own] {
+        for (std::size_t k = 0; k < own.size(); ++k) own[k].number = static_cast<int>(k) + 1;
+        return own;
+    };
+    if (!ExistsPattern(m)) return sequential();
+
+    // The variables of the expanded entry, in record order.
+    TArForm scratch;
+    int count = 0;
+    std::string msg;
+    const std::string ent = GetEntryFileName(doc.glUser, doc.entryName, ".ent");
+    if (ent.empty() || !ReadFormFile(nullptr, 0, count, scratch, true, ent, false, msg)) {
+        Log(doc, " 展開できません " + msg);
+        return sequential();
+    }
+    std::vector<std::string> vars;
+    for (int k = 1; k <= count; ++k) {
+        std::string name;
+        if (ItemTextVariable(scratch[static_cast<std::size_t>(k)], "1", name)) vars.push_back(name);
+    }
+    std::vector<TFieldVariable> out;
+    std::size_t at = 0;
+    for (const TFieldVariable& v : own) {
+        std::size_t k = at;
+        while (k < vars.size() && vars[k] != v.name) ++k;
+        if (k == vars.size()) {
+            if (IsPatternKind(Row(m, v.item)[FM_TYPE])) continue;  // its expansion defines no variable
+            Log(doc, " 展開結果が画面と一致しません " + v.name);
+            return sequential();
+        }
+        out.push_back({v.item, static_cast<int>(k) + 1, v.name});
+        at = k + 1;
+    }
+    return out;
+}
+
+void SetFieldNumber(TEntryDoc& doc, int& next) {
+    TEntryModel& m = doc.model;
+    const std::vector<TFieldVariable> vars = DataFieldVariables(doc);
+    std::vector<int> number(static_cast<std::size_t>(m.glCount) + 1, 0);
+    next = 1;
+    for (const TFieldVariable& v : vars) {
+        number[static_cast<std::size_t>(v.item)] = v.number;
+        if (v.number >= next) next = v.number + 1;
+    }
+    for (int i = 1; i <= m.glCount; ++i) {
+        TArFormData& row = m.arForm[static_cast<std::size_t>(i)];
+        if (row[FM_TYPE] == "Radio" || row[FM_TYPE] == "Option") continue;
+        const int n = number[static_cast<std::size_t>(i)];
+        row[FM_FIELD] = n > 0 ? std::to_string(n) : std::string();
+        if (n > 0) Log(doc, "  arForm[" + std::to_string(i) + "] FieldNum:" + std::to_string(n));
+    }
+    for (int i = 1; i <= m.glCount; ++i) {
+        TArFormData& row = m.arForm[static_cast<std::size_t>(i)];
+        if (row[FM_TYPE] == "Image" && !row[FM_KANREN].empty() && row[FM_KANREN][0] == '%') {
+            row[FM_FIELD] = std::to_string(next++);
+            Log(doc, " 画像ブロブ入力 " + std::to_string(i));
+        }
+    }
+}
+
+bool GetDatabaseInfo(const TEntryDoc& doc, std::string& server, std::string& database, std::string& table,
+                     std::string& user, std::string& password) {
+    const TPropertyRows& p = doc.model.props;
+    const std::string dir = p.Value(kSystem, "保存ディレクトリ");
+    server.clear();
+    database = dir;
+    const std::size_t colon = dir.find(':');
+    if (!dir.empty() && dir[0] != '/' && colon != std::string::npos) {
+        server = dir.substr(0, colon);
+        database = dir.substr(colon + 1);
+    }
+    std::string rest = p.Value(kSystem, "保存ファイル名１");
+    table = GetToken("/", rest);
+    user = GetToken("/", rest);
+    if (!ReadDBPassword(doc.glUser, doc.entryName, password)) password = rest;
+    return !database.empty();
+}
+
+int getPopButtonNo(const TEntryModel& model, const TLayoutResult& r, const std::string& name, std::string& kind) {
+    kind.clear();
+    if (name.empty() || name[0] == '%') return -1;
+    for (int k : {kKindText, kKindImage}) {
+        for (const TLayoutControl* c : OfKind(r, k)) {
+            if (!c || c->item < 1 || c->item > model.glCount) continue;
+            if (Row(model, c->item)[FM_KANREN] == "%" + name) {
+                kind = k == kKindText ? "Text" : "Image";
+                return c->slot;
+            }
+        }
+    }
+    return -1;
+}
+
+std::string GetLayoutInfo(const std::string& file) {
+    std::string data, kept;
+    if (!pfs::IsFile(file) || !pfs::ReadFile(file, data)) return kept;
+    for (const std::string& line : SplitLines(data))
+        if (line.compare(0, 4, "GRID") == 0 || line.compare(0, 8, "FormSize") == 0) kept += line + kCrLf;
+    return kept;
+}
+
+bool ExistsPattern(const TEntryModel& model) {
+    for (int i = 1; i <= model.glCount; ++i)
+        if (IsPatternKind(Row(model, i)[FM_TYPE])) return true;
+    return false;
+}
+
+bool ExistsNoList(const TEntryModel& model, std::string& line) {
+    const std::string& v = model.props.Value(kTable, "NoList");
+    line = v.empty() ? std::string() : "NOLIST" + std::string(kTab) + EntryFieldText(v);
+    return !v.empty();
+}
+
+bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::string& message,
+                  const TFileWriter& writer) {
+    Log(doc, ".SaveClientAP");
+    const std::string user = doc.glUser, entry = doc.entryName;
+    const std::string file = DefinitionFile(doc, ".clt");
+    if (file.empty()) {
+        message = "Cannot Write " + user + "/" + entry;
+        return false;
+    }
+    const std::string kept = GetLayoutInfo(file);
+    if (!kept.empty()) Log(doc, " 情報有り");
+
+    int next = 0;
+    SetFieldNumber(doc, next);
+    const TEntryModel& m = doc.model;
+    const TPropertyRows& p = m.props;
+    std::string out;
+    auto add = [&out](const TLine& l) { out += l.Text() + kCrLf; };
+    auto item = [&m](const TLayoutControl* c) -> const TArFormData* {
+        return c && c->item >= 1 && c->item <= m.glCount ? &Row(m, c->item) : nullptr;
+    };
+
+    add(TLine("SYSINFO") << user << user << m.glCount);
+    add(TLine("APINFO") << p.Value(kHtml, "<TITLE>") << p.Value(kHtml, "<BODY>Color"));
+
+    std::string server, database, table, dbUser, password;
+    std::string dispFile;
+    if (GetDatabaseInfo(doc, server, database, table, dbUser, password)) {
+        std::string sealed, err;
+        if (!password.empty() && !sec::ProtectText(password, sealed, err)) {
+            message = "Cannot Write " + file + " (" + err + ")";
+            return false;
+        }
+        add(TLine("DBTYPE") << 1 << server << database << table << dbUser << sealed
+                            << p.Value(kSystem, "表示順"));
+        dispFile = DefinitionFile(doc, "_disp.mst");
+    } else {
+        add(TLine("DBTYPE") << 0 << p.Value(kSystem, "保存ファイル名１") << p.Value(kSystem, "保存順(1)")
+                            << p.Number(kSystem, TPropertyRows::FindRow(kSystem, "PageBreak件数"))
+                            << p.Value(kSystem, "表示順"));
+        dispFile = DefinitionFile(doc, "_text.mst");
+    }
+
+    TLine cnt("ITEMCNT");
+    cnt << maxGnum << m.glCount;
+    for (int k : {kKindLabel, kKindText, kKindMemo, kKindSubmit, kKindRadio, kKindCheck, kKindImage, kKindSelect,
+                  kKindPattern, kKindOutput, kKindRdGrp})
+        cnt << r.lastSlot[static_cast<std::size_t>(k)];
+    add(cnt);
+    for (const TCellPanel& c : r.cells) {
+        if (c.cell < 4 || c.cell > maxGnum) continue;
+        std::string hex, html;
+        ColorToHTML(c.color, hex, html);
+        add(TLine("TL_PANEL") << c.cell << c.rect << html);
+    }
+
+    for (int i = 1; i <= m.glCount; ++i) {
+        const TArFormData& row = Row(m, i);
+        if ((row[FM_HIDE] == "on" && !row[FM_FIELD].empty()) || row[FM_TYPE] == "Submit" || row[FM_TYPE] == "Output")
+            add(TLine("Control") << row[FM_TYPE] << row[FM_FIELD] << row[FM_OPTION] << row[FM_VALUE]
+                                 << row[FM_ZOKUSEI] << row[FM_KANREN]);
+    }
+
+    for (const TLayoutControl* c : OfKind(r, kKindText)) {
+        const TArFormData* it = item(c);
+        if (!it) continue;
+        add(TLine("Text") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_VALUE] << (*it)[FM_KANREN]
+                          << (*it)[FM_ZOKUSEI] << (InCell(*c) ? (*it)[FM_HIDE] : std::string("on"))
+                          << (*it)[FM_LINK] << (*it)[FM_OPTION]);
+    }
+    for (const TLayoutControl* c : OfKind(r, kKindLabel)) {
+        const TArFormData* it = item(c);
+        if (!it || !InCell(*c)) continue;
+        std::string kind;
+        const int linked = getPopButtonNo(m, r, (*it)[FM_KANREN], kind);
+        add(TLine("Label") << c->slot << BaseRect(r, *c) << c->text << Decimal(CellColor(r, c->cell)) << linked
+                           << (*it)[FM_KANREN] << kind << Decimal(c->fontColor));
+    }
+    for (const TLayoutControl* c : OfKind(r, kKindCheck)) {
+        const TArFormData* it = item(c);
+        if (!it || !InCell(*c)) continue;
+        add(TLine("Check") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(c->color)
+                           << (c->checked ? "on" : "") << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI] << c->text);
+    }
+    for (const TLayoutControl* c : OfKind(r, kKindSelect)) {
+        const TArFormData* it = item(c);
+        if (!it || !InCell(*c)) continue;
+        add(TLine("Select") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << c->text << (*it)[FM_ZOKUSEI]
+                            << (*it)[FM_OPTION] << (*it)[FM_KANREN]);
+        OptionLines(m.arForm, m.glCount, c->item, out);
+    }
+    for (const TLayoutControl* c : OfKind(r, kKindRdGrp)) {
+        const TArFormData* it = item(c);
+        if (!it || !InCell(*c)) continue;
+        const std::string group = (*it)[FM_HAICHI].empty() ? std::to_string(c->item) : (*it)[FM_HAICHI];
+        add(TLine("RdGrp") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(CellColor(r, c->cell))
+                           << (*it)[FM_VALUE] << group << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
+    }
+    for (const TLayoutControl* c : OfKind(r, kKindRadio)) {
+        const TArFormData* it = item(c);
+        if (!it || !InCell(*c)) continue;
+        add(TLine("Radio") << c->slot << (*it)[FM_FIELD] << c->rect << (*it)[FM_VALUE] << (*it)[FM_HAICHI]
+                           << (*it)[FM_INIT]);
+    }
+    for (const TLayoutControl* c : OfKind(r, kKindMemo)) {
+        const TArFormData* it = item(c);
+        if (!it || !InCell(*c)) continue;
+        add(TLine("Memo") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
+    }
+    for (const TLayoutControl* c : OfKind(r, kKindImage)) {
+        const TArFormData* it = item(c);
+        if (!it) continue;
+        std::string kind;
+        add(TLine("Image") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c)
+                           << getPopButtonNo(m, r, (*it)[FM_KANREN], kind) << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]
+                           << getPopButtonNo(m, r, (*it)[FM_OPTION], kind));
+    }
+
+    // Selects that patterns bring: from the entry expanded into a table of
+    // its own (the window's table is only read).
+    if (ExistsPattern(m)) {
+        TArForm scratch;
+        int count = 0;
+        std::string msg;
+        const std::string ent = GetEntryFileName(user, entry, ".ent");
+        if (!ReadFormFile(nullptr, 0, count, scratch, true, ent, false, msg)) {
+            Log(doc, " パターン展開エラー " + msg);
+        } else {
+            for (const TLayoutControl* c : OfKind(r, kKindPattern)) {
+                const TArFormData* it = item(c);
+                if (!it || !InCell(*c) || c->item > count) continue;
+                const TArFormData& ex = scratch[static_cast<std::size_t>(c->item)];
+                if (ex[FM_TYPE] != "Select") continue;
+                TRect g = BaseRect(r, *c);
+                g.width *= 2;
+                add(TLine("Select") << c->slot << (*it)[FM_FIELD] << g << c->text << ex[FM_ZOKUSEI]
+                                    << ex[FM_OPTION] << ex[FM_KANREN]);
+                OptionLines(scratch, count, c->item, out);
+            }
+        }
+    }
+
+    std::string disp;
+    if (pfs::IsFile(dispFile) && pfs::ReadFile(dispFile, disp)) {
+        for (const std::string& line : SplitLines(disp))
+            if (!line.empty() && line[0] != '#') out += "disp" + std::string(kTab) + line + kCrLf;
+    } else {
+        Log(doc, "Cannot Read :" + dispFile);
+    }
+    if (!kept.empty()) out += kept + kCrLf;
+    std::string noList;
+    if (ExistsNoList(m, noList)) out += noList + kCrLf;
+
+    std::string err;
+    if (!MakeDBDir(file, err) || !WriteWhole(writer, file, out, err)) {
+        message = "Cannot Write " + file + " (" + err + ")";
+        Log(doc, message);
+        return false;
+    }
+    reg::TRegIniFile reg(reg::RegKey::Kelvodra);
+    reg.WriteString("Setting", "fmEntry.ClientUser", user);
+    reg.WriteString("Setting", "fmEntry.ClientName", entry);
+    message = "保存完了 " + file;
+    return true;
+}
+
+bool MakeFieldTeigi(const TEntryDoc& doc, std::string& message, const TFileWriter& writer) {
+    Log(doc, ".MakeFieldTeigi");
+    const std::string file = DefinitionFile(doc, ".mst");
+    if (file.empty()) {
+        message = "Cannot Write :" + doc.glUser + "/" + doc.entryName;
+        return false;
+    }
+    const TEntryModel& m = doc.model;
+    std::string out;
+    bool first = true;
+    for (const TFieldVariable& v : DataFieldVariables(doc)) {
+        const TArFormData& row = Row(m, v.item);
+        const std::string& kind = row[FM_TYPE];
+        int code = first ? 0 : 3;
+        std::string size = first ? "0" : "30";
+        if (kind == "Check" || kind == "RdGrp" || kind == "Select") size = "10";
+        if (kind == "Memo") {
+            code = 8;
+            size = "0";
+        }
+        const std::string mark = "○";
+        TLine line(std::to_string(v.number));
+        line << v.name.substr(1) << ColumnTypeNameTable[code] << size << (first ? mark : "") << (first ? mark : "")
+             << (first ? "" : mark) << code << row[FM_VALUE];
+        out += line.Text() + kCrLf;
+        first = false;
+    }
+    std::string err;
+    if (!MakeDBDir(file, err) || !WriteWhole(writer, file, out, err)) {
+        message = "Cannot Write :" + file + " (" + err + ")";
+        return false;
+    }
+    message = "書込完了 : " + file;
+    return true;
+}
+
+std::string FirebirdFieldName(int fieldNumber) {
+    if (fieldNumber < 1) return std::string();
+    return fieldNumber == 1 ? std::string("FLD_KEY") : "FLD_" + ZeroPad(fieldNumber - 1, 3);
+}

@@ -189,7 +189,12 @@ TEST_F(ClientDef, TheWindowsTableStaysWhateverTheExpansionDoes) {
     ASSERT_TRUE(ExistsPattern(doc.model));
     TDesignLayout l(doc.model, measurer);
     ASSERT_TRUE(l.Designlayout());
-    TEntryDoc numbered = doc;
+    // The same entry read and laid out again in a window of its own, then
+    // numbered: what the save must leave in the window's table.
+    TEntryDoc numbered(1);
+    Read(numbered, "Order");
+    TDesignLayout again(numbered.model, measurer);
+    ASSERT_TRUE(again.Designlayout());
     int next = 0;
     SetFieldNumber(numbered, next);
     std::string message;

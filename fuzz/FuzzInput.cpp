@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/fs/Fs.h"
 #include "shared/core/LogCommon.h"
@@ -80,9 +81,12 @@ const std::string& Root() {
 }
 
 void Put(const std::string& path, const std::string& bytes) {
-    std::string err;
-    if (!pfs::WriteFileAtomic(path, bytes, &err)) {
-        std::fprintf(stderr, "kelfuzz: %s\n", err.c_str());
+    // A plain write: the readers under test never see it half written, and
+    // it keeps the fuzzer from waiting for the disk.
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.good()) {
+        std::fprintf(stderr, "kelfuzz: cannot write %s\n", path.c_str());
         std::abort();
     }
 }

@@ -426,6 +426,11 @@ bool Statement::Execute(std::string& err) {
             v.sqlscale = p.raw.scale;
             v.sqlsubtype = p.raw.subtype;
             v.sqllen = p.raw.length;
+            // A value read back holds only the used part of a VARYING, but
+            // the engine reads the whole declared length when it is bound.
+            buf.resize(std::max(buf.size(), static_cast<std::size_t>(v.sqllen) +
+                                                ((v.sqltype & ~1) == SQL_VARYING ? 2 : 0)),
+                       '\0');
             break;
         }
         if (buf.empty()) buf.push_back('\0');

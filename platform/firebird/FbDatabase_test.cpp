@@ -72,6 +72,25 @@ TEST_F(FbTest, TextBoundAsParameterReadsBackByteForByte) {
     EXPECT_EQ(Column0("SELECT COUNT(*) FROM T"), std::vector<std::string>({"5"}));
 }
 
+// A VARYING value read back holds only its used bytes; bound again it finds
+// its row (the engine reads the column's whole declared length).
+TEST_F(FbTest, ShortVaryingValueReadBackBindsAgain) {
+    Exec("CREATE TABLE T (V VARCHAR(40))");
+    Exec("INSERT INTO T (V) VALUES ('ab')");
+    std::string err;
+    fb::Statement sel(db);
+    ASSERT_TRUE(sel.Prepare("SELECT V FROM T", err) && sel.Execute(err)) << err;
+    ASSERT_EQ(sel.Fetch(err), fb::Statement::Fetched::Row) << err;
+    fb::RawValue v;
+    ASSERT_TRUE(sel.GetRaw(0, v));
+    fb::Statement find(db);
+    ASSERT_TRUE(find.Prepare("SELECT COUNT(*) FROM T WHERE V = :v", err) && find.SetRaw(0, v, err) &&
+                find.Execute(err))
+        << err;
+    ASSERT_EQ(find.Fetch(err), fb::Statement::Fetched::Row) << err;
+    EXPECT_EQ(find.AsText(0), "1");
+}
+
 TEST_F(FbTest, NamedParametersAreBoundInOrderAndQuotedTextIsLeftAlone) {
     Exec("CREATE TABLE T (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10))");
     Exec("INSERT INTO T VALUES (1, 'a')");

@@ -1,5 +1,7 @@
 #include "platform/firebird/FbEngine.h"
 
+#include <ibase.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,10 @@ bool PrivateLockDir(std::string& dir, std::string& err) {
     return true;
 }
 
+// Shuts the embedded engine down before the process ends, so that its
+// threads have finished when the exit handlers registered earlier run.
+void ShutdownEngine() { fb_shutdown(0, fb_shutrsn_exit_called); }
+
 }  // namespace
 
 bool PrepareEngine(std::string& err) {
@@ -59,6 +65,7 @@ bool PrepareEngine(std::string& err) {
         if (!PrivateLockDir(dir, err)) return false;
         setenv("FIREBIRD_LOCK", dir.c_str(), 1);
     }
+    std::atexit(ShutdownEngine);
     done = true;
     return true;
 }

@@ -16,7 +16,8 @@ namespace fb {
 // exists) and FIREBIRD_LOCK (unless set), once per process; every call of
 // this layer into the client library comes after it. False, with a
 // message, when the lock folder cannot be made private; the variables are
-// then left alone and later calls try again.
+// then left alone and later calls try again. The engine is shut down when
+// the process exits normally.
 bool PrepareEngine(std::string& err);
 
 }  // namespace fb

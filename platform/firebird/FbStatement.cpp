@@ -426,12 +426,11 @@ bool Statement::Execute(std::string& err) {
             v.sqlscale = p.raw.scale;
             v.sqlsubtype = p.raw.subtype;
             v.sqllen = p.raw.length;
-            // The client reads the declared length (plus the count of a
-            // VARCHAR), whatever part of it the value uses.
-            if (const std::size_t need = static_cast<std::size_t>(p.raw.length < 0 ? 0 : p.raw.length) +
-                                         (p.raw.type == SQL_VARYING ? 2 : 0);
-                buf.size() < need)
-                buf.resize(need, '\0');
+            // A value read back holds only the used part of a VARYING, but
+            // the engine reads the whole declared length when it is bound.
+            buf.resize(std::max(buf.size(), static_cast<std::size_t>(v.sqllen) +
+                                                ((v.sqltype & ~1) == SQL_VARYING ? 2 : 0)),
+                       '\0');
             break;
         }
         if (buf.empty()) buf.push_back('\0');

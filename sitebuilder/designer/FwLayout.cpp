@@ -87,12 +87,23 @@ QWidget* AreaPanel(QWidget* parent, const char* name, const TRect& r, TColor col
 }  // namespace
 
 void TQtMeasurer::Measure(const std::string& text, const TLayoutFont& font, int& width, int& height) {
+    std::string key = std::to_string(FontKey(font));
+    key += '\t';
+    key += text;
+    const auto kept = sizes_.find(key);
+    if (kept != sizes_.end()) {
+        width = kept->second.first;
+        height = kept->second.second;
+        return;
+    }
     static std::map<int, QFontMetrics> metrics;
     auto it = metrics.find(FontKey(font));
     if (it == metrics.end()) it = metrics.emplace(FontKey(font), QFontMetrics(FontOf(font))).first;
     const QFontMetrics& fm = it->second;
     width = fm.horizontalAdvance(ToQt(text));
     height = fm.height();
+    if (sizes_.size() >= kKeptSizes) sizes_.clear();
+    sizes_.emplace(std::move(key), std::make_pair(width, height));
 }
 
 TLayoutView::TLayoutView(QWidget* parent) : QScrollArea(parent) {

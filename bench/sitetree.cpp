@@ -1,6 +1,7 @@
 // bench-deps: kel_site
 // The site model: a 20,000-line tree file read into the records and written
-// back, against SplitLines over the same file and a plain copy of it; and a
+// back, against SplitLines over the same file (read, split and written back
+// the same way, so both sides do the same I/O) and a plain copy of it; and a
 // folder site of 5,000 files in 200 folders scanned into records and the
 // folder view, against a walk that also reads the head of each page.
 #include <cstdio>
@@ -44,6 +45,7 @@ int main() {
             pfs::ReadFile(path, data);
             std::vector<std::string> lines = SplitLines(data);
             if (lines.size() != 20000) std::abort();
+            if (!pfs::WriteFileAtomic(path, data)) std::abort();
         }));
         copy.push_back(bench::Seconds([&] { pfs::CopyFile(path, user + "/Site/Copy_0.tre"); }));
         model.push_back(bench::Seconds([&] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "shared/core/NumConv.h"
 
@@ -298,14 +299,21 @@ std::string LowerAscii(std::string s) {
 }  // namespace
 
 bool LookupColorName(const std::string& name, std::string& valueText) {
-    const std::string key = LowerAscii(name);
-    for (const THTMLColor& c : HTMLColorTable)
-        if (key == c.name) {
-            valueText = c.value;
-            return true;
-        }
-    valueText = "#FFFFFF";
-    return false;
+    // Every name of the table, each to the value of its first pair.
+    static const std::unordered_map<std::string, const char*> byName = [] {
+        std::unordered_map<std::string, const char*> m;
+        for (const THTMLColor& c : HTMLColorTable) m.emplace(c.name, c.value);
+        return m;
+    }();
+    // Every name starts with a letter.
+    const bool letter = !name.empty() && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+    const auto found = letter ? byName.find(LowerAscii(name)) : byName.end();
+    if (found == byName.end()) {
+        valueText = "#FFFFFF";
+        return false;
+    }
+    valueText = found->second;
+    return true;
 }
 
 int HexDigitValue(const std::string& digit) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
@@ -53,9 +54,8 @@ bool IsPatternKind(const std::string& kind) { return kind == "Pattern" || kind =
 // The leading number of a row or column text ("3-2" -> 3); 0 when none or
 // negative.
 int LeadingNumber(const std::string& text) {
-    const std::string head = text.substr(0, text.find('-'));
     int n = 0;
-    if (!IsInt(head, n) || n < 0) return 0;
+    if (!TryStrToInt(std::string_view(text).substr(0, text.find('-')), n) || n < 0) return 0;
     return n;
 }
 

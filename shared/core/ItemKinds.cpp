@@ -1,6 +1,8 @@
 #include "shared/core/ItemKinds.h"
 
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -20,20 +22,26 @@ TZokuseiTable Table(const TZokuseiDef (&rows)[N]) {
 // ---- Kinds ------------------------------------------------------------------------
 
 int GetTypeNumber(const std::string& kind) {
-    if (kind == "Label") return KIND_LABEL;
-    if (kind == "Text") return KIND_TEXT;
-    if (kind == "Memo") return KIND_MEMO;
-    if (kind == "Submit") return KIND_SUBMIT;
-    if (kind == "Check") return KIND_CHECK;
-    if (kind == "RdGrp") return KIND_RDGRP;
-    if (kind == "Radio") return KIND_RADIO;
-    if (kind == "Select") return KIND_SELECT;
-    if (kind == "Image") return KIND_IMAGE;
-    if (kind == "Output") return KIND_OUTPUT;
-    if (kind == "Pattern") return KIND_PATTERN;
-    if (kind == "System") return KIND_SYSTEM;
-    if (kind == "Option") return KIND_OPTION;
-    if (kind == "Module") return KIND_MODULE;
+    // Views compare their sizes first: most names are passed over without a byte compared.
+    static constexpr std::pair<std::string_view, int> kKinds[] = {
+        {"Label", KIND_LABEL},
+        {"Text", KIND_TEXT},
+        {"Memo", KIND_MEMO},
+        {"Submit", KIND_SUBMIT},
+        {"Check", KIND_CHECK},
+        {"RdGrp", KIND_RDGRP},
+        {"Radio", KIND_RADIO},
+        {"Select", KIND_SELECT},
+        {"Image", KIND_IMAGE},
+        {"Output", KIND_OUTPUT},
+        {"Pattern", KIND_PATTERN},
+        {"System", KIND_SYSTEM},
+        {"Option", KIND_OPTION},
+        {"Module", KIND_MODULE},
+    };
+    const std::string_view k = kind;
+    for (const auto& [name, code] : kKinds)
+        if (k == name) return code;
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "shared/core/PropertyRows.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "shared/core/NumConv.h"
 
@@ -34,9 +36,17 @@ bool TPropertyRows::IsUsed(int tab, int row) {
 
 int TPropertyRows::FindRow(int tab, const std::string& caption) {
     if (tab < 1 || tab > kPropertyTabs) return 0;
-    for (int row = 1; row <= PropertyRowCount[tab - 1]; ++row)
-        if (TrimBlanks(PropertyDefTable[tab - 1][row - 1].caption) == caption) return row;
-    return 0;
+    // Per tab, each trimmed caption to the first row that has it.
+    static const std::vector<std::unordered_map<std::string, int>> rows = [] {
+        std::vector<std::unordered_map<std::string, int>> t(kPropertyTabs);
+        for (int tb = 1; tb <= kPropertyTabs; ++tb)
+            for (int row = 1; row <= PropertyRowCount[tb - 1]; ++row)
+                t[static_cast<std::size_t>(tb - 1)].emplace(TrimBlanks(PropertyDefTable[tb - 1][row - 1].caption), row);
+        return t;
+    }();
+    const auto& byCaption = rows[static_cast<std::size_t>(tab - 1)];
+    const auto found = byCaption.find(caption);
+    return found == byCaption.end() ? 0 : found->second;
 }
 
 const TPropertyDef* TPropertyRows::Def(int tab, int row) {

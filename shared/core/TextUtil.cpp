@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/encoding/Encoding.h"
 #include "shared/core/JStr.h"
@@ -26,12 +27,12 @@ bool StartsWithCI(const std::string& s, const char* prefix) {
 // The bytes of the leading whole characters of `text` that fit in `limit`
 // bytes. A lead byte without its trail byte (at the end of the text, or
 // before a NUL) ends the count: it is never copied alone.
-std::size_t FitWholeChars(const std::string& text, std::size_t limit) {
+std::size_t FitWholeChars(std::string_view text, std::size_t limit) {
     std::size_t i = 0;
     while (i < text.size() && text[i] != '\0') {
         std::size_t n = 1;
         if (enc::IsLeadByte(U(text[i]))) {
-            if (!JIsLeadByte(text, i)) break;  // a lone lead byte
+            if (i + 1 >= text.size() || text[i + 1] == '\0') break;  // a lone lead byte
             n = 2;
         }
         if (i + n > limit) break;
@@ -109,7 +110,7 @@ bool CutThrough(const std::string& find, std::string& text) {
     return true;
 }
 
-void StrToFixedBuf(const std::string& text, char* buffer, int length) {
+void StrToFixedBuf(std::string_view text, char* buffer, int length) {
     if (length < 0 || buffer == nullptr) return;
     std::memset(buffer, 0, static_cast<std::size_t>(length) + 1);
     const std::size_t n = FitWholeChars(text, static_cast<std::size_t>(length));

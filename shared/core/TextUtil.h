@@ -5,6 +5,7 @@
 // failure shows in the result (false, 0 or an empty text).
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/core/DateTime.h"
@@ -43,10 +44,10 @@ bool CutThrough(const std::string& find, std::string& text);
 // would not fit, or a lone lead byte at the end of the text, is left out), so
 // the field always ends with a zero byte and never with half a character.
 // `buffer` must hold `length` + 1 bytes; a negative length writes nothing.
-void StrToFixedBuf(const std::string& text, char* buffer, int length);
+void StrToFixedBuf(std::string_view text, char* buffer, int length);
 // For a fixed character field: length = N - 1.
 template <std::size_t N>
-void StrToFixedBuf(const std::string& text, char (&field)[N]) {
+void StrToFixedBuf(std::string_view text, char (&field)[N]) {
     static_assert(N >= 1, "a field holds at least its terminating zero");
     StrToFixedBuf(text, field, static_cast<int>(N - 1));
 }

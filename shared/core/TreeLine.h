@@ -9,6 +9,7 @@
 //   date-time, user, name, path, title, comment, page.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "shared/core/DateTime.h"
 
@@ -52,4 +53,4 @@ bool FormatTreeLine(const TArCommon& rec, int position, int parentPosition, std:
 // not numbers read 0; an unreadable date leaves 0; texts are cut at their
 // widths with whole characters. `position` is field 0 (-1 when it is no
 // number), `parentPosition` field 6. False when the line is empty.
-bool ParseTreeLine(const std::string& line, TArCommon& rec, int& position, int& parentPosition);
+bool ParseTreeLine(std::string_view line, TArCommon& rec, int& position, int& parentPosition);

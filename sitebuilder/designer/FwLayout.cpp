@@ -1,6 +1,7 @@
 #include "sitebuilder/designer/FwLayout.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -84,15 +85,57 @@ QWidget* AreaPanel(QWidget* parent, const char* name, const TRect& r, TColor col
     return f;
 }
 
+// A Select's combo box. Qt makes a combo box's popup list (a window with a
+// list view) on its first font change; a new box of the page takes its font
+// without that, and the popup gets the font when it first opens.
+class TSelectBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    // Font changes from now on reach the combo box as usual.
+    void Made() { made_ = true; }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (!made_ && e->type() == QEvent::FontChange) {
+            popupFont_ = true;
+            QWidget::changeEvent(e);
+            return;
+        }
+        QComboBox::changeEvent(e);
+    }
+    void showPopup() override {
+        if (popupFont_) {
+            popupFont_ = false;
+            if (QWidget* popup = view()->parentWidget()) popup->setFont(font());
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool made_ = false;
+    bool popupFont_ = false;
+};
+
 }  // namespace
 
 void TQtMeasurer::Measure(const std::string& text, const TLayoutFont& font, int& width, int& height) {
+    std::string key = std::to_string(FontKey(font));
+    key += '\t';
+    key += text;
+    const auto kept = sizes_.find(key);
+    if (kept != sizes_.end()) {
+        width = kept->second.first;
+        height = kept->second.second;
+        return;
+    }
     static std::map<int, QFontMetrics> metrics;
     auto it = metrics.find(FontKey(font));
     if (it == metrics.end()) it = metrics.emplace(FontKey(font), QFontMetrics(FontOf(font))).first;
     const QFontMetrics& fm = it->second;
     width = fm.horizontalAdvance(ToQt(text));
     height = fm.height();
+    if (sizes_.size() >= kKeptSizes) sizes_.clear();
+    sizes_.emplace(std::move(key), std::make_pair(width, height));
 }
 
 TLayoutView::TLayoutView(QWidget* parent) : QScrollArea(parent) {
@@ -132,7 +175,7 @@ QWidget* TLayoutView::MakeControl(const TLayoutControl& c, QWidget* parent) {
     case kKindCheck: w = new QCheckBox(parent); break;
     case kKindRadio: w = new QRadioButton(parent); break;
     case kKindSelect: {
-        auto* b = new QComboBox(parent);
+        auto* b = new TSelectBox(parent);
         b->setFocusPolicy(Qt::NoFocus);
         w = b;
         break;
@@ -159,6 +202,7 @@ QWidget* TLayoutView::MakeControl(const TLayoutControl& c, QWidget* parent) {
     w->setProperty(kPropItem, c.item);
     w->setProperty(kPropCell, c.cell);
     Apply(c, w);
+    if (auto* b = dynamic_cast<TSelectBox*>(w)) b->Made();
     return w;
 }
 
@@ -166,7 +210,7 @@ void TLayoutView::Apply(const TLayoutControl& c, QWidget* w) {
     w->setGeometry(c.rect.left, c.rect.top, c.rect.width, c.rect.height);
     w->setFont(FontOf(c.font));
     Paint(w, c.color, c.fontColor);
-    w->setToolTip(ToQt(c.hint));
+    if (!c.hint.empty() || !w->toolTip().isEmpty()) w->setToolTip(ToQt(c.hint));
     const QString text = ToQt(c.text);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(text);

@@ -8,16 +8,25 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuDesign.h"
 
 class QLabel;
 
-// Measures Labels with Qt's font metrics in the layout font.
+// Measures Labels with Qt's font metrics in the layout font. A re-layout
+// measures the same labels again, so the sizes of texts measured before are
+// kept (up to kKeptSizes, then the store starts afresh).
 class TQtMeasurer : public TTextMeasurer {
 public:
     void Measure(const std::string& text, const TLayoutFont& font, int& width, int& height) override;
+
+private:
+    static constexpr std::size_t kKeptSizes = 8192;
+    std::unordered_map<std::string, std::pair<int, int>> sizes_;  // font key and text -> width, height
 };
 
 // The properties every control widget carries.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/fs/Fs.h"
@@ -334,7 +335,8 @@ TSaveResult TSiteModel::SaveTreeRecord(int tag, std::string& message, bool overw
         message = "ファイルが他で変更されています: " + path;
         return TSaveResult::ChangedOnDisk;
     }
-    std::string data;
+    std::string data, line, why;
+    data.reserve(t.rec.size() * 96);
     std::vector<int> position(t.rec.size(), -1);
     int written = 0;
     // Record 0 first, then every top-level subtree in order.
@@ -350,7 +352,6 @@ TSaveResult TSiteModel::SaveTreeRecord(int tag, std::string& message, bool overw
         if (r.AcSakujo) continue;
         int myPos = parentPos;
         if (i == 0 || r.AcType != 0 || r.AcName[0] != '\0') {
-            std::string line, why;
             if (FormatTreeLine(r, written, parentPos, line, why)) {
                 if (written == 0) {
                     const std::size_t at = FindRoot(line, sysRoot);
@@ -399,31 +400,54 @@ bool TSiteModel::ReadSiteList(int tag, const std::string& name, bool plainName, 
         return false;
     }
     TArray t;
+    std::size_t lines = 1;
+    for (const char* p = data.data(); (p = static_cast<const char*>(std::memchr(p, '\n', data.data() + data.size() - p)));
+         ++p)
+        ++lines;
+    t.rec.reserve(lines);
+    t.kids.reserve(lines + 1);
     t.kids.assign(1, {});
-    std::unordered_map<int, int> byPosition;
-    for (std::string line : SplitLines(data)) {
+    // The record of each position: positions count lines, so most stand in
+    // `dense`; others (a file with gaps or large numbers) in `sparse`.
+    std::vector<int> dense(lines, -1);
+    std::unordered_map<int, int> sparse;
+    const auto recordAt = [&](int p) {
+        if (static_cast<std::size_t>(p) < dense.size()) return dense[static_cast<std::size_t>(p)];
+        const auto found = sparse.find(p);
+        return found == sparse.end() ? -1 : found->second;
+    };
+    std::string first;
+    for (std::size_t from = 0; from < data.size();) {
+        // The lines of SplitLines: up to LF, without a CR before it.
+        std::size_t end = data.find('\n', from);
+        if (end == std::string::npos) end = data.size();
+        std::string_view line(data.data() + from, end - from);
+        from = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         const int i = static_cast<int>(t.rec.size());
         if (i == 0) {
-            const std::size_t at = JLowerCase(line).find("$sysroot");
-            if (at != std::string::npos) line.replace(at, std::string(kSysRootMark).size(), sysRoot);
+            first.assign(line);
+            const std::size_t at = JLowerCase(first).find("$sysroot");
+            if (at != std::string::npos) first.replace(at, std::string(kSysRootMark).size(), sysRoot);
+            line = first;
         }
-        TArCommon r;
+        TArCommon& r = t.rec.emplace_back();
         int pos = -1, parentPos = -1;
-        if (!ParseTreeLine(line, r, pos, parentPos)) Log("エラー:" + line);
+        if (!ParseTreeLine(line, r, pos, parentPos)) Log("エラー:" + std::string(line));
         int parent = -1;
         if (i > 0 && parentPos >= 0) {
-            auto found = byPosition.find(parentPos);
-            if (found != byPosition.end()) {
-                parent = found->second;
-            } else {
-                Log(" 親なし: " + line);
+            parent = recordAt(parentPos);
+            if (parent < 0) {
+                Log(" 親なし: " + std::string(line));
                 parent = 0;
             }
         }
-        if (pos >= 0) byPosition[pos] = i;
+        if (pos >= 0) {
+            if (static_cast<std::size_t>(pos) < dense.size()) dense[static_cast<std::size_t>(pos)] = i;
+            else sparse[pos] = i;
+        }
         r.AcOyaNo = parent;
-        t.rec.push_back(r);
         t.kids.emplace_back();
         t.kids[static_cast<std::size_t>(parent + 1)].push_back(i);
     }

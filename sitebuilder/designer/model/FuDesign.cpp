@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "platform/fs/Fs.h"
 #include "shared/core/ColorText.h"
@@ -23,6 +25,24 @@ std::string Fmt(const char* f, int a, int b = 0, int c = 0) {
     return buf;
 }
 
+// Calls f with each token of a cell's member list as the list stands now
+// (the tokens of MemberTokens, without making strings); f returns false to
+// stop.
+template <std::size_t N, class F>
+void EachMember(const char (&field)[N], F f) {
+    char copy[N];
+    std::memcpy(copy, field, N);
+    const void* zero = std::memchr(copy, 0, N);
+    const std::string_view list(copy, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - copy) : N);
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string_view::npos) end = list.size();
+        if (end > start && !f(list.substr(start, end - start))) return;
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 void TFixedMeasurer::Measure(const std::string& text, const TLayoutFont& font, int& width, int& height) {
@@ -41,6 +61,7 @@ TDesignLayout::TDesignLayout(TEntryModel& model, TTextMeasurer& measurer)
 
 void TDesignLayout::FreeItems() {
     r_.controls.clear();
+    r_.controls.reserve(static_cast<std::size_t>(std::max(0, model_.glCount)) + 1);
     r_.cells.clear();
     for (auto& t : table_) t.clear();
     for (int c = 4; c < kTDParmCount; ++c) panels_[static_cast<std::size_t>(c)] = TPanel{};
@@ -113,13 +134,13 @@ bool TDesignLayout::ValidCheck(std::string& message) const {
     if (model_.curTDNumber <= 0) return true;
     std::vector<int> count(static_cast<std::size_t>(model_.glCount) + 1, 0);
     for (int c = 0; c <= model_.curTDNumber + 3 && c < kTDParmCount; ++c) {
-        for (const std::string& t : MemberTokens(FixedText(Cell(c).sMember))) {
+        EachMember(Cell(c).sMember, [&](std::string_view t) {
             int n = 0;
-            if (!IsNum(t, n) || n == 0) continue;
+            if (!TryStrToInt(t, n) || n == 0) return true;
             if (n < 0 || n > model_.glCount) {
                 message = Fmt("Invalid Member ix:%d gNum:%d", n, c);
                 Log(message);
-                continue;
+                return true;
             }
             int row = 0, column = 0;
             IsNum(Item(n)[FM_GYOU], row);
@@ -132,7 +153,8 @@ bool TDesignLayout::ValidCheck(std::string& message) const {
                 message = Fmt("Invalid Member(ダブり) [%d]", n);
                 Log(message);
             }
-        }
+            return true;
+        });
     }
     if (message.empty()) return true;
     Log("*************** INVALID(ValidCheck) ************************");
@@ -286,20 +308,21 @@ void TDesignLayout::DesignItemSakusei(bool valid) {
         TPanel& p = panels_[static_cast<std::size_t>(c)];
         rec.placeY = 0;
         int lineHeight = 0, widest = 0;
-        for (const std::string& t : MemberTokens(FixedText(rec.sMember))) {
+        EachMember(rec.sMember, [&](std::string_view t) {
             if (t == "-") {
                 Log(" ▽▽ 改行指定");
                 widest = std::max(widest, rec.upSize ? rec.iwid : p.runningX);
                 rec.placeY += lineHeight + 10;
                 p.runningX = 0;
-                continue;
+                return true;
             }
             int n = 0;
-            if (!IsNum(t, n) || n == 0) continue;
+            if (!TryStrToInt(t, n) || n == 0) return true;
             int h = 0;
             SingleItemHyouji(n, true, h);
             lineHeight = std::max(lineHeight, h);
-        }
+            return true;
+        });
         rec.placeY += lineHeight;
         // Every cell keeps its widest line.
         p.runningX = std::max(p.runningX, widest);
@@ -460,24 +483,32 @@ TColor TDesignLayout::GetItemColorGroup(int cell) const {
     TColor c = 0;
     std::string d;
     if (CellInRecords(cell) && ConvColorTextToWin(FixedText(Cell(cell).bgcolor), c, d)) return c;
-    if (ConvColorTextToWin(model_.props.Value(3, "BGColor"), c, d)) return c;
-    if (ConvColorTextToWin(model_.props.Value(2, "<BODY>Color"), c, d)) return c;
+    static const int tableColor = TPropertyRows::FindRow(3, "BGColor");
+    static const int bodyColor = TPropertyRows::FindRow(2, "<BODY>Color");
+    if (ConvColorTextToWin(model_.props.Value(3, tableColor), c, d)) return c;
+    if (ConvColorTextToWin(model_.props.Value(2, bodyColor), c, d)) return c;
     return kColorBtnFace;
 }
 
 void TDesignLayout::CreateItem(int item, int cell, int& height) {
     const TArFormData& it = Item(item);
-    Log(".CreateItem ix:" + std::to_string(item) + " Group:" + std::to_string(cell) + " type:" + it[FM_TYPE] +
-        " value:" + it[FM_VALUE] + " zoku:" + it[FM_ZOKUSEI]);
-    const std::string& k = it[FM_TYPE];
-    if (k == "Label") TakeLabel(item, cell, height);
-    else if (k == "Image") TakeImage(item, cell, height);
-    else if (k == "Select") TakeSelect(item, cell, height);
-    else if (k == "RdGrp") TakeRdgrp(item, cell, height);
-    else if (k == "Text" || k == "Memo" || k == "Submit" || k == "Check" || k == "Pattern" || k == "Output" ||
-             k == "Module")
-        TakeSimple(item, cell, GetTypeNumber(k), height);
-    else Log("  ■ Not Found ITEM");
+    if (log)
+        Log(".CreateItem ix:" + std::to_string(item) + " Group:" + std::to_string(cell) + " type:" + it[FM_TYPE] +
+            " value:" + it[FM_VALUE] + " zoku:" + it[FM_ZOKUSEI]);
+    switch (const int kind = GetTypeNumber(it[FM_TYPE])) {
+    case KIND_LABEL: TakeLabel(item, cell, height); break;
+    case KIND_IMAGE: TakeImage(item, cell, height); break;
+    case KIND_SELECT: TakeSelect(item, cell, height); break;
+    case KIND_RDGRP: TakeRdgrp(item, cell, height); break;
+    case KIND_TEXT:
+    case KIND_MEMO:
+    case KIND_SUBMIT:
+    case KIND_CHECK:
+    case KIND_PATTERN:
+    case KIND_OUTPUT:
+    case KIND_MODULE: TakeSimple(item, cell, kind, height); break;
+    default: Log("  ■ Not Found ITEM");
+    }
 }
 
 void TDesignLayout::TakeSimple(int item, int cell, int kind, int& height) {
@@ -996,31 +1027,32 @@ void TDesignLayout::ShowSidePanel(int tableWidth, int tableHeight, int left) {
 void TDesignLayout::GetGroupSize(int cell, int& width, int& height) const {
     width = height = 0;
     int lineWidth = 0, lineHeight = 0;
-    for (const std::string& t : MemberTokens(FixedText(Cell(cell).sMember))) {
+    EachMember(Cell(cell).sMember, [&](std::string_view t) {
         if (t == "-") {
             width = std::max(width, lineWidth);
             height += lineHeight;
             lineWidth = lineHeight = 0;
-            continue;
+            return true;
         }
         int n = 0;
-        if (!IsNum(t, n)) continue;
+        if (!TryStrToInt(t, n)) return true;
         if (n < 0 || n > model_.glCount) {
             Log(Fmt("●● Invalid ix:%d", n));
-            break;
+            return false;
         }
-        if (n == 0) continue;
+        if (n == 0) return true;
         const TArPos& p = arPos[static_cast<std::size_t>(n)];
-        if (p[PS_WID] < 0) continue;
+        if (p[PS_WID] < 0) return true;
         lineWidth += p[PS_WID] + 5;
         lineHeight = std::max(lineHeight, p[PS_HEI]);
-    }
+        return true;
+    });
     width = std::max(width, lineWidth);
     height += lineHeight;
 }
 
 void TDesignLayout::GroupHaichi(int cell) {
-    Log(Fmt("◆◆.GroupHaichi(FuDesign) gNum[%d]", cell));
+    if (log) Log(Fmt("◆◆.GroupHaichi(FuDesign) gNum[%d]", cell));
     const TPanel& p = panels_[static_cast<std::size_t>(cell)];
     const TTDParm& rec = Cell(cell);
     int w = 0, h = 0;

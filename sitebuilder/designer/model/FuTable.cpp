@@ -32,11 +32,12 @@ void TEditNotes::Full(int cell) {
 
 std::vector<std::string> MemberTokens(const std::string& list) {
     std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), ';')) + 1);
     std::size_t start = 0;
     while (start < list.size()) {
         const std::size_t end = list.find(';', start);
-        const std::string t = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!t.empty()) out.push_back(t);
+        const std::size_t n = (end == std::string::npos ? list.size() : end) - start;
+        if (n > 0) out.emplace_back(list, start, n);
         if (end == std::string::npos) break;
         start = end + 1;
     }

@@ -140,18 +140,19 @@ TEST_F(DataWindows, TheXmlWindowEditsTheEntryWindowsValuesAndNames) {
     EXPECT_EQ("Cannot Open : " + userDir + "/XML/Order.vst", x->StatusText(1));
     auto* list = Child<QListWidget>(x, "CListXML");
     auto* memo = Child<QPlainTextEdit>(x, "MemoXML");
-    ASSERT_EQ(6, list->count());
-    EXPECT_EQ("key\nname\nitem\nqty\nprice\nnote", memo->toPlainText());
+    // The Output after the last label has no name of its own.
+    ASSERT_EQ(7, list->count());
+    EXPECT_EQ("key\nname\nitem\nqty\nprice\n\nnote", memo->toPlainText());
 
     // The save kind sets the entry's "XML" property; 0 hides the root group.
     auto* group = Child<QGroupBox>(x, "GroupRoot");
-    QTest::mouseClick(Child<QAbstractButton>(x, "RadioSave_3"), Qt::LeftButton);
+    Child<QAbstractButton>(x, "RadioSave_3")->click();
     EXPECT_EQ(3, x->SaveKind());
     EXPECT_EQ("XSL(Table)", w->Doc().model.props.Value(2, "XML"));
-    QTest::mouseClick(Child<QAbstractButton>(x, "RadioSave_0"), Qt::LeftButton);
+    Child<QAbstractButton>(x, "RadioSave_0")->click();
     EXPECT_TRUE(group->isHidden());
     EXPECT_EQ("XSL(Table)", w->Doc().model.props.Value(2, "XML"));
-    QTest::mouseClick(Child<QAbstractButton>(x, "RadioSave_1"), Qt::LeftButton);
+    Child<QAbstractButton>(x, "RadioSave_1")->click();
     EXPECT_FALSE(group->isHidden());
     EXPECT_EQ("DTD", w->Doc().model.props.Value(2, "XML"));
 

@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "shared/core/Launcher.h"
 #include "shared/gui/FeColor.h"
+#include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
@@ -98,6 +99,13 @@ bool TDesignerPort::MakeFieldTeigi(std::string& message) {
 }
 
 std::string TDesignerPort::FirebirdFieldName(int fieldNumber) { return ::FirebirdFieldName(fieldNumber); }
+
+bool TDesignerPort::ShowDataLayout(std::string& /*message*/) {
+    TFormLayout* l = EnsureFormLayout();
+    l->show();
+    l->raise();
+    return true;
+}
 
 const TEntryModel* TDesignerPort::CurrentModel() { return CurrentFormMake() ? &CurrentFormMake()->Model() : nullptr; }
 

@@ -18,6 +18,7 @@ public:
     bool SaveClientAP(std::string& message) override;
     bool MakeFieldTeigi(std::string& message) override;
     std::string FirebirdFieldName(int fieldNumber) override;
+    bool ShowDataLayout(std::string& message) override;
     const TEntryModel* CurrentModel() override;
     bool TensouValue(int column, const std::string& text, const std::string& value,
                      std::string& message) override;

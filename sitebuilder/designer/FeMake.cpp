@@ -31,6 +31,7 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/FeXML.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
@@ -323,6 +324,7 @@ void TFormMake::BuildMenus() {
     item(tool, "MenuBrowser", "ブラウザー(&B)", [browse] { browse(false); });
     item(tool, "MenuBrowser2", "ブラウザー2(&2)", [browse] { browse(true); });
     item(tool, "MenuWizard", "ウィザード(&W)", service([] { FrameServices().ShowWizard(); }));
+    item(tool, "MenuXMLSetup", "XML設定(&X)", [this] { ShowXMLXetup(this); });
     tool->addSeparator();
     item(tool, "MenuKaiseki2", "解析(&K)", nullptr, true);
     item(tool, "MenuEditorS", "Editor(&S)", nullptr, true);

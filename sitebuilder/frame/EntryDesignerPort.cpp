@@ -28,6 +28,7 @@ bool TEntryDesignerPort::SaveAllEntries(std::string& m) { return NotYet(m, "全�
 bool TEntryDesignerPort::SaveClientAP(std::string& m) { return NotYet(m, "クライアント定義"); }
 bool TEntryDesignerPort::MakeFieldTeigi(std::string& m) { return NotYet(m, "フィールド定義"); }
 std::string TEntryDesignerPort::FirebirdFieldName(int) { return std::string(); }
+bool TEntryDesignerPort::ShowDataLayout(std::string& m) { return NotYet(m, "データ取込"); }
 bool TEntryDesignerPort::SetGamenFromEntry(std::string& m) { return NotYet(m, "簡易編集"); }
 bool TEntryDesignerPort::GenerateByLayout(std::string& m) { return NotYet(m, "簡易編集"); }
 bool TEntryDesignerPort::SetGamenKoumoku(std::string& m) { return NotYet(m, "簡易編集"); }

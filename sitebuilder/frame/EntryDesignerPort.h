@@ -44,6 +44,8 @@ public:
     virtual bool SaveClientAP(std::string& message);
     virtual bool MakeFieldTeigi(std::string& message);
     virtual std::string FirebirdFieldName(int fieldNumber);
+    // The data-file layout window, shown modelessly.
+    virtual bool ShowDataLayout(std::string& message);
 
     // The quick-edit calls.
     virtual bool SetGamenFromEntry(std::string& message);

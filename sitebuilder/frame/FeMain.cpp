@@ -175,7 +175,14 @@ void TFormMenu::BuildMenus() {
     QAction* users = tools->addAction(ToQt("ﾕｰｻﾞｰﾘｽﾄ(&U)"));
     users->setObjectName("MenuUserList");
     connect(users, &QAction::triggered, this, [] { EnsureFormUserList()->show(); });
-    for (const char* c : {"データ取込（簡易版）(&D)", "サイト探索(&T)", "サイトチェック(&S)",
+    QAction* torikomi = tools->addAction(ToQt("データ取込（簡易版）(&D)"));
+    torikomi->setObjectName("MenuDataTorikomi");
+    connect(torikomi, &QAction::triggered, this, [this] {
+        std::string message = "データ取込はまだ使えません";
+        if (TEntryDesignerPort* port = EntryDesignerPort(); port && port->ShowDataLayout(message)) return;
+        SetPanel(3, message);
+    });
+    for (const char* c : {"サイト探索(&T)", "サイトチェック(&S)",
                           "サイトマップ(&M)", "画像選択(&G)", "HTML解析(&K)"})
         Disabled(tools, c);
 

@@ -54,6 +54,7 @@ struct TDBFields {
 class TDbModel {
 public:
     explicit TDbModel(TDM& dm) : dm_(dm) {}
+    TDM& DM() { return dm_; }
 
     // Set by the program: the status bar panels and the switch to another
     // user (true when taken; the DB and data folders follow it).

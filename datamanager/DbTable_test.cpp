@@ -308,7 +308,8 @@ TEST_F(DbModel, FieldDefinitionsAndConditions) {
     m.fields = {Row("1", "FLD_KEY", 0, "0", true, false, "連番"), Row("2", "FLD_002", 3, "", false, true, "名前")};
     std::string msg;
     ASSERT_TRUE(m.SaveFieldDef(msg)) << msg;
-    EXPECT_EQ(FileText(dbDir + "/T.mst").substr(0, 30), "1\tFLD_KEY\t整数\t0\t○\t○\t\t0\t連番\t\r\n");
+    EXPECT_EQ(FileText(dbDir + "/T.mst"),
+              "1\tFLD_KEY\t整数\t0\t○\t○\t\t0\t連番\t\r\n2\tFLD_002\t可変長文字列\t\t\t\t○\t3\t名前\t\r\n");
     const std::vector<TFieldRow> saved = m.fields;
     m.fields.clear();
     ASSERT_TRUE(m.LoadFieldDef(msg)) << msg;

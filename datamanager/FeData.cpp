@@ -33,6 +33,7 @@
 #include "shared/core/Launcher.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/pgTextDB.h"
+#include "shared/core/NumConv.h"
 #include "shared/db/DM.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeEntList.h"
@@ -85,6 +86,7 @@ TFormData::TFormData(const std::string& programDir, const std::vector<std::strin
     gFormData = this;
     SetMainForm(this);
     setWindowTitle(ToQt(kTitle));
+    db_ = std::make_unique<tolvane::TDbModel>(*gDM);
     BuildMenus();
     BuildControls();
 
@@ -125,6 +127,21 @@ TFormData::TFormData(const std::string& programDir, const std::vector<std::strin
     Import.pump = [] { QCoreApplication::processEvents(); };
     Import.status = [this](int panel, const std::string& text) { SetPanel(panel, text); };
 
+    db_->status = [this](int panel, const std::string& text) { SetPanel(panel, text); };
+    db_->switchUser = [this](const std::string& user) {
+        if (!pfs::IsBareName(user)) return false;
+        editUser_->setText(ToQt(user));
+        UserChanged();
+        return true;
+    };
+    db_->db = {Settings.EditServerName, Settings.EditDatabase, Settings.EditDBUser, Settings.EditPassword};
+    db_->SetTable(Settings.ComboTable);
+    db_->jouken = Settings.EditJouken;
+    db_->defaultSize = std::max(1, StrToIntDef(Settings.SpStSize, 30));
+    db_->defaultDisp = std::max(1, StrToIntDef(Settings.SpStDisp, 30));
+    editSQL_->setText(ToQt(Settings.EditSQL));
+    DbToControls();
+
     ReadCommandLine(args);
     WriteLog(" End (FormData.Create)");
 }
@@ -149,13 +166,13 @@ void TFormData::BuildMenus() {
     // The database commands come with the database page's work.
     QMenu* db = menuBar()->addMenu(ToQt("データベース(&B)"));
     QMenu* layout = db->addMenu(ToQt("レイアウト定義(&L)"));
-    layout->addAction(ToQt("保存(&S)"))->setEnabled(false);
-    layout->addAction(ToQt("読込(&R)"))->setEnabled(false);
-    db->addAction(ToQt("テーブル消去(&E)"))->setEnabled(false);
-    db->addAction(ToQt("テーブル削除(&D)"))->setEnabled(false);
+    DbMenu(layout->addAction(ToQt("保存(&S)")), [this](std::string& m) { return db_->SaveFieldDef(m); }, 0);
+    DbMenu(layout->addAction(ToQt("読込(&R)")), [this](std::string& m) { return db_->LoadFieldDef(m); }, 0);
+    DbMenu(db->addAction(ToQt("テーブル消去(&E)")), [this](std::string& m) { return db_->EmptyTable(m); }, 0);
+    DbMenu(db->addAction(ToQt("テーブル削除(&D)")), [this](std::string& m) { return db_->DropTable(m); }, 0);
     QMenu* field = menuBar()->addMenu(ToQt("フィールド定義(&F)"));
-    field->addAction(ToQt("追加(&I)"))->setEnabled(false);
-    field->addAction(ToQt("削除(&D)"))->setEnabled(false);
+    DbMenu(field->addAction(ToQt("追加(&I)")), [this](std::string& m) { return db_->AddTBLField(m); }, 1);
+    DbMenu(field->addAction(ToQt("削除(&D)")), [this](std::string& m) { return db_->DropTBLField(m); }, 1);
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
     QAction* topics = help->addAction(ToQt("トピックの検索(&H)"));
     topics->setObjectName("MenuHelp");
@@ -177,9 +194,9 @@ void TFormData::BuildMenus() {
     menuDebug_ = debug->menuAction();
     menuDebug_->setObjectName("MenuDebug");
     connect(debug->addAction("Memo"), &QAction::triggered, this, [] { EnsureFormMemo()->show(); });
-    QAction* sql = debug->addAction(ToQt("SQL表示"));
-    sql->setCheckable(true);
-    sql->setEnabled(false);
+    sqlShow_ = debug->addAction(ToQt("SQL表示"));
+    sqlShow_->setObjectName("MenuSQL");
+    sqlShow_->setCheckable(true);
 }
 
 void TFormData::BuildControls() {
@@ -224,6 +241,7 @@ void TFormData::BuildControls() {
     pageCon_ = new QTabWidget(central);
     pageCon_->setObjectName("PageCon");
     tabs_[tolvane::kTabImport] = BuildImportPage();
+    tabs_[tolvane::kTabDB] = BuildDBPage();
     const char* tabNames[] = {"TabImport", "TabDB", "TabKensaku", "TabHenkan", "TabFile"};
     const char* tabCaptions[] = {"外部データの指定・分析・取込", "データベースの設定 (Firebird)",
                                  "検索・編集", "データ入替", "ファイル検索"};
@@ -342,7 +360,9 @@ QWidget* TFormData::BuildImportPage() {
     btTableLayout_ = AddButton(page, importRow, "BtTableLayout", "テーブルレイアウト作成");
     btEntryInfo_ = AddButton(page, importRow, "BtEntryInfo", "エントリ生成情報作成");
     btImportExec_ = AddButton(page, importRow, "BtImportExec", "取込実行(&J)");
-    for (QPushButton* b : {btTableLayout_, btEntryInfo_, btImportExec_}) b->setEnabled(false);
+    btImportExec_->setEnabled(false);  // the import itself comes with its own work
+    connect(btTableLayout_, &QPushButton::clicked, this, [this] { BtTableLayoutClick(); });
+    connect(btEntryInfo_, &QPushButton::clicked, this, [this] { BtEntryLayoutClick(); });
     v->addLayout(importRow);
 
     connect(listField_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -402,6 +422,11 @@ void TFormData::UserChanged() {
         SetPanel(1, "ユーザー名が不正です : " + user);
     }
     WriteLog("glDataDir:" + DataDir);
+    DBDir = pfs::IsBareName(user) ? UserFolder(UserRoot, user) + "/DB" : std::string();
+    if (!DBDir.empty() && !pfs::Exists(DBDir)) pfs::MakeDirs(DBDir);
+    db_->user = user;
+    db_->dbDir = DBDir;
+    db_->dataDir = DataDir;
     DatanameChanged();
 }
 
@@ -444,6 +469,10 @@ void TFormData::FormShow() {
     DBDir = pfs::IsBareName(user) ? UserFolder(UserRoot, user) + "/DB" : std::string();
     if (!DBDir.empty() && !pfs::Exists(DBDir)) pfs::MakeDirs(DBDir);
     if (Settings.EditDatabase.empty()) Settings.EditDatabase = SysRoot + "/Firebird/Demo.gdb";
+    if (editDatabase_->text().isEmpty()) editDatabase_->setText(ToQt(Settings.EditDatabase));
+    db_->user = user;
+    db_->dbDir = DBDir;
+    db_->dataDir = DataDir;
     if (!editFilename_->text().isEmpty() && ckBunseki_->isChecked()) BtBunsekiDataClick();
     GuideReporter().SendGuide("Tolvane", "FormShow", true);
 }
@@ -701,6 +730,14 @@ void TFormData::FormClose() {
     Settings.CkTsuika = ckTsuika_->isChecked();
     Settings.CkBunseki = ckBunseki_->isChecked();
     Settings.BtTextBase = mode_ == 2;
+    DbFromControls();
+    Settings.EditServerName = db_->db.server;
+    Settings.EditDatabase = db_->db.database;
+    Settings.EditDBUser = db_->db.user;
+    Settings.EditPassword = db_->db.password;
+    Settings.ComboTable = db_->table;
+    Settings.EditJouken = db_->jouken;
+    Settings.EditSQL = FromQt(editSQL_->text());
     std::vector<std::string> messages;
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     Settings.Write(r, messages);

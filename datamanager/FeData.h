@@ -7,11 +7,14 @@
 // analysis and column lists, dropped files, and the close that stores the
 // registry values. The start of the whole program is StartTolvane.
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "datamanager/Bunseki.h"
 #include "datamanager/DataModel.h"
+#include "datamanager/DbTable.h"
 
 class QAction;
 class QButtonGroup;
@@ -24,6 +27,11 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTreeWidget;
+class QPlainTextEdit;
+class QSpinBox;
+class TDBGrid;
+class TDBGridModel;
 class QToolButton;
 class TFormEntryList;
 
@@ -66,6 +74,18 @@ public:
     void ToggleExpert();   // F6 in the file box
     void ShowInEditor();   // "データをエディタで表示(&D)"
 
+    // The database page (its model over the module TDM).
+    tolvane::TDbModel* Db() { return db_.get(); }
+    void BtConnectClick(int tag);
+    void BtLayoutClick();       // "ﾚｲｱｳﾄ取込"
+    void BtTableLayoutClick();  // "テーブルレイアウト作成"
+    void BtEntryLayoutClick();  // "エントリ生成情報作成"
+    void BtTableClick();        // "テーブル作成"
+    void BtOpenClick();         // "OPEN"
+    void BtCloseClick();        // "CLOSE"
+    void BtHyoujiClick();       // "表示"
+    void BtHanneiClick();       // "設定保存"
+
     void SetPanel(int i, const std::string& text);
     std::string PanelText(int i) const;
     bool FirstDisplayDone() const { return !firstDisplay_; }
@@ -89,6 +109,39 @@ private:
     void ShowLists();
     void ApplyImportVisibility();
     bool NameOk(const std::string& name, const char* what);
+    QWidget* BuildDBPage();
+    void DbFromControls();
+    void DbToControls();
+    void ShowFieldList();
+    void ShowFieldDisplay();
+    void DbMenu(QAction* action, std::function<bool(std::string&)> op, int panel);
+
+    std::unique_ptr<tolvane::TDbModel> db_;
+    QTabWidget* pageDB_ = nullptr;
+    QLineEdit* editServerName_ = nullptr;
+    QLineEdit* editDatabase_ = nullptr;
+    QLineEdit* editDBUser_ = nullptr;
+    QLineEdit* editPassword_ = nullptr;
+    QToolButton* btConnect_ = nullptr;
+    QToolButton* btKaijo_ = nullptr;
+    QComboBox* comboTable_ = nullptr;
+    QCheckBox* ckDatabase_ = nullptr;
+    QTreeWidget* lView_ = nullptr;
+    QLineEdit* editFieldName_ = nullptr;
+    QComboBox* comboType_ = nullptr;
+    QCheckBox* ckHissu_ = nullptr;
+    QSpinBox* spSize_ = nullptr;
+    QCheckBox* ckKanji_ = nullptr;
+    QListWidget* ckListMain_ = nullptr;
+    QLineEdit* editHyouji_ = nullptr;
+    QLineEdit* editJouken_ = nullptr;
+    QPushButton* btHannei_ = nullptr;
+    QPlainTextEdit* memo1_ = nullptr;
+    QLineEdit* editSQL_ = nullptr;
+    TDBGrid* grid_ = nullptr;
+    TDBGridModel* gridModel_ = nullptr;
+    QAction* sqlShow_ = nullptr;
+    QCheckBox* ckGazou_ = nullptr;
 
     std::string programDir_;
     int mode_ = 0;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,10 @@
 #include <QUrl>
 
 #include "datamanager/FeData.h"
+#include "platform/firebird/FbDatabase.h"
+#include "shared/db/form/DBGrid.h"
+#include <QToolButton>
+#include <QTreeWidget>
 #include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
@@ -91,6 +96,41 @@ TEST_F(Tolvane, EmptySettingsFirstDisplayOnceAndKindSurvivesARestart) {
     f = Start({"2!firebird"});
     EXPECT_EQ(f->Import.RadioImport, tolvane::kKindComma);
     EXPECT_EQ(f->Import.RadioTorikomisaki, 1);
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Tolvane, DatabasePageMakesAndShowsATableFromTheImportPage) {
+    const std::string gdb = root + "/Firebird/Shop.gdb";
+    pfs::MakeDirs(root + "/Firebird");
+    std::string err;
+    ASSERT_TRUE(fb::CreateDatabase(gdb, "SYSDBA", "", err)) << err;
+    TFormData* f = Start();
+    f->ReadDataFile(root + "/User/Guest/Data/Yuubin.txt");
+    Find<QLineEdit>(f, "EditDataname")->setText("Yuubin");
+    QTest::mouseClick(Find<QPushButton>(f, "BtZenken"), Qt::LeftButton);
+    reports.events.clear();
+
+    Find<QLineEdit>(f, "EditDatabase")->setText(QString::fromStdString(gdb));
+    Find<QLineEdit>(f, "EditPassword")->setText("masterkey");
+    QTest::mouseClick(Find<QToolButton>(f, "BtConnect"), Qt::LeftButton);
+    ASSERT_TRUE(Find<QCheckBox>(f, "CkDatabase")->isChecked()) << f->PanelText(0);
+    f->BtTableLayoutClick();
+    EXPECT_EQ(Find<QTreeWidget>(f, "LView")->topLevelItemCount(), 5);  // the serial key and four columns
+    EXPECT_EQ(FromQt(Find<QComboBox>(f, "ComboTable")->currentText()), "Yuubin");
+    QTest::mouseClick(Find<QPushButton>(f, "BtTable"), Qt::LeftButton);
+    EXPECT_EQ(f->PanelText(0), "テーブル作成完了");
+    QTest::mouseClick(Find<QPushButton>(f, "BtOpen"), Qt::LeftButton);
+    EXPECT_EQ(f->PanelText(0), "オープンＯＫ");
+    auto* grid = Find<TDBGrid>(f, "DBGrid");
+    EXPECT_EQ(grid->model()->columnCount(), 5);
+    EXPECT_EQ(FromQt(grid->model()->headerData(0, Qt::Horizontal).toString()), "FLD_KEY");
+    QTest::mouseClick(Find<QPushButton>(f, "BtHyouji"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(f, "BtHannei"), Qt::LeftButton);
+    EXPECT_TRUE(pfs::Exists(root + "/User/Guest/DB/Yuubin_disp.mst")) << f->PanelText(0) << f->PanelText(1);
+    const std::vector<std::string> want = {"Tolvane:Database!OK",  "Tolvane:TableLayout!OK",
+                                           "Tolvane:CreateTable!OK", "Tolvane:TableOpen!OK",
+                                           "Tolvane:TableField!OK", "Tolvane:END!OK"};
+    EXPECT_EQ(reports.events, want);
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 

@@ -280,7 +280,7 @@ const char* const ColumnTypeNameTable[9] = {
     "日付", "時刻", "画像データ", "メモ項目",
 };
 const char* const ColumnSqlTypeTable[9] = {
-    "INTEGER", "SMALLINT", "FLOAT", "VARCHAR", "CHAR", "DATE", "TIME", "BLOB 0", "BLOB 1",
+    "INTEGER", "SMALLINT", "FLOAT", "VARCHAR", "CHAR", "DATE", "TIME", "BLOB SUB_TYPE 0", "BLOB SUB_TYPE 1",
 };
 
 const char* const FieldTypeNameTable[kFieldTypeNameCount] = {

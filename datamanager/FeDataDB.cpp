@@ -1,0 +1,401 @@
+// The database page of the main window: the controls of the page "基本設定",
+// the field list and its editor, the field display, the table view and the
+// free SQL page, bound to the model TDbModel.
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "datamanager/DmLog.h"
+#include "datamanager/FeData.h"
+#include "platform/fs/Fs.h"
+#include "shared/core/TextUtil.h"
+#include "shared/db/DM.h"
+#include "shared/db/form/DBGrid.h"
+#include "shared/db/form/DBNavigator.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/FormControls.h"
+#include "shared/gui/QtText.h"
+
+namespace {
+
+const char* const kColumns[] = {"連番", "ﾌｨｰﾙﾄﾞ名称", "タイプ", "サイズ", "入力必須", "ﾌﾟﾗｲﾏﾘｰｷｰ", "漢字", "ix", "サンプル"};
+
+QWidget* Page(QTabWidget* tabs, const char* name, const char* caption, QLayout*& layout) {
+    auto* w = new QWidget(tabs);
+    w->setObjectName(name);
+    layout = new QVBoxLayout(w);
+    tabs->addTab(w, ToQt(caption));
+    return w;
+}
+
+}  // namespace
+
+QWidget* TFormData::BuildDBPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(ToQt("テーブル"), page));
+    comboTable_ = new QComboBox(page);
+    comboTable_->setObjectName("ComboTable");
+    comboTable_->setEditable(true);
+    comboTable_->setMinimumWidth(160);
+    top->addWidget(comboTable_);
+    connect(comboTable_, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        db_->SetTable(FromQt(t));
+        if (editHyouji_) editHyouji_->setText(ToQt(db_->layoutName));
+    });
+    ckDatabase_ = AddCheck(page, top, "CkDatabase", "ＤＢグループへの接続");
+    connect(ckDatabase_, &QCheckBox::clicked, this, [this] { BtConnectClick(db_->Connected() ? 1 : 0); });
+    AddButton(page, top, "BtDBTorikomi", "データファイル　＝＞　テーブルへ取込")->setEnabled(false);
+    connect(AddButton(page, top, "BtTable", "テーブル作成"), &QPushButton::clicked, this, [this] { BtTableClick(); });
+    top->addStretch();
+    v->addLayout(top);
+
+    pageDB_ = new QTabWidget(page);
+    pageDB_->setObjectName("PageDB");
+    v->addWidget(pageDB_, 1);
+    QLayout* l = nullptr;
+
+    // 基本設定
+    QWidget* basic = Page(pageDB_, "TabBasic", "基本設定", l);
+    auto* form = new QHBoxLayout;
+    editServerName_ = AddEdit(basic, form, "EditServerName");
+    editDatabase_ = AddEdit(basic, form, "EditDatabase");
+    connect(AddButton(basic, form, "Button19", "ＤＢグループ名"), &QPushButton::clicked, this, [this] {
+        std::string path;
+        const std::string cur = FromQt(editDatabase_->text());
+        if (Dialogs().OpenFileName("ＤＢグループ名", pfs::DirName(cur), "DB (*.gdb)", path))
+            editDatabase_->setText(ToQt(path));
+    });
+    l->addItem(form);
+    auto* form2 = new QHBoxLayout;
+    editDBUser_ = AddEdit(basic, form2, "EditDBUser");
+    editPassword_ = AddEdit(basic, form2, "EditPassword");
+    editPassword_->setEchoMode(QLineEdit::Password);
+    auto* group = new QButtonGroup(basic);
+    btConnect_ = new QToolButton(basic);
+    btConnect_->setObjectName("BtConnect");
+    btConnect_->setText(ToQt("接続"));
+    btKaijo_ = new QToolButton(basic);
+    btKaijo_->setObjectName("BtKaijo");
+    btKaijo_->setText(ToQt("解除"));
+    for (QToolButton* b : {btConnect_, btKaijo_}) {
+        b->setCheckable(true);
+        form2->addWidget(b);
+    }
+    group->addButton(btConnect_, 0);
+    group->addButton(btKaijo_, 1);
+    btKaijo_->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, this, [this](int tag) { BtConnectClick(tag); });
+    l->addItem(form2);
+    static_cast<QVBoxLayout*>(l)->addStretch();
+
+    // テーブル新規作成
+    QWidget* create = Page(pageDB_, "TabCreate", "テーブル新規作成", l);
+    lView_ = new QTreeWidget(create);
+    lView_->setObjectName("LView");
+    lView_->setRootIsDecorated(false);
+    QStringList heads;
+    for (const char* c : kColumns) heads << ToQt(c);
+    lView_->setHeaderLabels(heads);
+    l->addWidget(lView_);
+    auto* ed = new QHBoxLayout;
+    editFieldName_ = AddEdit(create, ed, "EditFieldName");
+    comboType_ = new QComboBox(create);
+    comboType_->setObjectName("ComboType");
+    for (const tolvane::TDBType& t : tolvane::TolvaneDBTypes) comboType_->addItem(ToQt(t.name));
+    ed->addWidget(comboType_);
+    ckHissu_ = AddCheck(create, ed, "CkHissu", "入力必須");
+    spSize_ = new QSpinBox(create);
+    spSize_->setObjectName("SpSize");
+    spSize_->setRange(1, 256);
+    spSize_->setValue(30);
+    ed->addWidget(spSize_);
+    ckKanji_ = AddCheck(create, ed, "CkKanji", "漢字を使用する");
+    ckGazou_ = AddCheck(create, ed, "CkTorikomiGazou", "画像有り");
+    ckGazou_->setEnabled(false);
+    connect(comboType_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int ix) {
+        const bool sized = tolvane::DBTypeSized(ix);
+        const bool blob = ix == 7 || ix == 8;
+        spSize_->setVisible(sized);
+        ckKanji_->setVisible(sized || blob);
+        ckKanji_->setChecked(sized || blob);
+    });
+    l->addItem(ed);
+    auto* bt = new QHBoxLayout;
+    auto rowOfEditor = [this]() {
+        const int ix = comboType_->currentIndex();
+        const char* maru = "○";
+        return tolvane::TFieldRow{"", FromQt(editFieldName_->text()), tolvane::TolvaneDBTypes[ix].name,
+                                  spSize_->isVisible() ? std::to_string(spSize_->value()) : "",
+                                  ckHissu_->isChecked() ? maru : "", "", ckKanji_->isChecked() ? maru : "",
+                                  std::to_string(ix), ""};
+    };
+    connect(AddButton(create, bt, "BtAdd", "追加"), &QPushButton::clicked, this, [this, rowOfEditor] {
+        tolvane::TFieldRow r = rowOfEditor();
+        r.number = std::to_string(db_->fields.size() + 1);
+        if (db_->fields.empty()) r.primary = "○";
+        db_->fields.push_back(r);
+        ShowFieldList();
+    });
+    connect(AddButton(create, bt, "BtChange", "変更"), &QPushButton::clicked, this, [this, rowOfEditor] {
+        const int i = lView_->indexOfTopLevelItem(lView_->currentItem());
+        if (i < 0) return;
+        tolvane::TFieldRow r = rowOfEditor();
+        r.number = db_->fields[i].number;
+        r.primary = db_->fields[i].primary;
+        r.sample = db_->fields[i].sample;
+        db_->fields[i] = r;
+        ShowFieldList();
+    });
+    connect(AddButton(create, bt, "BtDel", "削除"), &QPushButton::clicked, this, [this] {
+        const int i = lView_->indexOfTopLevelItem(lView_->currentItem());
+        if (i < 0) return;
+        db_->fields.erase(db_->fields.begin() + i);
+        ShowFieldList();
+    });
+    connect(AddButton(create, bt, "BtAllClear", "全消去"), &QPushButton::clicked, this, [this] {
+        db_->fields.clear();
+        ShowFieldList();
+    });
+    connect(AddButton(create, bt, "BtLayout", "ﾚｲｱｳﾄ取込"), &QPushButton::clicked, this, [this] { BtLayoutClick(); });
+    connect(AddButton(create, bt, "BtDefSave", "定義保存"), &QPushButton::clicked, this, [this] {
+        DbFromControls();
+        std::string m;
+        db_->SaveFieldDef(m);
+    });
+    connect(AddButton(create, bt, "BtDefLoad", "定義読込"), &QPushButton::clicked, this, [this] {
+        DbFromControls();
+        std::string m;
+        if (db_->LoadFieldDef(m)) ShowFieldList();
+    });
+    connect(lView_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int i = lView_->indexOfTopLevelItem(item);
+        if (i < 0) return;
+        const tolvane::TFieldRow& r = db_->fields[i];
+        editFieldName_->setText(ToQt(r.name));
+        comboType_->setCurrentIndex(std::max(0, std::min(8, atoi(r.ix.c_str()))));
+        if (!r.size.empty()) spSize_->setValue(std::max(1, atoi(r.size.c_str())));
+        ckHissu_->setChecked(!r.hissu.empty());
+        ckKanji_->setChecked(!r.kanji.empty());
+    });
+    l->addItem(bt);
+
+    // フィールド設定
+    QWidget* disp = Page(pageDB_, "TabField", "フィールド設定", l);
+    ckListMain_ = new QListWidget(disp);
+    ckListMain_->setObjectName("CkListMain");
+    l->addWidget(ckListMain_);
+    auto* dr = new QHBoxLayout;
+    editHyouji_ = AddEdit(disp, dr, "EditHyouji");
+    editHyouji_->setText("disp");
+    connect(AddButton(disp, dr, "BtHyouji", "表示"), &QPushButton::clicked, this, [this] { BtHyoujiClick(); });
+    btHannei_ = AddButton(disp, dr, "BtHannei", "設定保存");
+    btHannei_->setEnabled(false);
+    connect(btHannei_, &QPushButton::clicked, this, [this] { BtHanneiClick(); });
+    editJouken_ = AddEdit(disp, dr, "EditJouken");
+    connect(AddButton(disp, dr, "BtJoukenSave", "保存(&S)"), &QPushButton::clicked, this, [this] {
+        DbFromControls();
+        std::string m;
+        db_->SaveJouken(m);
+    });
+    connect(AddButton(disp, dr, "BtJoukenLoad", "読込(&R)"), &QPushButton::clicked, this, [this] {
+        DbFromControls();
+        std::string m;
+        db_->LoadJouken(m);
+        DbToControls();
+        ShowFieldDisplay();
+    });
+    l->addItem(dr);
+
+    // テーブル指定
+    QWidget* view = Page(pageDB_, "TabView", "テーブル指定", l);
+    auto* vr = new QHBoxLayout;
+    connect(AddButton(view, vr, "BtOpen", "OPEN"), &QPushButton::clicked, this, [this] { BtOpenClick(); });
+    connect(AddButton(view, vr, "BtClose", "CLOSE"), &QPushButton::clicked, this, [this] { BtCloseClick(); });
+    auto* nav = new TDBNavigator(view);
+    nav->setObjectName("DBNavigator");
+    vr->addWidget(nav);
+    vr->addStretch();
+    l->addItem(vr);
+    grid_ = new TDBGrid(view);
+    grid_->setObjectName("DBGrid");
+    gridModel_ = new TDBGridModel(grid_);
+    grid_->SetModel(gridModel_);
+    nav->SetGrid(grid_);
+    l->addWidget(grid_);
+
+    // SQL
+    QWidget* sql = Page(pageDB_, "TabSQL", "SQL", l);
+    memo1_ = new QPlainTextEdit(sql);
+    memo1_->setObjectName("Memo1");
+    l->addWidget(memo1_);
+    auto* sr = new QHBoxLayout;
+    editSQL_ = AddEdit(sql, sr, "EditSQL");
+    connect(AddButton(sql, sr, "Button37", "SQL読込"), &QPushButton::clicked, this, [this] {
+        std::string path, data;
+        if (!Dialogs().OpenFileName("SQL読込", pfs::DirName(FromQt(editSQL_->text())), "SQL (*.sql *.txt)", path))
+            return;
+        editSQL_->setText(ToQt(path));
+        if (pfs::ReadFile(path, data)) memo1_->setPlainText(ToQt(data));
+    });
+    connect(AddButton(sql, sr, "Button38", "実行"), &QPushButton::clicked, this, [this] {
+        db_->memo = SplitLines(FromQt(memo1_->toPlainText()));
+        std::string m;
+        db_->GoExecSQL(m);
+        SetPanel(0, m);
+    });
+    l->addItem(sr);
+    return page;
+}
+
+void TFormData::DbFromControls() {
+    db_->db = {FromQt(editServerName_->text()), FromQt(editDatabase_->text()), FromQt(editDBUser_->text()),
+               FromQt(editPassword_->text())};
+    db_->table = FromQt(comboTable_->currentText());
+    db_->layoutName = FromQt(editHyouji_->text());
+    db_->jouken = FromQt(editJouken_->text());
+    db_->sqlOnly = sqlShow_ && sqlShow_->isChecked();
+}
+
+void TFormData::DbToControls() {
+    editServerName_->setText(ToQt(db_->db.server));
+    editDatabase_->setText(ToQt(db_->db.database));
+    editDBUser_->setText(ToQt(db_->db.user));
+    editPassword_->setText(ToQt(db_->db.password));
+    const std::string table = db_->table, layout = db_->layoutName;
+    comboTable_->blockSignals(true);
+    comboTable_->clear();
+    for (const std::string& t : db_->tables) comboTable_->addItem(ToQt(t));
+    comboTable_->setEditText(ToQt(table));
+    comboTable_->blockSignals(false);
+    editHyouji_->setText(ToQt(layout));
+    editJouken_->setText(ToQt(db_->jouken));
+    ckDatabase_->setChecked(db_->Connected());
+    btConnect_->setChecked(db_->Connected());
+    btKaijo_->setChecked(!db_->Connected());
+    ckGazou_->setChecked(db_->picture);
+    if (!db_->memo.empty()) {
+        std::string text;
+        for (const std::string& line : db_->memo) text += line + "\n";
+        memo1_->setPlainText(ToQt(text));
+    }
+}
+
+void TFormData::ShowFieldList() {
+    lView_->clear();
+    for (const tolvane::TFieldRow& r : db_->fields) {
+        QStringList cols;
+        for (const std::string* c : {&r.number, &r.name, &r.type, &r.size, &r.hissu, &r.primary, &r.kanji, &r.ix,
+                                     &r.sample})
+            cols << ToQt(*c);
+        lView_->addTopLevelItem(new QTreeWidgetItem(cols));
+    }
+}
+
+void TFormData::ShowFieldDisplay() {
+    ckListMain_->clear();
+    const tolvane::TFieldDisplay& d = db_->display;
+    for (std::size_t i = 0; i < d.names.size(); ++i) {
+        auto* item = new QListWidgetItem(ToQt(d.names[i]), ckListMain_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(d.checked[i] ? Qt::Checked : Qt::Unchecked);
+    }
+    btHannei_->setEnabled(d.shown);
+}
+
+void TFormData::DbMenu(QAction* action, std::function<bool(std::string&)> op, int panel) {
+    connect(action, &QAction::triggered, this, [this, op, panel] {
+        DbFromControls();
+        // The check marks of the field display are the owner's.
+        for (int i = 0; i < ckListMain_->count() && i < static_cast<int>(db_->display.checked.size()); ++i)
+            db_->display.checked[i] = ckListMain_->item(i)->checkState() == Qt::Checked;
+        std::string m;
+        op(m);
+        if (!m.empty()) SetPanel(panel, m);
+        DbToControls();
+        ShowFieldList();
+    });
+}
+
+void TFormData::BtConnectClick(int tag) {
+    DbFromControls();
+    db_->BtConnectClick(tag);
+    DbToControls();
+}
+
+void TFormData::BtLayoutClick() {
+    DbFromControls();
+    db_->LayoutFromTargets(Import.ListGenerate, ckSentou_->isChecked(), FromQt(editDataname_->text()));
+    ShowFieldList();
+    DbToControls();
+}
+
+void TFormData::BtTableLayoutClick() {
+    pageCon_->setCurrentIndex(tolvane::kTabDB);
+    pageDB_->setCurrentIndex(1);
+    BtLayoutClick();
+    GuideReporter().SendGuide("Tolvane", "TableLayout", true);
+    SetPanel(0, "テーブル作成用フィールド定義準備完了");
+    SetPanel(1, db_->db.server + " / " + db_->db.database);
+}
+
+void TFormData::BtEntryLayoutClick() {
+    DbFromControls();
+    std::string m;
+    db_->BtEntryLayoutClick(Import.ListGenerate, ckSentou_->isChecked(), FromQt(editDataname_->text()), m);
+}
+
+void TFormData::BtTableClick() {
+    DbFromControls();
+    std::string m;
+    const bool connected = db_->Connected();
+    db_->CreateTable(m);
+    if (!connected) pageDB_->setCurrentIndex(0);
+    DbToControls();
+}
+
+void TFormData::BtOpenClick() {
+    DbFromControls();
+    std::string m;
+    const bool ok = db_->OpenTable(m);
+    SetPanel(0, m);
+    gridModel_->SetTable(ok ? &db_->DM().TblDB : nullptr);
+    grid_->ApplyColumns();
+}
+
+void TFormData::BtCloseClick() {
+    std::string m;
+    gridModel_->SetTable(nullptr);
+    db_->CloseTable(m);
+    SetPanel(0, m);
+}
+
+void TFormData::BtHyoujiClick() {
+    DbFromControls();
+    std::string m;
+    db_->HyoujiField(m);
+    SetPanel(1, m);
+    ShowFieldDisplay();
+    pageDB_->setCurrentIndex(2);
+}
+
+void TFormData::BtHanneiClick() {
+    DbFromControls();
+    for (int i = 0; i < ckListMain_->count() && i < static_cast<int>(db_->display.checked.size()); ++i)
+        db_->display.checked[i] = ckListMain_->item(i)->checkState() == Qt::Checked;
+    std::string m;
+    db_->BtHanneiClick(m);
+}

@@ -10,7 +10,8 @@
 // as a folder site on the second, the first site's material list beside
 // them: "BrannockTrees.png"), the material kinds
 // window and the model list ("FormExtent.png", "FormModel.png") and the entry
-// window's layout tab ("FormMakeLayout.png"), then ends.
+// window's layout tab ("FormMakeLayout.png") and the table dialog on its
+// first cell ("FormDesign.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
 // entry).
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/frame/EntryChooser.h"
 #include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
@@ -117,6 +119,13 @@ int main(int argc, char** argv) {
             w->LayoutTab()->Designlayout();
             QCoreApplication::processEvents();
             if (!make->grab().save(out + "/FormMakeLayout.png")) rc = 1;
+            // The table dialog on the first cell's page.
+            w->LayoutTab()->Layout().glGnum = 4;
+            TFormDesign* design = EnsureFormDesign();
+            design->ShowCellPage();
+            design->show();
+            QCoreApplication::processEvents();
+            if (!design->grab().save(out + "/FormDesign.png")) rc = 1;
         }
         QCoreApplication::exit(rc);
     });

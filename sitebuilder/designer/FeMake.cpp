@@ -446,6 +446,7 @@ void TFormMake::ShowDoc() {
     panel_.ValuesToMirrors();
     panelView_->ModelToControls();
     ShowRows();
+    if (doc_.colors) EnsureFormDesign()->SetComobBGColor(*doc_.colors);
 }
 
 void TFormMake::RebuildList() {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <map>
@@ -21,6 +22,7 @@
 #include "shared/core/LogCommon.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
+#include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
@@ -324,6 +326,13 @@ void TLayoutView::UpdateItem(const TLayoutResult& r, int item) {
     }
 }
 
+void TLayoutView::PaintCells(const TLayoutResult& r) {
+    if (!base_) return;
+    for (const TCellPanel& c : r.cells)
+        if (auto* f = base_->findChild<QFrame*>(QString("Group%1").arg(c.cell), Qt::FindDirectChildrenOnly))
+            Paint(f, c.color, kColorBlue);
+}
+
 int TLayoutView::GetIndexText(const QWidget* sender, int& kind) {
     kind = 0;
     if (!sender || !sender->property(kPropSlot).isValid()) return -1;
@@ -369,6 +378,16 @@ TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(
     view_ = new TLayoutView(this);
     box->addWidget(view_, 1);
     layout_.log = WriteLog;
+    timerRecover_ = new QTimer(this);
+    timerRecover_->setObjectName("TimerRecover");
+    timerRecover_->setSingleShot(true);
+    timerRecover_->setInterval(1000);
+    connect(timerRecover_, &QTimer::timeout, this, [this] {
+        layout_.ResetMember();
+        recovering_ = true;
+        Designlayout();
+        recovering_ = false;
+    });
     connect(make, &QPushButton::clicked, this, [this] { Designlayout(); });
     connect(again, &QPushButton::clicked, this, [this] { Designlayout(); });
 }
@@ -376,6 +395,7 @@ TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(
 void TLayoutTab::Inputs() {
     TLayoutInput& in = layout_.in;
     in.oldTD = doc_.oldTD;
+    DetailToLayout(FindFormDesign() ? FindFormDesign()->Model().detail : TDetailPage(), in);
     if (FormSetupWindow()) in.checkLayout = FormSetupWindow()->Model().CheckLayout;
     in.viewWidth = std::max(400, view_->viewport()->width());
     in.viewHeight = std::max(200, view_->viewport()->height());
@@ -393,6 +413,12 @@ void TLayoutTab::Designlayout() {
     for (const std::string& m : r.messages) Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning);
     if (ok) view_->Rebuild(r);
     if (status && !r.status.empty()) status(r.status, r.statusRed);
+    if (!r.valid && layout_.in.checkLayout && !recovering_) timerRecover_->start();
+}
+
+void TLayoutTab::PaintCellColors(int cell) {
+    layout_.PaintCellColors(cell);
+    view_->PaintCells(layout_.Result());
 }
 
 void TLayoutTab::ItemUpdate(int item) {

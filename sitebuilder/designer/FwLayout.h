@@ -53,6 +53,8 @@ public:
     QList<QWidget*> ControlWidgets() const;
     QWidget* Page() const { return page_; }
     QWidget* PanelBase() const { return base_; }
+    // The cell panels take the result's colours.
+    void PaintCells(const TLayoutResult& r);
 
 private:
     QWidget* MakeControl(const TLayoutControl& c, QWidget* parent);
@@ -67,6 +69,7 @@ private:
 
 class TEntryDoc;
 class QPushButton;
+class QTimer;
 
 // The layout tab: the layout of the window's document, its view and the two
 // layout commands; it answers the document's layout calls.
@@ -79,7 +82,16 @@ public:
     std::function<void(const std::string& text, bool red)> status;
     std::function<void(int item)> rowChanged;
 
+    // Erases and lays the entry out again. A failed consistency check shows
+    // its message on red and, with the settings window's "レイアウト編集時、
+    // エラーが起きたら自動的にリカバリーを行う" on, starts TimerRecover: when
+    // it fires, the member lists are rebuilt from the items and the entry is
+    // laid out again, once (a recovery that fails again only shows its red
+    // status).
     void Designlayout() override;
+    // PaintCellColors on the layout and its cell panels.
+    void PaintCellColors(int cell);
+    QTimer* TimerRecover() const { return timerRecover_; }
     void ItemUpdate(int item) override;
     void AddItemTDMember(int item) override;
     // Column `column` of the item in the index spin := value.
@@ -94,4 +106,6 @@ private:
     TQtMeasurer measurer_;
     TDesignLayout layout_;
     TLayoutView* view_ = nullptr;
+    QTimer* timerRecover_ = nullptr;
+    bool recovering_ = false;
 };

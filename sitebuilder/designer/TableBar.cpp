@@ -18,7 +18,9 @@
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/ColorList.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/DesignerPort.h"
@@ -29,6 +31,8 @@
 #include "sitebuilder/frame/FeMain.h"
 
 namespace {
+
+bool ChooseColor(std::string& rgb) { return EnsureFormColor()->Run(rgb); }
 
 QToolBar* Bar() { return FormMenu() ? FormMenu()->findChild<QToolBar*>("TbItem") : nullptr; }
 QAction* BarAction(const char* name) { return Bar() ? Bar()->findChild<QAction*>(name) : nullptr; }
@@ -179,10 +183,14 @@ void UpdateTableBar() {
 
 // ---- The table dialog ----------------------------------------------------------------------
 
-TFormDesign* EnsureFormDesign() {
+TFormDesign* FindFormDesign() {
     QWidget* owner = FormMenu();
-    TFormDesign* d = owner ? owner->findChild<TFormDesign*>("FormDesign") : nullptr;
-    if (!d) d = new TFormDesign(owner);
+    return owner ? owner->findChild<TFormDesign*>("FormDesign") : nullptr;
+}
+
+TFormDesign* EnsureFormDesign() {
+    TFormDesign* d = FindFormDesign();
+    if (!d) d = new TFormDesign(FormMenu());
     return d;
 }
 
@@ -243,6 +251,22 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     connect(spBorder_, qOverload<int>(&QSpinBox::valueChanged), this, [this, current](int v) {
         if (!loading_ && current()) model_.BorderChange(current()->Model(), v);
     });
+    comboBorderColor_ = new QComboBox(whole);
+    comboBorderColor_->setObjectName("ComboBorderColor");
+    comboBorderColor_->setEditable(true);
+    auto* borderColor = new QPushButton(ToQt("色"), whole);
+    borderColor->setObjectName("BtBorderColor");
+    auto* bc = new QHBoxLayout;
+    bc->addWidget(comboBorderColor_, 1);
+    bc->addWidget(borderColor);
+    wf->addRow(ToQt("枠線の色"), bc);
+    connect(comboBorderColor_, &QComboBox::currentTextChanged, this, [this, current](const QString& t) {
+        if (!loading_ && current()) model_.BorderColorChange(current()->Model(), FromQt(t));
+    });
+    connect(borderColor, &QPushButton::clicked, this, [this, current] {
+        if (!current() || !model_.BorderColorClick(current()->Model(), ChooseColor)) return;
+        ModelToControls();
+    });
     checkSize_ = new QCheckBox(ToQt("サイズを指定する"), whole);
     checkSize_->setObjectName("CheckSize");
     wf->addRow(checkSize_);
@@ -264,7 +288,17 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     comboBGColor_ = new QComboBox(whole);
     comboBGColor_->setObjectName("ComboBGColor");
     comboBGColor_->setEditable(true);
-    wf->addRow(ToQt("背景"), comboBGColor_);
+    auto* bgColor = new QPushButton(ToQt("色"), whole);
+    bgColor->setObjectName("BtBGColor");
+    bgColor->setToolTip(ToQt("表全体の背景色の指定"));
+    auto* bg = new QHBoxLayout;
+    bg->addWidget(comboBGColor_, 1);
+    bg->addWidget(bgColor);
+    wf->addRow(ToQt("背景"), bg);
+    connect(bgColor, &QPushButton::clicked, this, [this, current] {
+        if (!current() || !model_.BGColorClick(current()->Model(), ChooseColor)) return;
+        ModelToControls();
+    });
     connect(comboBGColor_, qOverload<int>(&QComboBox::activated), this, [this, current](int) {
         if (!loading_ && current()) model_.BGColorSelect(current()->Model(), FromQt(comboBGColor_->currentText()));
     });
@@ -366,7 +400,15 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     comboColor_ = new QComboBox(cellPage);
     comboColor_->setObjectName("ComboColor");
     comboColor_->setEditable(true);
-    cf->addRow(ToQt("背景色(&L)"), comboColor_);
+    auto* cellColor = new QPushButton(ToQt("背景色(&L)"), cellPage);
+    cellColor->setObjectName("BtCellColor");
+    cf->addRow(cellColor, comboColor_);
+    connect(cellColor, &QPushButton::clicked, this, [this] {
+        TFormMake* w = CurrentFormMake();
+        if (!w || !model_.CellColorClick(w->Model(), w->LayoutTab()->Layout().glGnum, ChooseColor)) return;
+        ModelToControls();
+        w->LayoutTab()->Designlayout();
+    });
     editBackGround_ = new QLineEdit(cellPage);
     editBackGround_->setObjectName("EditBackGround");
     cf->addRow(ToQt("背景画像"), editBackGround_);
@@ -389,6 +431,37 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     grid->setObjectName("CheckGrid");
     auto* spGrid = spin(detail, "SpGrid", 1, 100, 10);
     df->addRow(grid, spGrid);
+    spTblNum_ = spin(detail, "SpTblNum", 0, 99, 1);
+    spGroup_ = spin(detail, "SpGroup", -10, kTDParmCount, 0);
+    spGroup_->setReadOnly(true);
+    spGyou_ = spin(detail, "SpGyou", 0, 99, 1);
+    spRetsu_ = spin(detail, "SpRetsu", 0, 99, 1);
+    df->addRow(ToQt("テーブル番号"), spTblNum_);
+    df->addRow(ToQt("Group"), spGroup_);
+    df->addRow(ToQt("行"), spGyou_);
+    df->addRow(ToQt("列"), spRetsu_);
+    for (QSpinBox* s : {spTblNum_, spGyou_, spRetsu_})
+        connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { CellChanged(); });
+    const TDetailPage d;
+    spMemoDefX_ = spin(detail, "SpMemoDefX", 0, 300, d.memoDefX);
+    spMemoDefY_ = spin(detail, "SpMemoDefY", 0, 200, d.memoDefY);
+    spHei_ = spin(detail, "SpHei", 1, 999, d.hei);
+    spMemoLen_ = spin(detail, "SpMemoLen", 1, 999, d.memoLen);
+    auto* memo = new QHBoxLayout;
+    for (QSpinBox* s : {spMemoDefX_, spMemoDefY_, spHei_, spMemoLen_}) memo->addWidget(s);
+    df->addRow(ToQt("Default(X,Y)"), memo);
+    spMargin_ = spin(detail, "SpMargin", 0, 999, d.margin);
+    spSize_ = spin(detail, "SpSize", 0, 999, d.size);
+    spBase_ = spin(detail, "SpBase", 0, 999, d.base);
+    spVal_ = spin(detail, "SpVal", 0, 999, d.val);
+    spRHei_ = spin(detail, "SpRHei", 0, 999, d.rHei);
+    spTop_ = spin(detail, "SpTop", 0, 999, d.top);
+    auto* radio = new QHBoxLayout;
+    for (QSpinBox* s : {spMargin_, spSize_, spBase_, spVal_, spRHei_, spTop_}) radio->addWidget(s);
+    df->addRow(ToQt("Radio"), radio);
+    for (QSpinBox* s : {spMemoDefX_, spMemoDefY_, spHei_, spMemoLen_, spMargin_, spSize_, spBase_, spVal_, spRHei_,
+                        spTop_})
+        connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { DetailChanged(); });
     auto* mishiyou = new QCheckBox(ToQt("未使用の行列は表示しない"), detail);
     mishiyou->setObjectName("CheckMishiyou");
     auto* caption = new QCheckBox(ToQt("Groupキャプションを表示する"), detail);
@@ -399,10 +472,7 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     connect(spGrid, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { model_.detail.spGrid = v; });
     connect(caption, &QCheckBox::toggled, this, [this, current](bool on) {
         model_.detail.dispCaption = on;
-        if (TFormMake* w = current()) {
-            w->LayoutTab()->Layout().in.checkDispCaption = on;
-            w->AfterEdit("");
-        }
+        if (TFormMake* w = current()) w->AfterEdit("");
     });
     connect(mishiyou, &QCheckBox::toggled, this, [this, current](bool on) {
         model_.detail.mishiyou = on;
@@ -442,7 +512,6 @@ void TFormDesign::ModelToControls() {
     checkSize_->setChecked(t.checkSize);
     spWidth_->setValue(t.spWidth);
     spHeight_->setValue(t.spHeight);
-    comboBGColor_->setEditText(ToQt(t.bgColor));
     editGazou_->setText(ToQt(t.gazou));
     const TCellPage& c = model_.cell;
     radioTD_->setCurrentIndex(c.radioTD);
@@ -455,9 +524,34 @@ void TFormDesign::ModelToControls() {
     const bool v[3] = {c.up, c.middle, c.down};
     for (int i = 0; i < 3; ++i) btH_[i]->setChecked(h[i]), btV_[i]->setChecked(v[i]);
     checkNoWrap_->setChecked(c.noWrap);
-    comboColor_->setEditText(ToQt(c.color));
     editBackGround_->setText(ToQt(c.backGround));
     editMember_->setText(ToQt(c.member));
+    spGroup_->setValue(c.group);
+    spGyou_->setValue(c.gyou);
+    spRetsu_->setValue(c.retsu);
+    spTblNum_->setValue(c.tblNum);
+    const TDetailPage& d = model_.detail;
+    spMemoDefX_->setValue(d.memoDefX);
+    spMemoDefY_->setValue(d.memoDefY);
+    spHei_->setValue(d.hei);
+    spMemoLen_->setValue(d.memoLen);
+    spMargin_->setValue(d.margin);
+    spSize_->setValue(d.size);
+    spBase_->setValue(d.base);
+    spVal_->setValue(d.val);
+    spRHei_->setValue(d.rHei);
+    spTop_->setValue(d.top);
+    QStringList colors;
+    for (const std::string& s : model_.colorItems) colors << ToQt(s);
+    for (QComboBox* box : {comboBGColor_, comboBorderColor_, comboColor_}) {
+        if (box->count() != colors.size()) {
+            box->clear();
+            box->addItems(colors);
+        }
+    }
+    comboBGColor_->setEditText(ToQt(t.bgColor));
+    comboBorderColor_->setEditText(ToQt(t.borderColor));
+    comboColor_->setEditText(ToQt(c.color));
     loading_ = false;
 }
 
@@ -510,10 +604,33 @@ void TFormDesign::CellChanged() {
     c.color = FromQt(comboColor_->currentText());
     c.backGround = FromQt(editBackGround_->text());
     c.member = FromQt(editMember_->text());
+    c.tblNum = spTblNum_->value();
+    c.gyou = spGyou_->value();
+    c.retsu = spRetsu_->value();
     std::string notes;
     model_.KoushinTDInfo(w->Model(), w->LayoutTab()->Layout().glGnum, notes);
     if (!notes.empty()) Dialogs().MessageBox(notes, "確認", mbOK | mbIconWarning);
     UpdateTableBar();
+}
+
+void TFormDesign::DetailChanged() {
+    if (loading_) return;
+    TDetailPage& d = model_.detail;
+    d.memoDefX = spMemoDefX_->value();
+    d.memoDefY = spMemoDefY_->value();
+    d.hei = spHei_->value();
+    d.memoLen = spMemoLen_->value();
+    d.margin = spMargin_->value();
+    d.size = spSize_->value();
+    d.base = spBase_->value();
+    d.val = spVal_->value();
+    d.rHei = spRHei_->value();
+    d.top = spTop_->value();
+}
+
+void TFormDesign::SetComobBGColor(const TColorList& colors) {
+    model_.SetComobBGColor(colors);
+    ModelToControls();
 }
 
 void TFormDesign::BtKanryouClick() {

@@ -7,6 +7,7 @@
 #include "sitebuilder/designer/model/DesignDialog.h"
 
 class QCheckBox;
+class TColorList;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -32,19 +33,23 @@ public:
     void ModelToControls();
     // "完了(&C)".
     void BtKanryouClick();
+    // The three colour boxes' lists from the program's colour list.
+    void SetComobBGColor(const TColorList& colors);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void CellChanged();
+    // The hidden page's constants into the model and the current layout.
+    void DetailChanged();
     TDesignModel model_;
     bool loading_ = false;
     QTabWidget* pages_ = nullptr;
     QSpinBox *spTate_, *spYoko_, *spBorder_, *spWidth_, *spHeight_;
     QToolButton *btLeft_, *btCenter_, *btRight_;
     QCheckBox* checkSize_;
-    QComboBox* comboBGColor_;
+    QComboBox *comboBGColor_, *comboBorderColor_;
     QLineEdit* editGazou_;
     QComboBox* radioTD_;
     QSpinBox *spRowSpan_, *spColSpan_, *spHaba_, *spTakasa_;
@@ -52,6 +57,11 @@ private:
     QToolButton *btH_[3], *btV_[3];
     QComboBox* comboColor_;
     QLineEdit *editBackGround_, *editMember_;
+    QSpinBox *spGroup_, *spGyou_, *spRetsu_, *spTblNum_;
+    QSpinBox *spMemoDefX_, *spMemoDefY_, *spHei_, *spMemoLen_;
+    QSpinBox *spMargin_, *spSize_, *spBase_, *spVal_, *spRHei_, *spTop_;
 };
 
 TFormDesign* EnsureFormDesign();
+// The dialog when it was made, else nullptr.
+TFormDesign* FindFormDesign();

@@ -5,7 +5,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <map>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -27,6 +31,7 @@
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
+#include "sitebuilder/designer/PopRendou.h"
 #include "sitebuilder/designer/TableBar.h"
 #include <QToolBar>
 #include "sitebuilder/frame/FeMain.h"
@@ -391,6 +396,133 @@ std::vector<std::string> ListNumbers(TFormMake* w) {
 QAction* TbAction(const char* name) {
     QToolBar* bar = FormMenu()->findChild<QToolBar*>("TbItem");
     return bar ? bar->findChild<QAction*>(name) : nullptr;
+}
+
+TEST_F(Designer, AFailedCheckShowsRedAndTheRecoveryTimerRebuildsTheMembers) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    TLayoutTab* tab = w->LayoutTab();
+    tab->Designlayout();
+    ASSERT_TRUE(tab->Layout().Result().valid);
+    TEntryModel& m = w->Model();
+    // The first member of a cell listed once more in another cell.
+    int cell = 4;
+    while (cell <= m.curTDNumber + 3 && FixedText(m.arTDParm[cell].sMember).empty()) ++cell;
+    ASSERT_LE(cell, m.curTDNumber + 3);
+    const std::string list = FixedText(m.arTDParm[cell].sMember);
+    const std::string first = list.substr(0, list.find(';') + 1);
+    const int other = cell == 4 ? 5 : 4;
+    auto spoil = [&] {
+        SetFixedString(FixedText(m.arTDParm[other].sMember) + first, m.arTDParm[other].sMember);
+    };
+    // With the settings window's recovery off, only the red status.
+    FormSetupWindow()->Model().CheckLayout = false;
+    spoil();
+    tab->Designlayout();
+    EXPECT_FALSE(tab->Layout().Result().valid);
+    EXPECT_FALSE(tab->TimerRecover()->isActive());
+    EXPECT_TRUE(tab->Layout().Result().statusRed);
+    EXPECT_EQ(tab->Layout().Result().status, w->StatusText());
+    FormSetupWindow()->Model().CheckLayout = true;
+    tab->Designlayout();
+    ASSERT_TRUE(tab->TimerRecover()->isActive());
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(tab->TimerRecover(), &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(20000);
+    loop.exec();
+    EXPECT_TRUE(tab->Layout().Result().valid);
+    EXPECT_EQ(list, FixedText(m.arTDParm[cell].sMember));
+    EXPECT_EQ(std::string::npos, (";" + FixedText(m.arTDParm[other].sMember)).find(";" + first));
+    EXPECT_FALSE(tab->TimerRecover()->isActive());
+}
+
+TEST_F(Designer, TheTableDialogsColoursCellPlaceAndConstants) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    FormMenu()->Colors.Add("#123456");
+    std::string message;
+    ASSERT_TRUE(w->OpenEntry("Guest", "Order", message)) << message;
+    TFormDesign* d = EnsureFormDesign();
+    for (const char* box : {"ComboColor", "ComboBGColor", "ComboBorderColor"})
+        EXPECT_GE(d->findChild<QComboBox*>(box)->findText("#123456"), 0) << box;
+    TLayoutTab* tab = w->LayoutTab();
+    TDesignLayout& l = tab->Layout();
+    // The hidden page's constants reach the layout.
+    d->findChild<QSpinBox*>("SpSize")->setValue(9);
+    d->findChild<QSpinBox*>("SpMemoDefX")->setValue(140);
+    tab->Designlayout();
+    EXPECT_EQ(9, l.in.radioSize);
+    EXPECT_EQ(140, l.in.memoWidth);
+    // The cell's group, row and column, and a row written back.
+    TEntryModel& m = w->Model();
+    l.glGnum = 5;
+    d->ShowCellPage();
+    EXPECT_EQ(5, d->findChild<QSpinBox*>("SpGroup")->value());
+    EXPECT_EQ(m.arTDParm[5].gyou, d->findChild<QSpinBox*>("SpGyou")->value());
+    EXPECT_EQ(m.arTDParm[5].retsu, d->findChild<QSpinBox*>("SpRetsu")->value());
+    const int row = m.arTDParm[5].gyou;
+    d->findChild<QSpinBox*>("SpGyou")->setValue(row + 1);
+    EXPECT_EQ(row + 1, m.arTDParm[5].gyou);
+    d->findChild<QSpinBox*>("SpGyou")->setValue(row);
+    // "背景色(&L)": the chooser's colour into the record and onto the panel.
+    QTimer::singleShot(0, [&] {
+        TFormColor* c = EnsureFormColor();
+        c->findChild<QLineEdit*>("EditRGB")->setText("#00ff00");
+        QTest::mouseClick(c->findChild<QPushButton*>("BtOK"), Qt::LeftButton);
+    });
+    d->findChild<QPushButton*>("BtCellColor")->click();
+    EXPECT_EQ("#00ff00", FixedText(m.arTDParm[5].bgcolor));
+    auto panel = [tab](int cell) {
+        return tab->View()->PanelBase()->findChild<QFrame*>(QString("Group%1").arg(cell));
+    };
+    ASSERT_NE(nullptr, panel(5));
+    EXPECT_EQ(QColor(0, 255, 0), panel(5)->palette().color(QPalette::Window));
+    // With no cell selected, one cell in the selection colour.
+    l.glGnum = -1;
+    tab->PaintCellColors(4);
+    EXPECT_EQ(QColor(0xEE, 0xCA, 0xCC), panel(4)->palette().color(QPalette::Window));
+    EXPECT_EQ(QColor(0, 255, 0), panel(5)->palette().color(QPalette::Window));
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Designer, TheLinkageDialogBuildsTheOptionFromItsTicks) {
+    TEntryModel m;
+    m.glCount = 3;
+    const char* values[] = {"送信", "確認", "戻る"};
+    for (int i = 1; i <= 3; ++i) {
+        m.arForm[i][FM_TYPE] = "Submit";
+        m.arForm[i][FM_VALUE] = values[i - 1];
+    }
+    m.arForm[2][FM_KANREN] = "%pay";
+    m.arForm[1][FM_OPTION] = "3";
+    std::string option = "3";
+    QString target;
+    QTimer::singleShot(0, [&] {
+        TFormRendou* d = EnsureFormRendou();
+        target = d->findChild<QLabel*>("LabelValue")->text();
+        auto* list = d->findChild<QListWidget*>("CkListSubmit");
+        if (list->count() == 2) {
+            EXPECT_EQ(Qt::Unchecked, list->item(0)->checkState());
+            EXPECT_EQ(Qt::Checked, list->item(1)->checkState());
+            list->item(0)->setCheckState(Qt::Checked);
+            list->item(1)->setCheckState(Qt::Unchecked);
+        }
+        QTest::mouseClick(d->findChild<QPushButton*>("BtKanryou"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(RunRendou(m, 1, option));
+    EXPECT_EQ(ToQt("送信"), target);
+    EXPECT_EQ("pay", option);
+    // "消去" then Cancel keeps the option.
+    QTimer::singleShot(0, [&] {
+        TFormRendou* d = EnsureFormRendou();
+        QTest::mouseClick(d->findChild<QPushButton*>("BtClear"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("BtCancel"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(RunRendou(m, 1, option));
+    EXPECT_EQ("pay", option);
 }
 
 }  // namespace

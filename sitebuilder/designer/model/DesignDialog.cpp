@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/fs/Fs.h"
+#include "shared/core/ColorList.h"
 #include "shared/core/NumConv.h"
 #include "sitebuilder/designer/model/FuTable.h"
 
@@ -16,6 +17,19 @@ int LastCell(const TEntryModel& m) {
 }
 
 }  // namespace
+
+void DetailToLayout(const TDetailPage& d, TLayoutInput& in) {
+    in.checkGrid = d.checkGrid;
+    in.spGrid = d.spGrid;
+    in.memoWidth = d.memoDefX;
+    in.memoHeight = d.memoDefY;
+    in.memoLen = d.memoLen;
+    in.memoHei = d.hei;
+    in.radioSize = d.size;
+    in.radioVal = d.val;
+    in.radioMargin = d.margin;
+    in.checkDispCaption = d.dispCaption;
+}
 
 // ---- The whole-table page ---------------------------------------------------------------------
 
@@ -106,6 +120,53 @@ void TDesignModel::ClearAllTableSizeShitei(TEntryModel& m) {
         t.iwid = -1;
         t.ihei = 0;
     }
+}
+
+void TDesignModel::SetComobBGColor(const TColorList& colors) {
+    Log(".SetComobBGColor");
+    colorItems.clear();
+    for (const std::string& c : colors.Items()) {
+        Log(c);
+        colorItems.push_back(c);
+    }
+}
+
+namespace {
+
+// The chooser on a colour box; on OK `text` is the box's new text.
+bool ChooseInto(std::string& text, std::vector<std::string>& items, const TColorChooser& chooser) {
+    TColorCombo combo{text, items};
+    TColor color = 0;
+    if (!ColorDialogForCombo(combo, color, chooser)) return false;
+    text = combo.text;
+    items = combo.items;
+    return true;
+}
+
+}  // namespace
+
+bool TDesignModel::BorderColorClick(TEntryModel& m, const TColorChooser& chooser) {
+    std::string text = table.borderColor;
+    if (!ChooseInto(text, colorItems, chooser)) return false;
+    BorderColorChange(m, text);
+    return true;
+}
+
+bool TDesignModel::BGColorClick(TEntryModel& m, const TColorChooser& chooser) {
+    std::string text = table.bgColor;
+    if (!ChooseInto(text, colorItems, chooser)) return false;
+    BGColorSelect(m, text);
+    return true;
+}
+
+bool TDesignModel::CellColorClick(TEntryModel& m, int group, const TColorChooser& chooser) {
+    if (group < 0 || group >= static_cast<int>(m.arTDParm.size())) return false;
+    std::string text = cell.color;
+    if (!ChooseInto(text, colorItems, chooser)) return false;
+    TTDParm& t = m.arTDParm[static_cast<std::size_t>(group)];
+    SetFixedString(text, t.bgcolor);
+    cell.color = FixedText(t.bgcolor);
+    return true;
 }
 
 // ---- The cell page ---------------------------------------------------------------------------

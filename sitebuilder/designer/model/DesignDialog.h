@@ -7,7 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "shared/core/ColorText.h"
 #include "shared/core/EntryModel.h"
+#include "sitebuilder/designer/model/FuDesign.h"
+
+class TColorList;
 
 // The whole-table page.
 struct TTablePage {
@@ -45,6 +49,8 @@ struct TDetailPage {
     bool mishiyou = false;
     bool dispCaption = false;
 };
+// The constants of the page the layout reads.
+void DetailToLayout(const TDetailPage& d, TLayoutInput& in);
 
 class TDesignModel {
 public:
@@ -53,6 +59,9 @@ public:
     TDetailPage detail;
     // While off (loading a cell), the cell page writes nothing.
     bool armed = false;
+    // The lists of the colour boxes ComboBGColor, ComboBorderColor and
+    // ComboColor.
+    std::vector<std::string> colorItems;
     std::function<void(const std::string&)> log;
 
     // PropertyToTable: the whole-table page from the TABLE properties.
@@ -77,6 +86,18 @@ public:
     void SizeAll(TEntryModel& m);
     // "サイズ指定全消去": no cell keeps a size of its own.
     void ClearAllTableSizeShitei(TEntryModel& m);
+
+    // SetComobBGColor: the colour lists from the program's colour list.
+    void SetComobBGColor(const TColorList& colors);
+    // The colour buttons of the whole-table page: the chooser on the border
+    // colour box or the background box; on OK the box and its property take
+    // the colour. False for Cancel.
+    bool BorderColorClick(TEntryModel& m, const TColorChooser& chooser);
+    bool BGColorClick(TEntryModel& m, const TColorChooser& chooser);
+    // "背景色(&L)": the chooser on the cell's colour box; on OK the record of
+    // `group` keeps the colour text (whole characters, 16 bytes at most),
+    // also while disarmed. False for Cancel or without a cell.
+    bool CellColorClick(TEntryModel& m, int group, const TColorChooser& chooser);
 
     // SetTDInfo: the cell page from a cell record (disarmed meanwhile).
     void SetTDInfo(int group, const std::string& row, const std::string& column, const TTDParm& rec,

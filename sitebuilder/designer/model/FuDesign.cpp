@@ -531,8 +531,8 @@ void TDesignLayout::TakeSimple(int item, int cell, int kind, int& height) {
     case kKindMemo: {
         int cols = 0, lines = 0;
         if (IsNum(it[FM_CONT], cols) && IsNum(it[FM_INIT], lines)) {
-            w = cols * 55 / 10;
-            h = lines * 120 / 10;
+            w = cols * in.memoLen / 10;
+            h = lines * in.memoHei / 10;
         } else {
             w = in.memoWidth;
             h = in.memoHeight;
@@ -736,7 +736,7 @@ void TDesignLayout::TakeRdgrp(int item, int cell, int& height) {
     std::vector<std::size_t> radios;
     int h = 18, x = 0, y = 0, i = 0;
     for (int j = 0; j < static_cast<int>(choices.size()); ++j) {
-        const int w = 7 * Bytes(choices[static_cast<std::size_t>(j)]) + 20;
+        const int w = in.radioSize * Bytes(choices[static_cast<std::size_t>(j)]) + 20;
         colWidth[static_cast<std::size_t>(i)] = std::max(colWidth[static_cast<std::size_t>(i)], w);
         const int radioItem = fromFile ? 0 : item + j + 1;
         // Radios of a refreshed group are made afresh in slots after the last.
@@ -751,15 +751,15 @@ void TDesignLayout::TakeRdgrp(int item, int cell, int& height) {
             std::string d;
             rb.fontColor = radioItem > 0 && ConvColorTextToWin(Item(radioItem)[FM_OPTION], fc, d) ? fc
                                                                                                    : kColorWindowText;
-            rb.rect = TRect{x + 5, y + 10, w, 15};
+            rb.rect = TRect{x + 5, y + in.radioMargin, w, in.radioVal};
             rb.visible = boxVisible;
             radios.push_back(static_cast<std::size_t>(table_[kKindRadio][static_cast<std::size_t>(rslot)]));
-            if (radioItem > 0) SaveItem(radioItem, cell, rslot, w, 15, rb.rect.left, rb.rect.top);
+            if (radioItem > 0) SaveItem(radioItem, cell, rslot, w, in.radioVal, rb.rect.left, rb.rect.top);
         }
         if (i == 0) h += 12;
         if (i == columns - 1) {
             x = 0;
-            y += 15;
+            y += in.radioVal;
             i = 0;
         } else {
             x += w;
@@ -1170,8 +1170,8 @@ bool TDesignLayout::DirectUpdate(int item, bool refresh, int column, const std::
 
 void TDesignLayout::ChangeItemSize(int item, int kind, int width, int height) {
     if (kind == kKindMemo) {
-        DirectUpdate(item, false, FM_CONT, std::to_string(width * 10 / 55));
-        DirectUpdate(item, false, FM_INIT, std::to_string(height * 10 / 120));
+        DirectUpdate(item, false, FM_CONT, std::to_string(width * 10 / std::max(1, in.memoLen)));
+        DirectUpdate(item, false, FM_INIT, std::to_string(height * 10 / std::max(1, in.memoHei)));
     } else {
         DirectUpdate(item, false, FM_CONT, std::to_string(height));
         DirectUpdate(item, false, FM_INIT, std::to_string(width));
@@ -1248,6 +1248,11 @@ std::string Hex(TColor c) {
 }
 
 }  // namespace
+
+void TDesignLayout::PaintCellColors(int cell) {
+    if (glGnum >= 0 || maxGnum <= 4 || model_.curTDNumber <= 0) return;
+    for (TCellPanel& p : r_.cells) p.color = p.cell == cell ? kColorSelected : GetItemColorGroup(p.cell);
+}
 
 std::string DumpLayout(const TLayoutResult& r) {
     static const char* const parents[] = {"base", "side", "title", "last", "group"};

@@ -24,6 +24,8 @@ constexpr TColor kColorBtnFace = 0xF0F0F0;
 constexpr TColor kColorWindow = 0xFFFFFF;
 constexpr TColor kColorWindowText = 0x000000;
 constexpr TColor kColorBlue = 0xFF0000;
+// The selected cell while cells are shown in their colours.
+constexpr TColor kColorSelected = 0xCCCAEE;
 
 // Kind codes of the controls (and of a cell panel).
 enum TKindCode {
@@ -130,9 +132,13 @@ public:
 
 // What the layout reads from the windows around it.
 struct TLayoutInput {
-    // Table dialog: default memo size, grid, captions; item dialog's check
-    // boxes.
-    int memoWidth = 200, memoHeight = 60;
+    // Table dialog: default memo size, the pixels per ten memo columns and
+    // per ten memo lines, the radio geometry (pixels per byte of a choice,
+    // line step, top inside the group box), grid, captions; item dialog's
+    // check boxes.
+    int memoWidth = 130, memoHeight = 32;
+    int memoLen = 55, memoHei = 120;
+    int radioSize = 7, radioVal = 15, radioMargin = 10;
     bool checkGrid = false;
     int spGrid = 10;
     bool checkDispCaption = false;
@@ -186,6 +192,11 @@ public:
     // Snaps every control to the grid when the grid is on.
     void AdjustGrid();
     static int SnapToGrid(int value, int grid) { return grid > 0 ? value - value % grid : value; }
+    // PaintCellColors: while no cell is selected (glGnum < 0) and a table
+    // stands, `cell` takes the selection colour and every other cell panel
+    // its own colour again (its bgcolor, else "BGColor", else "<BODY>Color",
+    // else the button face).
+    void PaintCellColors(int cell);
     // Member lists against items; false with the last message.
     bool ValidCheck(std::string& message) const;
     // Rebuilds every cell's member list from the items.

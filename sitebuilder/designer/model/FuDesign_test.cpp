@@ -6,6 +6,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/designer/model/DesignDialog.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuDesign.h"
 #include "sitebuilder/designer/model/FuTable.h"
@@ -344,6 +345,66 @@ TEST_F(Layout, RefreshOfOneItemAndPicturesBelowTheFolder) {
         l.ItemUpdate(12);
         EXPECT_EQ(c.second, !l.ControlOfItem(12)->picture.empty()) << c.first;
     }
+}
+
+TEST(LayoutModel, TheTableDialogsHiddenPageSizesMemosAndRadios) {
+    TFixedMeasurer fm;
+    TEntryModel m = Make({{"Memo", "", "", "", "1", "1"},
+                          {"Memo", "", "2", "10", "2", "1"},
+                          {"RdGrp", "", "2", "", "3", "1"},
+                          {"Radio", "ab", "", "", "3", "1"},
+                          {"Radio", "c", "", "", "3", "1"},
+                          {"Radio", "d", "", "", "3", "1"}});
+    TDetailPage d;
+    d.memoDefX = 150;
+    d.memoDefY = 40;
+    d.memoLen = 60;
+    d.hei = 100;
+    d.size = 9;
+    d.val = 20;
+    d.margin = 12;
+    TDesignLayout l(m, fm);
+    DetailToLayout(d, l.in);
+    ASSERT_TRUE(l.Designlayout());
+    // A memo without a size takes the defaults; one with columns and lines
+    // the pixels per ten of each.
+    EXPECT_EQ((TRect{Of(l, 1)->rect.left, Of(l, 1)->rect.top, 150, 40}), Of(l, 1)->rect);
+    EXPECT_EQ(60, Of(l, 2)->rect.width);
+    EXPECT_EQ(20, Of(l, 2)->rect.height);
+    // A choice is 9 pixels a byte + 20; lines 20 apart, the first 12 down.
+    EXPECT_EQ(9 * 2 + 20, Of(l, 4)->rect.width);
+    EXPECT_EQ(12, Of(l, 4)->rect.top);
+    EXPECT_EQ(12 + 20, Of(l, 6)->rect.top);
+    EXPECT_EQ(20, Of(l, 6)->rect.height);
+    // Resizing the memo by mouse stores it back in the same units.
+    l.ChangeItemSize(2, kKindMemo, 120, 50);
+    EXPECT_EQ("20", m.arForm[2][FM_CONT]);
+    EXPECT_EQ("5", m.arForm[2][FM_INIT]);
+}
+
+TEST(LayoutModel, PaintCellColorsOnlyWithoutASelectedCell) {
+    TFixedMeasurer fm;
+    TEntryModel m = Make({{"Text", "a", "", "", "1", "1"}, {"Text", "b", "", "", "2", "2"}});
+    m.props.SetValue(3, "BGColor", "#00ff00");
+    TDesignLayout l(m, fm);
+    ASSERT_TRUE(l.Designlayout());
+    SetFixedString("#0000ff", m.arTDParm[6].bgcolor);
+    auto colour = [&l](int cell) {
+        for (const TCellPanel& p : l.Result().cells)
+            if (p.cell == cell) return p.color;
+        return TColor(1);
+    };
+    l.glGnum = 4;
+    l.PaintCellColors(5);
+    EXPECT_EQ(RGBColor(0, 255, 0), colour(5));
+    l.glGnum = -1;
+    l.PaintCellColors(5);
+    EXPECT_EQ(kColorSelected, colour(5));
+    EXPECT_EQ(RGBColor(0xEE, 0xCA, 0xCC), kColorSelected);
+    EXPECT_EQ(RGBColor(0, 255, 0), colour(4));
+    EXPECT_EQ(RGBColor(0, 0, 255), colour(6));
+    l.PaintCellColors(4);
+    EXPECT_EQ(RGBColor(0, 255, 0), colour(5));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "shared/core/ColorList.h"
 #include "sitebuilder/designer/model/DesignDialog.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuTable.h"
@@ -476,6 +477,43 @@ TEST(DesignDialog, WholeTablePage) {
     dlg.PropertyToTable(m);
     EXPECT_TRUE(dlg.table.btLeft);
     EXPECT_FALSE(dlg.table.checkSize);
+}
+
+TEST(DesignDialog, ColourListsAndChoosers) {
+    TEntryModel m;
+    TDesignModel dlg;
+    TColorList colors;
+    colors.Add("red");
+    colors.Add("#112233");
+    dlg.SetComobBGColor(colors);
+    EXPECT_EQ(colors.Items(), dlg.colorItems);
+    std::string shown;
+    bool answer = false;
+    std::string reply;
+    const TColorChooser chooser = [&](std::string& rgb) {
+        shown = rgb;
+        if (answer) rgb = reply;
+        return answer;
+    };
+    // Cancel changes nothing.
+    dlg.table.bgColor = "#FFFFFF";
+    EXPECT_FALSE(dlg.BGColorClick(m, chooser));
+    EXPECT_EQ("FFFFFF", shown);
+    EXPECT_EQ("", m.props.Value(3, "BGColor"));
+    answer = true;
+    reply = "#00ff00";
+    EXPECT_TRUE(dlg.BGColorClick(m, chooser));
+    EXPECT_EQ("#00ff00", m.props.Value(3, "BGColor"));
+    EXPECT_TRUE(dlg.BorderColorClick(m, chooser));
+    EXPECT_EQ("#00ff00", m.props.Value(3, "BorderColor"));
+    EXPECT_EQ(3u, dlg.colorItems.size());
+    // The cell's colour is stored while disarmed too, never for no cell.
+    dlg.armed = false;
+    reply = "#0000ff";
+    EXPECT_TRUE(dlg.CellColorClick(m, 5, chooser));
+    EXPECT_EQ("#0000ff", FixedText(m.arTDParm[5].bgcolor));
+    EXPECT_EQ("#0000ff", dlg.cell.color);
+    EXPECT_FALSE(dlg.CellColorClick(m, -1, chooser));
 }
 
 }  // namespace

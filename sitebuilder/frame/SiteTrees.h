@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sitebuilder/site/SiteModel.h"
+#include "sitebuilder/site/SiteScan.h"
 #include "sitebuilder/site/SiteViews.h"
 
 class QTabWidget;
@@ -44,9 +45,15 @@ public:
     void Refresh(int a);
 
     // A site on a side: the tree file of `id` (types 1 and 2) or a scan of
-    // the base folder (type 0, written as <id>_0.tre), then its link or
-    // folder page.
+    // the base folder (type 0, written as <id>_0.tre; the window keeps
+    // handling events under the wait message "サイト探索中" meanwhile), then
+    // its link or folder page.
     bool ShowSite(int side, int type, const std::string& id, const std::string& base, std::string& message);
+    // While a folder site is scanned (ShowSite refuses a second one).
+    bool Scanning() const { return scanning_; }
+    // The result tree TrResult2 from the hits of the last search (node data:
+    // the hit's index).
+    void ShowKekkaList();
     // The model trees SiteKinou_3 and SiteKinou_8 of the user folder.
     void LoadModelTrees();
     // SaveTreeRecord of the tag; a file changed on disk is overwritten only
@@ -54,6 +61,8 @@ public:
     bool SaveTree(int tag, std::string& message);
 
 private:
+    TFolderScan ScanAway(int a, const std::string& base, const std::string& id);
+    bool scanning_ = false;
     void Fill(int tag, const std::vector<TTreeNode>& nodes);
     QTabWidget* pageCon_;
     QTabWidget* pageCon2_;

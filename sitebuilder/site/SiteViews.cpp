@@ -27,6 +27,16 @@ bool TStyleFilter::IsStyleShown(const std::string& style) const {
     return true;
 }
 
+void TStyleFilter::SetKind(int kind, bool on) {
+    switch (kind) {
+        case 1: html = on; break;
+        case 2: image = on; break;
+        case 3: entry = on; break;
+        case 4: data = on; break;
+        default: break;
+    }
+}
+
 std::vector<TTreeNode> LinkTreeNodes(const TSiteModel& m, int a, const TStyleFilter& f, const TLogFn& log) {
     std::vector<TTreeNode> nodes;
     if (m.Count(a) == 0) {

@@ -21,6 +21,9 @@ struct TStyleFilter {
     // "HTML" follows html; "JPEG", "GIF", "PNG" image; "ENTRY" entry; "DATA"
     // data; every other style (the empty one too) is shown.
     bool IsStyleShown(const std::string& style) const;
+    // The flag of a file-kind check box (1 HTML, 2 画像, 3 エントリ, 4 データ;
+    // 5 その他 and others filter no style).
+    void SetKind(int kind, bool on);
 };
 
 // The link tree: the root (record 0's title, images 8/9), then each record

@@ -1,12 +1,11 @@
 #include "sitebuilder/frame/SiteTrees.h"
 
 #include <QApplication>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <thread>
 #include <vector>
 
 #include "shared/gui/DialogService.h"
@@ -41,6 +40,7 @@ TSiteTrees::TSiteTrees(QTabWidget* pageCon, QTabWidget* pageCon2, QObject* paren
         trees_[tag]->setProperty("Tag", tag);
     }
     model.log = WriteLog;
+    pump = [] { QCoreApplication::processEvents(); };
     connect(pageCon_, &QTabWidget::currentChanged, this, [this] { PageConChange(0); });
     connect(pageCon2_, &QTabWidget::currentChanged, this, [this] { PageConChange(1); });
 }
@@ -172,7 +172,7 @@ bool TSiteTrees::ShowSite(int side, int type, const std::string& id, const std::
     bool ok = false;
     std::string readBase = base;
     if (type == 0) {
-        const TFolderScan scan = ScanAway(a, base, id);
+        const TFolderScan scan = ScanUnderWait(a, base, id);
         for (const std::string& line : scan.log) WriteLog(line);
         message = scan.message;
         ok = scan.ok;
@@ -198,20 +198,13 @@ bool TSiteTrees::ShowSite(int side, int type, const std::string& id, const std::
     return true;
 }
 
-TFolderScan TSiteTrees::ScanAway(int a, const std::string& base, const std::string& id) {
-    // The walk and the pages' titles take their time on a large site: they
-    // run on a thread of their own while the window keeps handling events
-    // under the wait message.
+TFolderScan TSiteTrees::ScanUnderWait(int a, const std::string& base, const std::string& id) {
+    // The walk and the pages' titles take their time on a large site: the
+    // scan lets pending window messages run as it goes, under the wait
+    // message, and works on a model of its own until it is done.
     scanning_ = true;
     ShowWaitMessage("サイト探索中");
-    TFolderScan scan;
-    QEventLoop wait;
-    std::thread worker([&scan, &wait, a, base, id, kinds = SozaiKinds()] {
-        scan = ScanFolderAway(a, base, id, kinds);
-        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    wait.exec();
-    worker.join();
+    TFolderScan scan = ScanFolderApart(a, base, id, SozaiKinds(), pump);
     CloseWaitMessage();
     scanning_ = false;
     return scan;

@@ -4,6 +4,7 @@
 // to learn what a tree holds. Holds the page state (current tree, page kind
 // and side), the filter flags and the site chosen on each side.
 #include <QObject>
+#include <functional>
 #include <string>
 
 #include "sitebuilder/site/SiteModel.h"
@@ -44,10 +45,14 @@ public:
     // Rebuilds every tree of the array (after a change of its records).
     void Refresh(int a);
 
+    // Lets pending window messages run during a folder scan
+    // (QCoreApplication::processEvents).
+    std::function<void()> pump;
+
     // A site on a side: the tree file of `id` (types 1 and 2) or a scan of
-    // the base folder (type 0, written as <id>_0.tre; the window keeps
-    // handling events under the wait message "サイト探索中" meanwhile), then
-    // its link or folder page.
+    // the base folder (type 0, written as <id>_0.tre; the scan runs under the
+    // wait message "サイト探索中" and calls the pump hook as it goes, so the
+    // window keeps handling events), then its link or folder page.
     bool ShowSite(int side, int type, const std::string& id, const std::string& base, std::string& message);
     // While a folder site is scanned (ShowSite refuses a second one).
     bool Scanning() const { return scanning_; }
@@ -61,7 +66,7 @@ public:
     bool SaveTree(int tag, std::string& message);
 
 private:
-    TFolderScan ScanAway(int a, const std::string& base, const std::string& id);
+    TFolderScan ScanUnderWait(int a, const std::string& base, const std::string& id);
     bool scanning_ = false;
     void Fill(int tag, const std::vector<TTreeNode>& nodes);
     QTabWidget* pageCon_;

@@ -13,9 +13,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <functional>
+#include <string>
 
 #include "platform/fs/Fs.h"
 #include "shared/gui/DialogService.h"
@@ -174,38 +173,46 @@ TEST_F(SiteTreesTest, TheKindCheckBoxesStartFromTheSettingsFilterTheTreesAndAreK
     EXPECT_FALSE(r.ReadBool("Setting", "fmEntryKanri.CkHTML", true));
 }
 
-TEST_F(SiteTreesTest, AFolderScanLeavesTheWindowHandlingEventsUnderTheWaitMessage) {
+TEST_F(SiteTreesTest, AFolderScanLetsTheWindowHandleEventsUnderTheWaitMessage) {
     const std::string site = tmp / "site";
     kel::WriteBytes(site + "/index.htm", "<title>Top</title>");
-    pfs::MakeDirs(site + "/slow");
-    const std::string piped = site + "/slow/piped.htm";
-    ASSERT_EQ(0, ::mkfifo(piped.c_str(), 0600));
-    // The folder view reads the piped page's title and waits there until the
-    // window's own timer, which runs only while the window handles events,
-    // feeds the pipe.
-    bool sawWait = false, refused = false, fed = false;
-    QTimer feeder;
-    QObject::connect(&feeder, &QTimer::timeout, [&] {
-        if (!Trees().Scanning()) return;
-        const int fd = ::open(piped.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0) return;  // the scan has not reached the page yet
-        feeder.stop();
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        kel::WriteBytes(site + "/sub/p" + n + ".htm", "<title>Page " + n + "</title>");
+    }
+    // The test's timer is started at the scan's first pump, after the wait
+    // message is up: only the window's event handling during the scan can
+    // run it.
+    int pumps = 0;
+    bool inPump = false, fired = false, firedInScan = false, sawWait = false, refused = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        fired = true;
+        firedInScan = inPump && Trees().Scanning();
         sawWait = EnsureFormMessage()->isVisible();
         std::string again;
         refused = !Trees().ShowSite(1, 0, "Other", site, again) && again == "サイト探索中";
-        const std::string page = "<title>Piped</title>";
-        fed = ::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
-        ::close(fd);
     });
-    feeder.start(5);
+    const std::function<void()> windowPump = Trees().pump;
+    Trees().pump = [&] {
+        if (++pumps == 1) timer.start(0);
+        inPump = true;
+        windowPump();
+        inPump = false;
+    };
     std::string message;
     ASSERT_TRUE(Trees().ShowSite(0, 0, "Slow", site, message)) << message;
-    EXPECT_TRUE(fed && sawWait && refused);
+    EXPECT_TRUE(fired && firedInScan && sawWait && refused);
+    // At least once for every file and folder of the walk.
+    EXPECT_GE(pumps, 10);
+    EXPECT_FALSE(Trees().Scanning());
     EXPECT_FALSE(EnsureFormMessage()->isVisible());
     const std::vector<std::string> folder = Texts(menu->findChild<QTreeWidget*>("TrFolder1"));
-    EXPECT_TRUE(Has(folder, "Top") && Has(folder, "slow") && Has(folder, "Piped"));
-    EXPECT_EQ(4, Trees().model.Count(0));
-    EXPECT_NE(std::string::npos, kel::ReadBytes(root + "/User/Guest/Site/Slow_0.tre").find("piped.htm"));
+    EXPECT_TRUE(Has(folder, "Top") && Has(folder, "sub") && Has(folder, "Page 7"));
+    EXPECT_EQ(11, Trees().model.Count(0));
+    EXPECT_EQ(0, Trees().model.Count(5));  // the refused scan left the other side alone
+    EXPECT_NE(std::string::npos, kel::ReadBytes(root + "/User/Guest/Site/Slow_0.tre").find("p7.htm"));
 }
 
 TEST_F(SiteTreesTest, TheResultTreeListsTheLastSearchsHits) {

@@ -481,7 +481,8 @@ bool TSiteModel::CopyEntry(const std::string& fromUser, const std::string& entry
 }
 
 void TSiteModel::SiteListToArRecord(int a, const std::vector<std::string>& list, const std::string& base,
-                                    const std::string& identifier, const TSozaiKinds& kinds) {
+                                    const std::string& identifier, const TSozaiKinds& kinds,
+                                    const std::function<void()>& pump) {
     if (!ValidArray(a)) return;
     TArray& t = arr_[a];
     t.rec.clear();
@@ -490,6 +491,7 @@ void TSiteModel::SiteListToArRecord(int a, const std::vector<std::string>& list,
     const std::string root = pfs::Normalize(base);
     std::unordered_map<std::string, int> folders;  // relative folder -> record
     for (std::size_t line = 0; line < list.size(); ++line) {
+        if (pump && line % 64 == 63) pump();
         std::string p = list[line];
         const bool folder = !p.empty() && p.back() == '/';
         if (folder) p.pop_back();

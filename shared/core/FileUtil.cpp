@@ -67,7 +67,7 @@ bool MatchFileMask(const std::string& name, const std::string& pattern) {
 
 void FindFiles(bool recurse, bool fullPath, const std::string& mask, const std::string& prefix,
                const std::vector<std::string>& extensions, int& count,
-               std::vector<std::string>& list) {
+               std::vector<std::string>& list, const std::function<void()>& onEntry) {
     const std::string folder = pfs::DirName(mask);
     std::string pattern = pfs::BaseName(mask);
     if (pattern.empty()) pattern = "*.*";
@@ -89,6 +89,7 @@ void FindFiles(bool recurse, bool fullPath, const std::string& mask, const std::
         }
     }
     for (const pfs::DirEntry& e : entries) {
+        if (onEntry) onEntry();
         if (!MatchFileMask(e.name, pattern)) continue;
         if (allEntries) add(e.name);
         if (e.isLink) continue;
@@ -96,7 +97,7 @@ void FindFiles(bool recurse, bool fullPath, const std::string& mask, const std::
             if (e.name[0] == '.') continue;
             const std::string sub = pfs::Join(folder, e.name);
             if (fullPath) add(sub + "/");
-            if (recurse) FindFiles(recurse, fullPath, sub + "/*.*", prefix, extensions, count, list);
+            if (recurse) FindFiles(recurse, fullPath, sub + "/*.*", prefix, extensions, count, list, onEntry);
             continue;
         }
         if (allEntries) continue;

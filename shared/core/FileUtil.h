@@ -39,9 +39,11 @@ bool MatchFileMask(const std::string& name, const std::string& pattern);
 //   mask sub-folder + "/*.*", to any depth.
 // A symbolic link is never a sub-folder: it is neither listed as one nor
 // searched. A missing folder adds nothing. Entries come in name-byte order.
+// `onEntry`, when given, runs once for every entry read (so that a window
+// can let its pending messages run during a long search).
 void FindFiles(bool recurse, bool fullPath, const std::string& mask, const std::string& prefix,
                const std::vector<std::string>& extensions, int& count,
-               std::vector<std::string>& list);
+               std::vector<std::string>& list, const std::function<void()>& onEntry = nullptr);
 
 // Removes the empty folders below a folder, given as the folder itself or as
 // a mask in it ("/site/*.*"); the folder itself always stays. Sub-folders

@@ -87,7 +87,8 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     BuildControls();
     SetMainCaption();
     Settings.Read(r);
-    siteTrees_->filter = TStyleFilter{Settings.CkHTML, Settings.CkImage, Settings.CkEntry, Settings.CkData};
+    const bool kinds[5] = {Settings.CkHTML, Settings.CkImage, Settings.CkEntry, Settings.CkData, Settings.CkSonota};
+    for (int k = 0; k < 5; ++k) siteShow_->SetKindCheck(k + 1, kinds[k]);
     setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
     SetSiteMode(Settings.blSite);
     comboEntry_->setEditText(ToQt(Settings.SaveEntry));
@@ -477,6 +478,7 @@ void TFormMenu::ShowInitSite() {
     else WriteLog(message);
     siteShow_->kindLabels.clear();
     for (const TExtentRow& row : kinds->List().rows) siteShow_->kindLabels.push_back(row.label);
+    EnsureFormModel()->showModel = [this](int a, int record) { siteShow_->ShowModel(a, record); };
     TFormUserList* users = EnsureFormUserList();
     users->SysRoot = SysRoot;
     users->Initial();
@@ -555,6 +557,8 @@ void TFormMenu::FormClose() {
     Settings.SaveEntry = FromQt(comboEntry_->currentText());
     Settings.SaveSite1 = FromQt(comboSite1_->currentText());
     Settings.SaveSite2 = FromQt(comboSite2_->currentText());
+    bool* kinds[5] = {&Settings.CkHTML, &Settings.CkImage, &Settings.CkEntry, &Settings.CkData, &Settings.CkSonota};
+    for (int k = 0; k < 5; ++k) *kinds[k] = siteShow_->KindCheck(k + 1);
     Settings.Write(r);
     SiteRireki.Write(r, "MenuSite");
     EntryRireki.Write(r, "MenuEntry");

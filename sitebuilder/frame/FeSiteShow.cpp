@@ -227,7 +227,7 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
         checks_[k] = new QCheckBox(ToQt(checkTexts[k]), tabSozai);
         checks_[k]->setObjectName(checkNames[k]);
         checks_[k]->setChecked(true);
-        connect(checks_[k], &QCheckBox::toggled, this, [this, k](bool on) { filter.kind[k] = on; });
+        connect(checks_[k], &QCheckBox::toggled, this, [this, k](bool on) { SetKindCheck(k, on); });
         crow->addWidget(checks_[k]);
     }
     checkHTTP_ = new QCheckBox("HTTP", tabSozai);
@@ -445,6 +445,18 @@ void TSiteShow::ShowFolderList(int mode, int tag, QTreeWidgetItem* node) {
     }
 }
 
+void TSiteShow::SetKindCheck(int kind, bool on) {
+    if (kind < 1 || kind > 5) return;
+    if (checks_[kind]->isChecked() != on) {
+        checks_[kind]->setChecked(on);  // the toggle comes back here
+        return;
+    }
+    filter.kind[kind] = on;
+    trees_.filter.SetKind(kind, on);
+}
+
+bool TSiteShow::KindCheck(int kind) const { return kind >= 1 && kind <= 5 && checks_[kind]->isChecked(); }
+
 void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
     (void)record;
     ShowWaitMessage("素材一覧表示");
@@ -637,6 +649,24 @@ void TSiteShow::HyoujiAPFolder(int tag, int record) {
             trees_.model.Rec(a, n.data).AcType == 3)
             GetEntryInfo(trees_.model, a, n.data);
     FillList(APFolderRows(trees_.model, a, nodes, p));
+}
+
+void TSiteShow::ShowModel(int a, int record) {
+    if ((a != 3 && a != 8) || record < 0 || record >= trees_.model.Count(a)) return;
+    curSX = a;
+    curWizard = record;
+    // The listing follows the tree's selection: select the AP folder's node
+    // without showing it as a pressed member.
+    QTreeWidget* t = trees_.Tree(a);
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        if (TSiteTrees::NodeRecord(*it) != record) continue;
+        const bool display = trees_.glDisplay;
+        trees_.glDisplay = false;
+        t->setCurrentItem(*it);
+        trees_.glDisplay = display;
+        break;
+    }
+    HyoujiAPFolder(a, record);
 }
 
 void TSiteShow::ShowKinou(int tag, QTreeWidgetItem* node) {

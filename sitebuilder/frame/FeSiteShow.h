@@ -70,6 +70,9 @@ public:
     void HyoujiHTML(int tag, int record);
     void HyoujiFolder(int tag, int record);
     void HyoujiAPFolder(int tag, int record);
+    // "説明表示" of the model list: the AP folder `record` of model array `a`
+    // (3 or 8) becomes the wizard's model node and is shown.
+    void ShowModel(int a, int record);
     void ShowKinou(int tag, QTreeWidgetItem* node);
     void ShowResult(int tag, QTreeWidgetItem* node);
     void ShowData(const std::string& file);
@@ -98,8 +101,14 @@ public:
     bool DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord, bool copy);
     void DeleteClick();
 
-    // The shown-member state.
-    int curSX = -1, curIX = -1;
+    // The file-kind check boxes (1 HTML, 2 画像, 3 エントリ, 4 データ, 5 その他):
+    // each stores its state in the material list's filter and the trees'
+    // style filter, when set here as when clicked.
+    void SetKindCheck(int kind, bool on);
+    bool KindCheck(int kind) const;
+
+    // The shown-member state; the wizard's model node (array curSX).
+    int curSX = -1, curIX = -1, curWizard = -1;
     std::string rootPath;
     bool copyMode = false;
     TEntryList entryList;

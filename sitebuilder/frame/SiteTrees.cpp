@@ -1,6 +1,7 @@
 #include "sitebuilder/frame/SiteTrees.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QStyle>
 #include <QTabWidget>
@@ -10,6 +11,8 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SmallForms.h"
+#include "sitebuilder/checker/FormPath.h"
 
 const QIcon& TreeImage(int index) {
     static std::vector<QIcon> icons;
@@ -37,6 +40,7 @@ TSiteTrees::TSiteTrees(QTabWidget* pageCon, QTabWidget* pageCon2, QObject* paren
         trees_[tag]->setProperty("Tag", tag);
     }
     model.log = WriteLog;
+    pump = [] { QCoreApplication::processEvents(); };
     connect(pageCon_, &QTabWidget::currentChanged, this, [this] { PageConChange(0); });
     connect(pageCon2_, &QTabWidget::currentChanged, this, [this] { PageConChange(1); });
 }
@@ -156,6 +160,10 @@ void TSiteTrees::Refresh(int a) {
 }
 
 bool TSiteTrees::ShowSite(int side, int type, const std::string& id, const std::string& base, std::string& message) {
+    if (scanning_) {
+        message = "サイト探索中";
+        return false;
+    }
     const int a = side == 0 ? 0 : 5;
     ArSiteType[side] = type;
     curCX = side;
@@ -164,9 +172,15 @@ bool TSiteTrees::ShowSite(int side, int type, const std::string& id, const std::
     bool ok = false;
     std::string readBase = base;
     if (type == 0) {
-        ok = model.ScanFolderSite(a, base, id, SozaiKinds(), message);
+        const TFolderScan scan = ScanUnderWait(a, base, id);
+        for (const std::string& line : scan.log) WriteLog(line);
+        message = scan.message;
+        ok = scan.ok;
         siteBase[side] = base;
         if (ok) {
+            model.SiteListToArRecord(a, scan.list, scan.root, id, SozaiKinds());
+            glFolderRoot = base;
+            Fill(side * 5 + 1, scan.nodes);
             std::string saved;
             SaveTree(a, saved);
             WriteLog(saved);
@@ -180,9 +194,34 @@ bool TSiteTrees::ShowSite(int side, int type, const std::string& id, const std::
     if (!ok) return false;
     PageControl(side)->setCurrentIndex(type == 0 ? 1 : 0);
     PageConChange(side);
-    if (type == 0) ShowRecordFolder(side * 5 + 1, base);
-    else MakeLinkTree(side * 5);
+    if (type != 0) MakeLinkTree(side * 5);
     return true;
+}
+
+TFolderScan TSiteTrees::ScanUnderWait(int a, const std::string& base, const std::string& id) {
+    // The walk and the pages' titles take their time on a large site: the
+    // scan lets pending window messages run as it goes, under the wait
+    // message, and works on a model of its own until it is done.
+    scanning_ = true;
+    ShowWaitMessage("サイト探索中");
+    TFolderScan scan = ScanFolderApart(a, base, id, SozaiKinds(), pump);
+    CloseWaitMessage();
+    scanning_ = false;
+    return scan;
+}
+
+void TSiteTrees::ShowKekkaList() {
+    std::vector<TTreeNode> nodes;
+    const std::vector<TKensakuHit>& hits = KensakuKekka();
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        TTreeNode n;
+        n.text = hits[i].title;
+        n.image = 17;
+        n.selected = 3;
+        n.data = static_cast<int>(i);
+        nodes.push_back(n);
+    }
+    Fill(9, nodes);
 }
 
 void TSiteTrees::LoadModelTrees() {

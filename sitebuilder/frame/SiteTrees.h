@@ -4,9 +4,11 @@
 // to learn what a tree holds. Holds the page state (current tree, page kind
 // and side), the filter flags and the site chosen on each side.
 #include <QObject>
+#include <functional>
 #include <string>
 
 #include "sitebuilder/site/SiteModel.h"
+#include "sitebuilder/site/SiteScan.h"
 #include "sitebuilder/site/SiteViews.h"
 
 class QTabWidget;
@@ -43,10 +45,20 @@ public:
     // Rebuilds every tree of the array (after a change of its records).
     void Refresh(int a);
 
+    // Lets pending window messages run during a folder scan
+    // (QCoreApplication::processEvents).
+    std::function<void()> pump;
+
     // A site on a side: the tree file of `id` (types 1 and 2) or a scan of
-    // the base folder (type 0, written as <id>_0.tre), then its link or
-    // folder page.
+    // the base folder (type 0, written as <id>_0.tre; the scan runs under the
+    // wait message "サイト探索中" and calls the pump hook as it goes, so the
+    // window keeps handling events), then its link or folder page.
     bool ShowSite(int side, int type, const std::string& id, const std::string& base, std::string& message);
+    // While a folder site is scanned (ShowSite refuses a second one).
+    bool Scanning() const { return scanning_; }
+    // The result tree TrResult2 from the hits of the last search (node data:
+    // the hit's index).
+    void ShowKekkaList();
     // The model trees SiteKinou_3 and SiteKinou_8 of the user folder.
     void LoadModelTrees();
     // SaveTreeRecord of the tag; a file changed on disk is overwritten only
@@ -54,6 +66,8 @@ public:
     bool SaveTree(int tag, std::string& message);
 
 private:
+    TFolderScan ScanUnderWait(int a, const std::string& base, const std::string& id);
+    bool scanning_ = false;
     void Fill(int tag, const std::vector<TTreeNode>& nodes);
     QTabWidget* pageCon_;
     QTabWidget* pageCon2_;

@@ -1,23 +1,32 @@
 // The frame's site trees, offscreen: the model trees at start, a folder site,
 // deleted members after page changes, the save that asks before it
-// overwrites, and the three site windows.
+// overwrites, the three site windows, the file-kind check boxes, the scan
+// under the wait message, the result tree and the model list's "説明表示".
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "platform/fs/Fs.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SmallForms.h"
+#include "platform/registry/Registry.h"
+#include "sitebuilder/checker/FormPath.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
+#include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/SetupModel.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
@@ -128,6 +137,112 @@ TEST_F(SiteTreesTest, AFileChangedOnDiskIsOverwrittenOnlyWhenConfirmed) {
     EXPECT_TRUE(Trees().SaveTree(0, message));
     EXPECT_NE(appended, kel::ReadBytes(file));
     EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(SiteTreesTest, TheKindCheckBoxesStartFromTheSettingsFilterTheTreesAndAreKept) {
+    const std::string site = tmp / "site";
+    kel::WriteBytes(site + "/index.htm", "<title>Welcome</title>");
+    kel::WriteBytes(site + "/logo.gif", "GIF");
+    auto* image = menu->findChild<QCheckBox*>("CheckImage");
+    auto* html = menu->findChild<QCheckBox*>("CheckHTML");
+    ASSERT_TRUE(image && html);
+    // Stored defaults: HTML on, 画像 off.
+    EXPECT_TRUE(html->isChecked());
+    EXPECT_FALSE(image->isChecked());
+    std::string message;
+    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    QTabWidget* page = menu->findChild<QTabWidget*>("PageCon");
+    page->setCurrentIndex(2);
+    std::vector<std::string> sozai = Texts(menu->findChild<QTreeWidget*>("TrSozai1"));
+    EXPECT_TRUE(Has(sozai, "HTML") && Has(sozai, "その他"));
+    EXPECT_FALSE(Has(sozai, "画像"));
+
+    image->click();
+    html->click();
+    EXPECT_FALSE(menu->SiteShow()->filter.kind[1]);
+    EXPECT_TRUE(menu->SiteShow()->filter.kind[2]);
+    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    page->setCurrentIndex(2);
+    sozai = Texts(menu->findChild<QTreeWidget*>("TrSozai1"));
+    EXPECT_TRUE(Has(sozai, "画像") && Has(sozai, "logo.gif"));
+    EXPECT_FALSE(Has(sozai, "HTML"));
+
+    menu->close();
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    EXPECT_TRUE(r.ReadBool("Setting", "fmEntryKanri.CkImage", false));
+    EXPECT_FALSE(r.ReadBool("Setting", "fmEntryKanri.CkHTML", true));
+}
+
+TEST_F(SiteTreesTest, AFolderScanLetsTheWindowHandleEventsUnderTheWaitMessage) {
+    const std::string site = tmp / "site";
+    kel::WriteBytes(site + "/index.htm", "<title>Top</title>");
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        kel::WriteBytes(site + "/sub/p" + n + ".htm", "<title>Page " + n + "</title>");
+    }
+    // The test's timer is started at the scan's first pump, after the wait
+    // message is up: only the window's event handling during the scan can
+    // run it.
+    int pumps = 0;
+    bool inPump = false, fired = false, firedInScan = false, sawWait = false, refused = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        fired = true;
+        firedInScan = inPump && Trees().Scanning();
+        sawWait = EnsureFormMessage()->isVisible();
+        std::string again;
+        refused = !Trees().ShowSite(1, 0, "Other", site, again) && again == "サイト探索中";
+    });
+    const std::function<void()> windowPump = Trees().pump;
+    Trees().pump = [&] {
+        if (++pumps == 1) timer.start(0);
+        inPump = true;
+        windowPump();
+        inPump = false;
+    };
+    std::string message;
+    ASSERT_TRUE(Trees().ShowSite(0, 0, "Slow", site, message)) << message;
+    EXPECT_TRUE(fired && firedInScan && sawWait && refused);
+    // At least once for every file and folder of the walk.
+    EXPECT_GE(pumps, 10);
+    EXPECT_FALSE(Trees().Scanning());
+    EXPECT_FALSE(EnsureFormMessage()->isVisible());
+    const std::vector<std::string> folder = Texts(menu->findChild<QTreeWidget*>("TrFolder1"));
+    EXPECT_TRUE(Has(folder, "Top") && Has(folder, "sub") && Has(folder, "Page 7"));
+    EXPECT_EQ(11, Trees().model.Count(0));
+    EXPECT_EQ(0, Trees().model.Count(5));  // the refused scan left the other side alone
+    EXPECT_NE(std::string::npos, kel::ReadBytes(root + "/User/Guest/Site/Slow_0.tre").find("p7.htm"));
+}
+
+TEST_F(SiteTreesTest, TheResultTreeListsTheLastSearchsHits) {
+    KensakuKekka() = {{"Board", "/C|/x/Board.dat"}, {"Top page", "/C|/x/index.htm"}};
+    Trees().ShowKekkaList();
+    QTreeWidget* t = menu->findChild<QTreeWidget*>("TrResult2");
+    ASSERT_EQ(2, t->topLevelItemCount());
+    EXPECT_EQ("Top page", FromQt(t->topLevelItem(1)->text(0)));
+    EXPECT_EQ(1, TSiteTrees::NodeRecord(t->topLevelItem(1)));
+    KensakuKekka().clear();
+    Trees().ShowKekkaList();
+    EXPECT_EQ(0, t->topLevelItemCount());
+}
+
+TEST_F(SiteTreesTest, TheModelListsExplainShowsTheAPFolderAsTheWizardsModel) {
+    TFormModel* models = EnsureFormModel();
+    models->ListModels(Trees().model);
+    ASSERT_EQ(1u, models->Rows().size());
+    models->findChild<QListWidget*>("ListModel")->setCurrentRow(0);
+    models->findChild<QPushButton*>("BtExplain")->click();
+    TSiteShow* show = menu->SiteShow();
+    EXPECT_EQ(8, show->curSX);
+    EXPECT_EQ(models->Rows()[0].index, show->curWizard);
+    QTreeWidget* tree = menu->findChild<QTreeWidget*>("TrKinou2");
+    EXPECT_EQ(models->Rows()[0].index, TSiteTrees::NodeRecord(tree->currentItem()));
+    // The material list: the AP folder's row, then its children.
+    QTreeWidget* list = menu->findChild<QTreeWidget*>("LvSozai");
+    ASSERT_EQ(3, list->topLevelItemCount());
+    EXPECT_EQ("掲示板", FromQt(list->topLevelItem(0)->text(0)));
+    EXPECT_EQ("Board.dat", FromQt(list->topLevelItem(2)->text(0)));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shared/core/EntryRead.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/TextUtil.h"
+#include "sitebuilder/site/SiteScan.h"
 
 namespace {
 
@@ -504,7 +505,8 @@ bool TSiteModel::CopyEntry(const std::string& fromUser, const std::string& entry
 }
 
 void TSiteModel::SiteListToArRecord(int a, const std::vector<std::string>& list, const std::string& base,
-                                    const std::string& identifier, const TSozaiKinds& kinds) {
+                                    const std::string& identifier, const TSozaiKinds& kinds,
+                                    const std::function<void()>& pump) {
     if (!ValidArray(a)) return;
     TArray& t = arr_[a];
     t.rec.clear();
@@ -513,6 +515,7 @@ void TSiteModel::SiteListToArRecord(int a, const std::vector<std::string>& list,
     const std::string root = pfs::Normalize(base);
     std::unordered_map<std::string, int> folders;  // relative folder -> record
     for (std::size_t line = 0; line < list.size(); ++line) {
+        if (pump && line % 64 == 63) pump();
         std::string p = list[line];
         const bool folder = !p.empty() && p.back() == '/';
         if (folder) p.pop_back();
@@ -564,18 +567,10 @@ void TSiteModel::SiteListToArRecord(int a, const std::vector<std::string>& list,
 
 bool TSiteModel::ScanFolderSite(int a, const std::string& base, const std::string& identifier,
                                 const TSozaiKinds& kinds, std::string& message) {
-    const std::string root = pfs::Normalize(base);
-    if (root.empty() || root[0] != '/' || !pfs::IsDir(root)) {
-        message = "フォルダーがありません: " + base;
-        return false;
-    }
-    // Without kinds no file is listed: an extension no name can have keeps
-    // FindFiles from listing every entry.
-    const std::vector<std::string> exts = kinds.extents.empty() ? std::vector<std::string>{"/"} : kinds.extents;
-    std::vector<std::string> list{root + "/"};
-    int count = 0;
-    FindFiles(true, true, root + "/*.*", "", exts, count, list);
+    std::string root;
+    std::vector<std::string> list;
+    if (!ListFolderSite(base, kinds, root, list, message)) return false;
     SiteListToArRecord(a, list, root, identifier, kinds);
-    message = "読込完了 " + root + " :" + std::to_string(Count(a)) + "件";
+    message = FolderSiteMessage(root, Count(a));
     return true;
 }

@@ -116,9 +116,10 @@ public:
     // Records of a folder site from the lines of a scan (the first line the
     // base folder, folders ending in "/"): every record hangs on its folder's
     // record (the root when that is missing); names holding TAB, CR or LF are
-    // skipped with a log line.
+    // skipped with a log line. `pump`, when given, runs every 64 lines.
     void SiteListToArRecord(int a, const std::vector<std::string>& list, const std::string& base,
-                            const std::string& identifier, const TSozaiKinds& kinds);
+                            const std::string& identifier, const TSozaiKinds& kinds,
+                            const std::function<void()>& pump = nullptr);
     // Scans the base folder (the kinds' extensions) into array a.
     bool ScanFolderSite(int a, const std::string& base, const std::string& identifier, const TSozaiKinds& kinds,
                         std::string& message);

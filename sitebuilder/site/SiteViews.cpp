@@ -27,6 +27,16 @@ bool TStyleFilter::IsStyleShown(const std::string& style) const {
     return true;
 }
 
+void TStyleFilter::SetKind(int kind, bool on) {
+    switch (kind) {
+        case 1: html = on; break;
+        case 2: image = on; break;
+        case 3: entry = on; break;
+        case 4: data = on; break;
+        default: break;
+    }
+}
+
 std::vector<TTreeNode> LinkTreeNodes(const TSiteModel& m, int a, const TStyleFilter& f, const TLogFn& log) {
     std::vector<TTreeNode> nodes;
     if (m.Count(a) == 0) {
@@ -66,7 +76,8 @@ std::vector<TTreeNode> KinouTreeNodes(const TSiteModel& m, int a) {
     return nodes;
 }
 
-std::vector<TTreeNode> FolderTreeNodes(const TSiteModel& m, int a, const std::string& base, const TLogFn& log) {
+std::vector<TTreeNode> FolderTreeNodes(const TSiteModel& m, int a, const std::string& base, const TLogFn& log,
+                                       const std::function<void()>& pump) {
     std::vector<TTreeNode> nodes;
     if (m.Count(a) == 0) return nodes;
     TSiteRoots roots = m.Roots(a);
@@ -74,6 +85,7 @@ std::vector<TTreeNode> FolderTreeNodes(const TSiteModel& m, int a, const std::st
     std::unordered_map<std::string, int> folderNode;  // AcPath of a folder record -> its node
     int rootNode = -1;
     for (int i : m.VisibleOrder(a)) {
+        if (pump) pump();
         const TArCommon& r = m.Rec(a, i);
         if (i == 0) {
             rootNode = Add(nodes, -1, pfs::BaseName(pfs::Normalize(r.AcName)), TypeImage(0), TypeSelectedImage(0), 0);

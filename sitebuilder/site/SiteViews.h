@@ -21,6 +21,9 @@ struct TStyleFilter {
     // "HTML" follows html; "JPEG", "GIF", "PNG" image; "ENTRY" entry; "DATA"
     // data; every other style (the empty one too) is shown.
     bool IsStyleShown(const std::string& style) const;
+    // The flag of a file-kind check box (1 HTML, 2 画像, 3 エントリ, 4 データ;
+    // 5 その他 and others filter no style).
+    void SetKind(int kind, bool on);
 };
 
 // The link tree: the root (record 0's title, images 8/9), then each record
@@ -34,8 +37,10 @@ std::vector<TTreeNode> KinouTreeNodes(const TSiteModel& m, int a);
 
 // The folder tree of a folder site: each record under the node of its
 // folder's record (the root when none is found); an HTML member without
-// information shows its page's title when it has one.
-std::vector<TTreeNode> FolderTreeNodes(const TSiteModel& m, int a, const std::string& base, const TLogFn& log = nullptr);
+// information shows its page's title when it has one. `pump`, when given,
+// runs before every record (a page's title is read from its file).
+std::vector<TTreeNode> FolderTreeNodes(const TSiteModel& m, int a, const std::string& base, const TLogFn& log = nullptr,
+                                       const std::function<void()>& pump = nullptr);
 
 // The material tree: groups "HTML", "画像", "エントリ", "データ" (each when its
 // style is shown) and "その他" (always); members of types 1 to 5 under their

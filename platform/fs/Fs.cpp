@@ -65,6 +65,8 @@ bool FillInfo(const struct stat& st, FileInfo& info) {
     info.isFile = S_ISREG(st.st_mode);
     info.isLink = S_ISLNK(st.st_mode);
     info.anyExec = (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+    info.mode = st.st_mode & 07777;
+    info.uid = st.st_uid;
     info.size = st.st_size;
     info.mtime = st.st_mtim.tv_sec;
     info.mtimeNsec = st.st_mtim.tv_nsec;

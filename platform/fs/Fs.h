@@ -54,6 +54,8 @@ struct FileInfo {
     bool isFile = false;
     bool isLink = false;     // only from LStat
     bool anyExec = false;    // some execute permission bit is set
+    unsigned mode = 0;       // the permission bits (07777)
+    unsigned uid = 0;        // the owner
     std::int64_t size = 0;
     std::time_t mtime = 0;   // seconds since the epoch
     long mtimeNsec = 0;

@@ -15,6 +15,7 @@
 #include "platform/registry/Registry.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SPIBmp.h"
 
 namespace {
 TFormImage* gFormImage = nullptr;
@@ -88,12 +89,12 @@ TFormImage::TFormImage(QWidget* owner) : QWidget(owner, Qt::Window) {
 }
 
 bool TFormImage::LoadPicture(const std::string& path) {
-    std::string disk;
-    QPixmap pm;
-    if (!pfs::ToDisk(path, disk) || !pm.load(QString::fromUtf8(disk.c_str()))) {
+    const QImage picture = ::LoadPicture(path);
+    if (picture.isNull()) {
         status_->showMessage(ToQt("画像を読めません " + path));
         return false;
     }
+    const QPixmap pm = QPixmap::fromImage(picture);
     file_.SetShown(path);
     fname_->setText(ToQt(pfs::BaseName(path)));
     SetPicture(pm);

@@ -28,6 +28,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SPIs.h"
 #include "shared/gui/SmallForms.h"
 #include "sitebuilder/checker/FormPath.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
@@ -44,6 +45,8 @@ TFormMenu* gFormMenu = nullptr;
 TFormSetup* gFormSetup = nullptr;
 // The settings model outlives the settings window that binds to it.
 std::unique_ptr<TSetupModel> gSetupModel;
+// The one image plug-in host of the site builder (SPIs1).
+std::unique_ptr<TSPIs> gSPIs;
 
 // The guide's window title.
 const char* const kGuideTitle = "ガイド ウィザード";
@@ -572,6 +575,15 @@ void TFormMenu::FormClose() {
 TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::string>& args) {
     SetMemoBuild(true, reg::RegKey::Kelvodra);
     EnsureFormMemo();
+    std::string spiError;
+    gSPIs = TSPIs::Create(spiError);
+    if (gSPIs) {
+        gSPIs->appDir = programDir;
+        gSPIs->log = WriteLog;
+        WriteLog(".SPIs Search:" + std::to_string(gSPIs->Search()));
+    } else {
+        WriteLog(spiError);
+    }
     auto* menu = new TFormMenu(programDir, args);
     gSetupModel = std::make_unique<TSetupModel>(programDir);
     gSetupModel->log = WriteLog;
@@ -598,4 +610,5 @@ void EndBrannock() {
     }
     gFormSetup = nullptr;
     gSetupModel.reset();
+    gSPIs.reset();
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The thumbnail grid of a folder of pictures, without widgets: which files
+// are listed and shown, and where each cell, picture and label stands.
+#include <string>
+#include <vector>
+
+// One cell of the grid, in the grid panel's coordinates.
+struct TImageCell {
+    int left = 0, top = 0;        // the square cell panel (cell size)
+    int picLeft = 2, picTop = 0;  // the picture inside the cell panel
+    int picWidth = 0, picHeight = 0;  // cell size less 4 when stretched, else 0 (natural size)
+    int labelLeft = 0, labelTop = 0;  // the name label, on the grid panel
+};
+
+struct TImageGridLayout {
+    std::vector<TImageCell> cells;
+    int panelHeight = 0;  // the lowest label bottom + 10
+};
+
+// Cells run left to right in rows of `columns`; the next row lies one cell
+// size plus 18 lower; the label stands 2 below the cell and 4 right of its
+// left edge. `labelHeight` is the height of one label. Columns below 1 count
+// as 1.
+TImageGridLayout MakeImageGrid(int count, int columns, int cellSize, int labelHeight, bool stretch);
+
+// True for names shown as thumbnails: ".gif", ".jpg" and ".png" (any case).
+bool IsGridPicture(const std::string& name);
+
+// The pictures of a folder (".jpg", ".png", ".gif", ".bmp"), with those of
+// its sub-folders, as names relative to the folder, sorted.
+std::vector<std::string> ImageFolderList(const std::string& folder);
+
+// The file of one list line: a name with ":" as it is, else folder + "/" + name.
+std::string GridFilePath(const std::string& folder, const std::string& name);

@@ -107,6 +107,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     items_->setHeaderData(kListColumns, Qt::Horizontal, QString());
     list_->setModel(items_);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    listViewport_ = list_->viewport();
     list_->viewport()->installEventFilter(this);
     auto* insertRow = new QHBoxLayout;
     comboItem_ = new QComboBox(tabItem);
@@ -550,7 +551,9 @@ bool TFormMake::ListKey(QKeyEvent* e) {
 }
 
 bool TFormMake::eventFilter(QObject* o, QEvent* e) {
-    if (o == list_->viewport()) {
+    // Compared, never followed: the filter sees events before the list is
+    // made and while the window is destroyed.
+    if (o == listViewport_) {
         // A press on one row and a release on another is a drag of the row.
         auto* mouse = static_cast<QMouseEvent*>(e);
         if (e->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)

@@ -131,6 +131,7 @@ private:
     QSplitter* split_ = nullptr;
     std::vector<QObject*> developer_;
     QTreeView* list_ = nullptr;
+    const QObject* listViewport_ = nullptr;
     QStandardItemModel* items_ = nullptr;
     QToolButton* btProperty_ = nullptr;
     TPanelProperty* panelView_ = nullptr;

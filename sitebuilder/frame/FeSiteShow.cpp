@@ -90,6 +90,8 @@ TSiteShow::TSiteShow(TSiteTrees& trees, QWidget* headParent, QWidget* bookParent
     Build(headParent, bookParent);
     for (int tag = 0; tag < 10; ++tag) {
         QTreeWidget* t = trees_.Tree(tag);
+        watchedTree_[tag] = t;
+        watchedViewport_[tag] = t->viewport();
         t->installEventFilter(this);
         t->viewport()->installEventFilter(this);
         t->viewport()->setAcceptDrops(true);
@@ -394,8 +396,9 @@ QTreeWidgetItem* TSiteShow::NodeAt(int tag, int position) const {
 }
 
 int TSiteShow::TagOf(QObject* o) const {
+    // Compared, never followed: a tree sends events while it is destroyed.
     for (int tag = 0; tag < 10; ++tag)
-        if (o == trees_.Tree(tag) || o == trees_.Tree(tag)->viewport()) return tag;
+        if (o == watchedTree_[tag] || o == watchedViewport_[tag]) return tag;
     return -1;
 }
 
@@ -975,6 +978,19 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
         return false;
+    }
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            break;
+        default:
+            return false;  // nothing else is looked at (the trees may be going away)
     }
     const int tag = TagOf(watched);
     if (tag < 0) return false;

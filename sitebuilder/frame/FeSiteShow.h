@@ -132,6 +132,9 @@ private:
     void StartDrag(QWidget* source, int tag, int record);
 
     TSiteTrees& trees_;
+    // The trees and their viewports the filter watches (compared only).
+    const QObject* watchedTree_[10] = {};
+    const QObject* watchedViewport_[10] = {};
     TLinks links_;
     QTabWidget* head_ = nullptr;
     QStackedWidget* book_ = nullptr;

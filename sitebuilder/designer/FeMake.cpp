@@ -555,6 +555,8 @@ bool TFormMake::eventFilter(QObject* o, QEvent* e) {
     // made and while the window is destroyed.
     if (o == listViewport_) {
         // A press on one row and a release on another is a drag of the row.
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
+            return QWidget::eventFilter(o, e);
         auto* mouse = static_cast<QMouseEvent*>(e);
         if (e->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
             dragRow_ = list_->indexAt(mouse->position().toPoint()).row();

@@ -5,11 +5,14 @@
 #   and main.cpp. The folder's parent of parents (the project root) is the
 #   include root, so headers are included as "platform/fs/Fs.h".
 #
-# kel_tests(<name> [QT] [DEPS <targets>...])
+# kel_tests(<name> [QT] [ENGINE] [DEPS <targets>...])
 #   One test program <name>_tests from the folder's *_test.cpp files, with the
 #   project's test main; every test is registered with CTest on its own. With
 #   QT the test main makes the QApplication first (offscreen platform unless
-#   QT_QPA_PLATFORM says otherwise), for tests that drive windows.
+#   QT_QPA_PLATFORM says otherwise), for tests that drive windows. ENGINE marks
+#   a program that starts the embedded Firebird engine: in the sanitizer build
+#   it runs without LeakSanitizer, whose stop-the-world tracer crashes on the
+#   engine's threads at exit (AddressSanitizer and UBSan still check it).
 #
 # kel_program(<Name> [DEPS <targets>...])
 #   The program build/bin/<Name> from the folder's main.cpp.
@@ -24,7 +27,7 @@ function(kel_library name)
 endfunction()
 
 function(kel_tests name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;ENGINE" "" "DEPS" ${ARGN})
   set(testmain kel_testmain)
   if(ARG_QT)
     set(testmain kel_qttestmain)
@@ -42,10 +45,14 @@ function(kel_tests name)
     KEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KEL_BINDIR="${CMAKE_BINARY_DIR}/bin"
     KEL_TESTBINDIR="${CMAKE_BINARY_DIR}/tests")
+  set(props TIMEOUT 300)
+  if(ARG_ENGINE AND KEL_SANITIZE)
+    list(APPEND props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  endif()
   gtest_discover_tests(${name}_tests
     TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES ${props})
 endfunction()
 
 # The target "programs" builds every program (not the tests): what

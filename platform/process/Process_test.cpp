@@ -56,8 +56,16 @@ std::vector<pid_t> Children(int* zombies) {
         char* end;
         long pid = std::strtol(e->d_name, &end, 10);
         if (*end || pid <= 0) continue;
-        std::ifstream f("/proc/" + std::string(e->d_name) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        // A process can end between the listing and the read: its file then
+        // reads as nothing (ESRCH), and it is no child any more.
+        std::string stat;
+        const int fd = open(("/proc/" + std::string(e->d_name) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char buf[512];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        close(fd);
+        if (n <= 0) continue;
+        stat.assign(buf, static_cast<std::size_t>(n));
         size_t close = stat.rfind(')');
         if (close == std::string::npos) continue;
         std::istringstream rest(stat.substr(close + 2));

@@ -113,6 +113,9 @@ void TCltPanel::Build(const TCltDef& def, const TPanelParents& pp) {
                 else e = new QLineEdit(c.place == TEditPlace::System ? pp.system : parent);
                 if (!e) continue;
                 e->setText(ToQt(c.text));
+                // The "#MATCH" input holds a password: typed, never shown.
+                if (own && def.passwordItem != 0 && c.item == def.passwordItem)
+                    e->setEchoMode(QLineEdit::Password);
                 if (own)
                     QObject::connect(e, &QLineEdit::textEdited, e, [this] {
                         if (onUserEdit_) onUserEdit_();

@@ -133,3 +133,30 @@ TEST_F(PanelValues, ChecksThatAcceptEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PanelPassword, TheMatchInputIsMaskedAndTheOthersAreNot) {
+    TCltDef def;
+    std::string message;
+    ASSERT_TRUE(ReadCltFile(KEL_TESTDATA "/Writer.clt", {}, def, message)) << message;
+    ASSERT_NE(0, def.passwordItem);
+    QWidget body, system;
+    QLineEdit keyEdit, keyTextEdit, password;
+    TPanelParents pp;
+    pp.body = &body;
+    pp.system = &system;
+    pp.keyEdit = &keyEdit;
+    pp.keyTextEdit = &keyTextEdit;
+    pp.password = &password;
+    TCltPanel panel;
+    panel.Build(def, pp);
+    auto* match = qobject_cast<QLineEdit*>(panel.ItemWidget(def.passwordItem));
+    ASSERT_NE(nullptr, match);
+    EXPECT_EQ(QLineEdit::Password, match->echoMode());
+    EXPECT_EQ(QLineEdit::Normal, keyEdit.echoMode());
+    for (int item = 1; item < def.passwordItem; ++item)
+        if (auto* e = qobject_cast<QLineEdit*>(panel.ItemWidget(item))) EXPECT_EQ(QLineEdit::Normal, e->echoMode()) << item;
+}
+
+}  // namespace

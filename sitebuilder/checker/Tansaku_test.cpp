@@ -89,12 +89,18 @@ TEST(Tansaku, LimitsAndDuplicates) {
         EXPECT_EQ(8u, k.c.list.rows.size());
         EXPECT_EQ(1, k.c.list.CtMail);
     }
-    {  // LINK MAX: nothing beyond the limit.
+    {  // LINK MAX: the 101st link is not listed.
         Crawl k;
-        k.c.s.ScMaxLink = 3;
-        TansakuSource(k.c, 0, kPage);
-        EXPECT_EQ(3u, k.c.list.rows.size());
+        std::string many;
+        for (int i = 1; i <= 120; ++i) many += "<a href=\"p" + std::to_string(i) + ".html\">" + std::to_string(i) + "</a>";
+        TansakuSource(k.c, 0, many);
+        ASSERT_EQ(100u, k.c.list.rows.size());
+        EXPECT_EQ("http://host/p99.html", k.c.list.rows[99][kColURL]);
         EXPECT_EQ("LINK MAX", k.c.status[0]);
+        k.c.s.ScMaxLink = 0;  // no limit
+        int index = 0;
+        Addlink(k.c, 0, "more.html", "", index);
+        EXPECT_EQ(101u, k.c.list.rows.size());
     }
     {  // A page at the depth limit lists its links stopped.
         Crawl k;

@@ -6,22 +6,15 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/checker/CheckerTestRows.h"
 #include "sitebuilder/checker/LinkTree.h"
 
 namespace {
 
 TResultRow Row(const char* no, const char* oya, const char* url, const char* kind, const char* title = "",
                const char* date = "", const char* state = "完了", const char* save = "") {
-    TResultRow r;
-    r[kColNo] = no;
-    r[kColOya] = oya;
-    r[kColURL] = url;
-    r[kColComment] = kind;
-    r[kColTitle] = title;
-    r[kColDate] = date;
-    r[kColState] = state;
-    r[kColSaveName] = save;
-    return r;
+    return RowOf({{kColNo, no}, {kColOya, oya}, {kColURL, url}, {kColComment, kind}, {kColTitle, title},
+                  {kColDate, date}, {kColState, state}, {kColSaveName, save}});
 }
 
 struct Tree : ::testing::Test {

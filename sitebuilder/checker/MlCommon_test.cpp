@@ -5,6 +5,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/checker/CheckerTestRows.h"
 #include "sitebuilder/checker/MlCommon.h"
 
 namespace {
@@ -19,12 +20,7 @@ TCrawlContext UrlCrawl(const std::string& start = "http://host/a/index.html") {
 }
 
 TResultRow Row(const std::string& url, const std::string& kind, const std::string& state = kStWait) {
-    TResultRow r;
-    r[kColURL] = url;
-    r[kColComment] = kind;
-    r[kColState] = state;
-    r[kColDepth] = "2";
-    return r;
+    return RowOf({{kColURL, url}, {kColComment, kind}, {kColState, state}, {kColDepth, "2"}});
 }
 
 TEST(MlCommon, StyleCheckGivesTheKindOfAUrl) {

@@ -4,20 +4,15 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/DateTime.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/checker/CheckerTestRows.h"
 #include "sitebuilder/checker/SiteMapPage.h"
 
 namespace {
 
 TResultRow Row(const char* no, const char* url, const char* title, const char* date, const char* state,
                const char* oya) {
-    TResultRow r;
-    r[kColNo] = no;
-    r[kColURL] = url;
-    r[kColTitle] = title;
-    r[kColDate] = date;
-    r[kColState] = state;
-    r[kColOya] = oya;
-    return r;
+    return RowOf({{kColNo, no}, {kColURL, url}, {kColTitle, title}, {kColDate, date}, {kColState, state},
+                  {kColOya, oya}});
 }
 
 struct MapPage : ::testing::Test {

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "shared/testing/TempDir.h"
+#include "platform/fs/Fs.h"
+#include "sitebuilder/checker/LinkTree.h"
+#include "sitebuilder/checker/SiteMapPage.h"
 #include "sitebuilder/checker/Tansaku.h"
 
 namespace {
@@ -79,6 +82,29 @@ TEST(Tansaku, ExtractsTheLinksOfAPage) {
     EXPECT_EQ(1, k.c.list.CtMail);
     EXPECT_FALSE(k.c.flgKaiseki);
     EXPECT_TRUE(k.c.flgLinkAdd);
+}
+
+TEST(Tansaku, ForeignSchemesReachNeitherTheMapPageNorTheTree) {
+    Crawl k;
+    TansakuSource(k.c, 0, kPage);
+    for (TResultRow& r : k.c.list.rows) r[kColTitle] = r[kColTitle].empty() ? "t" : r[kColTitle];
+    k.c.s.CheckState = true;
+    k.c.s.EditSaveHTML = k.tmp / "map.htm";
+    std::string message;
+    ASSERT_TRUE(SaveSiteMapPage(k.c, message)) << message;
+    const std::string page = kel::ReadBytes(k.tmp / "map.htm");
+    EXPECT_EQ(std::string::npos, page.find("script")) << page;
+    EXPECT_EQ(std::string::npos, page.find("data:"));
+    EXPECT_NE(std::string::npos, page.find("href=\"mailto:me@host.example\""));
+    EXPECT_NE(std::string::npos, page.find("href=\"http://host/a.html\""));
+    TSiteModel m;
+    ASSERT_TRUE(MakeRecord(k.c, m, k.c.s.EditStartURL, "demo", k.tmp / "save"));
+    for (int i = 0; i < m.Count(0); ++i) {
+        const std::string name = m.Rec(0, i).AcName;
+        EXPECT_EQ(std::string::npos, name.find("script")) << name;
+        EXPECT_EQ(std::string::npos, name.find("data:")) << name;
+    }
+    EXPECT_EQ(10, m.Count(0));  // the site and the nine listed rows
 }
 
 TEST(Tansaku, LimitsAndDuplicates) {

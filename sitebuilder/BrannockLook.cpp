@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 
 #include "shared/gui/FeEntList.h"
+#include "sitebuilder/checker/form/SiteChecker.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         args.push_back(a);
     }
     RegisterEntryDesigner();
+    RegisterSiteChecker();
     TFormMenu* menu = StartBrannock(pfs::ProgramDir(), args);
     menu->move(10, 10);
     TFormSetup* setup = FormSetupWindow();

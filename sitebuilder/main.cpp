@@ -6,6 +6,7 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "sitebuilder/checker/form/SiteChecker.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         args.push_back(a);
     }
     RegisterEntryDesigner();
+    RegisterSiteChecker();
     StartBrannock(pfs::ProgramDir(), args);
     const int rc = app.exec();
     EndBrannock();

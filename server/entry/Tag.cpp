@@ -28,74 +28,6 @@ std::string LowerAscii(const std::string& text) { return JLowerCase(text); }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
-// The text with character references decoded (numeric ones, and the named
-// ones that matter for a scheme), then every control byte and blank dropped,
-// lower-cased.
-std::string CanonicalUrlText(const std::string& value) {
-    std::string decoded;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '&') {
-            std::size_t j = i + 1;
-            if (j < value.size() && value[j] == '#') {
-                ++j;
-                bool hex = j < value.size() && (value[j] == 'x' || value[j] == 'X');
-                if (hex) ++j;
-                std::size_t start = j;
-                while (j < value.size() && (hex ? std::isxdigit(static_cast<unsigned char>(value[j]))
-                                                : std::isdigit(static_cast<unsigned char>(value[j]))))
-                    ++j;
-                if (j > start) {
-                    long code = std::strtol(value.substr(start, std::min<std::size_t>(j - start, 8)).c_str(),
-                                            nullptr, hex ? 16 : 10);
-                    decoded += (code > 0 && code < 128) ? static_cast<char>(code) : '?';
-                    i = (j < value.size() && value[j] == ';') ? j : j - 1;
-                    continue;
-                }
-            } else {
-                static const struct { const char* name; char c; } kNamed[] = {
-                    {"colon;", ':'}, {"tab;", '\t'}, {"newline;", '\n'}, {"lpar;", '('},
-                    {"rpar;", ')'},  {"amp;", '&'},  {"lt;", '<'},       {"gt;", '>'},
-                    {"quot;", '"'},  {"apos;", '\''},
-                };
-                std::string rest = LowerAscii(value.substr(j, 8));
-                bool hit = false;
-                for (const auto& n : kNamed) {
-                    std::string nm = n.name;
-                    if (rest.compare(0, nm.size(), nm) == 0) {
-                        decoded += n.c;
-                        i = j + nm.size() - 1;
-                        hit = true;
-                        break;
-                    }
-                }
-                if (hit) continue;
-            }
-        }
-        decoded += value[i];
-    }
-    std::string out;
-    for (char c : decoded) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u <= 32 || u == 127) continue;
-        out += c;
-    }
-    return LowerAscii(out);
-}
-
-// The scheme of a URL text (canonical form): the letters, digits, "+", "-"
-// and "." before the first ":", when that ":" comes before any "/", "?" or
-// "#"; empty when there is none.
-std::string SchemeOf(const std::string& url) {
-    for (std::size_t i = 0; i < url.size(); ++i) {
-        char c = url[i];
-        if (c == ':') return url.substr(0, i);
-        if (c == '/' || c == '?' || c == '#') return std::string();
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))
-            return url.substr(0, i) + c;  // a byte no scheme holds: judged as a foreign scheme
-    }
-    return std::string();
-}
-
 // True when the whole tag text (between "<" and ">") is safe for record text.
 bool StrictTagSafe(const std::string& tag) {
     // Balanced quotes: a quote that never closes would let the browser read
@@ -171,14 +103,6 @@ bool StrictTagSafe(const std::string& tag) {
 }
 
 }  // namespace
-
-bool IsSafeRecordHref(const std::string& url) {
-    const std::string canon = CanonicalUrlText(url);
-    if (canon.find("javascript:") != std::string::npos || canon.find("vbscript:") != std::string::npos)
-        return false;
-    const std::string scheme = SchemeOf(canon);
-    return scheme.empty() || scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto";
-}
 
 int KinshiTagLevel(const std::string& upperName) {
     for (const auto& t : kHtmlTagLevels)

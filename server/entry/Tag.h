@@ -38,12 +38,6 @@ std::string FilterKinshiTag(int level, const std::string& text);
 void FilterKinshiTagStrict(int level, const std::string& text, std::string& result);
 std::string FilterKinshiTagStrict(int level, const std::string& text);
 
-// True when a URL from a record, a request or the environment may stand in an
-// href: after decoding character references and dropping control bytes and
-// blanks it holds no "javascript:" or "vbscript:", and its scheme is http,
-// https, ftp or mailto (a reference without a scheme is kept).
-bool IsSafeRecordHref(const std::string& url);
-
 // out := "<" + tag text when the tag is allowed at `level` (true), "&LT;" +
 // tag text when not (false). The tag text is the name (with a leading "/"
 // for a closing tag), compared in upper case.

@@ -8,6 +8,7 @@
 #include "server/entry/Tag.h"
 #include "server/entry/WbCalendar.h"
 #include "server/entry/WbPreview.h"
+#include "shared/core/HtmlTag.h"
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"

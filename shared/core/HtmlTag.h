@@ -8,6 +8,11 @@
 // case. None of these reports errors other than by its result.
 #include <string>
 
+// The byte index of the first occurrence of `sub` in `text` from `from`,
+// ASCII letters compared without regard to case, matching only at character
+// boundaries; std::string::npos when there is none.
+std::size_t FindCI(const std::string& sub, const std::string& text, std::size_t from = 0);
+
 // ---- Tag levels -----------------------------------------------------------------
 
 struct THtmlTagLevel {
@@ -66,6 +71,17 @@ bool IsInside(const std::string& root, const std::string& path);
 // True when the last three characters of the name, lower-cased, are "jpg",
 // "gif", "wav" or "mid".
 bool IsMediaFile(const std::string& name);
+
+// The text with character references decoded (numeric ones, and the named
+// ones that matter for a scheme), then every control byte and blank dropped,
+// lower-cased: the form in which a browser would read a link's scheme.
+std::string CanonicalUrlText(const std::string& value);
+
+// True when a URL from a record, a request, the environment or a crawled page
+// may stand in an href: after decoding character references and dropping
+// control bytes and blanks it holds no "javascript:" or "vbscript:", and its
+// scheme is http, https, ftp or mailto (a reference without a scheme is kept).
+bool IsSafeRecordHref(const std::string& url);
 
 // ---- Page text -------------------------------------------------------------------------
 

@@ -251,3 +251,14 @@ TEST(HtmlTag, MakeEntryURL) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.url, MakeEntryURL(c.host, c.program, c.user, c.entry)) << c.host;
 }
+
+TEST(HtmlTag, SafeHrefsHaveAKnownSchemeAfterDecoding) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://h/a.html", true},     {"HTTPS://h/", true},         {"ftp://f/x", true},
+        {"mailto:a@b.example", true},  {"a/b.html?x=1:2", true},     {"/top.html", true},
+        {"#frag", true},               {"javascript:alert(1)", false}, {"JaVaScRiPt&#58;x", false},
+        {"java\tscript:x", false},     {"&#x6A;avascript:x", false}, {"data:text/html,x", false},
+        {" vbscript:x", false},        {"file:///etc/passwd", false}, {"jav&#0010;ascript:x", false},
+    };
+    for (const auto& [url, safe] : cases) EXPECT_EQ(safe, IsSafeRecordHref(url)) << url;
+}

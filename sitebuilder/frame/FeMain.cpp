@@ -30,7 +30,7 @@
 #include "shared/gui/QtText.h"
 #include "shared/gui/SPIs.h"
 #include "shared/gui/SmallForms.h"
-#include "sitebuilder/checker/FormPath.h"
+#include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeSetup.h"
@@ -462,10 +462,9 @@ void TFormMenu::ShowInitSite() {
     SiteDir = pbUserDir + "/Site";
     std::string entryDir, dataDir;
     SetUpEntryDir(User, entryDir, dataDir);
-    TFormPath* path = EnsureFormPath();
-    path->EditFolder = pbUserDir;
     std::string root, def;
-    WriteLog(path->LoadPath(root, def) ? " LoadPath OK(FormPath)" : " LoadPath NG(FormPath)");
+    WriteLog(SiteCheckerPort().LoadSavePath(pbUserDir, root, def) ? " LoadPath OK(FormPath)"
+                                                                  : " LoadPath NG(FormPath)");
     TFormSiteName* sites = EnsureFormSiteName();
     sites->Model().SysRoot = SysRoot;
     sites->LoadSiteInfo(0, User);

@@ -38,7 +38,7 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
-#include "sitebuilder/checker/FormPath.h"
+#include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/site/SiteDrag.h"
@@ -685,7 +685,7 @@ void TSiteShow::ShowKinou(int tag, QTreeWidgetItem* node) {
 void TSiteShow::ShowResult(int tag, QTreeWidgetItem* node) {
     (void)tag;
     const int k = TSiteTrees::NodeRecord(node);
-    const std::vector<TKensakuHit>& hits = KensakuKekka();
+    const std::vector<TKensakuHit>& hits = SiteCheckerPort().KensakuKekka();
     if (k < 0 || k >= static_cast<int>(hits.size())) return;
     const TResultTarget t = ResultTarget(hits[static_cast<std::size_t>(k)].file);
     if (t.kind == TResultTarget::Data) {

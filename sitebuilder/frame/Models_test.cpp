@@ -8,7 +8,6 @@
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/testing/TempDir.h"
-#include "sitebuilder/checker/FormPath.h"
 #include "sitebuilder/frame/ItemEdit.h"
 #include "sitebuilder/frame/MainModel.h"
 #include "sitebuilder/frame/SetupModel.h"
@@ -413,25 +412,6 @@ TEST(ItemEdit, MoveHiddenItems) {
     items[1][FM_HIDE].clear();
     EXPECT_EQ(0, MoveHiddenItems(items, 3, message));
     EXPECT_EQ("", message);
-}
-
-TEST(FormPath, LoadPathReadsRowsAndKeepsThemOnFailure) {
-    kel::TempDir tmp;
-    // The list file's name is the folder field with "SavePath.mst" right after it.
-    kel::WriteBytes(tmp / "GuestSavePath.mst", "/\t/srv/www\r\n\t/srv/default\n/img\t/srv/img\r\n");
-    TFormPath p;
-    p.EditFolder = tmp / "Guest";
-    std::string root, def, local;
-    ASSERT_TRUE(p.LoadPath(root, def));
-    EXPECT_EQ("/srv/www", root);
-    EXPECT_EQ("/srv/default", def);
-    EXPECT_TRUE(p.GetSavePath("/img", local));
-    EXPECT_EQ("/srv/img", local);
-    EXPECT_FALSE(p.GetSavePath("/none", local));
-    EXPECT_EQ("", local);
-    p.EditFolder = tmp / "Nobody";
-    EXPECT_FALSE(p.LoadPath(root, def));
-    EXPECT_EQ(3u, p.Rows.size());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
-#include "sitebuilder/checker/FormPath.h"
+#include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/FeSiteShow.h"
@@ -66,7 +66,7 @@ protected:
         SetEntryRoots(root, root + "/User", root + "/User/Guest/Module");
     }
     void TearDown() override {
-        KensakuKekka().clear();
+        SiteCheckerPort().KensakuKekka().clear();
         EndBrannock();
     }
     TSiteTrees& Trees() { return *menu->SiteTrees(); }
@@ -129,7 +129,7 @@ TEST_F(SiteShowTest, HTMLMemberSourceSavedOrReadOnly) {
 TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {
     kel::WriteBytes(root + "/Board.dat", "0001\tA\r\n");
     kel::WriteBytes(root + "/page.htm", "<html><title>P</title></html>");
-    KensakuKekka() = {{"data", root + "/Board.dat"}, {"page", "/C|" + root + "/page.htm"},
+    SiteCheckerPort().KensakuKekka() = {{"data", root + "/Board.dat"}, {"page", "/C|" + root + "/page.htm"},
                       {"entry", root + "/bn/Demo!Order.htm"}};
     QTreeWidget* t = Trees().Tree(4);
     for (int i = 0; i < 3; ++i) {

@@ -12,7 +12,7 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
-#include "sitebuilder/checker/FormPath.h"
+#include "sitebuilder/frame/CheckerPort.h"
 
 const QIcon& TreeImage(int index) {
     static std::vector<QIcon> icons;
@@ -212,7 +212,7 @@ TFolderScan TSiteTrees::ScanUnderWait(int a, const std::string& base, const std:
 
 void TSiteTrees::ShowKekkaList() {
     std::vector<TTreeNode> nodes;
-    const std::vector<TKensakuHit>& hits = KensakuKekka();
+    const std::vector<TKensakuHit>& hits = SiteCheckerPort().KensakuKekka();
     for (std::size_t i = 0; i < hits.size(); ++i) {
         TTreeNode n;
         n.text = hits[i].title;

@@ -21,7 +21,7 @@
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
 #include "platform/registry/Registry.h"
-#include "sitebuilder/checker/FormPath.h"
+#include "sitebuilder/frame/CheckerPort.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
@@ -216,13 +216,13 @@ TEST_F(SiteTreesTest, AFolderScanLetsTheWindowHandleEventsUnderTheWaitMessage) {
 }
 
 TEST_F(SiteTreesTest, TheResultTreeListsTheLastSearchsHits) {
-    KensakuKekka() = {{"Board", "/C|/x/Board.dat"}, {"Top page", "/C|/x/index.htm"}};
+    SiteCheckerPort().KensakuKekka() = {{"Board", "/C|/x/Board.dat"}, {"Top page", "/C|/x/index.htm"}};
     Trees().ShowKekkaList();
     QTreeWidget* t = menu->findChild<QTreeWidget*>("TrResult2");
     ASSERT_EQ(2, t->topLevelItemCount());
     EXPECT_EQ("Top page", FromQt(t->topLevelItem(1)->text(0)));
     EXPECT_EQ(1, TSiteTrees::NodeRecord(t->topLevelItem(1)));
-    KensakuKekka().clear();
+    SiteCheckerPort().KensakuKekka().clear();
     Trees().ShowKekkaList();
     EXPECT_EQ(0, t->topLevelItemCount());
 }

@@ -134,6 +134,14 @@ int EntryKaiseki(TSiteModel& m, int tag, int r, std::string& message) {
         return -1;
     }
     const std::string user = m.Rec(a, r).AcUser, entry = m.Rec(a, r).AcName;
+    const int added = AddEntryRefRecords(m, tag, r, user, entry, message);
+    if (added >= 0) message = "解析完了 " + user + " / " + entry;
+    return added;
+}
+
+int AddEntryRefRecords(TSiteModel& m, int tag, int r, const std::string& user, const std::string& entry,
+                       std::string& message) {
+    const int a = GetSx(tag);
     TEntryRefs refs;
     if (!BunsekiEntry(user, entry, refs, message)) return -1;
     const int before = m.Count(a);
@@ -141,7 +149,6 @@ int EntryKaiseki(TSiteModel& m, int tag, int r, std::string& message) {
     m.AddSozaiRecord(tag, r, 1, std::string(), "組込HTML", std::string(), refs.embeddedHtml, user);
     m.AddSozaiRecord(tag, r, 3, std::string(), "出力エントリ", std::string(), refs.outputEntry, user);
     m.AddSozaiRecord(tag, r, 5, std::string(), "外部プログラム", std::string(), refs.program, user);
-    message = "解析完了 " + user + " / " + entry;
     return m.Count(a) - before;
 }
 

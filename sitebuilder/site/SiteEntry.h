@@ -43,6 +43,11 @@ bool BunsekiEntry(const std::string& user, const std::string& entry, TEntryRefs&
 // (type 3, "出力エントリ") and the outside program (type 5, "外部プログラム"),
 // all below the entry. The number of members added, -1 with a message.
 int EntryKaiseki(TSiteModel& m, int tag, int r, std::string& message);
+// The same members below record `r` for the entry of `user` (whatever the
+// record holds): the number added, -1 with a message when the entry cannot
+// be read.
+int AddEntryRefRecords(TSiteModel& m, int tag, int r, const std::string& user, const std::string& entry,
+                       std::string& message);
 
 // SakujoJikkou: deletes the entry's ".ent", ".ess" and ".ext"; nothing is
 // deleted ("Not Found <file>") when the ".ent" is missing.

@@ -3,6 +3,11 @@
 // checker. Texts are Shift_JIS; paths use "/".
 #include <string>
 
+// One hit of a site search: a title and a file or address.
+struct TKensakuHit {
+    std::string title, file;
+};
+
 // Member type of a link style: "HTML" 1, "CGI" 6, "GIF"/"JPEG"/"PNG" 2,
 // "PDF"/"MIDI"/"REF"/"FLASH" 5, "ENTRY" 3, every other style 0.
 int GetStyleImageIndex(const std::string& style);

@@ -1,0 +1,39 @@
+#include "sitebuilder/checker/form/SiteChecker.h"
+
+#include "sitebuilder/checker/Kensaku.h"
+#include "sitebuilder/checker/PathTable.h"
+#include "sitebuilder/checker/form/FormPath.h"
+
+bool TSiteChecker::LoadSavePath(const std::string& userDir, std::string& rootPath, std::string& emptyKeyPath) {
+    PathTable().userDir = userDir;
+    return PathTable().LoadSavePath(rootPath, emptyKeyPath);
+}
+
+bool TSiteChecker::GetSavePath(const std::string& urlPath, std::string& localPath) {
+    return PathTable().GetSavePath(urlPath, localPath);
+}
+
+bool TSiteChecker::KensakuExec(int kind, int resultForm, std::string& message, const std::string& siteUrl,
+                               const std::string& keyword, const std::string& siteId, const std::string& indexDir) {
+    return ::KensakuExec(kind, resultForm, message, siteUrl, keyword, siteId, indexDir);
+}
+
+std::vector<TKensakuHit>& TSiteChecker::KensakuKekka() { return ::KensakuKekka(); }
+
+void TSiteChecker::BunkaiEntryFileName(const std::string& address, std::string& user, std::string& userEntry,
+                                       std::string& entry) {
+    ::BunkaiEntryFileName(address, user, userEntry, entry);
+}
+
+bool TSiteChecker::ShowFormPath() {
+    TFormPath* f = EnsureFormPath();
+    f->ShowRows();
+    f->show();
+    f->raise();
+    return true;
+}
+
+void RegisterSiteChecker() {
+    static TSiteChecker checker;
+    SetSiteCheckerPort(&checker);
+}

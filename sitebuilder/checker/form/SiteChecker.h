@@ -1,0 +1,19 @@
+#pragma once
+// The site checker as the frame sees it (TSiteCheckerPort): the program
+// registers it before the frame starts.
+#include "sitebuilder/frame/CheckerPort.h"
+
+class TSiteChecker : public TSiteCheckerPort {
+public:
+    bool LoadSavePath(const std::string& userDir, std::string& rootPath, std::string& emptyKeyPath) override;
+    bool GetSavePath(const std::string& urlPath, std::string& localPath) override;
+    bool KensakuExec(int kind, int resultForm, std::string& message, const std::string& siteUrl,
+                     const std::string& keyword, const std::string& siteId, const std::string& indexDir) override;
+    std::vector<TKensakuHit>& KensakuKekka() override;
+    void BunkaiEntryFileName(const std::string& address, std::string& user, std::string& userEntry,
+                             std::string& entry) override;
+    bool ShowFormPath() override;
+};
+
+// Registers the one checker of the program with the frame.
+void RegisterSiteChecker();

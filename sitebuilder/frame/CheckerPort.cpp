@@ -1,0 +1,41 @@
+#include "sitebuilder/frame/CheckerPort.h"
+
+namespace {
+
+TSiteCheckerPort gNoChecker;
+TSiteCheckerPort* gChecker = nullptr;
+
+}  // namespace
+
+TSiteCheckerPort& SiteCheckerPort() { return gChecker ? *gChecker : gNoChecker; }
+void SetSiteCheckerPort(TSiteCheckerPort* port) { gChecker = port; }
+
+bool TSiteCheckerPort::LoadSavePath(const std::string&, std::string&, std::string&) { return false; }
+
+bool TSiteCheckerPort::GetSavePath(const std::string&, std::string& localPath) {
+    localPath.clear();
+    return false;
+}
+
+bool TSiteCheckerPort::KensakuExec(int, int, std::string& message, const std::string&, const std::string&,
+                                   const std::string&, const std::string&) {
+    noHits_.clear();
+    message = "サイト検索はまだ使えません";
+    return false;
+}
+
+std::vector<TKensakuHit>& TSiteCheckerPort::KensakuKekka() { return noHits_; }
+
+bool TSiteCheckerPort::GetNamazuRcFile(bool, const std::string&, std::string& fileName, const std::string&) {
+    fileName.clear();
+    return false;
+}
+
+void TSiteCheckerPort::BunkaiEntryFileName(const std::string&, std::string& user, std::string& userEntry,
+                                           std::string& entry) {
+    user.clear();
+    userEntry.clear();
+    entry.clear();
+}
+
+bool TSiteCheckerPort::ShowFormPath() { return false; }

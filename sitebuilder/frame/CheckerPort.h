@@ -1,0 +1,43 @@
+#pragma once
+// The seam between the frame and the site checker. The checker's display-free
+// part links the site model, never the frame, and its windows link the frame:
+// so the frame calls the checker only through TSiteCheckerPort, which the
+// program registers before the frame starts. Unregistered, every call gives
+// the answer of a checker that is not there: no path list, no search.
+#include <string>
+#include <vector>
+
+#include "sitebuilder/site/SiteServices.h"  // TKensakuHit
+
+class TSiteCheckerPort {
+public:
+    virtual ~TSiteCheckerPort() = default;
+
+    // The path list "<userDir>SavePath.mst" (LoadSavePath): true when it was
+    // read, with the local folders of the rows "/" and "" (empty key).
+    virtual bool LoadSavePath(const std::string& userDir, std::string& rootPath, std::string& emptyKeyPath);
+    // The local folder of a URL path (exact); false with it empty when the
+    // list has no such row.
+    virtual bool GetSavePath(const std::string& urlPath, std::string& localPath);
+
+    // The site search and the hits of the last one.
+    virtual bool KensakuExec(int kind, int resultForm, std::string& message, const std::string& siteUrl,
+                             const std::string& keyword, const std::string& siteId, const std::string& indexDir);
+    virtual std::vector<TKensakuHit>& KensakuKekka();
+    // The search configuration file of a site: false when there is none.
+    virtual bool GetNamazuRcFile(bool inIndexDir, const std::string& indexDir, std::string& fileName,
+                                 const std::string& siteId);
+    // User, "user!entry" and entry of a static entry page's file name.
+    virtual void BunkaiEntryFileName(const std::string& address, std::string& user, std::string& userEntry,
+                                     std::string& entry);
+
+    // Shows the path list window ("パス設定"); false when there is none.
+    virtual bool ShowFormPath();
+
+private:
+    std::vector<TKensakuHit> noHits_;
+};
+
+// The registered port (never nullptr: unregistered, the answers above).
+TSiteCheckerPort& SiteCheckerPort();
+void SetSiteCheckerPort(TSiteCheckerPort* port);

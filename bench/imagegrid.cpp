@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScrollArea>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,22 +115,26 @@ TResult Baseline(const std::string& folder) {
     return r;
 }
 
+// The grid as the frame holds it: in a scrolled page of a window of
+// 1000 x 600.
 TResult Grid(const std::string& folder) {
-    TImageGrid grid;
-    grid.columns = 10;
-    grid.cellSize = kCell;
-    grid.resize(10 * kCell, 600);
-    grid.show();
+    QScrollArea page;
+    auto* grid = new TImageGrid;
+    grid->columns = 10;
+    grid->cellSize = kCell;
+    page.setWidget(grid);
+    page.resize(1000, 600);
+    page.show();
     QCoreApplication::processEvents();
     bench::ResetPeak();
     const long long before = bench::StatusBytes("VmRSS:");
     TResult r;
     r.seconds = bench::Seconds([&] {
         QEventLoop loop;
-        QObject::connect(&grid, &TImageGrid::filled, &loop, &QEventLoop::quit);
-        grid.DisplayImageView(folder);
-        if (grid.Filling()) loop.exec();
-        if (grid.Loaded() != kPictures) std::exit(1);
+        QObject::connect(grid, &TImageGrid::filled, &loop, &QEventLoop::quit);
+        grid->DisplayImageView(folder);
+        if (grid->Filling()) loop.exec();
+        if (grid->Loaded() != kPictures) std::exit(1);
     });
     r.peak = bench::StatusBytes("VmHWM:") - before;
     return r;

@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
         std::string outDir;
         pfs::FromDisk(out.toUtf8().constData(), outDir);
         const std::string pictures = DrawPictures(outDir + "/Pictures");
+        menu->resize(1180, 820);
         TSiteShow* show = menu->SiteShow();
         static_cast<QStackedWidget*>(show->Notebook())->setCurrentIndex(2);
         TImagePage* page = show->ImagePage();

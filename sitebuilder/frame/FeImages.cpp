@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -61,7 +62,9 @@ void TImageGrid::ShowImage(const std::string& folderIn, const std::vector<std::s
         const TImageCell& g = grid.cells[i];
         TCell c;
         c.file = files[i];
-        c.panel = new QWidget(this);
+        auto* frame = new QFrame(this);
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        c.panel = frame;
         c.panel->setObjectName(QString("Cell%1").arg(i));
         c.panel->setGeometry(g.left, g.top, cellSize, cellSize);
         c.picture = new QLabel(c.panel);
@@ -74,7 +77,7 @@ void TImageGrid::ShowImage(const std::string& folderIn, const std::vector<std::s
         c.label->setGeometry(g.labelLeft, g.labelTop, cellSize - 4, labelHeight);
         cells_.push_back(c);
     }
-    resize(std::max(width(), columns * cellSize), grid.panelHeight);
+    resize(std::max(1, columns) * cellSize, grid.panelHeight);
     if (log) log(" panelview.height:" + std::to_string(grid.panelHeight));
     show();
     if (setStatus) setStatus("画像表示中 0/" + std::to_string(cells_.size()));
@@ -281,7 +284,7 @@ void TImagePage::DisplayImageView(const std::string& folder) {
     if (!quiet_) SetPanel(3, "画像表示実行中.....");
     PrepareGrid();
     grid_->DisplayImageView(folder);
-    area_->resize(std::max(grid_->width(), scroll_->viewport()->width()), grid_->height());
+    area_->resize(grid_->size());
 }
 
 void TImagePage::ShowImageList(const std::string& folder, const std::vector<std::string>& list) {
@@ -292,7 +295,7 @@ void TImagePage::ShowImageList(const std::string& folder, const std::vector<std:
         return;
     }
     grid_->ShowImage(folder, list);
-    area_->resize(std::max(grid_->width(), scroll_->viewport()->width()), grid_->height());
+    area_->resize(grid_->size());
 }
 
 void TImagePage::PrepareGrid() {

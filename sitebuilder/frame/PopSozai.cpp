@@ -54,7 +54,7 @@ void TSozaiEdit::Load(const TArCommon& rec) {
     fields.renban = rec.AcRenban;
     fields.oyaNo = rec.AcOyaNo;
     fields.rootNo = rec.AcRootNo;
-    fields.ymd = DateTimeToStr(rec.AcYMD);
+    fields.ymd = rec.AcYMD == 0 ? std::string() : DateTimeToStr(rec.AcYMD);
     fields.user = FixedText(rec.AcUser);
     fields.name = FixedText(rec.AcName);
     fields.path = FixedText(rec.AcPath);
@@ -84,8 +84,8 @@ TArCommon TSozaiEdit::Record() const {
     r.AcRenban = fields.renban;
     r.AcOyaNo = fields.oyaNo;
     r.AcRootNo = fields.rootNo;
-    TDateTime dt = loaded_.AcYMD;
-    if (!TryStrToDateTime(fields.ymd, dt)) dt = loaded_.AcYMD;
+    TDateTime dt = 0;
+    if (!fields.ymd.empty() && !TryStrToDateTime(fields.ymd, dt)) dt = loaded_.AcYMD;
     r.AcYMD = dt;
     StrToFixedBuf(OneLine(fields.user), r.AcUser);
     StrToFixedBuf(OneLine(fields.name), r.AcName);

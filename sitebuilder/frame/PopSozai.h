@@ -27,10 +27,11 @@ struct TSozaiFields {
 
 class TSozaiEdit {
 public:
-    // Loads a record (SozaiToEdit).
+    // Loads a record (SozaiToEdit); a date of 0 (none) shows as an empty text.
     void Load(const TArCommon& rec);
     // The record back from the fields: texts are cut at their widths with
-    // whole characters, a TAB, CR or LF in them becomes a blank; a date text that cannot be read keeps the loaded
+    // whole characters, a TAB, CR or LF in them becomes a blank; an empty
+    // date text is no date (0), one that cannot be read keeps the loaded
     // date. The type is the chosen type; the kind is the one last chosen in
     // the kind box, else the loaded record's own.
     TArCommon Record() const;

@@ -13,7 +13,8 @@
 // window's layout tab ("FormMakeLayout.png") and the table dialog on its
 // first cell ("FormDesign.png"), the frame's image page with the thumbnail
 // grid of a fixture folder of pictures drawn here ("BrannockImages.png"; one
-// file is no picture, one a ".bmp" that is listed but not shown) and the
+// file is no picture, one a ".bmp" that is listed but not shown), one of its
+// pictures as an image member shows it ("BrannockImage1.png") and the
 // material editor on the link site's first member ("FormSozai.png"), then
 // ends.
 // Further arguments are the site builder's own command line (a user and an
@@ -193,6 +194,10 @@ int main(int argc, char** argv) {
         if (page->Grid()->Filling()) wait.exec();
         QCoreApplication::processEvents();
         if (!menu->grab().save(out + "/BrannockImages.png")) rc = 1;
+        // One picture of the folder, as an image member shows it.
+        page->GazouHyouji(1, -1, nullptr, pictures + "/海.png");
+        QCoreApplication::processEvents();
+        if (!menu->grab().save(out + "/BrannockImage1.png")) rc = 1;
         // The material editor on the link site's first member.
         TFormSozai* sozai = EnsureFormSozai();
         sozai->model = &trees->model;

@@ -11,10 +11,20 @@
 // them: "BrannockTrees.png"), the material kinds
 // window and the model list ("FormExtent.png", "FormModel.png") and the entry
 // window's layout tab ("FormMakeLayout.png") and the table dialog on its
-// first cell ("FormDesign.png"), then ends.
+// first cell ("FormDesign.png"), the frame's image page with the thumbnail
+// grid of a fixture folder of pictures drawn here ("BrannockImages.png"; one
+// file is no picture, one a ".bmp" that is listed but not shown), one of its
+// pictures as an image member shows it ("BrannockImage1.png") and the
+// material editor on the link site's first member ("FormSozai.png"), then
+// ends.
 // Further arguments are the site builder's own command line (a user and an
 // entry).
 #include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -37,7 +47,48 @@
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
+#include "sitebuilder/frame/FeImages.h"
+#include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/frame/SiteTrees.h"
+
+namespace {
+
+// A fixture folder of pictures: landscapes and portraits of a few colours,
+// a file that is no picture and a ".bmp".
+std::string DrawPictures(const std::string& folder) {
+    pfs::MakeDirs(folder);
+    struct Pic {
+        const char* name;
+        int w, h, hue;
+    } pics[] = {{"夕焼け.jpg", 320, 200, 20},  {"海.png", 300, 200, 200},   {"森.jpg", 200, 300, 110},
+                {"花.gif", 240, 240, 320},     {"砂丘.jpg", 320, 180, 45},  {"夜景.png", 320, 240, 250},
+                {"雪山.jpg", 240, 320, 190},   {"空.png", 320, 200, 210},   {"紅葉.jpg", 300, 220, 10},
+                {"湖.png", 280, 200, 170},     {"bitmap.bmp", 100, 100, 0}};
+    for (const Pic& p : pics) {
+        QImage img(p.w, p.h, QImage::Format_RGB32);
+        QPainter painter(&img);
+        QLinearGradient sky(0, 0, 0, p.h);
+        sky.setColorAt(0, QColor::fromHsv(p.hue, 120, 250));
+        sky.setColorAt(1, QColor::fromHsv((p.hue + 30) % 360, 220, 120));
+        painter.fillRect(img.rect(), sky);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromHsv((p.hue + 180) % 360, 200, 90));
+        const QPoint hills[] = {{0, p.h}, {0, p.h * 2 / 3}, {p.w / 3, p.h / 2}, {p.w * 2 / 3, p.h * 3 / 4},
+                                {p.w, p.h / 2}, {p.w, p.h}};
+        painter.drawPolygon(hills, 6);
+        painter.setBrush(QColor(255, 240, 180));
+        painter.drawEllipse(QPoint(p.w * 3 / 4, p.h / 4), p.h / 10, p.h / 10);
+        painter.end();
+        std::string disk;
+        pfs::ToDisk(folder + "/" + p.name, disk);
+        img.save(QString::fromUtf8(disk.c_str()));
+    }
+    pfs::WriteFileAtomic(folder + "/壊れた.jpg", "no picture");
+    return folder;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -128,7 +179,34 @@ int main(int argc, char** argv) {
             design->show();
             QCoreApplication::processEvents();
             if (!design->grab().save(out + "/FormDesign.png")) rc = 1;
+            design->hide();
+            make->hide();
         }
+        // The image page: a fixture folder's thumbnails, filled as they decode.
+        std::string outDir;
+        pfs::FromDisk(out.toUtf8().constData(), outDir);
+        const std::string pictures = DrawPictures(outDir + "/Pictures");
+        menu->resize(1180, 820);
+        TSiteShow* show = menu->SiteShow();
+        static_cast<QStackedWidget*>(show->Notebook())->setCurrentIndex(2);
+        TImagePage* page = show->ImagePage();
+        QEventLoop wait;
+        QObject::connect(page->Grid(), &TImageGrid::filled, &wait, &QEventLoop::quit);
+        page->DisplayImageView(pictures);
+        if (page->Grid()->Filling()) wait.exec();
+        QCoreApplication::processEvents();
+        if (!menu->grab().save(out + "/BrannockImages.png")) rc = 1;
+        // One picture of the folder, as an image member shows it.
+        page->GazouHyouji(1, -1, nullptr, pictures + "/海.png");
+        QCoreApplication::processEvents();
+        if (!menu->grab().save(out + "/BrannockImage1.png")) rc = 1;
+        // The material editor on the link site's first member.
+        TFormSozai* sozai = EnsureFormSozai();
+        sozai->model = &trees->model;
+        sozai->move(menu->x() + 200, 120);
+        sozai->ShowLive(0, trees->model.Count(0) > 1 ? 1 : 0);
+        QCoreApplication::processEvents();
+        if (!sozai->grab().save(out + "/FormSozai.png")) rc = 1;
         QCoreApplication::exit(rc);
     });
     app.exec();

@@ -13,14 +13,20 @@ void SetMainForm(QWidget* form);
 
 // The lazy creator: makes the window when `ref` is empty and keeps it there;
 // a later call returns the same window. With `owned` the window belongs to
-// the main window (it stays a window of its own, above it). Windows made here
-// live until the program ends; closing one only hides it.
+// the main window (it stays a window of its own, above it) and goes with it:
+// `ref` (a variable that outlives the window) is then emptied, so the next
+// call makes a new one. Windows made here live until the program ends, or
+// their owner goes; closing one only hides it.
 template <class TForm>
 TForm* EnsureForm(TForm*& ref, bool owned) {
     if (!ref) {
         QWidget* owner = owned ? MainForm() : nullptr;
         ref = new TForm(owner);
-        if (owner) ref->setWindowFlags(ref->windowFlags() | Qt::Window);
+        if (owner) {
+            ref->setWindowFlags(ref->windowFlags() | Qt::Window);
+            TForm** at = &ref;
+            QObject::connect(ref, &QObject::destroyed, [at] { *at = nullptr; });
+        }
     }
     return ref;
 }

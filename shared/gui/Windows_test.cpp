@@ -78,15 +78,19 @@ TEST(Forms, SlotsTakeTheLowestFreeOneAndRefuseATwelfth) {
 }
 
 TEST(Forms, ACreatorCalledTwiceGivesTheSameWindow) {
-    QWidget main;
-    SetMainForm(&main);
-    TFormImage* a = EnsureFormImage();
-    EXPECT_EQ(a, EnsureFormImage());
-    EXPECT_EQ(&main, a->parentWidget());
-    EXPECT_TRUE(a->isWindow());
-    EXPECT_EQ(EnsureFormVersion(), EnsureFormVersion());
-    EXPECT_EQ(EnsureFormMemo(), EnsureFormMemo());
-    SetMainForm(nullptr);
+    {
+        QWidget main;
+        SetMainForm(&main);
+        TFormImage* a = EnsureFormImage();
+        EXPECT_EQ(a, EnsureFormImage());
+        EXPECT_EQ(&main, a->parentWidget());
+        EXPECT_TRUE(a->isWindow());
+        EXPECT_EQ(EnsureFormVersion(), EnsureFormVersion());
+        EXPECT_EQ(EnsureFormMemo(), EnsureFormMemo());
+        SetMainForm(nullptr);
+    }
+    // The owner gone with its window, the next call makes a new one.
+    EXPECT_EQ(nullptr, EnsureFormImage()->parentWidget());
 }
 
 TEST(Forms, RootsFromTheStoredValueOrTheProgramFolder) {

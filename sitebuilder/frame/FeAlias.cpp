@@ -36,12 +36,7 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TFormAlias* EnsureFormAlias() {
-    const bool made = !gFormAlias;
-    TFormAlias* f = EnsureForm(gFormAlias, true);
-    if (made) QObject::connect(f, &QObject::destroyed, [] { gFormAlias = nullptr; });
-    return f;
-}
+TFormAlias* EnsureFormAlias() { return EnsureForm(gFormAlias, true); }
 
 TFormAlias::TFormAlias(QWidget* owner) : QDialog(owner) {
     setObjectName("FormAlias");

@@ -55,6 +55,10 @@ TEST(ImageGridWindow, FillsCellsKeepsUnreadableOnesAndStopsForAnotherFolder) {
     EXPECT_EQ(2, grid.CellCount());
     EXPECT_EQ(2, grid.Loaded());
     EXPECT_EQ(2, static_cast<int>(grid.findChildren<QLabel*>(QRegularExpression("^Picture")).size()));
+    // Showing the folder shown again keeps full paths.
+    grid.DisplayImageView(grid.Folder());
+    EXPECT_EQ(b / "one.png", grid.CellFile(0));
+    ASSERT_TRUE(filled.wait(10000));
 
     std::string clicked;
     grid.pictureClicked = [&](const std::string& f) { clicked = f; };

@@ -37,6 +37,7 @@
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -203,6 +204,14 @@ void TFormMenu::BuildMenus() {
     QAction* clear = debug->addAction(ToQt("消去(&E)"));
     clear->setObjectName("MenuLogClear");
     connect(clear, &QAction::triggered, this, [] { EnsureFormMemo()->ClearClick(); });
+    QAction* sozai = debug->addAction(ToQt("素材編集(&S)"));
+    sozai->setObjectName("MenuSozai");
+    connect(sozai, &QAction::triggered, this, [this] {
+        TFormSozai* f = EnsureFormSozai();
+        f->model = &siteTrees_->model;
+        f->rootPath = [this] { return siteShow_->rootPath; };
+        f->ShowLive(siteTrees_->curTG, siteShow_->curIX);
+    });
     Disabled(debug, "モデル保存(&S)");
     Disabled(debug, "モデル読込(&R)");
     Disabled(debug, "整合性チェック(&C)");
@@ -299,6 +308,9 @@ void TFormMenu::BuildControls() {
     auto* views = new QSplitter(Qt::Vertical, right);
     views->setObjectName("SplitViews");
     siteShow_ = new TSiteShow(*siteTrees_, right, views, links, this);
+    siteShow_->sozaiShown = [](int tag, int record) {
+        if (TFormSozai* f = FormSozai(); f && f->Live()) f->SozaiToEdit(tag, record);
+    };
     rbox->addWidget(siteShow_->Head());
     mdi_ = new QMdiArea(views);
     mdi_->setObjectName("MdiArea");

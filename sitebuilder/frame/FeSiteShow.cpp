@@ -40,6 +40,7 @@
 #include "shared/gui/SmallForms.h"
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/FeImages.h"
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/site/SiteDrag.h"
 #include "sitebuilder/site/SiteServices.h"
@@ -299,9 +300,10 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     });
     book_->addWidget(pageSozai_);              // 0
     book_->addWidget(new QWidget(book_));      // 1
-    auto* image = new QWidget(book_);          // 2: the image view
-    image->setObjectName("PageImage");
-    book_->addWidget(image);
+    imagePage_ = new TImagePage(trees_, entryList, book_);  // 2
+    imagePage_->setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
+    imagePage_->rootPath = [this] { return rootPath; };
+    book_->addWidget(imagePage_);
     memoData_ = new QPlainTextEdit(book_);     // 3
     memoData_->setObjectName("MemoData");
     memoData_->setReadOnly(true);
@@ -432,14 +434,16 @@ void TSiteShow::ShowFolderList(int mode, int tag, QTreeWidgetItem* node) {
     }
     const int a = GetSx(tag);
     if (r < 0 || r >= trees_.model.Count(a)) return;
-    switch (trees_.model.Rec(a, r).AcType) {
+    const int type = trees_.model.Rec(a, r).AcType;
+    if (type != 1 && type != 3 && sozaiShown) sozaiShown(tag, r);  // HyoujiSozai loads the others
+    switch (type) {
         case 0: HyoujiFolder(tag, r); break;
         case 1:
         case 3: HyoujiSozai(tag, r); break;
         case 2: {
-            book_->setCurrentIndex(2);
             std::string file, message;
-            if (GetHTMLFIleName(trees_.model, a, r, rootPath, file, message) && showImage) showImage(file);
+            if (GetHTMLFIleName(trees_.model, a, r, rootPath, file, message)) GazouHyouji(tag, r, node, file);
+            else SetPanel(3, message);
             break;
         }
         case 4: HyoujiHTML(tag, r); break;
@@ -461,7 +465,6 @@ void TSiteShow::SetKindCheck(int kind, bool on) {
 bool TSiteShow::KindCheck(int kind) const { return kind >= 1 && kind <= 5 && checks_[kind]->isChecked(); }
 
 void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
-    (void)record;
     ShowWaitMessage("素材一覧表示");
     const int a = GetSx(tag);
     curSX = a;
@@ -476,12 +479,35 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
     }
     filter.zenken = btZenken_->isChecked();
     QCoreApplication::processEvents();
-    const std::vector<TSozaiRow> rows =
-        ::SozaiIchiran(trees_.model, a, Nodes(tag), position, filter, rootPath, kindLabels, WriteLog);
-    if (mode != 2) FillList(rows);
+    QTreeWidgetItem* node = NodeAt(tag, position);
+    const int image = node ? node->data(0, Qt::UserRole + 2).toInt() : -1;
+    if (mode == 2 && tag != 1 && tag != 6 && (image == 10 || image == 0)) {
+        // A user's image group: the pictures of the user's Images folder.
+        GazouHyouji(tag, record, node, std::string());
+    } else {
+        const std::vector<TSozaiRow> rows =
+            ::SozaiIchiran(trees_.model, a, Nodes(tag), position, filter, rootPath, kindLabels, WriteLog);
+        if (mode != 2) {
+            FillList(rows);
+        } else {
+            std::vector<std::string> files;
+            for (const TSozaiRow& row : rows) {
+                std::string file, message;
+                if (row.record >= 0 && GetHTMLFIleName(trees_.model, a, row.record, rootPath, file, message) &&
+                    pfs::IsFile(file))
+                    files.push_back(file);
+            }
+            imagePage_->ShowImageList(std::string(), files);
+        }
+    }
     btZenken_->setChecked(false);
     CloseWaitMessage();
     WriteLog(" End (SozaiIchiran)");
+}
+
+void TSiteShow::GazouHyouji(int tag, int record, QTreeWidgetItem* node, const std::string& file) {
+    book_->setCurrentIndex(2);
+    imagePage_->GazouHyouji(tag, record, node, file);
 }
 
 void TSiteShow::FillList(const std::vector<TSozaiRow>& rows) {
@@ -507,6 +533,7 @@ void TSiteShow::HyoujiSozai(int tag, int record) {
     if (tag < 0 || record < 0 || record >= trees_.model.Count(a)) return;
     curSX = a;
     curIX = record;
+    if (sozaiShown) sozaiShown(tag, record);
     const TArCommon& r = trees_.model.Rec(a, record);
     labelExt_->setText(ToQt(TypeLabel(r.AcType)));
     labelSozai_->setText(ToQt(r.AcName));

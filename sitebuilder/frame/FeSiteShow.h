@@ -32,6 +32,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TBrowserHost;
+class TImagePage;
 class TSiteTrees;
 
 // The site trees' drag format: tag and record of the source ("-1": the entry
@@ -57,9 +58,13 @@ public:
 
     QWidget* Head() const;
     QWidget* Notebook() const;
-    // The image view of the material editor's part plugs in here (nullptr:
-    // the image page stays empty).
-    std::function<void(const std::string& file)> showImage;
+    // The image page (notebook page 2).
+    TImagePage* ImagePage() const { return imagePage_; }
+    // An image member or a user's image group on the image page.
+    void GazouHyouji(int tag, int record, QTreeWidgetItem* node, const std::string& file);
+    // The material editor when it is open without waiting: every member
+    // shown is loaded into it.
+    std::function<void(int tag, int record)> sozaiShown;
 
     // ---- Showing ----
     void TrKinou2Change(int tag);
@@ -139,6 +144,7 @@ private:
     QTabWidget* head_ = nullptr;
     QStackedWidget* book_ = nullptr;
     QTabWidget* pageSozai_ = nullptr;
+    TImagePage* imagePage_ = nullptr;
     TBrowserHost* browser_ = nullptr;
     QPlainTextEdit* memoText_ = nullptr;
     QPlainTextEdit* memoData_ = nullptr;

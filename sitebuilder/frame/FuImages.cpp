@@ -5,6 +5,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/FileUtil.h"
+#include "sitebuilder/site/SiteShow.h"
 
 TImageGridLayout MakeImageGrid(int count, int columns, int cellSize, int labelHeight, bool stretch) {
     TImageGridLayout g;
@@ -47,12 +48,51 @@ bool IsGridPicture(const std::string& name) {
 std::vector<std::string> ImageFolderList(const std::string& folder) {
     std::vector<std::string> list;
     int count = 0;
-    FindFiles(true, false, pfs::Join(folder, "*.*"), "", {".jpg", ".png", ".gif", ".bmp"}, count, list);
+    std::vector<std::string> found;
+    FindFiles(true, true, pfs::Join(folder, "*.*"), "", {".jpg", ".png", ".gif", ".bmp"}, count, found);
+    const std::string head = pfs::DirName(pfs::Join(folder, "*.*")) + "/";
+    for (const std::string& f : found) {
+        if (f.empty() || f.back() == '/' || f.compare(0, head.size(), head) != 0) continue;  // sub-folders
+        list.push_back(f.substr(head.size()));
+    }
     std::sort(list.begin(), list.end());
     return list;
 }
 
 std::string GridFilePath(const std::string& folder, const std::string& name) {
-    if (name.find(':') != std::string::npos) return name;
+    if (!name.empty() && name[0] == '/') return name;
     return pfs::Join(folder, name);
+}
+
+void TPictureClip::Remember(TMode mode, const std::string& file, const std::string& user, std::string& status) {
+    mode_ = file.empty() ? kNone : mode;
+    file_ = file;
+    user_ = user;
+    status = mode == kCut ? "切り取り開始" : "コピー開始 ";
+}
+
+TPictureClip::TPaste TPictureClip::Paste(const std::string& targetUser, std::string& status, std::string& copied) {
+    const TMode mode = mode_;
+    mode_ = kNone;
+    if (mode == kNone) return TPaste::Nothing;
+    const std::string name = pfs::BaseName(file_);
+    if (targetUser == user_) {
+        if (log) log(" 同一ユーザー");
+        return TPaste::SameUser;
+    }
+    std::string dir, message, err;
+    status = "コピー失敗" + name;
+    if (!UserImageDir(sysRoot, targetUser, dir, message)) {
+        if (log) log(message);
+        return TPaste::Failed;
+    }
+    const std::string to = dir + "/" + name;
+    if (pfs::Exists(to) || !pfs::MakeDirs(dir, &err) || !pfs::CopyFile(file_, to, &err)) {
+        if (log) log(err.empty() ? " Exists:" + to : err);
+        return TPaste::Failed;
+    }
+    status = "コピー完了" + name;
+    copied = to;
+    if (mode == kCut && !pfs::RemoveFile(file_, &err) && log) log(err);
+    return TPaste::Copied;
 }

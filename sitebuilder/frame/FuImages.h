@@ -1,6 +1,7 @@
 #pragma once
 // The thumbnail grid of a folder of pictures, without widgets: which files
 // are listed and shown, and where each cell, picture and label stands.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,34 @@ TImageGridLayout MakeImageGrid(int count, int columns, int cellSize, int labelHe
 bool IsGridPicture(const std::string& name);
 
 // The pictures of a folder (".jpg", ".png", ".gif", ".bmp"), with those of
-// its sub-folders, as names relative to the folder, sorted.
+// its sub-folders, as names relative to the folder ("sub/b.jpg"), sorted.
 std::vector<std::string> ImageFolderList(const std::string& folder);
 
-// The file of one list line: a name with ":" as it is, else folder + "/" + name.
+// The file of one list line: an absolute name as it is, else folder + "/" + name.
 std::string GridFilePath(const std::string& folder, const std::string& name);
+
+// The picture menu's copy and paste on picture files: "コピー" and "切り取り"
+// remember the pressed picture and the user it belongs to; "貼付け" copies it
+// into the Images folder below the system root of another user, never
+// replacing a file, and for a cut then removes the source. Status texts go
+// to the frame's panel 3, log lines to `log`.
+class TPictureClip {
+public:
+    enum TMode { kNone, kCopy, kCut };
+    enum class TPaste { Copied, SameUser, Failed, Nothing };
+
+    std::string sysRoot;
+    std::function<void(const std::string&)> log;
+
+    // "コピー開始" / "切り取り開始" in `status`.
+    void Remember(TMode mode, const std::string& file, const std::string& user, std::string& status);
+    TMode Mode() const { return mode_; }
+    const std::string& File() const { return file_; }
+    // "コピー完了<name>" with the new file in `copied`, "コピー失敗<name>", or
+    // nothing for the same user (logged " 同一ユーザー"). The paste mode ends.
+    TPaste Paste(const std::string& targetUser, std::string& status, std::string& copied);
+
+private:
+    TMode mode_ = kNone;
+    std::string file_, user_;
+};

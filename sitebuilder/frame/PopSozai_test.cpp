@@ -47,9 +47,14 @@ TEST(SozaiEdit, RecordToFieldsToRecordKeepsEveryField) {
     EXPECT_EQ(47u, cut.size()) << "half a character left out";
     EXPECT_EQ("x" + longTitle.substr(0, 46), cut);
 
-    // An unreadable date keeps the loaded one.
+    // An unreadable date keeps the loaded one; an empty one is none, and no
+    // date shows as an empty text.
     e.fields.ymd = "someday";
     EXPECT_EQ(in.AcYMD, e.Record().AcYMD);
+    e.fields.ymd = "";
+    EXPECT_EQ(0, e.Record().AcYMD);
+    e.Load(e.Record());
+    EXPECT_EQ("", e.fields.ymd);
 }
 
 TEST(SozaiEdit, ChoosingATypeMovesTheKindBoxButNotTheStoredKind) {

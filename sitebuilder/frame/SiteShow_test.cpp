@@ -1,34 +1,49 @@
 // The frame's member views offscreen: an HTML member in the user's folder,
 // the source tab's save, search hits, the material list, a drop through the
-// trees' real drop handler and the Delete key on an entry member.
+// trees' real drop handler and the Delete key on an entry member; the image
+// page (a member's picture and the viewer on its full path, a user's image
+// group as a grid, the picture menu between users, confirmations scripted)
+// and the material editor, live from the debug menu and modal.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
-#include <QHeaderView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeImage.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/CheckerPort.h"
+#include "sitebuilder/frame/FeImages.h"
 #include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/FrameTestRoot.h"
+#include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -46,6 +61,13 @@ QTreeWidgetItem* Find(QTreeWidget* t, const std::string& text) {
     for (QTreeWidgetItemIterator it(t); *it; ++it)
         if (FromQt((*it)->text(0)) == text) return *it;
     return nullptr;
+}
+
+void Picture(const std::string& path, QColor colour) {
+    pfs::MakeDirs(pfs::DirName(path));
+    QImage i(64, 48, QImage::Format_RGB32);
+    i.fill(colour);
+    ASSERT_TRUE(i.save(QString::fromStdString(path)));
 }
 
 class SiteShowTest : public ::testing::Test {
@@ -227,3 +249,222 @@ TEST_F(SiteShowTest, DeleteKeyAsksBeforeDeletingTheSelectedEntry) {
 }
 
 }  // namespace
+
+// The image page and the material editor.
+class ImagePageTest : public SiteShowTest {
+protected:
+    std::string site = root + "/site";
+    TImagePage& Page() { return *Show().ImagePage(); }
+    // A link site: its root, a page with a title, a picture below "img" and
+    // a picture that is no picture.
+    void LinkSite() {
+        TSiteModel& m = Trees().model;
+        m.AddAt(0, Rec(1, 0, site), kLastChild, -1);
+        m.AddAt(0, Rec(0, 1, "index.htm"), kLastChild, 0);
+        TArCommon pic = Rec(0, 2, "a.png");
+        StrToFixedBuf("img", pic.AcPath);
+        StrToFixedBuf("絵", pic.AcTitle);
+        m.AddAt(0, pic, kLastChild, 0);
+        TArCommon bad = Rec(0, 2, "bad.png");
+        StrToFixedBuf("img", bad.AcPath);
+        StrToFixedBuf("壊れた絵", bad.AcTitle);
+        m.AddAt(0, bad, kLastChild, 0);
+        Picture(site + "/img/a.png", Qt::red);
+        kel::WriteBytes(site + "/img/bad.png", "no picture");
+        kel::WriteBytes(site + "/index.htm", "<html><head><title>最初の題</title></head></html>");
+        Trees().MakeLinkTree(0);
+    }
+    // Image group nodes (image 10) named by their users in the material tree.
+    void Groups(const std::vector<std::string>& users) {
+        QTreeWidget* t = Trees().Tree(2);
+        t->clear();
+        for (const std::string& u : users) {
+            auto* n = new QTreeWidgetItem(t);
+            n->setText(0, ToQt(u));
+            n->setData(0, Qt::UserRole, 0);
+            n->setData(0, Qt::UserRole + 2, 10);
+        }
+    }
+    void WaitFilled() {
+        TImageGrid* g = Page().Grid();
+        if (g->Filling()) ASSERT_TRUE(QSignalSpy(g, &TImageGrid::filled).wait(10000));
+    }
+    int CellOf(const std::string& name) {
+        TImageGrid* g = Page().Grid();
+        for (int i = 0; i < g->CellCount(); ++i)
+            if (pfs::BaseName(g->CellFile(i)) == name) return i;
+        return -1;
+    }
+    // The picture menu opened on a thumbnail, then one of its items.
+    void Menu(const std::string& picture, const char* item) {
+        const int cell = CellOf(picture);
+        ASSERT_GE(cell, 0) << picture;
+        QLabel* p = Page().Grid()->CellPicture(cell);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(3, 3), p->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(p, &e);
+        QAction* a = Page().PopImage()->findChild<QAction*>(item);
+        ASSERT_TRUE(a && a->isEnabled()) << item;
+        a->trigger();
+        Page().PopImage()->hide();
+    }
+};
+
+TEST_F(ImagePageTest, AnImageMemberShowsItsPictureAndTheViewerOpensOnItsFullPath) {
+    LinkSite();
+    Select(0, "絵");
+    EXPECT_EQ(2, menu->findChild<QStackedWidget*>("NoteSozai")->currentIndex());
+    EXPECT_EQ(site + "/img/a.png", menu->PanelText(2));
+    EXPECT_EQ(site + "/img/a.png", Page().Shown());
+    EXPECT_FALSE(Page().Image1()->pixmap().isNull());
+    EXPECT_TRUE(Page().Grid()->isHidden());
+
+    QTest::mouseClick(Page().Image1(), Qt::LeftButton);
+    TFormImage* viewer = EnsureFormImage();
+    EXPECT_EQ(site + "/img/a.png", viewer->File().Shown());
+    EXPECT_EQ("a.png", FromQt(viewer->EditFname()->text()));
+
+    Select(0, "壊れた絵");
+    EXPECT_EQ("ERROR : " + site + "/img/bad.png", menu->PanelText(3));
+}
+
+TEST_F(ImagePageTest, PictureMenuCopiesCutsPastesAndDeletesBetweenUsers) {
+    const std::string guest = root + "/User/Guest/Images", other = root + "/User/Other/Images";
+    Picture(guest + "/a.png", Qt::red);
+    Picture(guest + "/b.png", Qt::green);
+    Picture(guest + "/c.png", Qt::blue);
+    Picture(other + "/c.png", Qt::yellow);
+    Groups({"Guest", "Other"});
+
+    // An image group shows its user's Images folder as thumbnails.
+    Select(2, "Guest");
+    WaitFilled();
+    EXPECT_EQ(guest, Page().Grid()->Folder());
+    EXPECT_EQ(3, Page().Grid()->CellCount());
+    EXPECT_EQ("Guest", Page().curUser);
+    // A thumbnail opens the viewer on its picture's full path.
+    QTest::mouseClick(Page().Grid()->CellPicture(CellOf("b.png")), Qt::LeftButton);
+    EXPECT_EQ(guest + "/b.png", EnsureFormImage()->File().Shown());
+
+    // Pasting on the same user only logs.
+    Menu("a.png", "MenuImageCopy");
+    EXPECT_EQ("コピー開始 ", menu->PanelText(3));
+    Menu("a.png", "MenuImagePaste");
+    EXPECT_EQ("コピー開始 ", menu->PanelText(3));
+
+    // To another user: copied into its Images folder, shown there.
+    Menu("a.png", "MenuImageCopy");
+    Select(2, "Other");
+    WaitFilled();
+    Menu("c.png", "MenuImagePaste");
+    EXPECT_EQ("コピー完了a.png", menu->PanelText(3));
+    WaitFilled();
+    EXPECT_EQ(2, Page().Grid()->CellCount());
+    EXPECT_TRUE(pfs::IsFile(other + "/a.png"));
+    EXPECT_TRUE(pfs::IsFile(guest + "/a.png"));
+
+    // An existing file is never replaced.
+    Select(2, "Guest");
+    WaitFilled();
+    Menu("c.png", "MenuImageCut");
+    EXPECT_EQ("切り取り開始", menu->PanelText(3));
+    Select(2, "Other");
+    WaitFilled();
+    Menu("c.png", "MenuImagePaste");
+    EXPECT_EQ("コピー失敗c.png", menu->PanelText(3));
+    EXPECT_TRUE(pfs::IsFile(guest + "/c.png"));
+    QImage kept(QString::fromStdString(other + "/c.png"));
+    EXPECT_EQ(QColor(Qt::yellow).rgb(), kept.pixel(0, 0));
+
+    // A cut removes the source after the copy.
+    Select(2, "Guest");
+    WaitFilled();
+    Menu("b.png", "MenuImageCut");
+    Select(2, "Other");
+    WaitFilled();
+    Menu("a.png", "MenuImagePaste");
+    EXPECT_EQ("コピー完了b.png", menu->PanelText(3));
+    EXPECT_TRUE(pfs::IsFile(other + "/b.png"));
+    EXPECT_FALSE(pfs::Exists(guest + "/b.png"));
+    WaitFilled();
+
+    // Delete asks first.
+    dialogs.AnswerNext(idNo);
+    Menu("b.png", "MenuImageDelete");
+    EXPECT_TRUE(pfs::IsFile(other + "/b.png"));
+    dialogs.AnswerNext(idYes);
+    Menu("b.png", "MenuImageDelete");
+    EXPECT_EQ("削除完了b.png", menu->PanelText(3));
+    EXPECT_FALSE(pfs::Exists(other + "/b.png"));
+    WaitFilled();
+    EXPECT_EQ(-1, CellOf("b.png"));
+    EXPECT_EQ(2u, dialogs.Shown().size());
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(ImagePageTest, EditorFollowsTheMemberShownAndEditsModally) {
+    LinkSite();
+    QAction* live = menu->findChild<QAction*>("MenuSozai");
+    ASSERT_TRUE(live);
+    Select(0, "□index.htm");
+    live->trigger();
+    TFormSozai* f = FormSozai();
+    ASSERT_TRUE(f && f->Live());
+    auto edit = [f](const char* name) { return FromQt(f->findChild<QLineEdit*>(name)->text()); };
+    EXPECT_EQ("index.htm", edit("EditName"));
+
+    // The live editor follows every member shown.
+    Select(0, "絵");
+    EXPECT_EQ("a.png", edit("EditName"));
+    EXPECT_EQ("img", edit("EditPath"));
+
+    // "最新情報(&F)" reads the page's title again.
+    Select(0, "□index.htm");
+    kel::WriteBytes(site + "/index.htm", "<html><head><title>新しい題</title></head></html>");
+    f->findChild<QPushButton*>("Button3")->click();
+    EXPECT_EQ("新しい題", edit("EditTitle"));
+    f->findChild<QPushButton*>("Button2")->click();
+    EXPECT_FALSE(f->isVisible());
+
+    // "PATH": a file below the base folder gives its folder as stored and its
+    // name; a file outside the base folder and the system root is refused.
+    f->SozaiToEdit(0, 2);
+    dialogs.PathNext(site + "/img/sub/c.png");
+    f->findChild<QPushButton*>("Button4")->click();
+    EXPECT_EQ("img/sub", edit("EditPath"));
+    EXPECT_EQ("c.png", edit("EditName"));
+    EXPECT_EQ(site + "/img", dialogs.LastDir());
+    dialogs.PathNext("/elsewhere/d.png");
+    f->findChild<QPushButton*>("Button4")->click();
+    EXPECT_EQ("img/sub", edit("EditPath"));
+    EXPECT_FALSE(f->findChild<QStatusBar*>("StatusBar1")->currentMessage().isEmpty());
+
+    // Modal: a chosen type moves the kind box, the stored kind stays the
+    // record's own; "完了(&C)" gives the fields back.
+    TArCommon out = ZeroRecord();
+    QTimer::singleShot(0, [f] {
+        auto* type = f->findChild<QComboBox*>("ComboType");
+        type->setCurrentIndex(8);
+        emit type->activated(8);
+        f->findChild<QLineEdit*>("EditTitle")->setText(ToQt("新\t題"));
+        f->findChild<QPushButton*>("Button1")->click();
+    });
+    ASSERT_TRUE(f->EditModal(0, 2, out));
+    EXPECT_EQ(8, f->findChild<QComboBox*>("ComboExtent")->currentIndex());
+    EXPECT_EQ(8, out.AcType);
+    EXPECT_EQ(2, out.AcExtent);
+    EXPECT_EQ("新 題", FixedText(out.AcTitle));
+    EXPECT_EQ("a.png", FixedText(out.AcName));
+    QTimer::singleShot(0, [f] { f->findChild<QPushButton*>("Button2")->click(); });
+    EXPECT_FALSE(f->EditModal(0, 2, out));
+    EXPECT_FALSE(f->EditModal(0, 99, out)) << "no such record";
+    EXPECT_EQ("ERROR", FromQt(f->findChild<QStatusBar*>("StatusBar1")->currentMessage()));
+
+    // The position is kept in Common.ini.
+    f->move(77, 66);
+    QTimer::singleShot(0, [f] { f->findChild<QPushButton*>("Button2")->click(); });
+    f->EditModal(0, 2, out);
+    reg::TRegIniFile r(reg::RegKey::Common);
+    EXPECT_EQ(f->x(), r.ReadInteger("Window", "fmSozai.Left", -1));
+    EXPECT_EQ(f->y(), r.ReadInteger("Window", "fmSozai.Top", -1));
+}
+

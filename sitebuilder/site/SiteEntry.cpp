@@ -201,3 +201,14 @@ int TEntryList::GetChildCount(int parent) const {
         if (r.parent == parent) ++n;
     return n;
 }
+
+std::string GetNodeUser(int image, const std::string& text, int parentData, const TEntryList& list) {
+    switch (image) {
+        case 4: case 6: case 8: case 10: case 18: return text;
+        case 0: case 2: case 15: case 16: case 17:
+            if (parentData >= 0 && parentData < static_cast<int>(list.rec.size()))
+                return list.rec[static_cast<std::size_t>(parentData)].user;
+            return std::string();
+        default: return std::string();
+    }
+}

@@ -75,3 +75,9 @@ public:
     // GetChildCount: the records whose parent is `parent`.
     int GetChildCount(int parent) const;
 };
+
+// GetNodeUser: the user of a tree node. A node with image 4, 6, 8, 10 or 18
+// names its user in its text; a node with image 0, 2, 15, 16 or 17 takes the
+// user of the entry-list record its parent node's data points at; any other
+// node (or a data outside the list) has none.
+std::string GetNodeUser(int image, const std::string& text, int parentData, const TEntryList& list);

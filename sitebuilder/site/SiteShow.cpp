@@ -4,6 +4,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/DateTime.h"
+#include "shared/core/SysRoot.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/NumConv.h"
 #include "sitebuilder/site/SiteServices.h"
@@ -56,6 +57,34 @@ bool HyoujiHTMLFile(const TSiteModel& m, int a, int r, const std::string& rootPa
         return true;
     }
     return GetHTMLFIleName(m, a, r, rootPath, file, message);
+}
+
+bool UserImageDir(const std::string& sysRoot, const std::string& user, std::string& dir, std::string& message) {
+    std::string err;
+    if (sysRoot.empty() || !pfs::IsBareName(user, &err)) {
+        message = "imageDir Blank:" + user;
+        return false;
+    }
+    dir = UserFolder(sysRoot + "/User", user) + "/Images";
+    return true;
+}
+
+bool GazouFile(const TSiteModel& m, int tag, int r, const std::string& rootPath, const std::string& user,
+               const std::string& nodeText, const std::string& file, std::string& out, std::string& message) {
+    if (tag == 0 || tag == 5) return GetHTMLFIleName(m, GetSx(tag), r, rootPath, out, message);
+    if (!file.empty()) {
+        out = file;
+    } else {
+        std::string dir, err;
+        if (!UserImageDir(m.sysRoot, user, dir, message)) return false;
+        if (!pfs::IsBareName(nodeText, &err)) {
+            message = "Not Exists:" + nodeText;
+            return false;
+        }
+        out = dir + "/" + nodeText;
+    }
+    NormalizePath(out);
+    return true;
 }
 
 void GetHTMLInfo(TSiteModel& m, int a, int r, const std::string& rootPath) {

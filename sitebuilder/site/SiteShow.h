@@ -22,6 +22,17 @@ bool GetHTMLFIleName(const TSiteModel& m, int a, int r, const std::string& rootP
 bool HyoujiHTMLFile(const TSiteModel& m, int a, int r, const std::string& rootPath, std::string& file,
                     std::string& message);
 
+// The Images folder of a user: <system root>/User/<user's folder>/Images.
+// False with a message for a user that is no bare name.
+bool UserImageDir(const std::string& sysRoot, const std::string& user, std::string& dir, std::string& message);
+
+// The picture an image member shows (GazouHyouji): in the link trees (tags 0
+// and 5) the file of record `r` through the path resolver; in the others
+// `file` when given, else the node's text in the user's Images folder (user
+// and text bare names). Normalised; false with a message when refused.
+bool GazouFile(const TSiteModel& m, int tag, int r, const std::string& rootPath, const std::string& user,
+               const std::string& nodeText, const std::string& file, std::string& out, std::string& message);
+
 // GetHTMLInfo: the page title (cut to 48 bytes) and, when the file exists,
 // its date go into the record, which is marked as informed.
 void GetHTMLInfo(TSiteModel& m, int a, int r, const std::string& rootPath);

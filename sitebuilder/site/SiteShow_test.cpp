@@ -99,6 +99,41 @@ TEST(SiteShow, HTMLFileNameOverThePathForms) {
     EXPECT_EQ("Not Exists:..", message);
 }
 
+TEST(SiteShow, PictureOfAnImageMemberAndTheUserOfANode) {
+    TRoot r;
+    r.Build();
+    r.m.AddAt(5, Rec(1, 0, r.base), kLastChild, -1);
+    const int linked = r.m.AddAt(5, Rec(0, 2, "a.gif", "img"), kLastChild, 0);
+    struct Case {
+        int tag, record;
+        std::string user, nodeText, file, want;  // want "": refused
+    } cases[] = {
+        {0, r.a, "Guest", "ignored", "/else/x.gif", r.base + "/img/a.gif"},  // link trees: the record's file
+        {5, linked, "", "", "", r.base + "/img/a.gif"},
+        {2, r.a, "Guest", "a.gif", "/given//x.gif", "/given/x.gif"},  // other trees: the file given
+        {2, r.a, "Sys", "pic.png", "", r.root + "/User/Sys/Images/pic.png"},  // else the node in the user's Images
+        {7, r.a, "Guest", "../x.png", "", ""},
+        {7, r.a, "..", "x.png", "", ""},
+        {7, r.a, "", "x.png", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string out, message;
+        const bool ok = GazouFile(r.m, c.tag, c.record, "", c.user, c.nodeText, c.file, out, message);
+        EXPECT_EQ(!c.want.empty(), ok) << c.tag << " " << c.nodeText << " " << message;
+        if (ok) EXPECT_EQ(c.want, out) << c.tag << " " << c.nodeText;
+    }
+
+    TEntryList list;
+    list.CreateNewEntry("Other", "Order", 0);
+    struct UserCase {
+        int image;
+        int parentData;
+        std::string want;
+    } users[] = {{4, 0, "Node"}, {10, 7, "Node"}, {18, -1, "Node"}, {2, 0, "Other"},
+                 {17, 0, "Other"}, {2, 5, ""}, {0, -1, ""}, {12, 0, ""}, {3, 0, ""}};
+    for (const UserCase& u : users) EXPECT_EQ(u.want, GetNodeUser(u.image, "Node", u.parentData, list)) << u.image;
+}
+
 TEST(SiteShow, MaterialListChildrenAllKindsAndSizes) {
     TRoot r;
     r.Build();

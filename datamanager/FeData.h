@@ -114,7 +114,9 @@ private:
     void DbToControls();
     void ShowFieldList();
     void ShowFieldDisplay();
-    void DbMenu(QAction* action, std::function<bool(std::string&)> op, int panel);
+    QAction* DbMenu(QAction* action, const char* name, std::function<bool(std::string&)> op, int panel);
+    void DbMenuEnabling();
+    void GridFollowsTable();
 
     std::unique_ptr<tolvane::TDbModel> db_;
     QTabWidget* pageDB_ = nullptr;
@@ -141,6 +143,10 @@ private:
     TDBGrid* grid_ = nullptr;
     TDBGridModel* gridModel_ = nullptr;
     QAction* sqlShow_ = nullptr;
+    QAction* menuTableEmpty_ = nullptr;
+    QAction* menuTableDrop_ = nullptr;
+    QAction* menuFieldAdd_ = nullptr;
+    QAction* menuFieldDrop_ = nullptr;
     QCheckBox* ckGazou_ = nullptr;
 
     std::string programDir_;

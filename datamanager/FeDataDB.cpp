@@ -256,6 +256,7 @@ QWidget* TFormData::BuildDBPage() {
         std::string m;
         db_->GoExecSQL(m);
         SetPanel(0, m);
+        GridFollowsTable();
     });
     l->addItem(sr);
     return page;
@@ -287,6 +288,8 @@ void TFormData::DbToControls() {
     btConnect_->setChecked(db_->Connected());
     btKaijo_->setChecked(!db_->Connected());
     ckGazou_->setChecked(db_->picture);
+    DbMenuEnabling();
+    GridFollowsTable();
     if (!db_->memo.empty()) {
         std::string text;
         for (const std::string& line : db_->memo) text += line + "\n";
@@ -314,9 +317,11 @@ void TFormData::ShowFieldDisplay() {
         item->setCheckState(d.checked[i] ? Qt::Checked : Qt::Unchecked);
     }
     btHannei_->setEnabled(d.shown);
+    DbMenuEnabling();
 }
 
-void TFormData::DbMenu(QAction* action, std::function<bool(std::string&)> op, int panel) {
+QAction* TFormData::DbMenu(QAction* action, const char* name, std::function<bool(std::string&)> op, int panel) {
+    action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, op, panel] {
         DbFromControls();
         // The check marks of the field display are the owner's.
@@ -328,6 +333,24 @@ void TFormData::DbMenu(QAction* action, std::function<bool(std::string&)> op, in
         DbToControls();
         ShowFieldList();
     });
+    return action;
+}
+
+// The grid shows the table component while it is open: a command that
+// closed, emptied, dropped or reopened it leaves no rows of the old state.
+void TFormData::GridFollowsTable() {
+    fb::Table& t = db_->DM().TblDB;
+    gridModel_->SetTable(t.Active() ? &t : nullptr);
+    grid_->ApplyColumns();
+}
+
+// The table commands work on the connected database; dropping fields also
+// needs the field display whose check marks name them.
+void TFormData::DbMenuEnabling() {
+    const bool connected = db_->Connected();
+    for (QAction* a : {menuTableEmpty_, menuTableDrop_, menuFieldAdd_})
+        if (a) a->setEnabled(connected);
+    if (menuFieldDrop_) menuFieldDrop_->setEnabled(connected && db_->display.shown);
 }
 
 void TFormData::BtConnectClick(int tag) {
@@ -370,10 +393,9 @@ void TFormData::BtTableClick() {
 void TFormData::BtOpenClick() {
     DbFromControls();
     std::string m;
-    const bool ok = db_->OpenTable(m);
+    db_->OpenTable(m);
     SetPanel(0, m);
-    gridModel_->SetTable(ok ? &db_->DM().TblDB : nullptr);
-    grid_->ApplyColumns();
+    GridFollowsTable();
 }
 
 void TFormData::BtCloseClick() {
@@ -381,6 +403,7 @@ void TFormData::BtCloseClick() {
     gridModel_->SetTable(nullptr);
     db_->CloseTable(m);
     SetPanel(0, m);
+    GridFollowsTable();
 }
 
 void TFormData::BtHyoujiClick() {
@@ -389,6 +412,7 @@ void TFormData::BtHyoujiClick() {
     db_->HyoujiField(m);
     SetPanel(1, m);
     ShowFieldDisplay();
+    GridFollowsTable();
     pageDB_->setCurrentIndex(2);
 }
 

@@ -746,6 +746,8 @@ void TFormData::FormClose() {
     Settings.EditPassword = db_->db.password;
     Settings.ComboTable = db_->table;
     Settings.EditJouken = db_->jouken;
+    Settings.SpStSize = std::to_string(db_->defaultSize);
+    Settings.SpStDisp = std::to_string(db_->defaultDisp);
     Settings.EditSQL = FromQt(editSQL_->text());
     std::vector<std::string> messages;
     reg::TRegIniFile r(reg::RegKey::Kelvodra);

@@ -27,6 +27,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
 class QTreeWidget;
 class QPlainTextEdit;
 class QSpinBox;
@@ -111,6 +112,7 @@ private:
     bool NameOk(const std::string& name, const char* what);
     QWidget* BuildDBPage();
     void DbFromControls();
+    void DisplayFromControls();
     void DbToControls();
     void ShowFieldList();
     void ShowFieldDisplay();
@@ -134,7 +136,9 @@ private:
     QCheckBox* ckHissu_ = nullptr;
     QSpinBox* spSize_ = nullptr;
     QCheckBox* ckKanji_ = nullptr;
-    QListWidget* ckListMain_ = nullptr;
+    QTableWidget* ckListMain_ = nullptr;
+    QSpinBox* spStSize_ = nullptr;
+    QSpinBox* spStDisp_ = nullptr;
     QLineEdit* editHyouji_ = nullptr;
     QLineEdit* editJouken_ = nullptr;
     QPushButton* btHannei_ = nullptr;

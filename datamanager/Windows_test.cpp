@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -127,8 +128,22 @@ TEST_F(Tolvane, DatabasePageMakesAndShowsATableFromTheImportPage) {
     EXPECT_EQ(grid->model()->columnCount(), 5);
     EXPECT_EQ(FromQt(grid->model()->headerData(0, Qt::Horizontal).toString()), "FLD_KEY");
     QTest::mouseClick(Find<QPushButton>(f, "BtHyouji"), Qt::LeftButton);
+    // The display shows the parallel lists; the owner edits a display
+    // length and a label name, and unticks a field.
+    auto* disp = Find<QTableWidget>(f, "CkListMain");
+    ASSERT_EQ(disp->rowCount(), 5);
+    const auto cell = [&](int row, int column) { return FromQt(disp->item(row, column)->text()); };
+    EXPECT_EQ(cell(1, 0) + "|" + cell(1, 1) + "|" + cell(1, 2) + "|" + cell(1, 3) + "|" + cell(1, 4) + "|" +
+                  cell(1, 5) + "|" + cell(1, 6),
+              "FLD_002|文字列|30|30|郵便番号|可変長文字列|○");
+    disp->item(1, 3)->setText("8");
+    disp->item(1, 4)->setText(ToQt("〒"));
+    disp->item(4, 0)->setCheckState(Qt::Unchecked);
     QTest::mouseClick(Find<QPushButton>(f, "BtHannei"), Qt::LeftButton);
-    EXPECT_TRUE(pfs::Exists(root + "/User/Guest/DB/Yuubin_disp.mst")) << f->PanelText(0) << f->PanelText(1);
+    std::string layout;
+    ASSERT_TRUE(pfs::ReadFile(root + "/User/Guest/DB/Yuubin_disp.mst", layout)) << f->PanelText(0) << f->PanelText(1);
+    EXPECT_NE(layout.find("\r\n1\ton\tFLD_002\t可変長文字列\t30\t8\t〒\t1\t○\r\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("\r\n4\t\tFLD_005\t"), std::string::npos) << layout;
     const std::vector<std::string> want = {"Tolvane:Database!OK",  "Tolvane:TableLayout!OK",
                                            "Tolvane:CreateTable!OK", "Tolvane:TableOpen!OK",
                                            "Tolvane:TableField!OK", "Tolvane:END!OK"};
@@ -212,10 +227,10 @@ TEST_F(Tolvane, DatabaseMenuCommandsAndWhenTheyAreEnabled) {
     QTest::mouseClick(Find<QPushButton>(f, "BtHyouji"), Qt::LeftButton);
     EXPECT_TRUE(Find<QPushButton>(f, "BtHannei")->isEnabled());
     EXPECT_EQ(enabled(), "111111");
-    auto* checks = Find<QListWidget>(f, "CkListMain");
-    ASSERT_EQ(checks->count(), 3);
-    checks->item(0)->setCheckState(Qt::Unchecked);
-    checks->item(1)->setCheckState(Qt::Unchecked);
+    auto* checks = Find<QTableWidget>(f, "CkListMain");
+    ASSERT_EQ(checks->rowCount(), 3);
+    checks->item(0, 0)->setCheckState(Qt::Unchecked);
+    checks->item(1, 0)->setCheckState(Qt::Unchecked);
     Find<QTabWidget>(f, "PageDB")->setCurrentIndex(0);
     menu("MenuFieldDrop")->trigger();
     EXPECT_EQ(f->PanelText(1), "フィールド削除完了 :1 件");

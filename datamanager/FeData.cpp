@@ -163,16 +163,25 @@ void TFormData::BuildMenus() {
     QAction* guide = view->addAction(ToQt("ガイド・ウィザード(&G)"));
     guide->setObjectName("MenuGuide");
     connect(guide, &QAction::triggered, this, [] { ExecProgram("Pellin", std::vector<std::string>()); });
-    // The database commands come with the database page's work.
+    // The database page's commands.
     QMenu* db = menuBar()->addMenu(ToQt("データベース(&B)"));
     QMenu* layout = db->addMenu(ToQt("レイアウト定義(&L)"));
-    DbMenu(layout->addAction(ToQt("保存(&S)")), [this](std::string& m) { return db_->SaveFieldDef(m); }, 0);
-    DbMenu(layout->addAction(ToQt("読込(&R)")), [this](std::string& m) { return db_->LoadFieldDef(m); }, 0);
-    DbMenu(db->addAction(ToQt("テーブル消去(&E)")), [this](std::string& m) { return db_->EmptyTable(m); }, 0);
-    DbMenu(db->addAction(ToQt("テーブル削除(&D)")), [this](std::string& m) { return db_->DropTable(m); }, 0);
+    DbMenu(layout->addAction(ToQt("保存(&S)")), "MenuLayoutSave",
+           [this](std::string& m) { return db_->SaveFieldDef(m); }, 0);
+    DbMenu(layout->addAction(ToQt("読込(&R)")), "MenuLayoutLoad",
+           [this](std::string& m) { return db_->LoadFieldDef(m); }, 0);
+    menuTableEmpty_ = DbMenu(db->addAction(ToQt("テーブル消去(&E)")), "MenuTableEmpty",
+                             [this](std::string& m) { return db_->EmptyTable(m); }, 0);
+    menuTableDrop_ = DbMenu(db->addAction(ToQt("テーブル削除(&D)")), "MenuTableDrop",
+                            [this](std::string& m) { return db_->DropTable(m); }, 0);
     QMenu* field = menuBar()->addMenu(ToQt("フィールド定義(&F)"));
-    DbMenu(field->addAction(ToQt("追加(&I)")), [this](std::string& m) { return db_->AddTBLField(m); }, 1);
-    DbMenu(field->addAction(ToQt("削除(&D)")), [this](std::string& m) { return db_->DropTBLField(m); }, 1);
+    menuFieldAdd_ = DbMenu(field->addAction(ToQt("追加(&I)")), "MenuFieldAdd",
+                           [this](std::string& m) { return db_->AddTBLField(m); }, 1);
+    menuFieldDrop_ = DbMenu(field->addAction(ToQt("削除(&D)")), "MenuFieldDrop", [this](std::string& m) {
+        pageCon_->setCurrentIndex(tolvane::kTabDB);
+        pageDB_->setCurrentIndex(2);
+        return db_->DropTBLField(m);
+    }, 1);
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
     QAction* topics = help->addAction(ToQt("トピックの検索(&H)"));
     topics->setObjectName("MenuHelp");
@@ -737,6 +746,8 @@ void TFormData::FormClose() {
     Settings.EditPassword = db_->db.password;
     Settings.ComboTable = db_->table;
     Settings.EditJouken = db_->jouken;
+    Settings.SpStSize = std::to_string(db_->defaultSize);
+    Settings.SpStDisp = std::to_string(db_->defaultDisp);
     Settings.EditSQL = FromQt(editSQL_->text());
     std::vector<std::string> messages;
     reg::TRegIniFile r(reg::RegKey::Kelvodra);

@@ -27,6 +27,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
 class QTreeWidget;
 class QPlainTextEdit;
 class QSpinBox;
@@ -111,10 +112,13 @@ private:
     bool NameOk(const std::string& name, const char* what);
     QWidget* BuildDBPage();
     void DbFromControls();
+    void DisplayFromControls();
     void DbToControls();
     void ShowFieldList();
     void ShowFieldDisplay();
-    void DbMenu(QAction* action, std::function<bool(std::string&)> op, int panel);
+    QAction* DbMenu(QAction* action, const char* name, std::function<bool(std::string&)> op, int panel);
+    void DbMenuEnabling();
+    void GridFollowsTable();
 
     std::unique_ptr<tolvane::TDbModel> db_;
     QTabWidget* pageDB_ = nullptr;
@@ -132,7 +136,9 @@ private:
     QCheckBox* ckHissu_ = nullptr;
     QSpinBox* spSize_ = nullptr;
     QCheckBox* ckKanji_ = nullptr;
-    QListWidget* ckListMain_ = nullptr;
+    QTableWidget* ckListMain_ = nullptr;
+    QSpinBox* spStSize_ = nullptr;
+    QSpinBox* spStDisp_ = nullptr;
     QLineEdit* editHyouji_ = nullptr;
     QLineEdit* editJouken_ = nullptr;
     QPushButton* btHannei_ = nullptr;
@@ -141,6 +147,10 @@ private:
     TDBGrid* grid_ = nullptr;
     TDBGridModel* gridModel_ = nullptr;
     QAction* sqlShow_ = nullptr;
+    QAction* menuTableEmpty_ = nullptr;
+    QAction* menuTableDrop_ = nullptr;
+    QAction* menuFieldAdd_ = nullptr;
+    QAction* menuFieldDrop_ = nullptr;
     QCheckBox* ckGazou_ = nullptr;
 
     std::string programDir_;

@@ -5,6 +5,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -31,6 +35,13 @@
 namespace {
 
 const char* const kColumns[] = {"連番", "ﾌｨｰﾙﾄﾞ名称", "タイプ", "サイズ", "入力必須", "ﾌﾟﾗｲﾏﾘｰｷｰ", "漢字", "ix", "サンプル"};
+
+// The field display's parallel lists side by side; the display lengths and
+// names (columns 3 and 4) are the owner's to edit.
+const char* const kDisplayColumns[] = {"ﾌｨｰﾙﾄﾞ名（表示対象）", "属性", "バイト数", "表示長", "ラベル名称", "タイプ",
+                                       "漢字", "データ"};
+constexpr int kDisplayColumnCount = 8;
+constexpr int kColLength = 3, kColDispName = 4;
 
 QWidget* Page(QTabWidget* tabs, const char* name, const char* caption, QLayout*& layout) {
     auto* w = new QWidget(tabs);
@@ -70,25 +81,36 @@ QWidget* TFormData::BuildDBPage() {
 
     // 基本設定
     QWidget* basic = Page(pageDB_, "TabBasic", "基本設定", l);
-    auto* form = new QHBoxLayout;
-    editServerName_ = AddEdit(basic, form, "EditServerName");
-    editDatabase_ = AddEdit(basic, form, "EditDatabase");
-    connect(AddButton(basic, form, "Button19", "ＤＢグループ名"), &QPushButton::clicked, this, [this] {
+    auto* info = new QGroupBox(ToQt("データベース情報"), basic);
+    auto* grid = new QGridLayout(info);
+    const auto labelled = [info, grid](int row, const char* caption, QWidget* w) {
+        grid->addWidget(new QLabel(ToQt(caption), info), row, 0);
+        grid->addWidget(w, row, 1);
+    };
+    editServerName_ = AddEdit(info, nullptr, "EditServerName");
+    editDatabase_ = AddEdit(info, nullptr, "EditDatabase");
+    QPushButton* chooseDB = AddButton(info, nullptr, "Button19", "ＤＢグループ名");
+    editServerName_->setPlaceholderText(ToQt("ローカルのデータベースは空欄"));
+    labelled(0, "サーバー名", editServerName_);
+    labelled(1, "データベース", editDatabase_);
+    grid->addWidget(chooseDB, 1, 2);
+    connect(chooseDB, &QPushButton::clicked, this, [this] {
         std::string path;
         const std::string cur = FromQt(editDatabase_->text());
         if (Dialogs().OpenFileName("ＤＢグループ名", pfs::DirName(cur), "DB (*.gdb)", path))
             editDatabase_->setText(ToQt(path));
     });
-    l->addItem(form);
-    auto* form2 = new QHBoxLayout;
-    editDBUser_ = AddEdit(basic, form2, "EditDBUser");
-    editPassword_ = AddEdit(basic, form2, "EditPassword");
+    editDBUser_ = AddEdit(info, nullptr, "EditDBUser");
+    editPassword_ = AddEdit(info, nullptr, "EditPassword");
     editPassword_->setEchoMode(QLineEdit::Password);
+    labelled(2, "ＤＢユーザー名", editDBUser_);
+    labelled(3, "ＤＢパスワード", editPassword_);
+    auto* form2 = new QHBoxLayout;
     auto* group = new QButtonGroup(basic);
-    btConnect_ = new QToolButton(basic);
+    btConnect_ = new QToolButton(info);
     btConnect_->setObjectName("BtConnect");
     btConnect_->setText(ToQt("接続"));
-    btKaijo_ = new QToolButton(basic);
+    btKaijo_ = new QToolButton(info);
     btKaijo_->setObjectName("BtKaijo");
     btKaijo_->setText(ToQt("解除"));
     for (QToolButton* b : {btConnect_, btKaijo_}) {
@@ -99,7 +121,10 @@ QWidget* TFormData::BuildDBPage() {
     group->addButton(btKaijo_, 1);
     btKaijo_->setChecked(true);
     connect(group, &QButtonGroup::idClicked, this, [this](int tag) { BtConnectClick(tag); });
-    l->addItem(form2);
+    form2->addStretch();
+    grid->addLayout(form2, 4, 1);
+    grid->setColumnStretch(1, 1);
+    l->addWidget(info);
     static_cast<QVBoxLayout*>(l)->addStretch();
 
     // テーブル新規作成
@@ -112,6 +137,7 @@ QWidget* TFormData::BuildDBPage() {
     lView_->setHeaderLabels(heads);
     l->addWidget(lView_);
     auto* ed = new QHBoxLayout;
+    ed->addWidget(new QLabel(ToQt("ﾌｨｰﾙﾄﾞ名称"), create));
     editFieldName_ = AddEdit(create, ed, "EditFieldName");
     comboType_ = new QComboBox(create);
     comboType_->setObjectName("ComboType");
@@ -126,20 +152,29 @@ QWidget* TFormData::BuildDBPage() {
     ckKanji_ = AddCheck(create, ed, "CkKanji", "漢字を使用する");
     ckGazou_ = AddCheck(create, ed, "CkTorikomiGazou", "画像有り");
     ckGazou_->setEnabled(false);
-    connect(comboType_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int ix) {
+    const auto typeChosen = [this](int ix) {
         const bool sized = tolvane::DBTypeSized(ix);
         const bool blob = ix == 7 || ix == 8;
         spSize_->setVisible(sized);
         ckKanji_->setVisible(sized || blob);
         ckKanji_->setChecked(sized || blob);
-    });
+    };
+    connect(comboType_, qOverload<int>(&QComboBox::currentIndexChanged), this, typeChosen);
+    typeChosen(comboType_->currentIndex());
+    ed->addSpacing(12);
+    ed->addWidget(new QLabel(ToQt("サイズの標準値"), create));
+    spStSize_ = new QSpinBox(create);
+    spStSize_->setObjectName("SpStSize");
+    spStSize_->setRange(1, 256);
+    ed->addWidget(spStSize_);
+    connect(spStSize_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { db_->defaultSize = v; });
     l->addItem(ed);
     auto* bt = new QHBoxLayout;
     auto rowOfEditor = [this]() {
         const int ix = comboType_->currentIndex();
         const char* maru = "○";
         return tolvane::TFieldRow{"", FromQt(editFieldName_->text()), tolvane::TolvaneDBTypes[ix].name,
-                                  spSize_->isVisible() ? std::to_string(spSize_->value()) : "",
+                                  spSize_->isHidden() ? "" : std::to_string(spSize_->value()),
                                   ckHissu_->isChecked() ? maru : "", "", ckKanji_->isChecked() ? maru : "",
                                   std::to_string(ix), ""};
     };
@@ -195,16 +230,32 @@ QWidget* TFormData::BuildDBPage() {
 
     // フィールド設定
     QWidget* disp = Page(pageDB_, "TabField", "フィールド設定", l);
-    ckListMain_ = new QListWidget(disp);
+    ckListMain_ = new QTableWidget(0, kDisplayColumnCount, disp);
     ckListMain_->setObjectName("CkListMain");
+    QStringList dispHeads;
+    for (const char* c : kDisplayColumns) dispHeads << ToQt(c);
+    ckListMain_->setHorizontalHeaderLabels(dispHeads);
+    ckListMain_->verticalHeader()->hide();
+    ckListMain_->horizontalHeader()->setStretchLastSection(true);
+    ckListMain_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                 QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     l->addWidget(ckListMain_);
     auto* dr = new QHBoxLayout;
+    dr->addWidget(new QLabel(ToQt("表示設定名称"), disp));
     editHyouji_ = AddEdit(disp, dr, "EditHyouji");
     editHyouji_->setText("disp");
     connect(AddButton(disp, dr, "BtHyouji", "表示"), &QPushButton::clicked, this, [this] { BtHyoujiClick(); });
     btHannei_ = AddButton(disp, dr, "BtHannei", "設定保存");
     btHannei_->setEnabled(false);
     connect(btHannei_, &QPushButton::clicked, this, [this] { BtHanneiClick(); });
+    dr->addWidget(new QLabel(ToQt("表示長の標準値"), disp));
+    spStDisp_ = new QSpinBox(disp);
+    spStDisp_->setObjectName("SpStDisp");
+    spStDisp_->setRange(1, 999);
+    dr->addWidget(spStDisp_);
+    connect(spStDisp_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { db_->defaultDisp = v; });
+    dr->addSpacing(12);
+    dr->addWidget(new QLabel(ToQt("条件名"), disp));
     editJouken_ = AddEdit(disp, dr, "EditJouken");
     connect(AddButton(disp, dr, "BtJoukenSave", "保存(&S)"), &QPushButton::clicked, this, [this] {
         DbFromControls();
@@ -256,9 +307,23 @@ QWidget* TFormData::BuildDBPage() {
         std::string m;
         db_->GoExecSQL(m);
         SetPanel(0, m);
+        GridFollowsTable();
     });
     l->addItem(sr);
     return page;
+}
+
+// The field display's check marks, display lengths and names are the
+// owner's: they go back into the model's lists.
+void TFormData::DisplayFromControls() {
+    tolvane::TFieldDisplay& d = db_->display;
+    for (int i = 0; i < ckListMain_->rowCount() && i < static_cast<int>(d.names.size()); ++i) {
+        if (FromQt(ckListMain_->item(i, 0)->text()) != d.names[i]) return;  // a display the window has not shown
+        d.checked[i] = ckListMain_->item(i, 0)->checkState() == Qt::Checked;
+        if (static_cast<int>(d.length.size()) > i) d.length[i] = FromQt(ckListMain_->item(i, kColLength)->text());
+        if (static_cast<int>(d.dispName.size()) > i)
+            d.dispName[i] = FromQt(ckListMain_->item(i, kColDispName)->text());
+    }
 }
 
 void TFormData::DbFromControls() {
@@ -268,6 +333,7 @@ void TFormData::DbFromControls() {
     db_->layoutName = FromQt(editHyouji_->text());
     db_->jouken = FromQt(editJouken_->text());
     db_->sqlOnly = sqlShow_ && sqlShow_->isChecked();
+    DisplayFromControls();
 }
 
 void TFormData::DbToControls() {
@@ -287,6 +353,10 @@ void TFormData::DbToControls() {
     btConnect_->setChecked(db_->Connected());
     btKaijo_->setChecked(!db_->Connected());
     ckGazou_->setChecked(db_->picture);
+    spStSize_->setValue(db_->defaultSize);
+    spStDisp_->setValue(db_->defaultDisp);
+    DbMenuEnabling();
+    GridFollowsTable();
     if (!db_->memo.empty()) {
         std::string text;
         for (const std::string& line : db_->memo) text += line + "\n";
@@ -303,31 +373,62 @@ void TFormData::ShowFieldList() {
             cols << ToQt(*c);
         lView_->addTopLevelItem(new QTreeWidgetItem(cols));
     }
+    for (int c = 0; c < lView_->columnCount(); ++c) lView_->resizeColumnToContents(c);
 }
 
 void TFormData::ShowFieldDisplay() {
-    ckListMain_->clear();
     const tolvane::TFieldDisplay& d = db_->display;
+    ckListMain_->setRowCount(static_cast<int>(d.names.size()));
+    const auto at = [](const std::vector<std::string>& list, std::size_t i) {
+        return i < list.size() ? list[i] : std::string();
+    };
     for (std::size_t i = 0; i < d.names.size(); ++i) {
-        auto* item = new QListWidgetItem(ToQt(d.names[i]), ckListMain_);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(d.checked[i] ? Qt::Checked : Qt::Unchecked);
+        const std::string cells[kDisplayColumnCount] = {d.names[i], at(d.zoku, i),     at(d.nagasa, i),
+                                                        at(d.length, i), at(d.dispName, i), at(d.type, i),
+                                                        at(d.kanji, i), at(d.data, i)};
+        for (int c = 0; c < kDisplayColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(ToQt(cells[c]));
+            if (c != kColLength && c != kColDispName) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (c == 0) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(d.checked[i] ? Qt::Checked : Qt::Unchecked);
+            }
+            ckListMain_->setItem(static_cast<int>(i), c, item);
+        }
     }
+    ckListMain_->resizeColumnsToContents();
     btHannei_->setEnabled(d.shown);
+    DbMenuEnabling();
 }
 
-void TFormData::DbMenu(QAction* action, std::function<bool(std::string&)> op, int panel) {
+QAction* TFormData::DbMenu(QAction* action, const char* name, std::function<bool(std::string&)> op, int panel) {
+    action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, op, panel] {
         DbFromControls();
-        // The check marks of the field display are the owner's.
-        for (int i = 0; i < ckListMain_->count() && i < static_cast<int>(db_->display.checked.size()); ++i)
-            db_->display.checked[i] = ckListMain_->item(i)->checkState() == Qt::Checked;
         std::string m;
         op(m);
         if (!m.empty()) SetPanel(panel, m);
         DbToControls();
         ShowFieldList();
     });
+    return action;
+}
+
+// The grid shows the table component while it is open: a command that
+// closed, emptied, dropped or reopened it leaves no rows of the old state.
+void TFormData::GridFollowsTable() {
+    fb::Table& t = db_->DM().TblDB;
+    gridModel_->SetTable(t.Active() ? &t : nullptr);
+    grid_->ApplyColumns();
+}
+
+// The table commands work on the connected database; dropping fields also
+// needs the field display whose check marks name them.
+void TFormData::DbMenuEnabling() {
+    const bool connected = db_->Connected();
+    for (QAction* a : {menuTableEmpty_, menuTableDrop_, menuFieldAdd_})
+        if (a) a->setEnabled(connected);
+    if (menuFieldDrop_) menuFieldDrop_->setEnabled(connected && db_->display.shown);
 }
 
 void TFormData::BtConnectClick(int tag) {
@@ -370,10 +471,9 @@ void TFormData::BtTableClick() {
 void TFormData::BtOpenClick() {
     DbFromControls();
     std::string m;
-    const bool ok = db_->OpenTable(m);
+    db_->OpenTable(m);
     SetPanel(0, m);
-    gridModel_->SetTable(ok ? &db_->DM().TblDB : nullptr);
-    grid_->ApplyColumns();
+    GridFollowsTable();
 }
 
 void TFormData::BtCloseClick() {
@@ -381,6 +481,7 @@ void TFormData::BtCloseClick() {
     gridModel_->SetTable(nullptr);
     db_->CloseTable(m);
     SetPanel(0, m);
+    GridFollowsTable();
 }
 
 void TFormData::BtHyoujiClick() {
@@ -389,13 +490,12 @@ void TFormData::BtHyoujiClick() {
     db_->HyoujiField(m);
     SetPanel(1, m);
     ShowFieldDisplay();
+    GridFollowsTable();
     pageDB_->setCurrentIndex(2);
 }
 
 void TFormData::BtHanneiClick() {
     DbFromControls();
-    for (int i = 0; i < ckListMain_->count() && i < static_cast<int>(db_->display.checked.size()); ++i)
-        db_->display.checked[i] = ckListMain_->item(i)->checkState() == Qt::Checked;
     std::string m;
     db_->BtHanneiClick(m);
 }

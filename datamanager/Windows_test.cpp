@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -18,6 +20,7 @@
 
 #include "datamanager/FeData.h"
 #include "platform/firebird/FbDatabase.h"
+#include "shared/db/DM.h"
 #include "shared/db/form/DBGrid.h"
 #include <QToolButton>
 #include <QTreeWidget>
@@ -125,12 +128,139 @@ TEST_F(Tolvane, DatabasePageMakesAndShowsATableFromTheImportPage) {
     EXPECT_EQ(grid->model()->columnCount(), 5);
     EXPECT_EQ(FromQt(grid->model()->headerData(0, Qt::Horizontal).toString()), "FLD_KEY");
     QTest::mouseClick(Find<QPushButton>(f, "BtHyouji"), Qt::LeftButton);
+    // The display shows the parallel lists; the owner edits a display
+    // length and a label name, and unticks a field.
+    auto* disp = Find<QTableWidget>(f, "CkListMain");
+    ASSERT_EQ(disp->rowCount(), 5);
+    const auto cell = [&](int row, int column) { return FromQt(disp->item(row, column)->text()); };
+    EXPECT_EQ(cell(1, 0) + "|" + cell(1, 1) + "|" + cell(1, 2) + "|" + cell(1, 3) + "|" + cell(1, 4) + "|" +
+                  cell(1, 5) + "|" + cell(1, 6),
+              "FLD_002|文字列|30|30|郵便番号|可変長文字列|○");
+    disp->item(1, 3)->setText("8");
+    disp->item(1, 4)->setText(ToQt("〒"));
+    disp->item(4, 0)->setCheckState(Qt::Unchecked);
     QTest::mouseClick(Find<QPushButton>(f, "BtHannei"), Qt::LeftButton);
-    EXPECT_TRUE(pfs::Exists(root + "/User/Guest/DB/Yuubin_disp.mst")) << f->PanelText(0) << f->PanelText(1);
+    std::string layout;
+    ASSERT_TRUE(pfs::ReadFile(root + "/User/Guest/DB/Yuubin_disp.mst", layout)) << f->PanelText(0) << f->PanelText(1);
+    EXPECT_NE(layout.find("\r\n1\ton\tFLD_002\t可変長文字列\t30\t8\t〒\t1\t○\r\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("\r\n4\t\tFLD_005\t"), std::string::npos) << layout;
     const std::vector<std::string> want = {"Tolvane:Database!OK",  "Tolvane:TableLayout!OK",
                                            "Tolvane:CreateTable!OK", "Tolvane:TableOpen!OK",
                                            "Tolvane:TableField!OK", "Tolvane:END!OK"};
     EXPECT_EQ(reports.events, want);
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+// The menu commands of the database page through the window: the table
+// commands wait for a connection, dropping fields for a field display; the
+// Debug menu's "SQL表示" turns table creation into a dry run.
+TEST_F(Tolvane, DatabaseMenuCommandsAndWhenTheyAreEnabled) {
+    const std::string gdb = root + "/Firebird/Shop.gdb";
+    pfs::MakeDirs(root + "/Firebird");
+    std::string err;
+    ASSERT_TRUE(fb::CreateDatabase(gdb, "SYSDBA", "", err)) << err;
+    TFormData* f = Start();
+    const auto menu = [&](const char* name) { return Find<QAction>(f, name); };
+    const auto enabled = [&] {
+        std::string s;
+        for (const char* n : {"MenuLayoutSave", "MenuLayoutLoad", "MenuTableEmpty", "MenuTableDrop", "MenuFieldAdd",
+                              "MenuFieldDrop"})
+            s += menu(n)->isEnabled() ? "1" : "0";
+        return s;
+    };
+    EXPECT_EQ(enabled(), "110000");
+    EXPECT_FALSE(menu("MenuDebug")->isVisible());
+    EXPECT_FALSE(Find<QPushButton>(f, "BtHannei")->isEnabled());
+    menu("MenuTableDrop")->trigger();  // disabled: asks nothing
+    EXPECT_TRUE(dialogs.Shown().empty());
+
+    // The field list typed in the editor, saved and read back by the menu.
+    Find<QComboBox>(f, "ComboTable")->setEditText("A");
+    const auto addRow = [&](const char* name, int type) {
+        Find<QLineEdit>(f, "EditFieldName")->setText(name);
+        Find<QComboBox>(f, "ComboType")->setCurrentIndex(type);
+        Find<QCheckBox>(f, "CkHissu")->setChecked(type == 0);
+        QTest::mouseClick(Find<QPushButton>(f, "BtAdd"), Qt::LeftButton);
+    };
+    addRow("FLD_KEY", 0);
+    addRow("FLD_002", 3);
+    auto* lview = Find<QTreeWidget>(f, "LView");
+    menu("MenuLayoutSave")->trigger();
+    EXPECT_TRUE(pfs::Exists(root + "/User/Guest/DB/A.mst")) << f->PanelText(0);
+    QTest::mouseClick(Find<QPushButton>(f, "BtAllClear"), Qt::LeftButton);
+    ASSERT_EQ(lview->topLevelItemCount(), 0);
+    menu("MenuLayoutLoad")->trigger();
+    ASSERT_EQ(lview->topLevelItemCount(), 2);
+    EXPECT_EQ(FromQt(lview->topLevelItem(1)->text(1)), "FLD_002");
+
+    Find<QLineEdit>(f, "EditDatabase")->setText(QString::fromStdString(gdb));
+    Find<QLineEdit>(f, "EditPassword")->setText("masterkey");
+    QTest::mouseClick(Find<QToolButton>(f, "BtConnect"), Qt::LeftButton);
+    ASSERT_TRUE(f->Db()->Connected()) << f->PanelText(0);
+    EXPECT_EQ(enabled(), "111110");
+
+    // "SQL表示", reached through the expert key: the statement, no table.
+    QTest::keyClick(Find<QLineEdit>(f, "EditFilename"), Qt::Key_F6);
+    EXPECT_TRUE(menu("MenuDebug")->isVisible());
+    menu("MenuSQL")->trigger();
+    reports.events.clear();
+    QTest::mouseClick(Find<QPushButton>(f, "BtTable"), Qt::LeftButton);
+    EXPECT_EQ(FromQt(Find<QPlainTextEdit>(f, "Memo1")->toPlainText()).rfind("CREATE TABLE  A\n(\n", 0), 0u);
+    EXPECT_TRUE(f->Db()->tables.empty());
+    EXPECT_TRUE(reports.events.empty());
+    menu("MenuSQL")->trigger();
+    QTest::mouseClick(Find<QPushButton>(f, "BtTable"), Qt::LeftButton);
+    ASSERT_EQ(f->PanelText(0), "テーブル作成完了");
+    ASSERT_TRUE(f->Db()->DM().IBDB.ExecSQL("INSERT INTO A VALUES (1, 'x')", err) &&
+                f->Db()->DM().IBDB.ExecSQL("CREATE TABLE B (FLD_KEY INTEGER NOT NULL PRIMARY KEY)", err) &&
+                f->Db()->DM().IBDB.Commit(err)) << err;
+
+    // A field added by the menu; only the new one counts.
+    addRow("FLD_003", 4);
+    menu("MenuFieldAdd")->trigger();
+    EXPECT_EQ(f->PanelText(1), "フィールド定義　追加完了 1 件");
+
+    // The display, then dropping its checked fields by the menu.
+    QTest::mouseClick(Find<QPushButton>(f, "BtOpen"), Qt::LeftButton);
+    auto* grid = Find<TDBGrid>(f, "DBGrid");
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    QTest::mouseClick(Find<QPushButton>(f, "BtHyouji"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QPushButton>(f, "BtHannei")->isEnabled());
+    EXPECT_EQ(enabled(), "111111");
+    auto* checks = Find<QTableWidget>(f, "CkListMain");
+    ASSERT_EQ(checks->rowCount(), 3);
+    checks->item(0, 0)->setCheckState(Qt::Unchecked);
+    checks->item(1, 0)->setCheckState(Qt::Unchecked);
+    Find<QTabWidget>(f, "PageDB")->setCurrentIndex(0);
+    menu("MenuFieldDrop")->trigger();
+    EXPECT_EQ(f->PanelText(1), "フィールド削除完了 :1 件");
+    EXPECT_EQ(Find<QTabWidget>(f, "PageDB")->currentIndex(), 2) << "the page フィールド設定";
+    std::vector<fb::Column> cols;
+    ASSERT_TRUE(f->Db()->DM().IBDB.Columns("A", cols, err)) << err;
+    ASSERT_EQ(cols.size(), 2u);
+    EXPECT_EQ(cols[1].name, "FLD_002");
+
+    // Emptying asks first; the grid keeps no rows of the emptied table.
+    QTest::mouseClick(Find<QPushButton>(f, "BtOpen"), Qt::LeftButton);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    dialogs.AnswerNext(idYes);
+    menu("MenuTableEmpty")->trigger();
+    EXPECT_EQ(f->PanelText(0), "テーブル消去完了");
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+
+    // With A open and B typed, the drop names and drops B.
+    QTest::mouseClick(Find<QPushButton>(f, "BtOpen"), Qt::LeftButton);
+    Find<QComboBox>(f, "ComboTable")->setEditText("B");
+    dialogs.AnswerNext(idYes);
+    menu("MenuTableDrop")->trigger();
+    EXPECT_EQ(dialogs.Shown().back(), "Kelvodra Quentara|削除ＯＫ？ :B");
+    EXPECT_EQ(f->PanelText(0), "テーブル削除完了");
+    EXPECT_EQ(Find<QComboBox>(f, "ComboTable")->findText("B"), -1);
+    EXPECT_NE(Find<QComboBox>(f, "ComboTable")->findText("A"), -1);
+
+    QTest::mouseClick(Find<QToolButton>(f, "BtKaijo"), Qt::LeftButton);
+    EXPECT_EQ(enabled(), "110000");
+    EXPECT_EQ(grid->model()->columnCount(), 0);
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 

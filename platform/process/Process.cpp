@@ -241,6 +241,8 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         }
         if (!pfs::ToDisk(opt.workDir, diskDir, err)) return false;
     }
+    std::string diskIn;
+    if (!opt.stdinFile.empty() && !pfs::ToDisk(opt.stdinFile, diskIn, err)) return false;
     if (!opt.stdoutFile.empty() && !pfs::ToDisk(opt.stdoutFile, diskOut, err)) return false;
     if (!opt.stderrFile.empty() && !pfs::ToDisk(opt.stderrFile, diskErr, err)) return false;
 
@@ -261,7 +263,10 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
     // are the caller's.
     int rc = 0;
     std::string step;
-    if (opt.nullInput) {
+    if (!diskIn.empty()) {
+        step = "standard input " + opt.stdinFile;
+        rc = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, diskIn.c_str(), O_RDONLY, 0);
+    } else if (opt.nullInput) {
         step = "standard input /dev/null";
         rc = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
@@ -299,6 +304,7 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
         // The error of a failed file action (the working folder, an output
         // file) arrives here like that of the program itself.
         SetErr(err, "cannot start " + program +
+                        (opt.stdinFile.empty() ? "" : " (standard input " + opt.stdinFile + ")") +
                         (opt.stdoutFile.empty() ? "" : " (standard output " + opt.stdoutFile + ")") +
                         (opt.stderrFile.empty() ? "" : " (standard error " + opt.stderrFile + ")") +
                         ": " + std::strerror(rc));

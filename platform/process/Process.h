@@ -34,6 +34,9 @@ struct SpawnOptions {
     // The program reads its standard input from /dev/null instead of the
     // caller's.
     bool nullInput = false;
+    // The program reads its standard input from this file (a path, CP932)
+    // instead; it wins over nullInput.
+    std::string stdinFile;
 };
 
 // A started program that can be waited for. Move-only; letting a handle go

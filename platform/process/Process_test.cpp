@@ -283,6 +283,16 @@ TEST(Spawn, StreamsToFilesAndInputFromNowhere) {
     ASSERT_TRUE(p.Wait(20000, code));
     EXPECT_EQ(0, code);
     EXPECT_EQ("", kel::ReadBytes(tmp / "out.txt"));
+    // Or from a file, which wins over /dev/null; a missing one fails the start.
+    kel::WriteBytes(tmp / "in.txt", "a=1&b=2");
+    opt.stdinFile = tmp / "in.txt";
+    ASSERT_TRUE(pproc::Spawn({"cat"}, opt, &p, &err)) << err;
+    ASSERT_TRUE(p.Wait(20000, code));
+    EXPECT_EQ("a=1&b=2", kel::ReadBytes(tmp / "out.txt"));
+    opt.stdinFile = tmp / "no-input.txt";
+    EXPECT_FALSE(pproc::Spawn({"cat"}, opt, &p, &err));
+    EXPECT_NE(std::string::npos, err.find("standard input")) << err;
+    opt.stdinFile.clear();
     ASSERT_TRUE(pproc::Spawn({"ls", tmp / "missing"}, opt, &p, &err)) << err;
     ASSERT_TRUE(p.Wait(20000, code));
     EXPECT_NE(0, code);

@@ -607,37 +607,43 @@ std::string Tsukenaoshi(const TArForm& items, int start, const std::string& list
     return out;
 }
 
+void TGroupWalk::Owner(int k, TArFormData& item) {
+    if (!selects_ || item[FM_ZOKUSEI] != "450") item[FM_HAICHI] = std::to_string(k);
+    group_ = k;
+    row_ = item[FM_GYOU];
+    column_ = item[FM_RETSU];
+    position_ = 0;
+    firstOn_ = true;
+}
+
+void TGroupWalk::Member(TArFormData& item) {
+    item[FM_HAICHI] = std::to_string(group_);
+    item[FM_CONT] = std::to_string(++position_);
+    item[FM_GYOU] = row_;
+    if (selects_ || item[FM_RETSU].empty()) item[FM_RETSU] = column_;
+    if (item[FM_INIT] == "on") {
+        if (firstOn_)
+            firstOn_ = false;
+        else
+            item[FM_INIT].clear();
+    }
+}
+
 namespace {
 
-// Radio/RdGrp and Option/Select numbering.
+// Radio/RdGrp and Option/Select numbering: every owner starts a group; a
+// member before the first owner is left alone.
 void HenseiGroups(int count, TArForm& items, const char* owner, const char* member, bool selects) {
-    int group = 0, pos = 0;
-    std::string row, column;
-    bool firstOn = false;
+    TGroupWalk walk(selects);
     const int last = std::min(count, static_cast<int>(items.size()) - 1);
     for (int k = 1; k <= last; ++k) {
         TArFormData& it = items[static_cast<std::size_t>(k)];
-        if (it[FM_TYPE] == owner) {
-            if (!selects || it[FM_ZOKUSEI] != "450") it[FM_HAICHI] = std::to_string(k);
-            group = k;
-            row = it[FM_GYOU];
-            column = it[FM_RETSU];
-            pos = 0;
-            firstOn = true;
-        } else if (it[FM_TYPE] == member && group > 0) {
-            it[FM_HAICHI] = std::to_string(group);
-            it[FM_CONT] = std::to_string(++pos);
-            it[FM_GYOU] = row;
-            if (selects || it[FM_RETSU].empty()) it[FM_RETSU] = column;
-            if (it[FM_INIT] == "on") {
-                if (firstOn)
-                    firstOn = false;
-                else
-                    it[FM_INIT].clear();
-            }
-        }
+        if (it[FM_TYPE] == owner)
+            walk.Owner(k, it);
+        else if (it[FM_TYPE] == member && walk.Group() > 0)
+            walk.Member(it);
     }
-    Log(" =>  Group:" + std::to_string(group));
+    Log(" =>  Group:" + std::to_string(walk.Group()));
 }
 
 }  // namespace

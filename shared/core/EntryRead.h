@@ -105,6 +105,28 @@ void HenseiRadio(int count, TArForm& items);
 // column 10, and every Option takes the Select's column.
 void HenseiSelectOption(int count, TArForm& items);
 
+// One walk of that regrouping, for a caller that picks the owners and
+// members itself (the site builder's consistency check has rules of its own
+// for them): Owner starts a group at item k (its column 10 := k, unless it
+// is a Select of attribute "450"), Member puts an item into the current
+// group as above. Before any owner the group is the one given at the start,
+// with an empty row and column, and no member keeps its "on".
+class TGroupWalk {
+public:
+    // `selects`: Select and Option (every member takes the owner's column).
+    explicit TGroupWalk(bool selects, int group = 0) : selects_(selects), group_(group) {}
+    void Owner(int k, TArFormData& item);
+    void Member(TArFormData& item);
+    int Group() const { return group_; }
+
+private:
+    bool selects_;
+    int group_;
+    int position_ = 0;
+    bool firstOn_ = false;
+    std::string row_, column_;
+};
+
 // Legacy span notation of items 1..count: a row "r-s" with a positive column
 // becomes r, and the cell (r, column) gets colspan s and the item as member; a
 // column "c-s" with a positive row becomes c, and the cell gets rowspan s. A

@@ -1,16 +1,21 @@
 // The client and field definitions of an entry window: golden files of the
 // fixture entry Guest/Order, the data source, the kept lines, field numbers
-// on the demo entry and on small hand-made entries.
+// on the demo entry (and in a record the front program registers from it)
+// and on small hand-made entries.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
+#include "shared/core/HtmlTag.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/model/DBPassword.h"
@@ -246,6 +251,75 @@ TEST_F(ClientDef, DemoOrderNumbersTheRecordFields) {
         names.push_back(GetToken("\t", line));
     }
     EXPECT_EQ((std::vector<std::string>{"key", "name", "item", "qty", "price", "note"}), names);
+}
+
+// The record the front program registers from the demo entry's form, run
+// as the web server runs it (CGI mode: the built Mordaunt, which starts the
+// built Quillet, on this root): the item numbered k holds its value in field
+// k - 1 of the record line, the key item (1) the new record's key.
+TEST_F(ClientDef, FrontProgramRecordHoldsEachNumberedItemInItsField) {
+    const std::string demo = KEL_DEMO "/User/Guest/";
+    ASSERT_TRUE(pfs::MakeDirs(root + "/User/Guest/Data"));
+    for (const char* f : {"Entry/Order.ent", "Entry/Order.ess", "Entry/Order.ext", "Data/Order.dat", "Data/Goods.dat"})
+        ASSERT_TRUE(pfs::CopyFile(demo + f, root + "/User/Guest/" + f)) << f;
+    const std::string home = root + "/Home";
+    for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/Log"}) ASSERT_TRUE(pfs::MakeDirs(d));
+    kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
+                                         "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root + "/User\r\n");
+    // One run of the front program with the CGI environment: its output.
+    const auto cgi = [&](const std::string& method, const std::string& body) {
+        pproc::SpawnOptions opt;
+        opt.replaceEnv = true;
+        opt.env = {"PATH=/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=" + method,
+                   "QUERY_STRING=Parm=Guest!Order", "SCRIPT_NAME=/bn/Mordaunt.exe", "GATEWAY_INTERFACE=CGI/1.1"};
+        if (method == "POST") {
+            opt.env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
+            opt.env.push_back("CONTENT_LENGTH=" + std::to_string(body.size()));
+        }
+        kel::WriteBytes(tmp / "cgi.in", body);
+        opt.stdinFile = tmp / "cgi.in";
+        opt.stdoutFile = tmp / "cgi.out";
+        pproc::Process front;
+        std::string err;
+        int code = -1;
+        EXPECT_TRUE(pproc::Spawn({KEL_BINDIR "/Mordaunt"}, opt, &front, &err)) << err;
+        EXPECT_TRUE(front.Wait(60000, code) && code == 0) << code;
+        return kel::ReadBytes(tmp / "cgi.out");
+    };
+
+    TEntryDoc doc(0);
+    Read(doc, "Order");
+    int next = 0;
+    SetFieldNumber(doc, next);
+    // The form's value of every numbered item, each one different.
+    std::map<int, std::string> posted;  // field number -> value
+    std::string body;
+    for (int i = 1; i <= doc.model.glCount; ++i) {
+        const TArFormData& it = doc.model.arForm[static_cast<std::size_t>(i)];
+        int k = 0;
+        if (!TryStrToInt(it[FM_FIELD], k)) continue;
+        const std::string value = it[FM_TYPE] == "Select" ? "もも" : std::to_string(10 * i + 1);
+        posted[k] = value;
+        body += it[FM_TYPE] + ":" + std::to_string(i) + "=" + UrlEncode(value) + "&";
+    }
+    ASSERT_EQ(static_cast<std::size_t>(next - 1), posted.size());
+    const std::string page = cgi("GET", "");
+    const std::string mark = "name=\"Token\" value=\"";
+    const std::size_t at = page.find(mark);
+    ASSERT_NE(std::string::npos, at) << page.substr(0, 300);
+    body += "Submit:10=" + UrlEncode("登録") + "&Token=" + page.substr(at + mark.size(), 32);
+    cgi("POST", body);
+
+    std::string line;
+    for (const std::string& l : SplitLines(kel::ReadBytes(root + "/User/Guest/Data/Order.dat")))
+        if (l.compare(0, 5, "0003\t") == 0) line = l;
+    ASSERT_FALSE(line.empty()) << "no record 0003:\n" << kel::ReadBytes(root + "/User/Guest/Data/Order.dat")
+                               << kel::ReadBytes(home + "/Tmp/Log/Quillet.log");
+    std::vector<std::string> fields;
+    while (!line.empty()) fields.push_back(GetToken("\t", line));
+    ASSERT_EQ(posted.size(), fields.size()) << body;
+    posted[1] = "0003";
+    for (const auto& p : posted) EXPECT_EQ(p.second, fields[static_cast<std::size_t>(p.first - 1)]) << "field " << p.first;
 }
 
 TEST_F(ClientDef, NumbersRadiosImagesAndPatterns) {

@@ -559,69 +559,39 @@ int TEntryDoc::MakeRadioGroup(std::string& message) {
 
 // ---- Consistency ------------------------------------------------------------------------------
 
+// The regrouping walks of shared/core with this check's rules: an owner of
+// attribute "450" starts no group, so its members join the group before;
+// a member before any owner takes the group the walk starts with (0 for the
+// radios, the radios' last group for the options).
 int TEntryDoc::HenseiRadioGroup() {
     Log("HenseiRadioGroup ");
-    int group = 0, position = 0;
-    bool firstDefault = false;
-    std::string row, column;
+    TGroupWalk walk(false);
     for (int i = 1; i <= model.glCount; ++i) {
         TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
         if (r[FM_TYPE] == "RdGrp" && r[FM_ZOKUSEI] != "450") {
-            group = i;
-            r[FM_HAICHI] = std::to_string(group);
-            position = 0;
-            firstDefault = true;
-            row = r[FM_GYOU];
-            column = r[FM_RETSU];
+            walk.Owner(i, r);
         } else if (r[FM_TYPE] == "Radio") {
-            ++position;
-            r[FM_HAICHI] = std::to_string(group);
-            r[FM_CONT] = std::to_string(position);
-            r[FM_GYOU] = row;
-            if (r[FM_RETSU].empty()) r[FM_RETSU] = column;
-            // One default per group: the first radio that has it.
-            if (r[FM_INIT] == "on") {
-                if (firstDefault)
-                    firstDefault = false;
-                else
-                    r[FM_INIT].clear();
-            }
-            Log(" =>  Group:" + std::to_string(group));
+            walk.Member(r);
+            Log(" =>  Group:" + std::to_string(walk.Group()));
         }
     }
-    return group;
+    return walk.Group();
 }
 
 void TEntryDoc::HenseiSelectOption(int& group) {
     Log("HenseiSelectOption  " + std::to_string(group));
-    int position = 0;
-    bool firstDefault = false;
-    std::string row, column;
+    TGroupWalk walk(true, group);
     for (int i = 1; i <= model.glCount; ++i) {
         TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
         if (r[FM_TYPE] == "Select" && r[FM_ZOKUSEI] != "450") {
-            group = i;
-            r[FM_HAICHI] = std::to_string(group);
-            position = 0;
-            firstDefault = true;
-            row = r[FM_GYOU];
-            column = r[FM_RETSU];
-            Log("選択項目[" + std::to_string(i) + "]:" + std::to_string(group));
+            walk.Owner(i, r);
+            Log("選択項目[" + std::to_string(i) + "]:" + std::to_string(walk.Group()));
         } else if (r[FM_TYPE] == "Option") {
-            ++position;
-            r[FM_HAICHI] = std::to_string(group);
-            r[FM_CONT] = std::to_string(position);
-            r[FM_GYOU] = row;
-            r[FM_RETSU] = column;
-            if (r[FM_INIT] == "on") {
-                if (firstDefault)
-                    firstDefault = false;
-                else
-                    r[FM_INIT].clear();
-            }
-            Log("選択肢[" + std::to_string(i) + "]:group:" + std::to_string(group));
+            walk.Member(r);
+            Log("選択肢[" + std::to_string(i) + "]:group:" + std::to_string(walk.Group()));
         }
     }
+    group = walk.Group();
     Log("  END");
 }
 

@@ -268,6 +268,35 @@ TEST(ItemGroups, MakeRadioGroupDefaultsAndKinds) {
     EXPECT_EQ(799, full.model.glCount);
 }
 
+// The consistency check's regrouping: an owner of attribute "450" starts no
+// group (its members join the group before), a Radio before any RdGrp gets
+// group 0, and the Options continue from the radio pass's last group until
+// a Select starts one.
+TEST(ItemGroups, RegroupingOwnersOf450AndMembersBeforeAnyOwner) {
+    TEntryDoc d(0);
+    d.check.seigousei = true;
+    d.check.noFileAuto = true;
+    Fill(d, {"Radio", "RdGrp", "Radio", "RdGrp", "Radio", "Option", "Select", "Option", "Select", "Option"});
+    for (int i = 1; i <= 10; ++i) {
+        TArFormData& r = d.model.arForm[i];
+        r[FM_HAICHI] = "h" + std::to_string(i);
+        r[FM_GYOU] = "r" + std::to_string(i);
+        r[FM_RETSU] = "c" + std::to_string(i);
+        r[FM_CONT].clear();
+    }
+    for (int i : {1, 3, 5, 8, 10}) d.model.arForm[i][FM_INIT] = "on";
+    for (int i : {4, 7}) d.model.arForm[i][FM_ZOKUSEI] = "450";
+    d.SeigouseiCheck();
+    const V want = {"0|1||c1|",   "2||r2|c2|",  "2|1|r2|c3|on", "h4||r4|c4|", "2|2|r2|c5|",
+                    "2|1|||",     "h7||r7|c7|", "2|2|||",       "9||r9|c9|",  "9|1|r9|c9|on"};
+    V got;
+    for (int i = 1; i <= 10; ++i) {
+        const TArFormData& r = d.model.arForm[i];
+        got.push_back(r[FM_HAICHI] + "|" + r[FM_CONT] + "|" + r[FM_GYOU] + "|" + r[FM_RETSU] + "|" + r[FM_INIT]);
+    }
+    EXPECT_EQ(want, got);
+}
+
 TEST(ItemCheck, FieldNumbersAndTabs) {
     TEntryDoc d(0);
     Fill(d, {"Text", "Text", "Memo", "Label"});

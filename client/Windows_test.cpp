@@ -587,6 +587,7 @@ TEST_F(Merrow, PicturesThroughAPluginAreShownAndStoredAsJpegs) {
 
     TFormClient* c = Start({"u1", "Pic"});
     Click(c, "BtConnect");
+    Click(c, "BtAllDisp");
     auto* grid = Find<TDBGrid>(c, "DBGridQ");
     ASSERT_EQ(3, grid->model()->rowCount());
     grid->setCurrentIndex(grid->model()->index(1, 0));
@@ -617,7 +618,7 @@ TEST_F(Merrow, PicturesThroughAPluginAreShownAndStoredAsJpegs) {
 
     // Row 1 shows its stored picture; "消去", a later message, a change: empty.
     grid = Find<TDBGrid>(c, "DBGridQ");
-    c->Panel().recordDisplay = true;
+    c->Screen().recordDisplay = true;
     grid->setCurrentIndex(grid->model()->index(0, 0));
     ASSERT_EQ("one", FromQt(LineEdit(c, 1 + 1)->text()));
     EXPECT_TRUE(c->Panel().ShownPicture(0).isNull()) << "\"OLD\" is no JPEG";
@@ -709,6 +710,8 @@ TEST_F(Merrow, RewriteKeepsTheDefinitionReadable) {
     ASSERT_NO_FATAL_FAILURE(PicturesOnDatabase(root, tmp / "db"));
     TFormClient* c = Start({"u1", "Pic"});
     Click(c, "BtConnect");
+    Click(c, "BtAllDisp");
+    Find<TDBGrid>(c, "DBGridQ")->setColumnWidth(0, 77);
     Find<QLineEdit>(c, "EditDBPass")->setText("masterkey");
     std::string message;
     c->renameForTests = [](const std::string&, const std::string&, std::string* e) {
@@ -724,7 +727,7 @@ TEST_F(Merrow, RewriteKeepsTheDefinitionReadable) {
     EXPECT_EQ("設定保存完了 :" + path, message);
     const std::string after = kel::ReadBytes(path);
     EXPECT_EQ(std::string::npos, after.find("masterkey"));
-    EXPECT_NE(std::string::npos, after.find("\r\nNOLIST\t4\r\nGRID\t0\t"));
+    EXPECT_NE(std::string::npos, after.find("\r\nNOLIST\t4\r\nGRID\t0\t77\r\nGRID\t1\t"));
     EXPECT_EQ(std::string::npos, after.find("GRID\t0\t44")) << "the old widths go";
     TCltDef def;
     ASSERT_TRUE(ReadCltFile(path, {}, def, message)) << message;
@@ -778,7 +781,7 @@ TEST_F(Merrow, HistoryOpensLayoutsAndTheMenusStartTheSiteBuilder) {
     EXPECT_FALSE(debug->menuAction()->isVisible());
     QTest::keyClick(Find<QLineEdit>(c, "EditUser"), Qt::Key_F6);
     EXPECT_TRUE(debug->menuAction()->isVisible());
-    c->Panel().ListToDisplay({"0001", "secret"});
+    c->Screen().ListToDisplay({"0001", "secret"});
     c->findChild<QAction*>("MenuAcText")->trigger();
     c->findChild<QAction*>("MenuArInput")->trigger();
     const std::string log = FromQt(EnsureFormMemo()->MemoLog()->toPlainText());

@@ -294,11 +294,14 @@ bool TCltPanel::SetDispPicture(int item, bool null, const std::string& bytes) {
     if (null) {
         Log(" データ : Null ");
         ShowPicture(picture, QImage(), stretch);
+        Picture(picture) = TPictureState();
         return true;
     }
     QImage image;
     const bool ok = image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "JPEG");
     ShowPicture(picture, ok ? image : QImage(), stretch);
+    Picture(picture) = TPictureState();  // the row's own picture: nothing chosen
+    if (ok && hooks_.rowPictureShown) hooks_.rowPictureShown(picture);
     return ok;
 }
 

@@ -38,6 +38,8 @@ struct TPictureHooks {
     std::function<void(int picture)> pictureClick;    // a click on a picture box
     std::function<void(int picture)> clearClick;      // its pop-up "消去"
     std::function<void(int picture)> partnerChanged;  // the partner's text changed
+    // A row's picture was shown in a picture box (ShowBlobImage).
+    std::function<void(int picture)> rowPictureShown;
     // GazouToBlob for picture item n of the row being stored under `key`.
     std::function<bool(int item, const std::string& key)> gazouToBlob;
 };

@@ -37,6 +37,14 @@ void TFormClient::SetPictureHooks() {
     h.pictureClick = [this](int p) { PictureClick(p); };
     h.clearClick = [this](int p) { GazouShoukyo(p); };
     h.partnerChanged = [this](int p) { EditGazouChange(p); };
+    h.rowPictureShown = [this](int p) {
+        if (!viewerShown_) return;
+        TFormImage* f = EnsureFormImage();
+        f->SetPicture(QPixmap::fromImage(panel_.ShownPicture(p)));
+        // The viewer's panel fits the last picture box.
+        if (QLabel* last = panel_.PictureLabel(panel_.PictureCount() - 1))
+            FitImagePanel(f->Image1(), Stretch(), f->PanelImage(), last->width(), last->height(), true);
+    };
     h.gazouToBlob = [this](int item, const std::string& key) {
         const TArKoumoku& k = def_.items[static_cast<std::size_t>(item)];
         if (k.picture < 0 || k.picture >= panel_.PictureCount()) return false;

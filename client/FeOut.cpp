@@ -37,6 +37,7 @@ TFormOut::TFormOut(QWidget* owner) : QWidget(owner) {
     QPushButton* b1 = AddButton(panel1, p1, "Button1", "保存ﾌｧｲﾙ名");
     fname_ = AddEdit(panel1, p1, "EditFname");
     fname_->setText(ToQt(model_.name));
+    fname_->setMinimumWidth(140);
     exec_ = AddButton(panel1, p1, "BtExec", "実行(&G)");
     QPushButton* b6 = AddButton(panel1, p1, "Button6", "全件");
     right_ = AddButton(panel1, p1, "BtRight", "→");

@@ -30,6 +30,7 @@
 #include "client/FeClient.h"
 #include "client/FeOut.h"
 #include "client/FeSettei.h"
+#include "platform/browser/BrowserHost.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
@@ -40,6 +41,7 @@
 #include "shared/gui/FeImage.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/SPIs.h"
+#include "shared/gui/SmallForms.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/FreePort.h"
 #include "shared/testing/PeerProcess.h"
@@ -788,6 +790,18 @@ TEST_F(Merrow, HistoryOpensLayoutsAndTheMenusStartTheSiteBuilder) {
     EXPECT_EQ(std::string::npos, log.find("secret"));
     EXPECT_NE(std::string::npos, log.find("i:2 tp: 2 ItmNo: 0 Zoku: 0 ListIx: 0 Op:#MATCH   DB:name")) << log;
     EXPECT_NE(std::string::npos, log.find(" AcText[0]:********"));
+
+    // Help from the system root's help folder, else the one beside the program.
+    kel::WriteBytes(root + "/Merrow_Help/index.htm", "<html><body>目次</body></html>");
+    c->findChild<QAction*>("MenuHelp")->trigger();
+    EXPECT_EQ(root + "/Merrow_Help/index.htm", THTMLHelp::Window()->LocationURL());
+    kel::WriteBytes(home + "/Merrow_Help/index.htm", "<html><body>目次</body></html>");
+    c->findChild<QAction*>("MenuHelp")->trigger();
+    EXPECT_EQ(home + "/Merrow_Help/index.htm", THTMLHelp::Window()->LocationURL());
+    THTMLHelp::Window()->Widget()->window()->close();
+    c->findChild<QAction*>("MenuVersion")->trigger();
+    EXPECT_TRUE(EnsureFormVersion()->isVisible());
+    EnsureFormVersion()->close();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/secret/Secret.h"
+#include "shared/core/TextUtil.h"
 
 bool SetDatabaseLine(const TDBLineValues& v, std::string& line, std::string& message) {
     std::string stored;
@@ -23,13 +24,7 @@ bool SetDatabaseLine(const TDBLineValues& v, std::string& line, std::string& mes
 
 std::string RewriteCltText(const std::string& text, const std::string* dbLine, const TCltSizes& sizes) {
     std::string out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::string line : SplitLines(text)) {
         if (line.compare(0, 4, "GRID") == 0 || line.compare(0, 8, "FormSize") == 0) continue;
         if (dbLine && line.compare(0, 6, "DBTYPE") == 0) line = *dbLine;
         out += line + "\r\n";

@@ -1263,17 +1263,7 @@ TFormClient* StartMerrow(const std::string& programDir, const std::vector<std::s
     SetMemoBuild(false, reg::RegKey::Common);
     EnsureFormMemo();
     // The image plug-in host: pictures the program's own readers lack.
-    if (!TSPIs::Current()) {
-        std::string spiError;
-        gSPIs = TSPIs::Create(spiError);
-        if (gSPIs) {
-            gSPIs->appDir = programDir;
-            gSPIs->log = WriteLog;
-            WriteLog(".SPIs Search:" + std::to_string(gSPIs->Search()));
-        } else {
-            WriteLog(spiError);
-        }
-    }
+    if (!TSPIs::Current()) gSPIs = StartSPIs(programDir, WriteLog);
     gDM = std::make_unique<TDM>();
     auto* client = new TFormClient(programDir, args);
     EnsureFormMessage();
@@ -1399,12 +1389,5 @@ void TFormClient::ShowCltFile() {
 }
 
 void TFormClient::HelpTopics() {
-    std::string file = pfs::Join(programDir_, "Merrow.chm");
-    if (!pfs::Exists(file) && !pfs::IsDir(pfs::Join(programDir_, "Merrow_Help"))) file = pfs::Join(SysRoot, "Merrow.chm");
-    WriteLog("hname:" + file);
-    THTMLHelp h;
-    h.AutoInstall = false;
-    h.HelpFile = file;
-    h.Loaded();
-    h.ShowContents();
+    ShowProgramHelp(programDir_, SysRoot, "Merrow", WriteLog);
 }

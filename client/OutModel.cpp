@@ -2,6 +2,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/JStr.h"
+#include "shared/core/TextUtil.h"
 #include "shared/core/pgTextDB.h"
 
 void TOutModel::SetFields(const std::vector<std::string>& fields) {
@@ -71,15 +72,8 @@ bool TOutModel::LoadPreset(std::string& status) {
     if (ok) {
         target.clear();
         targetIndex = -1;
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            std::size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (const std::string& line : SplitLines(text))
             if (!line.empty()) target.push_back({line, true});
-            pos = end + 1;
-        }
     }
     for (TOutItem& t : target) t.checked = true;
     return ok;

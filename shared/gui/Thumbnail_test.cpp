@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <vector>
 
 #include "shared/gui/Thumbnail.h"
 #include "platform/fs/Fs.h"
@@ -23,21 +24,27 @@ std::string SolidPng(const kel::TempDir& tmp, const std::string& name, int w, in
     return path;
 }
 
+struct Fit {
+    int w, h, width, height;
+    QRect drawn;
+};
+// Pictures of w x h in thumbnails of width x height.
+const Fit kFits[] = {
+    {600, 200, 200, 166, QRect(0, 42, 200, 65)},
+    {300, 400, 200, 166, QRect(44, 0, 111, 150)},
+    {200, 100, 105, 105, QRect(0, 19, 105, 51)},
+};
+
 }  // namespace
 
 TEST(Thumbnail, FitArithmetic) {
-    struct {
-        int w, h, width, height;
-        QRect drawn;
-    } cases[] = {
-        {600, 200, 200, 166, QRect(0, 42, 200, 65)},
-        {300, 400, 200, 166, QRect(44, 0, 111, 150)},
-        {200, 100, 105, 105, QRect(0, 19, 105, 51)},
+    std::vector<Fit> cases(std::begin(kFits), std::end(kFits));
+    cases.insert(cases.end(), {
         {200, 150, 200, 166, QRect(0, 0, 199, 150)},  // k = 1 takes the first branch
         {0, 10, 100, 100, QRect(0, 0, 100, 84)},      // no ratio: the whole area above the band
         {10, 10, 100, 10, QRect(0, 0, 100, 0)},       // nothing above the band
         {1, 1000, 100, 100, QRect(50, 0, 0, 84)},     // drawn narrower than one pixel
-    };
+    });
     for (const auto& c : cases)
         EXPECT_EQ(c.drawn, ThumbRect(c.w, c.h, c.width, c.height)) << c.w << "x" << c.h << " in " << c.width << "x"
                                                                    << c.height;
@@ -45,15 +52,7 @@ TEST(Thumbnail, FitArithmetic) {
 
 TEST(Thumbnail, SolidPicturesComeOutFittedAboveAWhiteBand) {
     kel::TempDir tmp;
-    struct {
-        int w, h, width, height;
-        QRect drawn;
-    } cases[] = {
-        {600, 200, 200, 166, QRect(0, 42, 200, 65)},
-        {300, 400, 200, 166, QRect(44, 0, 111, 150)},
-        {200, 100, 105, 105, QRect(0, 19, 105, 51)},
-    };
-    for (const auto& c : cases) {
+    for (const Fit& c : kFits) {
         const std::string src = SolidPng(tmp, "s.png", c.w, c.h), out = tmp / "t.jpg";
         std::string message;
         ASSERT_TRUE(ConvToJpeg(src, out, message, c.height, c.width)) << message;

@@ -557,11 +557,13 @@ void TFormClient::BuildControls() {
     }
 }
 
-void TFormClient::ShowRireki() {
+void TFormClient::ShowRireki(bool accelerators) {
     const std::vector<std::string> captions = Settings.Rireki.Captions();
     for (int i = 0; i < 10; ++i) {
         const bool used = i < static_cast<int>(captions.size());
-        menuRireki_[i]->setText(used ? ToQt(captions[static_cast<std::size_t>(i)]) : QString());
+        std::string caption = used ? captions[static_cast<std::size_t>(i)] : std::string();
+        if (used && accelerators) caption += "(&" + std::to_string(i + 1) + ")";
+        menuRireki_[i]->setText(ToQt(caption));
         menuRireki_[i]->setVisible(used);
     }
 }
@@ -1333,7 +1335,7 @@ bool TFormClient::SaveConnectSize(bool database, std::string& message) {
 
 void TFormClient::RirekiSave(const std::string& entryText) {
     if (!Settings.Rireki.Save(entryText)) return;
-    ShowRireki();
+    ShowRireki(true);
 }
 
 void TFormClient::MenuRirekiClick(int tag) {

@@ -146,7 +146,9 @@ private:
     void SetPictureHooks();
     bool Stretch() const;
     void BuildControls();
-    void ShowRireki();
+    // The history menu items: "%d    %s" at start, with "(&%d)" after a
+    // layout was recorded.
+    void ShowRireki(bool accelerators = false);
     void FormShow();
     void FormClose();
     void ApplyDefinition();

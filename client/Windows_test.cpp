@@ -216,7 +216,7 @@ TEST_F(Merrow, SampleEntryBuildsItsPanelAndListsItsRecords) {
     EXPECT_TRUE(Find<QToolButton>(c, "BtSakujo")->isEnabled());
     EXPECT_TRUE(Find<QLineEdit>(c, "EditPassword")->isHidden());
     // The history holds the layout.
-    EXPECT_EQ(ToQt("1    Guest    / Order"), c->findChild<QAction*>("MenuRireki0")->text());
+    EXPECT_EQ(ToQt("1    Guest    / Order(&1)"), c->findChild<QAction*>("MenuRireki0")->text());
     // The log window has no suppression item.
     EXPECT_EQ(nullptr, EnsureFormMemo()->MenuLogStop());
 }
@@ -765,8 +765,8 @@ TEST_F(Merrow, HistoryOpensLayoutsAndTheMenusStartTheSiteBuilder) {
     for (int i = 0; i < 11; ++i) c->RirekiSave("u / e" + std::to_string(i));
     const std::vector<std::string> shown = menuTexts();
     ASSERT_EQ(10u, shown.size());
-    EXPECT_EQ("1    u / e10", shown[0]);
-    EXPECT_EQ("10    u / e1", shown[9]) << "the oldest pushed out";
+    EXPECT_EQ("1    u / e10(&1)", shown[0]);
+    EXPECT_EQ("10    u / e1(&10)", shown[9]) << "the oldest pushed out";
 
     // The site builder on the user and the entry, two arguments.
     std::vector<std::string> started;

@@ -21,6 +21,8 @@ TForm* EnsureForm(TForm*& ref, bool owned) {
         QWidget* owner = owned ? MainForm() : nullptr;
         ref = new TForm(owner);
         if (owner) ref->setWindowFlags(ref->windowFlags() | Qt::Window);
+        // Freed with its owner: the next call makes it again.
+        QObject::connect(ref, &QObject::destroyed, [&ref] { ref = nullptr; });
     }
     return ref;
 }

@@ -6,12 +6,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "client/ClientModel.h"
+#include "platform/fs/Fs.h"
 #include "shared/core/ColorText.h"
+#include "shared/core/FileUtil.h"
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/pgTextDB.h"
@@ -62,6 +66,28 @@ bool ImeOpen(const TCltDef& def, int item, bool checkZokusei) {
     return checkZokusei && (a == 0 || (a >= 700 && a <= 799));
 }
 
+// A picture box: a click opens the viewer, the pop-up menu holds "消去".
+class TPictureBox : public QFrame {
+public:
+    TPictureBox(QWidget* parent, std::function<void()> click, std::function<void()> clear)
+        : QFrame(parent), click_(std::move(click)) {
+        setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* a = new QAction(ToQt("消去"), this);
+        a->setObjectName("MenuGazouShoukyo");
+        connect(a, &QAction::triggered, this, std::move(clear));
+        addAction(a);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && click_) click_();
+        QFrame::mouseReleaseEvent(e);
+    }
+
+private:
+    std::function<void()> click_;
+};
+
 // Checks one radio button of a group and unchecks the others; nullptr
 // unchecks all (an exclusive group keeps one checked unless told not to).
 void CheckOnly(QGroupBox* g, QRadioButton* on) {
@@ -86,6 +112,9 @@ void TCltPanel::Free() {
     created_.clear();
     items_.clear();
     groups_.clear();
+    pictures_.clear();
+    states_.clear();
+    shown_.clear();
 }
 
 void TCltPanel::Build(const TCltDef& def, const TPanelParents& pp) {
@@ -142,8 +171,10 @@ void TCltPanel::Build(const TCltDef& def, const TPanelParents& pp) {
             }
             case TCtl::PicButton: {
                 auto* b = new QPushButton(ToQt(c.text), parent);
-                // Choosing a picture comes with the picture commands.
-                b->setEnabled(false);
+                const int button = c.tag;
+                QObject::connect(b, &QPushButton::clicked, b, [this, button] {
+                    if (hooks_.buttonClick) hooks_.buttonClick(button);
+                });
                 w = b;
                 break;
             }
@@ -166,11 +197,22 @@ void TCltPanel::Build(const TCltDef& def, const TPanelParents& pp) {
                 break;
             }
             case TCtl::Picture: {
-                auto* f = new QFrame(parent);
-                f->setFrameStyle(QFrame::Box | QFrame::Plain);
+                const int number = c.number;
+                auto* f = new TPictureBox(
+                    parent, [this, number] { if (hooks_.pictureClick) hooks_.pictureClick(number); },
+                    [this, number] { if (hooks_.clearClick) hooks_.clearClick(number); });
+                f->setFrameStyle(QFrame::NoFrame);
                 auto* l = new QLabel(f);
                 l->setObjectName(QString("Image%1").arg(c.number));
-                l->setGeometry(1, 1, std::max(0, c.geom.width - 2), std::max(0, c.geom.height - 2));
+                l->setGeometry(0, 0, c.geom.width, c.geom.height);
+                l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                l->setAttribute(Qt::WA_TransparentForMouseEvents);
+                if (static_cast<int>(pictures_.size()) <= number) {
+                    pictures_.resize(static_cast<std::size_t>(number) + 1, nullptr);
+                    states_.resize(static_cast<std::size_t>(number) + 1);
+                    shown_.resize(static_cast<std::size_t>(number) + 1);
+                }
+                pictures_[static_cast<std::size_t>(number)] = l;
                 w = f;
                 break;
             }
@@ -200,6 +242,70 @@ void TCltPanel::Build(const TCltDef& def, const TPanelParents& pp) {
         w->show();
         if (c.item > 0 && c.kind != TCtl::Radio) items_[c.item] = w;
     }
+    // Every change of a partner's text shows the file it names.
+    for (int p = 0; p < PictureCount(); ++p)
+        if (QLineEdit* e = PartnerEdit(p))
+            QObject::connect(e, &QLineEdit::textChanged, pictures_[static_cast<std::size_t>(p)], [this, p] {
+                if (hooks_.partnerChanged) hooks_.partnerChanged(p);
+            });
+}
+
+QLabel* TCltPanel::PictureLabel(int picture) const {
+    return picture >= 0 && picture < PictureCount() ? pictures_[static_cast<std::size_t>(picture)] : nullptr;
+}
+
+int TCltPanel::PictureItem(int picture) const {
+    if (!def_) return 0;
+    for (int n = 1; n <= def_->ItemMax(); ++n) {
+        const TArKoumoku& k = def_->items[static_cast<std::size_t>(n)];
+        if (k.kind == kKoumokuPicture && k.picture == picture) return n;
+    }
+    return 0;
+}
+
+QLineEdit* TCltPanel::LineEdit(int item) const { return item > 0 ? qobject_cast<QLineEdit*>(ItemWidget(item)) : nullptr; }
+
+QLineEdit* TCltPanel::PartnerEdit(int picture) const {
+    const int item = PictureItem(picture);
+    return item > 0 ? LineEdit(def_->items[static_cast<std::size_t>(item)].partner) : nullptr;
+}
+
+void TCltPanel::ShowPicture(int picture, const QImage& image, bool stretchIt) {
+    QLabel* l = PictureLabel(picture);
+    if (!l) return;
+    shown_[static_cast<std::size_t>(picture)] = image;
+    l->setScaledContents(stretchIt);
+    if (image.isNull()) l->clear();
+    else l->setPixmap(QPixmap::fromImage(image));
+}
+
+QImage TCltPanel::ShownPicture(int picture) const {
+    return picture >= 0 && picture < PictureCount() ? shown_[static_cast<std::size_t>(picture)] : QImage();
+}
+
+std::string TCltPanel::PartnerFile(int picture, const std::string& imagesDir) const {
+    QLineEdit* e = PartnerEdit(picture);
+    if (!e) return std::string();
+    std::string file;
+    if (!ConvImagePath(FromQt(e->text()), imagesDir, file)) return std::string();
+    return file;
+}
+
+bool TCltPanel::SetDispPicture(int item, bool null, const std::string& bytes) {
+    const int picture = def_ && item > 0 && item <= def_->ItemMax() ? def_->items[static_cast<std::size_t>(item)].picture : -1;
+    if (!PictureLabel(picture)) return false;
+    if (null) {
+        Log(" データ : Null ");
+        ShowPicture(picture, QImage(), stretch);
+        Picture(picture) = TPictureState();
+        return true;
+    }
+    QImage image;
+    const bool ok = image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "JPEG");
+    ShowPicture(picture, ok ? image : QImage(), stretch);
+    Picture(picture) = TPictureState();  // the row's own picture: nothing chosen
+    if (ok && hooks_.rowPictureShown) hooks_.rowPictureShown(picture);
+    return ok;
 }
 
 QWidget* TCltPanel::ItemWidget(int item) const {
@@ -311,9 +417,9 @@ bool TCltPanel::GetDispItem(int mode, int item, const std::string& key, std::str
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         for (QRadioButton* r : Buttons(g))
             if (r->isChecked()) value = FromQt(r->text());
-    } else if (mode == kDispDB && !key.empty()) {
-        // Storing a chosen picture into the row comes with the picture commands.
-        Log(" 画像は変更されていない");
+    } else if (def_ && item <= def_->ItemMax() && def_->items[static_cast<std::size_t>(item)].kind == kKoumokuPicture) {
+        if (mode == kDispDB && !key.empty() && pictureChanged && hooks_.gazouToBlob) hooks_.gazouToBlob(item, key);
+        else Log(" 画像は変更されていない");
     }
     return true;
 }
@@ -334,6 +440,10 @@ void TCltPanel::Shoukyo() {
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             CheckOnly(g, nullptr);
         }
+    }
+    for (int p = 0; p < PictureCount(); ++p) {
+        ShowPicture(p, QImage(), stretch);
+        Picture(p) = TPictureState();
     }
 }
 

@@ -18,15 +18,31 @@
 // unchecks the others (none: all unchecked). Read back (GetDispItem): a memo
 // gives its lines joined by "<BR>", a check box its caption when checked, a
 // radio group the checked button's caption.
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "client/CltReader.h"
+#include "client/Gazou.h"
 #include "client/RecordScreen.h"
 
+class QLabel;
 class QLineEdit;
+
+// What the window does with the panel's pictures. The partner of a picture
+// is the one-line input holding its path.
+struct TPictureHooks {
+    std::function<void(int button)> buttonClick;      // a picture button (its number)
+    std::function<void(int picture)> pictureClick;    // a click on a picture box
+    std::function<void(int picture)> clearClick;      // its pop-up "消去"
+    std::function<void(int picture)> partnerChanged;  // the partner's text changed
+    // A row's picture was shown in a picture box (ShowBlobImage).
+    std::function<void(int picture)> rowPictureShown;
+    // GazouToBlob for picture item n of the row being stored under `key`.
+    std::function<bool(int item, const std::string& key)> gazouToBlob;
+};
 
 struct TPanelParents {
     QWidget* body = nullptr;       // the input panel PanelBody
@@ -72,10 +88,32 @@ public:
     // database search condition there.
     void SetOnUserEdit(std::function<void()> f) { onUserEdit_ = std::move(f); }
 
+    // Pictures, by picture number (the order of the "Image" lines).
+    void SetPictureHooks(TPictureHooks h) { hooks_ = std::move(h); }
+    int PictureCount() const { return static_cast<int>(pictures_.size()); }
+    QLabel* PictureLabel(int picture) const;
+    TPictureState& Picture(int picture) { return states_[static_cast<std::size_t>(picture)]; }
+    // The picture item of a picture box, and the one-line input of its
+    // partner (nullptr for none).
+    int PictureItem(int picture) const;
+    QLineEdit* PartnerEdit(int picture) const;
+    // The one-line input of item n (nullptr for none).
+    QLineEdit* LineEdit(int item) const;
+    // Shows a picture in the box: stretched to the box or at its own size
+    // from the top left. A null picture empties the box.
+    void ShowPicture(int picture, const QImage& image, bool stretch);
+    // The picture shown (null when none).
+    QImage ShownPicture(int picture) const;
+    // The partner's text as a file: a "/Usr" path names the file of its
+    // last piece in `imagesDir` (EditGazouChange). Empty when none.
+    std::string PartnerFile(int picture, const std::string& imagesDir) const;
+
     // TRecordScreen.
     bool GetDispItem(int mode, int item, const std::string& key, std::string& value,
                      bool expand = true) override;
     bool SetDispItem(int item, const std::string& value) override;
+    bool SetDispPicture(int item, bool null, const std::string& bytes) override;
+    bool stretch = false;  // "伸縮表示を行う"
     void Shoukyo() override;
     bool PasswordShown() const override;
     std::string Password() const override;
@@ -85,6 +123,10 @@ private:
     const TCltDef* def_ = nullptr;
     QLineEdit* password_ = nullptr;
     std::function<void()> onUserEdit_;
+    TPictureHooks hooks_;
+    std::vector<QLabel*> pictures_;
+    std::vector<TPictureState> states_;
+    std::vector<QImage> shown_;
     std::vector<QWidget*> created_;
     std::map<int, QWidget*> items_;
     std::vector<QWidget*> groups_;  // by index in the definition's controls

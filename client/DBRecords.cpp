@@ -179,9 +179,17 @@ bool TDBRecords::ShowDisplay(const std::string& key, TRecordScreen& screen) {
     bool ok = true;
     ForEachDataItem(def_, [&](int n) {
         const TArKoumoku& k = def_.items[static_cast<std::size_t>(n)];
-        if (k.kind == kKoumokuPicture) return;  // pictures come with the picture commands
-        std::string value;
         const int i = k.field.empty() ? -1 : dm_.QuRec.FieldIndex(k.field);
+        if (k.kind == kKoumokuPicture) {
+            if (i < 0) {
+                screen.Log(" ERROR :" + k.field);
+                ok = false;
+            } else if (!screen.SetDispPicture(n, dm_.QuRec.IsNull(i), dm_.QuRec.AsText(i))) {
+                screen.Log(" Error(ShowBlobImage)");
+            }
+            return;
+        }
+        std::string value;
         if (i < 0) {
             screen.Log(" ERROR :" + k.field);
             ok = false;

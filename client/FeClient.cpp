@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -19,6 +21,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -27,11 +30,15 @@
 #include <cstdio>
 #include <memory>
 
+#include "client/FeOut.h"
 #include "client/FeSettei.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
 #include "shared/core/ColorText.h"
+#include "shared/core/FmCheck.h"
+#include "shared/core/JStr.h"
+#include "shared/core/Launcher.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/pgTextDB.h"
@@ -42,6 +49,7 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SPIs.h"
 #include "shared/gui/SmallForms.h"
 #include "shared/core/NumConv.h"
 
@@ -49,7 +57,9 @@ namespace {
 
 TFormClient* gFormClient = nullptr;
 TFormSettei* gFormSettei = nullptr;
+TFormOut* gFormOut = nullptr;
 std::unique_ptr<TDM> gDM;
+std::unique_ptr<TSPIs> gSPIs;
 
 constexpr const char* kCaption = "Kelvodra クライアント　アプリケーション";
 constexpr bool kRecordCommands = true;
@@ -99,6 +109,8 @@ void PaintBackground(QWidget* w, TColor c) {
 }  // namespace
 
 TFormClient* FormClient() { return gFormClient; }
+TDM* ClientDM() { return gDM.get(); }
+TFormOut* FormOutWindow() { return gFormOut; }
 TFormSettei* FormSetteiWindow() { return gFormSettei; }
 
 TFormClient::TFormClient(const std::string& programDir, const std::vector<std::string>& args)
@@ -110,6 +122,14 @@ TFormClient::TFormClient(const std::string& programDir, const std::vector<std::s
     setWindowTitle(ToQt(kCaption));
     BuildMenus();
     BuildControls();
+    setAcceptDrops(true);
+    dispTimer_ = new QTimer(this);
+    dispTimer_->setSingleShot(true);
+    connect(dispTimer_, &QTimer::timeout, this, [this] { panel_.recordDisplay = true; });
+    SetPictureHooks();
+    startProgram = [](const std::string& program, const std::vector<std::string>& args) {
+        return ExecProgram(program, args);
+    };
 
     std::vector<std::string> messages;
     std::string storedRoot;
@@ -157,11 +177,18 @@ void TFormClient::UserChanged() {
 }
 
 void TFormClient::BuildMenus() {
+    const auto item = [this](QMenu* menu, const char* name, const char* caption, auto f) {
+        QAction* a = menu->addAction(ToQt(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, f);
+        return a;
+    };
     QMenu* file = menuBar()->addMenu(ToQt("ファイル(&F)"));
     file->setObjectName("MenuFile");
-    QAction* open = file->addAction(ToQt("新しいレイアウトを開く(&O)"));
-    open->setObjectName("MenuOpen");
-    connect(open, &QAction::triggered, this, [this] { BtOpenClick(); });
+    item(file, "MenuOpen", "新しいレイアウトを開く(&O)", [this] { BtOpenClick(); });
+    menuKakidashi_ = item(file, "MenuKakidashi", "検索結果の出力(&W)", [this] { BtKakidashiClick(); });
+    item(file, "MenuSaveSize", "レイアウトサイズ・接続条件の保存(&L)", [this] { SaveConnectSizeClick(); });
+    item(file, "A1", "エントリ編集画面(&A)", [this] { A1Click(); });
     file->addSeparator();
     QAction* rireki = file->addAction(ToQt("履歴"));
     rireki->setEnabled(false);
@@ -170,75 +197,82 @@ void TFormClient::BuildMenus() {
         menuRireki_[i]->setObjectName(QString("MenuRireki%1").arg(i));
         menuRireki_[i]->setProperty("tag", i);
         menuRireki_[i]->setVisible(false);
-        // Opening a layout from the history comes with the layout commands.
-        menuRireki_[i]->setEnabled(false);
+        connect(menuRireki_[i], &QAction::triggered, this, [this, i] { MenuRirekiClick(i); });
     }
     file->addSeparator();
-    QAction* quit = file->addAction(ToQt("終了(&X)"));
-    quit->setObjectName("MenuExit");
-    connect(quit, &QAction::triggered, this, [this] { close(); });
+    item(file, "MenuExit", "終了(&X)", [this] { close(); });
 
     QMenu* rec = menuBar()->addMenu(ToQt("レコード(&R)"));
     rec->setObjectName("MenuRecord");
-    menuTouroku_ = rec->addAction(ToQt("新規登録(&I)"));
-    menuTouroku_->setObjectName("MenuTouroku");
-    menuHenkou_ = rec->addAction(ToQt("変更(&U)"));
-    menuHenkou_->setObjectName("MenuHenkou");
-    menuSakujo_ = rec->addAction(ToQt("削除(&D)"));
-    menuSakujo_->setObjectName("MenuSakujo");
-    connect(menuTouroku_, &QAction::triggered, this, [this] { BtTourokuClick(); });
-    connect(menuHenkou_, &QAction::triggered, this, [this] { BtHenkouClick(); });
-    connect(menuSakujo_, &QAction::triggered, this, [this] { BtSakujoClick(); });
+    item(rec, "MenuKensaku", "検索(&K)", [this] { BtKensakuClick(); });
+    item(rec, "MenuAllDisp", "全表示(&Z)", [this] { BtAllDispClick(); });
+    item(rec, "MenuList", "一覧リスト(&L)", [this] { notebook_->setCurrentIndex(0); });
     rec->addSeparator();
-    menuZenken_ = rec->addAction(ToQt("全件レコード表示(&R)"));
-    menuZenken_->setObjectName("MenuZenken");
-    connect(menuZenken_, &QAction::triggered, this, [this] { MenuZenkenClick(); });
-    QAction* all = rec->addAction(ToQt("全表示(&Z)"));
-    all->setObjectName("MenuAllDisp");
-    connect(all, &QAction::triggered, this, [this] { BtAllDispClick(); });
-    QAction* list = rec->addAction(ToQt("一覧リスト(&L)"));
-    list->setObjectName("MenuList");
-    connect(list, &QAction::triggered, this, [this] { notebook_->setCurrentIndex(0); });
+    menuTouroku_ = item(rec, "MenuTouroku", "新規登録(&I)", [this] { BtTourokuClick(); });
+    menuHenkou_ = item(rec, "MenuHenkou", "変更(&U)", [this] { BtHenkouClick(); });
+    menuSakujo_ = item(rec, "MenuSakujo", "削除(&D)", [this] { BtSakujoClick(); });
+    item(rec, "MenuShoukyo", "画面消去(&E)", [this] { BtShoukyoClick(); });
+    rec->addSeparator();
+    menuZenken_ = item(rec, "MenuZenken", "全件レコード表示(&R)", [this] { MenuZenkenClick(); });
 
     QMenu* db = menuBar()->addMenu(ToQt("データベース(&B)"));
     db->setObjectName("MenuDB");
-    const auto dbItem = [this, db](const char* name, const char* caption, auto f) {
-        QAction* a = db->addAction(ToQt(caption));
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, f);
-    };
-    dbItem("MenuConnect", "データベース接続(&N)", [this] { BtConnectClick(); });
-    dbItem("MenuKaijo", "データベース解除(&R)", [this] { BtKaijoClick(); });
+    item(db, "MenuConnect", "データベース接続(&N)", [this] { BtConnectClick(); });
+    item(db, "MenuKaijo", "データベース解除(&R)", [this] { BtKaijoClick(); });
     db->addSeparator();
-    dbItem("MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
-    dbItem("MenuSetsuzoku", "データベース接続条件(&D)", [this] {
+    item(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
+    item(db, "MenuSetsuzoku", "データベース接続条件(&D)", [this] {
         notebook_->setCurrentIndex(2);
         btConnect_->setEnabled(true);
     });
-    dbItem("MenuRefresh", "リフレッシュ(&R)", [this] { MenuRefreshClick(); });
+    item(db, "MenuRefresh", "リフレッシュ(&R)", [this] { MenuRefreshClick(); });
+    db->addSeparator();
+    item(db, "MenuGazouIchiran", "画像一覧作成(&G)", [this] {
+        std::string message;
+        GazouIchiranHyouji(message);
+        SetPanel(2, message);
+    });
+
+    QMenu* view = menuBar()->addMenu(ToQt("表示(&V)"));
+    view->setObjectName("MenuView");
+    const auto toggle = [this, view](const char* name, const char* caption, QWidget** target) {
+        QAction* a = view->addAction(ToQt(caption));
+        a->setObjectName(name);
+        a->setCheckable(true);
+        a->setChecked(true);
+        connect(a, &QAction::toggled, this, [target](bool on) { (*target)->setVisible(on); });
+    };
+    toggle("MenuTitle", "タイトル表示(&T)", reinterpret_cast<QWidget**>(&panelTitle_));
+    toggle("MenuToolBar", "ツールバー表示(&B)", &toolBar_);
+    toggle("MenuControl", "コントロール表示(&C)", reinterpret_cast<QWidget**>(&pageCon_));
 
     QMenu* tool = menuBar()->addMenu(ToQt("ツール(&T)"));
     tool->setObjectName("MenuTool");
-    QAction* settei = tool->addAction(ToQt("設定(&S)"));
-    settei->setObjectName("MenuSettei");
-    connect(settei, &QAction::triggered, this, [] {
+    item(tool, "MenuSettei", "設定画面(&S)", [] {
         if (gFormSettei) gFormSettei->show();
     });
-    QAction* log = tool->addAction(ToQt("ログ(&L)"));
-    log->setObjectName("MenuLog");
-    connect(log, &QAction::triggered, this, [] { EnsureFormMemo()->show(); });
 
     QMenu* debug = menuBar()->addMenu(ToQt("DEBUG(&D)"));
     debug->setObjectName("MenuDebug");
     menuDebug_ = debug->menuAction();
+    item(debug, "MenuDebugShow", "表示", [] {
+        TFormMemo* m = EnsureFormMemo();
+        m->show();
+        m->raise();
+        m->MemoLog()->setFocus();
+    });
+    item(debug, "MenuArInput", "ArInput", [this] { DumpArInput(); });
+    item(debug, "MenuAcText", "AcText", [this] { DumpAcText(); });
+    item(debug, "MenuCltShow", "*.clt 表示", [this] { ShowCltFile(); });
+    item(debug, "MenuDebugRireki", "MenuRireki", [this] { MenuRirekiClick(0); });
     skipScramble_ = debug->addAction(ToQt("暗号化SKIP"));
     skipScramble_->setObjectName("MenuSkipScramble");
     skipScramble_->setCheckable(true);
 
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
-    QAction* version = help->addAction(ToQt("バージョン情報(&A)"));
-    version->setObjectName("MenuVersion");
-    connect(version, &QAction::triggered, this, [] { EnsureFormVersion()->show(); });
+    help->setObjectName("MenuHelpTop");
+    item(help, "MenuHelp", "トピックの検索(&H)", [this] { HelpTopics(); });
+    item(help, "MenuVersion", "バージョン情報(&V)", [] { EnsureFormVersion()->show(); });
 }
 
 void TFormClient::BuildControls() {
@@ -280,8 +314,10 @@ void TFormClient::BuildControls() {
     pair->addButton(btKaijo_);
     btKaijo_->setChecked(true);
     btKakidashi_ = ToolButton(bar, "BtKakidashi", "書出");
+    connect(btKakidashi_, &QToolButton::clicked, this, [this] { BtKakidashiClick(); });
     bar->actions().last()->setVisible(false);
-    ToolButton(bar, "BtSetteiHozon", "設定保存");
+    QToolButton* hozon = ToolButton(bar, "BtSetteiHozon", "設定保存");
+    connect(hozon, &QToolButton::clicked, this, [this] { SaveConnectSizeClick(); });
     bar->actions().last()->setVisible(false);
 
     pageCon_ = new QTabWidget(central);
@@ -512,6 +548,7 @@ void TFormClient::BuildControls() {
             });
     split->setSizes({Settings.BodyHei, Settings.NoteHei});
 
+    for (QLineEdit* e : {editUser_, editKEY_, editKeyText_}) e->installEventFilter(this);
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(statusBar());
         panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
@@ -520,11 +557,13 @@ void TFormClient::BuildControls() {
     }
 }
 
-void TFormClient::ShowRireki() {
+void TFormClient::ShowRireki(bool accelerators) {
     const std::vector<std::string> captions = Settings.Rireki.Captions();
     for (int i = 0; i < 10; ++i) {
         const bool used = i < static_cast<int>(captions.size());
-        menuRireki_[i]->setText(used ? ToQt(captions[static_cast<std::size_t>(i)]) : QString());
+        std::string caption = used ? captions[static_cast<std::size_t>(i)] : std::string();
+        if (used && accelerators) caption += "(&" + std::to_string(i + 1) + ")";
+        menuRireki_[i]->setText(ToQt(caption));
         menuRireki_[i]->setVisible(used);
     }
 }
@@ -535,6 +574,7 @@ void TFormClient::Initial() {
     SetButtonEnabled(false);
     btKaijo_->setEnabled(false);
     btKakidashi_->setEnabled(false);
+    menuKakidashi_->setEnabled(false);
     pageCon_->setTabVisible(3, false);
     pageCon_->setTabVisible(2, false);
     pageCon_->setCurrentIndex(1);
@@ -593,7 +633,7 @@ bool TFormClient::ReadClient(std::string& message) {
     }
     char rireki[512];
     std::snprintf(rireki, sizeof rireki, "%-8s / %s", user.c_str(), entry.c_str());
-    if (Settings.Rireki.Save(rireki)) ShowRireki();
+    RirekiSave(rireki);
     return true;
 }
 
@@ -609,7 +649,9 @@ void TFormClient::ApplyDefinition() {
     pp.keyTextEdit = editKeyText_;
     pp.checkZokusei = !gFormSettei || gFormSettei->Model().CheckZokusei;
     pp.password = editPassword_;
+    panel_.stretch = Stretch();
     panel_.Build(def_, pp);
+    if (gFormOut) gFormOut->SetFields(def_.exportFields);
     dbRec_ = std::make_unique<TDBRecords>(*gDM, def_);
     panel_.SetOnUserEdit([this] { dbRec_->Condition.Clear(); });
     panel_.recordDisplay = true;
@@ -930,7 +972,32 @@ void TFormClient::ShowQueryGrid() {
     SetGridColumns(modelQ_, gridQ_);
     notebook_->setCurrentIndex(1);
     btKakidashi_->setEnabled(true);
+    menuKakidashi_->setEnabled(true);
     panel_.recordDisplay = true;
+}
+
+void TFormClient::ShowResultGrid(bool shown) {
+    if (!shown) {
+        modelQ_->SetQuery(nullptr);
+        gridQ_->hide();
+        return;
+    }
+    gridQ_->show();
+    std::string err;
+    if (gDM->IBQuery1.Prepared() && gDM->IBQuery1.Execute(err)) ShowQueryGrid();
+    else if (!err.empty()) WriteLog(" ShowResultGrid: " + err);
+}
+
+void TFormClient::BtKakidashiClick() {
+    if (!gFormOut) return;
+    std::string dir = SysRoot.empty() || UserDir.empty() ? pfs::Join(programDir_, "Data") : pfs::Join(UserDir, "Data");
+    std::string err;
+    if (!pfs::MakeDirs(dir, &err)) WriteLog(" " + dir + ": " + err);
+    gFormOut->Model().outDir = dir;
+    if (auto* e = gFormOut->findChild<QLineEdit*>("EditFname")) e->setText(ToQt(Entry() + "01"));
+    gFormOut->BtLoadClick();
+    gFormOut->show();
+    gFormOut->raise();
 }
 
 bool TFormClient::DBKensaku(int mode, std::string& message) {
@@ -949,6 +1016,7 @@ bool TFormClient::DBKensaku(int mode, std::string& message) {
     modelQ_->SetQuery(nullptr);
     const bool ok = dbRec_->DBKensaku(mode, Checked(radioDBJouken_) ? "OR" : "AND", panel_, message);
     if (ok) ShowQueryGrid();
+    if (ok && gFormOut) gFormOut->SetCount(dbRec_->Count);
     CloseWaitMessage();
     return ok;
 }
@@ -1021,6 +1089,16 @@ void TFormClient::BtKaijoClick() {
 }
 
 bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
+        if (watched == editUser_) {
+            menuDebug_->setVisible(true);
+            return true;
+        }
+        if (watched == editKEY_ || watched == editKeyText_) {
+            EnsureFormMemo()->show();
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseMove) {
         for (TDBGrid* g : {gridQ_, gridT_}) {
             if (watched != g->viewport() && watched != g->horizontalHeader()) continue;
@@ -1186,9 +1264,15 @@ void TFormClient::FormClose() {
 TFormClient* StartMerrow(const std::string& programDir, const std::vector<std::string>& args) {
     SetMemoBuild(false, reg::RegKey::Common);
     EnsureFormMemo();
+    // The image plug-in host: pictures the program's own readers lack.
+    if (!TSPIs::Current()) gSPIs = StartSPIs(programDir, WriteLog);
     gDM = std::make_unique<TDM>();
     auto* client = new TFormClient(programDir, args);
     EnsureFormMessage();
+    gFormOut = new TFormOut(client);
+    gFormOut->setWindowFlags(gFormOut->windowFlags() | Qt::Window);
+    gFormOut->Query = &gDM->IBQuery1;
+    gFormOut->showResultGrid = [client](bool shown) { client->ShowResultGrid(shown); };
     gFormSettei = new TFormSettei(client);
     gFormSettei->setWindowFlags(gFormSettei->windowFlags() | Qt::Window);
     client->show();
@@ -1201,5 +1285,111 @@ void EndMerrow() {
         delete gFormClient;  // owns the settings window
     }
     gFormSettei = nullptr;
+    gFormOut = nullptr;
     gDM.reset();
+    gSPIs.reset();
+}
+
+// ---- The definition rewrite, the history, the site builder and the debug menu ----------
+
+bool TFormClient::SaveConnectSizeClick() {
+    std::string message;
+    const bool ok = SaveConnectSize(def_.source.choice != 0, message);
+    if (!ok) ShowMessage(message);
+    else SetPanel(3, message);
+    return ok;
+}
+
+bool TFormClient::SaveConnectSize(bool database, std::string& message) {
+    WriteLog(".SaveConnectSize");
+    if (def_.path.empty()) {
+        message = "Cannot Read ";
+        return false;
+    }
+    TCltSizes sizes;
+    if (database) {
+        for (int c = 0; c < modelQ_->columnCount(); ++c) {
+            sizes.gridWidths.push_back(gridQ_->columnWidth(c));
+            if (c < static_cast<int>(def_.columns.size())) def_.columns[static_cast<std::size_t>(c)].width = gridQ_->columnWidth(c);
+        }
+    } else {
+        for (int c = 0; c < lView_->columnCount(); ++c) sizes.gridWidths.push_back(lView_->columnWidth(c));
+    }
+    sizes.formWidth = width();
+    sizes.formHeight = height();
+    sizes.bodyHeight = panelBody_->height();
+    sizes.noteHeight = notebook_->height();
+    std::string line;
+    if (database) {
+        TDBLineValues v;
+        v.server = FromQt(editServer_->text());
+        v.database = FromQt(editDBFile_->text());
+        v.table = FromQt(comboTable_->currentText());
+        v.user = FromQt(editDBUser_->text());
+        v.password = FromQt(editDBPass_->text());
+        v.dispDescending = gFormSettei && gFormSettei->Model().CkDispOrder;
+        if (!SetDatabaseLine(v, line, message)) return false;
+    }
+    return ::SaveConnectSize(def_.path, database ? &line : nullptr, sizes, message, renameForTests);
+}
+
+void TFormClient::RirekiSave(const std::string& entryText) {
+    if (!Settings.Rireki.Save(entryText)) return;
+    ShowRireki(true);
+}
+
+void TFormClient::MenuRirekiClick(int tag) {
+    if (tag < 0 || tag >= static_cast<int>(Settings.Rireki.items.size())) return;
+    const std::string entryText = Settings.Rireki.items[static_cast<std::size_t>(tag)];
+    const std::size_t slash = entryText.find('/');
+    if (slash == std::string::npos) return;
+    editUser_->setText(ToQt(JTrim(entryText.substr(0, slash))));
+    editParm_->setText(ToQt(JTrim(entryText.substr(slash + 1))));
+    if (btConnect_->isChecked()) BtKaijoClick();
+    std::string message;
+    if (!GoExecClient(true, message)) ShowMessage(message);
+    else SetPanel(3, message);
+}
+
+bool TFormClient::A1Click() {
+    const std::vector<std::string> args = {User(), Entry()};
+    WriteLog("pgm:Brannock " + args[0] + " " + args[1]);
+    return startProgram ? startProgram("Brannock", args) : false;
+}
+
+void TFormClient::DumpArInput() {
+    char line[512];
+    std::snprintf(line, sizeof line, " glInput:%d  InputMax:%d", def_.Count(TCtl::Edit), def_.ItemMax());
+    WriteLog(line);
+    for (int n = 1; n <= def_.ItemMax(); ++n) {
+        const TArKoumoku& k = def_.items[static_cast<std::size_t>(n)];
+        std::snprintf(line, sizeof line, "i:%d tp:%2d ItmNo:%2d Zoku:%2u ListIx:%2d Op:%-8s DB:%s", n, k.kind,
+                      k.control, k.attribute, k.listPos, k.option.c_str(), k.field.c_str());
+        WriteLog(line);
+    }
+    EnsureFormMemo()->show();
+}
+
+void TFormClient::DumpAcText() {
+    int i = 0;
+    for (const TCltControl& c : def_.controls) {
+        if (c.kind != TCtl::Edit) continue;
+        QLineEdit* e = panel_.LineEdit(c.item);
+        std::string text = e ? FromQt(e->text()) : std::string();
+        // The password item's value never reaches the log.
+        if (c.item > 0 && def_.items[static_cast<std::size_t>(c.item)].option == kPasswordOption && !text.empty())
+            text = "********";
+        WriteLog(" AcText[" + std::to_string(i++) + "]:" + text);
+    }
+}
+
+void TFormClient::ShowCltFile() {
+    if (UserDir.empty() || Entry().empty()) return;
+    const std::string file = pfs::Join(pfs::Join(UserDir, "DB"), Entry() + ".clt");
+    if (Settings.Editor.empty()) ShellOpenFile(file);
+    else ExecProgram(Settings.Editor, std::vector<std::string>{file});
+}
+
+void TFormClient::HelpTopics() {
+    ShowProgramHelp(programDir_, SysRoot, "Merrow", WriteLog);
 }

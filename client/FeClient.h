@@ -6,6 +6,7 @@
 // commands and the source choice); the close that stores "Auto.dat", the
 // placement and the history. The start of the whole program is StartMerrow.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "client/CltPanel.h"
 #include "client/CltReader.h"
 #include "client/DBRecords.h"
+#include "client/CltRewrite.h"
+#include "client/Gazou.h"
 #include "client/TextRecords.h"
 
 class QAction;
@@ -26,6 +29,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
+class QTimer;
 class QTreeWidget;
 class QWidget;
 
@@ -83,7 +87,48 @@ public:
     // "リフレッシュ(&R)": commits the first table's changes.
     void MenuRefreshClick();
     TDBRecords* DBRecords() { return dbRec_.get(); }
+    // The export command: the export window on the user's Data folder with
+    // the entry and "01" as its name and its preset loaded.
+    void BtKakidashiClick();
+    // Hides the result grid (letting go of the query) or shows it again on
+    // the query run anew.
+    void ShowResultGrid(bool shown);
     TCltPanel& Screen() { return panel_; }
+    // Pictures: a picture button (its number; a negative number is a file
+    // dropped, whose path is in status panel 3), a partner input's change,
+    // the pop-up "消去", a click on a picture box (the viewer), a dropped
+    // file list (ignored unless the first is a picture and the screen has a
+    // picture button), and the pictures of the chosen table written into
+    // the user's Images folder.
+    void BtGazouClick(int tag);
+    void EditGazouChange(int picture);
+    void GazouShoukyo(int picture);
+    void PictureClick(int picture);
+    bool DropFiles(const std::vector<std::string>& files);
+    bool GazouIchiranHyouji(std::string& message);
+    bool ViewerShown() const { return viewerShown_; }
+    std::string ImagesDir() const;
+    TGazouFolders GazouFolders() const;
+    // The rewrite of the client definition read last (database source:
+    // the connection values too), the menu command with its message box.
+    bool SaveConnectSize(bool database, std::string& message);
+    bool SaveConnectSizeClick();
+    // The replaceable rename of the rewrite (tests inject failures).
+    TRenameFn renameForTests;
+    // The history: an entry text ("%-8s / %s") put first, and opening
+    // entry `tag` (user and entry split at its first "/", trimmed).
+    void RirekiSave(const std::string& entryText);
+    void MenuRirekiClick(int tag);
+    // "エントリ編集画面(&A)": the site builder on the user and the entry,
+    // started by `startProgram` (the launcher unless replaced).
+    bool A1Click();
+    std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProgram;
+    // The debug menu: the item table and the one-line inputs into the log,
+    // the client definition in the editor; the help contents.
+    void DumpArInput();
+    void DumpAcText();
+    void ShowCltFile();
+    void HelpTopics();
     // Panel i (0..3) of the status bar.
     void SetPanel(int i, const std::string& text);
     std::string PanelText(int i) const;
@@ -91,13 +136,19 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     // A mouse move over a grid makes its hidden columns 0 wide again.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void BuildMenus();
+    void SetPictureHooks();
+    bool Stretch() const;
     void BuildControls();
-    void ShowRireki();
+    // The history menu items: "%d    %s" at start, with "(&%d)" after a
+    // layout was recorded.
+    void ShowRireki(bool accelerators = false);
     void FormShow();
     void FormClose();
     void ApplyDefinition();
@@ -129,7 +180,11 @@ private:
     QWidget* radioJouken_ = nullptr;
     QWidget* radioDBJouken_ = nullptr;
     QAction* menuZenken_ = nullptr;
+    QAction* menuKakidashi_ = nullptr;
     bool shown_ = false, closed_ = false;
+    bool viewerShown_ = false;
+    bool writingPictures_ = false;
+    QTimer* dispTimer_ = nullptr;
     QLabel* panels_[4] = {};
     QAction* menuRireki_[10] = {};
     QAction* menuTouroku_ = nullptr;
@@ -172,6 +227,9 @@ private:
 
 // The program's main window (nullptr before StartMerrow).
 TFormClient* FormClient();
+class TFormOut;
+// The export window (nullptr before StartMerrow).
+TFormOut* FormOutWindow();
 
 // The start of the record client: the log window (no "抑止(&Y)"; key
 // Common.ini), the record database module, the main window, the settings

@@ -26,6 +26,10 @@ public:
     // Shows a value of a database row in item n's control. False when the
     // item has no control.
     virtual bool SetDispItem(int item, const std::string& value) = 0;
+    // Shows the picture field of a database row in picture item n
+    // (ShowBlobImage): `null` empties the picture box, else `bytes` are
+    // read as a JPEG. False when it cannot be shown.
+    virtual bool SetDispPicture(int, bool, const std::string&) { return true; }
     // Empties every control of the screen (Shoukyo).
     virtual void Shoukyo() = 0;
     // The password edit is shown (a password check is in force) and its text.

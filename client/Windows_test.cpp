@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -20,12 +22,15 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <thread>
 
 #include "client/FeClient.h"
+#include "client/FeOut.h"
 #include "client/FeSettei.h"
+#include "platform/browser/BrowserHost.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
@@ -33,7 +38,10 @@
 #include "shared/core/pgTextDB.h"
 #include "shared/db/form/DBGrid.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeImage.h"
 #include "shared/gui/FeMemo.h"
+#include "shared/gui/SPIs.h"
+#include "shared/gui/SmallForms.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/FreePort.h"
 #include "shared/testing/PeerProcess.h"
@@ -208,7 +216,7 @@ TEST_F(Merrow, SampleEntryBuildsItsPanelAndListsItsRecords) {
     EXPECT_TRUE(Find<QToolButton>(c, "BtSakujo")->isEnabled());
     EXPECT_TRUE(Find<QLineEdit>(c, "EditPassword")->isHidden());
     // The history holds the layout.
-    EXPECT_EQ(ToQt("1    Guest    / Order"), c->findChild<QAction*>("MenuRireki0")->text());
+    EXPECT_EQ(ToQt("1    Guest    / Order(&1)"), c->findChild<QAction*>("MenuRireki0")->text());
     // The log window has no suppression item.
     EXPECT_EQ(nullptr, EnsureFormMemo()->MenuLogStop());
 }
@@ -516,6 +524,284 @@ TEST_F(Merrow, BrowserRegistersMerrowListsAndChangesMordauntShows) {
     const std::string page = kel::ReadBytes(tmp / "page.out");
     EXPECT_NE(std::string::npos, page.find("Name=\"REC:4-0003\" Value=\"佐藤花子\"")) << page;
     EXPECT_NE(std::string::npos, page.find("<b>5000</b>")) << "20 x 250";
+}
+
+
+// ---- Pictures, the export window, the rewrite, the history and the menus ---------------
+
+// The layout "Pic" of u1 on the table T_PIC of an embedded database: the
+// key, the partner input (item 2) of the picture item 3 (200 x 166), a
+// picture button for the partner, and a password item 4; register, change
+// and delete on. Rows: 1 with the picture "OLD", 2 and 3 without.
+void PicturesOnDatabase(const std::string& root, const std::string& dbDir) {
+    const std::string db = dbDir + "/pic.gdb";
+    pfs::MakeDirs(dbDir);
+    std::string err;
+    ASSERT_TRUE(fb::CreateDatabase(db, "SYSDBA", "", err)) << err;
+    fb::Database d;
+    ASSERT_TRUE(d.Connect(db, "SYSDBA", "masterkey", err)) << err;
+    ASSERT_TRUE(d.ExecSQL("create table T_PIC (FLD_KEY integer not null primary key, FLD_001 varchar(200), "
+                          "FLD_IMAGE blob sub_type 0, FLD_002 varchar(20))", err) && d.Commit(err)) << err;
+    for (const char* row : {"1, 'one', 'OLD', 'pw'", "2, 'two', null, 'pw'", "3, 'three', null, 'pw'"})
+        ASSERT_TRUE(d.ExecSQL(std::string("insert into T_PIC values (") + row + ")", err) && d.Commit(err)) << err;
+    kel::WriteBytes(root + "/User/u1/DB/Pic.clt",
+                    "DBTYPE\t1\t\t" + db + "\tT_PIC\tSYSDBA\t\t\r\n"
+                    "Control\tSubmit\t\t\t\t1\t\r\nControl\tSubmit\t\t\t\t18\t\r\nControl\tSubmit\t\t\t\t8\t\r\n"
+                    "Control\tText\t1\t\t\t0\t%FLD_KEY\r\n"
+                    "Text\t0\t2\t10\t10\t20\t250\t\t%FLD_001\t0\t\t\t\r\n"
+                    "Text\t1\t4\t10\t40\t20\t100\t\t%FLD_002\t0\t\t\t#MATCH\r\n"
+                    "Label\t0\t10\t70\t20\t80\t画像\t0\t0\tphoto\tText\t0\r\n"
+                    "Image\t0\t3\t300\t10\t166\t200\t0\t%FLD_IMAGE\t0\t0\r\n"
+                    "disp\t1\tFLD_KEY\tFLD_KEY\t\t\t30\tNo\t\t\r\n"
+                    "disp\t2\tFLD_001\tFLD_001\t\t\t60\tPath\t\t\r\n"
+                    "disp\t3\tFLD_IMAGE\tFLD_IMAGE\t\t\t60\tPic\t\t\r\n"
+                    "disp\t4\tFLD_002\tFLD_002\t\t\t60\tPass\t\t\r\nGRID\t0\t44\r\nNOLIST\t4\r\n");
+}
+
+// A row's field read by a connection of its own.
+std::string PicField(const std::string& db, int key, const std::string& field) {
+    fb::Database d;
+    std::string err;
+    if (!d.Connect(db, "SYSDBA", "masterkey", err)) return "<" + err + ">";
+    fb::Statement s(d);
+    if (!s.Prepare("select " + field + " from T_PIC where FLD_KEY = ?", err) || !s.SetInteger(0, key, err) ||
+        !s.Execute(err) || s.Fetch(err) != fb::Statement::Fetched::Row)
+        return "<none>";
+    return s.IsNull(0) ? "<null>" : s.AsText(0);
+}
+
+// A picture in the test plug-in's format only: read through the plug-in
+// host, shown in its box, stored as a JPEG of the box; "消去" and a later
+// status message still store an empty picture; the viewer follows.
+TEST_F(Merrow, PicturesThroughAPluginAreShownAndStoredAsJpegs) {
+    ASSERT_NO_FATAL_FAILURE(PicturesOnDatabase(root, tmp / "db"));
+    const std::string spiDir = tmp / "spi";
+    kel::WriteBytes(spiDir + "/ktvalid.spi", kel::ReadBytes(std::string(KEL_TESTBINDIR) + "/spi/ktvalid.spi"));
+    ::chmod((spiDir + "/ktvalid.spi").c_str(), 0700);
+    reg::TRegIniFile(reg::RegKey::Common).WriteString("Susie", "Path", spiDir);
+    std::string err;
+    auto host = TSPIs::Create(err);
+    ASSERT_TRUE(host) << err;
+    host->searchAppDir = false;
+    ASSERT_EQ(1, host->Search());
+    const std::string kt = tmp / "only.kt";
+    kel::WriteBytes(kt, std::string("KTST") + char(6) + char(4) + char(24));
+
+    TFormClient* c = Start({"u1", "Pic"});
+    Click(c, "BtConnect");
+    Click(c, "BtAllDisp");
+    auto* grid = Find<TDBGrid>(c, "DBGridQ");
+    ASSERT_EQ(3, grid->model()->rowCount());
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ("two", LineEdit(c, 2)->text());
+    dialogs.PathNext(kt);
+    Find<QPushButton>(c, "PopBtn0")->click();
+    EXPECT_EQ(kt, FromQt(LineEdit(c, 2)->text())) << "the partner holds the path";
+    EXPECT_EQ(QSize(6, 4), c->Panel().ShownPicture(0).size());
+    EXPECT_FALSE(c->Panel().recordDisplay) << "until the display timer runs";
+    // The viewer takes the box's picture.
+    c->PictureClick(0);
+    EXPECT_TRUE(c->ViewerShown());
+    EXPECT_TRUE(EnsureFormImage()->PanelEdit()->isHidden());
+    EXPECT_EQ(QSize(6, 4), EnsureFormImage()->Image1()->pixmap().size());
+    EnsureFormImage()->close();
+    EXPECT_FALSE(c->ViewerShown());
+    Click(c, "BtHenkou");
+    EXPECT_EQ("変更完了", c->PanelText(3));
+    const std::string db = tmp / "db/pic.gdb";
+    const std::string bytes = PicField(db, 2, "FLD_IMAGE");
+    QImage stored;
+    ASSERT_TRUE(stored.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "JPEG"))
+        << bytes.substr(0, 40);
+    EXPECT_EQ(QSize(200, 166), stored.size());
+    std::vector<pfs::DirEntry> left;
+    pfs::ListDir(root + "/Tmp", left);
+    EXPECT_TRUE(left.empty()) << "no temporary JPEG left";
+
+    // Row 1 shows its stored picture; "消去", a later message, a change: empty.
+    grid = Find<TDBGrid>(c, "DBGridQ");
+    c->Screen().recordDisplay = true;
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    ASSERT_EQ("one", FromQt(LineEdit(c, 1 + 1)->text()));
+    EXPECT_TRUE(c->Panel().ShownPicture(0).isNull()) << "\"OLD\" is no JPEG";
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(QSize(200, 166), c->Panel().ShownPicture(0).size()) << "row 2's stored JPEG";
+    c->GazouShoukyo(0);
+    EXPECT_EQ("画像消去完了", c->PanelText(3));
+    c->SetPanel(3, "something else");
+    Click(c, "BtHenkou");
+    EXPECT_EQ("<null>", PicField(db, 2, "FLD_IMAGE"));
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Merrow, DropsAndPartnerPaths) {
+    ASSERT_NO_FATAL_FAILURE(PicturesOnDatabase(root, tmp / "db"));
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    for (const char* name : {"photo.JPG", "a.b.jpg"}) ASSERT_TRUE(img.save(QString::fromStdString(tmp / name), "JPEG"));
+    kel::WriteBytes(tmp / "notes.txt", "text");
+    TFormClient* c = Start({"u1", "Pic"});
+    struct {
+        std::string file;
+        bool taken;
+    } cases[] = {{tmp / "photo.JPG", true}, {tmp / "a.b.jpg", true}, {tmp / "notes.txt", false}};
+    for (const auto& k : cases) {
+        LineEdit(c, 2)->clear();
+        EXPECT_EQ(k.taken, c->DropFiles({k.file})) << k.file;
+        EXPECT_EQ(k.file, c->PanelText(3).substr(0, k.file.size()));
+        EXPECT_EQ(k.taken ? k.file : "", FromQt(LineEdit(c, 2)->text())) << k.file;
+    }
+    // A partner's "/Usr" path names the file in the current user's Images.
+    ASSERT_TRUE(img.scaled(5, 3).save(QString::fromStdString(root + "/User/u1/Images/a.jpg"), "JPEG") ||
+                (pfs::MakeDirs(root + "/User/u1/Images") &&
+                 img.scaled(5, 3).save(QString::fromStdString(root + "/User/u1/Images/a.jpg"), "JPEG")));
+    LineEdit(c, 2)->setText("/Usr/Guest/Images/a.jpg");
+    EXPECT_EQ(QSize(5, 3), c->Panel().ShownPicture(0).size());
+    LineEdit(c, 2)->setText("/Usr/Guest/Images/none.jpg");
+    EXPECT_TRUE(c->Panel().ShownPicture(0).isNull());
+    // A screen without a picture button ignores drops.
+    EndMerrow();
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("1, 'One', null"));
+    c = Start({"u1", "Shop"});
+    EXPECT_FALSE(c->DropFiles({tmp / "photo.JPG"}));
+}
+
+// The export window opened by the export command on the search result: the
+// name from the entry, fields picked twice and reordered, the title aligned
+// with them, the grid back afterwards; the preset kept for the next time.
+TEST_F(Merrow, ExportWindowWritesTheSearchResult) {
+    ASSERT_NO_FATAL_FAILURE(PicturesOnDatabase(root, tmp / "db"));
+    TFormClient* c = Start({"u1", "Pic"});
+    Click(c, "BtConnect");
+    Click(c, "BtAllDisp");
+    Click(c, "BtKakidashi");
+    TFormOut* out = FormOutWindow();
+    ASSERT_TRUE(out && out->isVisible());
+    EXPECT_EQ("Pic01", FromQt(Find<QLineEdit>(out, "EditFname")->text()));
+    EXPECT_EQ("3", FromQt(Find<QLabel>(out, "LabelKensuu")->text()));
+    auto* mainList = Find<QListWidget>(out, "CkListMain");
+    ASSERT_EQ(3, mainList->count()) << "the excluded field is not listed";
+    EXPECT_EQ("FLD_001      / Path", FromQt(mainList->item(1)->text()));
+    for (int row : {1, 0, 2}) {
+        mainList->setCurrentRow(row);
+        Find<QPushButton>(out, "BtRight")->click();
+    }
+    auto* target = Find<QListWidget>(out, "CkListTarget");
+    target->setCurrentRow(1);
+    Find<QPushButton>(out, "Button7")->click();  // the key first
+    Find<QCheckBox>(out, "CkTitle")->setChecked(true);
+    Find<QPushButton>(out, "Button26")->click();
+    ASSERT_TRUE(out->BtExecClick());
+    const std::string file = root + "/User/u1/Data/Pic01.dat";
+    EXPECT_EQ("出力完了 :3 件 (" + file + ")", out->StatusText());
+    EXPECT_EQ("No\tPath\tPic\t\r\n1\tone\t\t\r\n2\ttwo\t\t\r\n3\tthree\t\t\r\n", kel::ReadBytes(file));
+    auto* grid = Find<TDBGrid>(c, "DBGridQ");
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_EQ(3, grid->model()->rowCount()) << "the grid shows the result again";
+    // The next export command loads the preset.
+    Find<QPushButton>(out, "Button3")->click();
+    EXPECT_EQ(0, target->count());
+    Click(c, "BtKakidashi");
+    EXPECT_EQ(3, target->count());
+    EXPECT_EQ("読込完了 " + root + "/User/u1/Data/Pic01.mnt", out->StatusText());
+}
+
+// The rewrite through the window: the database line with the password
+// protected, the grid's widths, the sizes; the definition reads back.
+TEST_F(Merrow, RewriteKeepsTheDefinitionReadable) {
+    ASSERT_NO_FATAL_FAILURE(PicturesOnDatabase(root, tmp / "db"));
+    TFormClient* c = Start({"u1", "Pic"});
+    Click(c, "BtConnect");
+    Click(c, "BtAllDisp");
+    Find<TDBGrid>(c, "DBGridQ")->setColumnWidth(0, 77);
+    Find<QLineEdit>(c, "EditDBPass")->setText("masterkey");
+    std::string message;
+    c->renameForTests = [](const std::string&, const std::string&, std::string* e) {
+        *e = "injected";
+        return false;
+    };
+    const std::string path = root + "/User/u1/DB/Pic.clt";
+    const std::string before = kel::ReadBytes(path);
+    EXPECT_FALSE(c->SaveConnectSize(true, message));
+    EXPECT_EQ(before, kel::ReadBytes(path));
+    c->renameForTests = nullptr;
+    ASSERT_TRUE(c->SaveConnectSize(true, message)) << message;
+    EXPECT_EQ("設定保存完了 :" + path, message);
+    const std::string after = kel::ReadBytes(path);
+    EXPECT_EQ(std::string::npos, after.find("masterkey"));
+    EXPECT_NE(std::string::npos, after.find("\r\nNOLIST\t4\r\nGRID\t0\t77\r\nGRID\t1\t"));
+    EXPECT_EQ(std::string::npos, after.find("GRID\t0\t44")) << "the old widths go";
+    TCltDef def;
+    ASSERT_TRUE(ReadCltFile(path, {}, def, message)) << message;
+    EXPECT_EQ("masterkey", def.source.password);
+    EXPECT_TRUE(def.columns[3].excluded);
+    EXPECT_EQ(c->width(), def.formWidth);
+}
+
+// The history menu, the site builder's start, the debug menu.
+TEST_F(Merrow, HistoryOpensLayoutsAndTheMenusStartTheSiteBuilder) {
+    kel::WriteBytes(root + "/User/guest/DB/order.clt", "DBTYPE\t0\torder\t\t20\t\r\n"
+                                                       "Text\t0\t2\t10\t10\t20\t100\t\t%name\t0\t\t\t#MATCH\r\n");
+    kel::WriteBytes(root + "/User/guest/Data/order.dat", "0001\tsecret\r\n");
+    {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        r.WriteString("Setup", "fmClientMenuRireki0", "guest    / order");
+    }
+    TFormClient* c = Start({});
+    dialogs.PathNext("");  // the first display's open dialog was answered
+    c->MenuRirekiClick(0);
+    EXPECT_EQ("guest", c->User());
+    EXPECT_EQ("order", c->Entry());
+    EXPECT_EQ(root + "/User/guest/DB/order.clt", c->Definition().path);
+    const auto menuTexts = [c] {
+        std::vector<std::string> t;
+        for (int i = 0; i < 10; ++i) {
+            QAction* a = c->findChild<QAction*>(QString("MenuRireki%1").arg(i));
+            if (a->isVisible()) t.push_back(FromQt(a->text()));
+        }
+        return t;
+    };
+    EXPECT_EQ((std::vector<std::string>{"1    guest    / order"}), menuTexts()) << "opened twice, listed once";
+    for (int i = 0; i < 11; ++i) c->RirekiSave("u / e" + std::to_string(i));
+    const std::vector<std::string> shown = menuTexts();
+    ASSERT_EQ(10u, shown.size());
+    EXPECT_EQ("1    u / e10(&1)", shown[0]);
+    EXPECT_EQ("10    u / e1(&10)", shown[9]) << "the oldest pushed out";
+
+    // The site builder on the user and the entry, two arguments.
+    std::vector<std::string> started;
+    c->startProgram = [&](const std::string& p, const std::vector<std::string>& a) {
+        started.push_back(p);
+        started.insert(started.end(), a.begin(), a.end());
+        return true;
+    };
+    c->findChild<QAction*>("A1")->trigger();
+    EXPECT_EQ((std::vector<std::string>{"Brannock", "guest", "order"}), started);
+
+    // F6 in the user edit shows the debug menu; the dumps mask the password.
+    QMenu* debug = c->findChild<QMenu*>("MenuDebug");
+    EXPECT_FALSE(debug->menuAction()->isVisible());
+    QTest::keyClick(Find<QLineEdit>(c, "EditUser"), Qt::Key_F6);
+    EXPECT_TRUE(debug->menuAction()->isVisible());
+    c->Screen().ListToDisplay({"0001", "secret"});
+    c->findChild<QAction*>("MenuAcText")->trigger();
+    c->findChild<QAction*>("MenuArInput")->trigger();
+    const std::string log = FromQt(EnsureFormMemo()->MemoLog()->toPlainText());
+    EXPECT_EQ(std::string::npos, log.find("secret"));
+    EXPECT_NE(std::string::npos, log.find("i:2 tp: 2 ItmNo: 0 Zoku: 0 ListIx: 0 Op:#MATCH   DB:name")) << log;
+    EXPECT_NE(std::string::npos, log.find(" AcText[0]:********"));
+
+    // Help from the system root's help folder, else the one beside the program.
+    kel::WriteBytes(root + "/Merrow_Help/index.htm", "<html><body>目次</body></html>");
+    c->findChild<QAction*>("MenuHelp")->trigger();
+    EXPECT_EQ(root + "/Merrow_Help/index.htm", THTMLHelp::Window()->LocationURL());
+    kel::WriteBytes(home + "/Merrow_Help/index.htm", "<html><body>目次</body></html>");
+    c->findChild<QAction*>("MenuHelp")->trigger();
+    EXPECT_EQ(home + "/Merrow_Help/index.htm", THTMLHelp::Window()->LocationURL());
+    THTMLHelp::Window()->Widget()->window()->close();
+    c->findChild<QAction*>("MenuVersion")->trigger();
+    EXPECT_TRUE(EnsureFormVersion()->isVisible());
+    EnsureFormVersion()->close();
 }
 
 }  // namespace

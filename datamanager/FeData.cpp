@@ -186,15 +186,8 @@ void TFormData::BuildMenus() {
     QAction* topics = help->addAction(ToQt("トピックの検索(&H)"));
     topics->setObjectName("MenuHelp");
     connect(topics, &QAction::triggered, this, [this] {
-        std::string file = pfs::Join(programDir_, "Tolvane.chm");
-        if (!pfs::Exists(file)) file = pfs::Join(SysRoot, "Tolvane.chm");
-        WriteLog("hname:" + file);
+        ShowProgramHelp(programDir_, SysRoot, "Tolvane", WriteLog);
         WriteLog(" sys_root:" + SysRoot);
-        THTMLHelp h;
-        h.AutoInstall = false;
-        h.HelpFile = file;
-        h.Loaded();
-        h.ShowContents();
     });
     QAction* version = help->addAction(ToQt("バージョン情報(&V)"));
     version->setObjectName("MenuVersion");

@@ -37,12 +37,6 @@ bool MatchFrom(const std::string& name, std::size_t n, const std::string& pat, s
     return n == name.size();
 }
 
-std::string LowerExtension(const std::string& name) {
-    const std::size_t dot = name.rfind('.');  // "." is never a trail byte
-    if (dot == std::string::npos) return std::string();
-    return JLowerCase(name.substr(dot));
-}
-
 }  // namespace
 
 bool GetFileDate(const std::string& file, TDateTime& date) {
@@ -101,7 +95,8 @@ void FindFiles(bool recurse, bool fullPath, const std::string& mask, const std::
             continue;
         }
         if (allEntries) continue;
-        const std::string ext = LowerExtension(e.name);
+        // "." is never a trail byte.
+        const std::string ext = e.name.find('.') == std::string::npos ? std::string() : "." + LowerExtension(e.name);
         if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
         if (!lowPrefix.empty() && JStartsWith(JLowerCase(e.name).c_str(), lowPrefix.c_str()) == nullptr) continue;
         add(fullPath ? pfs::Join(folder, e.name) : e.name);
@@ -147,4 +142,34 @@ int RemoveStaleFiles(const std::string& dir, const std::function<bool(const std:
         if (pfs::RemoveFile(path)) ++removed;
     }
     return removed;
+}
+
+std::string LowerExtension(const std::string& name) {
+    const std::string base = pfs::BaseName(name);
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string::npos ? std::string() : JLowerCase(base.substr(dot + 1));
+}
+
+bool IsPictureFileName(const std::string& name) {
+    const std::string ext = LowerExtension(name);
+    return ext == "jpg" || ext == "jpeg" || ext == "gif" || ext == "png" || ext == "bmp";
+}
+
+std::string GetExtent(const std::string& name) {
+    const std::string ext = LowerExtension(name);
+    if (ext == "jpg" || ext == "jpeg") return ".jpg";
+    if (ext == "gif" || ext == "bmp" || ext == "png") return "." + ext;
+    return std::string();
+}
+
+bool ConvImagePath(const std::string& webPath, const std::string& imagesDir, std::string& file) {
+    file.clear();
+    if (webPath.compare(0, 4, "/Usr") != 0) {
+        file = webPath;
+        return true;
+    }
+    const std::string last = pfs::BaseName(webPath);
+    if (!pfs::IsBareName(last)) return false;
+    file = pfs::Join(imagesDir, last);
+    return true;
 }

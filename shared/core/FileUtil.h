@@ -65,3 +65,26 @@ int RemoveStaleFiles(const std::string& dir, const std::function<bool(const std:
 // How old a leftover temporary file must be before a writer removes it: no
 // live writer takes this long.
 constexpr long kStaleSeconds = 10 * 60;
+
+// ---- Picture files --------------------------------------------------------------------
+
+// The extension of a file name: the part of its last component after the last
+// ".", with its ASCII letters lowered, without the dot; empty when there is
+// none. The last extension decides everywhere a file's kind is judged by its
+// name ("a.b.jpg" is a "jpg").
+std::string LowerExtension(const std::string& name);
+
+// True for the picture files a person may choose or drop: the extension
+// (LowerExtension) is "jpg", "jpeg", "gif", "png" or "bmp".
+bool IsPictureFileName(const std::string& name);
+
+// The stored extension of a picture (GetExtent): ".jpg" for "jpg" and
+// "jpeg", ".gif", ".bmp" and ".png" as they are, the empty text for any other.
+std::string GetExtent(const std::string& name);
+
+// The file of a picture path of the web server side (ConvImagePath): a path
+// beginning with "/Usr" names the file of its last piece (after the last "/")
+// in the folder `imagesDir` (the current user's Images folder, whoever the
+// path names). False, with `file` empty, when that piece is no bare name.
+// Any other text is the file as it stands (true).
+bool ConvImagePath(const std::string& webPath, const std::string& imagesDir, std::string& file);

@@ -174,3 +174,39 @@ TEST(RemoveEmptyDirs, DoesNotFollowSymbolicLinks) {
 }
 
 }  // namespace
+
+TEST(PictureNames, TheLastExtensionDecides) {
+    struct {
+        const char* name;
+        bool picture;
+        const char* extent;
+    } cases[] = {
+        {"photo.JPG", true, ".jpg"},     {"a.b.jpg", true, ".jpg"},   {"x.jpeg", true, ".jpg"},
+        {"notes.txt", false, ""},        {"a.jpg.txt", false, ""},    {"p.Png", true, ".png"},
+        {"dir.jpg/noext", false, ""},    {"g.gif", true, ".gif"},     {"b.BMP", true, ".bmp"},
+        {"only.kt", false, ""},          {"表.jpg", true, ".jpg"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.picture, IsPictureFileName(c.name)) << c.name;
+        EXPECT_EQ(c.extent, GetExtent(c.name)) << c.name;
+    }
+}
+
+TEST(PictureNames, WebPathsNameTheCurrentUsersImages) {
+    struct {
+        const char* path;
+        bool ok;
+        const char* file;
+    } cases[] = {
+        {"/Usr/Guest/Images/a.jpg", true, "/r/User/Demo/Images/a.jpg"},
+        {"/Usr/x/../../b.png", true, "/r/User/Demo/Images/b.png"},
+        {"/Usr/Guest/Images/..", false, ""},
+        {"/Usr/Guest/Images/", false, ""},
+        {"/home/me/pic.png", true, "/home/me/pic.png"},
+    };
+    for (const auto& c : cases) {
+        std::string file;
+        EXPECT_EQ(c.ok, ConvImagePath(c.path, "/r/User/Demo/Images", file)) << c.path;
+        EXPECT_EQ(c.file, file) << c.path;
+    }
+}

@@ -22,11 +22,9 @@ TForm* EnsureForm(TForm*& ref, bool owned) {
     if (!ref) {
         QWidget* owner = owned ? MainForm() : nullptr;
         ref = new TForm(owner);
-        if (owner) {
-            ref->setWindowFlags(ref->windowFlags() | Qt::Window);
-            TForm** at = &ref;
-            QObject::connect(ref, &QObject::destroyed, [at] { *at = nullptr; });
-        }
+        if (owner) ref->setWindowFlags(ref->windowFlags() | Qt::Window);
+        // Freed with its owner: the next call makes it again.
+        QObject::connect(ref, &QObject::destroyed, [&ref] { ref = nullptr; });
     }
     return ref;
 }

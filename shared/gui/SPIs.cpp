@@ -203,3 +203,17 @@ std::vector<const TSPI*> TSPIs::ImportOrder(const std::string& ext) const {
     first.insert(first.end(), rest.begin(), rest.end());
     return first;
 }
+
+std::unique_ptr<TSPIs> StartSPIs(const std::string& appDir, const std::function<void(const std::string&)>& log) {
+    std::string err;
+    std::unique_ptr<TSPIs> host = TSPIs::Create(err);
+    if (!host) {
+        if (log) log(err);
+        return host;
+    }
+    host->appDir = appDir;
+    host->log = log;
+    const int found = host->Search();
+    if (log) log(".SPIs Search:" + std::to_string(found));
+    return host;
+}

@@ -105,3 +105,8 @@ private:
     std::vector<std::unique_ptr<TSPI>> items_;
     std::vector<std::pair<std::string, const TSPI*>> registered_;  // extension, plug-in
 };
+
+// The program's host, made at start-up and searched at once (the configured
+// plug-in folder, then `appDir`); its skip lines and the count found go to
+// `log`. Null, with the reason logged, when another host lives.
+std::unique_ptr<TSPIs> StartSPIs(const std::string& appDir, const std::function<void(const std::string&)>& log);

@@ -244,3 +244,15 @@ bool THTMLHelp::ShowContextPopup(int context) {
                          mbOK | mbIconError);
     return false;
 }
+
+void ShowProgramHelp(const std::string& programDir, const std::string& sysRoot, const std::string& name,
+                     const std::function<void(const std::string&)>& log) {
+    std::string file = pfs::Join(programDir, name + ".chm");
+    if (!pfs::Exists(file) && !pfs::IsDir(pfs::Join(programDir, name + "_Help"))) file = pfs::Join(sysRoot, name + ".chm");
+    if (log) log("hname:" + file);
+    THTMLHelp h;
+    h.AutoInstall = false;
+    h.HelpFile = file;
+    h.Loaded();
+    h.ShowContents();
+}

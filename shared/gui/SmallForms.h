@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -128,3 +129,9 @@ const std::string& ApplicationHelpFile();
 // up through its parents.
 void SetHelpContext(QWidget* w, int context);
 int HelpContextOf(const QWidget* w);
+
+// The help command "トピックの検索(&H)" of a desktop program: the contents of
+// "<name>.chm" beside the program when that file or its help folder is
+// there, else of "<name>.chm" in the system root. `log` gets the file taken.
+void ShowProgramHelp(const std::string& programDir, const std::string& sysRoot, const std::string& name,
+                     const std::function<void(const std::string&)>& log);

@@ -93,6 +93,19 @@ TEST(Forms, ACreatorCalledTwiceGivesTheSameWindow) {
     EXPECT_EQ(nullptr, EnsureFormImage()->parentWidget());
 }
 
+TEST(Forms, AWindowFreedWithItsOwnerIsMadeAgain) {
+    auto* main = new QWidget;
+    SetMainForm(main);
+    EnsureFormImage()->File();
+    SetMainForm(nullptr);
+    delete main;  // the viewer goes with it
+    QWidget other;
+    SetMainForm(&other);
+    TFormImage* again = EnsureFormImage();
+    EXPECT_EQ(&other, again->parentWidget());
+    SetMainForm(nullptr);
+}
+
 TEST(Forms, RootsFromTheStoredValueOrTheProgramFolder) {
     kel::TempDir dir;
     setenv("KELVODRA_CONFIG_DIR", dir.path().c_str(), 1);

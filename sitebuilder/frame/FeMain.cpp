@@ -586,15 +586,7 @@ void TFormMenu::FormClose() {
 TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::string>& args) {
     SetMemoBuild(true, reg::RegKey::Kelvodra);
     EnsureFormMemo();
-    std::string spiError;
-    gSPIs = TSPIs::Create(spiError);
-    if (gSPIs) {
-        gSPIs->appDir = programDir;
-        gSPIs->log = WriteLog;
-        WriteLog(".SPIs Search:" + std::to_string(gSPIs->Search()));
-    } else {
-        WriteLog(spiError);
-    }
+    gSPIs = StartSPIs(programDir, WriteLog);
     auto* menu = new TFormMenu(programDir, args);
     gSetupModel = std::make_unique<TSetupModel>(programDir);
     gSetupModel->log = WriteLog;

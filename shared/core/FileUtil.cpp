@@ -148,3 +148,15 @@ int RemoveStaleFiles(const std::string& dir, const std::function<bool(const std:
     }
     return removed;
 }
+
+int GetFileKind(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return 0;
+    const std::string ext = JLowerCase(name.substr(dot));
+    if (ext == ".jpg" || ext == ".jpeg") return 1;
+    if (ext == ".gif") return 2;
+    if (ext == ".bmp") return 3;
+    if (ext == ".htm" || ext == ".html") return 4;
+    if (ext == ".png") return 5;
+    return 0;
+}

@@ -65,3 +65,10 @@ int RemoveStaleFiles(const std::string& dir, const std::function<bool(const std:
 // How old a leftover temporary file must be before a writer removes it: no
 // live writer takes this long.
 constexpr long kStaleSeconds = 10 * 60;
+
+// The kind of a file by its last extension, without regard to case: ".jpg"
+// and ".jpeg" 1, ".gif" 2, ".bmp" 3, ".htm" and ".html" 4, ".png" 5, any
+// other (or none) 0.
+int GetFileKind(const std::string& name);
+// The kinds the picture choosers show as thumbnails (1, 2 and 5).
+inline bool IsThumbnailKind(int kind) { return kind == 1 || kind == 2 || kind == 5; }

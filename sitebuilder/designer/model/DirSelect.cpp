@@ -44,8 +44,10 @@ std::string TDirSelectModel::SetMode(bool image) {
 }
 
 std::string TDirSelectModel::RuleFolder() const {
-    if (standard) return imageMode ? stdImage : stdHTML;
-    return imageMode ? dirImage : dirHTML;
+    const std::string& standardDir = imageMode ? stdImage : stdHTML;
+    const std::string& remembered = imageMode ? dirImage : dirHTML;
+    // Nothing remembered yet: the standard folder.
+    return standard || remembered.empty() ? standardDir : remembered;
 }
 
 bool TDirSelectModel::FolderChanged(const std::string& dir) {
@@ -91,4 +93,39 @@ void TDirSelectModel::Choose(const std::string& name) {
     if (!pfs::IsBareName(name)) return;
     chosenName = name;
     chosenPath = folder + "/" + name;
+}
+
+namespace {
+bool HasLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+}  // namespace
+
+bool EncodeDesignerDrag(const TDesignerDrag& d, std::string& data) {
+    if (HasLineEnd(d.kind) || HasLineEnd(d.path)) return false;
+    std::string item;
+    for (std::size_t i = 0; i < d.item.size(); ++i) {
+        if (HasLineEnd(d.item[i]) || d.item[i].find('\t') != std::string::npos) return false;
+        if (i) item += '\t';
+        item += d.item[i];
+    }
+    data = d.kind + "\n" + d.path + "\n" + item;
+    return true;
+}
+
+bool DecodeDesignerDrag(const std::string& data, TDesignerDrag& d) {
+    const std::size_t a = data.find('\n');
+    const std::size_t b = a == std::string::npos ? a : data.find('\n', a + 1);
+    if (b == std::string::npos || data.find('\n', b + 1) != std::string::npos) return false;
+    d.kind = data.substr(0, a);
+    d.path = data.substr(a + 1, b - a - 1);
+    d.item.clear();
+    std::string rest = data.substr(b + 1);
+    if (rest.empty()) return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = rest.find('\t', start);
+        d.item.push_back(rest.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return true;
 }

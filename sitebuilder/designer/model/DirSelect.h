@@ -45,7 +45,7 @@ public:
     // folder to go to.
     std::string SetMode(bool image);
     // The standard-folder rule: on, the mode's standard folder; off, its
-    // remembered folder.
+    // remembered folder (the standard one while none is remembered).
     std::string RuleFolder() const;
     // The folder list went to `dir`: remembered for the mode while the rule is
     // off; true when the grid must be built again (image mode).
@@ -62,3 +62,17 @@ public:
     // A file of the folder shown was chosen.
     void Choose(const std::string& name);
 };
+
+// The designer's drag format: one private MIME type whose data is a small
+// descriptor of three lines: the tool-button kind (an item kind keyword), the
+// picture's path, and an item copy (its columns 1..18 joined by TAB; empty
+// for none). Texts are Shift_JIS.
+constexpr const char* kDesignerDragMime = "application/x-kelvodra-designer-drag";
+struct TDesignerDrag {
+    std::string kind;
+    std::string path;
+    std::vector<std::string> item;  // columns 1..18, or none
+};
+// False when a value holds a line end (or a column a TAB): nothing to drag.
+bool EncodeDesignerDrag(const TDesignerDrag& d, std::string& data);
+bool DecodeDesignerDrag(const std::string& data, TDesignerDrag& d);

@@ -86,9 +86,40 @@ TEST(DirSelect, StandardFolderRuleAndRegistry) {
     EXPECT_FALSE(back.stretch);
     EXPECT_FALSE(back.imageMode);
     EXPECT_EQ("/z", back.StartFolder("/cwd"));
+    // Nothing remembered: the standard folder even with the rule off.
+    TDirSelectModel first;
+    first.stdImage = "/std";
+    EXPECT_EQ("/std", first.SetMode(true));
     EXPECT_EQ("/y", back.dirImage);
     TDirSelectModel fresh;
     EXPECT_EQ("/cwd", fresh.StartFolder("/cwd"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DirSelect, DragDescriptorRoundTrip) {
+    const TDesignerDrag cases[] = {
+        {"Image", "/r/User/Guest/Images/a b.jpg", {}},
+        {"Label", "", {"001", "Label", "", "見出し", "", "", "", "1", "1"}},
+        {"Image", "/x.png", {"", ""}},
+    };
+    for (const TDesignerDrag& c : cases) {
+        std::string data;
+        ASSERT_TRUE(EncodeDesignerDrag(c, data)) << c.path;
+        TDesignerDrag back;
+        ASSERT_TRUE(DecodeDesignerDrag(data, back)) << data;
+        EXPECT_EQ(c.kind, back.kind);
+        EXPECT_EQ(c.path, back.path);
+        EXPECT_EQ(c.item, back.item);
+    }
+    std::string data;
+    EXPECT_FALSE(EncodeDesignerDrag({"Image", "/a\nb.jpg", {}}, data));
+    EXPECT_FALSE(EncodeDesignerDrag({"Label", "", {"a\tb"}}, data));
+    TDesignerDrag d;
+    EXPECT_FALSE(DecodeDesignerDrag("Image only", d));
+    EXPECT_FALSE(DecodeDesignerDrag("a\nb\nc\nd", d));
 }
 
 }  // namespace

@@ -164,6 +164,9 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
     connect(dirList_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         if (!settingFolder_) FolderChanged(FromQt(dirs_->filePath(i)));
     });
+    // The folder tree fills in the background: the current folder is shown
+    // once its parents are read.
+    connect(dirs_, &QFileSystemModel::directoryLoaded, this, [this](const QString&) { ShowFolderInTree(); });
     connect(dirList_, &QTreeView::doubleClicked, this, [this] {
         if (pages_->currentIndex() == 0) {
             built_ = false;
@@ -220,11 +223,17 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
 void TFormDir::SetFolder(const std::string& dir) {
     if (dir.empty() || !pfs::IsDir(dir)) return;
     settingFolder_ = true;
-    const QModelIndex i = dirs_->index(ToQt(dir));
-    dirList_->setCurrentIndex(i);
-    dirList_->scrollTo(i);
+    dirList_->setCurrentIndex(dirs_->index(ToQt(dir)));
     settingFolder_ = false;
+    ShowFolderInTree();
     FolderChanged(dir);
+}
+
+void TFormDir::ShowFolderInTree() {
+    if (m_.folder.empty()) return;
+    const QModelIndex i = dirs_->index(ToQt(m_.folder));
+    for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) dirList_->expand(p);
+    dirList_->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
 void TFormDir::FolderChanged(const std::string& dir) {
@@ -283,7 +292,8 @@ void TFormDir::ShowImage() {
     built_ = true;
     building_ = true;
     ClearThumbs();
-    const int width = std::max(100, scroll_->viewport()->width() - 10);
+    // Room for the vertical scroll bar the grid will need.
+    const int width = std::max(100, scroll_->width() - scroll_->verticalScrollBar()->sizeHint().width() - 10);
     const int cell = std::max(16, m_.CellSize(width));
     bool full = false;
     const std::vector<std::string> pictures = TDirSelectModel::Thumbnails(m_.FileList(), full);
@@ -436,6 +446,7 @@ bool TFormDir::ShowChooser() {
 
 void TFormDir::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    QMetaObject::invokeMethod(this, [this] { ShowFolderInTree(); }, Qt::QueuedConnection);
     if (m_.imageMode && pages_->currentIndex() == 0) {
         built_ = false;
         QMetaObject::invokeMethod(this, [this] { ShowImage(); }, Qt::QueuedConnection);

@@ -66,6 +66,8 @@ protected:
 
 private:
     void FolderChanged(const std::string& dir);
+    // The folder tree opened down to the folder shown.
+    void ShowFolderInTree();
     void AddThumb(int index, const std::string& name, int cell);
     void ClearThumbs();
     void SaveRegistry();

@@ -40,6 +40,23 @@ namespace {
 
 TFormItem* gFormItem = nullptr;
 
+// The page control is as high as the page it shows, however many tabs are
+// visible.
+class TPageCon : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+    QSize sizeHint() const override { return Fit(QTabWidget::sizeHint(), false); }
+    QSize minimumSizeHint() const override { return Fit(QTabWidget::minimumSizeHint(), true); }
+
+private:
+    QSize Fit(QSize all, bool minimum) const {
+        const QWidget* page = currentWidget();
+        if (!page) return all;
+        const int h = minimum ? page->minimumSizeHint().height() : page->sizeHint().height();
+        return {all.width(), h + tabBar()->sizeHint().height() + 6};
+    }
+};
+
 // The column fields: column, object name, caption.
 struct TFieldDef {
     int column;
@@ -99,7 +116,7 @@ TFormItem::TFormItem(QWidget* owner) : QDialog(owner) {
     Build();
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     move(r.ReadInteger("Window", "fmfmItem.Left", 200), r.ReadInteger("Window", "fmfmItem.Top", 120));
-    r.ReadString("Setting", "fmfmItem.Layout", "");
+    layout_ = r.ReadString("Setting", "fmfmItem.Layout", "");
     Initial();
 }
 
@@ -108,7 +125,7 @@ void TFormItem::Build() {
     box->setContentsMargins(4, 4, 4, 4);
     box->setSpacing(3);
 
-    pages_ = new QTabWidget(this);
+    pages_ = new TPageCon(this);
     pages_->setObjectName("PageCon");
     pages_->setUsesScrollButtons(true);
     for (int p = 0; p < kItemPages; ++p) {
@@ -231,7 +248,7 @@ void TFormItem::Build() {
     for (int i = 0; i < kStyles; ++i) {
         QCheckBox* c = AddCheck(fontGroup_, nullptr, QString("CheckB%1").arg(i).toLatin1().constData(), kStyleCaption[i]);
         styles_[static_cast<std::size_t>(i)] = c;
-        fbox->addWidget(c, 1 + i / 5, i % 5);
+        fbox->addWidget(c, 1 + i / 3, i % 3);
         connect(c, &QCheckBox::clicked, this, [this, i](bool on) { FontStyle(i, on); });
     }
     connect(btColor, &QPushButton::clicked, this, &TFormItem::ChooseColor);
@@ -261,7 +278,7 @@ void TFormItem::Build() {
         c->setObjectName(QString("Label") + d.name);
         captions_[d.column] = c;
         connect(e, &QLineEdit::textEdited, this, [this, d](const QString& t) { m_.f.column[static_cast<std::size_t>(d.column)] = FromQt(t); });
-        if (d.column == FM_GYOU || d.column == FM_RETSU || d.column == TBLNUM) continue;  // in "配置（表）"
+        if (d.column == FM_GYOU || d.column == FM_RETSU) continue;  // in "配置（表）"
         grid->addWidget(c, row, 0);
         grid->addWidget(e, row, 1);
         if (d.column == FM_CONT) {
@@ -322,8 +339,6 @@ void TFormItem::Build() {
     hl->addWidget(fields_[FM_GYOU]);
     hl->addWidget(captions_[FM_RETSU]);
     hl->addWidget(fields_[FM_RETSU]);
-    hl->addWidget(captions_[TBLNUM]);
-    hl->addWidget(fields_[TBLNUM]);
     auto* groups = new QHBoxLayout;
     groups->addWidget(fileGroup_);
     groups->addWidget(haichi_, 1);
@@ -331,13 +346,14 @@ void TFormItem::Build() {
 
     linkGroup_ = new QGroupBox(ToQt("リンク"), this);
     linkGroup_->setObjectName("GroupLink");
-    auto* ll = new QHBoxLayout(linkGroup_);
-    QPushButton* btLink = AddButton(linkGroup_, ll, "BtLink", "ﾘﾝｸ先");
-    ll->addWidget(fields_[FM_LINK], 1);
-    ll->addWidget(new QLabel("Target", linkGroup_));
+    auto* ll = new QGridLayout(linkGroup_);
+    QPushButton* btLink = AddButton(linkGroup_, nullptr, "BtLink", "ﾘﾝｸ先");
+    ll->addWidget(btLink, 0, 0);
+    ll->addWidget(fields_[FM_LINK], 0, 1);
+    ll->addWidget(new QLabel("Target", linkGroup_), 1, 0);
     comboTarget_ = new QComboBox(linkGroup_);
     comboTarget_->setObjectName("ComboTarget");
-    ll->addWidget(comboTarget_);
+    ll->addWidget(comboTarget_, 1, 1);
     box->addWidget(linkGroup_);
     connect(btLink, &QPushButton::clicked, this, &TFormItem::ChooseLink);
     connect(fields_[FM_LINK], &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -362,10 +378,12 @@ void TFormItem::Build() {
     btShousai_->setCheckable(true);
     btAll_ = AddButton(this, buttons, "BtAll", "全表示(&A)");
     btAll_->setCheckable(true);
-    buttons->addStretch(1);
-    QPushButton* ok = AddButton(this, buttons, "BtKanryou", "完了(&C)");
-    QPushButton* cancel = AddButton(this, buttons, "BtCancel", "キャンセル(&E)");
     box->addLayout(buttons);
+    auto* finish = new QHBoxLayout;
+    finish->addStretch(1);
+    QPushButton* ok = AddButton(this, finish, "BtKanryou", "完了(&C)");
+    QPushButton* cancel = AddButton(this, finish, "BtCancel", "キャンセル(&E)");
+    box->addLayout(finish);
     spIndex_ = new QSpinBox(this);
     spIndex_->setObjectName("SpIndex");
     spIndex_->setRange(0, 9999);
@@ -441,8 +459,12 @@ void TFormItem::WindowChanged(TFormMake* w) {
 }
 
 void TFormItem::PageConChange() {
-    for (int p = 0; p < kItemPages; ++p)
+    for (int p = 0; p < kItemPages; ++p) {
         pages_->setTabVisible(p, p != kOptionPage && (m_.allTabs || p == m_.page));
+        // The page control takes the height of the page shown.
+        const QSizePolicy::Policy v = p == m_.page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pages_->widget(p)->setSizePolicy(QSizePolicy::Preferred, v);
+    }
     pages_->setCurrentIndex(m_.page);
     const int pg = m_.page;
     auto show = [pg](QWidget* w, TItemField f) { w->setVisible(FieldVisible(pg, f)); };
@@ -514,11 +536,15 @@ void TFormItem::ModelToControls() {
     }
     PageConChange();
     loading_ = false;
+    Resize();
 }
 
 void TFormItem::Resize() {
     setFixedWidth(m_.Width());
-    fields_[FM_LINK]->setMinimumWidth(m_.LinkWidth() - 80);
+    fields_[FM_LINK]->setFixedWidth(m_.LinkWidth() - 70);
+    pages_->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
     adjustSize();
 }
 
@@ -686,7 +712,7 @@ void TFormItem::WriteRegistry() {
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     r.WriteInteger("Window", "fmfmItem.Left", x());
     r.WriteInteger("Window", "fmfmItem.Top", y());
-    r.WriteString("Setting", "fmfmItem.Layout", "");
+    r.WriteString("Setting", "fmfmItem.Layout", layout_);
 }
 
 void TFormItem::closeEvent(QCloseEvent* e) {

@@ -76,6 +76,7 @@ private:
     TItemDialog m_;
     QPointer<TFormMake> bound_;
     bool loading_ = false;
+    std::string layout_;  // the hidden EditLayout
 
     QTabWidget* pages_ = nullptr;
     std::array<QComboBox*, kItemPages> attr_{};

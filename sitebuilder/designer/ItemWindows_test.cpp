@@ -23,6 +23,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/designer/DemoDesigner.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeItem.h"
@@ -37,39 +38,11 @@
 
 namespace {
 
-class ItemWindows : public ::testing::Test {
+class ItemWindows : public TDemoDesigner {
 protected:
-    kel::TempDir tmp;
-    std::string root = tmp / "Kelvodra";
-    std::string userDir = root + "/User/Guest";
-    TScriptedDialogs dialogs;
-
     void SetUp() override {
-        pfs::MakeDirs(root + "/Home");
-        pfs::MakeDirs(root + "/Setup/Site");
-        pfs::MakeDirs(userDir + "/Entry");
         pfs::MakeDirs(root + "/Pattern");
-        for (const std::string& n : TSetupModel::ModelTreeNames())
-            pfs::CopyFile(std::string(KEL_SHIPPED_TREES) + "/" + n, root + "/Setup/Site/" + n);
-        for (const char* f : {"Order.ent", "Order.ess", "Inquiry.ent", "Inquiry.ess"})
-            ASSERT_TRUE(pfs::CopyFile(KEL_DEMO "/User/Guest/Entry/" + std::string(f), userDir + "/Entry/" + f));
-        RegisterEntryDesigner();
-        StartBrannock(root + "/Home", {"Guest", "Order"});
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        EndBrannock();
-        SetEntryDesignerPort(nullptr);
-        SetFrameServices(nullptr);
-    }
-    template <class T>
-    static T* Child(QObject* w, const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(nullptr, c) << name;
-        return c;
-    }
-    static void Click(QObject* w, const char* name) {
-        if (auto* b = Child<QAbstractButton>(w, name)) QTest::mouseClick(b, Qt::LeftButton);
+        StartOn({"Order.ent", "Order.ess", "Inquiry.ent", "Inquiry.ess"});
     }
     // The item dialog on item `item` of the current window.
     TFormItem* Open(int item) {

@@ -33,11 +33,8 @@
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/frame/FeMain.h"
-
-namespace {
-TFormDir* gFormDir = nullptr;
-}
 
 // One thumbnail: a square panel with the picture in it; its caption is a
 // label of the view below it.
@@ -477,13 +474,7 @@ void TFormDir::done(int r) {
     QDialog::done(r);
 }
 
-TFormDir* EnsureFormDir() {
-    if (!gFormDir) {
-        gFormDir = new TFormDir(FormMenu());
-        QObject::connect(gFormDir, &QObject::destroyed, [] { gFormDir = nullptr; });
-    }
-    return gFormDir;
-}
+TFormDir* EnsureFormDir() { return EnsureFrameForm<TFormDir>("FormDir"); }
 
 bool ChooseImageFile(const std::string& stdHTML, const std::string& stdImage, std::string& name) {
     TFormDir* d = EnsureFormDir();

@@ -28,6 +28,7 @@
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeLink.h"
 #include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopPattern.h"
@@ -37,8 +38,6 @@
 #include "sitebuilder/frame/FeSetup.h"
 
 namespace {
-
-TFormItem* gFormItem = nullptr;
 
 // The page control is as high as the page it shows, however many tabs are
 // visible.
@@ -732,12 +731,6 @@ void TFormItem::done(int r) {
     QDialog::done(r);
 }
 
-TFormItem* EnsureFormItem() {
-    if (!gFormItem) {
-        gFormItem = new TFormItem(FormMenu());
-        QObject::connect(gFormItem, &QObject::destroyed, [] { gFormItem = nullptr; });
-    }
-    return gFormItem;
-}
+TFormItem* EnsureFormItem() { return EnsureFrameForm<TFormItem>("FormItem"); }
 
-TFormItem* FindFormItem() { return gFormItem; }
+TFormItem* FindFormItem() { return FindFrameForm<TFormItem>("FormItem"); }

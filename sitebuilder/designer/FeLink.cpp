@@ -18,12 +18,9 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
-
-namespace {
-TFormLink* gFormLink = nullptr;
-}
 
 TFormLink::TFormLink(QWidget* owner) : QDialog(owner) {
     setObjectName("FormLink");
@@ -156,13 +153,7 @@ void TFormLink::done(int r) {
     QDialog::done(r);
 }
 
-TFormLink* EnsureFormLink() {
-    if (!gFormLink) {
-        gFormLink = new TFormLink(FormMenu());
-        QObject::connect(gFormLink, &QObject::destroyed, [] { gFormLink = nullptr; });
-    }
-    return gFormLink;
-}
+TFormLink* EnsureFormLink() { return EnsureFrameForm<TFormLink>("FormLink"); }
 
 bool RunLink(const std::string& column12, const std::string& user, int item, std::string& result, bool* whole,
              std::string* wholeTarget) {

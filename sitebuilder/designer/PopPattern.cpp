@@ -13,13 +13,11 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
+#include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
 namespace {
-
-TFormPattern* gFormPattern = nullptr;
-TFormModule* gFormModule = nullptr;
 
 std::string PatternDir() { return FormSetupWindow() ? FormSetupWindow()->Model().GetPatternDir() : std::string(); }
 std::string ModuleDir() { return FormSetupWindow() ? FormSetupWindow()->Model().GetModuleDir() : std::string(); }
@@ -149,22 +147,21 @@ void TChooserWindow::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+// Made on first use with their lists filled.
 TFormPattern* EnsureFormPattern() {
-    if (!gFormPattern) {
-        gFormPattern = new TFormPattern(FormMenu());
-        QObject::connect(gFormPattern, &QObject::destroyed, [] { gFormPattern = nullptr; });
-        gFormPattern->DisplayList();
-    }
-    return gFormPattern;
+    TFormPattern* p = FindFrameForm<TFormPattern>("FormPattern");
+    if (p) return p;
+    p = new TFormPattern(FormMenu());
+    p->DisplayList();
+    return p;
 }
 
 TFormModule* EnsureFormModule() {
-    if (!gFormModule) {
-        gFormModule = new TFormModule(FormMenu());
-        QObject::connect(gFormModule, &QObject::destroyed, [] { gFormModule = nullptr; });
-        gFormModule->DisplayList();
-    }
-    return gFormModule;
+    TFormModule* m = FindFrameForm<TFormModule>("FormModule");
+    if (m) return m;
+    m = new TFormModule(FormMenu());
+    m->DisplayList();
+    return m;
 }
 
 std::vector<std::string> PatternNames() { return NamesIn(PatternDir()); }

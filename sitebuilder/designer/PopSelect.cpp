@@ -18,11 +18,8 @@
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
 #include "sitebuilder/designer/model/Choosers.h"
+#include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/frame/FeMain.h"
-
-namespace {
-TFormSelect* gFormSelect = nullptr;
-}
 
 TFormSelect::TFormSelect(QWidget* owner) : QDialog(owner) {
     setObjectName("FormSelect");
@@ -100,13 +97,7 @@ void TFormSelect::done(int r) {
     QDialog::done(r);
 }
 
-TFormSelect* EnsureFormSelect() {
-    if (!gFormSelect) {
-        gFormSelect = new TFormSelect(FormMenu());
-        QObject::connect(gFormSelect, &QObject::destroyed, [] { gFormSelect = nullptr; });
-    }
-    return gFormSelect;
-}
+TFormSelect* EnsureFormSelect() { return EnsureFrameForm<TFormSelect>("FormSelect"); }
 
 bool RunChoices(const std::vector<std::string>& lines,
                 const std::function<bool(const std::vector<std::string>&, std::string&)>& apply) {

@@ -13,11 +13,8 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
+#include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/frame/FeMain.h"
-
-namespace {
-TFormUser* gFormUser = nullptr;
-}
 
 TFormUser::TFormUser(QWidget* owner) : QDialog(owner) {
     setObjectName("FormUser");
@@ -65,13 +62,7 @@ void TFormUser::done(int r) {
     QDialog::done(r);
 }
 
-TFormUser* EnsureFormUser() {
-    if (!gFormUser) {
-        gFormUser = new TFormUser(FormMenu());
-        QObject::connect(gFormUser, &QObject::destroyed, [] { gFormUser = nullptr; });
-    }
-    return gFormUser;
-}
+TFormUser* EnsureFormUser() { return EnsureFrameForm<TFormUser>("FormUser"); }
 
 bool RunChangeUser(std::string& user) {
     TFormUser* d = EnsureFormUser();

@@ -12,11 +12,8 @@
 #include "shared/gui/WinPlace.h"
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/model/Choosers.h"
+#include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/frame/FeMain.h"
-
-namespace {
-TFormZokusei* gFormZokusei = nullptr;
-}
 
 TFormZokusei::TFormZokusei(QWidget* owner) : QDialog(owner) {
     setObjectName("FormZokusei");
@@ -59,10 +56,4 @@ void TFormZokusei::done(int r) {
     QDialog::done(r);
 }
 
-TFormZokusei* EnsureFormZokusei() {
-    if (!gFormZokusei) {
-        gFormZokusei = new TFormZokusei(FormMenu());
-        QObject::connect(gFormZokusei, &QObject::destroyed, [] { gFormZokusei = nullptr; });
-    }
-    return gFormZokusei;
-}
+TFormZokusei* EnsureFormZokusei() { return EnsureFrameForm<TFormZokusei>("FormZokusei"); }

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -190,7 +191,9 @@ void TFormItem::Build() {
                 spMaxMember_->setObjectName("SpMaxMember");
                 spMaxMember_->setRange(1, 99);
                 r->addWidget(spMaxMember_);
+                // The layout's group builder reads no alignment of its own yet.
                 checkSeiretsu_ = AddCheck(page, r, "CheckSeiretsu", "整列表示");
+                checkSeiretsu_->setEnabled(false);
                 pbox->addLayout(r);
                 connect(spMaxMember_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
                     if (loading_) return;
@@ -211,7 +214,8 @@ void TFormItem::Build() {
             }
             case 10: {
                 auto* r = new QHBoxLayout;
-                AddCheck(page, r, "CheckStretch", "伸縮可能");
+                // The layout's picture controls take no stretch of their own yet.
+                AddCheck(page, r, "CheckStretch", "伸縮可能")->setEnabled(false);
                 AddButton(page, r, "BtGensun", "原寸ｻｲｽﾞ")->setEnabled(false);
                 comboTarget2_ = new QComboBox(page);
                 comboTarget2_->setObjectName("ComboTarget2");
@@ -676,6 +680,15 @@ bool TFormItem::FieldKey(QObject* o, QKeyEvent* k) {
 }
 
 bool TFormItem::eventFilter(QObject* o, QEvent* e) {
+    // Entering the Text list starts an edit; leaving it applies the edit.
+    if (o == attr_[1] && e->type() == QEvent::FocusIn) m_.StartUpdate();
+    if (o == attr_[1] && e->type() == QEvent::FocusOut) {
+        // Another control of the dialog took the focus (not the list's own
+        // pop-up, nor another window).
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
+            m_.DoneUpdate();
+    }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     for (int p = 0; p < kItemPages; ++p) {

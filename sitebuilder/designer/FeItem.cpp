@@ -236,6 +236,8 @@ void TFormItem::Build() {
     fontGroup_ = new QGroupBox(ToQt("フォント"), this);
     fontGroup_->setObjectName("GroupFont");
     auto* fbox = new QGridLayout(fontGroup_);
+    fbox->setContentsMargins(4, 4, 4, 4);
+    fbox->setHorizontalSpacing(2);
     comboFontSize_ = new QComboBox(fontGroup_);
     comboFontSize_->setObjectName("ComboFontSize");
     for (const std::string& s : FontSizes()) comboFontSize_->addItem(ToQt(s));

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "shared/gui/DialogService.h"
@@ -92,6 +93,10 @@ std::string TChooserWindow::StatusText() const { return FromQt(status_->text());
 void TChooserWindow::LineClick(int index) {
     if (index < 0 || index >= static_cast<int>(lines_.size())) return;
     selected_ = index;
+    if (list_->currentRow() != index) {
+        const QSignalBlocker quiet(list_);
+        list_->setCurrentRow(index);
+    }
     status_->setText(ToQt(lines_[static_cast<std::size_t>(index)].text));
 }
 

@@ -1,9 +1,15 @@
 // The layout of an entry of 799 items in a 17 x 17 table against the read of
 // the same entry, and the offscreen rebuild of its view against making 799
-// bare line edits, both measured in the same run.
-// bench-deps: kel_designer kel_designer_model Qt6::Widgets
+// bare line edits, both measured in the same run. Then the image chooser's
+// thumbnail grid of 100 pictures of 3000 x 2000 against decoding them at full
+// size, and the peak memory of the grid of 20 of them against keeping the 20
+// decoded at full size, each side in a child process of its own.
+// bench-deps: kel_designer kel_designer_model kel_process Qt6::Widgets
 #include <QApplication>
+#include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QPainter>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +18,9 @@
 #include "bench/BenchUtil.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
+#include "platform/process/Process.h"
+#include "shared/gui/QtText.h"
+#include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FwLayout.h"
 
 namespace {
@@ -32,13 +41,101 @@ std::string Entry() {
     return text;
 }
 
+// `count` pictures of 3000 x 2000 in `dir`.
+void MakePictures(const std::string& dir, int count) {
+    pfs::MakeDirs(dir);
+    QImage img(3000, 2000, QImage::Format_RGB32);
+    for (int i = 0; i < count; ++i) {
+        img.fill(QColor::fromHsv(i * 37 % 360, 160, 220));
+        QPainter p(&img);
+        p.setBrush(QColor::fromHsv(i * 53 % 360, 220, 120));
+        p.drawEllipse(200 + i * 10, 200, 1800, 1400);
+        p.end();
+        char name[32];
+        std::snprintf(name, sizeof name, "/p%03d.jpg", i);
+        img.save(ToQt(dir + name), "JPG", 85);
+    }
+}
+
+// The grid of the chooser on `dir`, built once.
+void BuildGrid(const std::string& dir) {
+    TFormDir d;
+    d.resize(760, 460);
+    d.SetMode(true);
+    d.SetFolder(dir);
+    d.Invalidate();
+    d.ShowImage();
+}
+
+// Every picture of `dir` decoded at full size; with `keep` all of them kept
+// until the last one is read, as picture controls would hold them.
+void DecodeAll(const std::string& dir, bool keep) {
+    std::vector<pfs::DirEntry> entries;
+    pfs::ListDir(dir, entries);
+    std::vector<QImage> kept;
+    for (const pfs::DirEntry& e : entries) {
+        QImage img(ToQt(dir + "/" + e.name));
+        if (img.isNull()) std::exit(1);
+        if (keep) kept.push_back(std::move(img));
+    }
+}
+
+// The child's side of the memory figure: the growth of the peak resident size
+// while one side runs, printed in bytes.
+int Peak(const std::string& side, const std::string& dir) {
+    bench::ResetPeak();
+    const long long before = bench::StatusBytes("VmHWM:");
+    if (side == "grid")
+        BuildGrid(dir);
+    else
+        DecodeAll(dir, true);
+    std::printf("%lld\n", bench::StatusBytes("VmHWM:") - before);
+    return 0;
+}
+
+long long ChildPeak(const std::string& side, const std::string& dir, const std::string& out) {
+    pproc::SpawnOptions opt;
+    opt.stdoutFile = out;
+    pproc::Process p;
+    std::string err;
+    int code = -1;
+    if (!pproc::Spawn({pfs::ProgramDir() + "/bench-designer", "--peak", side, dir}, opt, &p, &err) ||
+        !p.Wait(600000, code) || code != 0) {
+        std::fprintf(stderr, "bench designer: the %s child failed %s\n", side.c_str(), err.c_str());
+        return -1;
+    }
+    std::string text;
+    pfs::ReadFile(out, text);
+    return std::atoll(text.c_str());
+}
+
+void Thumbnails(const std::string& root) {
+    const std::string big = root + "/Images100", few = root + "/Images20";
+    MakePictures(big, 100);
+    MakePictures(few, 20);
+    std::vector<double> grid, full;
+    for (int run = 0; run < 3; ++run) {
+        grid.push_back(bench::Seconds([&] { BuildGrid(big); }));
+        full.push_back(bench::Seconds([&] { DecodeAll(big, false); }));
+    }
+    std::printf("bench designer-thumbnails: %.2f x full decode (target <= 0.5)\n", bench::Median(grid) / bench::Median(full));
+    const long long gridPeak = ChildPeak("grid", few, root + "/grid.out");
+    const long long fullPeak = ChildPeak("full", few, root + "/full.out");
+    if (gridPeak >= 0 && fullPeak > 0)
+        std::printf("bench designer-thumbnails-memory: %.2f x full decode (target <= 0.2)\n",
+                    static_cast<double>(gridPeak) / static_cast<double>(fullPeak));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--peak") return Peak(argv[2], argv[3]);
     const bench::ScratchDir scratch("kel-bench-designer");
     const std::string root = scratch.path();
+    pfs::MakeDirs(root + "/Settings");
+    qputenv("KELVODRA_CONFIG_DIR", QByteArray::fromStdString(root + "/Settings"));
     pfs::MakeDirs(root + "/User/Guest/Entry");
     pfs::WriteFileAtomic(root + "/User/Guest/Entry/Big.ent", Entry());
     SetEntryRoots(root, root + "/User", root + "/User/Sys/Module");
@@ -74,5 +171,6 @@ int main(int argc, char** argv) {
     }
     std::printf("bench designer-layout: %.2f x read (target <= 1)\n", bench::Median(layout) / bench::Median(read));
     std::printf("bench designer-view: %.2f x lineedits (target <= 3)\n", bench::Median(view) / bench::Median(edits));
+    Thumbnails(root);
     return 0;
 }

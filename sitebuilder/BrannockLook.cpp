@@ -11,12 +11,17 @@
 // them: "BrannockTrees.png"), the material kinds
 // window and the model list ("FormExtent.png", "FormModel.png") and the entry
 // window's layout tab ("FormMakeLayout.png") and the table dialog on its
-// first cell ("FormDesign.png"), the frame's image page with the thumbnail
-// grid of a fixture folder of pictures drawn here ("BrannockImages.png"; one
-// file is no picture, one a ".bmp" that is listed but not shown), one of its
-// pictures as an image member shows it ("BrannockImage1.png") and the
-// material editor on the link site's first member ("FormSozai.png"), then
-// ends.
+// first cell ("FormDesign.png"), the item dialog on the entry's second item
+// and, with all tabs, on its Select ("FormItem.png", "FormItemAll.png"), the
+// link, choices, pattern, attribute and user dialogs ("FormLink.png",
+// "FormSelect.png", "FormPattern.png", "FormZokusei.png", "FormUser.png"),
+// the image chooser's grid on the user's Images folder, where a few sample
+// pictures are made when it holds none ("FormDir.png"), the frame's image
+// page with the thumbnail grid of a fixture folder of pictures drawn here
+// ("BrannockImages.png"; one file is no picture, one a ".bmp" that is listed
+// but not shown), one of its pictures as an image member shows it
+// ("BrannockImage1.png") and the material editor on the link site's first
+// member ("FormSozai.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
 // entry).
 #include <QApplication>
@@ -37,7 +42,20 @@
 
 #include "shared/gui/FeEntList.h"
 #include "sitebuilder/checker/form/SiteChecker.h"
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include "shared/gui/QtText.h"
 #include "sitebuilder/designer/DesignerPort.h"
+#include "sitebuilder/designer/FeDirSelect.h"
+#include "sitebuilder/designer/FeItem.h"
+#include "sitebuilder/designer/FeLink.h"
+#include "sitebuilder/designer/PopPattern.h"
+#include "sitebuilder/designer/PopSelect.h"
+#include "sitebuilder/designer/PopUser.h"
+#include "sitebuilder/designer/PopZokusei.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
@@ -86,6 +104,100 @@ std::string DrawPictures(const std::string& folder) {
     }
     pfs::WriteFileAtomic(folder + "/壊れた.jpg", "no picture");
     return folder;
+}
+
+void Save(QWidget* w, const QString& file, int& rc) {
+    QCoreApplication::processEvents();
+    if (!w->grab().save(file)) {
+        std::fprintf(stderr, "BrannockLook: cannot save %s\n", qPrintable(file));
+        rc = 1;
+    }
+}
+
+// A few sample pictures for the image chooser.
+void SamplePictures(const std::string& dir) {
+    pfs::MakeDirs(dir);
+    std::vector<pfs::DirEntry> entries;
+    pfs::ListDir(dir, entries);
+    if (!entries.empty()) return;
+    for (int i = 0; i < 7; ++i) {
+        QImage img(160, 120, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 50 % 360, 120, 240));
+        QPainter p(&img);
+        p.setBrush(QColor::fromHsv(i * 50 % 360, 220, 160));
+        p.drawEllipse(20 + i * 8, 20, 80, 80);
+        p.end();
+        img.save(ToQt(dir + "/sample" + std::to_string(i + 1) + (i % 2 ? ".png" : ".jpg")));
+    }
+}
+
+// The designer's dialogs on the current entry window.
+void Designer(TFormMake* w, const QString& out, int& rc) {
+    w->Doc().SelectListForm(2);
+    EntryDesignerPort()->ShowItemDialog();
+    TFormItem* item = FindFormItem();
+    item->move(40, 40);
+    Save(item, out + "/FormItem.png", rc);
+    for (int i = 1; i <= w->Doc().model.glCount; ++i) {
+        if (w->Doc().model.arForm[static_cast<std::size_t>(i)][FM_TYPE] != "Select") continue;
+        w->Doc().SelectListForm(i);
+        EntryDesignerPort()->ShowItemDialog();
+        break;
+    }
+    if (auto* all = item->findChild<QAbstractButton*>("BtAll")) all->setChecked(true);
+    Save(item, out + "/FormItemAll.png", rc);
+    item->close();
+
+    TFormLink* link = EnsureFormLink();
+    link->Setup("mailto:info@example.com?Subject=注文 _blank", w->User(), 2);
+    link->show();
+    Save(link, out + "/FormLink.png", rc);
+    link->hide();
+    TFormSelect* select = EnsureFormSelect();
+    select->SetLines({"りんご", "みかん", "ぶどう"});
+    select->show();
+    Save(select, out + "/FormSelect.png", rc);
+    select->hide();
+    TFormPattern* pattern = EnsureFormPattern();
+    pattern->DisplayList();
+    if (pattern->Lines().empty() && FormSetupWindow()) {
+        // The entry registered as a pattern, as "パターン登録" does.
+        std::string message;
+        w->Doc().PatternToroku(FormSetupWindow()->Model().GetPatternDir(), message);
+        pattern->DisplayList();
+    }
+    pattern->LineClick(0);
+    pattern->show();
+    Save(pattern, out + "/FormPattern.png", rc);
+    pattern->hide();
+    TFormZokusei* zokusei = EnsureFormZokusei();
+    zokusei->SetZokuseiList(2);
+    zokusei->show();
+    Save(zokusei, out + "/FormZokusei.png", rc);
+    zokusei->hide();
+    TFormUser* user = EnsureFormUser();
+    user->SetUser(w->User());
+    user->show();
+    Save(user, out + "/FormUser.png", rc);
+    user->hide();
+
+    const std::string images = UserImageDir(w->User());
+    SamplePictures(images);
+    TFormDir* dir = EnsureFormDir();
+    dir->Model().modal = false;
+    dir->SetMode(true);
+    dir->SetFolder(images);
+    dir->resize(760, 460);
+    dir->show();
+    QCoreApplication::processEvents();
+    dir->Invalidate();
+    dir->ShowImage();
+    // The folder tree reads its folders in the background.
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    Save(dir, out + "/FormDir.png", rc);
+    dir->close();
 }
 
 }  // namespace
@@ -180,6 +292,7 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
             if (!design->grab().save(out + "/FormDesign.png")) rc = 1;
             design->hide();
+            Designer(w, out, rc);
             make->hide();
         }
         // The image page: a fixture folder's thumbnails, filled as they decode.

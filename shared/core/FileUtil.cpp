@@ -173,3 +173,13 @@ bool ConvImagePath(const std::string& webPath, const std::string& imagesDir, std
     file = pfs::Join(imagesDir, last);
     return true;
 }
+
+int GetFileKind(const std::string& name) {
+    const std::string ext = LowerExtension(name);
+    if (ext == "jpg" || ext == "jpeg") return 1;
+    if (ext == "gif") return 2;
+    if (ext == "bmp") return 3;
+    if (ext == "htm" || ext == "html") return 4;
+    if (ext == "png") return 5;
+    return 0;
+}

@@ -88,3 +88,10 @@ std::string GetExtent(const std::string& name);
 // path names). False, with `file` empty, when that piece is no bare name.
 // Any other text is the file as it stands (true).
 bool ConvImagePath(const std::string& webPath, const std::string& imagesDir, std::string& file);
+
+// The kind of a file by its last extension, without regard to case: ".jpg"
+// and ".jpeg" 1, ".gif" 2, ".bmp" 3, ".htm" and ".html" 4, ".png" 5, any
+// other (or none) 0.
+int GetFileKind(const std::string& name);
+// The kinds the picture choosers show as thumbnails (1, 2 and 5).
+inline bool IsThumbnailKind(int kind) { return kind == 1 || kind == 2 || kind == 5; }

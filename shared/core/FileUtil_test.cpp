@@ -210,3 +210,14 @@ TEST(PictureNames, WebPathsNameTheCurrentUsersImages) {
         EXPECT_EQ(c.file, file) << c.path;
     }
 }
+
+TEST(FileUtil, FileKindByTheLastExtension) {
+    const struct {
+        const char* name;
+        int kind;
+    } cases[] = {{"a.jpg", 1}, {"a.JPEG", 1}, {"a.b.jpg", 1}, {"x.Gif", 2}, {"x.bmp", 3}, {"p.htm", 4},
+                 {"p.HTML", 4}, {"p.png", 5}, {"a.jpg.txt", 0}, {"jpg", 0}, {"dir.png/file", 0}, {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(c.kind, GetFileKind(c.name)) << c.name;
+    EXPECT_TRUE(IsThumbnailKind(GetFileKind("a.b.jpg")));
+    EXPECT_FALSE(IsThumbnailKind(GetFileKind("a.bmp")));
+}

@@ -23,6 +23,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/designer/DemoDesigner.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
@@ -33,47 +34,10 @@
 
 namespace {
 
-class ClientDefWindow : public ::testing::Test {
+class ClientDefWindow : public TDemoDesigner {
 protected:
-    kel::TempDir tmp;
-    std::string root = tmp / "Kelvodra";
-    std::string userDir = root + "/User/Guest";
     std::string dbDir = userDir + "/DB";
-    TScriptedDialogs dialogs;
-
-    void SetUp() override {
-        pfs::MakeDirs(root + "/Home");
-        pfs::MakeDirs(root + "/Setup/Site");
-        pfs::MakeDirs(root + "/User/Guest/Entry");
-        for (const std::string& n : TSetupModel::ModelTreeNames())
-            pfs::CopyFile(std::string(KEL_SHIPPED_TREES) + "/" + n, root + "/Setup/Site/" + n);
-        for (const char* f : {"Order.ent", "Order.ess"})
-            ASSERT_TRUE(pfs::CopyFile(KEL_DEMO "/User/Guest/Entry/" + std::string(f),
-                                      root + "/User/Guest/Entry/" + f));
-        RegisterEntryDesigner();
-        StartBrannock(root + "/Home", {"Guest", "Order"});
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        EndBrannock();
-        SetEntryDesignerPort(nullptr);
-        SetFrameServices(nullptr);
-    }
-    template <class T>
-    static T* Child(QObject* w, const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(nullptr, c) << name;
-        return c;
-    }
-    static void Click(QObject* w, const char* name) {
-        if (auto* b = Child<QPushButton>(w, name)) QTest::mouseClick(b, Qt::LeftButton);
-    }
-    static void Trigger(const char* name) {
-        QAction* a = FormMenu()->findChild<QAction*>(name);
-        ASSERT_NE(nullptr, a) << name;
-        ASSERT_TRUE(a->isEnabled()) << name;
-        a->trigger();
-    }
+    void SetUp() override { StartOn({"Order.ent", "Order.ess"}); }
 };
 
 TEST_F(ClientDefWindow, TheMenuWritesWhatTheRecordClientReads) {

@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "shared/core/Launcher.h"
 #include "shared/gui/FeColor.h"
+#include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
@@ -158,6 +159,24 @@ bool TDesignerPort::MakeRadioGroup(std::string& message) {
         return false;
     }
     return w->MakeRadioGroup(message);
+}
+
+bool TDesignerPort::ShowItemDialog() {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return false;
+    const int item = w->Doc().SpIndex > 0 ? w->Doc().SpIndex : w->Doc().SpPos;
+    TFormItem* d = EnsureFormItem();
+    if (item >= 1 && item <= w->Doc().model.glCount) d->ShowItem(w, item);
+    d->show();
+    d->raise();
+    return true;
+}
+
+bool TDesignerPort::ItemFontStyle(int box, bool down) {
+    TFormItem* d = FindFormItem();
+    if (!d || !d->Bound() || d->Model().f.index == 0 || box < 0 || box > 2) return false;
+    d->FontStyle(box, down);
+    return true;
 }
 
 void RegisterEntryDesigner() {

@@ -27,6 +27,8 @@ public:
     bool DirectUpdate(bool show, bool refresh, int column, const std::string& value) override;
     bool InsertItem(const std::string& kind, std::string& message) override;
     bool MakeRadioGroup(std::string& message) override;
+    bool ShowItemDialog() override;
+    bool ItemFontStyle(int box, bool down) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

@@ -31,7 +31,10 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeXML.h"
+#include "sitebuilder/designer/PopPattern.h"
+#include "sitebuilder/designer/PopUser.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
@@ -157,8 +160,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         const int row = doc_.ListRowOf(item);
         if (row < 0) return;
         doc_.rows[static_cast<std::size_t>(row)] = doc_.LineRow(item);
-        for (int k = 0; k < 18; ++k)
-            if (QStandardItem* cell = items_->item(row, k + 1)) cell->setText(ToQt(doc_.rows[static_cast<std::size_t>(row)].sub[k]));
+        ShowRow(item);
     };
     panelView_ = new TPanelProperty(panel_, split);
     panelView_->hide();
@@ -278,7 +280,7 @@ void TFormMake::BuildMenus() {
     });
 
     QMenu* edit = bar->addMenu(ToQt("編集(&E)"));
-    item(edit, "MenuUser", "ユーザー変更(&U)", nullptr);
+    item(edit, "MenuUser", "ユーザー変更(&U)", [this] { ChangeUserClick(); });
     item(edit, "MenuEntryCopy", "エントリ コピー(&E)", service([this] { EntryCopyClick(); }));
     edit->addSeparator();
     QAction* detail = item(edit, "MenuDetail", "詳細リスト表示", [] {});
@@ -297,8 +299,8 @@ void TFormMake::BuildMenus() {
     item(erase, "MenuEraseItems", "アイテム一覧(&I)", nullptr);
 
     QMenu* view = bar->addMenu(ToQt("表示(&V)"));
-    item(view, "MenuPattern", "パターン(&P)", nullptr, true);
-    item(view, "MenuModule", "モジュール(&M)", nullptr, true);
+    item(view, "MenuPattern", "パターン(&P)", [this] { PatternClick(); }, true);
+    item(view, "MenuModule", "モジュール(&M)", [this] { ModuleClick(); }, true);
     item(view, "MenuKaiseki", "解析(&K)", nullptr, true);
 
     QMenu* tool = bar->addMenu(ToQt("ツール(&T)"));
@@ -355,6 +357,7 @@ void TFormMake::FormActivate() {
     if (!menu || doc_.glNumber < 0) return;
     menu->Slots.curFM = doc_.glNumber;
     UpdateTableBar();
+    if (TFormItem* d = FindFormItem()) d->WindowChanged(this);
     if (!doc_.entryName.empty() && FormSetupWindow()) {
         FormSetupWindow()->Model().CurrentEntry = doc_.entryName;
         menu->SetMainCaption();
@@ -401,6 +404,9 @@ void TFormMake::LViewClick(const QModelIndex& index) {
     if (!index.isValid()) return;
     doc_.DispActive = true;
     if (doc_.ChangeListDisplay(index.row())) ShowListDisplay();
+    // The item dialog on this window shows the clicked item.
+    TFormItem* d = FindFormItem();
+    if (d && d->isVisible() && d->Bound() == this && doc_.SpPos > 0) d->ShowItem(this, doc_.SpPos);
 }
 
 void TFormMake::ShowListDisplay() {
@@ -463,6 +469,50 @@ void TFormMake::ShowRows() {
         for (const std::string& s : r.sub) cells << new QStandardItem(ToQt(s));
         items_->appendRow(cells);
     }
+}
+
+void TFormMake::ShowRow(int item) {
+    const int row = doc_.ListRowOf(item);
+    if (row < 0) return;
+    const TListRow& r = doc_.rows[static_cast<std::size_t>(row)];
+    if (QStandardItem* cell = items_->item(row, 0)) cell->setText(ToQt(r.caption));
+    for (int k = 0; k < 18; ++k)
+        if (QStandardItem* cell = items_->item(row, k + 1)) cell->setText(ToQt(r.sub[static_cast<std::size_t>(k)]));
+}
+
+void TFormMake::SetTenkai(bool on) { checkTenkai_->setChecked(on); }
+
+void TFormMake::ChangeUserClick() {
+    std::string user;
+    if (!RunChangeUser(user)) return;
+    SetUser(user);
+    if (TFormMenu* menu = FormMenu()) menu->User = user;
+    if (TFormSetup* setup = FormSetupWindow()) {
+        setup->Model().EditUser = user;
+        setup->ModelToControls();
+        if (setup->links.userChanged) setup->links.userChanged(user);
+    }
+    editEntry_->setFocus();
+}
+
+void TFormMake::PatternClick() {
+    TFormPattern* p = EnsureFormPattern();
+    p->DisplayList();
+    if (p->exec() != QDialog::Accepted) return;
+    const std::string name = p->ChosenName();
+    const int item = doc_.SpIndex;
+    if (name.empty() || item < 1 || item > doc_.model.glCount) return;
+    if (doc_.model.arForm[static_cast<std::size_t>(item)][FM_TYPE] != "Pattern") return;
+    doc_.model.arForm[static_cast<std::size_t>(item)][FM_ZOKUSEI] = name;
+    const int row = doc_.ListRowOf(item);
+    if (row >= 0) doc_.rows[static_cast<std::size_t>(row)].sub[FM_ZOKUSEI - 1] = name;
+    ShowRow(item);
+}
+
+void TFormMake::ModuleClick() {
+    TFormModule* m = EnsureFormModule();
+    m->show();
+    m->raise();
 }
 
 void TFormMake::SetStatus(const std::string& text) {

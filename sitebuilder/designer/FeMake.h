@@ -57,6 +57,14 @@ public:
     bool EntrySave(std::string& message);
     // The list from the document's rows, as they stand.
     void ShowRows();
+    // The list row of one item from the document's row.
+    void ShowRow(int item);
+    // "ラジオ、選択肢を展開" on or off (the list is rebuilt).
+    void SetTenkai(bool on);
+    // "ユーザー変更(&U)", "パターン(&P)" and "モジュール(&M)".
+    void ChangeUserClick();
+    void PatternClick();
+    void ModuleClick();
     // The list's selected rows.
     std::vector<int> SelectedRows() const;
 

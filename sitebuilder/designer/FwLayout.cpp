@@ -362,6 +362,11 @@ public:
 
 }  // namespace
 
+std::string UserImageDir(const std::string& user) {
+    const TSetupImageDir images;
+    return GetImageDir(&images, FormMenu() ? FormMenu()->UserRoot : std::string(), user);
+}
+
 TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc), layout_(doc.model, measurer_) {
     setObjectName("TabLayout");
     auto* box = new QVBoxLayout(this);
@@ -399,8 +404,7 @@ void TLayoutTab::Inputs() {
     if (FormSetupWindow()) in.checkLayout = FormSetupWindow()->Model().CheckLayout;
     in.viewWidth = std::max(400, view_->viewport()->width());
     in.viewHeight = std::max(200, view_->viewport()->height());
-    const TSetupImageDir images;
-    in.imageDir = GetImageDir(&images, FormMenu() ? FormMenu()->UserRoot : std::string(), doc_.glUser);
+    in.imageDir = UserImageDir(doc_.glUser);
     std::string entryDir, dataDir;
     if (!doc_.glUser.empty() && SetUpEntryDir(doc_.glUser, entryDir, dataDir)) in.dataDir = dataDir;
 }
@@ -436,7 +440,10 @@ void TLayoutTab::AddItemTDMember(int item) {
 
 bool TLayoutTab::DirectUpdate(bool show, bool refresh, int column, const std::string& value) {
     (void)show;
-    const int item = doc_.SpIndex > 0 ? doc_.SpIndex : doc_.SpPos;
+    return DirectUpdateItem(doc_.SpIndex > 0 ? doc_.SpIndex : doc_.SpPos, refresh, column, value);
+}
+
+bool TLayoutTab::DirectUpdateItem(int item, bool refresh, int column, const std::string& value) {
     if (!layout_.DirectUpdate(item, false, column, value)) return false;
     if (column == 0) return true;
     if (rowChanged) rowChanged(item);

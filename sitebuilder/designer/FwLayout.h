@@ -67,6 +67,10 @@ private:
     QLabel* titleLabel_ = nullptr;
 };
 
+// The image folder of a user (the settings window's image folder when it is
+// used, else <user root>/<user>/Images).
+std::string UserImageDir(const std::string& user);
+
 class TEntryDoc;
 class QPushButton;
 class QTimer;
@@ -96,6 +100,8 @@ public:
     void AddItemTDMember(int item) override;
     // Column `column` of the item in the index spin := value.
     bool DirectUpdate(bool show, bool refresh, int column, const std::string& value);
+    // The same for item `item`.
+    bool DirectUpdateItem(int item, bool refresh, int column, const std::string& value);
 
     TDesignLayout& Layout() { return layout_; }
     TLayoutView* View() const { return view_; }

@@ -11,6 +11,7 @@
 #include "shared/core/JStr.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/frame/FeMain.h"
 
 TFormRendou::TFormRendou(QWidget* owner) : QDialog(owner) {
@@ -82,12 +83,7 @@ void TFormRendou::done(int r) {
     QDialog::done(r);
 }
 
-TFormRendou* EnsureFormRendou() {
-    QWidget* owner = FormMenu();
-    TFormRendou* d = owner ? owner->findChild<TFormRendou*>("FormRendou") : nullptr;
-    if (!d) d = new TFormRendou(owner);
-    return d;
-}
+TFormRendou* EnsureFormRendou() { return EnsureFrameForm<TFormRendou>("FormRendou"); }
 
 bool RunRendou(const TEntryModel& m, int item, std::string& option) {
     TFormRendou* d = EnsureFormRendou();

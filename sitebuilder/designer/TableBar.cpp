@@ -28,6 +28,7 @@
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/model/FuTable.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/frame/FeMain.h"
 
 namespace {
@@ -183,16 +184,8 @@ void UpdateTableBar() {
 
 // ---- The table dialog ----------------------------------------------------------------------
 
-TFormDesign* FindFormDesign() {
-    QWidget* owner = FormMenu();
-    return owner ? owner->findChild<TFormDesign*>("FormDesign") : nullptr;
-}
-
-TFormDesign* EnsureFormDesign() {
-    TFormDesign* d = FindFormDesign();
-    if (!d) d = new TFormDesign(FormMenu());
-    return d;
-}
+TFormDesign* FindFormDesign() { return FindFrameForm<TFormDesign>("FormDesign"); }
+TFormDesign* EnsureFormDesign() { return EnsureFrameForm<TFormDesign>("FormDesign"); }
 
 TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     setObjectName("FormDesign");

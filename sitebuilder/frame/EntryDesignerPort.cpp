@@ -43,6 +43,7 @@ bool TEntryDesignerPort::InsertItem(const std::string&, std::string& m) { return
 bool TEntryDesignerPort::MakeRadioGroup(std::string& m) { return NotYet(m, "ラジオ・グループの作成"); }
 bool TEntryDesignerPort::DirectUpdate(bool, bool, int, const std::string&) { return false; }
 bool TEntryDesignerPort::ShowItemDialog() { return false; }
+bool TEntryDesignerPort::ItemFontStyle(int, bool) { return false; }
 bool TEntryDesignerPort::TensouValue(int, const std::string&, const std::string&, std::string& m) {
     return NotYet(m, "値の設定");
 }

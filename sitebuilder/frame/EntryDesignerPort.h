@@ -69,6 +69,9 @@ public:
     virtual bool InsertItem(const std::string& kind, std::string& message);
     virtual bool DirectUpdate(bool show, bool refresh, int column, const std::string& value);
     virtual bool ShowItemDialog();
+    // The font buttons bold (0), italic (1) and underline (2): the item
+    // dialog's style box takes the button's state and the item its styles.
+    virtual bool ItemFontStyle(int box, bool down);
     // The settings window's "ラジオ・グループを作成(&R)" on the current window.
     virtual bool MakeRadioGroup(std::string& message);
 

@@ -84,6 +84,7 @@ async function main() {
   const r = spawnSync(path.join(here, '../site/make-site'), [root, binDir], { encoding: 'utf8' });
   if (r.status !== 0) fail(`make-site failed: ${r.stderr}`);
   const port = await startServer();
+  await userFiles(port);
   const url = `http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!Order`;
 
   context = await chromium.launchPersistentContext(path.join(tmp, 'profile'), {
@@ -212,6 +213,25 @@ async function visitors(page, port, url) {
   if (await page.locator('[name^="REC:"]').count() !== 0) fail('the visitor\'s form lists records after registering');
   const inquiries = decoder.decode(fs.readFileSync(inquiryFile)).split('\r\n').filter((l) => l !== '');
   if (inquiries.length !== 1 || !inquiries[0].startsWith('0001\t高橋\t')) fail(`inquiry: ${JSON.stringify(inquiries)}`);
+}
+
+// Below the user folders only the pictures and the pages of a user's Images
+// and HTML folders are served.
+async function userFiles(port) {
+  const guest = path.join(root, 'User', 'Guest');
+  fs.writeFileSync(path.join(guest, 'HTML', 'a.htm'), '<p>page a</p>');
+  fs.mkdirSync(path.join(guest, 'HTML', 'sub'), { recursive: true });
+  fs.writeFileSync(path.join(guest, 'HTML', 'sub', 'b.htm'), '<p>page b</p>');
+  const get = async (p) => {
+    const r = await fetch(`http://127.0.0.1:${port}${p}`);
+    return { status: r.status, text: await r.text() };
+  };
+  const page = await get('/Usr/Guest/HTML/a.htm');
+  if (page.status !== 200 || page.text !== '<p>page a</p>') fail(`/Usr/Guest/HTML/a.htm answered ${page.status}`);
+  for (const refused of ['/Usr/Guest/Data/Order.dat', '/Usr/Guest/HTML/sub/b.htm', '/Usr/Guest/Entry/Order.ent']) {
+    const r = await get(refused);
+    if (r.status !== 403) fail(`${refused} answered ${r.status}`);
+  }
 }
 
 // The sample board: Ferrant's thread list, a new thread and a reply.

@@ -226,6 +226,15 @@ public:
     // Selects the item: SpPos, SpIndex and SpList.
     void SelectListForm(int item);
 
+    // The choices editor's apply on Select or RdGrp `item`: its Option or
+    // Radio members are replaced by one member per non-empty line (values
+    // from the lines, the other fields from the dialog `f`); the group keeps
+    // its relation, and the options (column 3) of its old members go onto the
+    // new ones by position. `f`'s value field is kept. False with a message
+    // for an item that is no Select or RdGrp, or when the lines would pass
+    // 799 items.
+    bool Hannei(int item, const std::vector<std::string>& lines, TItemFields& f, std::string& message);
+
     // Copy (mode 1) or cut (2) the selected items (a Select or RdGrp with its
     // group) into this window's buffer, which becomes the program's.
     void CopyRegion(int mode, const std::vector<int>& selected);

@@ -679,3 +679,71 @@ bool TEntryDoc::SeigouseiCheck() {
     Log("  End SeigouseiCheck");
     return true;
 }
+
+// ---- The choices editor ------------------------------------------------------------------------
+
+bool TEntryDoc::Hannei(int item, const std::vector<std::string>& lines, TItemFields& f, std::string& message) {
+    Log("●Hannei ");
+    if (item < 1 || item > model.glCount || !IsGroupKind(model.arForm[static_cast<std::size_t>(item)][FM_TYPE])) {
+        message = "選択項目またはラジオグループではありません";
+        return false;
+    }
+    const std::string kind = model.arForm[static_cast<std::size_t>(item)][FM_TYPE];
+    const std::string member = MemberKindOf(kind);
+    std::vector<std::string> values;
+    for (const std::string& l : lines)
+        if (!l.empty()) values.push_back(l);
+    const std::string group = model.arForm[static_cast<std::size_t>(item)][FM_HAICHI];
+    int members = 0;
+    while (item + members + 1 <= model.glCount) {
+        const TArFormData& r = model.arForm[static_cast<std::size_t>(item + members + 1)];
+        if (r[FM_TYPE] != member || r[FM_HAICHI] != group) break;
+        ++members;
+    }
+    if (model.glCount - members + static_cast<int>(values.size()) > kMaxItems) {
+        message = kMaxOver;
+        Message(message);
+        return false;
+    }
+    const std::string value = f.column[FM_VALUE], relation = f.column[FM_KANREN];
+    f.column[FM_KANREN].clear();
+    // The options of the item's own members, by position.
+    std::vector<std::string> saved;
+    for (int k = 1; k <= members; ++k) {
+        saved.push_back(model.arForm[static_cast<std::size_t>(item + k)][FM_OPTION]);
+        Log("arSaveOption[" + std::to_string(k - 1) + "]:" + saved.back());
+    }
+    Command cmd(*this);
+    DispScope scope(*this);
+    Snapshot(1, 0);
+    if (members > 0) {
+        std::vector<int> order;
+        for (int i = 1; i <= model.glCount; ++i)
+            if (i <= item || i > item + members) order.push_back(i);
+        Reorder(order);
+    }
+    int position = item;
+    for (const std::string& v : values) {
+        f.column[FM_VALUE] = v;
+        std::string m;
+        if (!TsuikaItem(position, 0, 1, member, &f, m)) break;
+        ++position;
+    }
+    f.column[FM_KANREN] = relation;
+    model.arForm[static_cast<std::size_t>(item)][FM_KANREN] = relation;
+    if (member == "Radio") {
+        HenseiRadioGroup();
+    } else {
+        int group = 0;
+        HenseiSelectOption(group);
+    }
+    for (std::size_t k = 0; k < saved.size() && k < values.size(); ++k) {
+        std::string& option = model.arForm[static_cast<std::size_t>(item) + 1 + k][FM_OPTION];
+        option = saved[k];
+        Log("★★arForm[" + std::to_string(item + 1 + static_cast<int>(k)) + "]:" + option);
+    }
+    DisplayListView();
+    f.column[FM_VALUE] = value;
+    message = "選択肢設定完了";
+    return true;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The item dialog TFormItem ("アイテム編集"): one item of an entry window,
+// one page per kind with its attribute list and extra controls, and the
+// column fields. One dialog for the program, made on first use
+// (EnsureFormItem). It is bound to the window and item it shows: what it
+// applies goes to that item only, and when another entry window becomes
+// current (or the bound one closes) it is emptied. The logic is TItemDialog.
+#include <QDialog>
+#include <QPointer>
+#include <array>
+#include <map>
+#include <string>
+
+#include "sitebuilder/designer/model/ItemDialog.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class TFormMake;
+
+class TFormItem : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormItem(QWidget* owner = nullptr);
+
+    TItemDialog& Model() { return m_; }
+    TFormMake* Bound() const { return bound_; }
+
+    // Initial: empties the dialog and fills the attribute, pattern and module
+    // lists.
+    void Initial();
+    // ShowItem of window `w`: the item into the fields and its page.
+    void ShowItem(TFormMake* w, int item);
+    // Another entry window became current: the dialog forgets its item.
+    void WindowChanged(TFormMake* w);
+    // The pattern and module lists again (after the choosers changed them).
+    void SetPatternCombo();
+
+    // "完了(&C)": applies everything and closes; "キャンセル(&E)" closes.
+    void KanryouClick();
+    // The frame's bold (0), italic (1) and underline (2) buttons.
+    void FontStyle(int box, bool down);
+
+    // The fields and page controls from the model.
+    void ModelToControls();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void Build();
+    void PageConChange();
+    void Resize();
+    bool FieldKey(QObject* o, QKeyEvent* k);
+    void ChooseLink();
+    void ChooseImage();
+    void EditChoices();
+    void RadioGroupClick();
+    void ChooseColor();
+    void Unbind();
+    void WriteRegistry();
+    int ColumnOf(QObject* o) const;
+
+    TItemDialog m_;
+    QPointer<TFormMake> bound_;
+    bool loading_ = false;
+    std::string layout_;  // the hidden EditLayout
+
+    QTabWidget* pages_ = nullptr;
+    std::array<QComboBox*, kItemPages> attr_{};
+    std::map<int, QLineEdit*> fields_;  // column -> box
+    std::map<int, QLabel*> captions_;   // column -> its caption
+    QLabel* maxNote_ = nullptr;
+    QComboBox* comboMember_ = nullptr;
+    QPushButton* btSentaku_ = nullptr;
+    QSpinBox* spMaxMember_ = nullptr;
+    QCheckBox* checkSeiretsu_ = nullptr;
+    QCheckBox* checkInit_ = nullptr;
+    QCheckBox* checkHissu_ = nullptr;
+    QCheckBox* checkHide_ = nullptr;
+    QGroupBox* fileGroup_ = nullptr;
+    std::array<QToolButton*, 3> fileButtons_{};
+    QGroupBox* haichi_ = nullptr;
+    QGroupBox* fontGroup_ = nullptr;
+    QComboBox* comboFontSize_ = nullptr;
+    QComboBox* comboColor_ = nullptr;
+    std::array<QCheckBox*, kStyles> styles_{};
+    QButtonGroup* keyOption_ = nullptr;
+    QButtonGroup* special_ = nullptr;
+    QListWidget* ckListSubmit_ = nullptr;
+    QGroupBox* linkGroup_ = nullptr;
+    QComboBox* comboTarget_ = nullptr;
+    QComboBox* comboTarget2_ = nullptr;
+    QPushButton* btShousai_ = nullptr;
+    QPushButton* btAll_ = nullptr;
+    QPushButton* btZokusei_ = nullptr;
+    QPushButton* btValue_ = nullptr;
+    QSpinBox* spIndex_ = nullptr;
+};
+
+TFormItem* EnsureFormItem();
+// The dialog when it has been made (nullptr before).
+TFormItem* FindFormItem();

@@ -1,0 +1,430 @@
+#include "sitebuilder/designer/model/ItemDialog.h"
+
+#include "shared/core/FmConst.h"
+#include "shared/core/ItemKinds.h"
+#include "shared/core/JStr.h"
+#include "shared/core/NumConv.h"
+#include "shared/core/TextUtil.h"
+
+const char* const kPageCaption[kItemPages] = {"ラベル", "テキスト入力", "メモ", "ボタン", "ﾁｪｯｸﾎﾞｯｸｽ",
+                                               "ﾗｼﾞｵｸﾞﾙｰﾌﾟ", "ラジオボタン", "選択項目", "選択肢",
+                                               "出力項目", "画像", "パターン", "モジュール"};
+const char* const kPageKind[kItemPages] = {"Label", "Text",   "Memo",   "Submit", "Check", "RdGrp",  "Radio",
+                                            "Select", "Option", "Output", "Image",  "Pattern", "Module"};
+
+namespace {
+
+// The parts of a ";"-separated list.
+std::vector<std::string> Parts(std::string text) {
+    std::vector<std::string> out;
+    while (!text.empty()) out.push_back(JTrim(GetToken(";", text)));
+    return out;
+}
+
+// The kind code of each page.
+constexpr int kPageCode[kItemPages] = {1, 2, 4, 5, 7, 14, 6, 9, 10, 12, 8, 11, 15};
+
+// Per field, one mark per page 0..12 ('1' shown).
+const char* const kVisible[] = {
+    "1111110101111",  // FileGroup
+    "1111111111110",  // Value
+    "0111101001111",  // OptionCaption
+    "0111111111111",  // OptionBox
+    "0000010100000",  // Member
+    "1111001001110",  // Len
+    "0111010100110",  // Max
+    "0000101010000",  // InitCheck
+    "1111110101111",  // Haichi
+    "1111111111111",  // Kanren
+    "0111110101110",  // Hissu
+    "1111111101111",  // Hide
+    "1111111101111",  // GyouRetsu
+    "0000000000000",  // FieldNo
+};
+
+int PageOfCode(int code) {
+    for (int p = 0; p < kItemPages; ++p)
+        if (kPageCode[p] == code) return p;
+    return 0;
+}
+
+}  // namespace
+
+int PageOfKind(const std::string& kind) {
+    if (kind == "Table") return 13;
+    for (int p = 0; p < kItemPages; ++p)
+        if (kind == kPageKind[p]) return p;
+    return 0;
+}
+
+bool FieldVisible(int page, TItemField field) {
+    if (page < 0 || page >= kItemPages) page = 0;
+    return kVisible[static_cast<int>(field)][page] == '1';
+}
+
+TPageCaptions CaptionsOf(int page) {
+    TPageCaptions c;
+    switch (page) {
+        case 0:
+            c.len = "サイズ";
+            c.fontGroup = true;
+            break;
+        case 1: c.max = "入力文字数"; break;
+        case 2:
+            c.len = "  縦";
+            c.max = "　横";
+            break;
+        case 3: c.maxTop = 145; break;
+        case 5:
+            c.max = "ﾃﾞｰﾀﾌｧｲﾙ";
+            c.option = "グループ";
+            break;
+        case 6: c.option = "色"; break;
+        case 7: c.max = "ﾃﾞｰﾀﾌｧｲﾙ"; break;
+        case 9: c.fontGroup = true; break;
+        case 10:
+            c.len = "　横";
+            c.max = "  縦";
+            break;
+        default: break;
+    }
+    return c;
+}
+
+std::vector<std::string> AttributeList(int page, const std::vector<std::string>& patterns,
+                                       const std::vector<std::string>& modules) {
+    if (page < 0 || page >= kItemPages) return {};
+    if (page == 11) return patterns;
+    std::vector<std::string> out;
+    if (page == 12) {
+        out.push_back("");
+        out.insert(out.end(), modules.begin(), modules.end());
+        return out;
+    }
+    const TZokuseiTable t = ZokuseiTableOf(kPageCode[page]);
+    for (int i = page == 3 ? 1 : 0; i < t.count; ++i) out.push_back(t.rows[i].text);
+    return out;
+}
+
+// ---- Page controls ---------------------------------------------------------------------------
+
+const char* const kStyleCaption[kStyles] = {"太字", "斜体", "下線", "打消", "当幅",
+                                            "点滅", "上付", "下付", "改行", "段落"};
+const char* const kStyleCode[kStyles] = {"B", "I", "U", "S", "TT", "BLINK", "SUP", "SUB", "BR", "P"};
+
+std::array<bool, kStyles> StylesOf(const std::string& column6) {
+    std::array<bool, kStyles> out{};
+    for (const std::string& part : Parts(column6))
+        for (int i = 0; i < kStyles; ++i)
+            if (JLowerCase(part) == JLowerCase(kStyleCode[i]))
+                out[static_cast<std::size_t>(i)] = true;
+    return out;
+}
+
+std::string StyleList(const std::array<bool, kStyles>& checked) {
+    std::string out;
+    for (int i = 0; i < kStyles; ++i) {
+        if (!checked[static_cast<std::size_t>(i)]) continue;
+        if (!out.empty()) out += ";";
+        out += kStyleCode[i];
+    }
+    return out;
+}
+
+const std::vector<std::string>& FontSizes() {
+    static const std::vector<std::string> sizes = {"",   "1",  "2",  "3",  "4",  "5",  "6", "7",
+                                                   "-2", "-1", "+1", "+2", "+3", "+4"};
+    return sizes;
+}
+
+const char* const kKeyOptionCaption[kKeyOptions] = {"なし",   "文字列",         "数値（自動採番）", "2次キー",
+                                                    "連続キー", "マッチングキー", "キーワード"};
+const char* const kKeyOptionValue[kKeyOptions] = {"", "#KEY", "#AUTO", "#2ND", "#CONT", "#MATCH", "#KEYWORD"};
+
+int KeyOptionOf(const std::string& column3) {
+    for (int i = 1; i < kKeyOptions; ++i)
+        if (column3 == kKeyOptionValue[i]) return i;
+    return 0;
+}
+
+const char* const kSpecialCaption[kSpecials] = {"最初に動く", "最後に動く", "呼出リンク"};
+const char* const kSpecialValue[kSpecials] = {"%START", "%LAST", "%CALL"};
+
+int SpecialOf(const std::string& column11) {
+    if (column11 == "%START") return 0;
+    if (column11 == "%LAST") return 1;
+    return -1;
+}
+
+std::array<bool, 3> FileButtonsOf(const std::string& column14) {
+    std::array<bool, 3> out{};
+    for (const std::string& part : Parts(column14)) {
+        const int n = StrToIntDef(part, 0);
+        if (n >= 1 && n <= 3) out[static_cast<std::size_t>(n - 1)] = true;
+    }
+    return out;
+}
+
+std::string FileButtonText(const std::array<bool, 3>& pressed) {
+    std::string out;
+    for (int i = 0; i < 3; ++i) {
+        if (!pressed[static_cast<std::size_t>(i)]) continue;
+        if (!out.empty()) out += ";";
+        out += std::to_string(i + 1);
+    }
+    return out;
+}
+
+bool IsLinkAttribute(const std::string& attributeText) {
+    return attributeText == "リンク" || attributeText == "メニュー項目";
+}
+
+std::string MaxNote(const std::string& attributeText) {
+    return attributeText == "アップロード" ? "制限 KB 数" : "（入力文字数)";
+}
+
+void SplitLink(const std::string& column12, std::string& link, std::string& target) {
+    const std::size_t blank = column12.find(' ');
+    link = column12.substr(0, blank);
+    target = blank == std::string::npos ? std::string() : column12.substr(blank + 1);
+}
+
+int TargetLineOf(const std::string& target) {
+    if (target.empty()) return 0;
+    for (int line = 1; line < 5; ++line)
+        if (target == LinkTargetTable[line][2]) return line;
+    return -1;
+}
+
+std::string TargetCaption(int line) { return line >= 0 && line < 5 ? LinkTargetTable[line][1] : ""; }
+std::string TargetWord(int line) { return line >= 0 && line < 5 ? LinkTargetTable[line][2] : ""; }
+
+TGroupChoices GroupChoices(const TEntryModel& m, int item) {
+    TGroupChoices c;
+    if (item < 1 || item > m.glCount) return c;
+    const TArFormData& head = m.arForm[static_cast<std::size_t>(item)];
+    const std::string member = head[FM_TYPE] == "RdGrp" ? "Radio" : head[FM_TYPE] == "Select" ? "Option" : "";
+    if (member.empty()) return c;
+    for (int i = 1; i <= m.glCount; ++i) {
+        const TArFormData& r = m.arForm[static_cast<std::size_t>(i)];
+        if (r[FM_TYPE] != member || r[FM_HAICHI] != head[FM_HAICHI]) continue;
+        if (r[FM_INIT] == "on") c.selected = static_cast<int>(c.values.size());
+        c.values.push_back(r[FM_VALUE]);
+    }
+    if (c.selected < 0 && !c.values.empty()) c.selected = 0;
+    return c;
+}
+
+// ---- The dialog ----------------------------------------------------------------------------
+
+void TItemDialog::Clear() {
+    Log(" Erase(FmForm)");
+    TItemFields empty;
+    f = empty;
+    s = TItemPageState{};
+    current = -1;
+    doc = nullptr;
+}
+
+void TItemDialog::PageConChange() {
+    Log("PageConChange(FeItem)");
+    f.modified = false;
+}
+
+void TItemDialog::Show(TEntryDoc& d, int item) {
+    if (item < 1 || item > d.model.glCount) return;
+    if (doc != &d) current = -1;
+    doc = &d;
+    const std::array<std::string, 16> attributes = f.attribute;
+    d.ShowItem(item, f);
+    // The other kinds' lists keep their texts.
+    for (std::size_t k = 0; k < attributes.size(); ++k)
+        if (static_cast<int>(k) != f.page) f.attribute[k] = attributes[k];
+    page = PageOfKind(d.model.arForm[static_cast<std::size_t>(item)][FM_TYPE]);
+    if (page == 13) page = 0;
+    PageConChange();
+    DisplayItem(item);
+    f.modified = false;
+}
+
+void TItemDialog::DisplayItem(int item) {
+    Log("▲DisplayItem  idx:" + std::to_string(item) + "  curIndex:" + std::to_string(current));
+    const TArFormData& r = doc->model.arForm[static_cast<std::size_t>(item)];
+    const int code = GetTypeNumber(r[FM_TYPE]);
+    if (code == 14 || code == 9) s.choices = GroupChoices(doc->model, item);
+    if (item == current) {
+        Log("  idx = curIndex");
+        return;
+    }
+    current = item;
+    f.index = item;
+    page = PageOfCode(code);
+    Log(" glShubetsu:" + std::to_string(code));
+    LinkVisibility(code >= 0 && code < static_cast<int>(f.attribute.size()) ? f.attribute[static_cast<std::size_t>(code)]
+                                                                           : std::string());
+    PageConChange();
+    if (code == 6 || code == 10) s.initCheck = r[FM_INIT] == "on";
+    s.fileButtons = FileButtonsOf(r[FM_FILE]);
+    // The font group shows the item's own styles on both of its pages, so a
+    // style click never writes another item's list.
+    if (code == 1 || code == 12) s.styles = StylesOf(r[FM_CONT]);
+    if (code == 2) s.keyOption = KeyOptionOf(r[FM_OPTION]);
+    if (code == 14 || code == 9) s.maxMember = r[FM_KANREN].empty() ? 5 : StrToIntDef(r[FM_INIT], 5);
+    if (code == 5) {
+        s.special = SpecialOf(r[FM_KANREN]);
+        s.linkage = OptionRendou(doc->model, item);
+    }
+    f.required = r[FM_LINK] == "on";
+    ShowTarget();
+    Log(" End DisplayItem");
+}
+
+void TItemDialog::LinkVisibility(const std::string& text) {
+    Log("● .SetLinkVisible :" + text);
+    s.linkVisible = IsLinkAttribute(text);
+    s.maxNote = MaxNote(text);
+}
+
+void TItemDialog::ShowTarget() {
+    Log(".SetLinkTarget");
+    std::string link, target;
+    SplitLink(f.column[FM_LINK], link, target);
+    s.targetLine = f.column[FM_LINK] == "on" ? 0 : TargetLineOf(target);
+    s.rawTarget = s.targetLine < 0 ? target : std::string();
+}
+
+void TItemDialog::StartUpdate() {
+    Log(".StartUpdate");
+    if (f.index != 0) f.modified = true;
+}
+
+bool TItemDialog::DoneUpdate() {
+    Log("DoneUpdate");
+    if (f.index == 0 || !f.modified || !doc || current < 1 || current > doc->model.glCount) return false;
+    doc->SpPos = current;
+    doc->SpList = doc->ListRowOf(current);
+    if (doc->SpList >= 0) {
+        doc->KoushinItem(f);
+    } else {
+        // A folded member has no row of its own: the item takes the fields.
+        doc->EditToLView(current, -1, true, f);
+        if (doc->hooks) doc->hooks->ItemUpdate(current);
+    }
+    f.modified = false;
+    Log("(反映完了");
+    doc->DispActive = true;
+    if (applied) applied();
+    return true;
+}
+
+bool TItemDialog::Direct(int column, const std::string& value) {
+    if (!doc || f.index == 0 || !direct) return false;
+    return direct(current, column, value);
+}
+
+void TItemDialog::AttributeChanged(const std::string& text) {
+    Log("ComboLabelChange :" + text);
+    if (text.empty() || f.index == 0) return;
+    LinkVisibility(text);
+    if (f.page >= 0 && f.page < static_cast<int>(f.attribute.size())) f.attribute[static_cast<std::size_t>(f.page)] = text;
+    std::string code;
+    GetZokuseiCode(f.page, text, code);
+    f.column[FM_ZOKUSEI] = code;
+    if (active) Direct(FM_ZOKUSEI, code);
+}
+
+void TItemDialog::ValueEntered(const std::string& text) {
+    f.column[FM_VALUE] = text;
+    Direct(FM_VALUE, text);
+}
+
+void TItemDialog::HideClicked(bool on) {
+    Log("CheckHideClick");
+    f.hidden = on;
+    f.column[FM_HIDE] = on ? "on" : "";
+    if (!active) return;
+    if (!on && doc && doc->hooks && f.index != 0) doc->hooks->AddItemTDMember(current);
+    if (f.modified) Direct(FM_HIDE, f.column[FM_HIDE]);
+}
+
+void TItemDialog::HissuClicked(bool on) {
+    Log("CheckHissuClick");
+    f.required = on;
+    f.column[FM_LINK] = on ? "on" : "";
+    if (active && f.modified) Direct(FM_LINK, f.column[FM_LINK]);
+}
+
+void TItemDialog::MaxMemberChanged(int n) {
+    Log("SpMaxMemberChange");
+    s.maxMember = n;
+    f.column[FM_INIT] = std::to_string(n);
+    if (active && f.modified) Direct(FM_INIT, f.column[FM_INIT]);
+}
+
+void TItemDialog::InitCheckClicked(bool on) {
+    Log(" CheckInitClick");
+    s.initCheck = on;
+    f.column[FM_INIT] = on ? "on" : "";
+    Direct(FM_INIT, f.column[FM_INIT]);
+}
+
+void TItemDialog::StyleClicked(int index, bool on) {
+    if (index < 0 || index >= kStyles) return;
+    s.styles[static_cast<std::size_t>(index)] = on;
+    f.column[FM_CONT] = StyleList(s.styles);
+    Log("CheckBClick :" + f.column[FM_CONT]);
+    if (active) Direct(FM_CONT, f.column[FM_CONT]);
+}
+
+void TItemDialog::SpecialChosen(int index) {
+    if (index < 0 || index >= kSpecials) return;
+    s.special = index;
+    f.column[FM_KANREN] = kSpecialValue[index];
+    if (active) Direct(FM_KANREN, f.column[FM_KANREN]);
+}
+
+void TItemDialog::FileButtonClicked(int index, bool on) {
+    if (index < 0 || index >= 3) return;
+    s.fileButtons[static_cast<std::size_t>(index)] = on;
+    f.column[FM_FILE] = FileButtonText(s.fileButtons);
+    if (active) Direct(FM_FILE, f.column[FM_FILE]);
+}
+
+void TItemDialog::SetFileText(const std::string& text) {
+    f.column[FM_FILE] = text;
+    s.fileButtons = FileButtonsOf(text);
+}
+
+void TItemDialog::TargetChosen(int line, const std::string& typed) {
+    f.modified = false;
+    const std::string target = line > 0 ? TargetWord(line) : line == 0 ? std::string() : JTrim(typed);
+    std::string link, old;
+    SplitLink(f.column[FM_LINK], link, old);
+    // Without a target the link stands alone (no trailing blank).
+    f.column[FM_LINK] = target.empty() ? link : link + " " + target;
+    s.targetLine = line < 0 ? TargetLineOf(target) : line;
+    s.rawTarget = s.targetLine < 0 ? target : std::string();
+    if (active) Direct(FM_LINK, f.column[FM_LINK]);
+}
+
+void TItemDialog::LinkChosen(const std::string& column12) {
+    f.column[FM_LINK] = column12;
+    ShowTarget();
+    if (active) Direct(FM_LINK, column12);
+}
+
+void TItemDialog::KeyOptionChosen(int index) {
+    if (index < 0 || index >= kKeyOptions) return;
+    s.keyOption = index;
+    f.column[FM_OPTION] = kKeyOptionValue[index];
+}
+
+void TItemDialog::Column12Changed(const std::string& text) {
+    f.column[FM_LINK] = text;
+    if (text == "on") {
+        f.required = true;
+        return;
+    }
+    if (text.empty()) f.required = false;
+    ShowTarget();
+}

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -125,7 +126,8 @@ int main() {
                 "$HTTP[\"url\"] =~ \"^/bn/floor\\.cgi$\" {\n  cgi.assign = ( \"\" => \"\" )\n"
                 "  setenv.add-environment += ( \"KEL_BENCH_FIXED_PAGE\" => \"" + pageSize + "\" )\n}\n";
         pfs::WriteFileAtomic(conf, text);
-        if (!pproc::Spawn({"lighttpd", "-D", "-f", conf}, {}, &server, &err)) return false;
+        // In a process group of its own: lighttpd signals its whole group when it stops.
+        if (!pproc::Spawn({"setsid", "lighttpd", "-D", "-f", conf}, {}, &server, &err)) return false;
         for (int i = 0; i < 100; ++i) {
             if (!Get(port, "/").empty()) return true;
             usleep(50000);
@@ -136,7 +138,7 @@ int main() {
         int code = 0;
         if (server.Valid() && !server.Ended()) {
             server.Kill(15);
-            if (!server.Wait(5000, code)) server.Kill(9), server.Wait(5000, code);
+            if (!server.Wait(5000, code)) kill(-server.Pid(), SIGKILL), server.Wait(5000, code);  // its workers too
         }
     };
 

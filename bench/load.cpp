@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -123,7 +124,8 @@ int main() {
     if (pfs::ReadFile(conf, conftext)) pfs::WriteFileAtomic(conf, conftext + "server.max-connections = 256\n");
     pproc::Process server;
     std::string err;
-    if (!pproc::Spawn({"lighttpd", "-D", "-f", conf}, {}, &server, &err)) {
+    // In a process group of its own: lighttpd signals its whole group when it stops.
+    if (!pproc::Spawn({"setsid", "lighttpd", "-D", "-f", conf}, {}, &server, &err)) {
         std::fprintf(stderr, "bench load: lighttpd did not start %s\n", err.c_str());
         return 1;
     }
@@ -131,7 +133,7 @@ int main() {
         int code = 0;
         if (server.Valid() && !server.Ended()) {
             server.Kill(15);
-            if (!server.Wait(5000, code)) server.Kill(9), server.Wait(5000, code);
+            if (!server.Wait(5000, code)) kill(-server.Pid(), SIGKILL), server.Wait(5000, code);  // its workers too
         }
     };
     bool up = false;

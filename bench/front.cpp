@@ -31,15 +31,6 @@
 
 namespace {
 
-// Run by lighttpd as the floor CGI program: a fixed page of the size given.
-int ServeFixedPage(const char* sizeText) {
-    const long size = std::strtol(sizeText, nullptr, 10);
-    std::string page = "Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\n\r\n";
-    page.append(static_cast<std::size_t>(size > 0 ? size : 0), 'x');
-    std::fwrite(page.data(), 1, page.size(), stdout);
-    return 0;
-}
-
 // One GET on 127.0.0.1:port; the whole answer (empty on failure).
 std::string Get(int port, const std::string& target) {
     return bench::Request(port, "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
@@ -73,7 +64,7 @@ bool Run(const std::vector<std::string>& argv) { return bench::Run("front-page",
 }  // namespace
 
 int main() {
-    if (const char* size = std::getenv("KEL_BENCH_FIXED_PAGE")) return ServeFixedPage(size);
+    if (const char* size = std::getenv(bench::kFixedPageVar)) return bench::ServeFixedPage(size);
 
     const std::string self = pfs::ProgramDir() + "/bench-front";
     const std::string binDir = pfs::DirName(pfs::ProgramDir()) + "/bin";
@@ -122,9 +113,7 @@ int main() {
         pfs::ReadFile(conf, text);
         const std::size_t cut = text.find("# bench floor");
         if (cut != std::string::npos) text.erase(cut);
-        text += "# bench floor\nalias.url += ( \"/bn/floor.cgi\" => \"" + self + "\" )\n"
-                "$HTTP[\"url\"] =~ \"^/bn/floor\\.cgi$\" {\n  cgi.assign = ( \"\" => \"\" )\n"
-                "  setenv.add-environment += ( \"KEL_BENCH_FIXED_PAGE\" => \"" + pageSize + "\" )\n}\n";
+        text += "# bench floor\n" + bench::FloorConf(self, pageSize);
         pfs::WriteFileAtomic(conf, text);
         // In a process group of its own: lighttpd signals its whole group when it stops.
         if (!pproc::Spawn({"setsid", "lighttpd", "-D", "-f", conf}, {}, &server, &err)) return false;

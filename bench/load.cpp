@@ -211,16 +211,17 @@ int main() {
     std::printf("bench load-register-median: %.2f x one-client-median (target <= 4)\n", bench::Median(writeN) / w1);
     std::printf("bench load-lost-records: %ld records (target = 0)\n", lost + (allThere ? 0 : 1));
     std::printf("bench load-duplicate-keys: %ld keys (target = 0)\n", duplicateKeys);
-    std::fprintf(stderr,
-                 "  (reads: one client median %.2f ms; %d clients median %.2f ms, 90th %.2f ms, max %.2f ms; "
-                 "registers: one client median %.2f ms; %d clients median %.2f ms, 90th %.2f ms, max %.2f ms; "
-                 "%zu records)\n",
-                 r1, kClients, bench::Median(readN), Percentile(readN, 0.9), Percentile(readN, 1.0), w1, kClients,
-                 bench::Median(writeN), Percentile(writeN, 0.9), Percentile(writeN, 1.0), lines);
-    const double f1 = bench::Median(floor1);
-    std::fprintf(stderr,
-                 "  (floor reads: one client median %.2f ms; %d clients median %.2f ms, 90th %.2f ms = %.2f x "
-                 "one-client-median)\n",
-                 f1, kClients, bench::Median(floorN), Percentile(floorN, 0.9), Percentile(floorN, 0.9) / f1);
+    // Every figure of the issue, the two without a target as well.
+    auto figures = [&](const char* what, double one, const std::vector<double>& many) {
+        std::fprintf(stderr,
+                     "  (%s: one client median %.2f ms; %d clients median %.2f ms = %.2f x, 90th %.2f ms = %.2f x, "
+                     "max %.2f ms)\n",
+                     what, one, kClients, bench::Median(many), bench::Median(many) / one, Percentile(many, 0.9),
+                     Percentile(many, 0.9) / one, Percentile(many, 1.0));
+    };
+    figures("reads", r1, readN);
+    figures("registers", w1, writeN);
+    figures("floor reads", bench::Median(floor1), floorN);
+    std::fprintf(stderr, "  (%zu records)\n", lines);
     return lost == 0 && allThere && duplicateKeys == 0 ? 0 : 1;
 }

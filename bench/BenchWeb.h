@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,27 @@ inline std::string Request(int port, const std::string& text) {
     }
     close(s);
     return answer;
+}
+
+// The environment variable that makes a benchmark program the floor CGI
+// program (ServeFixedPage) when lighttpd runs it.
+constexpr const char* kFixedPageVar = "KEL_BENCH_FIXED_PAGE";
+
+// Run by lighttpd as the floor CGI program: a fixed page of the size given.
+inline int ServeFixedPage(const char* sizeText) {
+    const long size = std::strtol(sizeText, nullptr, 10);
+    std::string page = "Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\n\r\n";
+    page.append(static_cast<std::size_t>(size > 0 ? size : 0), 'x');
+    std::fwrite(page.data(), 1, page.size(), stdout);
+    return 0;
+}
+
+// The lighttpd configuration lines that serve "/bn/floor.cgi" by running
+// `program` as the floor CGI program with pages of `pageSize` bytes.
+inline std::string FloorConf(const std::string& program, const std::string& pageSize) {
+    return "alias.url += ( \"/bn/floor.cgi\" => \"" + program + "\" )\n"
+           "$HTTP[\"url\"] =~ \"^/bn/floor\\.cgi$\" {\n  cgi.assign = ( \"\" => \"\" )\n"
+           "  setenv.add-environment += ( \"" + std::string(kFixedPageVar) + "\" => \"" + pageSize + "\" )\n}\n";
 }
 
 // Runs a program to its end (at most a minute); false, with a line naming

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,15 +30,6 @@
 #include "shared/testing/FreePort.h"
 
 namespace {
-
-// Run by lighttpd as the floor CGI program: a fixed page of the size given.
-int ServeFixedPage(const char* sizeText) {
-    const long size = std::strtol(sizeText, nullptr, 10);
-    std::string page = "Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\n\r\n";
-    page.append(static_cast<std::size_t>(size > 0 ? size : 0), 'x');
-    std::fwrite(page.data(), 1, page.size(), stdout);
-    return 0;
-}
 
 // One GET on 127.0.0.1:port; the whole answer (empty on failure).
 std::string Get(int port, const std::string& target) {
@@ -72,7 +64,7 @@ bool Run(const std::vector<std::string>& argv) { return bench::Run("front-page",
 }  // namespace
 
 int main() {
-    if (const char* size = std::getenv("KEL_BENCH_FIXED_PAGE")) return ServeFixedPage(size);
+    if (const char* size = std::getenv(bench::kFixedPageVar)) return bench::ServeFixedPage(size);
 
     const std::string self = pfs::ProgramDir() + "/bench-front";
     const std::string binDir = pfs::DirName(pfs::ProgramDir()) + "/bin";
@@ -121,11 +113,10 @@ int main() {
         pfs::ReadFile(conf, text);
         const std::size_t cut = text.find("# bench floor");
         if (cut != std::string::npos) text.erase(cut);
-        text += "# bench floor\nalias.url += ( \"/bn/floor.cgi\" => \"" + self + "\" )\n"
-                "$HTTP[\"url\"] =~ \"^/bn/floor\\.cgi$\" {\n  cgi.assign = ( \"\" => \"\" )\n"
-                "  setenv.add-environment += ( \"KEL_BENCH_FIXED_PAGE\" => \"" + pageSize + "\" )\n}\n";
+        text += "# bench floor\n" + bench::FloorConf(self, pageSize);
         pfs::WriteFileAtomic(conf, text);
-        if (!pproc::Spawn({"lighttpd", "-D", "-f", conf}, {}, &server, &err)) return false;
+        // In a process group of its own: lighttpd signals its whole group when it stops.
+        if (!pproc::Spawn({"setsid", "lighttpd", "-D", "-f", conf}, {}, &server, &err)) return false;
         for (int i = 0; i < 100; ++i) {
             if (!Get(port, "/").empty()) return true;
             usleep(50000);
@@ -136,7 +127,7 @@ int main() {
         int code = 0;
         if (server.Valid() && !server.Ended()) {
             server.Kill(15);
-            if (!server.Wait(5000, code)) server.Kill(9), server.Wait(5000, code);
+            if (!server.Wait(5000, code)) kill(-server.Pid(), SIGKILL), server.Wait(5000, code);  // its workers too
         }
     };
 

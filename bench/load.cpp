@@ -8,13 +8,21 @@
 // the same run: the 90th percentile of 16 concurrent reads, the median of
 // 16 concurrent registers. At the end every register must be in the data
 // file once, under a key of its own.
+//
+// On standard error, for judging a figure on a shared machine: the same
+// reads of the floor, this program run by the same server as a CGI program
+// that prints a fixed page of the entry page's size. What the machine and
+// the web server's starts of CGI programs cost under the same concurrency
+// shows there; the entry page's ratio can only be as good as the floor's.
 // bench-deps: kel_front kel_process
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <thread>
@@ -35,7 +43,9 @@ using bench::Request;
 
 const char* const kPage = "/bn/Mordaunt.exe?Parm=Guest!Inquiry";
 
-std::string Get(int port) { return Request(port, std::string("GET ") + kPage + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"); }
+std::string Get(int port, const char* target = kPage) {
+    return Request(port, std::string("GET ") + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+}
 
 std::string Token(const std::string& page) {
     const std::string mark = "name=\"Token\" value=\"";
@@ -52,6 +62,14 @@ double TimedRead(int port) {
     const std::string a = Get(port);
     const auto t1 = Clock::now();
     return a.compare(0, 12, "HTTP/1.0 200") == 0 && !Token(a).empty() ? Ms(t0, t1) : -1;
+}
+
+// A read of the floor page: its time, or -1 when it is not answered 200.
+double TimedFloorRead(int port) {
+    const auto t0 = Clock::now();
+    const std::string a = Get(port, "/bn/floor.cgi");
+    const auto t1 = Clock::now();
+    return a.compare(0, 12, "HTTP/1.0 200") == 0 ? Ms(t0, t1) : -1;
 }
 
 // A register of the name `name`: the form's GET, then the timed post; its
@@ -106,6 +124,7 @@ bool Run(const std::vector<std::string>& argv) { return bench::Run("load", argv)
 }  // namespace
 
 int main() {
+    if (const char* size = std::getenv(bench::kFixedPageVar)) return bench::ServeFixedPage(size);
     const std::string binDir = pfs::DirName(pfs::ProgramDir()) + "/bin";
     const std::string site = std::string(KEL_SOURCE_DIR) + "/server/front/site";
     bench::ScratchDir tmp("kel-bench-load");
@@ -119,11 +138,15 @@ int main() {
               std::to_string(port), conf}))
         return 1;
     std::string conftext;
-    // More CGI requests at once than lighttpd's default allows.
-    if (pfs::ReadFile(conf, conftext)) pfs::WriteFileAtomic(conf, conftext + "server.max-connections = 256\n");
+    // More CGI requests at once than lighttpd's default allows; the floor
+    // program, its page as long as the entry page's body (about 1.4 KiB).
+    if (pfs::ReadFile(conf, conftext))
+        pfs::WriteFileAtomic(conf, conftext + "server.max-connections = 256\n" +
+                                       bench::FloorConf(pfs::ProgramDir() + "/bench-load", "1400"));
     pproc::Process server;
     std::string err;
-    if (!pproc::Spawn({"lighttpd", "-D", "-f", conf}, {}, &server, &err)) {
+    // In a process group of its own: lighttpd signals its whole group when it stops.
+    if (!pproc::Spawn({"setsid", "lighttpd", "-D", "-f", conf}, {}, &server, &err)) {
         std::fprintf(stderr, "bench load: lighttpd did not start %s\n", err.c_str());
         return 1;
     }
@@ -131,7 +154,7 @@ int main() {
         int code = 0;
         if (server.Valid() && !server.Ended()) {
             server.Kill(15);
-            if (!server.Wait(5000, code)) server.Kill(9), server.Wait(5000, code);
+            if (!server.Wait(5000, code)) kill(-server.Pid(), SIGKILL), server.Wait(5000, code);  // its workers too
         }
     };
     bool up = false;
@@ -152,13 +175,15 @@ int main() {
     for (int i = 0; i < 10; ++i) TimedRead(port);
     const std::vector<double> read1 = Concurrent(1, 100, [&](int, int) { return TimedRead(port); });
     const std::vector<double> readN = Concurrent(kClients, 40, [&](int, int) { return TimedRead(port); });
+    const std::vector<double> floor1 = Concurrent(1, 100, [&](int, int) { return TimedFloorRead(port); });
+    const std::vector<double> floorN = Concurrent(kClients, 40, [&](int, int) { return TimedFloorRead(port); });
     const std::vector<double> write1 =
         Concurrent(1, 40, [&](int, int i) { return TimedRegister(port, "one" + std::to_string(i)); });
     const std::vector<double> writeN = Concurrent(kClients, 16, [&](int c, int i) {
         return TimedRegister(port, "c" + std::to_string(c) + "n" + std::to_string(i));
     });
     stop();
-    if (read1.empty() || readN.empty() || write1.empty() || writeN.empty()) {
+    if (read1.empty() || readN.empty() || floor1.empty() || floorN.empty() || write1.empty() || writeN.empty()) {
         std::fprintf(stderr, "bench load: a request failed\n");
         return 1;
     }
@@ -186,11 +211,17 @@ int main() {
     std::printf("bench load-register-median: %.2f x one-client-median (target <= 4)\n", bench::Median(writeN) / w1);
     std::printf("bench load-lost-records: %ld records (target = 0)\n", lost + (allThere ? 0 : 1));
     std::printf("bench load-duplicate-keys: %ld keys (target = 0)\n", duplicateKeys);
-    std::fprintf(stderr,
-                 "  (reads: one client median %.2f ms; %d clients median %.2f ms, 90th %.2f ms, max %.2f ms; "
-                 "registers: one client median %.2f ms; %d clients median %.2f ms, 90th %.2f ms, max %.2f ms; "
-                 "%zu records)\n",
-                 r1, kClients, bench::Median(readN), Percentile(readN, 0.9), Percentile(readN, 1.0), w1, kClients,
-                 bench::Median(writeN), Percentile(writeN, 0.9), Percentile(writeN, 1.0), lines);
+    // Every figure of the issue, the two without a target as well.
+    auto figures = [&](const char* what, double one, const std::vector<double>& many) {
+        std::fprintf(stderr,
+                     "  (%s: one client median %.2f ms; %d clients median %.2f ms = %.2f x, 90th %.2f ms = %.2f x, "
+                     "max %.2f ms)\n",
+                     what, one, kClients, bench::Median(many), bench::Median(many) / one, Percentile(many, 0.9),
+                     Percentile(many, 0.9) / one, Percentile(many, 1.0));
+    };
+    figures("reads", r1, readN);
+    figures("registers", w1, writeN);
+    figures("floor reads", bench::Median(floor1), floorN);
+    std::fprintf(stderr, "  (%zu records)\n", lines);
     return lost == 0 && allThere && duplicateKeys == 0 ? 0 : 1;
 }

@@ -24,8 +24,8 @@ namespace {
 constexpr int kRecords = 100000;
 constexpr int kRuns = 7;
 
-// A record of the entry: key (six digits, so that every key of the file
-// sorts below the resume key of the newest-first page), name, memo, check.
+// A record of the entry: key (six digits; the highest keys lie past the
+// paging key 99999), name, memo, check.
 std::string Record(int key) {
     char buf[256];
     std::snprintf(buf, sizeof buf, "%6.6d\t山田 太郎%d\t備考 %d<BR>二行目 <b>太字</b>\t%s", key, key % 97, key,

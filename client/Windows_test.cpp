@@ -450,7 +450,8 @@ TEST_F(Merrow, BrowserRegistersMerrowListsAndChangesMordauntShows) {
         ASSERT_TRUE(p.Wait(30000, code) && code == 0);
         pproc::SpawnOptions quiet;
         quiet.nullInput = true;
-        ASSERT_TRUE(pproc::Spawn({"lighttpd", "-D", "-f", home + "/lighttpd.conf"}, quiet, &server, &err)) << err;
+        // In a process group of its own: lighttpd signals its whole group when it stops.
+        ASSERT_TRUE(pproc::Spawn({"setsid", "lighttpd", "-D", "-f", home + "/lighttpd.conf"}, quiet, &server, &err)) << err;
         bool up = false;
         for (int i = 0; i < 200 && !up && !server.TryWait(code); ++i) {
             up = Listening(port);

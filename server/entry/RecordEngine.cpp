@@ -401,6 +401,10 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
     if (!TryStrToInt(rs.sys_key, b)) b = -1;
     const bool on = ls.pageMode == "on";
     const bool ascending = rs.recOrder == "880";
+    // "99999" stands after the last record: the newest-first page without a
+    // resume key reads every record, whatever the number of the highest key
+    // (keys compare by their number, so 100000 would fall after 99997).
+    const bool fromEnd = ascending && on && (b == -1 || b == 99999);
     if (b == -1) {
         if (ascending && on) {
             b = 99999;
@@ -457,7 +461,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         bool accept = false, stop = false;
         if (ascending) {
             if (on) {
-                accept = c < 0;
+                accept = fromEnd || c < 0;
                 stop = !accept;
             } else {
                 accept = c >= 0 || sysKey == "-1";

@@ -66,6 +66,12 @@ TEST_F(RecordEngineTest, PagingCases) {
     // Roots at 1, 26, 51, 76; the others refer to their root.
     auto threads = Records(100, [](int i) { return Key((i - 1) / 25 * 25 + 1); });
     auto someAbc = Records(100, nullptr, [](int i) { return i % 10 == 0 ? "x ABC y" : "xyz"; });
+    // Keys 99990..100009, past the paging key 99999.
+    auto pastPagingKey = [] {
+        std::string out;
+        for (int i = 99990; i < 100010; ++i) out += Key(i) + "\t\trec\r\n";
+        return out;
+    };
     auto withBadKey = Records(5) + "xyz\t\tbad\r\n" + Records(3).substr(0);  // keys 1..5, xyz, 1..3
     struct Case {
         const char* name;
@@ -78,6 +84,8 @@ TEST_F(RecordEngineTest, PagingCases) {
     } cases[] = {
         {"first page", Records(100), "880", "", "99999", {}, false, Keys(1, 30), "Submit:next-0030", "0030", "0000", ""},
         {"newest first", Records(100), "880", "on", "99999", {}, false, Keys(100, 71), "Submit:next-0071", "0100", "0070", ""},
+        {"newest first past the paging key", pastPagingKey(), "880", "on", "99999", {}, false, Keys(100009, 99990), "",
+         "100009", "99979", ""},
         {"resume at 0031", Records(100), "880", "", "0031", {}, false, Keys(31, 60), "Submit:next-0060", "0060", "0030", ""},
         {"10 records", Records(10), "880", "", "-1", {}, false, Keys(1, 10), "", "0010", "0001", ""},
         {"descending file", descending(), "881", "", "-1", {}, false, Keys(100, 71), "Submit:next-0071", "0100", "0070", ""},

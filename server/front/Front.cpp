@@ -138,6 +138,7 @@ namespace {
 const char* StatusText(int status) {
     switch (status) {
     case 200: return "OK";
+    case 303: return "See Other";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";

@@ -485,7 +485,8 @@ protected:
     }
     // The address of a 303 answer; empty for any other.
     static std::string Location(const std::string& answer) {
-        if (answer.compare(0, 11, "Status: 303") != 0) return std::string();
+        const std::string status = "Status: 303 See Other\r\n";
+        if (answer.compare(0, status.size(), status) != 0) return std::string();
         const std::size_t at = answer.find("\r\nLocation: ");
         if (at == std::string::npos) return std::string();
         return answer.substr(at + 12, answer.find("\r\n", at + 12) - at - 12);

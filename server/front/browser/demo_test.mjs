@@ -69,7 +69,8 @@ async function startServer() {
     const r = spawnSync(path.join(here, '../site/lighttpd-conf'), [root, String(port)], { encoding: 'utf8' });
     if (r.status !== 0) fail(`lighttpd-conf failed: ${r.stderr}`);
     fs.writeFileSync(conf, r.stdout);
-    server = spawn('lighttpd', ['-D', '-f', conf], { stdio: ['ignore', 'inherit', 'inherit'] });
+    // A process group of its own: lighttpd signals its whole group when it stops.
+    server = spawn('lighttpd', ['-D', '-f', conf], { stdio: ['ignore', 'inherit', 'inherit'], detached: true });
     if (await waitForPort(port, 10000)) return port;
     if (server.exitCode === null) server.kill('SIGKILL');
   }

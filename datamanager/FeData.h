@@ -135,6 +135,8 @@ private:
     QComboBox* comboType_ = nullptr;
     QCheckBox* ckHissu_ = nullptr;
     QSpinBox* spSize_ = nullptr;
+    QSpinBox* spNumber_ = nullptr;
+    QCheckBox* ckPrimaryKey_ = nullptr;
     QCheckBox* ckKanji_ = nullptr;
     QTableWidget* ckListMain_ = nullptr;
     QSpinBox* spStSize_ = nullptr;

@@ -137,6 +137,13 @@ QWidget* TFormData::BuildDBPage() {
     lView_->setHeaderLabels(heads);
     l->addWidget(lView_);
     auto* ed = new QHBoxLayout;
+    // The number and the primary-key mark are shown, not typed: "追加" numbers
+    // the fields and marks the first one.
+    spNumber_ = new QSpinBox(create);
+    spNumber_->setObjectName("SpNumber");
+    spNumber_->setRange(1, 256);
+    spNumber_->setEnabled(false);
+    ed->addWidget(spNumber_);
     ed->addWidget(new QLabel(ToQt("ﾌｨｰﾙﾄﾞ名称"), create));
     editFieldName_ = AddEdit(create, ed, "EditFieldName");
     comboType_ = new QComboBox(create);
@@ -150,6 +157,8 @@ QWidget* TFormData::BuildDBPage() {
     spSize_->setValue(30);
     ed->addWidget(spSize_);
     ckKanji_ = AddCheck(create, ed, "CkKanji", "漢字を使用する");
+    ckPrimaryKey_ = AddCheck(create, ed, "CkPrimaryKey", "プライマリーキー");
+    ckPrimaryKey_->setEnabled(false);
     ckGazou_ = AddCheck(create, ed, "CkTorikomiGazou", "画像有り");
     ckGazou_->setEnabled(false);
     const auto typeChosen = [this](int ix) {
@@ -189,8 +198,8 @@ QWidget* TFormData::BuildDBPage() {
         const int i = lView_->indexOfTopLevelItem(lView_->currentItem());
         if (i < 0) return;
         tolvane::TFieldRow r = rowOfEditor();
-        r.number = db_->fields[i].number;
-        r.primary = db_->fields[i].primary;
+        r.number = std::to_string(spNumber_->value());
+        r.primary = ckPrimaryKey_->isChecked() ? "○" : "";
         r.sample = db_->fields[i].sample;
         db_->fields[i] = r;
         ShowFieldList();
@@ -220,6 +229,8 @@ QWidget* TFormData::BuildDBPage() {
         const int i = lView_->indexOfTopLevelItem(item);
         if (i < 0) return;
         const tolvane::TFieldRow& r = db_->fields[i];
+        spNumber_->setValue(std::max(1, atoi(r.number.c_str())));
+        ckPrimaryKey_->setChecked(!r.primary.empty());
         editFieldName_->setText(ToQt(r.name));
         comboType_->setCurrentIndex(std::max(0, std::min(8, atoi(r.ix.c_str()))));
         if (!r.size.empty()) spSize_->setValue(std::max(1, atoi(r.size.c_str())));
@@ -255,14 +266,21 @@ QWidget* TFormData::BuildDBPage() {
     dr->addWidget(spStDisp_);
     connect(spStDisp_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { db_->defaultDisp = v; });
     dr->addSpacing(12);
-    dr->addWidget(new QLabel(ToQt("条件名"), disp));
-    editJouken_ = AddEdit(disp, dr, "EditJouken");
-    connect(AddButton(disp, dr, "BtJoukenSave", "保存(&S)"), &QPushButton::clicked, this, [this] {
+    QCheckBox* ckJouken = AddCheck(disp, dr, "CkJouken", "条件の保存/読込");
+    auto* joukenBox = new QGroupBox(ToQt("データベース条件"), disp);
+    joukenBox->setObjectName("GroupJouken");
+    auto* jr = new QHBoxLayout(joukenBox);
+    jr->addWidget(new QLabel(ToQt("条件名"), joukenBox));
+    editJouken_ = AddEdit(joukenBox, jr, "EditJouken");
+    dr->addWidget(joukenBox);
+    joukenBox->setVisible(false);
+    connect(ckJouken, &QCheckBox::toggled, joukenBox, &QWidget::setVisible);
+    connect(AddButton(joukenBox, jr, "BtJoukenSave", "保存(&S)"), &QPushButton::clicked, this, [this] {
         DbFromControls();
         std::string m;
         db_->SaveJouken(m);
     });
-    connect(AddButton(disp, dr, "BtJoukenLoad", "読込(&R)"), &QPushButton::clicked, this, [this] {
+    connect(AddButton(joukenBox, jr, "BtJoukenLoad", "読込(&R)"), &QPushButton::clicked, this, [this] {
         DbFromControls();
         std::string m;
         db_->LoadJouken(m);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -185,6 +187,34 @@ TEST_F(Tolvane, DatabaseMenuCommandsAndWhenTheyAreEnabled) {
     addRow("FLD_KEY", 0);
     addRow("FLD_002", 3);
     auto* lview = Find<QTreeWidget>(f, "LView");
+    // A row shown in the editor brings its number and primary-key mark,
+    // which the owner cannot type; "変更" keeps them.
+    auto* number = Find<QSpinBox>(f, "SpNumber");
+    auto* primary = Find<QCheckBox>(f, "CkPrimaryKey");
+    EXPECT_FALSE(number->isEnabled());
+    EXPECT_FALSE(primary->isEnabled());
+    lview->setCurrentItem(lview->topLevelItem(1));
+    emit lview->itemClicked(lview->topLevelItem(1), 0);
+    EXPECT_EQ(number->value(), 2);
+    EXPECT_FALSE(primary->isChecked());
+    lview->setCurrentItem(lview->topLevelItem(0));
+    emit lview->itemClicked(lview->topLevelItem(0), 0);
+    EXPECT_EQ(number->value(), 1);
+    EXPECT_TRUE(primary->isChecked());
+    Find<QLineEdit>(f, "EditFieldName")->setText("FLD_ID");
+    QTest::mouseClick(Find<QPushButton>(f, "BtChange"), Qt::LeftButton);
+    EXPECT_EQ(FromQt(lview->topLevelItem(0)->text(0)), "1");
+    EXPECT_EQ(FromQt(lview->topLevelItem(0)->text(1)), "FLD_ID");
+    EXPECT_EQ(FromQt(lview->topLevelItem(0)->text(5)), "○");
+    Find<QLineEdit>(f, "EditFieldName")->setText("FLD_KEY");
+    QTest::mouseClick(Find<QPushButton>(f, "BtChange"), Qt::LeftButton);
+    // The conditions group shows while its check box is ticked.
+    auto* jouken = Find<QGroupBox>(f, "GroupJouken");
+    EXPECT_TRUE(jouken->isHidden());
+    Find<QCheckBox>(f, "CkJouken")->setChecked(true);
+    EXPECT_FALSE(jouken->isHidden());
+    Find<QCheckBox>(f, "CkJouken")->setChecked(false);
+    EXPECT_TRUE(jouken->isHidden());
     menu("MenuLayoutSave")->trigger();
     EXPECT_TRUE(pfs::Exists(root + "/User/Guest/DB/A.mst")) << f->PanelText(0);
     QTest::mouseClick(Find<QPushButton>(f, "BtAllClear"), Qt::LeftButton);

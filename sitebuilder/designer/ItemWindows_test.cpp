@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -329,6 +330,33 @@ TEST_F(ItemWindows, TheGridKeepsTheWindowAliveAndCannotBeClosedMeanwhile) {
     EXPECT_FALSE(d->isVisible());
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     EXPECT_EQ(dir, r.ReadString("Setting", "fmDirect.DirList", ""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemWindows, TheFolderTreeOpensDownToTheFolderShown) {
+    const std::string dir = tmp / "a/b/pics";
+    MakePictures(dir, 1);
+    TFormDir* d = EnsureFormDir();
+    d->Model().modal = false;
+    d->SetFolder(dir);
+    d->show();
+    auto* tree = d->findChild<QTreeView*>("DirListBox");
+    ASSERT_NE(nullptr, tree);
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+    const QModelIndex shown = model->index(ToQt(dir));
+    // The tree reads its folders in the background: wait, bounded, until
+    // every parent of the folder is open.
+    const auto open = [&] {
+        for (QModelIndex p = shown.parent(); p.isValid(); p = p.parent())
+            if (!tree->isExpanded(p)) return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(open, 10000));
+    EXPECT_EQ(shown, tree->currentIndex());
+    d->close();
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     items_->setHeaderData(kListColumns, Qt::Horizontal, QString());
     list_->setModel(items_);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (auto* pop = findChild<QMenu*>("PopList", Qt::FindDirectChildrenOnly))
+        connect(list_, &QTreeView::customContextMenuRequested, this,
+                [this, pop](const QPoint& at) { pop->popup(list_->viewport()->mapToGlobal(at)); });
     listViewport_ = list_->viewport();
     list_->viewport()->installEventFilter(this);
     auto* insertRow = new QHBoxLayout;

@@ -73,8 +73,6 @@ void TFormMake::BuildEditCommands(QMenu* edit) {
         p->setObjectName(c.popName);
         connect(p, &QAction::triggered, this, c.run);
     }
-    connect(list_, &QTreeView::customContextMenuRequested, this,
-            [this, pop](const QPoint& at) { pop->popup(list_->viewport()->mapToGlobal(at)); });
     EnablePaste(TEntryDoc::BufferWindow() != nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <map>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -86,6 +87,16 @@ TEST_F(Designer, TheEntryWindowShowsTheEntrysRows) {
     TFormMake* second = CurrentFormMake();
     ASSERT_NE(w, second);
     EXPECT_TRUE(Sub(second)->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(Designer, TheItemListsMenuOpensOnARightClick) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    auto* pop = w->findChild<QMenu*>("PopList");
+    ASSERT_NE(nullptr, pop);
+    emit w->ListView()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(pop->isVisible());
+    pop->hide();
 }
 
 TEST_F(Designer, F8SavesAfterTheQuestion) {

@@ -101,6 +101,8 @@ std::size_t WriteLine(char* buf, const TArCommon& rec, int position, int parentP
     char* p = buf;
     if (position >= 0 && position <= 9999) {
         p = PutDigits(p, static_cast<unsigned>(position), 4);
+    } else if (position >= 0) {
+        p = PutNumber(p, position);
     } else {
         std::string pos;
         AppendZeroPad(pos, position, 4);

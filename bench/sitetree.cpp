@@ -22,24 +22,48 @@ int main() {
     const std::string user = root + "/User/Guest";
     pfs::MakeDirs(user + "/Site");
 
-    // A tree file: folders of 100 pages each.
+    // A tree file as the site builder writes it: folders of 100 members,
+    // dated as a scan or an add dates them (a time of day, some at midnight),
+    // pages with titles, entries of a user and data files in the user's Data
+    // folder; the base folder below the system root.
     std::string file;
     for (int i = 0; i < 20000; ++i) {
         TArCommon r = ZeroRecord();
-        r.AcFolder = i % 100 == 0;
-        r.AcType = i % 100 == 0 ? 0 : 1;
-        StrToFixedBuf(i == 0 ? root + "/site" : "page" + std::to_string(i) + ".htm", r.AcName);
+        const bool folder = i % 100 == 0;
+        r.AcFolder = folder;
+        r.AcType = folder ? 0 : (i % 10 == 3 ? 3 : (i % 10 == 7 ? 4 : 1));
+        r.AcExtent = r.AcType == 3 ? 3 : (r.AcType == 4 ? 4 : 1);
+        r.AcINFO = !folder;
+        r.AcRenban = i;
+        r.AcYMD = 44000 + i % 1000 + (i % 7 == 0 ? 0 : (i % 86400) / 86400.0);
+        if (r.AcType == 3) StrToFixedBuf("Guest", r.AcUser);
+        if (r.AcType == 4) StrToFixedBuf("$SYSROOT/User/Guest/Data", r.AcPath);
+        StrToFixedBuf(i == 0 ? std::string("$SYSROOT/site") : "page" + std::to_string(i) + ".htm", r.AcName);
         StrToFixedBuf(i == 0 ? "Big" : "ページの題名 " + std::to_string(i), r.AcTitle);
         StrToFixedBuf("HTML", r.AcComment);
         std::string line, msg;
-        FormatTreeLine(r, i, i == 0 ? -1 : (i % 100 == 0 ? 0 : i - i % 100), line, msg);
+        FormatTreeLine(r, i, i == 0 ? -1 : (folder ? 0 : i - i % 100), line, msg);
         file += line + "\r\n";
     }
     const std::string path = user + "/Site/Big_0.tre";
     pfs::WriteFileAtomic(path, file);
+    // The model writes back the bytes it read.
+    {
+        TSiteModel m;
+        m.sysRoot = root;
+        m.pbUserDir = user;
+        std::string base, msg, back;
+        if (!m.ReadSiteList(0, "Big", false, base, msg) || m.SaveTreeRecord(0, msg) != TSaveResult::Saved ||
+            !pfs::ReadFile(path, back) || back != file) {
+            std::fprintf(stderr, "sitetree: the tree file was not written back as read\n");
+            return 1;
+        }
+    }
 
+    // Nine runs: the file is written with fsync on each side, whose time
+    // varies most on a busy disk.
     std::vector<double> split, copy, model;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 9; ++run) {
         split.push_back(bench::Seconds([&] {
             std::string data;
             pfs::ReadFile(path, data);

@@ -24,9 +24,8 @@ bool StartsWithCI(const std::string& s, const char* prefix) {
     return true;
 }
 
-// The bytes of the leading whole characters of `text` that fit in `limit`
-// bytes. A lead byte without its trail byte (at the end of the text, or
-// before a NUL) ends the count: it is never copied alone.
+}  // namespace
+
 std::size_t FitWholeChars(std::string_view text, std::size_t limit) {
     std::size_t i = 0;
     while (i < text.size() && text[i] != '\0') {
@@ -40,8 +39,6 @@ std::size_t FitWholeChars(std::string_view text, std::size_t limit) {
     }
     return i;
 }
-
-}  // namespace
 
 // ---- Tokens and replacing ---------------------------------------------------------
 

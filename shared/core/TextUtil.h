@@ -39,6 +39,11 @@ std::string GetQuoted(const std::string& text);
 // its first occurrence, true. Else false and the text unchanged.
 bool CutThrough(const std::string& find, std::string& text);
 
+// The bytes of the leading whole characters of `text` that fit in `limit`
+// bytes, up to a NUL. A lead byte without its trail byte (at the end of the
+// text, or before a NUL) ends the count: it is never copied alone.
+std::size_t FitWholeChars(std::string_view text, std::size_t limit);
+
 // Fills `length` + 1 bytes of `buffer` with zeros and copies the text into it:
 // at most `length` bytes, whole characters only (a double-byte character that
 // would not fit, or a lone lead byte at the end of the text, is left out), so

@@ -48,9 +48,17 @@ bool HasLineBreak(const std::string& text);
 bool FormatTreeLine(const TArCommon& rec, int position, int parentPosition, std::string& line,
                     std::string& message);
 
+// FormatTreeLine's line and CR LF appended to `data` (nothing appended on
+// failure).
+bool AppendTreeLine(std::string& data, const TArCommon& rec, int position, int parentPosition,
+                    std::string& message);
+
 // Parses one line into `rec` (zero-filled first): fields are taken in order
 // while the line has them; flags only by the exact text "1"; numbers that are
 // not numbers read 0; an unreadable date leaves 0; texts are cut at their
 // widths with whole characters. `position` is field 0 (-1 when it is no
 // number), `parentPosition` field 6. False when the line is empty.
-bool ParseTreeLine(std::string_view line, TArCommon& rec, int& position, int& parentPosition);
+// `zeroed`: `rec` holds only zero bytes already (a reader of many lines
+// zero-fills its records at once).
+bool ParseTreeLine(std::string_view line, TArCommon& rec, int& position, int& parentPosition,
+                   bool zeroed = false);

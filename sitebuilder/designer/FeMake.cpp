@@ -1,5 +1,6 @@
 #include "sitebuilder/designer/FeMake.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -41,6 +42,7 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteShow.h"
 
 TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     setObjectName("FormMake");
@@ -73,6 +75,12 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     btProperty_->setObjectName("BtProperty");
     btProperty_->setText(ToQt("プロパティを表示"));
     btProperty_->setCheckable(true);
+    btDrag_ = new QToolButton(this);
+    btDrag_->setObjectName("BtDrag");
+    btDrag_->setText(ToQt("◆"));
+    btDrag_->setToolTip(ToQt("サイト・ツリーへドラッグします"));
+    btDrag_->installEventFilter(this);
+    top->addWidget(btDrag_);
     top->addWidget(new QLabel(ToQt("エントリ"), this));
     top->addWidget(editEntry_, 1);
     top->addWidget(open);
@@ -606,6 +614,25 @@ bool TFormMake::ListKey(QKeyEvent* e) {
 bool TFormMake::eventFilter(QObject* o, QEvent* e) {
     // Compared, never followed: the filter sees events before the list is
     // made and while the window is destroyed.
+    if (o == btDrag_) {
+        // A left press, then a move past the drag distance, drags the
+        // window's entry (source -1, the window's number) onto a site tree.
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            WriteLog(" BtDrag ...");
+            dragFrom_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+            dragArmed_ = true;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            dragArmed_ = false;
+        } else if (e->type() == QEvent::MouseMove && dragArmed_ &&
+                   (static_cast<QMouseEvent*>(e)->position().toPoint() - dragFrom_).manhattanLength() >=
+                       QApplication::startDragDistance()) {
+            dragArmed_ = false;
+            StartSiteDrag(btDrag_, -1, Slot());
+            btDrag_->setDown(false);
+            return true;
+        }
+        return QWidget::eventFilter(o, e);
+    }
     if (o == listViewport_) {
         // A press on one row and a release on another is a drag of the row.
         if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)

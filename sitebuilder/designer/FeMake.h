@@ -8,6 +8,7 @@
 // values between its controls and its TEntryDoc. Commands whose targets are
 // not built yet are present and disabled; those that open a window of site
 // management are enabled only while its services are there.
+#include <QPoint>
 #include <QWidget>
 
 #include "sitebuilder/designer/model/EntryDoc.h"
@@ -142,6 +143,10 @@ private:
     const QObject* listViewport_ = nullptr;
     QStandardItemModel* items_ = nullptr;
     QToolButton* btProperty_ = nullptr;
+    // "◆": drags this window's entry onto a site tree.
+    QToolButton* btDrag_ = nullptr;
+    QPoint dragFrom_;
+    bool dragArmed_ = false;
     TPanelProperty* panelView_ = nullptr;
     TLayoutTab* layoutTab_ = nullptr;
     QLabel* panels_[2] = {};

@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QApplication>
 
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
@@ -37,6 +41,9 @@
 #include <QToolBar>
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/SiteTrees.h"
+#include "shared/core/TextUtil.h"
 
 namespace {
 
@@ -636,4 +643,59 @@ TEST_F(Designer, TheFramesCellAlignmentFollowsTheDialog) {
     EXPECT_EQ("CENTER", w->Model().props.Value(3, "Align"));
     TbAction("BtAlignCenter")->trigger();
     EXPECT_EQ("", w->Model().props.Value(3, "Align"));
+}
+
+TEST_F(Designer, TheDragButtonDropsTheWindowsEntryOnASiteTree) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    // A link site: its root and a page.
+    TSiteTrees& trees = *FormMenu()->SiteTrees();
+    TSiteModel& m = trees.model;
+    TArCommon site = ZeroRecord();
+    site.AcFolder = 1;
+    StrToFixedBuf(root + "/User/Guest/HTML", site.AcName);
+    StrToFixedBuf("Demo", site.AcTitle);
+    m.AddAt(0, site, kLastChild, -1);
+    TArCommon page = ZeroRecord();
+    page.AcType = 1;
+    StrToFixedBuf("index.htm", page.AcName);
+    const int pageRecord = m.AddAt(0, page, kLastChild, 0);
+    trees.MakeLinkTree(0);
+    QTreeWidget* t = trees.Tree(0);
+    QTreeWidgetItem* pageNode = nullptr;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if (TSiteTrees::NodeRecord(*it) == pageRecord) pageNode = *it;
+    ASSERT_TRUE(pageNode);
+
+    // The drag carries the window as its source and ends on the page's node.
+    int source = 0, number = -1;
+    bool accepted = false;
+    SetSiteDragStarter([&](QWidget*, QMimeData* data) {
+        ReadSiteDragData(data, source, number);
+        const QPoint at = t->visualItemRect(pageNode).center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &drop);
+        accepted = drop.isAccepted();
+    });
+    auto* bt = w->findChild<QToolButton*>("BtDrag");
+    ASSERT_TRUE(bt);
+    QTest::mousePress(bt, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(bt, QPoint(4 + QApplication::startDragDistance(), 2));
+    SetSiteDragStarter(nullptr);
+    QTest::mouseRelease(bt, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(-1, source);
+    EXPECT_EQ(w->Slot(), number);
+    ASSERT_TRUE(accepted);
+    // The entry stands before the page, as the window's user and caption.
+    const std::vector<int>& top = m.Children(0, 0);
+    ASSERT_EQ(2u, top.size());
+    const TArCommon& r = m.Rec(0, top[0]);
+    EXPECT_EQ(3, r.AcType);
+    EXPECT_STREQ("Order", r.AcName);
+    EXPECT_STREQ("Guest", r.AcUser);
+    EXPECT_EQ(w->Doc().caption.substr(0, 48), std::string(r.AcTitle));
+    EXPECT_TRUE(m.Changed(0));
+    EXPECT_FALSE(bt->isDown());
 }

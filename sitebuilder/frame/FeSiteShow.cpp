@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
@@ -64,6 +65,30 @@ bool ReadSiteDragData(const QMimeData* data, int& tag, int& record) {
 }
 
 namespace {
+TSiteDragStarter& DragStarter() {
+    static TSiteDragStarter starter;
+    return starter;
+}
+}  // namespace
+
+void SetSiteDragStarter(TSiteDragStarter starter) { DragStarter() = std::move(starter); }
+
+void StartSiteDrag(QWidget* source, int tag, int record) {
+    QMimeData* data = NewSiteDragData(tag, record);
+    if (DragStarter()) {
+        std::unique_ptr<QMimeData> owned(data);
+        DragStarter()(source, owned.get());
+        return;
+    }
+    auto* drag = new QDrag(source);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction);
+}
+
+namespace {
+
+// The node data of a node that stands for a record of the entry list.
+constexpr int kEntryListRole = Qt::UserRole + 3;
 
 enum { kNewFolder, kKanri, kAP, kWizard, kEntryKanni, kEntryEdit, kEntryEditNew, kEntryKaiseki, kEditor,
        kDelete, kCopy, kCut, kPaste };
@@ -105,6 +130,8 @@ TSiteShow::TSiteShow(TSiteTrees& trees, QWidget* headParent, QWidget* bookParent
         });
     }
     timerExpand_ = new QTimer(this);
+    timerExpand_->setObjectName("TimerExpand");
+    timerExpand_->setInterval(1);
     timerExpand_->setSingleShot(true);
     timerExpand_->setProperty("Tag", -1);
     connect(timerExpand_, &QTimer::timeout, this, &TSiteShow::TimerExpandTimer);
@@ -129,16 +156,16 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     labelSozai_ = NamedLabel(tabSetSite, "LabelSozai");
     labelTitle_ = NamedLabel(tabSetSite, "LabelTitle");
     labelYMD_ = NamedLabel(tabSetSite, "LabelYMD");
-    auto* btSakujo = new QToolButton(tabSetSite);
-    btSakujo->setObjectName("BtSakujo");
-    btSakujo->setText(ToQt("削除"));
-    connect(btSakujo, &QToolButton::clicked, this, &TSiteShow::DeleteClick);
+    btSakujo_ = new QToolButton(tabSetSite);
+    btSakujo_->setObjectName("BtSakujo");
+    btSakujo_->setText(ToQt("削除"));
+    connect(btSakujo_, &QToolButton::clicked, this, &TSiteShow::DeleteClick);
     sbox->addWidget(btDrag_);
     sbox->addWidget(labelExt_);
     sbox->addWidget(labelSozai_, 1);
     sbox->addWidget(labelTitle_, 1);
     sbox->addWidget(labelYMD_);
-    sbox->addWidget(btSakujo);
+    sbox->addWidget(btSakujo_);
     head_->addTab(tabSetSite, ToQt("サイト設定"));
 
     auto* tabEd = new QWidget(head_);
@@ -190,6 +217,18 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     ibox->addWidget(kanni);
     ibox->addWidget(db);
     head_->addTab(tabInfo, ToQt("エントリ情報"));
+
+    // The debug tab, hidden as the frame's other debug items.
+    auto* tabDebug = new QWidget(head_);
+    tabDebug->setObjectName("TabDebug");
+    auto* dbox = new QHBoxLayout(tabDebug);
+    dbox->setContentsMargins(2, 2, 2, 2);
+    auto* newEntry = new QPushButton(ToQt("新規エントリ"), tabDebug);
+    newEntry->setObjectName("BtNewEntry");
+    connect(newEntry, &QPushButton::clicked, this, &TSiteShow::NewEntryClick);
+    dbox->addWidget(newEntry);
+    dbox->addStretch(1);
+    head_->setTabVisible(head_->addTab(tabDebug, "Debug"), false);
 
     // ---- Notebook ----
     book_ = new QStackedWidget(bookParent);
@@ -417,7 +456,9 @@ void TSiteShow::DisplayItem(int tag) {
     ChangePopMenuDesign(tag);
     QTreeWidget* t = trees_.Tree(tag);
     QTreeWidgetItem* node = t->currentItem();
-    if (node) {
+    if (node && node->data(0, kEntryListRole).isValid()) {
+        ShowEntryListView(true, node->data(0, kEntryListRole).toInt());
+    } else if (node) {
         if ((tag >= 0 && tag <= 2) || (tag >= 5 && tag <= 7)) ShowFolderList(btGazou_->isChecked() ? 2 : -1, tag, node);
         else if (tag == 3 || tag == 8) ShowKinou(tag, node);
         else ShowResult(tag, node);
@@ -728,12 +769,7 @@ void TSiteShow::ShowResult(int tag, QTreeWidgetItem* node) {
         const int i = entryList.CreateNewEntry(t.user, t.entry, 0);
         editUser_->setText(ToQt(t.user));
         editEntry_->setText(ToQt(t.entry));
-        if (i >= 0) {
-            lvEntry_->clear();
-            auto* it = new QTreeWidgetItem(lvEntry_);
-            it->setText(0, ToQt(t.entry));
-            it->setText(1, QString::number(i));
-        }
+        ShowEntryListView(true, i);
         head_->setCurrentIndex(2);
     }
 }
@@ -913,6 +949,7 @@ void TSiteShow::SakujoJikkou() {
                              mbYesNo | mbIconQuestion) != idYes)
         return;
     SakujoEntry(user, entry, message);
+    if (shownEntry_ >= 0) ShowEntryListView(true, shownEntry_);
     SetPanel(3, message);
 }
 
@@ -929,12 +966,66 @@ void TSiteShow::DBKoushinClick() {
     else SetPanel(3, dir);
 }
 
+void TSiteShow::NewEntryClick() {
+    QTreeWidget* t = pressedTag_ >= 0 ? trees_.Tree(pressedTag_) : nullptr;
+    QTreeWidgetItem* pressed = t ? t->currentItem() : nullptr;
+    if (!pressed) {
+        SetPanel(3, "Not Selected");
+        return;
+    }
+    const int parent = pressed->parent() ? Position(pressedTag_, pressed->parent()) : 0;
+    const int i = entryList.CreateNewEntry(FromQt(editUser_->text()), FromQt(editEntry_->text()), parent);
+    if (i < 0) {
+        SetPanel(3, " ******** ERROR  ix: " + std::to_string(i));
+        return;
+    }
+    InsertNewEntry(pressed, i);
+}
+
+QTreeWidgetItem* TSiteShow::InsertNewEntry(QTreeWidgetItem* node, int index) {
+    // The node stands for a record of the entry list, not of the site: it
+    // carries no record (so no tree operation takes it for a member) and
+    // shows the entry list when selected.
+    auto* n = new QTreeWidgetItem;
+    n->setText(0, ToQt(entryList.rec[static_cast<std::size_t>(index)].entry));
+    n->setIcon(0, TreeImage(15));
+    n->setData(0, Qt::UserRole, -1);
+    n->setData(0, Qt::UserRole + 1, 3);
+    n->setData(0, Qt::UserRole + 2, 15);
+    n->setData(0, kEntryListRole, index);
+    QTreeWidgetItem* parent = node->parent();
+    if (parent) parent->insertChild(parent->indexOfChild(node), n);
+    else node->treeWidget()->insertTopLevelItem(node->treeWidget()->indexOfTopLevelItem(node), n);
+    return n;
+}
+
+void TSiteShow::ShowEntryListView(bool flag, int index) {
+    (void)flag;
+    lvEntry_->clear();
+    btSakujo_->setEnabled(false);
+    for (int k : {kDelete, kCopy, kCut}) menu_[k]->setEnabled(false);
+    shownEntry_ = index;
+    SetPanel(3, std::string());
+    if (index < 0 || index >= static_cast<int>(entryList.rec.size())) {
+        SetPanel(3, " ******** ERROR  ix: " + std::to_string(index));
+        return;
+    }
+    const TArEntry& r = entryList.rec[static_cast<std::size_t>(index)];
+    if (r.kind != 0 && r.kind != 1) return;
+    book_->setCurrentIndex(5);
+    if (r.kind == 1) {
+        auto* it = new QTreeWidgetItem(lvEntry_);
+        const std::vector<std::string> row = entryList.APRow(index);
+        for (std::size_t c = 0; c < row.size(); ++c) it->setText(static_cast<int>(c), ToQt(row[c]));
+    }
+}
+
 // ---- Moving -----------------------------------------------------------------------------
 
 bool TSiteShow::DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord, bool copy) {
     WriteLog(".TrKinouDragDrop ************ dlgTG:" + std::to_string(srcTag) + "  dlgRx:" + std::to_string(srcRecord) +
              " ****");
-    if (tag < 0 || tag == 4 || tag == 9 || !drop) return false;
+    if (tag < 0 || tag == 4 || tag == 9 || !drop || drop->data(0, kEntryListRole).isValid()) return false;
     const int ta = GetSx(tag), dropRec = TSiteTrees::NodeRecord(drop);
     std::string message;
     int made = -1;
@@ -987,12 +1078,6 @@ void TSiteShow::DeleteClick() {
     }
 }
 
-void TSiteShow::StartDrag(QWidget* source, int tag, int record) {
-    auto* drag = new QDrag(source);
-    drag->setMimeData(NewSiteDragData(tag, record));
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
-}
-
 bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == btDrag_) {
         if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
@@ -1001,7 +1086,8 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
         } else if (e->type() == QEvent::MouseMove && pressTag_ == -2 &&
                    (static_cast<QMouseEvent*>(e)->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
             pressTag_ = -1000;
-            if (curIX >= 0) StartDrag(btDrag_, -2, curIX);
+            if (curIX >= 0) StartSiteDrag(btDrag_, -2, curIX);
+            btDrag_->setDown(false);
             return true;
         }
         return false;
@@ -1035,8 +1121,13 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
             }
             curSX = GetSx(tag);
             curIX = TSiteTrees::NodeRecord(n);
+            pressedTag_ = tag;
+            if (tag != 1 && tag != 6) {
+                btSakujo_->setEnabled(true);
+                for (int k : {kDelete, kCopy, kCut}) menu_[k]->setEnabled(true);
+            }
             pressPos_ = me->pos();
-            pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 ? tag : -1000;
+            pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX >= 0 ? tag : -1000;
             pressRecord_ = curIX;
             return false;
         }
@@ -1045,7 +1136,7 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
             if (pressTag_ == tag && (me->buttons() & Qt::LeftButton) &&
                 (me->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
                 pressTag_ = -1000;
-                StartDrag(t, tag, pressRecord_);
+                StartSiteDrag(t, tag, pressRecord_);
                 return true;
             }
             return false;

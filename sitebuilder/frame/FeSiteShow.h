@@ -41,6 +41,12 @@ extern const char* const kSiteDragMime;
 QMimeData* NewSiteDragData(int tag, int record);
 // False for data of another format.
 bool ReadSiteDragData(const QMimeData* data, int& tag, int& record);
+// Drags the data of `tag`/`record` from `source` (the trees and both "◆"
+// buttons) and returns when the drag has ended. The starter runs the drag;
+// by default QDrag, a test puts in one that drops the data where it wants.
+using TSiteDragStarter = std::function<void(QWidget* source, QMimeData* data)>;
+void StartSiteDrag(QWidget* source, int tag, int record);
+void SetSiteDragStarter(TSiteDragStarter starter);  // nullptr: QDrag
 
 class TSiteShow : public QObject {
     Q_OBJECT
@@ -99,6 +105,13 @@ public:
     void EntryKaisekiClick();
     void SakujoJikkou();
     void DBKoushinClick();
+    // "新規エントリ" of the debug tab: an entry-list record for EditUser and
+    // EditEntry below the pressed node's parent, and its node before the
+    // pressed node ("Not Selected" without one).
+    void NewEntryClick();
+    // The entry list page for entry-list record `index`: emptied; a user
+    // record shows the page, an AP folder record the page with its row.
+    void ShowEntryListView(bool flag, int index);
 
     // ---- Moving ----
     // A drop of the drag data `srcTag`/`srcRecord` on `drop` of tree `tag`;
@@ -134,7 +147,7 @@ private:
     void LoadSource(const std::string& file);
     void SortList(int column);
     int TagOf(QObject* o) const;
-    void StartDrag(QWidget* source, int tag, int record);
+    QTreeWidgetItem* InsertNewEntry(QTreeWidgetItem* node, int index);
 
     TSiteTrees& trees_;
     // The trees and their viewports the filter watches (compared only).
@@ -157,6 +170,7 @@ private:
     QPushButton* btHTMLSave_ = nullptr;
     QPushButton* btDocSave_ = nullptr;
     QToolButton* btDrag_ = nullptr;
+    QToolButton* btSakujo_ = nullptr;
     QToolButton* btZenken_ = nullptr;
     QToolButton* btGazou_ = nullptr;
     QCheckBox* checks_[6] = {};
@@ -174,4 +188,9 @@ private:
     // The press that may start a drag.
     QPoint pressPos_;
     int pressTag_ = -1, pressRecord_ = -1;
+    // The tree of the last press on a node (its current node is the
+    // pressed one).
+    int pressedTag_ = -1;
+    // The entry-list record shown last.
+    int shownEntry_ = -1;
 };

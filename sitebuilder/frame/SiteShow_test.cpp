@@ -248,6 +248,92 @@ TEST_F(SiteShowTest, DeleteKeyAsksBeforeDeletingTheSelectedEntry) {
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
+TEST_F(SiteShowTest, DebugNewEntryEntryListPageAndTheCollapseTimer) {
+    Site();
+    QTreeWidget* t = Trees().Tree(0);
+    auto* newEntry = W<QPushButton>("BtNewEntry");
+    newEntry->click();
+    EXPECT_EQ("Not Selected", menu->PanelText(3));
+
+    // A node of the entry list before the pressed node; the site is unchanged.
+    const int count = Trees().model.Count(0);
+    W<QTabWidget>("PageCon")->setCurrentIndex(0);
+    t->expandAll();
+    QCoreApplication::processEvents();
+    QTreeWidgetItem* order = Find(t, "Order");
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order, t->itemAt(t->visualItemRect(order).center()));
+    const QPoint at = t->visualItemRect(order).center();
+    QTest::mousePress(t->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, at);
+    // (the press shows the entry member, which fills the two boxes)
+    W<QLineEdit>("EditUser")->setText("Guest");
+    W<QLineEdit>("EditInfoEntry")->setText("Fresh");
+    newEntry->click();
+    QTreeWidgetItem* made = Find(t, "Fresh");
+    ASSERT_TRUE(made);
+    ASSERT_EQ(order->parent(), made->parent());
+    EXPECT_EQ(made->parent()->indexOfChild(order) - 1, made->parent()->indexOfChild(made));
+    EXPECT_EQ(-1, TSiteTrees::NodeRecord(made));
+    EXPECT_EQ(count, Trees().model.Count(0));
+    ASSERT_FALSE(Show().entryList.rec.empty());
+    const TArEntry& e = Show().entryList.rec.back();
+    EXPECT_EQ("Guest", e.user);
+    EXPECT_EQ("Fresh", e.entry);
+    EXPECT_EQ(0, e.parent);  // the site's root node stands at position 0
+    // Nothing can be dropped on it.
+    EXPECT_FALSE(Show().DropOn(0, made, 0, 1, true));
+    EXPECT_EQ(count, Trees().model.Count(0));
+
+    // An AP folder record of the entry list shows its row with the number
+    // of records below it; a record that is not there is an error.
+    TEntryList& list = Show().entryList;
+    const int ap = list.CreateNewEntry("Guest", "Wizard", 0);
+    list.rec[static_cast<std::size_t>(ap)].kind = 1;
+    list.CreateNewEntry("Guest", "A", ap);
+    list.CreateNewEntry("Guest", "B", ap);
+    Show().ShowEntryListView(true, ap);
+    EXPECT_EQ(5, W<QStackedWidget>("NoteSozai")->currentIndex());
+    QTreeWidget* lv = W<QTreeWidget>("LvEntry");
+    ASSERT_EQ(1, lv->topLevelItemCount());
+    std::vector<std::string> row;
+    for (int c = 0; c < 6; ++c) row.push_back(FromQt(lv->topLevelItem(0)->text(c)));
+    EXPECT_EQ((std::vector<std::string>{"...", std::to_string(ap), "Wizard", "", "", "  2 "}), row);
+    Show().ShowEntryListView(true, 99);
+    EXPECT_EQ(" ******** ERROR  ix: 99", menu->PanelText(3));
+    EXPECT_EQ(0, lv->topLevelItemCount());
+
+    // The collapse timer closes the node at the position in its tag, then
+    // forgets the position.
+    QTreeWidgetItem* rootNode = t->topLevelItem(0);
+    rootNode->setExpanded(true);
+    Trees().curTG = 0;
+    auto* timer = menu->findChild<QTimer*>("TimerExpand");
+    ASSERT_TRUE(timer);
+    timer->setProperty("Tag", 0);
+    timer->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rootNode->isExpanded(); }, 5000));
+    EXPECT_EQ(-1, timer->property("Tag").toInt());
+    rootNode->setExpanded(true);
+    timer->start();  // without a position nothing closes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 5000));
+    EXPECT_TRUE(rootNode->isExpanded());
+}
+
+TEST_F(SiteShowTest, EntryAnalysisAddsNodesBelowTheEntry) {
+    Site();
+    kel::WriteBytes(GetEntryFileName("Guest", "Order", ".ext"),
+                    "001\tText\t\tOrder.dat\t\t\t800\r\n002\tSubmit\t\t\t\tOutList\t13\r\n");
+    Select(0, "Order");
+    Show().EntryKaisekiClick();
+    QTreeWidgetItem* order = Find(Trees().Tree(0), "Order");
+    ASSERT_TRUE(order);
+    ASSERT_EQ(2, order->childCount());
+    const TSiteModel& m = Trees().model;
+    EXPECT_STREQ("Order.dat", m.Rec(0, TSiteTrees::NodeRecord(order->child(0))).AcName);
+    EXPECT_STREQ("OutList", m.Rec(0, TSiteTrees::NodeRecord(order->child(1))).AcName);
+}
+
 }  // namespace
 
 // The image page and the material editor.

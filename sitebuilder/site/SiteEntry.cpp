@@ -1,5 +1,7 @@
 #include "sitebuilder/site/SiteEntry.h"
 
+#include <cstdio>
+
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/FileUtil.h"
@@ -211,4 +213,11 @@ std::string GetNodeUser(int image, const std::string& text, int parentData, cons
             return std::string();
         default: return std::string();
     }
+}
+
+std::vector<std::string> TEntryList::APRow(int index) const {
+    const TArEntry& r = rec.at(static_cast<std::size_t>(index));
+    char count[16];
+    std::snprintf(count, sizeof count, "%3d ", GetChildCount(index));
+    return {"...", std::to_string(index), r.entry, std::string(), std::string(), count + r.title};
 }

@@ -74,6 +74,10 @@ public:
     int CreateNewEntry(const std::string& user, const std::string& entry, int parent);
     // GetChildCount: the records whose parent is `parent`.
     int GetChildCount(int parent) const;
+    // AddListAP: the entry list page's row of record `index` (an AP folder):
+    // "...", the index, the entry name, two empty columns and "%3d %s" of the
+    // number of records below it and its title.
+    std::vector<std::string> APRow(int index) const;
 };
 
 // GetNodeUser: the user of a tree node. A node with image 4, 6, 8, 10 or 18

@@ -338,7 +338,6 @@ TSaveResult TSiteModel::SaveTreeRecord(int tag, std::string& message, bool overw
     }
     std::string data, line, why;
     data.reserve(t.rec.size() * 96);
-    std::vector<int> position(t.rec.size(), -1);
     int written = 0;
     // Record 0 first, then every top-level subtree in order.
     std::vector<std::pair<int, int>> stack;  // (record, position of its written ancestor)
@@ -353,14 +352,17 @@ TSaveResult TSiteModel::SaveTreeRecord(int tag, std::string& message, bool overw
         if (r.AcSakujo) continue;
         int myPos = parentPos;
         if (i == 0 || r.AcType != 0 || r.AcName[0] != '\0') {
-            if (FormatTreeLine(r, written, parentPos, line, why)) {
-                if (written == 0) {
-                    const std::size_t at = FindRoot(line, sysRoot);
-                    if (at != std::string::npos) line.replace(at, sysRoot.size(), kSysRootMark);
-                }
-                data += line;
-                data += "\r\n";
-                myPos = position[i] = written++;
+            bool ok;
+            if (written == 0) {
+                ok = FormatTreeLine(r, written, parentPos, line, why);
+                const std::size_t at = ok ? FindRoot(line, sysRoot) : std::string::npos;
+                if (at != std::string::npos) line.replace(at, sysRoot.size(), kSysRootMark);
+                if (ok) data += line + "\r\n";
+            } else {
+                ok = AppendTreeLine(data, r, written, parentPos, why);
+            }
+            if (ok) {
+                myPos = written++;
             } else if (i == 0) {
                 message = "INVALID " + why;
                 return TSaveResult::Failed;
@@ -405,7 +407,10 @@ bool TSiteModel::ReadSiteList(int tag, const std::string& name, bool plainName, 
     for (const char* p = data.data(); (p = static_cast<const char*>(std::memchr(p, '\n', data.data() + data.size() - p)));
          ++p)
         ++lines;
-    t.rec.reserve(lines);
+    // Every record zero-filled at once; parsed in place; cut to the lines read.
+    t.rec.resize(lines);
+    std::memset(static_cast<void*>(t.rec.data()), 0, lines * sizeof(TArCommon));
+    std::size_t count = 0;
     t.kids.reserve(lines + 1);
     t.kids.assign(1, {});
     // The record of each position: positions count lines, so most stand in
@@ -426,16 +431,16 @@ bool TSiteModel::ReadSiteList(int tag, const std::string& name, bool plainName, 
         from = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
-        const int i = static_cast<int>(t.rec.size());
+        const int i = static_cast<int>(count);
         if (i == 0) {
             first.assign(line);
             const std::size_t at = JLowerCase(first).find("$sysroot");
             if (at != std::string::npos) first.replace(at, std::string(kSysRootMark).size(), sysRoot);
             line = first;
         }
-        TArCommon& r = t.rec.emplace_back();
+        TArCommon& r = t.rec[count++];
         int pos = -1, parentPos = -1;
-        if (!ParseTreeLine(line, r, pos, parentPos)) Log("エラー:" + std::string(line));
+        if (!ParseTreeLine(line, r, pos, parentPos, true)) Log("エラー:" + std::string(line));
         int parent = -1;
         if (i > 0 && parentPos >= 0) {
             parent = recordAt(parentPos);
@@ -452,6 +457,7 @@ bool TSiteModel::ReadSiteList(int tag, const std::string& name, bool plainName, 
         t.kids.emplace_back();
         t.kids[static_cast<std::size_t>(parent + 1)].push_back(i);
     }
+    t.rec.resize(count);
     message = "読込完了 " + path + " :" + std::to_string(t.rec.size()) + "件";
     if (t.rec.empty()) return false;
     arr_[a] = std::move(t);

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -125,8 +128,28 @@ public:
                         std::string& message);
 
 private:
+    // Records made by resize are left as they are (the reader zero-fills a
+    // whole file's records with one fill, then parses them in place).
+    template <class T>
+    struct TNoInit : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = TNoInit<U>;
+        };
+        TNoInit() = default;
+        template <class U>
+        TNoInit(const TNoInit<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... A>
+        void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+    };
     struct TArray {
-        std::vector<TArCommon> rec;
+        std::vector<TArCommon, TNoInit<TArCommon>> rec;
         std::vector<std::vector<int>> kids;  // kids[i + 1]: children of i; kids[0]: top level
         bool changed = false;
         bool stamped = false;                // the file as last read or written here

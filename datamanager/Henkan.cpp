@@ -45,13 +45,11 @@ bool ReadAllLines(const std::string& path, std::string& text,
     return true;
 }
 
-// Under the data file's record lock: `write` fills the ".tmp" file; the old
-// content is then copied to the ".bk" file and the ".tmp" file renamed over
-// the data file. Any failure leaves the data file as it was and removes the
-// ".tmp" file.
-bool RewriteUnderLock(const std::string& dataFile,
-                      const std::function<bool(TTextFile& out, std::string& message)>& write,
-                      std::string& message) {
+}  // namespace
+
+bool RewriteRecordFile(const std::string& dataFile, bool backup,
+                       const std::function<bool(TTextFile& out, std::string& message)>& write,
+                       std::string& message) {
     std::string tmpFile, bkFile;
     HenkanFiles(dataFile, tmpFile, bkFile);
     if (!InitialTextDB(kTextRecordSlot, 1, 1, dataFile, message)) return false;
@@ -67,7 +65,7 @@ bool RewriteUnderLock(const std::string& dataFile,
             msg = "Cannot Write :" + tmpFile;
             ok = false;
         }
-        if (ok && !pfs::CopyFile(dataFile, bkFile, &err)) {
+        if (ok && backup && !pfs::CopyFile(dataFile, bkFile, &err)) {
             msg = "Cannot Write :" + bkFile;
             ok = false;
         }
@@ -77,8 +75,6 @@ bool RewriteUnderLock(const std::string& dataFile,
     };
     return HoldTextDBLock(kTextRecordSlot, work, message);
 }
-
-}  // namespace
 
 void SetHenkanRenameHook(std::function<bool(const std::string& from, const std::string& to)> hook) {
     RenameHook() = std::move(hook);
@@ -142,7 +138,7 @@ bool ReorderDataFile(const std::string& dataFile, int kind, const std::vector<in
         }
         return true;
     };
-    if (!RewriteUnderLock(dataFile, write, message)) return false;
+    if (!RewriteRecordFile(dataFile, true, write, message)) return false;
     count = written;
     char buf[64];
     std::snprintf(buf, sizeof buf, "入替完了 :%d 件", count);
@@ -197,7 +193,7 @@ bool DataHenkan(const std::string& userRoot, const std::string& user, const std:
         flush();
         return true;
     };
-    if (!RewriteUnderLock(dataFile, write, message)) return false;
+    if (!RewriteRecordFile(dataFile, true, write, message)) return false;
     records = std::move(joined);
     char buf[64];
     std::snprintf(buf, sizeof buf, "読込完了 :%d 件", static_cast<int>(records.size()));

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class TTextFile;
+
 namespace tolvane {
 
 // The slot of the text record database that the data manager's writers use.
@@ -30,6 +32,16 @@ struct THenkanProgress {
 // "." of its file name (a "." in a folder name never cuts it), followed by
 // ".tmp" and ".bk".
 void HenkanFiles(const std::string& dataFile, std::string& tmpFile, std::string& bkFile);
+
+// Under the record lock of `dataFile`: `write` fills its ".tmp" file; with
+// `backup` the old content is then copied to the ".bk" file; the ".tmp" file
+// is renamed over the data file (which need not exist). Any failure leaves
+// the data file as it was and removes the ".tmp" file. False with the lock's
+// message, `write`'s message or "Cannot Write :" / "Cannot Rename : " + the
+// paths.
+bool RewriteRecordFile(const std::string& dataFile, bool backup,
+                       const std::function<bool(TTextFile& out, std::string& message)>& write,
+                       std::string& message);
 
 // Rewrites `dataFile` with the fields `columns` (source column numbers from 1,
 // in their new order): every line of the file, split at the separator of the

@@ -4,6 +4,8 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/xls/Xls.h"
+#include "shared/core/JStr.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/WaitOpen.h"
 
@@ -263,6 +265,36 @@ bool TImportModel::LoadList(const std::string& dataDir, const std::string& dataN
     importVisible = true;
     kindVisible = true;
     return true;
+}
+
+bool SetTensouHairetsu(const std::vector<std::string>& list, std::vector<int>& arTensou) {
+    arTensou.clear();
+    for (const std::string& item : list) {
+        const std::string trimmed = JTrim(item);
+        arTensou.push_back(StrToIntDef(trimmed.substr(0, trimmed.find(' ')), 0));
+    }
+    return !arTensou.empty();
+}
+
+namespace {
+std::string TrimLeftBlanks(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+    return text.substr(i);
+}
+}  // namespace
+
+void ConvBRLine(const std::string& text, std::string& result) {
+    std::string rest = text;
+    for (const char* variant : {"<Br>", "<br>", "<bR>"}) ReplaceAll(variant, "<BR>", rest);
+    result.clear();
+    for (std::size_t at; (at = rest.find("#$%")) != std::string::npos; rest.erase(0, at + 3))
+        result += TrimLeftBlanks(rest.substr(0, at)) + "\r\n";
+    result += TrimLeftBlanks(rest);
+}
+
+void StripQuotes(std::string& text) {
+    if (!text.empty() && text[0] == '"') text = text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
 }
 
 }  // namespace tolvane

@@ -103,6 +103,19 @@ private:
     void Status(int panel, const std::string& text) const { if (status) status(panel, text); }
 };
 
+// SetTensouHairetsu: the source column of each target item (the number
+// before its first blank, 0 when it is none), in the list's order. True when
+// the list gives at least one entry.
+bool SetTensouHairetsu(const std::vector<std::string>& list, std::vector<int>& arTensou);
+
+// ConvBRLine: "<Br>", "<br>" and "<bR>" become "<BR>"; every "#$%" becomes a
+// line break (CR LF), and each resulting line loses its leading blanks.
+void ConvBRLine(const std::string& text, std::string& result);
+
+// StripQuotes: a text beginning with a double quote loses its first and its
+// last character.
+void StripQuotes(std::string& text);
+
 // The data file named by a data name: <data folder>/<name>, with ".dat"
 // appended when the name holds no ".".
 std::string DataFileOfName(const std::string& dataDir, const std::string& dataName);

@@ -314,4 +314,37 @@ TEST(DataModel, SettingsDefaultsAndProtectedPassword) {
     EXPECT_EQ(again.EditKeyword, "");  // emptied at start
 }
 
+// ---- Import helpers ---------------------------------------------------------------
+
+TEST(ImportHelpers, TensouTakesTheNumberBeforeTheFirstBlank) {
+    std::vector<int> ar;
+    EXPECT_TRUE(SetTensouHairetsu({"03 c", " 01 a b", "x y", "12"}, ar));
+    EXPECT_EQ(ar, (std::vector<int>{3, 1, 0, 12}));
+    EXPECT_FALSE(SetTensouHairetsu({}, ar));
+    EXPECT_TRUE(ar.empty());
+}
+
+TEST(ImportHelpers, ConvBRLineAndStripQuotes) {
+    struct { const char* in; const char* out; } conv[] = {
+        {"x#$%y", "x\r\ny"},
+        {"a#$%  b#$%c", "a\r\nb\r\nc"},
+        {"  lead<br>x<Br>y<bR>z<BR>", "lead<BR>x<BR>y<BR>z<BR>"},
+        {"#$%", "\r\n"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : conv) {
+        std::string r;
+        ConvBRLine(c.in, r);
+        EXPECT_EQ(r, c.out) << c.in;
+    }
+    struct { const char* in; const char* out; } quotes[] = {
+        {"\"abc\"", "abc"}, {"abc", "abc"}, {"\"", ""}, {"\"ab", "a"}, {"", ""},
+    };
+    for (const auto& q : quotes) {
+        std::string t = q.in;
+        StripQuotes(t);
+        EXPECT_EQ(t, q.out) << q.in;
+    }
+}
+
 }  // namespace

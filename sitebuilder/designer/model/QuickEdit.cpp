@@ -138,6 +138,28 @@ void KindLengthDefaults(const std::string& kind, std::string& length, std::strin
     }
 }
 
+std::string ListColorText(const std::string& head, const std::string& odd, const std::string& even) {
+    const std::string* colors[3] = {&head, &odd, &even};
+    std::string text;
+    for (int k = 0; k < 3; ++k)
+        if (!colors[k]->empty()) text += std::to_string(k) + "=" + *colors[k] + ";";
+    return text;
+}
+
+std::string JoinDatabaseDir(const std::string& server, const std::string& database) {
+    return server.empty() ? database : server + ":" + database;
+}
+
+void SplitDatabaseDir(const std::string& dir, std::string& server, std::string& database) {
+    server.clear();
+    database = dir;
+    const std::size_t colon = dir.find(':');
+    if (!dir.empty() && dir[0] != '/' && colon != std::string::npos) {
+        server = dir.substr(0, colon);
+        database = dir.substr(colon + 1);
+    }
+}
+
 // ---- Button patterns ------------------------------------------------------------
 
 std::string SysButtonKoushin(int choice) {

@@ -55,6 +55,16 @@ std::string FileNumberText(const bool (&pressed)[3]);
 // empty; other kinds leave them.
 void KindLengthDefaults(const std::string& kind, std::string& length, std::string& max);
 
+// The list colours' setting text: "0=<head>;1=<odd>;2=<even>;", the parts of
+// empty colours left out.
+std::string ListColorText(const std::string& head, const std::string& odd, const std::string& even);
+
+// The data-file folder row of a Firebird table: "<server>:<database>", or the
+// database alone when there is no server.
+std::string JoinDatabaseDir(const std::string& server, const std::string& database);
+// The reverse: split at the first ":" unless the row starts with "/".
+void SplitDatabaseDir(const std::string& dir, std::string& server, std::string& database);
+
 // ---- Button patterns ------------------------------------------------------------
 
 // The choices of the pattern sub-page's radio groups; 0 is "不要" in each.

@@ -124,6 +124,26 @@ TEST(QuickLists, MovingFileNumbersAndLengthDefaults) {
     }
 }
 
+TEST(QuickLists, ListColoursAndDatabaseRows) {
+    EXPECT_EQ(ListColorText("Orange", "LightBlue", "LightCyan"), "0=Orange;1=LightBlue;2=LightCyan;");
+    EXPECT_EQ(ListColorText("", "#ffffff", ""), "1=#ffffff;");
+    EXPECT_EQ(ListColorText("", "", ""), "");
+
+    struct Case {
+        const char* dir;
+        const char* server;
+        const char* database;
+    };
+    for (const Case& c : {Case{"srv:/db/x.fdb", "srv", "/db/x.fdb"}, Case{"/db/x.fdb", "", "/db/x.fdb"},
+                          Case{"", "", ""}}) {
+        std::string server = "old", database;
+        SplitDatabaseDir(c.dir, server, database);
+        EXPECT_EQ(server, c.server) << c.dir;
+        EXPECT_EQ(database, c.database) << c.dir;
+        EXPECT_EQ(JoinDatabaseDir(server, database), c.dir);
+    }
+}
+
 TEST_F(QuickEdit, ButtonPatternsReadTheChosenSystemEntries) {
     // Nothing chosen, no add mode: the list is emptied without a message.
     TQuickList buttons = {Button("登録", 1)};

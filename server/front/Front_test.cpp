@@ -315,7 +315,8 @@ TEST(FrontDemo, OrderEntryFilesAreTheSiteBuildersSave) {
 
 // make-site in a fresh root: "Setup.dat" holds the values the site builder
 // writes on its first start in <root>/Home, and the builder's model site
-// trees are copied into <root>/Setup/Site, an existing one kept.
+// trees are copied into <root>/Setup/Site and the shipped entries into
+// <root>/User, an existing one kept.
 TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
     kel::TempDir t;
     const std::string root = t.path() + "/root";
@@ -340,9 +341,18 @@ TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
         ASSERT_FALSE(kel::ReadBytes(models + tree).empty()) << tree;
         EXPECT_EQ(kel::ReadBytes(root + "/Setup/Site/" + tree), kel::ReadBytes(models + tree)) << tree;
     }
+    // The system user's button entries and Demo's model management entry.
+    const std::string users = std::string(KEL_TESTDATA) + "/../../../sitebuilder/data/User/";
+    for (const char* f : {"Sys/Entry/BtTouroku.ent", "Sys/Entry/BtSort.ent", "Demo/Entry/NinshouDT.ent",
+                          "Demo/Entry/NinshouDT.ext", "Demo/Entry/NinshouDT.ess"}) {
+        ASSERT_FALSE(kel::ReadBytes(users + f).empty()) << f;
+        EXPECT_EQ(kel::ReadBytes(root + "/User/" + f), kel::ReadBytes(users + f)) << f;
+    }
     kel::WriteBytes(root + "/Setup/Site/USER_0.tre", "edited");
+    kel::WriteBytes(root + "/User/Sys/Entry/BtSort.ent", "edited");
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(kel::ReadBytes(root + "/Setup/Site/USER_0.tre"), "edited");
+    EXPECT_EQ(kel::ReadBytes(root + "/User/Sys/Entry/BtSort.ent"), "edited");
 }
 
 // ---- CGI mode: the built Mordaunt and Quillet ------------------------------------------

@@ -12,6 +12,7 @@
 #include "shared/core/TextUtil.h"
 #include "shared/core/JStr.h"
 #include "sitebuilder/designer/model/DBPassword.h"
+#include "sitebuilder/designer/model/QuickEdit.h"
 
 namespace {
 
@@ -187,14 +188,7 @@ void SetFieldNumber(TEntryDoc& doc, int& next) {
 bool GetDatabaseInfo(const TEntryDoc& doc, std::string& server, std::string& database, std::string& table,
                      std::string& user, std::string& password) {
     const TPropertyRows& p = doc.model.props;
-    const std::string dir = p.Value(kSystem, "保存ディレクトリ");
-    server.clear();
-    database = dir;
-    const std::size_t colon = dir.find(':');
-    if (!dir.empty() && dir[0] != '/' && colon != std::string::npos) {
-        server = dir.substr(0, colon);
-        database = dir.substr(colon + 1);
-    }
+    SplitDatabaseDir(p.Value(kSystem, "保存ディレクトリ"), server, database);
     std::string rest = p.Value(kSystem, "保存ファイル名１");
     table = GetToken("/", rest);
     user = GetToken("/", rest);

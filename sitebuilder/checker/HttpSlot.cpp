@@ -1,5 +1,6 @@
 #include "sitebuilder/checker/HttpSlot.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
@@ -7,6 +8,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "sitebuilder/checker/MlCommon.h"
 
@@ -41,6 +43,20 @@ std::string CrLfLines(const std::string& page) {
 }
 
 }  // namespace
+
+int ThreadMaxOf(const std::string& text) {
+    return std::max(1, std::min(kHttpSlots, StrToIntDef(text, 3)));
+}
+
+bool GetHTMLFile(TCrawlContext& c, int slot, const std::string& path, std::string& page) {
+    const std::string kind = slot >= 0 && slot < kSlots ? c.th[slot].style : std::string();
+    if (kind != "HTML") return pfs::IsFile(path);
+    if (!pfs::ReadFile(path, page)) {
+        c.Log(" Cannot Read :" + path);
+        return false;
+    }
+    return true;
+}
 
 void SetListURLError(TCrawlContext& c, THttpSlot& s, int slot) {
     c.Log(" SetListURLError  ***************************");

@@ -7,6 +7,11 @@
 
 #include "sitebuilder/checker/CrawlContext.h"
 
+// The number of slots of a crawl from "スレッド数": 3 when it is not a
+// number, at most 8 and at least 1.
+constexpr int kHttpSlots = 8;
+int ThreadMaxOf(const std::string& text);
+
 // Slot states (glTBLMode).
 enum TSlotMode : int { kSlotFree = 0, kSlotGetting = 1, kSlotGot = 2, kSlotAnalysing = 3 };
 
@@ -21,6 +26,11 @@ struct THttpSlot {
 // The slot's fetch failed: its row, while "取得中" or "終了", becomes
 // "エラー" (row 0 too; -1 is no row), and the slot is free.
 void SetListURLError(TCrawlContext& c, THttpSlot& s, int slot);
+
+// A local page of a folder crawl: for the kind "HTML" the whole file is read
+// into `page` (a failed read logs " Cannot Read :" and gives false); any
+// other kind is true when the file exists.
+bool GetHTMLFile(TCrawlContext& c, int slot, const std::string& path, std::string& page);
 
 // Saves the slot's page below the save root (URL crawl) or EditTarget
 // (folder crawl) under its save name, lines ended by CR LF, replacing an old

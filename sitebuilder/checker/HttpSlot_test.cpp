@@ -16,6 +16,27 @@ TCrawlContext WithRows(std::initializer_list<const char*> states) {
     return c;
 }
 
+TEST(HttpSlot, ThreadMaxAndLocalPages) {
+    const std::pair<const char*, int> counts[] = {{"12", 8}, {"x", 3}, {"", 3}, {"0", 1}, {"-4", 1}, {"5", 5}};
+    for (const auto& [text, n] : counts) EXPECT_EQ(n, ThreadMaxOf(text)) << text;
+
+    kel::TempDir dir;
+    kel::WriteBytes(dir / "a.html", "<title>\x82\xa0</title>");
+    TCrawlContext c;
+    std::vector<std::string> log;
+    c.log = [&](const std::string& l) { log.push_back(l); };
+    std::string page;
+    c.th[0].style = "HTML";
+    EXPECT_TRUE(GetHTMLFile(c, 0, dir / "a.html", page));
+    EXPECT_EQ("<title>\x82\xa0</title>", page);
+    EXPECT_FALSE(GetHTMLFile(c, 0, dir / "gone.html", page));
+    c.th[0].style = "GIF";
+    EXPECT_TRUE(GetHTMLFile(c, 0, dir / "a.html", page));
+    EXPECT_FALSE(GetHTMLFile(c, 0, dir / "gone.gif", page));
+    const std::vector<std::string> want = {" Cannot Read :" + dir / "gone.html"};
+    EXPECT_EQ(want, log);
+}
+
 TEST(HttpSlot, SetListURLErrorMarksOnlyAnInFlightRowAndFreesTheSlot) {
     struct Case {
         int row;

@@ -7,39 +7,18 @@
 #include <string>
 
 #include "platform/fs/Fs.h"
-#include "platform/process/Process.h"
-#include "shared/testing/FreePort.h"
 #include "shared/testing/PeerProcess.h"
-#include "shared/testing/TempDir.h"
 
 namespace kel {
 
-class HttpTestPeer {
+class HttpTestPeer : public LoopbackPeer {
 public:
-    HttpTestPeer() = default;
-    HttpTestPeer(const HttpTestPeer&) = delete;
-    HttpTestPeer& operator=(const HttpTestPeer&) = delete;
-    ~HttpTestPeer() { Stop(); }
-
     // Starts the server and waits (at most 15 s) until it listens. Every
     // response waits `delayMs` first.
     bool Start(std::string& err, int delayMs = 0) {
-        port_ = FreeLoopbackPort();
-        if (port_ == 0) {
-            err = "no free loopback port";
-            return false;
-        }
-        if (!pproc::Spawn({"/usr/bin/python3", KEL_HTTP_PEER, dir_.path(), std::to_string(port_),
-                           std::to_string(delayMs)},
-                          {}, &proc_, &err))
-            return false;
-        std::string ready;
-        return WaitForPeer(proc_, dir_ / "ready", "HTTP peer", ready, err);
+        return Launch(KEL_HTTP_PEER, "HTTP peer", {std::to_string(delayMs)}, err);
     }
 
-    void Stop() { StopPeer(proc_); }
-
-    int Port() const { return port_; }
     // "http://127.0.0.1:<port>" + path
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -52,11 +31,6 @@ public:
         pfs::ReadFile(dir_ / "requests", text);
         return text;
     }
-
-private:
-    TempDir dir_;
-    pproc::Process proc_;
-    int port_ = 0;
 };
 
 }  // namespace kel

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <sstream>
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include "shared/core/DateTime.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
@@ -125,21 +125,15 @@ bool ConvertYMD(const std::string& value, bool jst, std::string& ymd) {
         mm = std::atoi(hms[1].c_str());
         ss = std::atoi(hms[2].c_str());
     }
-    static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 0 || d < 1 || d > kDays[m - 1] || hh > 23 || mm > 59 || ss > 60 || y < 1900) return false;
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = m - 1;
-    t.tm_mday = d;
-    t.tm_hour = hh;
-    t.tm_min = mm;
-    t.tm_sec = ss;
-    std::time_t when = timegm(&t);
-    if (!jst) when += 9 * 3600;
-    std::tm out{};
-    if (gmtime_r(&when, &out) == nullptr) return false;
+    TDateTime date = 0, time0 = 0;
+    if (y < 1900 || !TryEncodeDate(y, m, d, date) || !TryEncodeTime(hh, mm, ss, 0, time0)) return false;
+    TDateTime when = date + time0;
+    if (!jst) when += 9.0 / 24.0;
+    when += 0.5 / 86400000.0;  // half a millisecond against rounding below midnight
+    int oy = 0, om = 0, od = 0;
+    DecodeDate(when, oy, om, od);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", out.tm_year + 1900, out.tm_mon + 1, out.tm_mday);
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", oy, om, od);
     ymd = buf;
     return true;
 }

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
+#include "shared/testing/FreePort.h"
+#include "shared/testing/TempDir.h"
 
 namespace kel {
 
@@ -39,5 +42,39 @@ inline void StopPeer(pproc::Process& proc) {
         proc.Wait(5000, code);
     }
 }
+
+// A peer script run by Debian's /usr/bin/python3 as "<script> <folder>
+// <port> <extra>..." on a free loopback port, with a temporary folder of its
+// own; it writes <folder>/ready once it listens. Stopped when it goes.
+class LoopbackPeer {
+public:
+    LoopbackPeer() = default;
+    LoopbackPeer(const LoopbackPeer&) = delete;
+    LoopbackPeer& operator=(const LoopbackPeer&) = delete;
+    ~LoopbackPeer() { Stop(); }
+
+    void Stop() { StopPeer(proc_); }
+    int Port() const { return port_; }
+
+protected:
+    // Starts the script and waits (at most 15 s) until it listens.
+    bool Launch(const std::string& script, const std::string& what, const std::vector<std::string>& extra,
+                std::string& err) {
+        port_ = FreeLoopbackPort();
+        if (port_ == 0) {
+            err = "no free loopback port";
+            return false;
+        }
+        std::vector<std::string> args = {"/usr/bin/python3", script, dir_.path(), std::to_string(port_)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        if (!pproc::Spawn(args, {}, &proc_, &err)) return false;
+        std::string ready;
+        return WaitForPeer(proc_, dir_ / "ready", what, ready, err);
+    }
+
+    TempDir dir_;
+    pproc::Process proc_;
+    int port_ = 0;
+};
 
 }  // namespace kel

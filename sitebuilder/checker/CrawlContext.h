@@ -87,6 +87,7 @@ struct TCrawlSettings {
                             true, false, false, false, false, false, false, false};
     // Exploration dialog.
     bool CheckGazouDL = false;     // "画像のダウンロード"
+    bool CheckHTMLDL = false;      // "HTMLのダウンロード"
     bool CheckGazouExist = false;  // "画像存在チェック"
     bool CheckJouchou = false;     // "冗長指定"
     bool CheckPath = false;        // "仮想パスを変換する"

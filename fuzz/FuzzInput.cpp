@@ -60,9 +60,11 @@ struct TScratch {
         }
         root = pattern;
         for (const char* d : {"/Home/Tmp/Log", "/Tmp", "/Log", "/Pattern", "/User/taro/Entry",
-                              "/User/taro/Data"}) {
+                              "/User/taro/Data", "/User/taro/DB", "/Config"}) {
             if (!pfs::MakeDirs(root + d)) std::abort();
         }
+        // Registry values and the password key stay in the scratch root.
+        setenv("KELVODRA_CONFIG_DIR", (root + "/Config").c_str(), 1);
         SetWaitOpenRetry(1, std::chrono::milliseconds(0));
         SetOpenLogRetry(1, std::chrono::milliseconds(0));
         SetTextDBLockRetry(1, std::chrono::milliseconds(0));

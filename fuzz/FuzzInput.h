@@ -5,8 +5,9 @@
 // An input holds one or more parts separated by a line "#FILE" (CR LF or LF
 // around it); each harness says what its parts are. The scratch root is made
 // once per process below $TMPDIR (else /tmp) and removed when the process
-// ends normally; it holds Home, Tmp, Log, Pattern and the Entry and Data
-// folders of user "taro". File waits and log opens try once, without delay,
+// ends normally; it holds Home, Tmp, Log, Pattern, the Entry, Data and DB
+// folders of user "taro", and Config, the settings folder (registry values
+// and the password key) while the process runs. File waits and log opens try once, without delay,
 // so a harness never sleeps.
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ const std::string& Root();
 inline std::string Home() { return Root() + "/Home"; }
 inline std::string EntryDir() { return Root() + "/User/taro/Entry"; }
 inline std::string DataDir() { return Root() + "/User/taro/Data"; }
+inline std::string DbDir() { return Root() + "/User/taro/DB"; }
 
 // Writes `bytes` to `path` whole (plain write, the folder must exist).
 void Put(const std::string& path, const std::string& bytes);

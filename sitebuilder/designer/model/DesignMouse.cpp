@@ -1,0 +1,232 @@
+#include "sitebuilder/designer/model/DesignMouse.h"
+
+#include <cstdio>
+
+
+namespace {
+
+std::string Fmt(const char* f, int a, int b = 0, int c = 0) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, f, a, b, c);
+    return buf;
+}
+
+// Strictly inside: a point on the border lies in no rect.
+bool Inside(const TRect& r, int x, int y) { return r.left < x && x < r.Right() && r.top < y && y < r.Bottom(); }
+
+}  // namespace
+
+TMouseState& SharedMouseState() {
+    static TMouseState state;
+    return state;
+}
+
+bool InResizeCorner(int width, int height, int x, int y) {
+    return width - 15 < x && x < width && height - 15 < y && y < height;
+}
+
+int TextLengthForWidth(int width) { return width <= 0 ? 0 : (width * 10 + 54) / 55; }
+
+bool PressMoves(int kind, TMouseButton button) {
+    if (kind == kKindRadio) return false;
+    if (kind == kKindSelect) return button == kButtonRight;
+    return button != kButtonRight;
+}
+
+bool SeiretsuEnabled(const std::string& members) {
+    for (const std::string& t : MemberTokens(members))
+        if (t == "-" || t == "0") return true;
+    return false;
+}
+
+bool TDoubleClick::Release(int item) {
+    if (item == 0) return false;
+    const std::int64_t t = now ? now() : 0;
+    if (running_ && t - started_ >= kTimeoutMs) TimerFired();
+    if (!running_) {
+        running_ = true;
+        started_ = t;
+    }
+    if (item != glDouble) {
+        glDouble = item;
+        return false;
+    }
+    glDouble = -1;
+    return true;
+}
+
+TRect TDesignMouse::InLayout(const TLayoutControl& c) const {
+    const TLayoutResult& r = l_.Result();
+    TRect rect = c.rect;
+    const auto shift = [&](int dx, int dy) {
+        rect.left += dx;
+        rect.top += dy;
+    };
+    switch (c.parent) {
+    case kParentSide: shift(r.side.left, r.side.top); break;
+    case kParentLast: shift(r.last.left, r.last.top); break;
+    case kParentTitle: shift(r.title.left - r.base.left, r.title.top - r.base.top); break;
+    default: break;
+    }
+    return rect;
+}
+
+bool TDesignMouse::KizokuGroup(int x, int y, int& cell, int& row, int& column) {
+    const TLayoutResult& r = l_.Result();
+    Log(Fmt(".KizokuGroup maxGnum:%d  left:%d top:%d", l_.maxGnum, x, y));
+    const auto found = [&](int c) {
+        cell = c;
+        editTableNo = std::to_string(c + 1);
+        // The side area is row and column 0 (its record's own row and column
+        // would put a dropped item into the first table cell).
+        if (c == 0)
+            row = column = 0;
+        else
+            l_.GetGyouRetsu(c, row, column);
+        Log(Fmt("▲Group:%d  EditTableNo:%d", c, c + 1));
+        return true;
+    };
+    if (Inside(r.side, x, y)) return found(0);
+    for (const TCellPanel& p : r.cells)
+        if (p.visible && p.cell >= 4 && p.cell <= l_.maxGnum && Inside(p.rect, x, y)) return found(p.cell);
+    Log(" グループ外？");
+    if (y < 0) {
+        if (l_.glGnum == 1) {
+            Log("  PN_TOP 無意味");
+            return false;
+        }
+        cell = 1;
+        editTableNo = "2";
+        row = column = kRowTop;
+        Log(Fmt("■Group(TOP):%d  EditTableNo:%d", 1, 2));
+        return true;
+    }
+    return false;
+}
+
+bool TDesignMouse::KizokuRDGrp(int x, int y, int& slot) const {
+    for (const TLayoutControl& c : l_.Result().controls)
+        if (c.kind == kKindRdGrp && Inside(InLayout(c), x, y)) {
+            slot = c.slot;
+            return true;
+        }
+    slot = -1;
+    return false;
+}
+
+bool TDesignMouse::GetGroupByZahyo(int x, int y, int& cell) const {
+    for (const TCellPanel& p : l_.Result().cells)
+        if (p.visible && p.cell >= 4 && p.cell <= l_.maxGnum && Inside(p.rect, x, y)) {
+            cell = p.cell;
+            Log(Fmt(".GetGroupByZahyo x:%d y:%d  gnum:%d", x, y, cell));
+            return true;
+        }
+    return false;
+}
+
+bool TDesignMouse::StartDrag(TMouseButton button, int kind, int slot, int x, int y, int spPos) {
+    Log(Fmt(".StartDrag(FuDesign)  gNum:%d", l_.glGnum));
+    if (button == kButtonRight && kind != kKindSelect) return false;
+    TDragRecord d;
+    if (spPos > 0 && spPos < static_cast<int>(m_.arForm.size()))
+        d.curZokusei = m_.arForm[static_cast<std::size_t>(spPos)][FM_ZOKUSEI];
+    Log(" curZokusei:" + d.curZokusei);
+    const TLayoutResult& r = l_.Result();
+    bool known = false;
+    if (kind == kKindCell) {
+        for (const TCellPanel& p : r.cells)
+            if (p.cell == slot) {
+                d.oldX = p.rect.left;
+                d.oldY = p.rect.top;
+                known = true;
+            }
+    } else if (kind == kKindPanel) {
+        const TRect* panels[] = {&r.side, &r.title, &r.last};
+        if (slot >= 0 && slot < 3) {
+            d.oldX = panels[slot]->left;
+            d.oldY = panels[slot]->top;
+            known = true;
+        }
+    } else if (const TLayoutControl* c = l_.Control(kind, slot)) {
+        d.oldX = c->rect.left;
+        d.oldY = c->rect.top;
+        known = true;
+    }
+    if (!known) {
+        Log("*************************** No Type");
+        return false;
+    }
+    d.active = true;
+    d.kind = kind;
+    d.slot = slot;
+    d.grabX = x;
+    d.grabY = y;
+    s_.drag = d;
+    Log(Fmt(" End(StartDrag)   OldX:%d OldY:%d", d.oldX, d.oldY));
+    return true;
+}
+
+void TDesignMouse::KoushinGyouretsuHyouji(int item, int row, int column) {
+    Log(Fmt("KoushinGyouretsuHyouji ix:%d 行:%d 列:%d", item, row, column));
+    if (item < 1 || item >= static_cast<int>(m_.arForm.size())) return;
+    TArFormData& f = m_.arForm[static_cast<std::size_t>(item)];
+    const char* area = row == kRowTop ? "TOP" : row == kRowLast ? "LAST" : row == kRowBottom ? "BOTTOM" : nullptr;
+    f[FM_GYOU] = area ? area : std::to_string(row);
+    f[FM_RETSU] = area ? area : std::to_string(column);
+}
+
+void TDesignMouse::SeiretsuShitei(int cell) {
+    if (cell < 0 || cell >= static_cast<int>(m_.arTDParm.size())) return;
+    std::vector<std::string> kept;
+    for (const std::string& t : MemberTokens(FixedText(m_.arTDParm[static_cast<std::size_t>(cell)].sMember)))
+        if (t != "-" && t != "0") kept.push_back(t);
+    StoreMembers(m_, cell, kept, notes);
+    l_.Designlayout();
+}
+
+int TDesignMouse::CellOfItem(int item) const {
+    const TLayoutControl* c = l_.ControlOfItem(item);
+    return c ? c->cell : -1;
+}
+
+bool TDesignMouse::CommitMove(int item, int left, int top) {
+    int cell = -1, row = 0, column = 0;
+    if (!KizokuGroup(left, top, cell, row, column)) {
+        Log(" exit (Group Not Found）");
+        return false;
+    }
+    const int old = CellOfItem(item);
+    if (undo) undo->Snapshot(1, 0);
+    l_.glGnum = cell;
+    Log(Fmt("■■▲.SetNewGroupPos ix:%d left:%d olddgrp:%d", item, left, old));
+    if (item > 0 && item < static_cast<int>(l_.arPos.size())) {
+        l_.arPos[static_cast<std::size_t>(item)][PS_SX] = left;
+        l_.arPos[static_cast<std::size_t>(item)][PS_SY] = top;
+    }
+    // A cell too full to take the item keeps both lists as they were.
+    const TTDParm oldRecord = old >= 0 ? m_.arTDParm[static_cast<std::size_t>(old)] : TTDParm{};
+    if (old >= 0) KaijoTDMember(m_, item, old);
+    SankaTDMember(m_, l_.arPos, false, item, cell, left, top, notes);
+    if (!ExstsMember(item, FixedText(m_.arTDParm[static_cast<std::size_t>(cell)].sMember))) {
+        if (old >= 0) m_.arTDParm[static_cast<std::size_t>(old)] = oldRecord;
+        l_.Designlayout();
+        return false;
+    }
+    if (cell != old) KoushinGyouretsuHyouji(item, row, column);
+    l_.AdjustGrid();
+    l_.Designlayout();
+    return true;
+}
+
+void TDesignMouse::ResizeCell(int cell, int width, int height) {
+    if (cell < 4 || cell >= static_cast<int>(m_.arTDParm.size())) return;
+    TTDParm& p = m_.arTDParm[static_cast<std::size_t>(cell)];
+    p.iwid = width;
+    p.ihei = height;
+    p.upSize = 1;
+    Log(Fmt(" ** upSize[%d] : True", cell));
+}
+
+void TDesignMouse::ChangeTextWidth(int item, int width) {
+    l_.DirectUpdate(item, true, 5, std::to_string(TextLengthForWidth(width)), s_.mouseIsDown);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The mouse designer's services on a computed layout, without any widget:
+// which cell, area or radio group a point lies in, the record of a drag's
+// start, the rules of a press (which button moves which kind, the resize
+// corner), the double click counted over releases, the commit of a release
+// (the item's new cell, row, column and member lists) and of a cell resize,
+// and the data-list row below the table.
+//
+// Points are in the layout's coordinates: the base panel's space, where the
+// cell panels stand; the title area lies above it (y < 0).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shared/core/EntryModel.h"
+#include "sitebuilder/designer/model/FuDesign.h"
+#include "sitebuilder/designer/model/FuTable.h"
+
+// Mouse buttons of a press or release.
+enum TMouseButton { kButtonLeft = 0, kButtonRight = 1, kButtonMiddle = 2 };
+// Kind code of the fixed panels (side, title, bottom, target) in a drag.
+constexpr int kKindPanel = 18;
+// Row values that stand for the title, bottom and below-the-table areas.
+constexpr int kRowTop = -2, kRowLast = -3, kRowBottom = -4;
+
+// The start of a drag: the control by kind and slot (never a widget), its
+// home position (Left and Top at the press), the grab point inside it and the
+// attribute of the current item.
+struct TDragRecord {
+    bool active = false;
+    int kind = 0;
+    int slot = -1;
+    int oldX = 0, oldY = 0;
+    int grabX = 0, grabY = 0;
+    std::string curZokusei;
+};
+
+// The mouse state shared by every entry window: one press at a time.
+struct TMouseState {
+    bool mouseIsDown = false;
+    bool sizeMode = false;
+    TDragRecord drag;
+};
+TMouseState& SharedMouseState();
+
+// The bottom-right 15-by-15 corner of a control or cell, edges excluded.
+bool InResizeCorner(int width, int height, int x, int y);
+// Text length in characters for a width in pixels (5.5 pixels each, up).
+int TextLengthForWidth(int width);
+// Whether a press with `button` may move a control of `kind`: a Select only
+// with the right button (the left opens its list), every other kind not with
+// the right; Radios never move by mouse.
+bool PressMoves(int kind, TMouseButton button);
+// "整列" is offered when the member list holds a line break or a zero token.
+bool SeiretsuEnabled(const std::string& members);
+
+// Double clicks counted over releases: a second release on the same item
+// before the 300 ms timer (started by the first release, never restarted
+// while it runs) has fired.
+class TDoubleClick {
+public:
+    static constexpr std::int64_t kTimeoutMs = 300;
+    // Milliseconds of a steady clock.
+    std::function<std::int64_t()> now;
+    int glDouble = -1;
+    // True when the release makes a double click on `item`.
+    bool Release(int item);
+    // The timer's expiry (TimerDoubleOff).
+    void TimerFired() {
+        glDouble = -1;
+        running_ = false;
+    }
+
+private:
+    bool running_ = false;
+    std::int64_t started_ = 0;
+};
+
+// The designer on one entry window's model and layout.
+class TDesignMouse {
+public:
+    TDesignMouse(TEntryModel& m, TDesignLayout& layout, TMouseState& state) : m_(m), l_(layout), s_(state) {}
+    std::function<void(const std::string&)> log;
+    TUndoRecorder* undo = nullptr;
+    TEditNotes notes;
+    // The window's table-number box as the hit tests leave it.
+    std::string editTableNo;
+
+    // The cell or area under a point: cell 0 (side) or a table cell, with
+    // its row and column; above the layout the title area (cell 1, row and
+    // column kRowTop) unless the selected cell already is 1.
+    bool KizokuGroup(int x, int y, int& cell, int& row, int& column);
+    // The radio group box under a point (its RdGrp slot).
+    bool KizokuRDGrp(int x, int y, int& slot) const;
+    // The table cell under a point.
+    bool GetGroupByZahyo(int x, int y, int& cell) const;
+
+    // Records the start of a drag of the control of `kind` and `slot` (its
+    // home taken from the layout), the grab point (x, y) inside it and the
+    // attribute of item `spPos`. False (nothing recorded) for a right press
+    // on anything but a Select and for an unknown kind.
+    bool StartDrag(TMouseButton button, int kind, int slot, int x, int y, int spPos);
+
+    // The item's row and column; kRowTop, kRowLast and kRowBottom write
+    // "TOP", "LAST" and "BOTTOM".
+    void KoushinGyouretsuHyouji(int item, int row, int column);
+    // Removes the line breaks and zero tokens of a cell and lays out again.
+    void SeiretsuShitei(int cell);
+
+    // The release of a moved item whose control stands at (left, top) in the
+    // layout: in another cell it takes that cell's row and column and its
+    // place in both member lists (one full snapshot); in its own cell only
+    // that cell's list is re-arranged; outside every cell nothing changes
+    // and false is returned (the view puts the control back home).
+    bool CommitMove(int item, int left, int top);
+    // The width and height a cell takes while it is resized.
+    void ResizeCell(int cell, int width, int height);
+    // A cell resize is offered for a table cell pressed in its corner.
+    static bool CellResizeOffered(int cell, int width, int height, int x, int y) {
+        return cell >= 4 && InResizeCorner(width, height, x, y);
+    }
+    // A Text resized to `width` pixels stores its length.
+    void ChangeTextWidth(int item, int width);
+
+private:
+    void Log(const std::string& s) const {
+        if (log) log(s);
+    }
+    // A control's rect in the layout's coordinates.
+    TRect InLayout(const TLayoutControl& c) const;
+    // The cell an item belongs to by its row and column texts.
+    int CellOfItem(int item) const;
+
+    TEntryModel& m_;
+    TDesignLayout& l_;
+    TMouseState& s_;
+};

@@ -114,3 +114,17 @@ TDataListRow IchiranListButton(const TEntryModel& m, const std::function<void(co
     return row;
 }
 
+
+void ChangeNoList(TEntryModel& m, const TDataListRow& row) {
+    std::string header, noList;
+    for (const TDataListBox& b : row.boxes) {
+        if (b.hint != "0") continue;
+        if (b.listed)
+            for (char ch : b.text)
+                if (ch != ';') header += ch;
+        header += ";";
+        if (!b.listed) noList += std::to_string(b.column + 1) + ";";
+    }
+    m.props.SetValue(kTableTab, "Header", header);
+    m.props.SetValue(kTableTab, "NoList", noList);
+}

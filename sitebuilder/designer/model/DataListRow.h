@@ -37,3 +37,8 @@ TDataListRow IchiranListButton(const TEntryModel& m, const std::function<void(co
 // after its first "%", else the label.
 std::string KetteaiLabel(const TEntryModel& m, int k, const std::string& label, const std::string& relation);
 
+// The headings after an edit of the row: "Header" := each heading's text
+// (empty when hidden) followed by ";", with any ";" typed into a heading
+// dropped; "NoList" := the 1-based numbers of the hidden columns, each
+// followed by ";".
+void ChangeNoList(TEntryModel& m, const TDataListRow& row);

@@ -230,3 +230,41 @@ void TDesignMouse::ResizeCell(int cell, int width, int height) {
 void TDesignMouse::ChangeTextWidth(int item, int width) {
     l_.DirectUpdate(item, true, 5, std::to_string(TextLengthForWidth(width)), s_.mouseIsDown);
 }
+
+void TPasteButton::Press(std::int64_t now, std::int64_t doubleClickMs) {
+    if (down && !sticky && lastPress >= 0 && now - lastPress <= doubleClickMs) {
+        sticky = true;
+    } else if (down) {
+        Release();
+    } else {
+        down = true;
+    }
+    lastPress = now;
+}
+
+bool TDesignMouse::PasteFont(int item, TFontCopy& copy) {
+    if (!copy.button.down || item < 1 || item > m_.glCount) return false;
+    TArFormData& f = m_.arForm[static_cast<std::size_t>(item)];
+    if (f[FM_TYPE] != "Label") return false;
+    f[FM_INIT] = copy.init;
+    f[FM_CONT] = copy.cont;
+    l_.DirectUpdate(item, true, FM_OPTION, copy.option, s_.mouseIsDown);
+    if (!copy.button.sticky) {
+        copy.button.Release();
+        copy.Clear();
+    }
+    return true;
+}
+
+bool TDesignMouse::PasteColumn(int cell, TColumnCopy& copy) {
+    if (!copy.button.down || cell < 4 || cell >= static_cast<int>(m_.arTDParm.size())) return false;
+    Log("■■属性コピーモード zokuseicopy");
+    SetFixedString(copy.color, m_.arTDParm[static_cast<std::size_t>(cell)].bgcolor);
+    Log("  color <= " + copy.color);
+    if (!copy.button.sticky) {
+        copy.button.Release();
+        copy.color.clear();
+    }
+    l_.Designlayout();
+    return true;
+}

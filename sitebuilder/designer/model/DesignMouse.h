@@ -77,6 +77,34 @@ private:
     std::int64_t started_ = 0;
 };
 
+// A frame button that lends a paste source (font copy, column copy): a
+// press puts it down; a second press within the double-click time makes it
+// sticky (down for several pastes); a press on a button that is down for
+// longer releases it by hand.
+struct TPasteButton {
+    bool down = false;
+    bool sticky = false;
+    std::int64_t lastPress = -1;
+    void Press(std::int64_t now, std::int64_t doubleClickMs);
+    void Release() { down = sticky = false; }
+};
+// The font-copy buffer: item columns 3, 5 and 6 of a Label.
+struct TFontCopy {
+    TPasteButton button;
+    std::string option, init, cont;
+    void Fill(const TArFormData& label) {
+        option = label[FM_OPTION];
+        init = label[FM_INIT];
+        cont = label[FM_CONT];
+    }
+    void Clear() { option.clear(), init.clear(), cont.clear(); }
+};
+// The column-copy buffer: a cell's background colour text.
+struct TColumnCopy {
+    TPasteButton button;
+    std::string color;
+};
+
 // The designer on one entry window's model and layout.
 class TDesignMouse {
 public:
@@ -120,6 +148,12 @@ public:
     static bool CellResizeOffered(int cell, int width, int height, int x, int y) {
         return cell >= 4 && InResizeCorner(width, height, x, y);
     }
+    // A Label pressed while font copy is down takes the buffer; unless the
+    // button is sticky it is released and the buffer cleared. False when
+    // nothing was pasted.
+    bool PasteFont(int item, TFontCopy& copy);
+    // A table cell pressed while column copy is down takes the colour.
+    bool PasteColumn(int cell, TColumnCopy& copy);
     // A Text resized to `width` pixels stores its length.
     void ChangeTextWidth(int item, int width);
 

@@ -245,6 +245,53 @@ TEST_F(Mouse, SeiretsuMakesATwoLineCellOneLine) {
     EXPECT_EQ(layout->ControlOfItem(4)->rect.top, layout->ControlOfItem(15)->rect.top);
 }
 
+TEST_F(Mouse, FontCopySingleAndSticky) {
+    TFontCopy copy;
+    copy.option = "B";
+    copy.init = "5";
+    copy.cont = "#ff0000";
+    EXPECT_FALSE(mouse->PasteFont(1, copy));  // the button is up
+    copy.button.Press(1000, 400);
+    EXPECT_FALSE(mouse->PasteFont(2, copy));  // not a Label
+    ASSERT_TRUE(mouse->PasteFont(1, copy));
+    EXPECT_EQ("B", Item(1)[FM_OPTION]);
+    EXPECT_EQ("5", Item(1)[FM_INIT]);
+    EXPECT_EQ("#ff0000", Item(1)[FM_CONT]);
+    EXPECT_FALSE(copy.button.down);
+    EXPECT_TRUE(copy.option.empty());
+
+    // Pressed twice quickly, it stays down until released by hand.
+    copy.option = "I";
+    copy.button.Press(2000, 400);
+    copy.button.Press(2300, 400);
+    ASSERT_TRUE(copy.button.sticky);
+    doc.model.arForm[1][FM_OPTION].clear();
+    ASSERT_TRUE(mouse->PasteFont(1, copy));
+    ASSERT_TRUE(mouse->PasteFont(1, copy));
+    EXPECT_EQ("I", Item(1)[FM_OPTION]);
+    EXPECT_TRUE(copy.button.down);
+    copy.button.Press(5000, 400);
+    EXPECT_FALSE(copy.button.down);
+    EXPECT_FALSE(copy.button.sticky);
+    // A second press that comes too late releases the button.
+    copy.button.Press(6000, 400);
+    copy.button.Press(6500, 400);
+    EXPECT_FALSE(copy.button.down);
+}
+
+TEST_F(Mouse, ColumnCopyPaintsTableCellsOnly) {
+    TColumnCopy copy;
+    copy.color = "#00ff00";
+    copy.button.Press(0, 400);
+    EXPECT_FALSE(mouse->PasteColumn(1, copy));
+    ASSERT_TRUE(mouse->PasteColumn(5, copy));
+    EXPECT_EQ("#00ff00", FixedText(doc.model.arTDParm[5].bgcolor));
+    EXPECT_FALSE(copy.button.down);
+    EXPECT_TRUE(copy.color.empty());
+    for (const TCellPanel& p : layout->Result().cells)
+        if (p.cell == 5) EXPECT_EQ(0x00FF00u, p.color);
+}
+
 // An entry of Text items with the given relations and a list button.
 TEntryModel ListEntry(const std::vector<std::string>& relations, const std::string& buttonRelation) {
     TEntryModel m;
@@ -308,6 +355,24 @@ TEST(DataListRow, HeadingsLinesAndUnlistedColumns) {
     ASSERT_TRUE(l.Designlayout());
     EXPECT_EQ(6u, l.Result().dataList.boxes.size());
     EXPECT_NE(std::string::npos, DumpLayout(l.Result()).find("list 0 88,10 80x20 808080 unlisted \"乙\""));
+}
+
+TEST(DataListRow, HiddenColumnsGoToNoList) {
+    TEntryModel m = ListEntry({"%a", "%b", "%c"}, "%LAST");
+    TDataListRow row = IchiranListButton(m);
+    const char* titles[] = {"A", "B", "C"};
+    for (int k = 0; k < 3; ++k) row.boxes[static_cast<std::size_t>(k)].text = titles[k];
+    row.boxes[1].listed = false;
+    ChangeNoList(m, row);
+    EXPECT_EQ("A;;C;", m.props.Value(3, "Header"));
+    EXPECT_EQ("2;", m.props.Value(3, "NoList"));
+    // A ";" typed into a heading would shift every later title.
+    row.boxes[1].listed = true;
+    row.boxes[0].text = "A;1";
+    ChangeNoList(m, row);
+    EXPECT_EQ("A1;B;C;", m.props.Value(3, "Header"));
+    EXPECT_EQ("", m.props.Value(3, "NoList"));
+    EXPECT_EQ("A1", IchiranListButton(m).boxes[0].text);
 }
 
 }  // namespace

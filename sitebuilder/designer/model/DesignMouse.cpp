@@ -268,3 +268,66 @@ bool TDesignMouse::PasteColumn(int cell, TColumnCopy& copy) {
     l_.Designlayout();
     return true;
 }
+
+std::string NewItemKind(int kindIndex) {
+    static const char* const kinds[] = {"Label", "Text",   "Memo",  "Submit", "Check",   "RdGrp", "Radio",
+                                        "Select", "Option", "Output", "Image", "Pattern", "Module"};
+    return kindIndex >= 0 && kindIndex < 13 ? kinds[kindIndex] : "";
+}
+
+void ConvGyouretsu(const TDesignLayout& l, int group, std::string& row, std::string& column) {
+    if (group == 0) {
+        row = column = "0";
+    } else if (group == 1 || group == 2) {
+        row = group == 1 ? "TOP" : "LAST";
+        column = "1";
+    } else {
+        int r = 0, c = 0;
+        l.GetGyouRetsu(group, r, c);
+        row = std::to_string(r);
+        column = std::to_string(c);
+    }
+}
+
+bool TDesignMouse::DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target, int id, int x, int y,
+                               int copySource, std::string& message) {
+    message.clear();
+    const std::string kind = NewItemKind(kindIndex);
+    if (target == kDropBase || kind.empty()) return false;
+    int group = id;
+    if (target == kDropCell) {
+        if (kind == "Radio" || kind == "Option") {
+            message = kind == "Radio" ? "ドロップ不可（ラジオグループ以外）" : "ドロップ不可（選択項目以外）";
+            return false;
+        }
+        if (group < 0) group = 0;
+        doc.SpPos = m_.glCount;
+    } else {
+        const bool radio = target == kDropRdGrp;
+        if (kind != (radio ? "Radio" : "Option")) {
+            message = radio ? "ドロップ不可（ラジオボタン以外）" : "ドロップ不可（選択肢以外）";
+            return false;
+        }
+        if (id < 1 || id > m_.glCount) {
+            message = radio ? "Invalid RadioGroup" : "Invalid 選択項目";
+            return false;
+        }
+        const TLayoutControl* c = l_.ControlOfItem(id);
+        group = c ? c->cell : 0;
+        doc.SpPos = id;
+    }
+    Log(Fmt("GroupBox1DragDrop gNum:%d glix:%d ==============", group, copySource));
+    ConvGyouretsu(l_, group, doc.dropRow, doc.dropColumn);
+    const bool ok = doc.CreateListItem(copySource, 1, kind, nullptr, message);
+    int added = doc.SpPos;
+    doc.dropRow.clear();
+    doc.dropColumn.clear();
+    if (!ok) return false;
+    if (target == kDropCell) {
+        added = m_.glCount;
+        SankaTDMember(m_, l_.arPos, copySource != 0, added, group, x, y, notes);
+    }
+    Log(" glCount: " + std::to_string(m_.glCount) + " item " + std::to_string(added));
+    l_.Designlayout();
+    return true;
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shared/core/EntryModel.h"
+#include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuDesign.h"
 #include "sitebuilder/designer/model/FuTable.h"
 
@@ -105,6 +106,14 @@ struct TColumnCopy {
     std::string color;
 };
 
+// Where a drop lands: a cell or fixed panel (by group), a radio group box or
+// a Select control (by item), or the bare base panel.
+enum TDropTarget { kDropCell, kDropRdGrp, kDropSelect, kDropBase };
+// The keyword of a new-item kind index (0 Label .. 12 Module); "" outside.
+std::string NewItemKind(int kindIndex);
+// ConvGyouretsu: the row and column texts a new item in `group` takes.
+void ConvGyouretsu(const TDesignLayout& l, int group, std::string& row, std::string& column);
+
 // The designer on one entry window's model and layout.
 class TDesignMouse {
 public:
@@ -154,6 +163,14 @@ public:
     bool PasteFont(int item, TFontCopy& copy);
     // A table cell pressed while column copy is down takes the colour.
     bool PasteColumn(int cell, TColumnCopy& copy);
+    // A tool button of new-item kind `kindIndex` dropped on `target` at
+    // (x, y) in the layout: a new item goes to the end of the entry (a Radio
+    // or Option after its group's members) and, in a cell, takes the cell's
+    // row and column and its place in the member list. `copySource` (0 none)
+    // gives it the columns of that item (a Ctrl copy drop). False with the
+    // refusal in `message`.
+    bool DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target, int id, int x, int y, int copySource,
+                     std::string& message);
     // A Text resized to `width` pixels stores its length.
     void ChangeTextWidth(int item, int width);
 

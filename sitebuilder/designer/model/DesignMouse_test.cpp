@@ -292,6 +292,74 @@ TEST_F(Mouse, ColumnCopyPaintsTableCellsOnly) {
         if (p.cell == 5) EXPECT_EQ(0x00FF00u, p.color);
 }
 
+TEST_F(Mouse, ToolButtonDropsByTarget) {
+    struct Case {
+        int kindIndex;
+        TDropTarget target;
+        int id;
+        const char* refusal;  // nullptr: taken
+    } refused[] = {
+        {6, kDropCell, 6, "ドロップ不可（ラジオグループ以外）"},
+        {8, kDropCell, 6, "ドロップ不可（選択項目以外）"},
+        {1, kDropRdGrp, 7, "ドロップ不可（ラジオボタン以外）"},
+        {6, kDropRdGrp, 0, "Invalid RadioGroup"},
+        {6, kDropSelect, 10, "ドロップ不可（選択肢以外）"},
+        {8, kDropSelect, 0, "Invalid 選択項目"},
+        {1, kDropBase, 0, ""},
+    };
+    const TEntryModel before = doc.model;
+    for (const Case& c : refused) {
+        std::string message;
+        EXPECT_FALSE(mouse->DropNewItem(doc, c.kindIndex, c.target, c.id, 20, 20, 0, message)) << c.refusal;
+        EXPECT_EQ(c.refusal, message);
+    }
+    EXPECT_TRUE(before == doc.model);
+
+    // A Text dropped at the right end of cell 6 goes to the end of the entry.
+    std::string message;
+    const std::string cell6 = Members(doc.model, 6);
+    ASSERT_TRUE(mouse->DropNewItem(doc, 1, kDropCell, 6, 295, 70, 0, message)) << message;
+    EXPECT_EQ(16, doc.model.glCount);
+    EXPECT_EQ("Text", Item(16)[FM_TYPE]);
+    EXPECT_EQ("2", Item(16)[FM_GYOU]);
+    EXPECT_EQ("1", Item(16)[FM_RETSU]);
+    EXPECT_EQ(cell6 + "16;", Members(doc.model, 6));
+    ASSERT_NE(nullptr, layout->ControlOfItem(16));
+    EXPECT_EQ(6, layout->ControlOfItem(16)->cell);
+
+    // A Label dropped left of the Text in cell 5 takes its place before it.
+    ASSERT_TRUE(mouse->DropNewItem(doc, 0, kDropCell, 5, 301, 2, 0, message)) << message;
+    EXPECT_EQ("17;2;3;10;11;", Members(doc.model, 5));
+    // Above the layout: the title area.
+    ASSERT_TRUE(mouse->DropNewItem(doc, 0, kDropCell, 1, 10, -5, 0, message)) << message;
+    EXPECT_EQ("TOP", Item(18)[FM_GYOU]);
+
+    // A Radio joins the radio group after its last member.
+    ASSERT_TRUE(mouse->DropNewItem(doc, 6, kDropRdGrp, 7, 0, 0, 0, message)) << message;
+    EXPECT_EQ("Radio", Item(10)[FM_TYPE]);
+    EXPECT_EQ(Item(9)[FM_HAICHI], Item(10)[FM_HAICHI]);
+    EXPECT_EQ(19, doc.model.glCount);
+    // An Option joins the Select (now item 11) after its option.
+    ASSERT_EQ("Select", Item(11)[FM_TYPE]);
+    ASSERT_TRUE(mouse->DropNewItem(doc, 8, kDropSelect, 11, 0, 0, 0, message)) << message;
+    EXPECT_EQ("Option", Item(13)[FM_TYPE]);
+    EXPECT_EQ(Item(12)[FM_HAICHI], Item(13)[FM_HAICHI]);
+    EXPECT_EQ(2u, layout->ControlOfItem(11)->choices.size());
+}
+
+TEST_F(Mouse, CopyDropCopiesThePressedItem) {
+    std::string message;
+    ASSERT_TRUE(mouse->DropNewItem(doc, 2, kDropCell, 4, 250, 10, 4, message)) << message;
+    const TArFormData& copy = Item(16);
+    EXPECT_EQ("Memo", copy[FM_TYPE]);
+    for (int c : {FM_VALUE, FM_INIT, FM_CONT, FM_ZOKUSEI}) EXPECT_EQ(Item(4)[static_cast<std::size_t>(c)], copy[static_cast<std::size_t>(c)]);
+    EXPECT_EQ("", copy[FM_KANREN]);
+    EXPECT_EQ("1", copy[FM_GYOU]);
+    EXPECT_EQ("1", copy[FM_RETSU]);
+    EXPECT_TRUE(ExstsMember(16, Members(doc.model, 4)));
+    EXPECT_TRUE(ExstsMember(4, Members(doc.model, 6)));
+}
+
 // An entry of Text items with the given relations and a list button.
 TEntryModel ListEntry(const std::vector<std::string>& relations, const std::string& buttonRelation) {
     TEntryModel m;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/fs/Fs.h"
+
 
 namespace {
 
@@ -330,4 +332,39 @@ bool TDesignMouse::DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target
     Log(" glCount: " + std::to_string(m_.glCount) + " item " + std::to_string(added));
     l_.Designlayout();
     return true;
+}
+
+bool TDesignMouse::DropImage(TEntryDoc& doc, const std::string& imageDir, const std::string& path, int width,
+                             int height, int group, int x, int y, std::string& message) {
+    Log("##################### 新規画像作成 :" + path);
+    const std::string name = pfs::BaseName(path);
+    if (!pfs::IsBareName(name)) {
+        message = "画像の名前が正しくありません: " + name;
+        return false;
+    }
+    if (pfs::DirName(path) != imageDir) {
+        const std::string target = imageDir + "/" + name;
+        std::string err;
+        if (pfs::Exists(target)) {
+            std::string mine, theirs;
+            if (!pfs::ReadFile(path, mine, &err) || !pfs::ReadFile(target, theirs, &err)) {
+                message = "画像を読めません: " + name + " " + err;
+                return false;
+            }
+            if (mine != theirs) {
+                message = "画像フォルダーに同じ名前の別の画像があります: " + name;
+                return false;
+            }
+            Log(" 同一画像を使用: " + name);
+        } else if (!pfs::CopyFile(path, target, &err)) {
+            message = "画像をコピーできません: " + name + " " + err;
+            return false;
+        }
+    }
+    doc.valueBox = name;
+    if (width > 0 && height > 0) {
+        m_.arForm[0][FM_INIT] = std::to_string(width);
+        m_.arForm[0][FM_CONT] = std::to_string(height);
+    }
+    return DropNewItem(doc, 10, kDropCell, group, x, y, 0, message);
 }

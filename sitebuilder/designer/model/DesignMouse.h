@@ -171,6 +171,14 @@ public:
     // refusal in `message`.
     bool DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target, int id, int x, int y, int copySource,
                      std::string& message);
+    // A picture of the image chooser at `path` dropped on cell `group`: a
+    // file from another folder is copied into `imageDir` first (an identical
+    // file of that name there is reused; a different one is refused with a
+    // message naming the clash; a failed copy is reported and makes no
+    // item); then a new Image item showing it lands as DropNewItem places
+    // it. `width` and `height` (0 unknown) are the picture's size.
+    bool DropImage(TEntryDoc& doc, const std::string& imageDir, const std::string& path, int width, int height,
+                   int group, int x, int y, std::string& message);
     // A Text resized to `width` pixels stores its length.
     void ChangeTextWidth(int item, int width);
 

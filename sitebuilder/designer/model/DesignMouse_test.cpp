@@ -360,6 +360,42 @@ TEST_F(Mouse, CopyDropCopiesThePressedItem) {
     EXPECT_TRUE(ExstsMember(4, Members(doc.model, 6)));
 }
 
+TEST_F(Mouse, ImageDropCopiesOnceAndRefusesAClash) {
+    const std::string images = root + "/User/Guest/Images";
+    const std::string other = tmp / "pictures";
+    pfs::MakeDirs(other);
+    ASSERT_TRUE(pfs::WriteFileAtomic(other + "/car.png", "PNG-1"));
+    std::string message, data;
+
+    ASSERT_TRUE(mouse->DropImage(doc, images, other + "/car.png", 32, 24, 6, 295, 70, message)) << message;
+    ASSERT_TRUE(pfs::ReadFile(images + "/car.png", data));
+    EXPECT_EQ("PNG-1", data);
+    EXPECT_EQ("Image", Item(16)[FM_TYPE]);
+    EXPECT_EQ("car.png", Item(16)[FM_VALUE]);
+    EXPECT_EQ("32", Item(16)[FM_INIT]);
+    EXPECT_EQ("24", Item(16)[FM_CONT]);
+    EXPECT_TRUE(ExstsMember(16, Members(doc.model, 6)));
+
+    // The identical file again: reused.
+    ASSERT_TRUE(mouse->DropImage(doc, images, other + "/car.png", 0, 0, 6, 295, 70, message)) << message;
+    EXPECT_EQ(17, doc.model.glCount);
+    // A different picture of the same name: refused, nothing changes.
+    ASSERT_TRUE(pfs::WriteFileAtomic(other + "/car.png", "PNG-2"));
+    EXPECT_FALSE(mouse->DropImage(doc, images, other + "/car.png", 0, 0, 6, 295, 70, message));
+    EXPECT_NE(std::string::npos, message.find("car.png"));
+    ASSERT_TRUE(pfs::ReadFile(images + "/car.png", data));
+    EXPECT_EQ("PNG-1", data);
+    EXPECT_EQ(17, doc.model.glCount);
+    // A copy that fails makes no item.
+    EXPECT_FALSE(mouse->DropImage(doc, other + "/car.png/x", other + "/car.png", 0, 0, 6, 295, 70, message));
+    EXPECT_NE(std::string::npos, message.find("car.png"));
+    EXPECT_EQ(17, doc.model.glCount);
+    // A picture of the image folder itself is used as it is.
+    ASSERT_TRUE(pfs::WriteFileAtomic(images + "/own.png", "PNG-3"));
+    ASSERT_TRUE(mouse->DropImage(doc, images, images + "/own.png", 0, 0, 4, 250, 10, message)) << message;
+    EXPECT_EQ("own.png", Item(18)[FM_VALUE]);
+}
+
 // An entry of Text items with the given relations and a list button.
 TEntryModel ListEntry(const std::vector<std::string>& relations, const std::string& buttonRelation) {
     TEntryModel m;

@@ -368,3 +368,13 @@ bool TDesignMouse::DropImage(TEntryDoc& doc, const std::string& imageDir, const 
     }
     return DropNewItem(doc, 10, kDropCell, group, x, y, 0, message);
 }
+
+void TDesignMouse::ComboBox1Select(int item, const std::string& choice) {
+    if (item < 1 || item > m_.glCount) return;
+    l_.DirectUpdate(item, true, FM_VALUE, choice, s_.mouseIsDown);
+    for (int i = item + 1; i <= m_.glCount; ++i) {
+        TArFormData& f = m_.arForm[static_cast<std::size_t>(i)];
+        if (f[FM_TYPE] != "Option") break;
+        f[FM_INIT] = f[FM_VALUE] == choice ? "on" : "";
+    }
+}

@@ -179,6 +179,10 @@ public:
     // it. `width` and `height` (0 unknown) are the picture's size.
     bool DropImage(TEntryDoc& doc, const std::string& imageDir, const std::string& path, int width, int height,
                    int group, int x, int y, std::string& message);
+    // A choice picked in Select `item`: its value := the choice, and every
+    // Option directly after it is marked "on" exactly when its value equals
+    // the choice.
+    void ComboBox1Select(int item, const std::string& choice);
     // A Text resized to `width` pixels stores its length.
     void ChangeTextWidth(int item, int width);
 

@@ -396,6 +396,23 @@ TEST_F(Mouse, ImageDropCopiesOnceAndRefusesAClash) {
     EXPECT_EQ("own.png", Item(18)[FM_VALUE]);
 }
 
+TEST_F(Mouse, PickedChoiceMarksExactlyTheEqualOptions) {
+    // The Select (10) gets three options: "りんご" (11), "みかん", "りんご".
+    std::string message;
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(mouse->DropNewItem(doc, 8, kDropSelect, 10, 0, 0, 0, message)) << message;
+    for (int i : {12, 13}) doc.model.arForm[static_cast<std::size_t>(i)][FM_VALUE] = i == 12 ? "みかん" : "りんご";
+    doc.model.arForm[12][FM_INIT] = "on";
+    ASSERT_EQ("Option", Item(13)[FM_TYPE]);
+    ASSERT_EQ("Image", Item(14)[FM_TYPE]);
+    doc.model.arForm[14][FM_INIT] = "x";
+    mouse->ComboBox1Select(10, "りんご");
+    EXPECT_EQ("りんご", Item(10)[FM_VALUE]);
+    EXPECT_EQ("on", Item(11)[FM_INIT]);
+    EXPECT_EQ("", Item(12)[FM_INIT]);
+    EXPECT_EQ("on", Item(13)[FM_INIT]);
+    EXPECT_EQ("x", Item(14)[FM_INIT]);  // past the options
+}
+
 // An entry of Text items with the given relations and a list button.
 TEntryModel ListEntry(const std::vector<std::string>& relations, const std::string& buttonRelation) {
     TEntryModel m;

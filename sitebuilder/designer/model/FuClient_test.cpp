@@ -20,10 +20,9 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/model/DBPassword.h"
 #include "sitebuilder/designer/model/FuClient.h"
+#include "sitebuilder/designer/model/OrderFixture.h"
 
 namespace {
-
-const std::string kFixture = KEL_TESTDATA "/root";
 
 class ClientDef : public ::testing::Test {
 protected:
@@ -34,14 +33,8 @@ protected:
     TFixedMeasurer measurer;
 
     void SetUp() override {
-        pfs::MakeDirs(entryDir);
-        pfs::MakeDirs(root + "/Pattern");
-        pfs::MakeDirs(root + "/User/Sys/Module");
-        for (const char* f : {"Order.ent", "Order.ess"})
-            ASSERT_TRUE(pfs::CopyFile(kFixture + "/User/Guest/Entry/" + f, entryDir + "/" + f));
-        ASSERT_TRUE(pfs::CopyFile(kFixture + "/Pattern/pat1.ent", root + "/Pattern/pat1.ent"));
-        ASSERT_TRUE(pfs::CopyFile(kFixture + "/User/Sys/Module/mod1.ent", root + "/User/Sys/Module/mod1.ent"));
-        SetEntryRoots(root, root + "/User", root + "/User/Sys/Module");
+        std::string failed;
+        ASSERT_TRUE(CopyOrderFixture(root, failed)) << failed;
     }
     void Read(TEntryDoc& doc, const std::string& entry) {
         std::string message;

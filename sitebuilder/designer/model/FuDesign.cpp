@@ -1022,6 +1022,7 @@ void TDesignLayout::ShowSidePanel(int tableWidth, int tableHeight, int left) {
     r_.base = TRect{0, r_.title.height, ownerWidth, ownerHeight};
     r_.pageWidth = ownerWidth;
     r_.pageHeight = r_.title.height + ownerHeight;
+    r_.dataList = IchiranListButton(model_, log);
 }
 
 void TDesignLayout::GetGroupSize(int cell, int& width, int& height) const {
@@ -1282,6 +1283,9 @@ std::string DumpLayout(const TLayoutResult& r) {
         if (r.lastSlot[static_cast<std::size_t>(k)] >= 0)
             out += " " + std::to_string(k) + ":" + std::to_string(r.lastSlot[static_cast<std::size_t>(k)]);
     out += "\n";
+    for (const TDataListBox& b : r.dataList.boxes)
+        out += "list " + b.hint + " " + RectText(TRect{b.rect.left, b.rect.top, b.rect.width, b.rect.height}) + " " +
+               Hex(b.color) + (b.listed ? "" : " unlisted") + " \"" + b.text + "\"\n";
     for (const std::string& m : r.messages) out += "message " + m + "\n";
     if (!r.status.empty()) out += std::string("status ") + (r.statusRed ? "red " : "") + r.status + "\n";
     return out;

@@ -18,6 +18,7 @@
 
 #include "shared/core/Color.h"
 #include "shared/core/EntryModel.h"
+#include "sitebuilder/designer/model/DataListRow.h"
 
 // The button face and window colours of the layout (Windows defaults).
 constexpr TColor kColorBtnFace = 0xF0F0F0;
@@ -107,6 +108,7 @@ struct TLayoutResult {
     std::string status;                      // status panel 1
     bool statusRed = false;
     bool valid = true;                       // ValidCheck
+    TDataListRow dataList;                   // in the bottom panel
 };
 
 // Measures a Label's text in its font.

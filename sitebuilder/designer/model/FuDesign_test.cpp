@@ -10,10 +10,9 @@
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuDesign.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/OrderFixture.h"
 
 namespace {
-
-const std::string kFixture = KEL_TESTDATA "/root";
 
 class Layout : public ::testing::Test {
 protected:
@@ -22,16 +21,9 @@ protected:
     TFixedMeasurer measurer;
 
     void SetUp() override {
-        const std::string entryDir = root + "/User/Guest/Entry";
-        pfs::MakeDirs(entryDir);
         pfs::MakeDirs(root + "/User/Guest/Images");
-        pfs::MakeDirs(root + "/Pattern");
-        pfs::MakeDirs(root + "/User/Sys/Module");
-        for (const char* f : {"Order.ent", "Order.ess"})
-            ASSERT_TRUE(pfs::CopyFile(kFixture + "/User/Guest/Entry/" + f, entryDir + "/" + f));
-        ASSERT_TRUE(pfs::CopyFile(kFixture + "/Pattern/pat1.ent", root + "/Pattern/pat1.ent"));
-        ASSERT_TRUE(pfs::CopyFile(kFixture + "/User/Sys/Module/mod1.ent", root + "/User/Sys/Module/mod1.ent"));
-        SetEntryRoots(root, root + "/User", root + "/User/Sys/Module");
+        std::string failed;
+        ASSERT_TRUE(CopyOrderFixture(root, failed)) << failed;
     }
     void ReadOrder(TEntryDoc& doc) {
         std::string message;

@@ -118,7 +118,11 @@ void SankaTDMember(TEntryModel& m, const std::vector<TArPos>& arPos, bool first,
             out.push_back(t);
             continue;
         }
-        const bool known = n > 0 && n < static_cast<int>(arPos.size());
+        // A Radio or Option stands in its group, not in the cell's lines.
+        const bool known = n > 0 && n < static_cast<int>(arPos.size()) &&
+                           !(n < static_cast<int>(m.arForm.size()) &&
+                             (m.arForm[static_cast<std::size_t>(n)][FM_TYPE] == "Radio" ||
+                              m.arForm[static_cast<std::size_t>(n)][FM_TYPE] == "Option"));
         const TArPos* p = known ? &arPos[static_cast<std::size_t>(n)] : nullptr;
         if (p && (*p)[PS_SY] + (*p)[PS_HEI] < top) {
             out.push_back(t);

@@ -417,3 +417,69 @@ TEST_F(ItemWindows, ChooserKeysViewerAndResizedGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemWindows, FileSpinMirrorsTheFileButtonsUntilApplied) {
+    TFormMake* w = CurrentFormMake();
+    const std::string before = w->Model().arForm[3][FM_FILE];
+    TFormItem* d = Open(3);
+    auto* spin = Child<QSpinBox>(d, "SpFileNo");
+    spin->setValue(2);
+    EXPECT_EQ("2", d->Model().f.column[FM_FILE]);
+    EXPECT_TRUE(Child<QAbstractButton>(d, "BtFile2")->isChecked());
+    EXPECT_EQ(before, w->Model().arForm[3][FM_FILE]);  // a mirror: not applied by itself
+    // A button applies at once; two make a list the spin has no number for.
+    Click(d, "BtFile3");
+    EXPECT_EQ("2;3", w->Model().arForm[3][FM_FILE]);
+    EXPECT_EQ(0, spin->value());
+    EXPECT_EQ("2;3", d->Model().f.column[FM_FILE]);
+}
+
+TEST_F(ItemWindows, LayoutReadsTheStretchAndAlignChecks) {
+    TFormMake* w = CurrentFormMake();
+    std::string message;
+    ASSERT_TRUE(EntryDesignerPort()->InsertItem("Image", message)) << message;
+    TFormItem* d = Open(w->Doc().SpPos);
+    EXPECT_FALSE(w->LayoutTab()->Layout().in.checkStretch);
+    Click(d, "CheckStretch");
+    // The window is laid out again with its pictures stretched.
+    EXPECT_TRUE(w->LayoutTab()->Layout().in.checkStretch);
+    for (const TLayoutControl& c : w->LayoutTab()->Layout().Result().controls)
+        if (c.kind == kKindImage) EXPECT_TRUE(c.stretch);
+    d->findChild<QCheckBox*>("CheckSeiretsu")->click();
+    EXPECT_TRUE(w->LayoutTab()->Layout().in.checkSeiretsu);
+}
+
+TEST_F(ItemWindows, RadioGroupSpinGoesIntoColumn6) {
+    std::string message;
+    ASSERT_TRUE(EntryDesignerPort()->InsertItem("Radio", message)) << message;
+    TFormItem* d = Open(CurrentFormMake()->Doc().SpPos);
+    Child<QSpinBox>(d, "SpGroupNo")->setValue(7);
+    EXPECT_EQ(QString("7"), Child<QLineEdit>(d, "EditMax")->text());
+    EXPECT_EQ("7", d->Model().f.column[FM_CONT]);
+}
+
+TEST_F(ItemWindows, PopUpInsertTakesTheDialogsKind) {
+    TFormMake* w = CurrentFormMake();
+    Open(2);  // a Label
+    auto* kinds = Child<QComboBox>(w, "ComboItem");
+    // The kind list shows another kind than the dialog's.
+    kinds->setCurrentIndex(kinds->count() - 1);
+    std::string listKind;
+    GetTypeFromName(FromQt(kinds->currentText()), listKind);
+    ASSERT_NE("Label", listKind);
+    const auto count = [w](const std::string& kind) {
+        int n = 0;
+        for (int i = 1; i <= w->Model().glCount; ++i) n += w->Model().arForm[static_cast<std::size_t>(i)][FM_TYPE] == kind;
+        return n;
+    };
+    const int labels = count("Label"), others = count(listKind);
+    QAction* add = w->findChild<QAction*>("PopInsert");
+    ASSERT_NE(nullptr, add);
+    add->trigger();
+    EXPECT_EQ(labels + 1, count("Label"));
+    EXPECT_EQ(others, count(listKind));
+}
+
+}  // namespace

@@ -356,6 +356,7 @@ void TFormItem::Build() {
     spFileNo_ = new QSpinBox(fileGroup_);
     spFileNo_->setObjectName("SpFileNo");
     spFileNo_->setRange(0, 9);
+    spFileNo_->setMinimumWidth(44);
     fl->addWidget(spFileNo_);
     connect(spFileNo_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
         if (loading_) return;

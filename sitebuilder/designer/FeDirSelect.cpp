@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDrag>
+#include <QFormLayout>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -27,6 +29,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/gui/FormControls.h"
+#include "shared/gui/FeImage.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
@@ -113,6 +116,22 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
     fileList_->setObjectName("FileList");
     fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
     pages_->addTab(fileList_, ToQt("リスト"));
+    system_ = new QWidget(pages_);
+    system_->setObjectName("TabSystem");
+    auto* sys = new QFormLayout(system_);
+    const auto addSpin = [&](const char* name, int value, int* to) {
+        auto* s = new QSpinBox(system_);
+        s->setObjectName(name);
+        s->setRange(0, 200);
+        s->setValue(value);
+        sys->addRow(QString::fromLatin1(name), s);
+        connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [to](int v) { *to = v; });
+    };
+    addSpin("SpMargin", m_.margin, &m_.margin);
+    addSpin("SpCap", m_.capHeight, &m_.capHeight);
+    addSpin("SpHei", m_.capGap, &m_.capGap);
+    pages_->addTab(system_, "System");
+    pages_->setTabVisible(2, false);
     split->addWidget(left);
     split->addWidget(pages_);
     split->setStretchFactor(1, 1);
@@ -205,6 +224,20 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
         QMenu menu(this);
         QAction* del = menu.addAction(ToQt("削除"));
         if (menu.exec(fileList_->viewport()->mapToGlobal(at)) == del) DeleteListFile();
+    });
+    dirList_->installEventFilter(this);
+    fileEdit_->installEventFilter(this);
+    regrid_ = new QTimer(this);
+    regrid_->setSingleShot(true);
+    regrid_->setInterval(150);
+    connect(regrid_, &QTimer::timeout, this, [this] {
+        if (thumbs_.empty() || !isVisible()) return;
+        if (building_) {
+            regrid_->start();
+            return;
+        }
+        built_ = false;
+        ShowImage();
     });
     connect(closeButton, &QPushButton::clicked, this, [this] { CloseClick(true); });
     connect(cancel, &QPushButton::clicked, this, [this] { CloseClick(false); });
@@ -404,9 +437,46 @@ void TFormDir::ListDoubleClick() {
     QListWidgetItem* item = fileList_->currentItem();
     if (!item) return;
     m_.Choose(FromQt(item->text()));
-    const QPixmap p(ToQt(m_.chosenPath));
-    status_->setText(ToQt((p.isNull() ? "読込失敗" : "OK ") + m_.chosenPath));
+    TFormImage* viewer = EnsureFormImage();
+    viewer->CheckStretch()->setChecked(m_.stretch);
+    const bool ok = viewer->LoadPicture(m_.chosenPath);
+    status_->setText(ToQt((ok ? "OK " : "読込失敗") + m_.chosenPath));
+    if (ok) {
+        viewer->show();
+        viewer->raise();
+    }
     if (m_.modal) accept();
+}
+
+void TFormDir::ToggleSystemPage() {
+    const bool show = !pages_->isTabVisible(2);
+    pages_->setTabVisible(2, show);
+    if (show) pages_->setCurrentWidget(system_);
+}
+
+bool TFormDir::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (o == fileEdit_ && key == Qt::Key_F6) {
+            ToggleSystemPage();
+            return true;
+        }
+        if (o == dirList_ && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (key == Qt::Key_Escape)
+                reject();
+            else
+                accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TFormDir::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    // The cells follow the view's width: the grid is built again once the
+    // size stops changing.
+    if (!thumbs_.empty()) regrid_->start();
 }
 
 bool TFormDir::DeleteListFile() {

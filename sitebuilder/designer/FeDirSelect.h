@@ -23,6 +23,7 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QTreeView;
 
 class TFormDir : public QDialog {
@@ -58,6 +59,12 @@ public:
     void ThumbDoubleClick(int index);
     // "削除" of the file list on its selected row.
     bool DeleteListFile();
+    // A double click on the file list's selected row: the picture in the
+    // image viewer at its own size (stretched with "伸縮表示").
+    void ListDoubleClick();
+    // F6 in the mask box: the System page (margin, caption and gap of the
+    // grid) shown or hidden.
+    void ToggleSystemPage();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -72,7 +79,8 @@ private:
     void ClearThumbs();
     void SaveRegistry();
     void CloseClick(bool ok);
-    void ListDoubleClick();
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
     TDirSelectModel m_;
     QTreeView* dirList_ = nullptr;
@@ -90,6 +98,8 @@ private:
     QLabel* divLabel_ = nullptr;
     QCheckBox* checkStretch_ = nullptr;
     QLabel* status_ = nullptr;
+    QWidget* system_ = nullptr;  // the System page, hidden
+    QTimer* regrid_ = nullptr;    // a resize builds the grid again once it settles
     std::vector<QLabel*> thumbs_;  // the pictures' panels
     std::vector<std::string> names_;  // their files
     std::vector<QLabel*> captions_;

@@ -191,9 +191,10 @@ void TFormItem::Build() {
                 spMaxMember_->setObjectName("SpMaxMember");
                 spMaxMember_->setRange(1, 99);
                 r->addWidget(spMaxMember_);
-                // The layout's group builder reads no alignment of its own yet.
+                // Read by the layout's group builder: the radios at their
+                // columns' lefts.
                 checkSeiretsu_ = AddCheck(page, r, "CheckSeiretsu", "整列表示");
-                checkSeiretsu_->setEnabled(false);
+                connect(checkSeiretsu_, &QCheckBox::clicked, this, &TFormItem::LayoutAgain);
                 pbox->addLayout(r);
                 connect(spMaxMember_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
                     if (loading_) return;
@@ -210,12 +211,24 @@ void TFormItem::Build() {
                 pbox->addLayout(r);
                 connect(group, &QPushButton::clicked, this, &TFormItem::RadioGroupClick);
                 connect(color, &QPushButton::clicked, this, &TFormItem::ChooseColor);
+                // The radio's group, hidden: its change goes into column 6.
+                spGroupNo_ = new QSpinBox(page);
+                spGroupNo_->setObjectName("SpGroupNo");
+                spGroupNo_->setRange(0, 9999);
+                spGroupNo_->hide();
+                connect(spGroupNo_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
+                    if (loading_) return;
+                    m_.f.column[FM_CONT] = std::to_string(n);
+                    fields_[FM_CONT]->setText(ToQt(m_.f.column[FM_CONT]));
+                });
                 break;
             }
             case 10: {
                 auto* r = new QHBoxLayout;
-                // The layout's picture controls take no stretch of their own yet.
-                AddCheck(page, r, "CheckStretch", "伸縮可能")->setEnabled(false);
+                // Read by the layout: its pictures stretched to their frames.
+                checkStretch_ = AddCheck(page, r, "CheckStretch", "伸縮可能");
+                connect(checkStretch_, &QCheckBox::clicked, this, &TFormItem::LayoutAgain);
+                // Nothing is defined for it yet.
                 AddButton(page, r, "BtGensun", "原寸ｻｲｽﾞ")->setEnabled(false);
                 comboTarget2_ = new QComboBox(page);
                 comboTarget2_->setObjectName("ComboTarget2");
@@ -334,8 +347,25 @@ void TFormItem::Build() {
         b->setCheckable(true);
         fileButtons_[static_cast<std::size_t>(i)] = b;
         fl->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, i](bool on) { m_.FileButtonClicked(i, on); });
+        connect(b, &QToolButton::clicked, this, [this, i](bool on) {
+            m_.FileButtonClicked(i, on);
+            FileNoFromColumn();
+        });
     }
+    // The column 14 field's mirror: a number of its own (0 for none).
+    spFileNo_ = new QSpinBox(fileGroup_);
+    spFileNo_->setObjectName("SpFileNo");
+    spFileNo_->setRange(0, 9);
+    spFileNo_->setMinimumWidth(44);
+    fl->addWidget(spFileNo_);
+    connect(spFileNo_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
+        if (loading_) return;
+        const std::string text = n == 0 ? std::string() : std::to_string(n);
+        if (text == m_.f.column[FM_FILE]) return;
+        m_.SetFileText(text);
+        for (int i = 0; i < 3; ++i)
+            fileButtons_[static_cast<std::size_t>(i)]->setChecked(m_.s.fileButtons[static_cast<std::size_t>(i)]);
+    });
     fl->addStretch(1);
     haichi_ = new QGroupBox(ToQt("配置（表）"), this);
     haichi_->setObjectName("GroupHaichi");
@@ -517,6 +547,7 @@ void TFormItem::ModelToControls() {
     for (QAbstractButton* b : special_->buttons()) b->setChecked(special_->id(b) == m_.s.special);
     special_->setExclusive(true);
     for (int i = 0; i < 3; ++i) fileButtons_[static_cast<std::size_t>(i)]->setChecked(m_.s.fileButtons[static_cast<std::size_t>(i)]);
+    FileNoFromColumn();
     linkGroup_->setVisible(m_.s.linkVisible);
     comboTarget2_->setEnabled(m_.s.linkVisible);
     maxNote_->setText(ToQt(m_.s.maxNote));
@@ -625,6 +656,20 @@ void TFormItem::EditChoices() {
     w->LayoutTab()->Designlayout();
     w->SetStatus(done);
     close();
+}
+
+void TFormItem::FileNoFromColumn() {
+    // Only a single number has a place in the spin; a list like "1;3" shows 0.
+    int n = 0;
+    if (!TryStrToInt(m_.f.column[FM_FILE], n) || n < 0 || n > spFileNo_->maximum()) n = 0;
+    const bool was = loading_;
+    loading_ = true;
+    spFileNo_->setValue(n);
+    loading_ = was;
+}
+
+void TFormItem::LayoutAgain() {
+    if (bound_) bound_->LayoutTab()->Designlayout();
 }
 
 void TFormItem::RadioGroupClick() {
@@ -749,3 +794,6 @@ void TFormItem::done(int r) {
 TFormItem* EnsureFormItem() { return EnsureFrameForm<TFormItem>("FormItem"); }
 
 TFormItem* FindFormItem() { return FindFrameForm<TFormItem>("FormItem"); }
+
+bool TFormItem::StretchPictures() const { return checkStretch_->isChecked(); }
+bool TFormItem::AlignRadios() const { return checkSeiretsu_->isChecked(); }

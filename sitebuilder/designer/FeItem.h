@@ -52,6 +52,11 @@ public:
     // The fields and page controls from the model.
     void ModelToControls();
 
+    // What the layout reads: "伸縮可能" (pictures stretched to their frames)
+    // and "整列表示" (a group's radios at their columns' lefts).
+    bool StretchPictures() const;
+    bool AlignRadios() const;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -70,6 +75,9 @@ private:
     void RadioGroupClick();
     void ChooseColor();
     void Unbind();
+    void FileNoFromColumn();
+    // The bound window laid out again (after a check box the layout reads).
+    void LayoutAgain();
     void WriteRegistry();
     int ColumnOf(QObject* o) const;
 
@@ -87,6 +95,9 @@ private:
     QPushButton* btSentaku_ = nullptr;
     QSpinBox* spMaxMember_ = nullptr;
     QCheckBox* checkSeiretsu_ = nullptr;
+    QCheckBox* checkStretch_ = nullptr;
+    QSpinBox* spFileNo_ = nullptr;
+    QSpinBox* spGroupNo_ = nullptr;
     QCheckBox* checkInit_ = nullptr;
     QCheckBox* checkHissu_ = nullptr;
     QCheckBox* checkHide_ = nullptr;

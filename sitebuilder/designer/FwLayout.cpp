@@ -22,6 +22,8 @@
 #include "shared/core/LogCommon.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
+#include "sitebuilder/designer/FeItem.h"
+#include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
 #include "sitebuilder/frame/FeMain.h"
@@ -402,6 +404,10 @@ void TLayoutTab::Inputs() {
     in.oldTD = doc_.oldTD;
     DetailToLayout(FindFormDesign() ? FindFormDesign()->Model().detail : TDetailPage(), in);
     if (FormSetupWindow()) in.checkLayout = FormSetupWindow()->Model().CheckLayout;
+    if (const TFormItem* d = FindFormItem()) {
+        in.checkStretch = d->StretchPictures();
+        in.checkSeiretsu = d->AlignRadios();
+    }
     in.viewWidth = std::max(400, view_->viewport()->width());
     in.viewHeight = std::max(200, view_->viewport()->height());
     in.imageDir = UserImageDir(doc_.glUser);

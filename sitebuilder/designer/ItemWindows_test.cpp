@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +22,9 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeImage.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/DemoDesigner.h"
@@ -30,6 +33,7 @@
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeLink.h"
 #include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/PopSelect.h"
 #include "sitebuilder/designer/PopUser.h"
@@ -357,6 +361,125 @@ TEST_F(ItemWindows, TheFolderTreeOpensDownToTheFolderShown) {
     EXPECT_TRUE(QTest::qWaitFor(open, 10000));
     EXPECT_EQ(shown, tree->currentIndex());
     d->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemWindows, ChooserKeysViewerAndResizedGrid) {
+    const std::string dir = tmp / "pics";
+    MakePictures(dir, 4);
+    TFormDir* d = EnsureFormDir();
+    d->Model().modal = false;
+    d->SetMode(true);
+    d->SetFolder(dir);
+    d->resize(500, 400);
+    d->show();
+    auto* pages = Child<QTabWidget>(d, "PageDir");
+    // F6 in the mask box shows the System page, whose spins set the grid's
+    // margin; F6 again hides it.
+    QTest::keyClick(Child<QLineEdit>(d, "FileEdit"), Qt::Key_F6);
+    EXPECT_TRUE(pages->isTabVisible(2));
+    Child<QSpinBox>(d, "SpMargin")->setValue(6);
+    EXPECT_EQ(6, d->Model().margin);
+    QTest::keyClick(Child<QLineEdit>(d, "FileEdit"), Qt::Key_F6);
+    EXPECT_FALSE(pages->isTabVisible(2));
+
+    // A wider window builds the grid again with wider cells.
+    d->Invalidate();
+    d->ShowImage();
+    ASSERT_EQ(4u, d->Thumbs().size());
+    const int cell = d->Thumbs()[0]->width();
+    d->resize(900, 400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d->Thumbs().size() == 4 && d->Thumbs()[0]->width() > cell; }, 10000));
+
+    // A double click in the file list shows the picture in the viewer.
+    auto* list = Child<QListWidget>(d, "FileList");
+    pages->setCurrentWidget(list);
+    list->setCurrentRow(1);
+    d->ListDoubleClick();
+    TFormImage* viewer = EnsureFormImage();
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(ToQt(d->Model().chosenName), viewer->EditFname()->text());
+    EXPECT_EQ(dir + "/" + d->Model().chosenName, d->Model().chosenPath);
+    EXPECT_EQ("OK " + d->Model().chosenPath, d->StatusText());
+    viewer->close();
+
+    // Esc in the folder tree ends with Cancel, Enter with OK.
+    auto* tree = Child<QTreeView>(d, "DirListBox");
+    for (const auto& [key, result] : {std::pair{Qt::Key_Escape, QDialog::Rejected}, {Qt::Key_Return, QDialog::Accepted}}) {
+        d->show();
+        QTest::keyClick(tree, key);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(result, d->result());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemWindows, FileSpinMirrorsTheFileButtonsUntilApplied) {
+    TFormMake* w = CurrentFormMake();
+    const std::string before = w->Model().arForm[3][FM_FILE];
+    TFormItem* d = Open(3);
+    auto* spin = Child<QSpinBox>(d, "SpFileNo");
+    spin->setValue(2);
+    EXPECT_EQ("2", d->Model().f.column[FM_FILE]);
+    EXPECT_TRUE(Child<QAbstractButton>(d, "BtFile2")->isChecked());
+    EXPECT_EQ(before, w->Model().arForm[3][FM_FILE]);  // a mirror: not applied by itself
+    // A button applies at once; two make a list the spin has no number for.
+    Click(d, "BtFile3");
+    EXPECT_EQ("2;3", w->Model().arForm[3][FM_FILE]);
+    EXPECT_EQ(0, spin->value());
+    EXPECT_EQ("2;3", d->Model().f.column[FM_FILE]);
+}
+
+TEST_F(ItemWindows, LayoutReadsTheStretchAndAlignChecks) {
+    TFormMake* w = CurrentFormMake();
+    std::string message;
+    ASSERT_TRUE(EntryDesignerPort()->InsertItem("Image", message)) << message;
+    TFormItem* d = Open(w->Doc().SpPos);
+    EXPECT_FALSE(w->LayoutTab()->Layout().in.checkStretch);
+    Click(d, "CheckStretch");
+    // The window is laid out again with its pictures stretched.
+    EXPECT_TRUE(w->LayoutTab()->Layout().in.checkStretch);
+    for (const TLayoutControl& c : w->LayoutTab()->Layout().Result().controls)
+        if (c.kind == kKindImage) EXPECT_TRUE(c.stretch);
+    d->findChild<QCheckBox*>("CheckSeiretsu")->click();
+    EXPECT_TRUE(w->LayoutTab()->Layout().in.checkSeiretsu);
+}
+
+TEST_F(ItemWindows, RadioGroupSpinGoesIntoColumn6) {
+    std::string message;
+    ASSERT_TRUE(EntryDesignerPort()->InsertItem("Radio", message)) << message;
+    TFormItem* d = Open(CurrentFormMake()->Doc().SpPos);
+    Child<QSpinBox>(d, "SpGroupNo")->setValue(7);
+    EXPECT_EQ(QString("7"), Child<QLineEdit>(d, "EditMax")->text());
+    EXPECT_EQ("7", d->Model().f.column[FM_CONT]);
+}
+
+TEST_F(ItemWindows, PopUpInsertTakesTheDialogsKind) {
+    TFormMake* w = CurrentFormMake();
+    Open(2);  // a Label
+    auto* kinds = Child<QComboBox>(w, "ComboItem");
+    // The kind list shows another kind than the dialog's.
+    kinds->setCurrentIndex(kinds->count() - 1);
+    std::string listKind;
+    GetTypeFromName(FromQt(kinds->currentText()), listKind);
+    ASSERT_NE("Label", listKind);
+    const auto count = [w](const std::string& kind) {
+        int n = 0;
+        for (int i = 1; i <= w->Model().glCount; ++i) n += w->Model().arForm[static_cast<std::size_t>(i)][FM_TYPE] == kind;
+        return n;
+    };
+    const int labels = count("Label"), others = count(listKind);
+    QAction* add = w->findChild<QAction*>("PopInsert");
+    ASSERT_NE(nullptr, add);
+    add->trigger();
+    EXPECT_EQ(labels + 1, count("Label"));
+    EXPECT_EQ(others, count(listKind));
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #pragma once
 // Test helper: a real FTP server on 127.0.0.1 (Debian's pyftpdlib with the
-// handler KEL_FTP_PEER, run by /usr/bin/python3) on a free loopback port,
-// serving a temporary home folder, stopped by its process id. Link
+// handler KEL_FTP_PEER, run by /usr/bin/python3) on a loopback port the
+// server binds itself and reports (a port picked here and freed could be
+// taken by another test during the server's slow start), serving a temporary home folder, stopped by its process id. Link
 // kel_ftppeer (KEL_FTP_PEER and the temporary folders); benchmarks use it too.
+#include <cstdlib>
 #include <string>
 
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
-#include "shared/testing/FreePort.h"
 #include "shared/testing/PeerProcess.h"
 #include "shared/testing/TempDir.h"
 
@@ -27,16 +28,13 @@ public:
 
     // Starts the server and waits (at most 15 s) until it listens.
     bool Start(std::string& err) {
-        port_ = FreeLoopbackPort();
-        if (port_ == 0) {
-            err = "no free loopback port";
-            return false;
-        }
-        if (!pproc::Spawn({"/usr/bin/python3", KEL_FTP_PEER, dir_.path(), std::to_string(port_)}, {}, &proc_,
-                          &err))
-            return false;
+        if (!pproc::Spawn({"/usr/bin/python3", KEL_FTP_PEER, dir_.path()}, {}, &proc_, &err)) return false;
         std::string ready;
-        return WaitForPeer(proc_, dir_ / "ready", "FTP peer", ready, err);
+        if (!WaitForPeer(proc_, dir_ / "ready", "FTP peer", ready, err)) return false;
+        port_ = std::atoi(ready.c_str());
+        if (port_ > 0 && port_ <= 65535) return true;
+        err = "FTP peer gave no port: " + ready;
+        return false;
     }
 
     void Stop() { StopPeer(proc_); }

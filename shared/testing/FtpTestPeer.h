@@ -1,7 +1,7 @@
 #pragma once
 // Test helper: a real FTP server on 127.0.0.1 (Debian's pyftpdlib with the
-// handler KEL_FTP_PEER, run by /usr/bin/python3) on a free loopback port,
-// serving a temporary home folder, stopped by its process id. Link
+// handler KEL_FTP_PEER, run by /usr/bin/python3) on a loopback port it binds
+// itself, serving a temporary home folder, stopped by its process id. Link
 // kel_ftppeer (KEL_FTP_PEER and the temporary folders); benchmarks use it too.
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Test helper: the HTTP fixture server (Python's threaded HTTP server with
-// the handler KEL_HTTP_PEER, run by /usr/bin/python3) on a free loopback
-// port, serving a temporary folder, stopped by its process id. Link
+// the handler KEL_HTTP_PEER, run by /usr/bin/python3) on a loopback port
+// it binds itself, serving a temporary folder, stopped by its process id. Link
 // kel_httppeer (KEL_HTTP_PEER and the temporary folders); benchmarks use it
 // too. The paths it answers are listed in http_peer.py.
 #include <string>

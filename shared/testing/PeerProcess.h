@@ -3,6 +3,7 @@
 // (the SMTP and FTP peers): waiting until it has written its ready file, and
 // stopping it by its process id.
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,8 +45,9 @@ inline void StopPeer(pproc::Process& proc) {
 }
 
 // A peer script run by Debian's /usr/bin/python3 as "<script> <folder>
-// <port> <extra>..." on a free loopback port, with a temporary folder of its
-// own; it writes <folder>/ready once it listens. Stopped when it goes.
+// <extra>...", with a temporary folder of its own; it listens on a loopback
+// port of its choosing and writes that port to <folder>/ready once it
+// listens. Stopped when it goes.
 class LoopbackPeer {
 public:
     LoopbackPeer() = default;
@@ -57,19 +59,21 @@ public:
     int Port() const { return port_; }
 
 protected:
-    // Starts the script and waits (at most 15 s) until it listens.
+    // Starts the script and waits (at most 15 s) until it listens. The
+    // script binds a loopback port the system gives it and writes that
+    // number to <folder>/ready, so no other program can take the port
+    // between its choice and the listen.
     bool Launch(const std::string& script, const std::string& what, const std::vector<std::string>& extra,
                 std::string& err) {
-        port_ = FreeLoopbackPort();
-        if (port_ == 0) {
-            err = "no free loopback port";
-            return false;
-        }
-        std::vector<std::string> args = {"/usr/bin/python3", script, dir_.path(), std::to_string(port_)};
+        std::vector<std::string> args = {"/usr/bin/python3", script, dir_.path()};
         args.insert(args.end(), extra.begin(), extra.end());
         if (!pproc::Spawn(args, {}, &proc_, &err)) return false;
         std::string ready;
-        return WaitForPeer(proc_, dir_ / "ready", what, ready, err);
+        if (!WaitForPeer(proc_, dir_ / "ready", what, ready, err)) return false;
+        port_ = std::atoi(ready.c_str());
+        if (port_ > 0 && port_ <= 65535) return true;
+        err = what + " gave no port: " + ready;
+        return false;
     }
 
     TempDir dir_;

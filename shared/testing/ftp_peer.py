@@ -1,11 +1,12 @@
 # FTP peer of the tests and benchmarks: a pyftpdlib server on 127.0.0.1.
 # Run with Debian's /usr/bin/python3:
 #
-#   ftp_peer.py <folder> <port>
+#   ftp_peer.py <folder>
 #
-# It serves <folder>/home to the user "kel" (password "secret"), and to
+# It listens on a loopback port the system gives it, so that no other
+# program can take the port between its choice and the listen. It serves <folder>/home to the user "kel" (password "secret"), and to
 # "kel@provider.example" (the same password), the login a proxy passes on.
-# Once it listens it writes <folder>/ready. Every login appends the user name
+# Once it listens it writes its port number to <folder>/ready. Every login appends the user name
 # and a line feed to <folder>/logins.
 #
 # Test behaviours:
@@ -53,7 +54,7 @@ class PeerHandler(FTPHandler):
 
 
 def main():
-    folder, port = sys.argv[1], int(sys.argv[2])
+    folder = sys.argv[1]
     home = os.path.join(folder, 'home')
     os.makedirs(home, exist_ok=True)
     authorizer = DummyAuthorizer()
@@ -64,7 +65,8 @@ def main():
     PeerHandler.banner = 'kel test peer ready.'
     logging.basicConfig(level=logging.WARNING)
     logging.getLogger('pyftpdlib').setLevel(logging.WARNING)
-    server = FTPServer(('127.0.0.1', port), PeerHandler)
+    server = FTPServer(('127.0.0.1', 0), PeerHandler)
+    port = server.socket.getsockname()[1]
     ready = os.path.join(folder, 'ready')
     with open(ready + '.part', 'w') as f:
         f.write(str(port))

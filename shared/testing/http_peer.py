@@ -1,11 +1,12 @@
 # HTTP fixture server of the tests and benchmarks: Python's threaded HTTP
 # server on 127.0.0.1. Run with Debian's /usr/bin/python3:
 #
-#   http_peer.py <folder> <port> [<delay ms>]
+#   http_peer.py <folder> [<delay ms>]
 #
 # It serves the files below <folder>/site (with Last-Modified, Content-Type
 # and Date) and answers 404 for a missing one. Every response waits <delay
-# ms> first (default 0). Once it listens it writes <folder>/ready. Every
+# ms> first (default 0). It listens on a loopback port the system gives it
+# and, once it listens, writes the port number to <folder>/ready. Every
 # request appends "<method> <path>" and a line feed to <folder>/requests.
 #
 # Test paths:
@@ -23,8 +24,7 @@ import urllib.parse
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 
 FOLDER = sys.argv[1]
-PORT = int(sys.argv[2])
-DELAY = int(sys.argv[3]) / 1000.0 if len(sys.argv) > 3 else 0.0
+DELAY = int(sys.argv[2]) / 1000.0 if len(sys.argv) > 2 else 0.0
 LOG_LOCK = threading.Lock()
 
 
@@ -100,9 +100,9 @@ class Server(ThreadingHTTPServer):
 
 def main():
     os.makedirs(os.path.join(FOLDER, "site"), exist_ok=True)
-    server = Server(("127.0.0.1", PORT), Handler)
+    server = Server(("127.0.0.1", 0), Handler)
     with open(os.path.join(FOLDER, "ready.tmp"), "w") as f:
-        f.write(str(PORT))
+        f.write(str(server.server_address[1]))
     os.rename(os.path.join(FOLDER, "ready.tmp"), os.path.join(FOLDER, "ready"))
     server.serve_forever()
 

@@ -189,7 +189,11 @@ HttpResult HttpClient::Fetch(const HttpRequest& request, HttpResponse& response,
             return HttpResult::Failed;
         }
     }
-    if (curl_ == nullptr) curl_ = curl_easy_init();
+    // A fresh handle for every request: a reset one would keep the list of
+    // cookie files each request adds, and the connections stay in the multi
+    // handle's cache anyway.
+    if (curl_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(curl_));
+    curl_ = curl_easy_init();
     {
         std::lock_guard<std::mutex> lock(wake_);
         if (multi_ == nullptr) multi_ = curl_multi_init();
@@ -200,7 +204,6 @@ HttpResult HttpClient::Fetch(const HttpRequest& request, HttpResponse& response,
     }
     busy_ = true;
     CURL* c = static_cast<CURL*>(curl_);
-    curl_easy_reset(c);
     char errbuf[CURL_ERROR_SIZE] = {0};
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, ("Accept: " + options.accept).c_str());
@@ -228,7 +231,8 @@ HttpResult HttpClient::Fetch(const HttpRequest& request, HttpResponse& response,
     curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");
-    if (jar_ != nullptr && jar_->Handle() != nullptr) curl_easy_setopt(c, CURLOPT_SHARE, jar_->Handle());
+    HttpCookieJar* jar = jar_ != nullptr ? jar_ : &ownJar_;
+    if (jar->Handle() != nullptr) curl_easy_setopt(c, CURLOPT_SHARE, jar->Handle());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedSeconds));

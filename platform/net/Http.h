@@ -127,6 +127,7 @@ private:
     std::atomic<bool> busy_{false};
     std::function<void()> pump_;
     HttpCookieJar* jar_ = nullptr;
+    HttpCookieJar ownJar_;  // the client's own cookies when no jar is set
     // The request at hand.
     HttpResponse* response_ = nullptr;
     void* out_ = nullptr;  // the AtomicWriter of a download

@@ -468,6 +468,11 @@ void TFormItem::SetPatternCombo() {
     loading_ = false;
 }
 
+// The window bound may outlive the dialog: its "destroyed" must not reach it.
+TFormItem::~TFormItem() {
+    if (bound_) disconnect(bound_, nullptr, this, nullptr);
+}
+
 void TFormItem::Unbind() {
     m_.Clear();
     if (bound_) disconnect(bound_, nullptr, this, nullptr);
@@ -480,7 +485,12 @@ void TFormItem::ShowItem(TFormMake* w, int item) {
     if (bound_ != w) {
         Unbind();
         bound_ = w;
-        connect(w, &QObject::destroyed, this, [this] { Unbind(); });
+        // Emitted while the window is half destroyed: forget it before Unbind
+        // would look at it as a TFormMake.
+        connect(w, &QObject::destroyed, this, [this] {
+            bound_.clear();
+            Unbind();
+        });
     }
     WriteLog("ShowItem(arItemへの移送) [" + std::to_string(item) + "]:");
     m_.active = isVisible();

@@ -30,6 +30,7 @@ class TFormItem : public QDialog {
     Q_OBJECT
 public:
     explicit TFormItem(QWidget* owner = nullptr);
+    ~TFormItem() override;
 
     TItemDialog& Model() { return m_; }
     TFormMake* Bound() const { return bound_; }

@@ -124,6 +124,10 @@ bool UnprotectText(const std::string& protectedText, std::string& out, std::stri
         return false;
     }
     const std::string b64 = protectedText.substr(kMarkerLen);
+    if (b64.empty()) {
+        err = "保護された形式が壊れています";
+        return false;
+    }
     std::vector<unsigned char> box(b64.size());
     std::size_t len = 0;
     if (sodium_init() < 0 ||

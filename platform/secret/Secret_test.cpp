@@ -43,7 +43,7 @@ TEST_F(SecretTest, ChangedForeignOrUnprotectedTextsAreRefused) {
     ASSERT_TRUE(sec::ProtectText("secret", prot, err));
     std::string changed = prot;
     changed[changed.size() - 3] = changed[changed.size() - 3] == 'A' ? 'B' : 'A';
-    for (const std::string& bad : {std::string("secret"), std::string("KS1:!!!"),
+    for (const std::string& bad : {std::string("secret"), std::string("KS1:"), std::string("KS1:!!!"),
                                    std::string("KS1:AAAA"), changed}) {
         err.clear();
         EXPECT_FALSE(sec::UnprotectText(bad, out, err)) << bad;

@@ -5,6 +5,7 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/secret/Secret.h"
+#include "shared/core/EntryLines.h"
 #include "shared/core/ColorText.h"
 #include "shared/core/FmCheck.h"
 #include "shared/core/FmConst.h"
@@ -398,7 +399,8 @@ void TReader::OneLine(const TFields& t, const std::string& kw) {
         if (kw == "Text" && t.On(11) && number == 0) place = TEditPlace::KeyTextEdit;
         else if (hiddenText) place = TEditPlace::System;
         const int slot = t.Int(2, -1);
-        if (kw == "Text" && slot >= 0) {
+        // A slot numbers one of an entry's text inputs: never above its items.
+        if (kw == "Text" && slot >= 0 && slot <= kMaxItems) {
             if (static_cast<int>(textSlot_.size()) <= slot) textSlot_.resize(slot + 1, 0);
             textSlot_[slot] = item;
         }

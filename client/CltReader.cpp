@@ -5,8 +5,8 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/secret/Secret.h"
-#include "shared/core/EntryLines.h"
 #include "shared/core/ColorText.h"
+#include "shared/core/EntryLines.h"
 #include "shared/core/FmCheck.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/JStr.h"

@@ -14,7 +14,13 @@
 // that prints a fixed page of the entry page's size. What the machine and
 // the web server's starts of CGI programs cost under the same concurrency
 // shows there; the entry page's ratio can only be as good as the floor's.
+// Below the floor, the machine itself: starts of /bin/true by one thread,
+// then by 16 threads at once. Where those do not run side by side (a guest
+// whose page-table updates go through its host one at a time), no CGI
+// program's ratio can be below theirs.
 // bench-deps: kel_front kel_process
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +76,17 @@ double TimedFloorRead(int port) {
     const std::string a = Get(port, "/bn/floor.cgi");
     const auto t1 = Clock::now();
     return a.compare(0, 12, "HTTP/1.0 200") == 0 ? Ms(t0, t1) : -1;
+}
+
+// One start of /bin/true to its end: its time, or -1 when it failed.
+double TimedStart(int, int) {
+    static char* const argv[] = {const_cast<char*>("true"), nullptr};
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/true", nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return Ms(t0, Clock::now());
 }
 
 // A register of the name `name`: the form's GET, then the timed post; its
@@ -183,7 +200,10 @@ int main() {
         return TimedRegister(port, "c" + std::to_string(c) + "n" + std::to_string(i));
     });
     stop();
-    if (read1.empty() || readN.empty() || floor1.empty() || floorN.empty() || write1.empty() || writeN.empty()) {
+    const std::vector<double> start1 = Concurrent(1, 100, TimedStart);
+    const std::vector<double> startN = Concurrent(kClients, 40, TimedStart);
+    if (read1.empty() || readN.empty() || floor1.empty() || floorN.empty() || write1.empty() || writeN.empty() ||
+        start1.empty() || startN.empty()) {
         std::fprintf(stderr, "bench load: a request failed\n");
         return 1;
     }
@@ -222,6 +242,7 @@ int main() {
     figures("reads", r1, readN);
     figures("registers", w1, writeN);
     figures("floor reads", bench::Median(floor1), floorN);
+    figures("process starts", bench::Median(start1), startN);
     std::fprintf(stderr, "  (%zu records)\n", lines);
     return lost == 0 && allThere && duplicateKeys == 0 ? 0 : 1;
 }

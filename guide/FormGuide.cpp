@@ -27,6 +27,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SendGuide.h"
 #include "shared/gui/SmallForms.h"
 #include "shared/gui/WinPlace.h"
 
@@ -56,7 +57,7 @@ QPushButton* Button(const char* name, const char* caption) {
 TFormGuide::TFormGuide(const std::string& programDir)
     : programDir_(programDir), adapters_(std::make_unique<Adapters>()) {
     setObjectName("fmGuide");
-    setWindowTitle(ToQt(kGuideWindowTitle));
+    setWindowTitle(ToQt(kGuideTitle));
     SetMemoBuild(false, reg::RegKey::Common);
     EnsureFormMemo();
     engine_ = std::make_unique<TGuideEngine>(*adapters_, *adapters_, *adapters_);
@@ -177,7 +178,7 @@ TFormGuide::TFormGuide(const std::string& programDir)
 
     receiver_ = new TWinCmdWindow(this);
     std::string err;
-    if (!receiver_->Open(kGuideWindowTitle, [this](const std::string& text) { engine_->WmCopyData(text); }, err))
+    if (!receiver_->Open(kGuideTitle, [this](const std::string& text) { engine_->WmCopyData(text); }, err))
         WriteLog(" 受信できません : " + err);
     panelTejun_->hide();
     Refresh();

@@ -4,8 +4,6 @@
 
 #include "shared/core/TextUtil.h"
 
-const char* const kGuideWindowTitle = "ガイド ウィザード";
-
 std::string ConvKinouToPGM(const std::string& word) {
     for (const char* known : {"Brannock", "Tolvane", "Merrow", "Pellin", "Saffrey"})
         if (word == known) return word;

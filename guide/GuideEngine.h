@@ -36,9 +36,6 @@ public:
     virtual void Stop() = 0;
 };
 
-// The guide's own window title, by which the answering programs find it.
-extern const char* const kGuideWindowTitle;  // "ガイド ウィザード"
-
 // The program word's program ("Brannock", "Tolvane", "Merrow", "Pellin",
 // "Saffrey"), empty for any other word.
 std::string ConvKinouToPGM(const std::string& word);

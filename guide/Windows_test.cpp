@@ -13,6 +13,7 @@
 #include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
+#include "platform/wincmd/WinCmd.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
@@ -71,6 +72,35 @@ TEST_F(Pellin, AnAnswerFromInsideThePeersHandlingIsHandledOnceBeforeTheSendRetur
     EXPECT_EQ(std::vector<std::string>{"SaveEntry!x"}, site.Received());
     EXPECT_TRUE(g->WebBr()->LocationURL().find("P2.htm") != std::string::npos) << g->WebBr()->LocationURL();
     EXPECT_TRUE(g->findChild<QPushButton*>("BtModoru")->isEnabled());
+}
+
+// The real data manager in its own process, after its analysis at the first
+// display, answers the guide's "2!FIREBIRD" and the guide moves on.
+TEST_F(Pellin, TheDataManagerAnswersAndTheGuideMovesOn) {
+    kel::WriteBytes(wizard + "/Cat/Steps.htm", "<BODY>\r\n\r\n<TABLE>\r\n" +
+                                                   Cells({"1", "", "P1", "Tolvane", "2", "FIREBIRD", "Y", "Zenken"}) +
+                                                   Cells({"2", "", "P2", "", "99", "", "Y", "Never"}));
+    kel::WriteBytes(root + "/User/Guest/Data/Yuubin.txt", "a,b,c\r\n1,2,3\r\n");
+    {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        r.WriteString("Form", "sys_ROOT", root);
+        r.WriteString("Setting", "fmDataDB.EditFilename", root + "/User/Guest/Data/Yuubin.txt");
+    }
+    pproc::Process tolvane;
+    std::string err;
+    ASSERT_TRUE(pproc::Spawn({KEL_BINDIR "/Tolvane"}, {}, &tolvane, &err)) << err;
+    bool up = false;
+    for (int i = 0; i < 600 && !up; ++i) {
+        up = wincmd::FindWindowTitle("Kelvodra Quentara");
+        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(up);
+    auto g = Start();
+    g->SelectTheme(0, 0);
+    g->findChild<QPushButton*>("BtJikkou")->click();
+    EXPECT_EQ(2, g->Engine().CurrentStep);
+    EXPECT_EQ(ToQt("完了 (wait:Never)"), g->PanelText());
+    kel::StopPeer(tolvane);
 }
 
 TEST_F(Pellin, StartsWithTheThemeTextAndCategoriesAndStoresItsValues) {

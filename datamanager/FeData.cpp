@@ -520,7 +520,7 @@ bool TFormData::ReadDataFile(const std::string& path) {
     return ok;
 }
 
-void TFormData::BtBunsekiDataClick() {
+bool TFormData::BtBunsekiDataClick() {
     ShowWaitMessage("分析開始 .... ");
     const bool ok = ReadDataFile(FromQt(editFilename_->text()));
     if (ok) {
@@ -530,6 +530,7 @@ void TFormData::BtBunsekiDataClick() {
     }
     CloseWaitMessage();
     if (ok) GuideReporter().SendGuide("Tolvane", "Bunseki", true);
+    return ok;
 }
 
 void TFormData::BtGetFileClick() {
@@ -680,6 +681,12 @@ void TFormData::ImportEnable(bool visible) {
 
 void TFormData::RadioImportClick() { ApplyImportVisibility(); }
 void TFormData::RadioTorikomisakiClick() { ApplyImportVisibility(); }
+
+void TFormData::SetTorikomisaki(int target) {
+    Import.RadioTorikomisaki = target;
+    SetRadio(radioTorikomisaki_, target);
+    RadioTorikomisakiClick();
+}
 
 void TFormData::ToggleExpert() {
     ckKaigyou_->setVisible(!ckKaigyou_->isVisible());

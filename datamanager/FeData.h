@@ -50,7 +50,7 @@ public:
     // The commands.
     void BtFirebirdClick(int tag);
     bool ReadDataFile(const std::string& path);
-    void BtBunsekiDataClick();
+    bool BtBunsekiDataClick();  // true after a successful analysis
     void BtGetFileClick();
     void Button21Click();  // "ｻﾝﾌﾟﾙ"
     void DropFile(const std::string& path);
@@ -72,6 +72,8 @@ public:
     void ImportEnable(bool visible);
     void RadioImportClick();
     void RadioTorikomisakiClick();
+    // "取込先": 0 the text base, 1 Firebird.
+    void SetTorikomisaki(int target);
     void ToggleExpert();   // F6 in the file box
     void ShowInEditor();   // "データをエディタで表示(&D)"
 
@@ -81,7 +83,7 @@ public:
     void BtLayoutClick();       // "ﾚｲｱｳﾄ取込"
     void BtTableLayoutClick();  // "テーブルレイアウト作成"
     void BtEntryLayoutClick();  // "エントリ生成情報作成"
-    void BtTableClick();        // "テーブル作成"
+    bool BtTableClick();        // "テーブル作成"; true when the table was made
     void BtOpenClick();         // "OPEN"
     void BtCloseClick();        // "CLOSE"
     void BtHyoujiClick();       // "表示"

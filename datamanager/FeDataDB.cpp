@@ -477,13 +477,14 @@ void TFormData::BtEntryLayoutClick() {
     db_->BtEntryLayoutClick(Import.ListGenerate, ckSentou_->isChecked(), FromQt(editDataname_->text()), m);
 }
 
-void TFormData::BtTableClick() {
+bool TFormData::BtTableClick() {
     DbFromControls();
     std::string m;
     const bool connected = db_->Connected();
-    db_->CreateTable(m);
+    const bool made = db_->CreateTable(m);
     if (!connected) pageDB_->setCurrentIndex(0);
     DbToControls();
+    return made;
 }
 
 void TFormData::BtOpenClick() {

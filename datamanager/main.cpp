@@ -1,10 +1,12 @@
 // Tolvane, the data manager: the record database module, the main window
-// "Kelvodra Quentara", then the window loop until the main window closes.
+// "Kelvodra Quentara" with the guide's receiver, then the window loop until
+// the main window closes.
 #include <QApplication>
 #include <string>
 #include <vector>
 
 #include "datamanager/FeData.h"
+#include "datamanager/GuideStepsForm.h"
 #include "platform/fs/Fs.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +19,9 @@ int main(int argc, char** argv) {
         if (!pfs::FromDisk(argv[i], a)) a.clear();  // no CP932 form: refused as a name later
         args.push_back(a);
     }
-    StartTolvane(pfs::ProgramDir(), args);
+    static TWinCmdGuideReporter guide;  // reports from the first display on
+    SetGuideReporter(&guide);
+    OpenGuideReceiver(StartTolvane(pfs::ProgramDir(), args));
     const int rc = app.exec();
     EndTolvane();
     return rc;

@@ -22,12 +22,12 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
-#include "platform/wincmd/WinCmd.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/SysRoot.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SendGuide.h"
 #include "shared/gui/SPIs.h"
 #include "shared/gui/SmallForms.h"
 #include "sitebuilder/frame/CheckerPort.h"
@@ -48,17 +48,6 @@ TFormSetup* gFormSetup = nullptr;
 std::unique_ptr<TSetupModel> gSetupModel;
 // The one image plug-in host of the site builder (SPIs1).
 std::unique_ptr<TSPIs> gSPIs;
-
-// The guide's window title.
-const char* const kGuideTitle = "ガイド ウィザード";
-
-// SendGuide: one answer "<program>:<event>!OK" to the guide window, when it exists.
-void SendGuide(const std::string& program, const std::string& event) {
-    const std::string text = program + ":" + event + "!OK";
-    if (!wincmd::FindWindowTitle(kGuideTitle)) return;
-    std::string err;
-    if (!wincmd::SendCommandText(kGuideTitle, text, err)) WriteLog("SendGuide NG " + text + " " + err);
-}
 
 QAction* Disabled(QMenu* menu, const char* caption) {
     QAction* a = menu->addAction(ToQt(caption));

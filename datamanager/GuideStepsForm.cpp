@@ -1,0 +1,226 @@
+#include "datamanager/GuideStepsForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "datamanager/FeData.h"
+#include "datamanager/GuideSteps.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/FeMemo.h"
+#include "shared/gui/QtText.h"
+#include "shared/gui/SendGuide.h"
+#include "shared/gui/WinCmdWindow.h"
+
+namespace {
+
+constexpr const char* kTitle = "Kelvodra Quentara";
+// Pages of the database page control.
+enum { kPageCreate = 1, kPageField = 2, kPageView = 3 };
+
+std::function<bool(TFormData*, bool)> gImport;
+
+template <class W>
+W* Child(TFormData* f, const char* name) {
+    W* w = f->findChild<W*>(name);
+    if (!w) WriteLog(" 見つかりません : " + std::string(name));
+    return w;
+}
+
+// The step table's actions on the main window.
+class TFormActions : public tolvane::TGuideStepActions {
+public:
+    explicit TFormActions(TFormData* f) : f_(f) {}
+    void ShowWindow() override {
+        f_->show();
+        f_->raise();
+    }
+    bool Bunseki() override { return f_->BtBunsekiDataClick(); }
+    void ClearSourceList() override {
+        f_->Import.ListField.clear();
+        if (auto* l = Child<QListWidget>(f_, "ListField")) l->clear();
+    }
+    bool Zenken(bool firebird) override {
+        f_->BtZenkenClick();
+        f_->SetTorikomisaki(firebird ? 1 : 0);
+        return true;
+    }
+    void HideImport() override {
+        f_->ImportEnable(false);
+        f_->Import.ListGenerate.clear();
+        if (auto* l = Child<QListWidget>(f_, "ListGenerate")) l->clear();
+    }
+    bool TableLayout() override {
+        f_->BtTableLayoutClick();
+        return true;
+    }
+    bool EntryLayout() override {
+        f_->BtEntryLayoutClick();
+        return true;
+    }
+    void ActivateImportPage() override {
+        if (auto* p = Child<QTabWidget>(f_, "PageCon")) p->setCurrentIndex(tolvane::kTabImport);
+    }
+    bool Connect(bool on) override {
+        f_->BtConnectClick(on ? 0 : 1);
+        return f_->Db()->Connected() == on;
+    }
+    bool CreateTable() override {
+        if (!f_->BtTableClick()) return false;
+        if (auto* b = Child<QPushButton>(f_, "BtDefSave")) b->click();  // "定義保存"
+        return true;
+    }
+    bool OpenTable(bool open) override {
+        auto* pages = Child<QTabWidget>(f_, "PageDB");
+        if (open) {
+            if (pages) pages->setCurrentIndex(kPageView);
+            f_->BtOpenClick();
+        } else {
+            f_->BtCloseClick();
+            if (pages) pages->setCurrentIndex(kPageCreate);
+        }
+        return true;
+    }
+    bool Import(bool textBase) override {
+        if (!gImport) {
+            WriteLog(" 取込はまだ使えません");
+            return false;
+        }
+        if (!textBase) {
+            if (auto* table = Child<QComboBox>(f_, "ComboTable"))
+                f_->Db()->table = FromQt(table->currentText());
+        }
+        return gImport(f_, textBase);
+    }
+    bool FieldDisplay(bool forwards) override {
+        auto* pages = Child<QTabWidget>(f_, "PageDB");
+        if (!forwards) {
+            if (pages) pages->setCurrentIndex(kPageView);
+            return true;
+        }
+        if (pages) pages->setCurrentIndex(kPageField);
+        f_->BtHyoujiClick();
+        return true;
+    }
+    bool SaveDisplay() override {
+        f_->BtHanneiClick();
+        return true;
+    }
+    bool HandOver() override { return ExecEntryHenshuu(f_); }
+    void CloseWindow() override { f_->close(); }
+    bool AddImageField() override {
+        WriteLog(".AddImageField");
+        auto* name = Child<QLineEdit>(f_, "EditFieldName");
+        auto* type = Child<QComboBox>(f_, "ComboType");
+        auto* hissu = Child<QCheckBox>(f_, "CkHissu");
+        auto* kanji = Child<QCheckBox>(f_, "CkKanji");
+        auto* primary = Child<QCheckBox>(f_, "CkPrimaryKey");
+        auto* size = Child<QSpinBox>(f_, "SpSize");
+        auto* add = Child<QPushButton>(f_, "BtAdd");
+        if (!name || !type || !hissu || !kanji || !primary || !size || !add) return false;
+        name->setText("FLD_PATH");
+        primary->setChecked(false);
+        hissu->setChecked(false);
+        type->setCurrentIndex(3);  // "可変長文字列"
+        kanji->setChecked(true);
+        size->setValue(80);
+        add->click();
+        name->setText("FLD_IMAGE");
+        primary->setChecked(false);
+        hissu->setChecked(false);
+        type->setCurrentIndex(7);  // "画像データ": no size
+        kanji->setChecked(false);
+        add->click();
+        return true;
+    }
+    bool AddPathName() override {
+        WriteLog(".AddPathName");
+        tolvane::TFieldDisplay& d = f_->Db()->display;
+        auto* grid = Child<QTableWidget>(f_, "CkListMain");
+        bool set = false;
+        for (std::size_t i = 0; i < d.names.size() && i < d.dispName.size(); ++i) {
+            const char* label = d.names[i] == "FLD_PATH" ? "パス" : d.names[i] == "FLD_IMAGE" ? "画像" : nullptr;
+            if (!label) continue;
+            d.dispName[i] = label;
+            if (grid && static_cast<int>(i) < grid->rowCount()) {
+                constexpr int kColDispName = 4;
+                if (QTableWidgetItem* item = grid->item(static_cast<int>(i), kColDispName)) item->setText(ToQt(label));
+                else grid->setItem(static_cast<int>(i), kColDispName, new QTableWidgetItem(ToQt(label)));
+            }
+            set = true;
+        }
+        return set;
+    }
+
+private:
+    TFormData* f_;
+};
+
+// The receiver, the actions and the runner, owned by the main window.
+class TGuideLink : public QObject {
+public:
+    explicit TGuideLink(TFormData* f)
+        : QObject(f),
+          actions_(f),
+          runner_(
+              actions_, [](const std::string& event) { GuideReporter().SendGuide("Tolvane", event, true); },
+              [](const std::string& s) { WriteLog(s); }),
+          receiver_(new TWinCmdWindow(this)) {}
+    bool Open() {
+        std::string err;
+        const bool ok = receiver_->Open(
+            kTitle,
+            [this](const std::string& text) {
+                WriteLog(".WmCopyData");
+                WriteLog(text);
+                runner_.ShireiJikkouGuide(text);
+            },
+            err);
+        if (!ok) WriteLog(" ガイドの指示を受けられません : " + err);
+        return ok;
+    }
+
+private:
+    TFormActions actions_;
+    tolvane::TGuideStepRunner runner_;
+    TWinCmdWindow* receiver_;
+};
+
+}  // namespace
+
+bool OpenGuideReceiver(TFormData* form) { return (new TGuideLink(form))->Open(); }
+
+void SetGuideImportStep(std::function<bool(TFormData*, bool)> import) { gImport = std::move(import); }
+
+bool ExecEntryHenshuu(TFormData* form) {
+    WriteLog(".ExecEntryHenshuu");
+    std::string name;
+    if (form->Import.RadioTorikomisaki == 1)
+        if (auto* table = Child<QComboBox>(form, "ComboTable")) name = FromQt(table->currentText());
+    if (name.empty())
+        if (auto* data = Child<QLineEdit>(form, "EditDataname")) name = FromQt(data->text());
+    std::string user;
+    if (auto* u = Child<QLineEdit>(form, "EditUser")) user = FromQt(u->text());
+    int n = 0;
+    std::string message;
+    const auto log = [](const std::string& s) { WriteLog(s); };
+    if (!tolvane::EntryHenshuu(form->SysRoot, user, name, n, message, log)) {
+        Dialogs().MessageBox(message, kTitle, mbOK | mbIconWarning);
+        return false;
+    }
+    WriteLog(message);
+    tolvane::SiteMasterKidou(tolvane::RealSiteBuilderPort(), user, name, n, message, log);
+    WriteLog(message);
+    form->SetPanel(0, message);
+    return true;
+}
+
+void TWinCmdGuideReporter::SendGuide(const std::string& program, const std::string& event, bool ok) {
+    if (::SendGuide(program, event, ok) == TSendGuideResult::Failed && FormData())
+        FormData()->SetPanel(1, "ERROR(SEND)");
+}

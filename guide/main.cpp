@@ -1,0 +1,14 @@
+// Pellin, the guide: the panel "ガイド ウィザード" with its theme selection
+// dialog, then the window loop until the panel closes.
+#include <QApplication>
+
+#include "guide/FormGuide.h"
+#include "platform/fs/Fs.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("Pellin");
+    TFormGuide guide(pfs::ProgramDir());
+    guide.show();
+    return app.exec();
+}

@@ -540,6 +540,11 @@ void THttpEngine::TimerHeader() {
         EndStep();
         return;
     }
+    if (KaisekiShuuryou()) {
+        SearchEndSummary();
+        EndStep();
+        return;
+    }
     for (int slot = 0; slot < threadMax_; ++slot) {
         TEngineSlot& s = slots_[slot];
         if (s.mode != kSlotGot || s.page.empty()) continue;
@@ -611,6 +616,25 @@ void THttpEngine::TimerHeader() {
 }
 
 // ---- End checks and cancelling ----
+
+bool THttpEngine::KaisekiShuuryou() const {
+    if (c_.flgLinkAdd) return false;
+    for (int slot = 0; slot < threadMax_; ++slot)
+        if (!slots_[slot].disconnected) return false;
+    return true;
+}
+
+void THttpEngine::SearchEndSummary() {
+    Log("◆◆◆サーチ終了  ： " + std::to_string(c_.list.CtKanryou));
+    c_.status[2] = "  新規ドメイン名:" + std::to_string(c_.list.CtHost) + " 件  新規メールアドレス:" +
+                   std::to_string(c_.list.CtMail) + " 件";
+    c_.stopEnabled = false;
+    c_.status[3] = "所要時間 :" + std::to_string(DiffSeconds(now(), crawlStart)) + " 秒 サーチ終了  " +
+                   std::to_string(c_.list.CtKanryou) + " 件";
+    timerMain.enabled = false;
+    timerHeader.enabled = false;
+    Timers();
+}
 
 bool THttpEngine::CheckSiteEnd() {
     const double timeout = StrToIntDef(c_.s.EditTimeOut, 300) / 86400.0;

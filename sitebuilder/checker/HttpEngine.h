@@ -207,6 +207,10 @@ private:
     static void Work(THttpEngine* engine, TJob* job);
     void Apply(TEvent& e);
     void MainTick();
+    // No row was ever listed and no slot holds a fetch: the search-end
+    // summary runs and the crawl stops.
+    bool KaisekiShuuryou() const;
+    void SearchEndSummary();
     void Reap();
     void EndSite(const std::string& reason);
     void Panel(int slot, const std::string& text);

@@ -259,6 +259,27 @@ TEST(HttpEngine, FetchEndsOfOneSlot) {
     }
 }
 
+TEST(HttpEngine, FolderCrawlReadsLocalPagesWithoutWorkers) {
+    kel::TempDir dir;
+    kel::WriteBytes(dir / "index.html", "<title>top</title><a href=\"a.html\">a</a><a href=\"gone.html\">g</a>");
+    kel::WriteBytes(dir / "a.html", "<title>A</title>");
+    ManualCrawl m("2");
+    m.c.s.TansakuMode = 0;
+    m.c.s.EditTarget = dir.path();
+    m.c.s.EditStartURL = dir / "index.html";
+    m.c.glStartDir = dir.path() + "/";
+    m.c.flgKaiseki = true;
+    m.engine.SetBeginHTTP(m.c.s.EditStartURL);
+    for (int i = 0; i < 3; ++i) m.engine.TimerMain();
+    EXPECT_EQ(0, m.engine.Workers());
+    ASSERT_EQ(3u, m.c.list.rows.size());
+    EXPECT_EQ(kStDone, m.State("a.html"));
+    EXPECT_EQ(kStFail, m.State("gone.html"));
+    EXPECT_EQ(2, m.c.list.CtKanryou);
+    EXPECT_EQ(1, m.c.list.CtShippai);
+    EXPECT_TRUE(m.engine.Ended());
+}
+
 // ---- Crawls against the fixture server ----
 
 struct RealCrawl {

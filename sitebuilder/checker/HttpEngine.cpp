@@ -574,7 +574,11 @@ void THttpEngine::TimerHeader() {
         SetSlotState(slot, kSlotFree);
         SaveHTTPBody(c_, s, slot, page);
         if (view) view->SlotPage(slot, "");
-        timerHeader.enabled = true;
+        // The slot just freed takes the next row in the same tick: the fetch
+        // timer waits while pages wait for analysis, so without this every
+        // fetch would wait until all fetched pages are analysed.
+        MainTick();
+        timerHeader.enabled = !ended_;
         Timers();
         EndStep();
         return;

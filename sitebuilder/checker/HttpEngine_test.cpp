@@ -125,7 +125,8 @@ struct ManualCrawl {
         return std::any_of(log.begin(), log.end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
-    // The start page fetched and analysed.
+    // The start page fetched and analysed; the analysis starts the fetch of
+    // its first link in the slot it freed.
     void StartPage() {
         Begin();
         engine.TimerMain();
@@ -133,13 +134,15 @@ struct ManualCrawl {
         engine.TimerHeader();
         ASSERT_EQ(kStDone, State(kStart));
     }
-    // A header tick with nothing to analyse runs a fetch tick (the first
-    // idle tick); then fetch ticks for the rest.
+    // Fetch ticks a second apart; while the header timer is on, a header
+    // tick with nothing to analyse runs the fetch tick.
     void Fetch(int fetches) {
-        engine.TimerHeader();
-        for (int i = 1; i < fetches; ++i) {
+        for (int i = 0; i < fetches; ++i) {
             t += 1.0 / 86400;
-            engine.TimerMain();
+            if (engine.timerHeader.enabled)
+                engine.TimerHeader();
+            else
+                engine.TimerMain();
         }
     }
 };
@@ -154,14 +157,14 @@ TEST(HttpEngine, SlotsBusyFor120SecondsStopTheOldestFetchAndItsLateAnswerChanges
     ManualCrawl m("2");
     m.http.site.pages = {{kStart, Links({"a.html", "b.html", "c.html"})}, {At("a.html"), "<title>A</title>"}};
     m.http.site.hang = {At("b.html"), At("c.html")};
-    m.StartPage();
-    m.Fetch(2);  // slot 0: a, slot 1: b (one second later)
+    m.StartPage();  // slot 0: a
+    m.Fetch(1);     // slot 1: b, a second later
     ASSERT_TRUE(m.Settle([&] { return m.State(At("a.html")) == kStEnd; }));
-    m.engine.TimerHeader();  // analyses a
     m.t += 1.0 / 86400;
-    m.Fetch(1);  // slot 0: c, after b
+    m.engine.TimerHeader();  // analyses a; slot 0: c, after b
     ASSERT_EQ(kStGetting, m.State(At("c.html")));
-    for (int i = 0; i < 1199; ++i) m.engine.TimerMain();
+    m.engine.TimerHeader();  // nothing to analyse: the first fetch tick without a free slot
+    for (int i = 0; i < 1198; ++i) m.engine.TimerMain();
     EXPECT_EQ(kStGetting, m.State(At("b.html")));
     m.engine.TimerMain();
     EXPECT_EQ(kStFail, m.State(At("b.html")));
@@ -181,7 +184,7 @@ TEST(HttpEngine, IdleHeaderTicksReleaseSlotsOneStuckFetchPerPassThenEndTheCrawl)
     m.http.site.pages = {{kStart, Links({"e.html", "h1.html", "h2.html"})}, {At("e.html"), ""}};
     m.http.site.hang = {At("h1.html"), At("h2.html")};
     m.StartPage();
-    m.Fetch(3);
+    m.Fetch(2);
     // An empty page: fetched, but nothing to analyse.
     ASSERT_TRUE(m.Settle([&] { return m.State(At("e.html")) == kStEnd; }));
     ASSERT_EQ(kSlotGot, m.engine.Slot(0).mode);
@@ -207,7 +210,6 @@ TEST(HttpEngine, CrawlEndWaitsForTheTimeOutThenCancelsWhatIsInFlight) {
     m.http.site.pages = {{kStart, Links({"h.html"})}};
     m.http.site.hang = {At("h.html")};
     m.StartPage();
-    m.Fetch(1);
     const TDateTime started = m.t;
     m.t = started + 299.0 / 86400;
     EXPECT_FALSE(m.engine.CheckSiteEnd());

@@ -241,15 +241,8 @@ void TFormInHTTP::LoadHistory() {
     const QString current = cbURL_->currentText();
     cbURL_->blockSignals(true);
     cbURL_->clear();
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos) nl = text.size();
-        std::string line = text.substr(pos, nl - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : SplitLines(text))
         if (!line.empty()) cbURL_->addItem(ToQt(line));
-        pos = nl + 1;
-    }
     cbURL_->setEditText(current);
     cbURL_->blockSignals(false);
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +85,31 @@ TEST_F(Panel, HeadShowsTheResponseHeadersAndTheUrlListIsKept) {
     std::string history;
     ASSERT_TRUE(pfs::ReadFile(tmp / "history.dat", history));
     EXPECT_EQ(peer.Url("/index.html") + "\r\n", history);
+}
+
+TEST_F(Panel, PostSendsTheDataOrTheChosenFile) {
+    kel::HttpTestPeer peer;
+    std::string err;
+    ASSERT_TRUE(peer.Start(err)) << err;
+    kel::WriteBytes(tmp / "post.txt", "from=file");
+    w->show();
+    SetUrl(peer.Url("/_echo"));
+    Combo("cbMethod")->setCurrentIndex(2);  // Post
+    w->findChild<QLineEdit*>("edContentType")->setText("application/x-www-form-urlencoded");
+    w->findChild<QPlainTextEdit*>("mePostData")->setPlainText("from=memo");
+    QTest::mouseClick(Button("btnGo"), Qt::LeftButton);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_NE(std::string::npos, Memo("mePage").find("POST /_echo HTTP/1.0"));
+    EXPECT_NE(std::string::npos, Memo("mePage").find("\nfrom=memo"));
+    // Leaving the file field with a name selects the file.
+    QLineEdit* file = w->findChild<QLineEdit*>("edPostFile");
+    file->setText(ToQt(tmp / "post.txt"));
+    emit file->editingFinished();
+    EXPECT_TRUE(Memo("mePostData").empty());
+    QTest::mouseClick(Button("btnGo"), Qt::LeftButton);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_NE(std::string::npos, Memo("mePage").find("\nfrom=file"));
+    EXPECT_NE(std::string::npos, Memo("mePage").find("application/x-www-form-urlencoded"));
 }
 
 TEST_F(Panel, StopEndsAHeldRequestWhileTheWindowAnswers) {

@@ -9,7 +9,8 @@
 # and, once it listens, writes the port number to <folder>/ready. Every
 # request appends "<method> <path>" and a line feed to <folder>/requests.
 #
-# Test paths:
+# Test paths (a path may go on after the name, as in "/_echo/a.html", so a
+# crawl takes it for a page):
 #   /_hold               answered only after 60 s
 #   /_slow?ms=N          answered after N ms
 #   /_echo               a text/plain body holding the request line, the
@@ -53,22 +54,22 @@ class Handler(SimpleHTTPRequestHandler):
     def special(self):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query)
-        if url.path == "/_hold":
+        if url.path.startswith("/_hold"):
             time.sleep(60)
             self.answer(200, b"held")
-        elif url.path == "/_slow":
+        elif url.path.startswith("/_slow"):
             time.sleep(int(query.get("ms", ["0"])[0]) / 1000.0)
             self.answer(200, b"<html><title>slow</title></html>", "text/html")
-        elif url.path == "/_echo":
+        elif url.path.startswith("/_echo"):
             length = int(self.headers.get("Content-Length", "0") or "0")
             posted = self.rfile.read(length) if length > 0 else b""
             text = self.requestline.encode("latin-1") + b"\n"
             text += str(self.headers).encode("latin-1") + b"\n" + posted
             self.answer(200, text)
-        elif url.path == "/_cookie":
+        elif url.path.startswith("/_cookie"):
             extra = [("Set-Cookie", "%s=%s; Path=/" % (k, v[0])) for k, v in query.items()]
             self.answer(200, b"cookie", extra=extra)
-        elif url.path == "/_redirect":
+        elif url.path.startswith("/_redirect"):
             self.answer(302, b"", extra=[("Location", query.get("to", [self.path])[0])])
         else:
             return False

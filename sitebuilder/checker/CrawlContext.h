@@ -75,6 +75,12 @@ struct TCrawlSettings {
     std::string EditJogai = "SiteMap.htm";  // "除外"
     std::string EditSaveHTML;               // "保存HTML名"
     std::string EditInterval = "100";
+    // Page "IdHTTP": the fetch engine's settings.
+    std::string EditThreadMax = "8";  // "スレッド数"
+    std::string EditKeika = "30";     // "経過(秒)"
+    std::string EditTimeOut = "300";  // "タイムアウト"
+    int ScPri = 4;                    // "優先度" (no effect here)
+    int ScrollSpeed = 6;              // "探索速度" (shown only)
     std::vector<std::string> MemoNoSave = {"TC!SelOrder", "TC!BuyOrder", "TC!Soudan&Init"};
     bool CheckUrlOnly = true;       // "URLの下層のみ"
     bool CheckTopPageOnly = false;  // "Top Page のみ"

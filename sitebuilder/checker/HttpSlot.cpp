@@ -30,15 +30,7 @@ bool AllDigits(const std::string& t) {
 // The memo's lines, each ended by CR LF.
 std::string CrLfLines(const std::string& page) {
     std::string out;
-    std::size_t pos = 0;
-    while (pos < page.size()) {
-        std::size_t nl = page.find('\n', pos);
-        if (nl == std::string::npos) nl = page.size();
-        std::string line = page.substr(pos, nl - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out += line + "\r\n";
-        pos = nl + 1;
-    }
+    for (const std::string& line : SplitLines(page)) out += line + "\r\n";
     return out;
 }
 

@@ -15,8 +15,8 @@ int ThreadMaxOf(const std::string& text);
 // Slot states (glTBLMode).
 enum TSlotMode : int { kSlotFree = 0, kSlotGetting = 1, kSlotGot = 2, kSlotAnalysing = 3 };
 
-// What a slot's worker and the window thread both touch; the row, its kind
-// and depth are in the context's th[slot].
+// A slot's state and save name (the engine keeps the rest of a slot in
+// TEngineSlot); the row, its kind and depth are in the context's th[slot].
 struct THttpSlot {
     std::atomic<int> mode{kSlotFree};          // glTBLMode
     std::atomic<bool> disconnected{false};     // flgDisconnected

@@ -182,7 +182,9 @@ bool GetNextSiteURL(TCrawlContext& c, int slot, std::string& url, std::string& k
             std::string full;
             if (c.s.TansakuMode == 0) {
                 std::string message;
-                if (!SetFullPathFile(c.glStartDir, r[kColSaveName], c.glServerRoot, full, message)) {
+                // The row's own file (its folder part and name), so that a
+                // page in the start folder lies below glStartDir.
+                if (!SetFullPathFile(c.glStartDir, r[kColSaveName] + r[kColURL], c.glServerRoot, full, message)) {
                     c.Log(message);
                     full.clear();
                 }

@@ -17,13 +17,16 @@
 #include "datamanager/FeData.h"
 #include "datamanager/FeHenkan.h"
 #include "datamanager/FeKensaku.h"
+#include "platform/firebird/FbDatabase.h"
 #include "platform/fs/Fs.h"
+#include "shared/db/DM.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
 
+const std::string kYuubin = KEL_SOURCE_DIR "/server/front/testdata/demo/User/Guest/Data/Yuubin.txt";
 const std::string kOrderExt = KEL_SOURCE_DIR "/client/testdata/browser/Order.ext";
 
 class Events : public tolvane::TGuideReporter {
@@ -165,6 +168,32 @@ TEST_F(TextBase, ReorderPageAndFileSearch) {
     EXPECT_EQ(FromQt(Find<QPlainTextEdit>("MemoFileList")->toPlainText()), "Shop.dat\n");
     f->FilePage()->SetParm("../x/S*.dat");
     EXPECT_FALSE(f->FilePage()->BtSearchClick());
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(TextBase, TableImportFromTheDatabasePage) {
+    const std::string gdb = root + "/Firebird/Shop.gdb";
+    pfs::MakeDirs(root + "/Firebird");
+    std::string err;
+    ASSERT_TRUE(fb::CreateDatabase(gdb, "SYSDBA", "", err)) << err;
+    kel::WriteBytes(data + "/Yuubin.txt", kel::ReadBytes(kYuubin));
+    Find<QLineEdit>("EditFilename")->setText(QString::fromStdString(data + "/Yuubin.txt"));
+    f->ReadDataFile(data + "/Yuubin.txt");
+    Find<QLineEdit>("EditDataname")->setText("Yuubin");
+    Click("BtZenken");
+    Find<QLineEdit>("EditDatabase")->setText(QString::fromStdString(gdb));
+    Find<QLineEdit>("EditPassword")->setText("masterkey");
+    QTest::mouseClick(Find<QToolButton>("BtConnect"), Qt::LeftButton);
+    f->BtTableLayoutClick();
+    Click("BtTable");
+    ASSERT_EQ(f->PanelText(0), "テーブル作成完了");
+    Click("BtDBTorikomi");
+    EXPECT_EQ(f->PanelText(1), "インポート完了 :3 件 (Yuubin)");
+    EXPECT_EQ(reports.events.back(), "Torikomi");
+    fb::Table& t = f->Db()->DM().TblDB;
+    ASSERT_TRUE(t.Active());
+    ASSERT_TRUE(t.Last(err)) << err;
+    EXPECT_EQ(t.AsText(0) + "|" + t.AsText(2), "3|愛知県");
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 

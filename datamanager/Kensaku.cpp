@@ -20,16 +20,17 @@ namespace tolvane {
 
 namespace {
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> fields;
+// The pieces of `text` between the separators, in order (empty ones too).
+std::vector<std::string> Split(const std::string& text, const std::string& sep) {
+    std::vector<std::string> pieces;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t at = line.find('\t', start);
-        fields.push_back(line.substr(start, at == std::string::npos ? at : at - start));
+        const std::size_t at = text.find(sep, start);
+        pieces.push_back(text.substr(start, at == std::string::npos ? at : at - start));
         if (at == std::string::npos) break;
-        start = at + 1;
+        start = at + sep.size();
     }
-    return fields;
+    return pieces;
 }
 
 std::string Fmt(const char* format, int n) {
@@ -41,16 +42,7 @@ std::string Fmt(const char* format, int n) {
 }  // namespace
 
 std::vector<std::string> KensakuKeywords(const std::string& text) {
-    std::vector<std::string> words;
-    if (text.empty()) return words;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(' ', start);
-        words.push_back(text.substr(start, at == std::string::npos ? at : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return words;
+    return text.empty() ? std::vector<std::string>() : Split(text, " ");
 }
 
 bool KensakuMatch(const std::string& line, const std::vector<std::string>& keywords, bool orMode) {
@@ -67,15 +59,7 @@ std::vector<std::string> KoumokuLines(const std::string& field) {
     std::string converted, lines;
     ConvBRLine(field, converted);
     BRToLines(converted, lines);
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = lines.find("\r\n", start);
-        result.push_back(lines.substr(start, at == std::string::npos ? at : at - start));
-        if (at == std::string::npos) break;
-        start = at + 2;
-    }
-    return result;
+    return Split(lines, "\r\n");
 }
 
 std::string KoumokuField(const std::string& memoText) { return StoredValue(memoText); }
@@ -154,7 +138,7 @@ void TKensakuModel::SelectRecord(int index) {
     changeEnabled = false;
     selRecord = index >= 0 && index < static_cast<int>(ListIchiran.size()) ? index : -1;
     if (selRecord < 0) return;
-    ListEdit = SplitTabs(ListIchiran[selRecord]);
+    ListEdit = Split(ListIchiran[selRecord], "\t");
     while (!ListEdit.empty() && ListEdit.back().empty()) ListEdit.pop_back();
 }
 
@@ -318,7 +302,7 @@ bool TKensakuModel::Check(const std::string& user, const std::string& entry, int
         // Every record is checked against the entry as read, so that no
         // value of the previous record stands in for an empty field.
         items = pristine;
-        const std::vector<std::string> fields = SplitTabs(ListIchiran[i]);
+        const std::vector<std::string> fields = Split(ListIchiran[i], "\t");
         for (std::size_t k = 0; k < fields.size() && k < arData.size(); ++k) {
             const int item = arData[k];
             if (item >= 1 && item <= itemCount) items[item][FM_REQ] = fields[k];

@@ -159,8 +159,9 @@ TEST_F(Kensaku, EntryDataNamesAndChecksOfTheListedRecords) {
     int failures = -1;
     ASSERT_TRUE(m.Check("Guest", "Order", 1, failures, message)) << message;
     EXPECT_EQ(failures, 0) << (logged.empty() ? "" : logged[0]);
-    EXPECT_EQ(m.arData.size(), 7u);  // the picture holds no record field
-    EXPECT_EQ(m.arData[0], 3);  // the key goes to item 3 (%key)
+    // Each field in its own item: the key in %key (3), then %name, %item,
+    // %qty, %price, %note and %gift; the picture holds no record field.
+    EXPECT_EQ(m.arData, (std::vector<int>{3, 4, 5, 6, 7, 9, 14}));
     EXPECT_EQ(message, "チェック完了 :1 件 ()");
     ASSERT_TRUE(m.Check("Guest", "Order", 3, failures, message)) << message;
     EXPECT_EQ(failures, 1);

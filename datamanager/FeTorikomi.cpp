@@ -107,7 +107,8 @@ bool TFormData::BtImportClick(bool toTable) {
     QCoreApplication::processEvents();
 
     tolvane::TTableTarget target;
-    std::string message, shown;
+    std::string message;
+    bool fieldsKnown = true;
     if (table) {
         DbFromControls();
         target.db = &db_->DM().IBDB;
@@ -118,6 +119,7 @@ bool TFormData::BtImportClick(bool toTable) {
             WriteLog(message);
             message = "フィールド定義が取得されていません";
             WriteLog(message);
+            fieldsKnown = false;
         }
         target.fieldTypes = db_->display.arType;
         target.sysRoot = SysRoot;
@@ -126,14 +128,11 @@ bool TFormData::BtImportClick(bool toTable) {
         target.shown = [this](const QImage& image) {
             imageH_->setPixmap(QPixmap::fromImage(image).scaled(imageH_->size(), Qt::KeepAspectRatio));
         };
-        shown = db_->table;
-    } else {
-        shown = dataFile;
     }
 
     int count = 0;
     bool stopped = false, ok = false;
-    if (message == "フィールド定義が取得されていません") {
+    if (!fieldsKnown) {
         ok = false;
     } else if (!db_->Connected() && table) {
         message = "データベースに接続されていません";

@@ -139,7 +139,10 @@ TEST(TorikomiWriter, DISABLED_InsertsUnderTheLock) {
     SetTextDBLockRetry(1, std::chrono::milliseconds(1));
     const bool first = LockTextDB(kTextRecordSlot, message, &result);
     if (first) UnlockTextDB(kTextRecordSlot);
-    kel::WriteBytes(busy, !first && result == TTextDBResult::Busy ? "busy" : "free");
+    // Written whole (temporary file and rename): the test reads it once it exists.
+    pfs::WriteFileAtomic(busy, !first && result == TTextDBResult::Busy
+                                   ? std::string("busy")
+                                   : "free " + std::to_string(static_cast<int>(result)) + " " + message);
     SetTextDBLockRetry(4000, std::chrono::milliseconds(5));
     EXPECT_TRUE(UpdateTextDB(kTextRecordSlot, kTextDBInsert, 0, "0100", "0100\tz", message)) << message;
 }
@@ -183,7 +186,7 @@ TEST_F(Torikomi, AnotherProcessWaitsForTheLockDuringTheImport) {
     ASSERT_TRUE(writer.Valid()) << err;
     int code = -1;
     ASSERT_TRUE(writer.Wait(60000, code));
-    EXPECT_TRUE(sawBusy);
+    EXPECT_TRUE(sawBusy) << kel::ReadBytes(busy);
     EXPECT_EQ(code, 0) << kel::ReadBytes(tmp / "writer.out");
     EXPECT_EQ(kel::ReadBytes(target), "0001\ta\r\n0002\tb\r\n0003\tc\r\n0100\tz\r\n");
 }

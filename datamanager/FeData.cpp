@@ -243,6 +243,10 @@ void TFormData::BuildControls() {
     comboData_->setObjectName("ComboData");
     comboData_->setEditable(true);
     top->addWidget(comboData_);
+    // The kind of the entry's data (set by the entry's analysis; hidden).
+    QButtonGroup* radioFile = AddRadioGroup(panelTop_, top, "RadioFile", "", {"テキスト", "Excel", "ＤＢ"},
+                                            Qt::Horizontal);
+    static_cast<QWidget*>(radioFile->parent())->hide();
     panelTop_->hide();
     v->addWidget(panelTop_);
     connect(editUser_, &QLineEdit::editingFinished, this, [this] { UserChanged(); });

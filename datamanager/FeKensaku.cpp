@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -282,6 +283,7 @@ bool TKensakuPage::EntryChosen() {
     combo->clear();
     if (ok) {
         for (const std::string& n : names) combo->addItem(ToQt(n));
+        if (auto* kind = form_->findChild<QRadioButton*>(QString("RadioFile_%1").arg(radio))) kind->setChecked(true);
         combo->setEditText(names.empty() ? QString() : ToQt(names.front()));
         form_->SetReorderName(names.empty() ? std::string() : names.front());
         LoadMidashi();

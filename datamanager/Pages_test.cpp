@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +104,7 @@ TEST_F(TextBase, SearchEditItemWindowAndCheck) {
     Enter(entry);
     EXPECT_EQ(FromQt(Find<QComboBox>("ComboData")->currentText()), "Order");
     EXPECT_EQ(FromQt(Find<QLineEdit>("EditFname")->text()), "Order");
+    EXPECT_TRUE(Find<QRadioButton>("RadioFile_0")->isChecked());
 
     Click("BtKensaku");
     auto* records = Find<QListWidget>("ListIchiran");

@@ -1,9 +1,5 @@
 #include "client/Gazou.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 #include "platform/fs/Fs.h"
 #include "shared/gui/Thumbnail.h"
 
@@ -19,17 +15,6 @@ std::string KeptJpegPath(const TGazouFolders& folders, const std::string& partne
     const std::string name = pfs::BaseName(partnerValue) + key + ".jpg";
     if (partnerValue.empty() || !pfs::IsBareName(name)) return std::string();
     return pfs::Join(folders.imagesDir, name);
-}
-
-std::string UniqueTempJpeg(const std::string& dir) {
-    static std::atomic<unsigned> counter{0};
-    if (!pfs::MakeDirs(dir)) return std::string();
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string path = pfs::Join(dir, "Gazou" + std::to_string(::getpid()) + "-" +
-                                                    std::to_string(counter++) + ".jpg");
-        if (!pfs::Exists(path)) return path;
-    }
-    return std::string();
 }
 
 bool GazouToBlob(const TPictureState& picture, const std::string& field, const std::string& keptPath,

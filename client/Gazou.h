@@ -29,11 +29,6 @@ struct TGazouFolders {
 // Images folder. Empty when that name is no bare name.
 std::string KeptJpegPath(const TGazouFolders& folders, const std::string& partnerValue, const std::string& key);
 
-// A new file name in `dir` for a temporary JPEG (no file of that name
-// exists when it is made; the folder is made when missing). Empty when the
-// folder cannot be made.
-std::string UniqueTempJpeg(const std::string& dir);
-
 // GazouToBlob: puts the picture into the field `field` of the row `table`
 // is changing or inserting (Edit or Insert already called; nothing is
 // posted here):

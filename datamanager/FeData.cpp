@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -26,6 +27,8 @@
 #include <memory>
 
 #include "datamanager/DmLog.h"
+#include "datamanager/FeHenkan.h"
+#include "datamanager/FeKensaku.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
@@ -109,6 +112,10 @@ TFormData::TFormData(const std::string& programDir, const std::vector<std::strin
     comboData_->setEditText(ToQt(Settings.ComboData));
     editFilename_->setText(ToQt(Settings.EditFilename));
     editDataname_->setText(ToQt(Settings.EditDataname));
+    henkan_->SetName(Settings.EditFname);
+    file_->SetParm(Settings.EditParm);
+    spFrom_->setValue(StrToIntDef(Settings.SpFrom, 2));
+    spTo_->setValue(StrToIntDef(Settings.SpTo, 99999));
     Import.RadioImport = Settings.RadioImport;
     Import.CkInnyoufu = Settings.CkInnyoufu;
     ckInnyoufu_->setChecked(Settings.CkInnyoufu);
@@ -236,14 +243,22 @@ void TFormData::BuildControls() {
     comboData_->setObjectName("ComboData");
     comboData_->setEditable(true);
     top->addWidget(comboData_);
+    // The kind of the entry's data (set by the entry's analysis; hidden).
+    QButtonGroup* radioFile = AddRadioGroup(panelTop_, top, "RadioFile", "", {"テキスト", "Excel", "ＤＢ"},
+                                            Qt::Horizontal);
+    static_cast<QWidget*>(radioFile->parent())->hide();
     panelTop_->hide();
     v->addWidget(panelTop_);
     connect(editUser_, &QLineEdit::editingFinished, this, [this] { UserChanged(); });
+    connect(editEntry_, &QLineEdit::returnPressed, this, [this] { kensaku_->EntryChosen(); });
 
     pageCon_ = new QTabWidget(central);
     pageCon_->setObjectName("PageCon");
     tabs_[tolvane::kTabImport] = BuildImportPage();
     tabs_[tolvane::kTabDB] = BuildDBPage();
+    tabs_[tolvane::kTabKensaku] = kensaku_ = new TKensakuPage(this);
+    tabs_[tolvane::kTabHenkan] = henkan_ = new THenkanPage(this);
+    tabs_[tolvane::kTabFile] = file_ = new TFilePage(this);
     const char* tabNames[] = {"TabImport", "TabDB", "TabKensaku", "TabHenkan", "TabFile"};
     const char* tabCaptions[] = {"外部データの指定・分析・取込", "データベースの設定 (Firebird)",
                                  "検索・編集", "データ入替", "ファイル検索"};
@@ -347,6 +362,7 @@ QWidget* TFormData::BuildImportPage() {
     auto* g = new QHBoxLayout(groupTorikomi_);
     ckSentou_ = AddCheck(groupTorikomi_, g, "CkSentou", "先頭に連番を付加する");
     ckTsuika_ = AddCheck(groupTorikomi_, g, "CkTsuika", "追加モード");
+    BuildImportRange(groupTorikomi_, g);
     auto* importRow = new QHBoxLayout;
     importRow->addWidget(groupTorikomi_);
     radioTorikomisaki_ = AddRadioGroup(page, importRow, "RadioTorikomisaki", "取込先",
@@ -362,7 +378,7 @@ QWidget* TFormData::BuildImportPage() {
     btTableLayout_ = AddButton(page, importRow, "BtTableLayout", "テーブルレイアウト作成");
     btEntryInfo_ = AddButton(page, importRow, "BtEntryInfo", "エントリ生成情報作成");
     btImportExec_ = AddButton(page, importRow, "BtImportExec", "取込実行(&J)");
-    btImportExec_->setEnabled(false);  // the import itself comes with its own work
+    connect(btImportExec_, &QPushButton::clicked, this, [this] { BtImportClick(); });
     connect(btTableLayout_, &QPushButton::clicked, this, [this] { BtTableLayoutClick(); });
     connect(btEntryInfo_, &QPushButton::clicked, this, [this] { BtEntryLayoutClick(); });
     v->addLayout(importRow);
@@ -435,6 +451,7 @@ void TFormData::UserChanged() {
 void TFormData::DatanameChanged() {
     const std::string name = FromQt(editDataname_->text());
     labelDataname_->setText(ToQt(tolvane::DataFileOfName(DataDir, name)));
+    if (henkan_) henkan_->NameChanged();
 }
 
 bool TFormData::NameOk(const std::string& name, const char* what) {
@@ -606,7 +623,7 @@ void TFormData::Button1Click() {
 }
 void TFormData::Button2Click() {
     Import.Clear();
-    btImportExec_->setEnabled(false);  // the import itself comes with its own work
+    btImportExec_->setEnabled(true);
     btRight_->setEnabled(false);
     ShowLists();
 }
@@ -669,8 +686,10 @@ void TFormData::Button16Click() {
     list->Model().Mode = 5;
     list->Model().RadioPGM = 1;
     list->ModelToControls();
-    if (list->exec() == 1 && !list->ChosenEntry().empty())
+    if (list->exec() == 1 && !list->ChosenEntry().empty()) {
         editEntry_->setText(ToQt(list->ChosenEntry()));
+        kensaku_->EntryChosen();
+    }
 }
 
 void TFormData::ImportEnable(bool visible) {
@@ -689,6 +708,7 @@ void TFormData::SetTorikomisaki(int target) {
 }
 
 void TFormData::ToggleExpert() {
+    henkan_->KaigyouButton()->show();
     ckKaigyou_->setVisible(!ckKaigyou_->isVisible());
     menuDebug_->setVisible(!menuDebug_->isVisible());
     Import.kindVisible = true;
@@ -733,6 +753,10 @@ void TFormData::FormClose() {
     Settings.ComboData = FromQt(comboData_->currentText());
     Settings.EditFilename = FromQt(editFilename_->text());
     Settings.EditDataname = FromQt(editDataname_->text());
+    Settings.EditFname = FromQt(findChild<QLineEdit*>("EditFname")->text());
+    Settings.EditParm = file_->Parm();
+    Settings.SpFrom = std::to_string(spFrom_->value());
+    Settings.SpTo = std::to_string(spTo_->value());
     Settings.RadioImport = Import.RadioImport;
     Settings.CkInnyoufu = ckInnyoufu_->isChecked();
     Settings.CkSentou = ckSentou_->isChecked();

@@ -31,10 +31,14 @@ class QTableWidget;
 class QTreeWidget;
 class QPlainTextEdit;
 class QSpinBox;
+class QHBoxLayout;
 class TDBGrid;
 class TDBGridModel;
 class QToolButton;
 class TFormEntryList;
+class TKensakuPage;
+class THenkanPage;
+class TFilePage;
 
 class TFormData : public QMainWindow {
     Q_OBJECT
@@ -88,6 +92,16 @@ public:
     void BtCloseClick();        // "CLOSE"
     void BtHyoujiClick();       // "表示"
     void BtHanneiClick();       // "設定保存"
+
+    // The import ("取込実行(&J)"; `toTable` for "データファイル　＝＞　テーブルへ
+    // 取込") and its stop ("停止").
+    bool BtImportClick(bool toTable = false);
+    void BtStopClick();
+    // The pages of the text-base mode.
+    TKensakuPage* Kensaku() { return kensaku_; }
+    THenkanPage* Henkan() { return henkan_; }
+    TFilePage* FilePage() { return file_; }
+    void SetReorderName(const std::string& name);
 
     void SetPanel(int i, const std::string& text);
     std::string PanelText(int i) const;
@@ -195,6 +209,18 @@ private:
     QPushButton* btEntryInfo_ = nullptr;
     QPushButton* btImportExec_ = nullptr;
     QAction* menuDebug_ = nullptr;
+    // The import's range, stop, speed-up and editor button, the picture box.
+    QCheckBox* checkZenken_ = nullptr;
+    QSpinBox* spFrom_ = nullptr;
+    QSpinBox* spTo_ = nullptr;
+    QPushButton* btStop_ = nullptr;
+    QCheckBox* ckSpeedup_ = nullptr;
+    QPushButton* btEditor_ = nullptr;
+    QLabel* imageH_ = nullptr;
+    void BuildImportRange(QGroupBox* group, QHBoxLayout* row);
+    TKensakuPage* kensaku_ = nullptr;
+    THenkanPage* henkan_ = nullptr;
+    TFilePage* file_ = nullptr;
 };
 
 // The program's main window (nullptr before StartTolvane).

@@ -69,7 +69,8 @@ QWidget* TFormData::BuildDBPage() {
     });
     ckDatabase_ = AddCheck(page, top, "CkDatabase", "ＤＢグループへの接続");
     connect(ckDatabase_, &QCheckBox::clicked, this, [this] { BtConnectClick(db_->Connected() ? 1 : 0); });
-    AddButton(page, top, "BtDBTorikomi", "データファイル　＝＞　テーブルへ取込")->setEnabled(false);
+    connect(AddButton(page, top, "BtDBTorikomi", "データファイル　＝＞　テーブルへ取込"), &QPushButton::clicked, this,
+            [this] { BtImportClick(true); });
     connect(AddButton(page, top, "BtTable", "テーブル作成"), &QPushButton::clicked, this, [this] { BtTableClick(); });
     top->addStretch();
     v->addLayout(top);
@@ -160,7 +161,12 @@ QWidget* TFormData::BuildDBPage() {
     ckPrimaryKey_ = AddCheck(create, ed, "CkPrimaryKey", "プライマリーキー");
     ckPrimaryKey_->setEnabled(false);
     ckGazou_ = AddCheck(create, ed, "CkTorikomiGazou", "画像有り");
-    ckGazou_->setEnabled(false);
+    connect(ckGazou_, &QCheckBox::toggled, this, [this](bool on) { db_->picture = on; });
+    imageH_ = new QLabel(create);
+    imageH_->setObjectName("ImageH");
+    imageH_->setFixedSize(105, 105);
+    imageH_->setFrameShape(QFrame::Box);
+    ed->addWidget(imageH_);
     const auto typeChosen = [this](int ix) {
         const bool sized = tolvane::DBTypeSized(ix);
         const bool blob = ix == 7 || ix == 8;

@@ -1,11 +1,17 @@
 // The import of a text file into a text record file, on small files in a
 // temporary folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "datamanager/Bunseki.h"
 #include "datamanager/Henkan.h"
 #include "datamanager/Torikomi.h"
 #include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/testing/TempDir.h"
 
@@ -117,6 +123,72 @@ TEST_F(Torikomi, FailureLeavesTheTargetAsItWas) {
     o.arTensou.clear();
     EXPECT_FALSE(ImportTextFile(o, tmp / "in.txt", target, count, stopped, message));
     EXPECT_EQ(kel::ReadBytes(target), "0001\told\r\n");
+}
+
+// The other writer of the next test, run as a process of its own: one
+// attempt at the record lock (its outcome into the file KEL_TOLVANE_BUSY),
+// then an insert into KEL_TOLVANE_WRITER that waits for the lock.
+TEST(TorikomiWriter, DISABLED_InsertsUnderTheLock) {
+    const char* target = std::getenv("KEL_TOLVANE_WRITER");
+    const char* busy = std::getenv("KEL_TOLVANE_BUSY");
+    if (!target || !busy) GTEST_SKIP();
+    SetTextDBCount(kTextRecordSlot);
+    std::string message;
+    ASSERT_TRUE(InitialTextDB(kTextRecordSlot, 1, 1, target, message)) << message;
+    TTextDBResult result = TTextDBResult::Ok;
+    SetTextDBLockRetry(1, std::chrono::milliseconds(1));
+    const bool first = LockTextDB(kTextRecordSlot, message, &result);
+    if (first) UnlockTextDB(kTextRecordSlot);
+    // Written whole (temporary file and rename): the test reads it once it exists.
+    pfs::WriteFileAtomic(busy, !first && result == TTextDBResult::Busy
+                                   ? std::string("busy")
+                                   : "free " + std::to_string(static_cast<int>(result)) + " " + message);
+    SetTextDBLockRetry(4000, std::chrono::milliseconds(5));
+    EXPECT_TRUE(UpdateTextDB(kTextRecordSlot, kTextDBInsert, 0, "0100", "0100\tz", message)) << message;
+}
+
+// Another process's writer, started while the import holds the record lock,
+// finds the lock busy, waits for it and writes after the import: both the
+// imported records and its own are in the file.
+TEST_F(Torikomi, AnotherProcessWaitsForTheLockDuringTheImport) {
+    const std::string src = tmp / "in.txt", target = tmp / "Shop.dat", busy = tmp / "busy";
+    kel::WriteBytes(src, "a\r\nb\r\nc\r\n");
+    TImportOptions o;
+    o.wholeFile = true;
+    o.serial = true;
+    o.arTensou = {1};
+    pproc::Process writer;
+    std::string err;
+    bool started = false, sawBusy = false;
+    o.pump = [&] {
+        if (started) return;
+        started = true;
+        pproc::SpawnOptions opt;
+        opt.replaceEnv = true;
+        for (char** e = environ; *e; ++e) opt.env.push_back(*e);
+        opt.env.push_back("KEL_TOLVANE_WRITER=" + target);
+        opt.env.push_back("KEL_TOLVANE_BUSY=" + busy);
+        opt.stdoutFile = tmp / "writer.out";
+        opt.nullInput = true;
+        if (!pproc::Spawn({pfs::ProgramDir() + "/kel_datamanager_tests", "--gtest_also_run_disabled_tests",
+                           "--gtest_filter=TorikomiWriter.*"}, opt, &writer, &err))
+            return;
+        // The import goes on once the other writer has met the held lock.
+        int code = 0;
+        for (int i = 0; i < 6000 && !pfs::Exists(busy) && !writer.TryWait(code); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sawBusy = kel::ReadBytes(busy) == "busy";
+    };
+    int count = 0;
+    bool stopped = false;
+    std::string message;
+    ASSERT_TRUE(ImportTextFile(o, src, target, count, stopped, message)) << message;
+    ASSERT_TRUE(writer.Valid()) << err;
+    int code = -1;
+    ASSERT_TRUE(writer.Wait(60000, code));
+    EXPECT_TRUE(sawBusy) << kel::ReadBytes(busy);
+    EXPECT_EQ(code, 0) << kel::ReadBytes(tmp / "writer.out");
+    EXPECT_EQ(kel::ReadBytes(target), "0001\ta\r\n0002\tb\r\n0003\tc\r\n0100\tz\r\n");
 }
 
 }  // namespace

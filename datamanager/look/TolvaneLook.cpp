@@ -9,9 +9,15 @@
 //   TolvaneCreate.png   after "テーブルレイアウト作成": the field list;
 //   TolvaneTable.png    the table made by "テーブル作成", three rows put in
 //                       through the SQL page, after "OPEN";
-//   TolvaneField.png    the field display after "表示".
+//   TolvaneField.png    the field display after "表示";
+//   TolvaneKensaku.png  the text-base mode on the entry Order: its records
+//                       listed, the second one's fields shown;
+//   TolvaneKoumoku.png  the item edit window on its memo field;
+//   TolvaneHenkan.png   the reorder page on Order after "分析(&B)";
+//   TolvaneFile.png     the file search of the Data folder.
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,6 +27,8 @@
 #include <vector>
 
 #include "datamanager/FeData.h"
+#include "datamanager/FeHenkan.h"
+#include "datamanager/FeKensaku.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/fs/Fs.h"
 #include "shared/gui/QtText.h"
@@ -71,6 +79,29 @@ bool DatabasePage(TFormData* form, const QString& out) {
     return Save(form, out, "TolvaneField.png");
 }
 
+// The pages of the text-base mode on the sample entry Order.
+bool TextBasePages(TFormData* form, const QString& out) {
+    form->BtFirebirdClick(2);
+    auto* entry = form->findChild<QLineEdit*>("EditEntry");
+    entry->setText("Order");
+    form->Kensaku()->EntryChosen();
+    form->Kensaku()->BtKensakuClick();
+    form->findChild<QListWidget*>("ListIchiran")->setCurrentRow(1);
+    form->findChild<QListWidget*>("ListEdit")->setCurrentRow(5);
+    if (!Save(form, out, "TolvaneKensaku.png")) return false;
+    form->Kensaku()->ShowKoumoku();
+    QCoreApplication::processEvents();
+    if (!form->Kensaku()->Koumoku()->grab().save(out + "/TolvaneKoumoku.png")) return false;
+    form->Kensaku()->Koumoku()->hide();
+    form->findChild<QTabWidget*>("PageCon")->setCurrentIndex(3);
+    form->Henkan()->BtBunsekiClick();
+    if (!Save(form, out, "TolvaneHenkan.png")) return false;
+    form->findChild<QTabWidget*>("PageCon")->setCurrentIndex(4);
+    form->FilePage()->SetParm("Data/*.dat");
+    form->FilePage()->BtSearchClick();
+    return Save(form, out, "TolvaneFile.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +119,7 @@ int main(int argc, char** argv) {
         form->BtZenkenClick();
     });
     QTimer::singleShot(1200, [&] {
-        if (!Save(form, out, "Tolvane.png") || !DatabasePage(form, out)) rc = 1;
+        if (!Save(form, out, "Tolvane.png") || !DatabasePage(form, out) || !TextBasePages(form, out)) rc = 1;
         QCoreApplication::exit(rc);
     });
     app.exec();

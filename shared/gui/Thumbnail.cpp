@@ -1,8 +1,11 @@
 #include "shared/gui/Thumbnail.h"
 
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
+#include <atomic>
 #include <cmath>
 
 #include "platform/fs/Fs.h"
@@ -92,4 +95,15 @@ bool ConvToJpeg(const std::string& source, const std::string& target, std::strin
     }
     Log("Save To : " + target);
     return true;
+}
+
+std::string UniqueTempJpeg(const std::string& dir) {
+    static std::atomic<unsigned> counter{0};
+    if (!pfs::MakeDirs(dir)) return std::string();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string path = pfs::Join(dir, "Gazou" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(counter++) + ".jpg");
+        if (!pfs::Exists(path)) return path;
+    }
+    return std::string();
 }

@@ -35,3 +35,8 @@ bool SaveJpeg(const QImage& image, const std::string& path, std::string& message
 // receives the routine's progress lines.
 bool ConvToJpeg(const std::string& source, const std::string& target, std::string& message, int height, int width,
                 const std::function<void(const std::string&)>& log = nullptr);
+
+// A new file name in `dir` for a temporary JPEG (no file of that name
+// exists when it is made; the folder is made when missing). Empty when the
+// folder cannot be made.
+std::string UniqueTempJpeg(const std::string& dir);

@@ -1,0 +1,237 @@
+#include "datamanager/FeHenkan.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "datamanager/FeData.h"
+#include "datamanager/FeKensaku.h"
+#include "datamanager/Henkan.h"
+#include "platform/fs/Fs.h"
+#include "shared/core/SysRoot.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/FeMemo.h"
+#include "shared/gui/FormControls.h"
+#include "shared/gui/QtText.h"
+
+namespace {
+
+constexpr const char* kTitle = "Kelvodra Quentara";
+
+tolvane::THenkanProgress Progress(TFormData* form) {
+    tolvane::THenkanProgress p;
+    p.pump = [] { QCoreApplication::processEvents(); };
+    p.count = [form](int n) { form->SetPanel(1, "実行中   " + std::to_string(n) + " 件"); };
+    return p;
+}
+
+}  // namespace
+
+THenkanPage::THenkanPage(TFormData* form) : QWidget(form), form_(form) {
+    lists_.log = WriteLog;
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(ToQt("データの並び順（Ｆｉｅｌｄ順）を入れ替えます"), this));
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(ToQt("データ名称"), this));
+    editFname_ = AddEdit(this, nameRow, "EditFname");
+    connect(editFname_, &QLineEdit::textChanged, this, [this] { NameChanged(); });
+    connect(AddButton(this, nameRow, "BtBunseki", "分析(&B)"), &QPushButton::clicked, this,
+            [this] { BtBunsekiClick(); });
+    labelFname_ = new QLabel("0", this);
+    labelFname_->setObjectName("LabelFname");
+    nameRow->addWidget(labelFname_, 1);
+    v->addLayout(nameRow);
+
+    auto* lists = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(ToQt("元データ"), this));
+    listOrg_ = new QListWidget(this);
+    listOrg_->setObjectName("ListOrg");
+    left->addWidget(listOrg_);
+    lists->addLayout(left, 1);
+    auto* mid = new QVBoxLayout;
+    btRight_ = AddButton(this, mid, "BtOrgRight", "→");
+    QPushButton* all = AddButton(this, mid, "BtOrgZenken", "全件");
+    QPushButton* clear = AddButton(this, mid, "BtOrgClear", "消去");
+    mid->addStretch();
+    lists->addLayout(mid);
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel(ToQt("生成対象"), this));
+    listNew_ = new QListWidget(this);
+    listNew_->setObjectName("ListNew");
+    right->addWidget(listNew_);
+    auto* moves = new QHBoxLayout;
+    QPushButton* up = AddButton(this, moves, "BtNewUp", "↑");
+    QPushButton* down = AddButton(this, moves, "BtNewDown", "↓");
+    QPushButton* del = AddButton(this, moves, "BtNewDelete", "削除");
+    right->addLayout(moves);
+    lists->addLayout(right, 1);
+    v->addLayout(lists, 1);
+
+    auto* run = new QHBoxLayout;
+    v->addWidget(new QLabel(ToQt("元データは、拡張子が、*.bk という名前のファイルとして保存されます"), this));
+    btExec_ = AddButton(this, run, "BtIrekae", "入替実行(&J)");
+    btKaigyou_ = AddButton(this, run, "BtKaigyou", "改行変換");
+    btKaigyou_->hide();
+    run->addStretch();
+    v->addLayout(run);
+    btRight_->setEnabled(false);
+    btExec_->setEnabled(false);
+
+    connect(listOrg_, &QListWidget::currentRowChanged, this, [this](int row) {
+        lists_.selField = row;
+        btRight_->setEnabled(row >= 0);
+    });
+    connect(listNew_, &QListWidget::currentRowChanged, this, [this](int row) { lists_.selGenerate = row; });
+    const auto right1 = [this] {
+        if (lists_.Right()) btExec_->setEnabled(true);
+        ShowLists();
+        btRight_->setEnabled(false);
+    };
+    connect(btRight_, &QPushButton::clicked, this, right1);
+    connect(listOrg_, &QListWidget::itemDoubleClicked, this, right1);
+    connect(all, &QPushButton::clicked, this, [this] {
+        lists_.Zenken();
+        btExec_->setEnabled(true);
+        ShowLists();
+    });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        lists_.ListGenerate.clear();
+        lists_.selGenerate = -1;
+        ShowLists();
+    });
+    connect(up, &QPushButton::clicked, this, [this] { lists_.Up(), ShowLists(); });
+    connect(down, &QPushButton::clicked, this, [this] { lists_.Down(), ShowLists(); });
+    connect(del, &QPushButton::clicked, this, [this] { lists_.Delete(), ShowLists(); });
+    connect(btExec_, &QPushButton::clicked, this, [this] { BtExecClick(); });
+    connect(btKaigyou_, &QPushButton::clicked, this, [this] { BtKaigyouClick(); });
+}
+
+void THenkanPage::SetName(const std::string& name) { editFname_->setText(ToQt(name)); }
+
+void THenkanPage::NameChanged() {
+    const std::string name = FromQt(editFname_->text());
+    labelFname_->setText(name.empty() ? QString("0") : ToQt(tolvane::DataFileOfName(form_->DataDir, name)));
+}
+
+void THenkanPage::ShowLists() {
+    listOrg_->blockSignals(true);
+    listOrg_->clear();
+    for (const std::string& s : lists_.ListField) listOrg_->addItem(ToQt(s));
+    listOrg_->blockSignals(false);
+    listNew_->blockSignals(true);
+    listNew_->clear();
+    for (const std::string& s : lists_.ListGenerate) listNew_->addItem(ToQt(s));
+    if (lists_.selGenerate >= 0) listNew_->setCurrentRow(lists_.selGenerate);
+    listNew_->blockSignals(false);
+}
+
+void THenkanPage::BtBunsekiClick() {
+    NameChanged();
+    const std::string path = FromQt(labelFname_->text());
+    std::string message, box;
+    if (path != "0" && lists_.TryRead(path, "", message, box)) message = "解析完了";
+    else if (message.empty()) message = "データ名称が指定されていません";
+    form_->SetPanel(0, message);
+    ShowLists();
+}
+
+bool THenkanPage::BtExecClick() {
+    NameChanged();
+    const std::string path = FromQt(labelFname_->text());
+    std::string message;
+    std::vector<int> columns;
+    tolvane::SetTensouHairetsu(lists_.ListGenerate, columns);
+    int count = 0;
+    if (path == "0" || !pfs::IsBareName(FromQt(editFname_->text()))) {
+        Dialogs().MessageBox("データ名称が指定されていません", kTitle, mbOK | mbIconWarning);
+        return false;
+    }
+    if (!tolvane::ReorderDataFile(path, lists_.RadioImport, columns, count, message, Progress(form_))) {
+        Dialogs().MessageBox(message, kTitle, mbOK | mbIconWarning);
+        return false;
+    }
+    form_->SetPanel(0, message);
+    return true;
+}
+
+bool THenkanPage::BtKaigyouClick() {
+    const std::string user = FromQt(form_->findChild<QLineEdit*>("EditUser")->text());
+    const std::string name = FromQt(form_->findChild<QComboBox*>("ComboData")->currentText());
+    std::vector<std::string> records;
+    std::string message;
+    const bool ok = tolvane::DataHenkan(form_->UserRoot, user, name, records, message, Progress(form_));
+    if (ok && form_->Kensaku()) {
+        form_->Kensaku()->Model().ListIchiran = records;
+        form_->Kensaku()->Model().selRecord = -1;
+        form_->Kensaku()->Model().ListEdit.clear();
+        form_->Kensaku()->ShowRecords();
+    }
+    form_->SetPanel(0, message);
+    return ok;
+}
+
+TFilePage::TFilePage(TFormData* form) : QWidget(form), form_(form) {
+    auto* v = new QVBoxLayout(this);
+    auto* choices = new QHBoxLayout;
+    radioDir_ = AddRadioGroup(this, choices, "RadioDir", "対象ディレクトリ",
+                              {"エントリ", "データ", "ＨＴＭＬ", "画像", "モジュール"}, Qt::Vertical);
+    radioExtent_ = AddRadioGroup(this, choices, "RadioExtent", "対象ファイル（拡張子）",
+                                 {"エントリ（編集）", "データ(.dat)", "ＨＴＭＬファイル", "イメージ", "テキスト"},
+                                 Qt::Vertical);
+    radioDir_->button(1)->setChecked(true);
+    radioExtent_->button(1)->setChecked(true);
+    v->addLayout(choices);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(ToQt("プレフィックス"), this));
+    editPrefix_ = AddEdit(this, row, "EditPrefix");
+    row->addWidget(new QLabel(ToQt("パラメータ"), this));
+    editParm_ = AddEdit(this, row, "EditParm");
+    connect(AddButton(this, row, "BtFileSearch", "検索実行(&J)"), &QPushButton::clicked, this,
+            [this] { BtSearchClick(); });
+    v->addLayout(row);
+    memoFileList_ = new QPlainTextEdit(this);
+    memoFileList_->setObjectName("MemoFileList");
+    memoFileList_->setReadOnly(true);
+    v->addWidget(memoFileList_, 1);
+
+    connect(radioDir_, &QButtonGroup::idClicked, this, [this](int i) {
+        radioExtent_->button(tolvane::SearchKindOfDir(i))->setChecked(true);
+        Refresh();
+    });
+    connect(radioExtent_, &QButtonGroup::idClicked, this, [this] { Refresh(); });
+    connect(editPrefix_, &QLineEdit::textEdited, this, [this] { Refresh(); });
+}
+
+void TFilePage::Refresh() {
+    editParm_->setText(ToQt(tolvane::FileSearchParm(radioDir_->checkedId(), radioExtent_->checkedId(),
+                                                    FromQt(editPrefix_->text()))));
+}
+
+void TFilePage::SetParm(const std::string& parm) { editParm_->setText(ToQt(parm)); }
+std::string TFilePage::Parm() const { return FromQt(editParm_->text()); }
+
+bool TFilePage::BtSearchClick() {
+    const std::string user = FromQt(form_->findChild<QLineEdit*>("EditUser")->text());
+    std::vector<std::string> list;
+    std::string message;
+    if (!pfs::IsBareName(user)) {
+        form_->SetPanel(0, "ユーザー名が不正です : " + user);
+        return false;
+    }
+    const bool ok = tolvane::ExecFileSearch(1, UserFolder(form_->UserRoot, user), Parm(), message, list,
+                                            [] { QCoreApplication::processEvents(); });
+    std::string text;
+    for (const std::string& name : list) text += name + "\n";
+    memoFileList_->setPlainText(ToQt(text));
+    form_->SetPanel(0, message);
+    return ok;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The pages "データ入替" (the field reorder of a text record file and the
+// joining "改行変換") and "ファイル検索" (the files of the user's folders) of
+// the main window, bound to the tools of Henkan.h.
+#include <QWidget>
+#include <string>
+
+#include "datamanager/Bunseki.h"
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class TFormData;
+
+class THenkanPage : public QWidget {
+public:
+    explicit THenkanPage(TFormData* form);
+    // The analysis of the named file; its fields in the source list.
+    tolvane::TImportModel& Lists() { return lists_; }
+    void SetName(const std::string& name);
+    void NameChanged();          // the label follows the data name
+    void BtBunsekiClick();       // "分析(&B)"
+    bool BtExecClick();          // "入替実行(&J)"
+    bool BtKaigyouClick();       // "改行変換"
+    QPushButton* KaigyouButton() const { return btKaigyou_; }
+
+private:
+    void ShowLists();
+    TFormData* form_;
+    tolvane::TImportModel lists_;
+    QLineEdit* editFname_;
+    QLabel* labelFname_;
+    QListWidget* listOrg_;
+    QListWidget* listNew_;
+    QPushButton* btRight_;
+    QPushButton* btExec_;
+    QPushButton* btKaigyou_;
+};
+
+class TFilePage : public QWidget {
+public:
+    explicit TFilePage(TFormData* form);
+    void SetParm(const std::string& parm);
+    std::string Parm() const;
+    bool BtSearchClick();        // "検索実行(&J)"
+
+private:
+    void Refresh();              // the parameter follows the choices
+    TFormData* form_;
+    QButtonGroup* radioDir_;
+    QButtonGroup* radioExtent_;
+    QLineEdit* editPrefix_;
+    QLineEdit* editParm_;
+    QPlainTextEdit* memoFileList_;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The page "検索・編集" of the main window and the item edit window "項目編集",
+// bound to the model TKensakuModel; the user, entry and data-name boxes are
+// the main window's top panel.
+#include <QDialog>
+#include <QWidget>
+#include <string>
+
+#include "datamanager/Kensaku.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QButtonGroup;
+class QSpinBox;
+class TFormData;
+
+// "項目編集": the selected field's lines in a memo; "更新(&U)" stores them
+// into the field, "ｷｬﾝｾﾙ(&E)" closes without change.
+class TFormKoumoku : public QDialog {
+public:
+    explicit TFormKoumoku(QWidget* parent);
+    void SetLines(const std::vector<std::string>& lines);
+    std::string Text() const;
+    std::function<void(const std::string& text)> update;
+
+private:
+    QPlainTextEdit* memo_;
+};
+
+class TKensakuPage : public QWidget {
+public:
+    explicit TKensakuPage(TFormData* form);
+    tolvane::TKensakuModel& Model() { return model_; }
+    TFormKoumoku* Koumoku() { return koumoku_; }
+
+    void BtKensakuClick();       // "検索(&S)", Enter in the keyword box
+    void RecordClicked(int row);
+    void FieldClicked(int row);
+    void BtKoushinClick();       // "更新(&K)"
+    void BtHenkouClick();        // "変更(&U)"
+    void BtShinkiClick();        // "新規登録(&I)"
+    void BtSakujoClick();        // "削除(&D)"
+    void ShowKoumoku();          // "表示(&P)"
+    void BtCheckClick();         // "チェック(&C)"
+    // Enter in the entry box, or an entry chosen with "エントリ(&L)".
+    bool EntryChosen();
+    // The records shown again (after the joining of "改行変換").
+    void ShowRecords();
+
+private:
+    void ShowFields();
+    void LoadMidashi();
+    std::string User() const;
+    std::string Entry() const;
+    std::string DataName() const;
+
+    TFormData* form_;
+    tolvane::TKensakuModel model_;
+    TFormKoumoku* koumoku_;
+    std::vector<std::string> midashi_;
+    QLineEdit* editKeyword_;
+    QButtonGroup* radioJouken_;
+    QCheckBox* checkKakuchou_;
+    QListWidget* listIchiran_;
+    QListWidget* listEdit_;
+    QPlainTextEdit* memoIndex_;
+    QLabel* labelMidashi_;
+    QLineEdit* editLine_;
+    QPushButton* btKoushin_;
+    QPushButton* btHyouji_;
+    QPushButton* btHenkou_;
+    QPushButton* btSakujo_;
+    QSpinBox* spLimit_;
+};

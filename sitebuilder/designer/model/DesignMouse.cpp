@@ -356,7 +356,7 @@ bool TDesignMouse::DropImage(TEntryDoc& doc, const std::string& imageDir, const 
                 return false;
             }
             Log(" 同一画像を使用: " + name);
-        } else if (!pfs::CopyFile(path, target, &err)) {
+        } else if (!pfs::MakeDirs(imageDir) || !pfs::CopyFile(path, target, &err)) {
             message = "画像をコピーできません: " + name + " " + err;
             return false;
         }

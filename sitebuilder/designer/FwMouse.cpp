@@ -424,6 +424,7 @@ bool TLayoutMouse::ItemRelease(const TTarget& t, QMouseEvent* e, QPoint at) {
     copyArmed_ = false;
     s.mouseIsDown = false;
     t.w->unsetCursor();
+    if (wasPressed) Status("");
     if (t.kind == kKindRdGrp) s.sizeMode = false;
     if (d.CopyMode) return false;
     if (!wasPressed) return false;

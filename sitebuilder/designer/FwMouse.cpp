@@ -76,6 +76,8 @@ int FixedGroup(const QObject* o) {
 bool IsBasePanel(const QObject* o) { return o->objectName() == "PanelBase"; }
 
 constexpr const char* kPropPicture = "kelThumb";
+constexpr const char* kPropDataBox = "kelDataBox";
+constexpr int kTableTab = 3;
 
 }  // namespace
 
@@ -102,6 +104,24 @@ TLayoutMouse::TLayoutMouse(TFormMake& w)
     connect(timerDoubleOff_, &QTimer::timeout, this, [this] { double_.TimerFired(); });
     BuildMenus();
     w.LayoutTab()->rebuilt = [this] { Bind(); };
+    // The item list's "非表示" (CkHihyoujiClick).
+    if (auto* pop = w.findChild<QMenu*>("PopList", Qt::FindDirectChildrenOnly)) {
+        QAction* hide = pop->addAction(ToQt("非表示"));
+        hide->setObjectName("CkHihyouji");
+        hide->setCheckable(true);
+        connect(hide, &QAction::triggered, this, [this](bool on) {
+            TEntryDoc& d = w_.Doc();
+            std::vector<int> items;
+            for (int row : w_.SelectedRows())
+                if (row >= 0 && row < static_cast<int>(d.rows.size())) items.push_back(d.rows[static_cast<std::size_t>(row)].item);
+            if (items.empty()) return;
+            d.Snapshot(1, 0);
+            model_.CkHihyouji(items, on);
+            d.DisplayListView();
+            w_.ShowRows();
+            Relayout();
+        });
+    }
 }
 
 QAction* TLayoutMouse::Add(QMenu* m, const char* name, const char* caption, void (TLayoutMouse::*slot)()) {
@@ -130,6 +150,18 @@ void TLayoutMouse::BuildMenus() {
     rowDelete_ = Add(cellMenu_, "PMenuGSakujo", "行削除", &TLayoutMouse::RowDeleteClick);
     columnDelete_ = Add(cellMenu_, "PMenuRSakujo", "列削除", &TLayoutMouse::ColumnDeleteClick);
     seiretsu_ = Add(cellMenu_, "PMenuSeiretsu", "整列", &TLayoutMouse::SeiretsuClick);
+
+    inputMenu_ = new QMenu(&w_);
+    inputMenu_->setObjectName("PMenuInput");
+    unvisible_ = inputMenu_->addAction(ToQt("非表示"));
+    unvisible_->setObjectName("PMenuUnvisible");
+    unvisible_->setCheckable(true);
+    connect(unvisible_, &QAction::triggered, this, [this](bool on) { UnvisibleClick(on); });
+    allUnvisible_ = inputMenu_->addAction(ToQt("一覧表示を行う"));
+    allUnvisible_->setObjectName("PMenuAllUnvisible");
+    allUnvisible_->setCheckable(true);
+    connect(allUnvisible_, &QAction::triggered, this, [this] { AllUnvisibleClick(); });
+    Add(inputMenu_, "PMenuTblColor", "背景色", &TLayoutMouse::TblColorClick);
 
     baseMenu_ = new QMenu(&w_);
     baseMenu_->setObjectName("PMenuBase");
@@ -192,6 +224,7 @@ void TLayoutMouse::Bind() {
             });
         }
     }
+    if (auto* last = page->findChild<QWidget*>("PanelLast")) MakeDataList(last);
     for (QWidget* c : page->findChildren<QWidget*>())
         if (c->property(kPropKind).toInt() == kKindCell || FixedGroup(c) >= 0) c->setAcceptDrops(true);
     page->setAcceptDrops(true);
@@ -274,6 +307,7 @@ bool TLayoutMouse::eventFilter(QObject* o, QEvent* e) {
     }
     auto* me = static_cast<QMouseEvent*>(e);
     auto* from = qobject_cast<QWidget*>(o);
+    if (from && from->property(kPropDataBox).isValid()) return DataListEvent(from, e);
     if (from && from->property(kPropPicture).isValid()) {
         if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
             pressAt_ = me->position().toPoint();
@@ -768,6 +802,99 @@ void TLayoutMouse::SeiretsuClick() {
     if (group < 0) return;
     w_.Doc().Snapshot(1, 0);
     model_.SeiretsuShitei(group);
+    Relayout();
+}
+
+// ---- The data-list row -------------------------------------------------------------------------
+
+void TLayoutMouse::MakeDataList(QWidget* last) {
+    dataList_ = w_.LayoutTab()->Layout().Result().dataList;
+    dataBox_ = -1;
+    for (std::size_t i = 0; i < dataList_.boxes.size(); ++i) {
+        const TDataListBox& b = dataList_.boxes[i];
+        auto* e = new QLineEdit(ToQt(b.text), last);
+        e->setObjectName(QString("EditInput%1").arg(i));
+        e->setFrame(false);
+        e->setGeometry(b.rect.left, b.rect.top, b.rect.width, b.rect.height);
+        e->setToolTip(ToQt(b.hint));
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, QColor(RedOf(b.color), GreenOf(b.color), BlueOf(b.color)));
+        e->setPalette(p);
+        e->setProperty(kPropDataBox, static_cast<int>(i));
+        e->setContextMenuPolicy(Qt::CustomContextMenu);
+        e->installEventFilter(this);
+        if (b.hint == "0")
+            // EditInputKeyDown: a typed heading goes into "Header".
+            connect(e, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+                if (i >= dataList_.boxes.size()) return;
+                dataList_.boxes[i].text = FromQt(text);
+                ChangeNoList(w_.Doc().model, dataList_);
+            });
+        e->show();
+    }
+}
+
+bool TLayoutMouse::DataListEvent(QWidget* box, QEvent* e) {
+    const int i = box->property(kPropDataBox).toInt();
+    if (i < 0 || i >= static_cast<int>(dataList_.boxes.size())) return false;
+    const TDataListBox& b = dataList_.boxes[static_cast<std::size_t>(i)];
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        dataBox_ = i;
+        TblColorClick();
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress) {
+        // EditInputMouseDown.
+        dataBox_ = i;
+        WriteLog(" EditInputMouseDown :" + std::to_string(b.column));
+        const TEntryModel& m = w_.Doc().model;
+        unvisible_->setEnabled(b.hint == "0");
+        allUnvisible_->setChecked(dataList_.button > 0 && dataList_.button <= m.glCount &&
+                                  m.arForm[static_cast<std::size_t>(dataList_.button)][FM_KANREN] == "%LAST");
+        if (me->button() == Qt::RightButton) {
+            unvisible_->setChecked(!b.listed);
+            ChangeNoList(w_.Doc().model, dataList_);
+            return true;
+        }
+        return false;
+    }
+    if (e->type() == QEvent::MouseButtonRelease && me->button() == Qt::RightButton && dataBox_ == i) {
+        inputMenu_->popup(box->mapToGlobal(me->position().toPoint()));
+        return true;
+    }
+    return false;
+}
+
+void TLayoutMouse::UnvisibleClick(bool on) {
+    if (dataBox_ < 0 || dataBox_ >= static_cast<int>(dataList_.boxes.size())) return;
+    dataList_.boxes[static_cast<std::size_t>(dataBox_)].listed = !on;
+    ChangeNoList(w_.Doc().model, dataList_);
+    Relayout();
+}
+
+void TLayoutMouse::AllUnvisibleClick() {
+    TEntryDoc& d = w_.Doc();
+    const int item = dataList_.button;
+    WriteLog("PmenuAllUnvisible: ix:" + std::to_string(item) + "   glIndex:" + std::to_string(dataBox_));
+    if (item < 1 || item > d.model.glCount) return;
+    TArFormData& f = d.model.arForm[static_cast<std::size_t>(item)];
+    f[FM_KANREN] = f[FM_KANREN] == "%LAST" ? "" : "%LAST";
+    d.DisplayListView();
+    w_.ShowRows();
+    Relayout();
+}
+
+void TLayoutMouse::TblColorClick() {
+    if (dataBox_ < 0 || dataBox_ >= static_cast<int>(dataList_.boxes.size())) return;
+    const std::string& hint = dataList_.boxes[static_cast<std::size_t>(dataBox_)].hint;
+    const char* name = hint == "0" ? "HeadColor" : hint == "1" ? "TwoTone1" : "TwoTone2";
+    TEntryModel& m = w_.Doc().model;
+    TColor initial = 0xFFFFFF, chosen = 0;
+    std::string digits;
+    ConvColorTextToWin(m.props.Value(kTableTab, name), initial, digits);
+    if (!Dialogs().ChooseColor("背景色", initial, chosen)) return;
+    m.props.SetValue(kTableTab, name, ColorHashText(chosen));
     Relayout();
 }
 

@@ -47,6 +47,7 @@ public:
     QMenu* ItemMenu() const { return itemMenu_; }
     QMenu* CellMenu() const { return cellMenu_; }
     QMenu* BaseMenu() const { return baseMenu_; }
+    QMenu* InputMenu() const { return inputMenu_; }
     QTimer* TimerDoubleOff() const { return timerDoubleOff_; }
     // The pressed kind index (-1 a cell) and position.
     int PressedKind() const { return pressedKind_; }
@@ -95,6 +96,12 @@ private:
     void RowDeleteClick();
     void ColumnDeleteClick();
     void SeiretsuClick();
+    // The data-list row's boxes in the bottom panel and their commands.
+    void MakeDataList(QWidget* last);
+    bool DataListEvent(QWidget* box, QEvent* e);
+    void UnvisibleClick(bool on);
+    void AllUnvisibleClick();
+    void TblColorClick();
 
     TFormMake& w_;
     TDesignMouse model_;
@@ -104,6 +111,11 @@ private:
     QMenu* itemMenu_ = nullptr;
     QMenu* cellMenu_ = nullptr;
     QMenu* baseMenu_ = nullptr;
+    QMenu* inputMenu_ = nullptr;
+    QAction* unvisible_ = nullptr;
+    QAction* allUnvisible_ = nullptr;
+    TDataListRow dataList_;  // the row as shown, edited in place
+    int dataBox_ = -1;       // the box last pressed
     QAction* fontColor_ = nullptr;
     QAction* rowDelete_ = nullptr;
     QAction* columnDelete_ = nullptr;

@@ -4,6 +4,7 @@
 // mouse events under the offscreen platform.
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 
 #include "DemoDesigner.h"
 #include "shared/core/EntryRead.h"
+#include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
@@ -173,6 +175,32 @@ TEST_F(LayoutMouse, AnImageDropCopiesIntoTheUsersImageFolder) {
     EXPECT_EQ("3", Item(count + 1)[FM_RETSU]);
     Settle();
     EXPECT_EQ(6, Control(count + 1)->property(kPropCell).toInt());
+}
+
+TEST_F(LayoutMouse, TheDataListRowHidesAColumnFromItsMenu) {
+    // "登録" made the list button.
+    w->Model().arForm[10][FM_ZOKUSEI] = "10";
+    w->Model().arForm[10][FM_KANREN] = "%LAST";
+    tab->Designlayout();
+    const TDataListRow& row = tab->Layout().Result().dataList;
+    ASSERT_GE(row.headings, 3);
+    QWidget* last = tab->View()->Page()->findChild<QWidget*>("PanelLast");
+    ASSERT_NE(nullptr, last);
+    auto* second = last->findChild<QLineEdit*>("EditInput1");
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(ToQt(row.boxes[1].text), second->text());
+    EXPECT_NE(nullptr, last->findChild<QLineEdit*>(QString("EditInput%1").arg(row.headings + 1)));
+    Drag(second, QPoint(5, 5), QPoint(5, 5), Qt::RightButton);
+    ASSERT_TRUE(mouse->InputMenu()->isVisible());
+    QAction* hide = mouse->InputMenu()->findChild<QAction*>("PMenuUnvisible");
+    ASSERT_TRUE(hide->isEnabled());
+    mouse->InputMenu()->hide();
+    hide->trigger();
+    EXPECT_EQ("2;", w->Model().props.Value(3, "NoList"));
+    const std::string header = w->Model().props.Value(3, "Header");
+    EXPECT_EQ(0u, header.rfind(row.boxes[0].text + ";;" + row.boxes[2].text + ";", 0));
+    Settle();
+    EXPECT_FALSE(tab->Layout().Result().dataList.boxes[1].listed);
 }
 
 TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {

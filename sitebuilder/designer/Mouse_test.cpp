@@ -203,6 +203,30 @@ TEST_F(LayoutMouse, TheDataListRowHidesAColumnFromItsMenu) {
     EXPECT_FALSE(tab->Layout().Result().dataList.boxes[1].listed);
 }
 
+TEST_F(LayoutMouse, ALayoutThatKeepsFailingRecoversOnce) {
+    // Every check finds the first item listed in a second cell too.
+    TEntryModel& m = w->Model();
+    tab->Layout().log = [&m](const std::string& line) {
+        if (line.rfind(".ValidCheck", 0) == 0) SetFixedString(FixedText(m.arTDParm[4].sMember) + "4;", m.arTDParm[4].sMember);
+    };
+    FormSetupWindow()->Model().CheckLayout = true;
+    tab->Designlayout();
+    EXPECT_FALSE(tab->Layout().Result().valid);
+    ASSERT_TRUE(tab->TimerRecover()->isActive());
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(tab->TimerRecover(), &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(20000);
+    loop.exec();
+    ASSERT_TRUE(guard.isActive());
+    // The recovery failed as well: red status, and no further attempt.
+    EXPECT_FALSE(tab->Layout().Result().valid);
+    EXPECT_TRUE(tab->Layout().Result().statusRed);
+    EXPECT_FALSE(tab->TimerRecover()->isActive());
+}
+
 TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     QAction* erase = w->findChild<QAction*>("MenuEraseItems");
     ASSERT_NE(nullptr, erase);

@@ -213,14 +213,7 @@ TEST_F(LayoutMouse, ALayoutThatKeepsFailingRecoversOnce) {
     tab->Designlayout();
     EXPECT_FALSE(tab->Layout().Result().valid);
     ASSERT_TRUE(tab->TimerRecover()->isActive());
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(tab->TimerRecover(), &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(20000);
-    loop.exec();
-    ASSERT_TRUE(guard.isActive());
+    ASSERT_TRUE(WaitForTimeout(tab->TimerRecover()));
     // The recovery failed as well: red status, and no further attempt.
     EXPECT_FALSE(tab->Layout().Result().valid);
     EXPECT_TRUE(tab->Layout().Result().statusRed);

@@ -220,6 +220,28 @@ TEST_F(LayoutMouse, ALayoutThatKeepsFailingRecoversOnce) {
     EXPECT_FALSE(tab->TimerRecover()->isActive());
 }
 
+TEST_F(LayoutMouse, DropsCopyThePressedItemAndRefuseARadioOnACell) {
+    QWidget* qty = Control(6);
+    Drag(qty, QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
+    ASSERT_EQ(6, w->Doc().glIx);
+    const int count = w->Model().glCount;
+    const QRect cell = Cell(8)->geometry();
+    TDesignerDrag copy{"Text", {}, {}};
+    for (int c = 1; c <= 18; ++c) copy.item.push_back(Item(6)[static_cast<std::size_t>(c)]);
+    ASSERT_TRUE(mouse->DropOnCell(copy, 8, cell.left() + 5, cell.bottom() - 3));
+    ASSERT_EQ(count + 1, w->Model().glCount);
+    EXPECT_EQ("Text", Item(count + 1)[FM_TYPE]);
+    EXPECT_EQ(Item(6)[FM_VALUE], Item(count + 1)[FM_VALUE]);
+    EXPECT_EQ("5", Item(count + 1)[FM_RETSU]);
+    EXPECT_NE(std::string::npos, (";" + Members(8)).find(";" + std::to_string(count + 1) + ";"));
+
+    EXPECT_FALSE(mouse->DropOnCell(TDesignerDrag{"Radio", {}, {}}, 8, cell.left() + 5, cell.top() + 5));
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_NE(std::string::npos, dialogs.Shown().back().find("ドロップ不可（ラジオグループ以外）"));
+    EXPECT_EQ(count + 1, w->Model().glCount);
+    Settle();
+}
+
 TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     QAction* erase = w->findChild<QAction*>("MenuEraseItems");
     ASSERT_NE(nullptr, erase);

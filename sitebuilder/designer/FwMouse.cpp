@@ -303,6 +303,11 @@ bool TLayoutMouse::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     case QEvent::Drop: return Drop(TargetOf(o), e);
+    case QEvent::ChildAdded:
+        // A picture the image chooser places on the base panel (Image0MouseDown).
+        if (auto* c = static_cast<QChildEvent*>(e)->child(); IsBasePanel(o) && c->isWidgetType())
+            c->installEventFilter(this);
+        return false;
     default: return false;
     }
     auto* me = static_cast<QMouseEvent*>(e);

@@ -10,7 +10,8 @@
 // as a folder site on the second, the first site's material list beside
 // them: "BrannockTrees.png"), the material kinds
 // window and the model list ("FormExtent.png", "FormModel.png") and the entry
-// window's layout tab ("FormMakeLayout.png") and the table dialog on its
+// window's layout tab ("FormMakeLayout.png", and "FormMakeMouse.png" after
+// the mouse moved a Text into another cell and sized the Memo larger) and the table dialog on its
 // first cell ("FormDesign.png"), the item dialog on the entry's second item
 // and, with all tabs, on its Select ("FormItem.png", "FormItemAll.png"), the
 // link, choices, pattern, attribute and user dialogs ("FormLink.png",
@@ -45,6 +46,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "shared/gui/QtText.h"
@@ -132,6 +134,48 @@ void SamplePictures(const std::string& dir) {
 }
 
 // The designer's dialogs on the current entry window.
+// A press, moves and a release sent to `c` as a person's mouse would make
+// them: from `from` inside it to `to` (both in its space at the press).
+void MouseDrag(QWidget* c, QPoint from, QPoint to) {
+    const QPoint a = c->mapToGlobal(from), b = c->mapToGlobal(to);
+    auto send = [c](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(c->mapFromGlobal(global)), QPointF(global), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(c, &e);
+    };
+    send(QEvent::MouseButtonPress, a, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, a + (b - a) * step / 4, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, b, Qt::NoButton);
+}
+
+// The layout after the mouse moved the Text %name (item 4) into the fourth
+// cell and made the Memo %note (item 9) larger from its corner.
+void MouseLook(TFormMake* w, const QString& out, int& rc) {
+    TLayoutTab* tab = w->LayoutTab();
+    auto control = [tab](int item) -> QWidget* {
+        for (QWidget* c : tab->View()->ControlWidgets())
+            if (c->property(kPropItem).toInt() == item) return c;
+        return nullptr;
+    };
+    // The re-layout that TimerLayout runs after each gesture.
+    auto settle = [tab] {
+        for (int i = 0; i < 100 && (i == 0 || tab->TimerLayout()->isActive()); ++i) {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    };
+    QWidget* cell = tab->View()->PanelBase()->findChild<QWidget*>("Group7");
+    if (QWidget* text = control(4); text && cell)
+        MouseDrag(text, QPoint(5, 5), text->mapFrom(tab->View()->PanelBase(), cell->geometry().topLeft() + QPoint(15, 30)));
+    settle();
+    if (QWidget* memo = control(9)) {
+        const QPoint corner(memo->width() - 5, memo->height() - 5);
+        MouseDrag(memo, corner, corner + QPoint(70, 40));
+    }
+    settle();
+    Save(w, out + "/FormMakeMouse.png", rc);
+}
+
 void Designer(TFormMake* w, const QString& out, int& rc) {
     w->Doc().SelectListForm(2);
     EntryDesignerPort()->ShowItemDialog();
@@ -293,6 +337,7 @@ int main(int argc, char** argv) {
             if (!design->grab().save(out + "/FormDesign.png")) rc = 1;
             design->hide();
             Designer(w, out, rc);
+            MouseLook(w, out, rc);
             make->hide();
         }
         // The image page: a fixture folder's thumbnails, filled as they decode.

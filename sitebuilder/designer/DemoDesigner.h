@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <initializer_list>
 #include <string>
@@ -18,6 +20,18 @@
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
+
+// Runs the event loop until `timer` fires (true) or `bound` ms pass.
+inline bool WaitForTimeout(QTimer* timer, int bound = 20000) {
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(bound);
+    loop.exec();
+    return guard.isActive();
+}
 
 class TDemoDesigner : public ::testing::Test {
 protected:

@@ -32,6 +32,7 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/FwMouse.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeXML.h"
 #include "sitebuilder/designer/PopPattern.h"
@@ -162,6 +163,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     doc_.recover = &ProgramRecover();
     doc_.positions = &layoutTab_->Layout().arPos;
     layoutTab_->Layout().undo = &doc_;
+    new TLayoutMouse(*this);
     doc_.messageBox = [](const std::string& m) { Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning); };
     layoutTab_->status = [this](const std::string& t, bool red) {
         SetStatus(t);
@@ -307,7 +309,7 @@ void TFormMake::BuildMenus() {
     item(edit, "MenuLayout", "デザインレイアウト作成(&L)", nullptr);
 
     QMenu* erase = bar->addMenu(ToQt("消去(&E)"));
-    item(erase, "MenuEraseItems", "アイテム一覧(&I)", nullptr);
+    item(erase, "MenuEraseItems", "アイテム一覧(&I)", [this] { EraseItemClick(*this); });
 
     QMenu* view = bar->addMenu(ToQt("表示(&V)"));
     item(view, "MenuPattern", "パターン(&P)", [this] { PatternClick(); }, true);

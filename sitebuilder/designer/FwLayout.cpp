@@ -395,6 +395,11 @@ TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(
         Designlayout();
         recovering_ = false;
     });
+    timerLayout_ = new QTimer(this);
+    timerLayout_->setObjectName("TimerLayout");
+    timerLayout_->setSingleShot(true);
+    timerLayout_->setInterval(10);
+    connect(timerLayout_, &QTimer::timeout, this, [this] { Designlayout(); });
     connect(make, &QPushButton::clicked, this, [this] { Designlayout(); });
     connect(again, &QPushButton::clicked, this, [this] { Designlayout(); });
 }
@@ -421,9 +426,19 @@ void TLayoutTab::Designlayout() {
     const bool ok = layout_.Designlayout();
     const TLayoutResult& r = layout_.Result();
     for (const std::string& m : r.messages) Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning);
-    if (ok) view_->Rebuild(r);
+    if (ok) {
+        view_->Rebuild(r);
+        if (rebuilt) rebuilt();
+    }
     if (status && !r.status.empty()) status(r.status, r.statusRed);
     if (!r.valid && layout_.in.checkLayout && !recovering_) timerRecover_->start();
+}
+
+void TLayoutTab::DesignlayoutLater() { timerLayout_->start(); }
+
+void TLayoutTab::ShowResult() {
+    view_->Rebuild(layout_.Result());
+    if (rebuilt) rebuilt();
 }
 
 void TLayoutTab::PaintCellColors(int cell) {

@@ -85,6 +85,8 @@ public:
     // The status panel and the list row of an item that changed.
     std::function<void(const std::string& text, bool red)> status;
     std::function<void(int item)> rowChanged;
+    // Called after the view was built afresh (the mouse binds to it).
+    std::function<void()> rebuilt;
 
     // Erases and lays the entry out again. A failed consistency check shows
     // its message on red and, with the settings window's "レイアウト編集時、
@@ -96,6 +98,12 @@ public:
     // PaintCellColors on the layout and its cell panels.
     void PaintCellColors(int cell);
     QTimer* TimerRecover() const { return timerRecover_; }
+    // TimerLayout: the re-layout 10 ms later, after the handler that asked
+    // for it (and the widget it runs on) has returned.
+    void DesignlayoutLater();
+    QTimer* TimerLayout() const { return timerLayout_; }
+    // The view built afresh from the layout's result as it stands.
+    void ShowResult();
     void ItemUpdate(int item) override;
     void AddItemTDMember(int item) override;
     // Column `column` of the item in the index spin := value.
@@ -113,5 +121,6 @@ private:
     TDesignLayout layout_;
     TLayoutView* view_ = nullptr;
     QTimer* timerRecover_ = nullptr;
+    QTimer* timerLayout_ = nullptr;
     bool recovering_ = false;
 };

@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QApplication>
 
+#include "sitebuilder/designer/DemoDesigner.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/gui/DialogService.h"
@@ -444,13 +445,7 @@ TEST_F(Designer, AFailedCheckShowsRedAndTheRecoveryTimerRebuildsTheMembers) {
     FormSetupWindow()->Model().CheckLayout = true;
     tab->Designlayout();
     ASSERT_TRUE(tab->TimerRecover()->isActive());
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(tab->TimerRecover(), &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(20000);
-    loop.exec();
+    WaitForTimeout(tab->TimerRecover());
     EXPECT_TRUE(tab->Layout().Result().valid);
     EXPECT_EQ(list, FixedText(m.arTDParm[cell].sMember));
     EXPECT_EQ(std::string::npos, (";" + FixedText(m.arTDParm[other].sMember)).find(";" + first));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/fs/Fs.h"
+#include "shared/core/EntryRead.h"
 
 
 namespace {
@@ -356,7 +357,7 @@ bool TDesignMouse::DropImage(TEntryDoc& doc, const std::string& imageDir, const 
                 return false;
             }
             Log(" 同一画像を使用: " + name);
-        } else if (!pfs::CopyFile(path, target, &err)) {
+        } else if (!pfs::MakeDirs(imageDir) || !pfs::CopyFile(path, target, &err)) {
             message = "画像をコピーできません: " + name + " " + err;
             return false;
         }
@@ -376,5 +377,20 @@ void TDesignMouse::ComboBox1Select(int item, const std::string& choice) {
         TArFormData& f = m_.arForm[static_cast<std::size_t>(i)];
         if (f[FM_TYPE] != "Option") break;
         f[FM_INIT] = f[FM_VALUE] == choice ? "on" : "";
+    }
+}
+
+void TDesignMouse::CkHihyouji(const std::vector<int>& items, bool hide) {
+    for (int item : items) {
+        if (item < 1 || item > m_.glCount) continue;
+        Log(" Selected(i):" + std::to_string(item));
+        TArFormData& f = m_.arForm[static_cast<std::size_t>(item)];
+        const int cell = GetGroupByGyouretsu(f[FM_GYOU], f[FM_RETSU], l_.spYoko);
+        f[FM_HIDE] = hide ? "on" : "";
+        if (cell < 0 || cell >= static_cast<int>(m_.arTDParm.size())) continue;
+        if (hide)
+            KaijoTDMember(m_, item, cell);
+        else
+            AddItemTDMember(m_, item, cell, notes);
     }
 }

@@ -183,6 +183,10 @@ public:
     // Option directly after it is marked "on" exactly when its value equals
     // the choice.
     void ComboBox1Select(int item, const std::string& choice);
+    // The item list's "非表示" on the selected `items`: hidden ones are
+    // marked "on" and leave their cell's member list; shown again, they are
+    // cleared and put back into their cell.
+    void CkHihyouji(const std::vector<int>& items, bool hide);
     // A Text resized to `width` pixels stores its length.
     void ChangeTextWidth(int item, int width);
 

@@ -192,6 +192,35 @@ TEST_F(Mouse, ReleaseOutsideChangesNothingAndOwnCellOnlyReorders) {
     EXPECT_LT(layout->ControlOfItem(10)->rect.left, layout->ControlOfItem(2)->rect.left);
 }
 
+TEST_F(Mouse, ListHideTakesItemsOutOfTheirCellsAndBack) {
+    ASSERT_EQ("2;3;10;11;", Members(doc.model, 5));
+    mouse->CkHihyouji({2, 10}, true);
+    EXPECT_EQ("on", Item(2)[FM_HIDE]);
+    EXPECT_EQ("on", Item(10)[FM_HIDE]);
+    EXPECT_EQ("3;11;", Members(doc.model, 5));
+    mouse->CkHihyouji({2, 10}, false);
+    EXPECT_EQ("", Item(2)[FM_HIDE]);
+    EXPECT_EQ("3;11;2;10;", Members(doc.model, 5));
+}
+
+TEST_F(Mouse, AnErasedEntryIsOneEmptyCellBetweenItsAreas) {
+    layout->OneGroupSakusei();
+    const TLayoutResult& r = layout->Result();
+    ASSERT_EQ(1u, r.cells.size());
+    EXPECT_EQ(4, r.cells[0].cell);
+    EXPECT_EQ(80, r.cells[0].rect.width);
+    EXPECT_EQ(20, r.cells[0].rect.height);
+    EXPECT_TRUE(r.controls.empty());
+    EXPECT_EQ(1, doc.model.curTDNumber);
+    // The side panel lies below the cell, where a drop finds it.
+    EXPECT_GE(r.side.top, r.cells[0].rect.Bottom());
+    int cell = -1, row = 0, column = 0;
+    EXPECT_TRUE(mouse->KizokuGroup(r.cells[0].rect.left + 5, r.cells[0].rect.top + 5, cell, row, column));
+    EXPECT_EQ(4, cell);
+    EXPECT_EQ(1, row);
+    EXPECT_EQ(1, column);
+}
+
 TEST_F(Mouse, ReleaseAboveTheLayoutGoesToTheTitle) {
     ASSERT_TRUE(mouse->CommitMove(2, 20, -10));
     EXPECT_EQ("TOP", Item(2)[FM_GYOU]);

@@ -90,6 +90,21 @@ void TDesignLayout::EraseAll() {
     r_.valid = true;
 }
 
+void TDesignLayout::OneGroupSakusei() {
+    Log(".OneGroupSakusei");
+    EraseAll();
+    spTate = spYoko = 1;
+    model_.curTDNumber = 1;
+    model_.maxTDNumber = std::max(model_.maxTDNumber, 1);
+    for (int c = 0; c < 4; ++c) panels_[static_cast<std::size_t>(c)].exists = true;
+    MakeGroupItem(4, 80, 20);
+    ApTitleDisplay();
+    TableSaihaichi();
+    SetAllColors();
+    PanelKyoukaisen();
+    Finish();
+}
+
 void TDesignLayout::GetGyouRetsu(int cell, int& row, int& column) const {
     row = column = 0;
     if (cell < maxGnum && CellInRecords(cell) && Cell(cell).gyou != 0 && Cell(cell).retsu != 0) {

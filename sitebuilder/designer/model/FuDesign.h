@@ -179,6 +179,9 @@ public:
     bool Designlayout();
     // Removes every control and cell panel and resets the state.
     void EraseAll();
+    // The layout of an erased entry: a 1 x 1 table of one empty cell
+    // (80 x 20) with the title, side and bottom areas, ready for drops.
+    void OneGroupSakusei();
     // Re-applies item `item`'s properties to its control (a Radio or Option
     // refreshes its owner).
     void ItemUpdate(int item);

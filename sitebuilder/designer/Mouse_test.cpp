@@ -1,0 +1,263 @@
+// The layout tab by mouse on the demo entry Guest/Order (one table row of
+// eight cells: the Text %name in cell 5, the Select %item in cell 6, the
+// Text %qty in cell 7, the Memo %note in cell 10): real widgets driven with QTest's synthesized
+// mouse events under the offscreen platform.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include "DemoDesigner.h"
+#include "shared/core/EntryRead.h"
+#include "shared/gui/QtText.h"
+#include "sitebuilder/designer/FeItem.h"
+#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/FwMouse.h"
+#include "sitebuilder/designer/model/FuTable.h"
+
+namespace {
+
+class LayoutMouse : public TDemoDesigner {
+protected:
+    TFormMake* w = nullptr;
+    TLayoutTab* tab = nullptr;
+    TLayoutMouse* mouse = nullptr;
+
+    void SetUp() override {
+        StartOn({"Order.ent", "Order.ess"});
+        w = CurrentFormMake();
+        ASSERT_NE(nullptr, w);
+        w->window()->resize(1300, 700);
+        w->window()->show();
+        Child<QTabWidget>(w, "PageItemCon")->setCurrentIndex(1);
+        tab = w->LayoutTab();
+        tab->Designlayout();
+        mouse = w->findChild<TLayoutMouse*>();
+        ASSERT_NE(nullptr, mouse);
+        QCoreApplication::processEvents();
+    }
+    // The control widget of an item, the panel of a cell.
+    QWidget* Control(int item) const {
+        for (QWidget* c : tab->View()->ControlWidgets())
+            if (c->property(kPropItem).toInt() == item) return c;
+        ADD_FAILURE() << "no control of item " << item;
+        return nullptr;
+    }
+    QWidget* Cell(int cell) const {
+        return tab->View()->PanelBase()->findChild<QWidget*>(QString("Group%1").arg(cell));
+    }
+    const TArFormData& Item(int i) const { return w->Model().arForm[static_cast<std::size_t>(i)]; }
+    std::string Members(int cell) const { return FixedText(w->Model().arTDParm[static_cast<std::size_t>(cell)].sMember); }
+    // A press at `from` inside `c`, moves to `to` (in the same control's
+    // space at the press) and a release there, with `button`.
+    void Drag(QWidget* c, QPoint from, QPoint to, Qt::MouseButton button) {
+        QWindow* win = c->window()->windowHandle();
+        const QPoint a = c->mapTo(c->window(), from), b = c->mapTo(c->window(), to);
+        QTest::mousePress(win, button, {}, a);
+        for (int step = 1; step <= 4; ++step) QTest::mouseMove(win, a + (b - a) * step / 4);
+        QTest::mouseRelease(win, button, {}, b);
+    }
+    // The re-layout that a mouse command leaves to TimerLayout, and the end
+    // of the double-click time (a next release on the item is a new click).
+    void Settle() {
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->TimerLayout()->isActive() && !mouse->TimerDoubleOff()->isActive(), 5000);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(LayoutMouse, PressMoveReleaseMovesATextIntoAnotherCellAndUndoBringsItBack) {
+    QWidget* text = Control(4);
+    ASSERT_EQ("2", Item(4)[FM_RETSU]);
+    // Into cell 7 (column 4), keeping the grab point.
+    const QPoint target = text->mapFrom(tab->View()->PanelBase(), Cell(7)->geometry().topLeft() + QPoint(15, 8));
+    Drag(text, QPoint(5, 5), target, Qt::LeftButton);
+    EXPECT_EQ("1", Item(4)[FM_GYOU]);
+    EXPECT_EQ("4", Item(4)[FM_RETSU]);
+    EXPECT_EQ(std::string::npos, (";" + Members(5)).find(";4;"));
+    EXPECT_NE(std::string::npos, (";" + Members(7)).find(";4;"));
+    Settle();
+    // The rebuilt page shows it in the new cell.
+    EXPECT_EQ(7, Control(4)->property(kPropCell).toInt());
+    ASSERT_TRUE(w->UndoClick());
+    EXPECT_EQ("2", Item(4)[FM_RETSU]);
+    EXPECT_NE(std::string::npos, (";" + Members(5)).find(";4;"));
+    EXPECT_EQ(5, Control(4)->property(kPropCell).toInt());
+
+    // Released outside every cell it goes home and nothing changes.
+    Settle();
+    const TEntryModel before = w->Model();
+    text = Control(4);
+    const QPoint home = text->pos();
+    const QPoint right = text->mapFrom(tab->View()->PanelBase(), Cell(11)->geometry().topRight() + QPoint(30, 5));
+    Drag(text, QPoint(5, 5), right, Qt::LeftButton);
+    EXPECT_EQ(home, text->pos());
+    EXPECT_TRUE(before == w->Model());
+}
+
+TEST_F(LayoutMouse, AMemoSizedFromItsCornerStoresItsColumnsAndLines) {
+    QWidget* memo = Control(9);
+    const QPoint corner(memo->width() - 5, memo->height() - 5);
+    const QPoint to = corner + QPoint(60, 40);
+    Drag(memo, corner, to, Qt::LeftButton);
+    const TLayoutInput& in = tab->Layout().in;
+    EXPECT_EQ(std::to_string(to.x() * 10 / in.memoLen), Item(9)[FM_CONT]);
+    EXPECT_EQ(std::to_string(to.y() * 10 / in.memoHei), Item(9)[FM_INIT]);
+    EXPECT_FALSE(SharedMouseState().sizeMode);
+    Settle();
+}
+
+TEST_F(LayoutMouse, ASelectMovesWithTheRightButtonAndARightClickShowsTheItemMenu) {
+    QWidget* select = Control(5);
+    ASSERT_NE(nullptr, qobject_cast<QComboBox*>(select));
+    const QPoint target = select->mapFrom(tab->View()->PanelBase(), Cell(8)->geometry().topLeft() + QPoint(15, 8));
+    Drag(select, QPoint(5, 5), target, Qt::RightButton);
+    EXPECT_EQ("5", Item(5)[FM_RETSU]);
+    EXPECT_FALSE(mouse->ItemMenu()->isVisible());
+    Settle();
+    // The left button does not move it.
+    select = Control(5);
+    const QPoint home = select->pos();
+    QWindow* win = select->window()->windowHandle();
+    const QPoint a = select->mapTo(select->window(), QPoint(5, 5));
+    QTest::mousePress(win, Qt::LeftButton, {}, a);
+    QTest::mouseMove(win, a + QPoint(120, 0));
+    EXPECT_EQ(home, select->pos());
+    QTest::mouseRelease(win, Qt::LeftButton, {}, a + QPoint(120, 0));
+    if (auto* c = qobject_cast<QComboBox*>(select)) c->hidePopup();
+    EXPECT_EQ("5", Item(5)[FM_RETSU]);
+
+    // A right click without movement opens the item menu on the pressed item.
+    QWidget* text = Control(4);
+    Drag(text, QPoint(5, 5), QPoint(5, 5), Qt::RightButton);
+    EXPECT_TRUE(mouse->ItemMenu()->isVisible());
+    EXPECT_EQ(4, w->Doc().glIx);
+    mouse->ItemMenu()->hide();
+    // On a cell, the cell menu.
+    const QPoint free(Cell(8)->width() - 20, Cell(8)->height() - 3);
+    Drag(Cell(8), free, free, Qt::RightButton);
+    EXPECT_TRUE(mouse->CellMenu()->isVisible());
+    mouse->CellMenu()->hide();
+}
+
+TEST_F(LayoutMouse, ADoubleClickOpensTheItemDialogOnceOnThatItem) {
+    QWidget* text = Control(6);
+    QTest::mouseDClick(text->window()->windowHandle(), Qt::LeftButton, {}, text->mapTo(text->window(), QPoint(5, 5)));
+    TFormItem* d = FindFormItem();
+    ASSERT_NE(nullptr, d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(6, d->Model().f.index);
+    d->hide();
+}
+
+TEST_F(LayoutMouse, AnImageDropCopiesIntoTheUsersImageFolder) {
+    const std::string outside = tmp / "pictures";
+    pfs::MakeDirs(outside);
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    std::string disk;
+    ASSERT_TRUE(pfs::ToDisk(outside + "/red.png", disk));
+    ASSERT_TRUE(img.save(QString::fromUtf8(disk.c_str())));
+    const int count = w->Model().glCount;
+    const QRect cell = Cell(6)->geometry();
+    ASSERT_TRUE(mouse->DropOnCell(TDesignerDrag{"Image", outside + "/red.png", {}}, 6, cell.left() + 5, cell.top() + 5))
+        << (dialogs.Shown().empty() ? std::string() : dialogs.Shown().back());
+    const std::string copied = UserImageDir("Guest") + "/red.png";
+    EXPECT_EQ(userDir + "/Images/red.png", copied);
+    EXPECT_TRUE(pfs::Exists(copied));
+    ASSERT_EQ(count + 1, w->Model().glCount);
+    EXPECT_EQ("Image", Item(count + 1)[FM_TYPE]);
+    EXPECT_EQ("red.png", Item(count + 1)[FM_VALUE]);
+    EXPECT_EQ("3", Item(count + 1)[FM_RETSU]);
+    Settle();
+    EXPECT_EQ(6, Control(count + 1)->property(kPropCell).toInt());
+}
+
+TEST_F(LayoutMouse, TheDataListRowHidesAColumnFromItsMenu) {
+    // "登録" made the list button.
+    w->Model().arForm[10][FM_ZOKUSEI] = "10";
+    w->Model().arForm[10][FM_KANREN] = "%LAST";
+    tab->Designlayout();
+    const TDataListRow& row = tab->Layout().Result().dataList;
+    ASSERT_GE(row.headings, 3);
+    QWidget* last = tab->View()->Page()->findChild<QWidget*>("PanelLast");
+    ASSERT_NE(nullptr, last);
+    auto* second = last->findChild<QLineEdit*>("EditInput1");
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(ToQt(row.boxes[1].text), second->text());
+    EXPECT_NE(nullptr, last->findChild<QLineEdit*>(QString("EditInput%1").arg(row.headings + 1)));
+    Drag(second, QPoint(5, 5), QPoint(5, 5), Qt::RightButton);
+    ASSERT_TRUE(mouse->InputMenu()->isVisible());
+    QAction* hide = mouse->InputMenu()->findChild<QAction*>("PMenuUnvisible");
+    ASSERT_TRUE(hide->isEnabled());
+    mouse->InputMenu()->hide();
+    hide->trigger();
+    EXPECT_EQ("2;", w->Model().props.Value(3, "NoList"));
+    const std::string header = w->Model().props.Value(3, "Header");
+    EXPECT_EQ(0u, header.rfind(row.boxes[0].text + ";;" + row.boxes[2].text + ";", 0));
+    Settle();
+    EXPECT_FALSE(tab->Layout().Result().dataList.boxes[1].listed);
+}
+
+TEST_F(LayoutMouse, ALayoutThatKeepsFailingRecoversOnce) {
+    // Every check finds the first item listed in a second cell too.
+    TEntryModel& m = w->Model();
+    tab->Layout().log = [&m](const std::string& line) {
+        if (line.rfind(".ValidCheck", 0) == 0) SetFixedString(FixedText(m.arTDParm[4].sMember) + "4;", m.arTDParm[4].sMember);
+    };
+    FormSetupWindow()->Model().CheckLayout = true;
+    tab->Designlayout();
+    EXPECT_FALSE(tab->Layout().Result().valid);
+    ASSERT_TRUE(tab->TimerRecover()->isActive());
+    ASSERT_TRUE(WaitForTimeout(tab->TimerRecover()));
+    // The recovery failed as well: red status, and no further attempt.
+    EXPECT_FALSE(tab->Layout().Result().valid);
+    EXPECT_TRUE(tab->Layout().Result().statusRed);
+    EXPECT_FALSE(tab->TimerRecover()->isActive());
+}
+
+TEST_F(LayoutMouse, DropsCopyThePressedItemAndRefuseARadioOnACell) {
+    QWidget* qty = Control(6);
+    Drag(qty, QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
+    ASSERT_EQ(6, w->Doc().glIx);
+    const int count = w->Model().glCount;
+    const QRect cell = Cell(8)->geometry();
+    TDesignerDrag copy{"Text", {}, {}};
+    for (int c = 1; c <= 18; ++c) copy.item.push_back(Item(6)[static_cast<std::size_t>(c)]);
+    ASSERT_TRUE(mouse->DropOnCell(copy, 8, cell.left() + 5, cell.bottom() - 3));
+    ASSERT_EQ(count + 1, w->Model().glCount);
+    EXPECT_EQ("Text", Item(count + 1)[FM_TYPE]);
+    EXPECT_EQ(Item(6)[FM_VALUE], Item(count + 1)[FM_VALUE]);
+    EXPECT_EQ("5", Item(count + 1)[FM_RETSU]);
+    EXPECT_NE(std::string::npos, (";" + Members(8)).find(";" + std::to_string(count + 1) + ";"));
+
+    EXPECT_FALSE(mouse->DropOnCell(TDesignerDrag{"Radio", {}, {}}, 8, cell.left() + 5, cell.top() + 5));
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_NE(std::string::npos, dialogs.Shown().back().find("ドロップ不可（ラジオグループ以外）"));
+    EXPECT_EQ(count + 1, w->Model().glCount);
+    Settle();
+}
+
+TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
+    QAction* erase = w->findChild<QAction*>("MenuEraseItems");
+    ASSERT_NE(nullptr, erase);
+    ASSERT_TRUE(erase->isEnabled());
+    erase->trigger();
+    ASSERT_EQ(0, w->Model().glCount);
+    ASSERT_EQ(1u, tab->Layout().Result().cells.size());
+    ASSERT_NE(nullptr, Cell(4));
+    EXPECT_TRUE(tab->View()->ControlWidgets().isEmpty());
+    const QRect cell = Cell(4)->geometry();
+    ASSERT_TRUE(mouse->DropOnCell(TDesignerDrag{"Text", {}, {}}, 4, cell.left() + 5, cell.top() + 5));
+    ASSERT_EQ(1, w->Model().glCount);
+    EXPECT_EQ("Text", Item(1)[FM_TYPE]);
+    EXPECT_EQ("1", Item(1)[FM_GYOU]);
+    Settle();
+    EXPECT_NE(nullptr, Control(1));
+}
+
+}  // namespace

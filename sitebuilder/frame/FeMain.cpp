@@ -515,6 +515,7 @@ void TFormMenu::ShowInitSite() {
     users->SysRoot = SysRoot;
     users->Initial();
     siteTrees_->LoadModelTrees();
+    LoadComboEntry(comboEntry_, UserRoot + "/ComboSave.mst");
     siteCommands_->SetShowSiteCombo(true);
     if (!comboSite1_->currentText().isEmpty()) siteCommands_->SiteSelect(0);
     SetPanel(0, User);

@@ -24,6 +24,18 @@
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/site/SiteServices.h"
 
+void LoadComboEntry(QComboBox* box, const std::string& file) {
+    WriteLog(".LoadComboEntry :" + file);
+    std::string text;
+    if (!pfs::ReadFile(file, text)) return;
+    const QString kept = box->currentText();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (const std::string& line : SplitLines(text))
+        if (!line.empty()) box->addItem(ToQt(line));
+    box->setEditText(kept);
+}
+
 TSiteCommands::TSiteCommands(TSiteTrees& trees, QComboBox* site1, QComboBox* site2, TLinks links, QObject* parent)
     : QObject(parent), trees_(trees), site1_(site1), site2_(site2), links_(std::move(links)) {
     for (int side : {0, 1}) {
@@ -253,6 +265,7 @@ bool TSiteCommands::ExecKensaku(int kind, int resultForm, std::string& message, 
     std::string base, start, id;
     if (!Sites().GetSiteName(name, type, base, start, id)) {
         message = "検索対象サイト該当無し : " + name;
+        SetPanel(3, message);
         return false;
     }
     siteId_ = id;

@@ -18,6 +18,10 @@ class QTreeWidget;
 class TSiteList;
 class TSiteTrees;
 
+// The entry-list box from "ComboSave.mst" (one entry a line), its text
+// kept; nothing when the file cannot be read.
+void LoadComboEntry(QComboBox* box, const std::string& file);
+
 class TSiteCommands : public QObject {
     Q_OBJECT
 public:

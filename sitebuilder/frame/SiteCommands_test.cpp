@@ -32,14 +32,6 @@ namespace {
 
 const std::string kShipped = KEL_TESTDATA "/../../data/Setup";
 
-std::vector<std::string> Texts(QTreeWidget* t) {
-    std::vector<std::string> out;
-    for (QTreeWidgetItemIterator it(t); *it; ++it) out.push_back(FromQt((*it)->text(0)));
-    return out;
-}
-
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
 class SiteCommandsTest : public ::testing::Test {
 protected:
     kel::TempDir tmp;
@@ -50,11 +42,8 @@ protected:
 
     void SetUp() override {
         PrepareFrameRoot(tmp.path(), root);
-        pfs::MakeDirs(root + "/Setup/Site");
-        for (const std::string& n : TSetupModel::ModelTreeNames())
-            pfs::CopyFile(kShipped + "/Site/" + n, root + "/Setup/Site/" + n);
+        CopyModelTrees(root);
         pfs::CopyFile(kShipped + "/Extent.mst", root + "/Setup/Extent.mst");
-        pfs::MakeDirs(root + "/User/Guest/Site");
         kel::WriteBytes(root + "/User/UserList.dat", "Guest\ton\r\n");
         kel::WriteBytes(root + "/Setup/SysSite.mst", "見本\tdemo\t公開用\tHTML\t" + site +
                                                          "\thttp://example.test/\r\n"
@@ -123,7 +112,17 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     // A folder site on the second side: scanned onto its folder page and written.
     Choose(1, "手元");
     EXPECT_EQ(1, W<QTabWidget>("PageCon2")->currentIndex());
-    EXPECT_TRUE(Has(Texts(W<QTreeWidget>("TrFolder2")), "Top"));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrFolder2")), "Top"));
+    TSiteModel back;
+    back.sysRoot = m.sysRoot;
+    back.pbUserDir = m.pbUserDir;
+    std::string base;
+    ASSERT_TRUE(back.ReadSiteList(5, "local", false, base, message)) << message;
+    ASSERT_EQ(m.Count(5), back.Count(5));
+    for (int i = 0; i < m.Count(5); ++i) {
+        EXPECT_EQ(std::string(m.Rec(5, i).AcName), back.Rec(5, i).AcName);
+        EXPECT_EQ(m.Rec(5, i).AcOyaNo, back.Rec(5, i).AcOyaNo);
+    }
     EXPECT_NE(std::string::npos, kel::ReadBytes(siteDir + "local_0.tre").find("index.htm"));
 
     // The explored site read back onto its link page, put first in the
@@ -131,7 +130,7 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     W<QTabWidget>("PageCon")->setCurrentIndex(1);
     Choose(0, "見本");
     EXPECT_EQ(0, W<QTabWidget>("PageCon")->currentIndex());
-    EXPECT_TRUE(Has(Texts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
     EXPECT_EQ("見本", menu->PanelText(1));
     QAction* first = W<QAction>("MenuRirekiSite0");
     ASSERT_EQ("1    見本", FromQt(first->text()));
@@ -139,7 +138,7 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     W<QTreeWidget>("TrLink1")->clear();
     first->trigger();
     EXPECT_EQ("見本", FromQt(W<QComboBox>("ComboSite1")->currentText()));
-    EXPECT_TRUE(Has(Texts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
 
     // Two changed arrays are saved in order; the save stops at one that
     // cannot be written.
@@ -153,13 +152,16 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     EXPECT_FALSE(m.Changed(0));
     EXPECT_TRUE(m.Changed(5));
 
-    // A new start shows the stored first site and both model trees.
+    // A new start shows the stored first site and both model trees, and
+    // fills the entry box from the saved list.
+    kel::WriteBytes(menu->UserRoot + "/ComboSave.mst", "Order\r\nList\r\n");
     EndBrannock();
     Start();
+    EXPECT_EQ(2, W<QComboBox>("ComboEntry")->count());
     EXPECT_EQ("見本", FromQt(W<QComboBox>("ComboSite1")->currentText()));
-    EXPECT_TRUE(Has(Texts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
-    EXPECT_TRUE(Has(Texts(W<QTreeWidget>("TrKinou1")), "Menu"));
-    EXPECT_TRUE(Has(Texts(W<QTreeWidget>("TrKinou2")), "Board.dat"));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrKinou1")), "Menu"));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrKinou2")), "Board.dat"));
     QComboBox* second = W<QComboBox>("ComboSite2");
     EXPECT_EQ(2, second->count());
 }
@@ -201,6 +203,15 @@ TEST_F(SiteCommandsTest, AttributeChangeRenamesTheNodeByTheTitleRule) {
             EXPECT_EQ(c.type, Trees().model.Rec(0, record).AcType);
         }
     }
+
+    // The folder kinds change the record's type as a change to be saved.
+    for (const char* item : {"MenuAP", "MenuKanri"}) {
+        Trees().model.SetChanged(0, false);
+        W<QAction>(item)->trigger();
+        EXPECT_EQ(std::string(item) == "MenuAP" ? 8 : 7, Trees().model.Rec(0, record).AcType);
+        EXPECT_TRUE(Trees().model.Changed(0));
+    }
+    EXPECT_FALSE(W<QAction>("MenuAP")->isChecked());
 }
 
 TEST_F(SiteCommandsTest, IndexBuildRunsTheIndexerAndIsBoundedWhileTheWindowRuns) {

@@ -140,6 +140,43 @@ void TSiteCommands::ChooseSite(const std::string& name) {
     ComboSiteSelect(0);
 }
 
+void TSiteCommands::SetComboSiteName(int side) {
+    trees_.curCX = side;
+    TFormSiteName* f = EnsureFormSiteName();
+    const int result = f->exec();
+    const std::string chosen = Sites().Held.name;
+    WriteLog(" SnSiteName:" + chosen);
+    if (result == 2) return;
+    if (result == 1) {
+        SiteTansakuDisplay(0, side, false, chosen);
+    } else {
+        Box(side)->setEditText(ToQt(chosen));
+        SiteSelect(side);
+    }
+    SetShowSiteCombo(true);
+    const QSignalBlocker quiet(Box(side));
+    Box(side)->setEditText(ToQt(chosen));
+}
+
+bool TSiteCommands::SiteTansakuDisplay(int tag, int side, bool index, const std::string& site) {
+    (void)tag;
+    int type = 0;
+    std::string base, start, id;
+    if (!Sites().GetSiteName(site, type, base, start, id)) {
+        SetPanel(3, "サイト該当なし " + site);
+        return false;
+    }
+    siteId_ = id;
+    WriteLog(" 探索タイプ:" + std::to_string(type));
+    std::string message;
+    if (type == 1 || type == 2) return TansakuJikkou(type, site, id, index, base, start, message);
+    WriteLog(" localPath:" + base);
+    const bool ok = trees_.ShowSite(side, 0, id, base, message);
+    if (!ok) SetPanel(3, message);
+    WriteLog(" End (SiteDisplay)");
+    return ok;
+}
+
 // ---- Tree commands ------------------------------------------------------------------------
 
 QTreeWidget* TSiteCommands::CurrentTree() const {
@@ -366,6 +403,7 @@ QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
         if (!ExecProgram("Saffrey", std::vector<std::string>{})) SetPanel(3, "Cannot Execute :Saffrey");
     });
     add("検索", "BtSiteKensaku", [this] { ShowKensaku(); });
+    add("サイト名", "BtSiteName", [this] { SetComboSiteName(0); });
     box->addStretch(1);
     return row;
 }

@@ -58,6 +58,12 @@ public:
     void ComboSiteSelect(int side);
     // The site of a history item into the first box, then chosen.
     void ChooseSite(const std::string& name);
+    // "サイト名": the site list window, modal; "探索実行" reloads the chosen
+    // site from its source, a plain close chooses it in the box.
+    void SetComboSiteName(int side);
+    // Reloads a site from its source: an explored site through the
+    // exploration dialog, a folder site by a new scan onto its folder page.
+    bool SiteTansakuDisplay(int tag, int side, bool index, const std::string& site);
     // The identifier of the site shown last.
     const std::string& SiteId() const { return siteId_; }
 
@@ -104,8 +110,8 @@ public:
                        const std::string& base, const std::string& start, std::string& message);
     bool TansakuClick(std::string& message);
 
-    // The site part's buttons "DB再作成", "DB作成", "サイトマップ", "ﾊﾞｯｸｱｯﾌﾟ"
-    // and "検索" in a row, and the tree menu's folder commands and
+    // The site part's buttons "DB再作成", "DB作成", "サイトマップ", "ﾊﾞｯｸｱｯﾌﾟ",
+    // "検索" and "サイト名" in a row, and the tree menu's folder commands and
     // "属性変更" (F2).
     QWidget* BuildButtons(QWidget* parent);
     void ConnectTreeMenu(QWidget* frame);

@@ -21,6 +21,7 @@
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 #include "shared/testing/TestEnv.h"
+#include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/FeKensaku.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
@@ -164,6 +165,43 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrKinou2")), "Board.dat"));
     QComboBox* second = W<QComboBox>("ComboSite2");
     EXPECT_EQ(2, second->count());
+}
+
+// A checker that records the explorations it is asked for.
+struct TansakuChecker : TSiteCheckerPort {
+    std::vector<TTansakuRequest> asked;
+    bool ShowTansaku(const TTansakuRequest& r, std::string& message) override {
+        asked.push_back(r);
+        message.clear();
+        return true;
+    }
+};
+
+TEST_F(SiteCommandsTest, ExplorationGoesToTheCheckerAndAFolderSiteIsScannedAgain) {
+    Choose(0, "見本");
+    QAction* tansaku = W<QAction>("BtTansaku");
+    ASSERT_TRUE(tansaku->isEnabled());
+    tansaku->trigger();
+    EXPECT_EQ("サイト探索はまだ使えません", menu->PanelText(3));
+    TansakuChecker checker;
+    SetSiteCheckerPort(&checker);
+    tansaku->trigger();
+    SetSiteCheckerPort(nullptr);
+    ASSERT_EQ(1u, checker.asked.size());
+    const TTansakuRequest& r = checker.asked[0];
+    EXPECT_EQ(1, r.type);
+    EXPECT_EQ("見本", r.site);
+    EXPECT_EQ("demo", r.id);
+    EXPECT_EQ(site, r.base);
+    EXPECT_EQ("http://example.test/", r.start);
+    EXPECT_FALSE(r.index);
+
+    kel::WriteBytes(tmp / "folder/new.htm", "<title>New</title>");
+    ASSERT_TRUE(Commands().SiteTansakuDisplay(0, 1, false, "手元"));
+    EXPECT_EQ(1, W<QTabWidget>("PageCon2")->currentIndex());
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrFolder2")), "New"));
+    EXPECT_FALSE(Commands().SiteTansakuDisplay(0, 1, false, "無い"));
+    EXPECT_EQ("サイト該当なし 無い", menu->PanelText(3));
 }
 
 TEST_F(SiteCommandsTest, AttributeChangeRenamesTheNodeByTheTitleRule) {

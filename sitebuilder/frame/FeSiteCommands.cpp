@@ -405,6 +405,8 @@ QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
     add("検索", "BtSiteKensaku", [this] { ShowKensaku(); });
     add("サイト名", "BtSiteName", [this] { SetComboSiteName(0); });
     box->addStretch(1);
+    // The row must not widen the frame beyond its stored size.
+    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return row;
 }
 

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QAction>
 #include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -379,13 +379,19 @@ bool TSiteCommands::TansakuClick(std::string& message) {
 QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName("PanelSiteCommands");
-    auto* box = new QHBoxLayout(row);
+    // Three buttons a line, so that they fit the narrow tree side.
+    auto* box = new QGridLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
-    const auto add = [this, row, box](const char* caption, const char* name, std::function<void()> run) {
+    box->setSpacing(2);
+    int placed = 0;
+    const auto add = [this, row, box, &placed](const char* caption, const char* name, std::function<void()> run) {
         auto* b = new QPushButton(ToQt(caption), row);
         b->setObjectName(name);
+        b->setMinimumWidth(0);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(b, &QPushButton::clicked, this, std::move(run));
-        box->addWidget(b);
+        box->addWidget(b, placed / 3, placed % 3);
+        ++placed;
     };
     add("DB再作成", "BtDBSaisakusei", [this] {
         std::string message;
@@ -404,7 +410,6 @@ QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
     });
     add("検索", "BtSiteKensaku", [this] { ShowKensaku(); });
     add("サイト名", "BtSiteName", [this] { SetComboSiteName(0); });
-    box->addStretch(1);
     // The row must not widen the frame beyond its stored size.
     row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return row;

@@ -22,7 +22,8 @@
 // ("BrannockImages.png"; one file is no picture, one a ".bmp" that is listed
 // but not shown), one of its pictures as an image member shows it
 // ("BrannockImage1.png") and the material editor on the link site's first
-// member ("FormSozai.png"), then ends.
+// member ("FormSozai.png") and the keyword search window
+// ("FormKensaku.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
 // entry).
 #include <QApplication>
@@ -50,6 +51,8 @@
 #include <QPainter>
 
 #include "shared/gui/QtText.h"
+#include "sitebuilder/frame/FeKensaku.h"
+#include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeItem.h"
@@ -289,7 +292,8 @@ int main(int argc, char** argv) {
     entries->show();
     TSiteTrees* trees = menu->SiteTrees();
     std::string message;
-    if (!trees->ShowSite(0, 1, "USER", "", message)) std::fprintf(stderr, "BrannockLook: %s\n", message.c_str());
+    // The demo site chosen in the first site box, as a person chooses it.
+    menu->SiteCommands()->ChooseSite("ユーザー");
     if (!trees->ShowSite(1, 0, "GuestFolder", menu->pbUserDir, message))
         std::fprintf(stderr, "BrannockLook: %s\n", message.c_str());
     // The link tree's site selected with "全件表示" down: its material list.
@@ -297,6 +301,9 @@ int main(int argc, char** argv) {
         if (auto* all = menu->findChild<QToolButton*>("BtZenken")) all->setChecked(true);
         link->setCurrentItem(link->topLevelItem(0));
     }
+    menu->SiteCommands()->ShowKensaku();
+    TFormKensaku* kensaku = EnsureFormKensaku();
+    kensaku->move(150, 240);
     TFormExtent* kinds = EnsureFormExtent();
     kinds->move(90, 120);
     kinds->show();
@@ -309,7 +316,7 @@ int main(int argc, char** argv) {
         std::vector<std::pair<QWidget*, const char*>> shots = {
             {menu, "Brannock.png"}, {setup, "FormSetup.png"}, {sites, "FormSiteName.png"},
             {alias, "FormAlias.png"}, {entries, "FormEntryList.png"}, {kinds, "FormExtent.png"},
-            {models, "FormModel.png"}};
+            {models, "FormModel.png"}, {kensaku, "FormKensaku.png"}};
         if (make) shots.push_back({make, "FormMake.png"});
         // The frame again, with the entry window out of the way of the trees.
         if (make) make->hide();

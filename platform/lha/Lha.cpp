@@ -1,6 +1,5 @@
 #include "platform/lha/Lha.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -117,18 +116,7 @@ Result RunLha(const std::vector<std::string>& args, const std::string& workDir,
     bool ended = false;
     {
         Counted busy;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(opt.timeoutMs);
-        while (!(ended = proc.Wait(opt.idle ? opt.pollMs : opt.timeoutMs, code))) {
-            if (std::chrono::steady_clock::now() >= deadline) break;
-            if (opt.idle) opt.idle();
-        }
-        if (!ended) {
-            proc.Kill(15);
-            if (!proc.Wait(5000, code)) {
-                proc.Kill(9);
-                proc.Wait(-1, code);
-            }
-        }
+        ended = pproc::WaitOrStop(proc, opt.timeoutMs, opt.pollMs, opt.idle, code);
     }
     std::string errText;
     pfs::ReadFile(scratch.Out(), out);

@@ -1,5 +1,6 @@
 #include "platform/process/Process.h"
 
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -207,7 +208,9 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
     std::vector<std::string> args(argv.size());
     for (size_t i = 0; i < argv.size(); ++i) {
         std::string e;
-        if (!enc::ToUtf8(argv[i], args[i], &e)) {
+        if (i > 0 && opt.argsAsBytes) {
+            args[i] = argv[i];
+        } else if (!enc::ToUtf8(argv[i], args[i], &e)) {
             SetErr(err, "argument " + std::to_string(i) + " has no UTF-8 form: " + e);
             return false;
         }
@@ -315,6 +318,22 @@ bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Proces
     started.fd_ = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
     if (proc) *proc = std::move(started);
     return true;
+}
+
+bool WaitOrStop(Process& proc, int timeoutMs, int pollMs, const std::function<void()>& idle, int& exitCode) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool ended;
+    while (!(ended = proc.Wait(idle ? pollMs : timeoutMs, exitCode))) {
+        if (!proc.Valid() || std::chrono::steady_clock::now() >= deadline) break;
+        if (idle) idle();
+    }
+    if (ended || !proc.Valid()) return ended;
+    proc.Kill(15);
+    if (!proc.Wait(5000, exitCode)) {
+        proc.Kill(9);
+        proc.Wait(-1, exitCode);
+    }
+    return false;
 }
 
 }  // namespace pproc

@@ -11,6 +11,7 @@
 // thread that waits for that one program. Nothing here calls waitpid(-1): a
 // program nobody waits for leaves no zombie behind, and a caller that waits
 // always gets the exit code of its own program.
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -37,6 +38,10 @@ struct SpawnOptions {
     // The program reads its standard input from this file (a path, CP932)
     // instead; it wins over nullInput.
     std::string stdinFile;
+    // The arguments after the program name leave as the bytes given, not
+    // converted from CP932 (a keyword already in the peer's own encoding, a
+    // path already in its on-disk form).
+    bool argsAsBytes = false;
 };
 
 // A started program that can be waited for. Move-only; letting a handle go
@@ -95,5 +100,12 @@ bool FindProgram(const std::string& name, std::string& path, std::string* err = 
 // folder or standard output file included).
 bool Spawn(const std::vector<std::string>& argv, const SpawnOptions& opt, Process* proc,
            std::string* err = nullptr);
+
+// Waits up to `timeoutMs` milliseconds for the program to end, calling
+// `idle` (when set) about every `pollMs` milliseconds meanwhile (a window
+// lets its pending messages run there). True when it ended, with its exit
+// code; at the bound the program is stopped (SIGTERM, SIGKILL after 5 s),
+// reaped, and the result is false.
+bool WaitOrStop(Process& proc, int timeoutMs, int pollMs, const std::function<void()>& idle, int& exitCode);
 
 }  // namespace pproc

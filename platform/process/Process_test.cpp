@@ -298,3 +298,24 @@ TEST(Spawn, StreamsToFilesAndInputFromNowhere) {
     EXPECT_NE(0, code);
     EXPECT_NE(std::string::npos, kel::ReadBytes(tmp / "err.txt").find("missing"));
 }
+
+TEST(Spawn, ArgumentsAsBytesLeaveUnconverted) {
+    kel::TempDir tmp;
+    const std::string report = tmp / "report.txt";
+    ScopedEnv r("KEL_ARGV_REPORT", report);
+    // "表示" in EUC-JP: bytes that are no CP932 text the converter accepts
+    // as they are meant.
+    const std::string euc = "\xC9\xBD\xBC\xA8";
+    pproc::SpawnOptions opt;
+    opt.argsAsBytes = true;
+    pproc::Process p;
+    std::string err;
+    ASSERT_TRUE(pproc::Spawn({kHelper, "--", euc}, opt, &p, &err)) << err;
+    int code = -1;
+    ASSERT_TRUE(p.Wait(20000, code));
+    auto reps = Reports(report);
+    ASSERT_EQ(reps.size(), 1u);
+    ASSERT_GE(reps[0].size(), 2u);
+    EXPECT_EQ(reps[0][0], "--");
+    EXPECT_EQ(reps[0][1], euc);
+}

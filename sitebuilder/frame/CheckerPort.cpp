@@ -39,3 +39,20 @@ void TSiteCheckerPort::BunkaiEntryFileName(const std::string&, std::string& user
 }
 
 bool TSiteCheckerPort::ShowFormPath() { return false; }
+
+bool TSiteCheckerPort::ShowTansaku(const TTansakuRequest&, std::string& message) {
+    message = "サイト探索はまだ使えません";
+    return false;
+}
+
+bool TSiteCheckerPort::SiteMapImages() { return false; }
+
+bool TSiteCheckerPort::ShowSiteMap(const std::string&, const std::string&, const std::string&, std::string& message) {
+    message = "サイトマップ画面はまだ使えません";
+    return false;
+}
+
+bool TSiteCheckerPort::ShowAddDB(const std::string&, std::string& message) {
+    message = "検索ＤＢ作成画面はまだ使えません";
+    return false;
+}

@@ -9,6 +9,15 @@
 
 #include "sitebuilder/site/SiteServices.h"  // TKensakuHit
 
+// What the exploration dialog is prepared with: the site's type (1 from a
+// local page, 2 from a URL), name, identifier, base folder, start, and
+// whether the index is built at the end of the crawl.
+struct TTansakuRequest {
+    int type = 0;
+    std::string site, id, base, start;
+    bool index = false;
+};
+
 class TSiteCheckerPort {
 public:
     virtual ~TSiteCheckerPort() = default;
@@ -33,6 +42,17 @@ public:
 
     // Shows the path list window ("パス設定"); false when there is none.
     virtual bool ShowFormPath();
+
+    // The exploration dialog prepared for a site (TansakuJikkou) and shown;
+    // false with a message when there is none.
+    virtual bool ShowTansaku(const TTansakuRequest& request, std::string& message);
+    // The site map window: whether it shows images ("画像を表示"), and its
+    // page shown for the map file of the site (ShowInit).
+    virtual bool SiteMapImages();
+    virtual bool ShowSiteMap(const std::string& userDir, const std::string& siteId, const std::string& mapFile,
+                             std::string& message);
+    // The index folder list on the folder ("DB作成").
+    virtual bool ShowAddDB(const std::string& folder, std::string& message);
 
 private:
     std::vector<TKensakuHit> noHits_;

@@ -34,6 +34,7 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/FeSiteShow.h"
@@ -229,9 +230,11 @@ void TFormMenu::BuildControls() {
     connect(btSite_, &QToolButton::clicked, this, [this] { SetSiteMode(true); });
     connect(btEntry_, &QToolButton::clicked, this, [this] { SetSiteMode(false); });
     bar->addSeparator();
+    QAction* tansaku = nullptr;
     for (const char* c : {"保存", "ﾚｲｱｳﾄ", "XML", "ｸﾗｲｱﾝﾄ", "画像", "ｳｨｻﾞｰﾄﾞ", "探索", "ｱｯﾌﾟﾛｰﾄﾞ"}) {
         QAction* a = bar->addAction(ToQt(c));
         a->setEnabled(false);
+        if (std::string(c) == "探索") tansaku = a;
     }
 
     auto* central = new QSplitter(this);
@@ -261,6 +264,20 @@ void TFormMenu::BuildControls() {
         }
     }
     siteTrees_ = new TSiteTrees(pageCon_, pageCon2_, this);
+    TSiteCommands::TLinks commandLinks;
+    commandLinks.setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
+    commandLinks.rirekiSaveSite = [this](const std::string& site) { RirekiSaveSite(site); };
+    commandLinks.namazuDir = [] { return gSetupModel ? gSetupModel->EditNamazu : std::string(); };
+    commandLinks.siteUrl = [this] { return Settings.EditSiteURL; };
+    commandLinks.entryName = [this] { return FromQt(comboEntry_->currentText()); };
+    siteCommands_ = new TSiteCommands(*siteTrees_, comboSite1_, comboSite2_, commandLinks, this);
+    tansaku->setObjectName("BtTansaku");
+    tansaku->setEnabled(true);
+    connect(tansaku, &QAction::triggered, this, [this] {
+        std::string message;
+        siteCommands_->TansakuClick(message);
+    });
+    lbox->addWidget(siteCommands_->BuildButtons(left));
     lbox->addWidget(comboSite1_);
     lbox->addWidget(pageCon_, 1);
     lbox->addWidget(comboSite2_);
@@ -301,6 +318,7 @@ void TFormMenu::BuildControls() {
         if (TFormSozai* f = FormSozai(); f && f->Live()) f->SozaiToEdit(tag, record);
     };
     rbox->addWidget(siteShow_->Head());
+    siteCommands_->ConnectTreeMenu(this);
     mdi_ = new QMdiArea(views);
     mdi_->setObjectName("MdiArea");
     views->addWidget(siteShow_->Notebook());
@@ -486,6 +504,9 @@ void TFormMenu::ShowInitSite() {
     users->SysRoot = SysRoot;
     users->Initial();
     siteTrees_->LoadModelTrees();
+    LoadComboEntry(comboEntry_, UserRoot + "/ComboSave.mst");
+    siteCommands_->SetShowSiteCombo(true);
+    if (!comboSite1_->currentText().isEmpty()) siteCommands_->SiteSelect(0);
     SetPanel(0, User);
     WriteLog(" end(FormShow)");
 }
@@ -518,8 +539,7 @@ void TFormMenu::RirekiSaveEntry(const std::string& user, const std::string& entr
 void TFormMenu::MenuRirekiSiteClick(int tag) {
     WriteLog("MenuRirekiSiteClick ");
     if (menuSite_[tag]->text().isEmpty() || tag >= static_cast<int>(SiteRireki.items.size())) return;
-    comboSite1_->setEditText(ToQt(SiteRireki.items[tag]));
-    SetPanel(3, "サイトの表示はまだ使えません: " + SiteRireki.items[tag]);
+    siteCommands_->ChooseSite(SiteRireki.items[tag]);
 }
 
 void TFormMenu::MenuRirekiEntryClick(int tag) {

@@ -23,6 +23,7 @@ class QTabWidget;
 class QToolButton;
 class TFormSetup;
 class TSiteTrees;
+class TSiteCommands;
 class TSiteShow;
 class TSetupModel;
 
@@ -68,6 +69,8 @@ public:
     TSiteTrees* SiteTrees() const { return siteTrees_; }
     // The member views beside the entry-window area.
     TSiteShow* SiteShow() const { return siteShow_; }
+    // The site boxes, the site choice and the site commands.
+    TSiteCommands* SiteCommands() const { return siteCommands_; }
     bool SiteMode() const;
     // The entry quick-edit on a user and entry (also what the entry window's
     // "簡易編集(&K)" reaches through the frame services).
@@ -108,6 +111,7 @@ private:
     QTabWidget* pageCon2_ = nullptr;
     TSiteTrees* siteTrees_ = nullptr;
     TSiteShow* siteShow_ = nullptr;
+    TSiteCommands* siteCommands_ = nullptr;
 };
 
 // The program's frame and settings window (nullptr before StartBrannock).

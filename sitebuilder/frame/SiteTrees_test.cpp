@@ -34,21 +34,6 @@ namespace {
 
 const std::string kShipped = KEL_TESTDATA "/../../data/Setup";
 
-std::vector<std::string> Texts(QTreeWidget* t) {
-    std::vector<std::string> out;
-    std::vector<QTreeWidgetItem*> stack;
-    for (int i = t->topLevelItemCount() - 1; i >= 0; --i) stack.push_back(t->topLevelItem(i));
-    while (!stack.empty()) {
-        QTreeWidgetItem* n = stack.back();
-        stack.pop_back();
-        out.push_back(FromQt(n->text(0)));
-        for (int i = n->childCount() - 1; i >= 0; --i) stack.push_back(n->child(i));
-    }
-    return out;
-}
-
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
 class SiteTreesTest : public ::testing::Test {
 protected:
     kel::TempDir tmp;
@@ -58,11 +43,8 @@ protected:
 
     void SetUp() override {
         PrepareFrameRoot(tmp.path(), root);
-        pfs::MakeDirs(root + "/Setup/Site");
-        for (const std::string& n : TSetupModel::ModelTreeNames())
-            pfs::CopyFile(kShipped + "/Site/" + n, root + "/Setup/Site/" + n);
+        CopyModelTrees(root);
         pfs::CopyFile(kShipped + "/Extent.mst", root + "/Setup/Extent.mst");
-        pfs::MakeDirs(root + "/User/Guest/Site");
         pfs::MakeDirs(root + "/User/data");
         kel::WriteBytes(root + "/User/UserList.dat", "Guest\ton\r\nOwner\r\n");
         menu = StartBrannock(root + "/Home", {});
@@ -74,8 +56,8 @@ protected:
 };
 
 TEST_F(SiteTreesTest, StartShowsTheModelTreesKindsAndUsers) {
-    EXPECT_TRUE(Has(Texts(menu->findChild<QTreeWidget*>("TrKinou1")), "Menu"));
-    EXPECT_TRUE(Has(Texts(menu->findChild<QTreeWidget*>("TrKinou2")), "Board.dat"));
+    EXPECT_TRUE(Has(TreeTexts(menu->findChild<QTreeWidget*>("TrKinou1")), "Menu"));
+    EXPECT_TRUE(Has(TreeTexts(menu->findChild<QTreeWidget*>("TrKinou2")), "Board.dat"));
     EXPECT_EQ(1, SozaiKinds().GetICNType(".html"));
     EXPECT_EQ(5, EnsureFormExtent()->List().rows.size());
     ASSERT_EQ(2u, EnsureFormUserList()->List().items.size());
@@ -99,7 +81,7 @@ TEST_F(SiteTreesTest, AFolderSiteAndADeletedSubtreeAcrossPageChanges) {
     std::string message;
     ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
     EXPECT_TRUE(pfs::IsFile(root + "/User/Guest/Site/Local_0.tre"));
-    const std::vector<std::string> folder = Texts(menu->findChild<QTreeWidget*>("TrFolder1"));
+    const std::vector<std::string> folder = TreeTexts(menu->findChild<QTreeWidget*>("TrFolder1"));
     EXPECT_TRUE(Has(folder, "Welcome"));
     EXPECT_TRUE(Has(folder, "A"));
     EXPECT_FALSE(Has(folder, "b.unknown"));
@@ -115,7 +97,7 @@ TEST_F(SiteTreesTest, AFolderSiteAndADeletedSubtreeAcrossPageChanges) {
     QTabWidget* page = menu->findChild<QTabWidget*>("PageCon");
     for (int p : {2, 0, 1}) page->setCurrentIndex(p);
     for (const char* t : {"TrLink1", "TrFolder1", "TrSozai1"}) {
-        const std::vector<std::string> shown = Texts(menu->findChild<QTreeWidget*>(t));
+        const std::vector<std::string> shown = TreeTexts(menu->findChild<QTreeWidget*>(t));
         EXPECT_FALSE(Has(shown, "A") || Has(shown, "a.html") || Has(shown, "docs")) << t;
     }
     ASSERT_TRUE(Trees().SaveTree(0, message)) << message;
@@ -127,7 +109,7 @@ TEST_F(SiteTreesTest, AFileChangedOnDiskIsOverwrittenOnlyWhenConfirmed) {
     pfs::CopyFile(kShipped + "/Site/USER_0.tre", file);
     std::string message;
     ASSERT_TRUE(Trees().ShowSite(0, 1, "USER", "", message)) << message;
-    EXPECT_TRUE(Has(Texts(menu->findChild<QTreeWidget*>("TrLink1")), "USER"));
+    EXPECT_TRUE(Has(TreeTexts(menu->findChild<QTreeWidget*>("TrLink1")), "USER"));
     const std::string appended = kel::ReadBytes(file) + "0003\t\t\t3\t0\t3\t0\t0\t2024/01/02\tGuest\tSales\t\r\n";
     kel::WriteBytes(file, appended);
     dialogs.AnswerNext(idNo);
@@ -153,7 +135,7 @@ TEST_F(SiteTreesTest, TheKindCheckBoxesStartFromTheSettingsFilterTheTreesAndAreK
     ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
     QTabWidget* page = menu->findChild<QTabWidget*>("PageCon");
     page->setCurrentIndex(2);
-    std::vector<std::string> sozai = Texts(menu->findChild<QTreeWidget*>("TrSozai1"));
+    std::vector<std::string> sozai = TreeTexts(menu->findChild<QTreeWidget*>("TrSozai1"));
     EXPECT_TRUE(Has(sozai, "HTML") && Has(sozai, "その他"));
     EXPECT_FALSE(Has(sozai, "画像"));
 
@@ -163,7 +145,7 @@ TEST_F(SiteTreesTest, TheKindCheckBoxesStartFromTheSettingsFilterTheTreesAndAreK
     EXPECT_TRUE(menu->SiteShow()->filter.kind[2]);
     ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
     page->setCurrentIndex(2);
-    sozai = Texts(menu->findChild<QTreeWidget*>("TrSozai1"));
+    sozai = TreeTexts(menu->findChild<QTreeWidget*>("TrSozai1"));
     EXPECT_TRUE(Has(sozai, "画像") && Has(sozai, "logo.gif"));
     EXPECT_FALSE(Has(sozai, "HTML"));
 
@@ -208,7 +190,7 @@ TEST_F(SiteTreesTest, AFolderScanLetsTheWindowHandleEventsUnderTheWaitMessage) {
     EXPECT_GE(pumps, 10);
     EXPECT_FALSE(Trees().Scanning());
     EXPECT_FALSE(EnsureFormMessage()->isVisible());
-    const std::vector<std::string> folder = Texts(menu->findChild<QTreeWidget*>("TrFolder1"));
+    const std::vector<std::string> folder = TreeTexts(menu->findChild<QTreeWidget*>("TrFolder1"));
     EXPECT_TRUE(Has(folder, "Top") && Has(folder, "sub") && Has(folder, "Page 7"));
     EXPECT_EQ(11, Trees().model.Count(0));
     EXPECT_EQ(0, Trees().model.Count(5));  // the refused scan left the other side alone

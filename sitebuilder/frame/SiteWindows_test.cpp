@@ -26,8 +26,6 @@
 
 namespace {
 
-const std::string kShipped = KEL_TESTDATA "/../../data/Setup";
-
 // A system root with the model trees, the fixture system list and the fixture
 // user list as Guest's, and the site builder started on it.
 class SiteWindows : public ::testing::Test {
@@ -39,11 +37,8 @@ protected:
 
     void SetUp() override {
         PrepareFrameRoot(tmp.path(), root);
-        pfs::MakeDirs(root + "/Setup/Site");
-        for (const std::string& n : TSetupModel::ModelTreeNames())
-            pfs::CopyFile(kShipped + "/Site/" + n, root + "/Setup/Site/" + n);
+        CopyModelTrees(root);
         pfs::CopyFile(KEL_TESTDATA "/Sites/Setup/SysSite.mst", root + "/Setup/SysSite.mst");
-        pfs::MakeDirs(root + "/User/Guest/Site");
         pfs::CopyFile(KEL_TESTDATA "/Sites/User/Owner/Site/UserSite.mst", root + "/User/Guest/Site/UserSite.mst");
         menu = StartBrannock(root + "/Home", {});
         QCoreApplication::processEvents();

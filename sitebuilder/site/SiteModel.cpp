@@ -187,6 +187,21 @@ void TSiteModel::SetInfo(int a, int i, const std::string& title, TDateTime ymd) 
     r.AcINFO = 1;
 }
 
+void TSiteModel::SetAttributes(int a, int i, const TArCommon& from) {
+    if (!Valid(a, i)) return;
+    TArCommon& r = arr_[a].rec[i];
+    r.AcType = from.AcType;
+    r.AcExtent = from.AcExtent;
+    r.AcFolder = from.AcType == 0 || from.AcType == 7 || from.AcType == 8 ? 1 : r.AcFolder;
+    std::memcpy(r.AcUser, from.AcUser, sizeof r.AcUser);
+    std::memcpy(r.AcName, from.AcName, sizeof r.AcName);
+    std::memcpy(r.AcPath, from.AcPath, sizeof r.AcPath);
+    std::memcpy(r.AcTitle, from.AcTitle, sizeof r.AcTitle);
+    std::memcpy(r.AcComment, from.AcComment, sizeof r.AcComment);
+    std::memcpy(r.AcPage, from.AcPage, sizeof r.AcPage);
+    arr_[a].changed = true;
+}
+
 TArCommon TSiteModel::GenerateNewRecord(int type, const std::string& name) const {
     TArCommon r = ZeroRecord();
     r.AcFolder = type == 0 || type == 7 || type == 8;

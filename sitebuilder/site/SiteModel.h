@@ -78,6 +78,9 @@ public:
     // bytes), its date unless 0, and the information flag. Not a change of
     // the tree.
     void SetInfo(int a, int i, const std::string& title, TDateTime ymd);
+    // The member's attributes from an edited copy: type, kind, user, name,
+    // path, title, comment and page (its place in the tree stays); a change.
+    void SetAttributes(int a, int i, const TArCommon& from);
 
     // A record of the type and name for the caller to add: folder for types
     // 0, 7 and 8, dated now.

@@ -1,0 +1,455 @@
+#include "sitebuilder/frame/FeSiteCommands.h"
+
+#include <QComboBox>
+#include <QAction>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "platform/fs/Fs.h"
+#include "shared/core/TextUtil.h"
+#include "shared/gui/FeMemo.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/QtText.h"
+#include "shared/gui/SmallForms.h"
+#include "sitebuilder/frame/CheckerPort.h"
+#include "shared/core/Launcher.h"
+#include "sitebuilder/frame/FeKensaku.h"
+#include "sitebuilder/frame/FeSiteName.h"
+#include "sitebuilder/frame/PopSozai.h"
+#include "sitebuilder/frame/SiteList.h"
+#include "sitebuilder/frame/SiteTrees.h"
+#include "sitebuilder/site/SiteServices.h"
+
+void LoadComboEntry(QComboBox* box, const std::string& file) {
+    WriteLog(".LoadComboEntry :" + file);
+    std::string text;
+    if (!pfs::ReadFile(file, text)) return;
+    const QString kept = box->currentText();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (const std::string& line : SplitLines(text))
+        if (!line.empty()) box->addItem(ToQt(line));
+    box->setEditText(kept);
+}
+
+TSiteCommands::TSiteCommands(TSiteTrees& trees, QComboBox* site1, QComboBox* site2, TLinks links, QObject* parent)
+    : QObject(parent), trees_(trees), site1_(site1), site2_(site2), links_(std::move(links)) {
+    for (int side : {0, 1}) {
+        Box(side)->setInsertPolicy(QComboBox::NoInsert);
+        connect(Box(side), &QComboBox::activated, this, [this, side] { ComboSiteSelect(side); });
+    }
+}
+
+TSiteList& TSiteCommands::Sites() { return EnsureFormSiteName()->Model(); }
+
+// ---- Site boxes and choice --------------------------------------------------------------
+
+void TSiteCommands::SetComboSite(int side, const std::string& selected, const std::string& kind) {
+    QComboBox* box = Box(side);
+    const QSignalBlocker quiet(box);
+    box->clear();
+    int chosen = -1;
+    for (const TSiteDef& row : Sites().Rows()) {
+        if (!kind.empty() && row.kind != kind) continue;
+        if (box->findText(ToQt(row.name), Qt::MatchExactly) >= 0) continue;
+        if (row.name == selected) chosen = box->count();
+        box->addItem(ToQt(row.name));
+    }
+    box->setCurrentIndex(chosen);
+    if (chosen < 0) box->setEditText(QString());
+}
+
+void TSiteCommands::SetShowSiteCombo(bool both) {
+    SetComboSite(0, FromQt(site1_->currentText()));
+    if (!both) return;
+    const QString text = site2_->currentText();
+    SetComboSite(1, std::string());
+    const QSignalBlocker quiet(site2_);
+    site2_->setEditText(text);
+}
+
+bool TSiteCommands::SiteSelect(int side) {
+    WriteLog(".SiteSelect &&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&  curTG:" + std::to_string(trees_.curTG) +
+             "  curTX:" + std::to_string(trees_.curTX));
+    missingTree_ = false;
+    const std::string name = FromQt(Box(side)->currentText());
+    int type = 0;
+    std::string base, start, id;
+    if (!Sites().GetSiteName(name, type, base, start, id)) {
+        SetPanel(3, "サイト該当なし " + name);
+        return false;
+    }
+    WriteLog(" サイトタイプ: ArSiteType[" + std::to_string(side) + "]:" + std::to_string(type));
+    TSiteModel& m = trees_.model;
+    std::string err;
+    if (!pfs::IsBareName(id, &err)) {
+        SetPanel(3, "サイト識別子が正しくありません: " + id);
+        return false;
+    }
+    const int a = side == 0 ? 0 : 5;
+    if (type != 0 && !pfs::IsFile(m.pbUserDir + "/Site/" + id + "_0.tre")) {
+        // A listed site that was never saved: its own fresh array, so that
+        // what is added to it is saved under its identifier.
+        WriteLog("Not Found:" + m.pbUserDir + "/Site/" + id + "_0.tre");
+        m.Clear(a);
+        TArCommon root = m.GenerateNewRecord(0, base);
+        StrToFixedBuf(id, root.AcTitle);
+        StrToFixedBuf(start, root.AcPath);
+        m.AddAt(a, root, kLastChild, -1);
+        m.SetChanged(a, false);  // nothing to save until something is added
+        trees_.ArSiteType[side] = type;
+        trees_.siteBase[side] = base;
+        trees_.curCX = side;
+        trees_.PageControl(side)->setCurrentIndex(0);
+        trees_.Refresh(a);
+        trees_.curTG = side * 5;
+        siteId_ = id;
+        missingTree_ = true;
+        return false;
+    }
+    std::string message;
+    const bool ok = trees_.ShowSite(side, type, id, base, message);
+    if (!ok) {
+        WriteLog(message);
+        SetPanel(3, message);
+        return false;
+    }
+    trees_.curTG = side * 5 + (type == 0 ? 1 : 0);
+    SetPanel(1, name);
+    siteId_ = id;
+    return true;
+}
+
+void TSiteCommands::ComboSiteSelect(int side) {
+    trees_.curCX = side;
+    WriteLog("curTG:" + std::to_string(trees_.curTG) + " curTX:" + std::to_string(trees_.curTX) +
+             " curCX:" + std::to_string(side));
+    if (SiteSelect(side)) {
+        if (side == 0 && links_.rirekiSaveSite) links_.rirekiSaveSite(FromQt(site1_->currentText()));
+    } else if (side == 0 && missingTree_) {
+        MakeNewFolder();
+    }
+}
+
+void TSiteCommands::ChooseSite(const std::string& name) {
+    site1_->setEditText(ToQt(name));
+    ComboSiteSelect(0);
+}
+
+void TSiteCommands::SetComboSiteName(int side) {
+    trees_.curCX = side;
+    TFormSiteName* f = EnsureFormSiteName();
+    const int result = f->exec();
+    const std::string chosen = Sites().Held.name;
+    WriteLog(" SnSiteName:" + chosen);
+    if (result == 2) return;
+    if (result == 1) {
+        SiteTansakuDisplay(0, side, false, chosen);
+    } else {
+        Box(side)->setEditText(ToQt(chosen));
+        SiteSelect(side);
+    }
+    SetShowSiteCombo(true);
+    const QSignalBlocker quiet(Box(side));
+    Box(side)->setEditText(ToQt(chosen));
+}
+
+bool TSiteCommands::SiteTansakuDisplay(int tag, int side, bool index, const std::string& site) {
+    (void)tag;
+    int type = 0;
+    std::string base, start, id;
+    if (!Sites().GetSiteName(site, type, base, start, id)) {
+        SetPanel(3, "サイト該当なし " + site);
+        return false;
+    }
+    siteId_ = id;
+    WriteLog(" 探索タイプ:" + std::to_string(type));
+    std::string message;
+    if (type == 1 || type == 2) return TansakuJikkou(type, site, id, index, base, start, message);
+    WriteLog(" localPath:" + base);
+    const bool ok = trees_.ShowSite(side, 0, id, base, message);
+    if (!ok) SetPanel(3, message);
+    WriteLog(" End (SiteDisplay)");
+    return ok;
+}
+
+// ---- Tree commands ------------------------------------------------------------------------
+
+QTreeWidget* TSiteCommands::CurrentTree() const {
+    return trees_.curTG >= 0 && trees_.curTG < kTreeArrays ? trees_.Tree(trees_.curTG) : nullptr;
+}
+
+int TSiteCommands::MakeNewFolder() {
+    WriteLog("▽▽新規APフォルダー作成　(N1Click) tg:" + std::to_string(trees_.curTG));
+    const int tag = trees_.curTG >= 0 ? trees_.curTG : 0;
+    const int a = GetSx(tag);
+    TSiteModel& m = trees_.model;
+    if (m.Count(a) == 0) return -1;
+    int parent = 0;
+    if (QTreeWidget* t = CurrentTree(); t && t->currentItem()) {
+        const int r = TSiteTrees::NodeRecord(t->currentItem());
+        if (r > 0 && m.Rec(a, r).AcOyaNo >= 0) parent = m.Rec(a, r).AcOyaNo;
+    }
+    const int added = m.AddAt(a, m.GenerateNewRecord(8, "新規フォルダー"), kLastChild, parent);
+    trees_.Refresh(a);
+    WriteLog(" End(MenuMakeAp)");
+    return added;
+}
+
+bool TSiteCommands::SetFolderType(int type) {
+    QTreeWidget* t = CurrentTree();
+    if (!t || !t->currentItem()) return false;
+    const int a = GetSx(trees_.curTG), r = TSiteTrees::NodeRecord(t->currentItem());
+    if (r < 0 || r >= trees_.model.Count(a)) return false;
+    TArCommon rec = trees_.model.Rec(a, r);
+    rec.AcType = type;
+    trees_.model.SetAttributes(a, r, rec);
+    t->currentItem()->setIcon(0, TreeImage(TypeImage(type)));
+    return true;
+}
+
+bool TSiteCommands::ChangeAttributes() {
+    QTreeWidget* t = CurrentTree();
+    if (!t || !t->currentItem()) return false;
+    const int tag = trees_.curTG, a = GetSx(tag), r = TSiteTrees::NodeRecord(t->currentItem());
+    TArCommon out = ZeroRecord();
+    TFormSozai* f = EnsureFormSozai();
+    f->model = &trees_.model;
+    if (!f->EditModal(tag, r, out)) return false;
+    trees_.model.SetAttributes(a, r, out);
+    const TArCommon& rec = trees_.model.Rec(a, r);
+    const bool titled = rec.AcTitle[0] != '\0' && rec.AcType != 8;
+    t->currentItem()->setText(0, ToQt(titled ? rec.AcTitle : rec.AcName));
+    t->currentItem()->setIcon(0, TreeImage(TypeImage(rec.AcType)));
+    return true;
+}
+
+bool TSiteCommands::SaveAllSiteList(std::string& message) {
+    message.clear();
+    int saved = 0;
+    for (int a = 0; a < kTreeArrays; ++a) {
+        if (!trees_.model.Changed(a) || trees_.model.Count(a) == 0) continue;
+        if (!trees_.SaveTree(a, message)) return false;
+        trees_.model.SetChanged(a, false);
+        ++saved;
+    }
+    if (saved == 0) message = "保存対象ツリー　該当なし";
+    return true;
+}
+
+// ---- Index, search, site map, exploration -------------------------------------------------
+
+bool TSiteCommands::MakeFileList(int tag, std::string& listFile, std::string& message) {
+    const int a = GetSx(tag);
+    std::string root;
+    SiteCheckerPort().GetSavePath("/", root);
+    glServerRoot = root;
+    if (trees_.ArSiteType[a == 5 ? 1 : 0] == 2) {
+        std::string base;
+        if (SiteBaseFolder(trees_.model, a, base, message)) glServerRoot = base;
+        WriteLog("探索(URL) -> glServerRoot:" + glServerRoot);
+    }
+    return ::MakeFileList(trees_.model, a, glServerRoot, listFile, message, WriteLog);
+}
+
+bool TSiteCommands::ExecMakeNamazu(bool folderMode, const std::string& source, std::string& message) {
+    static bool running = false;
+    if (running) {
+        message = "検索ＤＢ作成中";
+        return false;
+    }
+    TIndexJob job;
+    job.mode = glNamazuMode;
+    if (links_.entryName) job.entryName = links_.entryName();
+    std::string base;
+    if (SiteBaseFolder(trees_.model, 0, base, message)) job.staticDir = base + "_Zq";
+    job.run.namazuDir = links_.namazuDir ? links_.namazuDir() : std::string();
+    job.run.limitMs = indexLimitMs;
+    job.run.pump = [this](int seconds) {
+        SetPanel(3, "検索ＤＢ作成中... " + std::to_string(seconds) + " 秒");
+        QCoreApplication::processEvents();
+    };
+    running = true;
+    ShowWaitMessage("検索ＤＢ作成中... ");
+    TIndexResult r;
+    const bool ok = ::ExecMakeNamazu(trees_.model, 0, folderMode, source, job, r, message, WriteLog);
+    CloseWaitMessage();
+    running = false;
+    glKensakuDir = r.indexDir;
+    if (!r.siteId.empty()) siteId_ = r.siteId;
+    if (r.rcFailed) Dialogs().MessageBox(message, "確認", mbOK | mbIconError);
+    return ok;
+}
+
+bool TSiteCommands::MakeNamazu(int tag, std::string& message) {
+    std::string list;
+    const bool ok = MakeFileList(tag, list, message) && ExecMakeNamazu(false, list, message);
+    WriteLog(message);
+    SetPanel(3, message);
+    return ok;
+}
+
+bool TSiteCommands::ExecKensaku(int kind, int resultForm, std::string& message, const std::string& keyword,
+                                const std::string& site) {
+    SetPanel(3, "検索開始..");
+    trees_.Tree(9)->clear();
+    const std::string name = site.empty() ? FromQt(site1_->currentText()) : site;
+    int type = 0;
+    std::string base, start, id;
+    if (!Sites().GetSiteName(name, type, base, start, id)) {
+        message = "検索対象サイト該当無し : " + name;
+        SetPanel(3, message);
+        return false;
+    }
+    siteId_ = id;
+    std::string folder;
+    if (SiteBaseFolder(trees_.model, 0, folder, message)) glKensakuDir = folder + "_NZ";
+    ShowWaitMessage("検索実行中... ");
+    if (kind != 4) {
+        const std::string url = links_.siteUrl ? links_.siteUrl() : std::string();
+        if (!SiteCheckerPort().KensakuExec(kind, resultForm, message, url, keyword, id, glKensakuDir)) {
+            CloseWaitMessage();
+            SetPanel(3, message);
+            return false;
+        }
+    }
+    CloseWaitMessage();
+    trees_.PageControl(1)->setCurrentIndex(4);
+    SetPanel(3, std::string());
+    trees_.ShowKekkaList();
+    return true;
+}
+
+bool TSiteCommands::SiteMapClick(std::string& message) {
+    TSiteTrees& t = trees_;
+    const std::vector<TTreeNode> nodes = LinkTreeNodes(t.model, 0, t.filter);
+    std::string path;
+    const std::string url = links_.siteUrl ? links_.siteUrl() : std::string();
+    if (!SaveSiteTree(t.model, 0, nodes, url, t.model.pbUserDir, siteId_, SiteCheckerPort().SiteMapImages(), path,
+                      message, WriteLog)) {
+        WriteLog(message);
+        SetPanel(3, message);
+        return false;
+    }
+    if (!SiteCheckerPort().ShowSiteMap(t.model.pbUserDir, siteId_, path, message)) {
+        SetPanel(3, message);
+        return false;
+    }
+    return true;
+}
+
+bool TSiteCommands::AddDBClick(std::string& message) {
+    if (SiteCheckerPort().ShowAddDB(trees_.model.pbUserDir + "/Site/", message)) return true;
+    SetPanel(3, message);
+    return false;
+}
+
+bool TSiteCommands::TansakuJikkou(int type, const std::string& site, const std::string& id, bool index,
+                                  const std::string& base, const std::string& start, std::string& message) {
+    TTansakuRequest request;
+    request.type = type;
+    request.site = site;
+    request.id = id;
+    request.index = index;
+    request.base = base;
+    request.start = start;
+    if (SiteCheckerPort().ShowTansaku(request, message)) return true;
+    SetPanel(3, message);
+    return false;
+}
+
+bool TSiteCommands::TansakuClick(std::string& message) {
+    const std::string name = FromQt(site1_->currentText());
+    int type = 0;
+    std::string base, start, id;
+    if (!Sites().GetSiteName(name, type, base, start, id)) {
+        message = "サイト該当なし " + name;
+        SetPanel(3, message);
+        return false;
+    }
+    return TansakuJikkou(type, name, id, false, base, start, message);
+}
+
+// ---- Buttons and menus --------------------------------------------------------------------
+
+QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName("PanelSiteCommands");
+    // Three buttons a line, so that they fit the narrow tree side.
+    auto* box = new QGridLayout(row);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+    int placed = 0;
+    const auto add = [this, row, box, &placed](const char* caption, const char* name, std::function<void()> run) {
+        auto* b = new QPushButton(ToQt(caption), row);
+        b->setObjectName(name);
+        b->setMinimumWidth(0);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        connect(b, &QPushButton::clicked, this, std::move(run));
+        box->addWidget(b, placed / 3, placed % 3);
+        ++placed;
+    };
+    add("DB再作成", "BtDBSaisakusei", [this] {
+        std::string message;
+        MakeNamazu(trees_.curCX == 1 ? 5 : 0, message);
+    });
+    add("DB作成", "BtDBSakusei", [this] {
+        std::string message;
+        AddDBClick(message);
+    });
+    add("サイトマップ", "BtSiteMap", [this] {
+        std::string message;
+        SiteMapClick(message);
+    });
+    add("ﾊﾞｯｸｱｯﾌﾟ", "BtBackup", [this] {
+        if (!ExecProgram("Saffrey", std::vector<std::string>{})) SetPanel(3, "Cannot Execute :Saffrey");
+    });
+    add("検索", "BtSiteKensaku", [this] { ShowKensaku(); });
+    add("サイト名", "BtSiteName", [this] { SetComboSiteName(0); });
+    // The row must not widen the frame beyond its stored size.
+    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return row;
+}
+
+void TSiteCommands::ConnectTreeMenu(QWidget* frame) {
+    if (QAction* a = frame->findChild<QAction*>("MenuNewFolder")) {
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this] { MakeNewFolder(); });
+    }
+    QAction* kanri = frame->findChild<QAction*>("MenuKanri");
+    QAction* ap = frame->findChild<QAction*>("MenuAP");
+    if (kanri && ap) {
+        for (QAction* a : {kanri, ap}) {
+            a->setEnabled(true);
+            const int type = a == kanri ? 7 : 8;
+            connect(a, &QAction::triggered, this, [this, kanri, ap, type] {
+                kanri->setChecked(type == 7);
+                ap->setChecked(type == 8);
+                SetFolderType(type);
+            });
+        }
+    }
+    if (QMenu* menu = frame->findChild<QMenu*>("PopTree")) {
+        QAction* a = menu->addAction(ToQt("属性変更"));
+        a->setObjectName("MenuZokusei");
+        a->setShortcut(Qt::Key_F2);
+        a->setShortcutContext(Qt::WindowShortcut);
+        frame->addAction(a);
+        connect(a, &QAction::triggered, this, [this] { ChangeAttributes(); });
+    }
+}
+
+void TSiteCommands::ShowKensaku() {
+    TFormKensaku* f = EnsureFormKensaku();
+    std::vector<std::string> names;
+    for (int i = 0; i < site2_->count(); ++i) names.push_back(FromQt(site2_->itemText(i)));
+    f->SetSites(names, FromQt(site1_->currentText()));
+    f->search = [this](int kind, int form, const std::string& keyword, const std::string& site,
+                       std::string& message) { return ExecKensaku(kind, form, message, keyword, site); };
+    f->show();
+    f->raise();
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The site commands of the frame: the two site boxes and the choice of a
+// site on a side, the site history, saving the changed trees, the tree
+// menu's folder commands and "属性変更", the search index ("DB再作成"), the
+// keyword search, the site map and the start of an exploration. The site
+// checker's windows and the keyword search window reach the frame here.
+// Texts are Shift_JIS.
+#include <QObject>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sitebuilder/site/SiteIndex.h"
+
+class QComboBox;
+class QWidget;
+class QTreeWidget;
+class TSiteList;
+class TSiteTrees;
+
+// The entry-list box from "ComboSave.mst" (one entry a line), its text
+// kept; nothing when the file cannot be read.
+void LoadComboEntry(QComboBox* box, const std::string& file);
+
+class TSiteCommands : public QObject {
+    Q_OBJECT
+public:
+    // Hooks into the frame.
+    struct TLinks {
+        std::function<void(int, const std::string&)> setPanel;
+        std::function<void(const std::string&)> rirekiSaveSite;  // first in the site history
+        std::function<std::string()> namazuDir;                 // the settings' indexer folder
+        std::function<std::string()> siteUrl;                   // EditSiteURL
+        std::function<std::string()> entryName;                 // ComboEntry's text
+    };
+    TSiteCommands(TSiteTrees& trees, QComboBox* site1, QComboBox* site2, TLinks links, QObject* parent = nullptr);
+
+    // The site list of the user (the site list window's model).
+    static TSiteList& Sites();
+
+    // ---- Site boxes and choice ----
+    // Fills the box with the listed names (of the kind, when given), keeping
+    // `selected` chosen when it is listed.
+    void SetComboSite(int side, const std::string& selected, const std::string& kind = std::string());
+    // Refills the first box (and, with `both`, the second) from the site
+    // list: the first keeps its choice when still listed, else is emptied;
+    // the second keeps its text.
+    void SetShowSiteCombo(bool both);
+    // Reads and shows the site named in the side's box: an explored site on
+    // its link page, a folder site scanned onto its folder page. False when
+    // the site is not listed, its tree cannot be read or its folder cannot be
+    // scanned; a listed site without a tree file gets a fresh array (record
+    // 0: its identifier and base folder).
+    bool SiteSelect(int side);
+    // A choice in a box: SiteSelect; on success the first side's site goes
+    // first in the site history; a listed site of the first box without a
+    // tree file gets "新規フォルダー".
+    void ComboSiteSelect(int side);
+    // The site of a history item into the first box, then chosen.
+    void ChooseSite(const std::string& name);
+    // "サイト名": the site list window, modal; "探索実行" reloads the chosen
+    // site from its source, a plain close chooses it in the box.
+    void SetComboSiteName(int side);
+    // Reloads a site from its source: an explored site through the
+    // exploration dialog, a folder site by a new scan onto its folder page.
+    bool SiteTansakuDisplay(int tag, int side, bool index, const std::string& site);
+    // The identifier of the site shown last.
+    const std::string& SiteId() const { return siteId_; }
+
+    // ---- Tree commands ----
+    // "新しいﾌｫﾙﾀﾞｰの作成": a folder "新規フォルダー" after the current node's
+    // siblings in the current tree (top level without one); its record.
+    int MakeNewFolder();
+    // "管理フォルダー" (type 7) / "ＡＰフォルダー" (type 8) for the current node.
+    bool SetFolderType(int type);
+    // "属性変更": the material editor on the current node, modal; OK writes
+    // its fields back and renames the node.
+    bool ChangeAttributes();
+    // Saves every changed array in order, stopping at the first failure;
+    // "保存対象ツリー　該当なし" when none was changed.
+    bool SaveAllSiteList(std::string& message);
+
+    // ---- Index, search, site map, exploration ----
+    // The index mode (0, 1 by the exploration dialog's page, 2 static entry
+    // pages, 3 the index folder list) and the indexer's bound.
+    int glNamazuMode = 0;
+    int indexLimitMs = 30 * 60 * 1000;
+    std::string glKensakuDir, glServerRoot;
+    // "<base>HTML.LST" of the tag's array.
+    bool MakeFileList(int tag, std::string& listFile, std::string& message);
+    // The indexer on the list (empty: the first side's "<base>HTML.LST") or,
+    // in folder mode, on a folder, under the wait message "検索ＤＢ作成中... "
+    // with the elapsed time in panel 3.
+    bool ExecMakeNamazu(bool folderMode, const std::string& source, std::string& message);
+    // MakeFileList and ExecMakeNamazu ("DB再作成"; the end of a crawl);
+    // the message goes to panel 3.
+    bool MakeNamazu(int tag, std::string& message);
+    // The search of the site in the first box through the site checker
+    // (kind 1 HTML pages, 2 entries, 0 the site map, 4 nothing); its hits
+    // fill the result tree.
+    // `site`: the site to search (empty: the first box's).
+    bool ExecKensaku(int kind, int resultForm, std::string& message, const std::string& keyword,
+                     const std::string& site = std::string());
+    // "サイトマップ": the ".map" of the shown site, then the site map window.
+    bool SiteMapClick(std::string& message);
+    // "DB作成": the index folder list on <user folder>/Site/.
+    bool AddDBClick(std::string& message);
+    // The exploration dialog for a site ("探索": the first box's site).
+    bool TansakuJikkou(int type, const std::string& site, const std::string& id, bool index,
+                       const std::string& base, const std::string& start, std::string& message);
+    bool TansakuClick(std::string& message);
+
+    // The site part's buttons "DB再作成", "DB作成", "サイトマップ", "ﾊﾞｯｸｱｯﾌﾟ",
+    // "検索" and "サイト名" in a row, and the tree menu's folder commands and
+    // "属性変更" (F2).
+    QWidget* BuildButtons(QWidget* parent);
+    void ConnectTreeMenu(QWidget* frame);
+    // "検索": the keyword search window with the second box's names and the
+    // first box's site.
+    void ShowKensaku();
+
+private:
+    void SetPanel(int i, const std::string& s) {
+        if (links_.setPanel) links_.setPanel(i, s);
+    }
+    QComboBox* Box(int side) const { return side == 0 ? site1_ : site2_; }
+    QTreeWidget* CurrentTree() const;
+    TSiteTrees& trees_;
+    QComboBox* site1_;
+    QComboBox* site2_;
+    TLinks links_;
+    std::string siteId_;
+    bool missingTree_ = false;  // the last SiteSelect found the site without its tree file
+};

@@ -1,0 +1,325 @@
+// The frame's site commands, offscreen: the site choice on both sides and
+// from the history, saving the changed trees, "属性変更", the index build
+// with a fake indexer (its arguments, a hang stopped at the bound while the
+// window keeps running) and the keyword search window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <sys/stat.h>
+
+#include "platform/fs/Fs.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/QtText.h"
+#include "shared/testing/TempDir.h"
+#include "shared/testing/TestEnv.h"
+#include "sitebuilder/frame/CheckerPort.h"
+#include "sitebuilder/frame/FeKensaku.h"
+#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSiteCommands.h"
+#include "sitebuilder/frame/FrameTestRoot.h"
+#include "sitebuilder/frame/SetupModel.h"
+#include "sitebuilder/frame/SiteTrees.h"
+
+namespace {
+
+const std::string kShipped = KEL_TESTDATA "/../../data/Setup";
+
+class SiteCommandsTest : public ::testing::Test {
+protected:
+    kel::TempDir tmp;
+    std::string root = tmp / "Kelvodra";
+    std::string site = tmp / "site/";
+    TScriptedDialogs dialogs;
+    TFormMenu* menu = nullptr;
+
+    void SetUp() override {
+        PrepareFrameRoot(tmp.path(), root);
+        CopyModelTrees(root);
+        pfs::CopyFile(kShipped + "/Extent.mst", root + "/Setup/Extent.mst");
+        kel::WriteBytes(root + "/User/UserList.dat", "Guest\ton\r\n");
+        kel::WriteBytes(root + "/Setup/SysSite.mst", "見本\tdemo\t公開用\tHTML\t" + site +
+                                                         "\thttp://example.test/\r\n"
+                                                         "手元\tlocal\tワーク用\tﾌｫﾙﾀﾞｰ\t" +
+                                                         tmp.path() + "/folder\t\r\n");
+        kel::WriteBytes(tmp / "folder/index.htm", "<title>Top</title>");
+        kel::WriteBytes(root + "/Setup/Namazu.rc", "Index /none\r\nLang ja\r\n");
+        Start();
+    }
+    void Start() {
+        menu = StartBrannock(root + "/Home", {});
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { EndBrannock(); }
+    TSiteCommands& Commands() { return *menu->SiteCommands(); }
+    TSiteTrees& Trees() { return *menu->SiteTrees(); }
+    template <class T>
+    T* W(const char* name) {
+        T* w = menu->findChild<T*>(name);
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    void Choose(int side, const std::string& name) {
+        W<QComboBox>(side == 0 ? "ComboSite1" : "ComboSite2")->setEditText(ToQt(name));
+        Commands().ComboSiteSelect(side);
+    }
+    // The explored site saved with a new folder and a page.
+    void SaveDemoSite() {
+        Choose(0, "見本");
+        TSiteModel& m = Trees().model;
+        TArCommon page = m.GenerateNewRecord(1, "index.htm");
+        page.AcFolder = 0;
+        m.AddAt(0, page, kLastChild, 0);
+        std::string message;
+        ASSERT_TRUE(Commands().SaveAllSiteList(message)) << message;
+    }
+    // A fake indexer in <tmp>/nmz/bin that records its arguments and LANG,
+    // then runs `tail`.
+    void FakeIndexer(const std::string& tail) {
+        const std::string bin = tmp / "nmz/bin/mknmz";
+        kel::WriteBytes(bin, "#!/bin/sh\n{ echo \"LANG=$LANG\"; for a in \"$@\"; do echo \"$a\"; done; } > \"" +
+                                 tmp.path() + "/report\"\n" + tail + "\n");
+        chmod(bin.c_str(), 0755);
+        SetupModel()->EditNamazu = tmp / "nmz";
+    }
+};
+
+TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
+    const std::string siteDir = root + "/User/Guest/Site/";
+    Choose(0, "無い");
+    EXPECT_EQ("サイト該当なし 無い", menu->PanelText(3));
+
+    // Listed, never saved: a fresh array of its own with a new folder.
+    Choose(0, "見本");
+    TSiteModel& m = Trees().model;
+    ASSERT_EQ(2, m.Count(0));
+    EXPECT_EQ("demo", std::string(m.Rec(0, 0).AcTitle));
+    EXPECT_EQ(site, std::string(m.Rec(0, 0).AcName));
+    EXPECT_EQ("新規フォルダー", std::string(m.Rec(0, 1).AcName));
+    std::string message;
+    ASSERT_TRUE(Commands().SaveAllSiteList(message)) << message;
+    EXPECT_TRUE(pfs::IsFile(siteDir + "demo_0.tre"));
+    ASSERT_TRUE(Commands().SaveAllSiteList(message));
+    EXPECT_EQ("保存対象ツリー　該当なし", message);
+
+    // A folder site on the second side: scanned onto its folder page and written.
+    Choose(1, "手元");
+    EXPECT_EQ(1, W<QTabWidget>("PageCon2")->currentIndex());
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrFolder2")), "Top"));
+    TSiteModel back;
+    back.sysRoot = m.sysRoot;
+    back.pbUserDir = m.pbUserDir;
+    std::string base;
+    ASSERT_TRUE(back.ReadSiteList(5, "local", false, base, message)) << message;
+    ASSERT_EQ(m.Count(5), back.Count(5));
+    for (int i = 0; i < m.Count(5); ++i) {
+        EXPECT_EQ(std::string(m.Rec(5, i).AcName), back.Rec(5, i).AcName);
+        EXPECT_EQ(m.Rec(5, i).AcOyaNo, back.Rec(5, i).AcOyaNo);
+    }
+    EXPECT_NE(std::string::npos, kel::ReadBytes(siteDir + "local_0.tre").find("index.htm"));
+
+    // The explored site read back onto its link page, put first in the
+    // history; the history item chooses it again.
+    W<QTabWidget>("PageCon")->setCurrentIndex(1);
+    Choose(0, "見本");
+    EXPECT_EQ(0, W<QTabWidget>("PageCon")->currentIndex());
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
+    EXPECT_EQ("見本", menu->PanelText(1));
+    QAction* first = W<QAction>("MenuRirekiSite0");
+    ASSERT_EQ("1    見本", FromQt(first->text()));
+    W<QComboBox>("ComboSite1")->setEditText(ToQt("手元"));
+    W<QTreeWidget>("TrLink1")->clear();
+    first->trigger();
+    EXPECT_EQ("見本", FromQt(W<QComboBox>("ComboSite1")->currentText()));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
+
+    // Two changed arrays are saved in order; the save stops at one that
+    // cannot be written.
+    m.SetChanged(0, true);
+    m.SetChanged(5, true);
+    pfs::RemoveFile(siteDir + "local_0.tre");
+    pfs::MakeDirs(siteDir + "local_0.tre");
+    pfs::RemoveFile(siteDir + "demo_0.tre");
+    EXPECT_FALSE(Commands().SaveAllSiteList(message));
+    EXPECT_TRUE(pfs::IsFile(siteDir + "demo_0.tre"));
+    EXPECT_FALSE(m.Changed(0));
+    EXPECT_TRUE(m.Changed(5));
+
+    // A new start shows the stored first site and both model trees, and
+    // fills the entry box from the saved list.
+    kel::WriteBytes(menu->UserRoot + "/ComboSave.mst", "Order\r\nList\r\n");
+    EndBrannock();
+    Start();
+    EXPECT_EQ(2, W<QComboBox>("ComboEntry")->count());
+    EXPECT_EQ("見本", FromQt(W<QComboBox>("ComboSite1")->currentText()));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrKinou1")), "Menu"));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrKinou2")), "Board.dat"));
+    QComboBox* second = W<QComboBox>("ComboSite2");
+    EXPECT_EQ(2, second->count());
+}
+
+// A checker that records the explorations it is asked for.
+struct TansakuChecker : TSiteCheckerPort {
+    std::vector<TTansakuRequest> asked;
+    bool ShowTansaku(const TTansakuRequest& r, std::string& message) override {
+        asked.push_back(r);
+        message.clear();
+        return true;
+    }
+};
+
+TEST_F(SiteCommandsTest, ExplorationGoesToTheCheckerAndAFolderSiteIsScannedAgain) {
+    Choose(0, "見本");
+    QAction* tansaku = W<QAction>("BtTansaku");
+    ASSERT_TRUE(tansaku->isEnabled());
+    tansaku->trigger();
+    EXPECT_EQ("サイト探索はまだ使えません", menu->PanelText(3));
+    TansakuChecker checker;
+    SetSiteCheckerPort(&checker);
+    tansaku->trigger();
+    SetSiteCheckerPort(nullptr);
+    ASSERT_EQ(1u, checker.asked.size());
+    const TTansakuRequest& r = checker.asked[0];
+    EXPECT_EQ(1, r.type);
+    EXPECT_EQ("見本", r.site);
+    EXPECT_EQ("demo", r.id);
+    EXPECT_EQ(site, r.base);
+    EXPECT_EQ("http://example.test/", r.start);
+    EXPECT_FALSE(r.index);
+
+    kel::WriteBytes(tmp / "folder/new.htm", "<title>New</title>");
+    ASSERT_TRUE(Commands().SiteTansakuDisplay(0, 1, false, "手元"));
+    EXPECT_EQ(1, W<QTabWidget>("PageCon2")->currentIndex());
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrFolder2")), "New"));
+    EXPECT_FALSE(Commands().SiteTansakuDisplay(0, 1, false, "無い"));
+    EXPECT_EQ("サイト該当なし 無い", menu->PanelText(3));
+}
+
+TEST_F(SiteCommandsTest, AttributeChangeRenamesTheNodeByTheTitleRule) {
+    Choose(0, "見本");
+    QTreeWidget* t = W<QTreeWidget>("TrLink1");
+    QTreeWidgetItem* folder = nullptr;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if (FromQt((*it)->text(0)) == "新規フォルダー") folder = *it;
+    ASSERT_TRUE(folder);
+    t->setCurrentItem(folder);
+    Trees().curTG = 0;
+    const int record = TSiteTrees::NodeRecord(folder);
+    Trees().model.SetChanged(0, false);
+    struct Case {
+        bool ok;
+        int type;
+        std::string title, text;
+    } cases[] = {
+        {false, 7, "題", "新規フォルダー"},  // cancelled: nothing changes
+        {true, 8, "題", "新規フォルダー"},   // an AP folder shows its name
+        {true, 7, "管理", "管理"},          // others their title
+    };
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [c] {
+            QWidget* f = QApplication::activeModalWidget();
+            ASSERT_TRUE(f);
+            auto* type = f->findChild<QComboBox*>("ComboType");
+            type->setCurrentIndex(c.type);
+            emit type->activated(c.type);
+            f->findChild<QLineEdit*>("EditTitle")->setText(ToQt(c.title));
+            f->findChild<QPushButton*>(c.ok ? "Button1" : "Button2")->click();
+        });
+        EXPECT_EQ(c.ok, Commands().ChangeAttributes());
+        EXPECT_EQ(c.text, FromQt(folder->text(0)));
+        EXPECT_EQ(c.ok, Trees().model.Changed(0));
+        if (c.ok) {
+            EXPECT_EQ(c.type, Trees().model.Rec(0, record).AcType);
+        }
+    }
+
+    // The folder kinds change the record's type as a change to be saved.
+    for (const char* item : {"MenuAP", "MenuKanri"}) {
+        Trees().model.SetChanged(0, false);
+        W<QAction>(item)->trigger();
+        EXPECT_EQ(std::string(item) == "MenuAP" ? 8 : 7, Trees().model.Rec(0, record).AcType);
+        EXPECT_TRUE(Trees().model.Changed(0));
+    }
+    EXPECT_FALSE(W<QAction>("MenuAP")->isChecked());
+}
+
+TEST_F(SiteCommandsTest, IndexBuildRunsTheIndexerAndIsBoundedWhileTheWindowRuns) {
+    SaveDemoSite();
+    FakeIndexer("exit 0");
+    W<QPushButton>("BtDBSaisakusei")->click();
+    EXPECT_EQ("OK 検索ＤＢ作成", menu->PanelText(3));
+    EXPECT_EQ("LANG=ja_JP.eucJP\n-F\n" + site + "HTML.LST\n-O\n" + site + "_NZ\n", kel::ReadBytes(tmp / "report"));
+    EXPECT_EQ(site + "index.htm\n", kel::ReadBytes(site + "HTML.LST"));
+    EXPECT_EQ("Index   " + site + "_NZ\r\nLang ja\r\n", kel::ReadBytes(root + "/User/Guest/Site/demo.rc"));
+
+    // A hanging indexer is stopped at the bound; a timer of the frame keeps
+    // firing meanwhile.
+    FakeIndexer("exec sleep 60");
+    Commands().indexLimitMs = 600;
+    int ticks = 0;
+    QTimer timer(menu);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    std::string message;
+    EXPECT_FALSE(Commands().MakeNamazu(0, message));
+    EXPECT_GT(ticks, 3);
+    EXPECT_NE(std::string::npos, message.find("Cannot Execute :" + tmp.path() + "/nmz/bin/mknmz -F ")) << message;
+    EXPECT_NE(std::string::npos, message.find("(stopped after 1 s)")) << message;
+    EXPECT_EQ(message, menu->PanelText(3));
+}
+
+TEST_F(SiteCommandsTest, KeywordWindowKeepsItsValuesAndHandsTheSearchToTheFrame) {
+    Choose(0, "見本");
+    W<QPushButton>("BtSiteKensaku")->click();
+    TFormKensaku* f = EnsureFormKensaku();
+    ASSERT_TRUE(f->isVisible());
+    auto* combo = f->findChild<QComboBox*>("ComboSite");
+    EXPECT_EQ("見本", FromQt(combo->currentText()));
+    EXPECT_TRUE(combo->isVisible());
+    f->findChild<QRadioButton*>("RadioSite0")->click();
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ("見本", FromQt(combo->currentText()));
+    f->findChild<QRadioButton*>("RadioSite4")->click();
+    EXPECT_TRUE(combo->isVisible());
+
+    // With the checker's search not there, its answer reaches panel 3.
+    f->findChild<QLineEdit*>("EditSiteKeyword")->setText(ToQt("カタログ 案内"));
+    f->findChild<QPushButton*>("BtKensaku")->click();
+    EXPECT_EQ("サイト検索はまだ使えません", menu->PanelText(3));
+
+    struct Call {
+        int kind, form;
+        std::string keyword, site;
+    } call{};
+    f->search = [&](int kind, int form, const std::string& keyword, const std::string& s, std::string& message) {
+        call = {kind, form, keyword, s};
+        message = "2 件";
+        return true;
+    };
+    f->findChild<QPushButton*>("BtKensaku")->click();
+    EXPECT_EQ(1, call.kind);
+    EXPECT_EQ(0, call.form);
+    EXPECT_EQ("カタログ 案内", call.keyword);
+    EXPECT_EQ("見本", call.site);
+    EXPECT_EQ("2 件", f->StatusText());
+
+    // Closed and made again: the values are back.
+    f->findChild<QRadioButton*>("RadioSite2")->click();
+    f->close();
+    delete f;
+    f = EnsureFormKensaku();
+    EXPECT_EQ("カタログ 案内", FromQt(f->findChild<QLineEdit*>("EditSiteKeyword")->text()));
+    EXPECT_TRUE(f->findChild<QRadioButton*>("RadioSite2")->isChecked());
+    EXPECT_FALSE(f->findChild<QComboBox*>("ComboSite")->isVisibleTo(f));
+}
+
+}  // namespace

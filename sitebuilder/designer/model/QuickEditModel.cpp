@@ -78,6 +78,28 @@ TQuickRow* RowToWrite(TQuickList& list, int& index, const std::string& caption) 
     return &list[static_cast<std::size_t>(index)];
 }
 
+// What "更新" writes into the item of a list row: the attribute code for the
+// item's own kind and columns 3, 4, 5, 12, 13, 11 from list columns 1, 2, 3,
+// 7, 8, 6.
+void RowToItem(const TQuickRow& r, TArFormData& it) {
+    const auto& c = r.col;
+    it[FM_ZOKUSEI] = AttributeCode(it[FM_TYPE], c[5]);
+    it[FM_OPTION] = c[1];
+    it[FM_VALUE] = c[2];
+    it[FM_INIT] = c[3];
+    it[FM_LINK] = c[7];
+    it[FM_HIDE] = c[8];
+    it[FM_KANREN] = c[6];
+}
+
+// The row's "ix" := the edited item (a row read from a system entry keeps its
+// own); the item row "更新" writes, nullptr when there is none.
+TArFormData* EditedItem(TQuickRow& r, int item, TEntryDoc& doc) {
+    if (!r.fromSys) r.col[12] = std::to_string(item);
+    if (item < 1 || item > doc.model.glCount) return nullptr;
+    return &doc.model.arForm[static_cast<std::size_t>(item)];
+}
+
 void FileButtons(const std::string& column, bool (&file)[3]) {
     for (int k = 0; k < 3; ++k) file[k] = column.find(static_cast<char>('1' + k)) != std::string::npos;
 }
@@ -218,17 +240,7 @@ void TQuickEditModel::EditToListLabel(TEntryDoc& doc) {
     c[7] = label.link;
     c[6] = label.relation;
     c[8] = On(label.hidden);
-    const int item = editing[kQuickLabel];
-    if (!r->fromSys) c[12] = std::to_string(item);
-    if (item < 1 || item > doc.model.glCount) return;
-    TArFormData& it = doc.model.arForm[static_cast<std::size_t>(item)];
-    it[FM_ZOKUSEI] = AttributeCode(it[FM_TYPE], c[5]);
-    it[FM_OPTION] = c[1];
-    it[FM_VALUE] = c[2];
-    it[FM_INIT] = c[3];
-    it[FM_LINK] = c[7];
-    it[FM_HIDE] = c[8];
-    it[FM_KANREN] = c[6];
+    if (TArFormData* it = EditedItem(*r, editing[kQuickLabel], doc)) RowToItem(*r, *it);
 }
 
 void TQuickEditModel::EditToListInput(TEntryDoc& doc) {
@@ -247,20 +259,13 @@ void TQuickEditModel::EditToListInput(TEntryDoc& doc) {
     c[8] = On(input.hidden);
     c[7] = On(input.required);
     c[9] = FileNumberText(input.file);
-    const int item = editing[kQuickInput];
-    if (!r->fromSys) c[12] = std::to_string(item);
-    if (item < 1 || item > doc.model.glCount) return;
-    TArFormData& it = doc.model.arForm[static_cast<std::size_t>(item)];
+    TArFormData* target = EditedItem(*r, editing[kQuickInput], doc);
+    if (!target) return;
+    TArFormData& it = *target;
     const std::string keyword = Keyword(input.kind);
     if (!keyword.empty()) it[FM_TYPE] = keyword;
-    it[FM_ZOKUSEI] = AttributeCode(it[FM_TYPE], c[5]);
-    it[FM_OPTION] = c[1];
-    it[FM_VALUE] = c[2];
-    it[FM_INIT] = c[3];
+    RowToItem(*r, it);
     it[FM_CONT] = c[4];
-    it[FM_LINK] = c[7];
-    it[FM_HIDE] = c[8];
-    it[FM_KANREN] = c[6];
     it[FM_FILE] = c[9];
 }
 
@@ -276,17 +281,7 @@ void TQuickEditModel::EditToListSubmit(TEntryDoc& doc) {
     c[6] = submit.relation;
     c[7] = On(submit.required);
     c[8] = On(submit.hidden);
-    const int item = editing[kQuickButton];
-    if (!r->fromSys) c[12] = std::to_string(item);
-    if (item < 1 || item > doc.model.glCount) return;
-    TArFormData& it = doc.model.arForm[static_cast<std::size_t>(item)];
-    it[FM_ZOKUSEI] = AttributeCode(it[FM_TYPE], c[5]);
-    it[FM_OPTION] = c[1];
-    it[FM_VALUE] = c[2];
-    it[FM_INIT] = c[3];
-    it[FM_LINK] = c[7];
-    it[FM_HIDE] = c[8];
-    it[FM_KANREN] = c[6];
+    if (TArFormData* it = EditedItem(*r, editing[kQuickButton], doc)) RowToItem(*r, *it);
 }
 
 bool TQuickEditModel::AddItem(int page, TEntryDoc& doc, std::string& message) {

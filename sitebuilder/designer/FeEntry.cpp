@@ -898,13 +898,25 @@ void TFormEntry::SelectionChanged(int page) {
 
 TFormMake* TFormEntry::Window(std::string& message) const {
     TFormMake* w = CurrentFormMake();
-    if (!w) message = "エントリ画面がありません";
+    if (!w) {
+        message = "エントリ画面がありません";
+        return nullptr;
+    }
+    if (w != filledWindow_ || w->User() != filledUser_ || w->Entry() != filledEntry_) {
+        message = "エントリ画面が変わりました。最初からやり直してください";
+        return nullptr;
+    }
     return w;
 }
 
+void TFormEntry::RememberFilled(const TFormMake* w) {
+    filledWindow_ = w;
+    filledUser_ = w ? w->User() : std::string();
+    filledEntry_ = w ? w->Entry() : std::string();
+}
+
 void TFormEntry::DumpEntry() {
-    std::string m;
-    if (TFormMake* w = Window(m)) {
+    if (TFormMake* w = CurrentFormMake()) {
         const TEntryModel& model = w->Model();
         for (int i = 1; i <= model.glCount; ++i)
             for (int c = 1; c <= 19; ++c)
@@ -922,8 +934,10 @@ void TFormEntry::SetUserEntry(const std::string& user, const std::string& entry)
 
 bool TFormEntry::SetGamenFromEntry(std::string& message) {
     ControlsToBoxes();
-    TFormMake* w = Window(message);
+    TFormMake* w = CurrentFormMake();
+    RememberFilled(w);
     if (!w) {
+        message = "エントリ画面がありません";
         SetStatus(message);
         return false;
     }
@@ -936,8 +950,9 @@ bool TFormEntry::SetGamenFromEntry(std::string& message) {
 
 bool TFormEntry::ReloadEntry(std::string& message) {
     ControlsToBoxes();
-    TFormMake* w = Window(message);
+    TFormMake* w = CurrentFormMake();
     bool ok = false;
+    message = "エントリ画面がありません";
     if (w) {
         ok = w->OpenEntry(q_.etUser, q_.etEntry, message);
         if (ok) message = "読込完了 " + q_.etEntry;
@@ -964,6 +979,7 @@ bool TFormEntry::ExecHanei(std::string& message) {
     w->SetUser(q_.etUser);
     doc.entryName = q_.etEntry;
     if (auto* box = w->findChild<QLineEdit*>("EditMkEntry")) box->setText(ToQt(q_.etEntry));
+    RememberFilled(w);
     FrameServices().ShowLayout();
     w->RebuildList();
     if (w->PanelView()) w->PanelView()->ModelToControls();

@@ -98,11 +98,18 @@ private:
     void SetEditColor(QLineEdit* box, QLabel* panel);
     void SetStatus(const std::string& text);
     void SelectionChanged(int page);
+    // The current entry window when it holds the entry the dialog was filled
+    // from; nullptr with a message otherwise (another window's items must
+    // never be rebuilt from these lists).
     TFormMake* Window(std::string& message) const;
+    void RememberFilled(const TFormMake* w);
     void DumpEntry();
 
     TQuickEditModel q_;
     bool loading_ = false;
+    // The window, user and entry the lists were filled from (compared only).
+    const void* filledWindow_ = nullptr;
+    std::string filledUser_, filledEntry_;
     TFormColor* color_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QTabWidget* buttonPages_ = nullptr;

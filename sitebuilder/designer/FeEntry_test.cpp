@@ -28,7 +28,7 @@ protected:
     TFormEntry* d = nullptr;
 
     void SetUp() override {
-        StartOn({"Order.ent", "Order.ess", "Order.ext"});
+        StartOn({"Order.ent", "Order.ess", "Order.ext", "Inquiry.ent", "Inquiry.ess", "Inquiry.ext"});
         w = CurrentFormMake();
         ASSERT_NE(nullptr, w);
         std::string message;
@@ -109,6 +109,21 @@ TEST_F(QuickEditWindow, SaveStaysOpenWhenTheSaveFailsAndClosesWhenItWorks) {
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(w->StatusText(), "保存完了 Order");
     EXPECT_NE(kel::ReadBytes(entryDir + "/Order.ess").find("注文票"), std::string::npos);
+}
+
+TEST_F(QuickEditWindow, AnotherEntryWindowIsNeverRebuiltFromTheseLists) {
+    ASSERT_NE(nullptr, FormMenu()->ShowEntry("Guest", "Inquiry"));
+    TFormMake* other = CurrentFormMake();
+    ASSERT_NE(w, other);
+    const TEntryModel before = other->Model();
+    Click(d, "Button5");
+    EXPECT_EQ(d->StatusText(), "エントリ画面が変わりました。最初からやり直してください");
+    EXPECT_TRUE(other->Model() == before);
+    // Starting again fills the dialog from the window now current.
+    Type("EditEtEntry", "Inquiry");
+    Click(d, "Button7");
+    Click(d, "Button5");
+    EXPECT_EQ(d->StatusText(), "反映完了");
 }
 
 TEST_F(QuickEditWindow, ClosingRemembersTheBoxesWithThePasswordProtected) {

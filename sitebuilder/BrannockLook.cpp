@@ -21,9 +21,9 @@
 // page with the thumbnail grid of a fixture folder of pictures drawn here
 // ("BrannockImages.png"; one file is no picture, one a ".bmp" that is listed
 // but not shown), one of its pictures as an image member shows it
-// ("BrannockImage1.png") and the material editor on the link site's first
-// member ("FormSozai.png") and the keyword search window
-// ("FormKensaku.png"), then ends.
+// ("BrannockImage1.png"), the material editor on the link site's first
+// member ("FormSozai.png"), the keyword search window ("FormKensaku.png")
+// and the quick-edit dialog on its input page ("FormEntry.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
 // entry).
 #include <QApplication>
@@ -55,6 +55,7 @@
 #include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeDirSelect.h"
+#include "sitebuilder/designer/FeEntry.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeLink.h"
 #include "sitebuilder/designer/PopPattern.h"
@@ -117,6 +118,25 @@ void Save(QWidget* w, const QString& file, int& rc) {
         std::fprintf(stderr, "BrannockLook: cannot save %s\n", qPrintable(file));
         rc = 1;
     }
+}
+
+// The quick-edit dialog on the current entry, its input page with the first
+// row shown.
+void QuickEdit(const QString& out, int& rc) {
+    std::string message;
+    TFormMake* w = CurrentFormMake();
+    if (!w || !EntryDesignerPort()->ShowQuickEdit(w->User(), w->Entry(), message)) {
+        std::fprintf(stderr, "BrannockLook: no quick-edit dialog\n");
+        rc = 1;
+        return;
+    }
+    TFormEntry* d = FindFormEntry();
+    d->resize(820, 600);
+    d->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(2);
+    auto* list = d->findChild<QTreeWidget*>("LvInput");
+    if (list->topLevelItemCount() > 0) list->setCurrentItem(list->topLevelItem(0));
+    Save(d, out + "/FormEntry.png", rc);
+    d->hide();
 }
 
 // A few sample pictures for the image chooser.
@@ -345,6 +365,7 @@ int main(int argc, char** argv) {
             design->hide();
             Designer(w, out, rc);
             MouseLook(w, out, rc);
+            QuickEdit(out, rc);
             make->hide();
         }
         // The image page: a fixture folder's thumbnails, filled as they decode.

@@ -29,6 +29,13 @@ public:
     bool MakeRadioGroup(std::string& message) override;
     bool ShowItemDialog() override;
     bool ItemFontStyle(int box, bool down) override;
+    // The quick-edit calls (FeEntry.cpp).
+    bool SetGamenFromEntry(std::string& message) override;
+    bool GenerateByLayout(const std::string& file, std::string& message) override;
+    bool SetGamenKoumoku(std::string& message) override;
+    void SetMemberRebuild(bool rebuild) override;
+    bool KanniEntryHozon(std::string& message) override;
+    bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

@@ -303,7 +303,16 @@ void TFormLayout::StoreSettings() {
     r.WriteString("Setting", "fmLayout.EditFileName", FromQt(fileName_->text()));
 }
 
+void TFormLayout::Preset(const std::string& entry, const std::string& data) {
+    tabs_->setCurrentWidget(tabSettei_);
+    model_.entryName = entry;
+    model_.dataName = data;
+    entry_->setText(ToQt(entry));
+    data_->setText(ToQt(data));
+}
+
 void TFormLayout::done(int result) {
+    if (result == QDialog::Accepted) ControlsToModel();
     StoreSettings();
     QDialog::done(result);
 }

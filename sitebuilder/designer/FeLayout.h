@@ -28,6 +28,9 @@ public:
     explicit TFormLayout(QWidget* owner = nullptr);
 
     TDataLayout& Model() { return model_; }
+    // Opens on the settings page with the entry and data boxes set (the
+    // quick-edit dialog's data import). On OK the model holds the controls.
+    void Preset(const std::string& entry, const std::string& data);
 
     // A file dropped on the window: loaded when the settings page is shown,
     // else the message "Drag & Drop は生成方法のタブで実行してください".

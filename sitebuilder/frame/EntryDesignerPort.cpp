@@ -30,7 +30,7 @@ bool TEntryDesignerPort::MakeFieldTeigi(std::string& m) { return NotYet(m, "フ�
 std::string TEntryDesignerPort::FirebirdFieldName(int) { return std::string(); }
 bool TEntryDesignerPort::ShowDataLayout(std::string& m) { return NotYet(m, "データ取込"); }
 bool TEntryDesignerPort::SetGamenFromEntry(std::string& m) { return NotYet(m, "簡易編集"); }
-bool TEntryDesignerPort::GenerateByLayout(std::string& m) { return NotYet(m, "簡易編集"); }
+bool TEntryDesignerPort::GenerateByLayout(const std::string&, std::string& m) { return NotYet(m, "簡易編集"); }
 bool TEntryDesignerPort::SetGamenKoumoku(std::string& m) { return NotYet(m, "簡易編集"); }
 void TEntryDesignerPort::SetMemberRebuild(bool) {}
 bool TEntryDesignerPort::KanniEntryHozon(std::string& m) { return NotYet(m, "簡易編集"); }

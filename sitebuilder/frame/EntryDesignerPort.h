@@ -47,9 +47,11 @@ public:
     // The data-file layout window, shown modelessly.
     virtual bool ShowDataLayout(std::string& message);
 
-    // The quick-edit calls.
+    // The quick-edit calls: the dialog filled from the current window, its
+    // label and input lists from a field layout file, the guide's image
+    // items, the member-rebuild flag, apply and save.
     virtual bool SetGamenFromEntry(std::string& message);
-    virtual bool GenerateByLayout(std::string& message);
+    virtual bool GenerateByLayout(const std::string& file, std::string& message);
     virtual bool SetGamenKoumoku(std::string& message);
     virtual void SetMemberRebuild(bool rebuild);
     virtual bool KanniEntryHozon(std::string& message);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shared/core/FmConst.h"
+#include "sitebuilder/designer/model/DataLayout.h"
 
 // One row of the label, input or button list: the kind's display name and
 // columns 1..12 (index 0 unused). Columns 1..11 hold item columns 3, 4, 5, 6,
@@ -119,15 +120,10 @@ struct TDbBoxes {
 bool GenerateByLayout(const std::string& file, int columns, TQuickList& labels,
                       TQuickList& inputs, TDbBoxes& db, std::string& message);
 
-// One column of the data-file dialog's check list.
-struct TDataColumn {
-    std::string name;
-    bool checked = false;
-};
-
-// Empties the two lists and fills them from the checked columns, `columns`
-// pairs to a row ("No" with key "#AUTO" first when `serial`). Returns one
-// flag per column, true for the unchecked ones (left out of the data).
+// Empties the two lists and fills them from the checked columns of the
+// data-file dialog, `columns` pairs to a row ("No" with key "#AUTO" first
+// when `serial`). Returns one flag per column, true for the unchecked ones
+// (left out of the data).
 std::vector<bool> SetInputToEntry(const std::vector<TDataColumn>& data, bool serial, int columns,
                                   TQuickList& labels, TQuickList& inputs);
 

@@ -114,6 +114,19 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     }
     Initial(args);
     DisableFontButtons();
+    saveAllSiteList = [this](std::string& message) {
+        bool ok = true;
+        for (int a = 0; a < 10; ++a) {
+            if (!siteTrees_->model.Changed(a)) continue;
+            std::string m;
+            if (!siteTrees_->SaveTree(a, m)) {
+                ok = false;
+                message += m;
+            }
+            WriteLog(m);
+        }
+        return ok;
+    };
     commands_ = std::make_unique<TFrameCommands>(*this);
     fromDataToEntry = [this](const std::string& argument, std::string& message) {
         return FromDataToEntry(argument, *commands_, message);
@@ -158,6 +171,12 @@ void TFormMenu::BuildMenus() {
     QAction* quit = file->addAction(ToQt("終了(&X)"));
     quit->setObjectName("MenuExit");
     connect(quit, &QAction::triggered, this, [this] { close(); });
+    QAction* drop = file->addAction(ToQt("サイトの変更を保存しないで終了(&C)"));
+    drop->setObjectName("MenuExitNoSave");
+    connect(drop, &QAction::triggered, this, [this] {
+        dropSiteChanges_ = true;
+        close();
+    });
 
     QMenu* entry = menuBar()->addMenu(ToQt("エントリ関連(&E)"));
     entry->setObjectName("MenuEntry");
@@ -793,6 +812,12 @@ void TFormMenu::FormClose() {
     if (closed_) return;
     closed_ = true;
     if (winCmd_) winCmd_->Close();
+    // Every way of closing keeps the changed site trees but the one that says
+    // it drops them.
+    if (!dropSiteChanges_ && saveAllSiteList) {
+        std::string message;
+        if (!saveAllSiteList(message)) WriteLog(message);
+    }
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     const QRect g = geometry();
     Settings.Left = g.x();

@@ -54,6 +54,9 @@ public:
     // The data manager's hand-over (the window command 11 and the command
     // line's "/"-separated argument).
     std::function<bool(const std::string& argument, std::string& message)> fromDataToEntry;
+    // Saves every changed site tree (closing calls it unless the owner chose
+    // to drop the changes).
+    std::function<bool(std::string& message)> saveAllSiteList;
     // Applies the upper site box's site as if chosen (site choice fills it).
     std::function<void(const std::string& site)> applySite1;
 
@@ -136,6 +139,7 @@ private:
 
     bool shown_ = false;
     bool closed_ = false;
+    bool dropSiteChanges_ = false;
     QAction* menuSite_[10] = {};
     QAction* menuEntry_[10] = {};
     QLabel* panels_[5] = {};

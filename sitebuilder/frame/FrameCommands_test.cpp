@@ -3,10 +3,14 @@
 // wizard's import.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolButton>
 #include <cstdlib>
+#include <functional>
 #include <sys/stat.h>
 
 #include "platform/fs/Fs.h"
@@ -15,12 +19,14 @@
 #include "platform/wincmd/WinCmd.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
+#include "shared/gui/QtText.h"
 #include "shared/gui/WinCmdWindow.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FrameCommands.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
+#include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
 
@@ -46,6 +52,14 @@ struct FakePort : TEntryDesignerPort {
     bool QuickEditDB(const TQuickEditDB& d, std::string&) override {
         db = d;
         calls.push_back("db");
+        return true;
+    }
+    bool InsertItem(const std::string& kind, std::string&) override {
+        calls.push_back("insert:" + kind);
+        return true;
+    }
+    bool Designlayout(int) override {
+        calls.push_back("layout");
         return true;
     }
     bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string&) override {
@@ -89,6 +103,34 @@ protected:
         EndBrannock();
         SetWizardPort(nullptr);
         SetEntryDesignerPort(nullptr);
+    }
+    // ArgvReport as "Merrow" in a folder first on PATH until the report is
+    // complete; returns the report.
+    std::string AsMerrow(const std::function<void()>& start) {
+        const std::string bin = tmp / "bin", report = tmp / "report.txt";
+        pfs::MakeDirs(bin);
+        EXPECT_TRUE(pfs::CopyFile(KEL_TESTBINDIR "/ArgvReport", bin + "/Merrow"));
+        chmod((bin + "/Merrow").c_str(), 0755);
+        const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+        setenv("KEL_ARGV_REPORT", report.c_str(), 1);
+        start();
+        setenv("PATH", oldPath.c_str(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kel::ReadBytes(report).find("#end") != std::string::npos; }, 5000));
+        unsetenv("KEL_ARGV_REPORT");
+        return kel::ReadBytes(report);
+    }
+    // The shipped tree USER shown on the upper side with one member deleted.
+    std::string ChangeATree() {
+        const std::string file = root + "/User/Guest/Site/USER_0.tre";
+        pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", file);
+        std::string message;
+        EXPECT_TRUE(menu->SiteTrees()->ShowSite(0, 1, "USER", "", message)) << message;
+        TSiteModel& m = menu->SiteTrees()->model;
+        EXPECT_GT(m.Count(0), 2);
+        m.Delete(0, m.Count(0) - 1);
+        EXPECT_TRUE(m.Changed(0));
+        return kel::ReadBytes(file);
     }
     bool Send(const std::string& text) {
         std::string err;
@@ -136,19 +178,9 @@ TEST_F(FrameCommands, HandOverPutsTheProtectedPasswordIntoTheDialogOnly) {
 }
 
 TEST_F(FrameCommands, ClientStartAnswersOnceThenTheFrameCloses) {
-    const std::string bin = tmp / "bin", report = tmp / "report.txt";
-    pfs::MakeDirs(bin);
-    ASSERT_TRUE(pfs::CopyFile(KEL_TESTBINDIR "/ArgvReport", bin + "/Merrow"));
-    chmod((bin + "/Merrow").c_str(), 0755);
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
-    setenv("KEL_ARGV_REPORT", report.c_str(), 1);
-    Send("14!x");
-    setenv("PATH", oldPath.c_str(), 1);
+    const std::string report = AsMerrow([this] { Send("14!x"); });
     EXPECT_EQ((std::vector<std::string>{"Brannock:Merrow!OK"}), answers);
-    QTRY_VERIFY_WITH_TIMEOUT(kel::ReadBytes(report).find("#end") != std::string::npos, 5000);
-    unsetenv("KEL_ARGV_REPORT");
-    EXPECT_EQ(0u, kel::ReadBytes(report).find(menu->User + "\nSample\n"));
+    EXPECT_EQ(0u, report.find(menu->User + "\nSample\n"));
     QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
     EXPECT_FALSE(wincmd::FindWindowTitle("Kelvodra Marrowby"));
 }
@@ -161,6 +193,63 @@ TEST_F(FrameCommands, AFailedClientStartNeitherAnswersNorCloses) {
     EXPECT_TRUE(answers.empty());
     QCoreApplication::processEvents();
     EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(FrameCommands, ClientMenuStartsMerrowOnTheUserAndEntry) {
+    menu->User = "Demo";
+    ASSERT_NE(nullptr, menu->ShowEntry("Demo", "Order"));
+    const std::string report = AsMerrow([this] { menu->findChild<QAction*>("MenuGamenKidou")->trigger(); });
+    EXPECT_EQ(0u, report.find("Demo\nOrder\n#fds"));
+}
+
+TEST_F(FrameCommands, ModesShowTheirPartsAndItemButtonsInsertOnADoubleClick) {
+    struct Case {
+        const char* part;
+        bool site, entry;
+    } cases[] = {{"ｳｨｻﾞｰﾄﾞ", true, false}, {"新規", false, true},     {"TbItem", false, true},
+                 {"ｱｯﾌﾟﾛｰﾄﾞ", true, true}, {"上へ", false, false},     {"PanelSite", true, false}};
+    for (bool site : {true, false}) {
+        menu->SetSiteMode(site);
+        for (const Case& c : cases) EXPECT_EQ(site ? c.site : c.entry, menu->PartShown(c.part)) << c.part << site;
+        EXPECT_EQ(ToQt(site ? "サイト管理モード" : "エントリ編集モード"),
+                  menu->findChild<QLabel*>("LabelMode")->text());
+    }
+    long long now = 0;
+    menu->toolClock = [&now] { return now; };
+    QToolButton* label = menu->findChild<QToolButton*>("BtLabel");
+    QToolButton* text = menu->findChild<QToolButton*>("BtText");
+    port.calls.clear();
+    label->click();
+    now = 200;
+    label->click();
+    EXPECT_EQ((std::vector<std::string>{"insert:Label", "layout"}), port.calls);
+    now = 1000;
+    label->click();
+    now = 1100;
+    text->click();
+    now = 2000;
+    label->click();
+    now = 2400;
+    label->click();
+    EXPECT_EQ(2u, port.calls.size());
+
+    QToolButton* fontCopy = menu->findChild<QToolButton*>("BtFontCopy");
+    EXPECT_FALSE(fontCopy->isEnabled());
+    menu->SetIndexJouken(true);
+    EXPECT_TRUE(fontCopy->isEnabled());
+}
+
+TEST_F(FrameCommands, ClosingByTheTitleBarSavesAChangedTree) {
+    const std::string before = ChangeATree();
+    menu->close();
+    EXPECT_NE(before, kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre"));
+}
+
+TEST_F(FrameCommands, OnlyTheExitWithoutSavingDropsTreeChanges) {
+    const std::string before = ChangeATree();
+    menu->findChild<QAction*>("MenuExitNoSave")->trigger();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(before, kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre"));
 }
 
 }  // namespace

@@ -40,11 +40,13 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
+#include "sitebuilder/frame/FeProvider.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FrameCommands.h"
+#include "sitebuilder/frame/MenuCommands.h"
 #include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/site/SiteEntry.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -207,6 +209,16 @@ void TFormMenu::BuildMenus() {
         menuEntry_[i]->setVisible(false);
         connect(menuEntry_[i], &QAction::triggered, this, [this, i] { MenuRirekiEntryClick(i); });
     }
+
+    QMenu* edit = menuBar()->addMenu(ToQt("編集(&H)"));
+    QAction* firebird = edit->addAction(ToQt("Firebirdフィールド名"));
+    firebird->setObjectName("FirebirdF1");
+    connect(firebird, &QAction::triggered, this, [this] {
+        TEntryWindow* w = Slots.Current();
+        if (!w) return;
+        FirebirdNaming(w->Model().arForm, w->Model().glCount);
+        w->RebuildList();
+    });
 
     QMenu* tools = menuBar()->addMenu(ToQt("ツール(&T)"));
     QAction* setup = tools->addAction(ToQt("設定(&S)"));
@@ -403,6 +415,41 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
         });
     }
     client->setMenu(pop);
+    QAction* upload = toolActions_["ｱｯﾌﾟﾛｰﾄﾞ"];
+    upload->setEnabled(true);
+    connect(upload, &QAction::triggered, this, [this] {
+        if (SiteMode()) SiteUpload(FromQt(comboSite1_->currentText()));
+        else EntryUpload();
+    });
+}
+
+void TFormMenu::SiteUpload(const std::string& site) {
+    WriteLog(".SiteUpload");
+    TFormProvider* provider = EnsureFormProvider();
+    provider->SetEntryUpload([this] { EntryUpload(); });
+    const TSiteList& list = EnsureFormSiteName()->Model();
+    const int row = list.FindSite(site);
+    if (row < 0) {
+        provider->show();
+        return;
+    }
+    const TSiteDef& d = list.Rows()[static_cast<std::size_t>(row)];
+    provider->ShowSiteFolder(TProviderSite{d.name, d.server, d.user, d.password, d.folder, d.basePath});
+}
+
+void TFormMenu::EntryUpload() {
+    WriteLog(".EntryUpload");
+    if (!gFormSetup) return;
+    TSetupTransfer& t = gFormSetup->Transfer();
+    if (TEntryWindow* w = Slots.Current()) t.EntryChanged(w->Entry());
+    t.SetDirection(0);
+    std::vector<std::string> lines;
+    if (SiteUploadLines(siteTrees_->model, siteShow_->curSX, siteShow_->curIX, lines, WriteLog)) {
+        t.CkListASP.clear();
+        for (const std::string& line : lines) t.CkListASP.push_back({line, true});
+    }
+    gFormSetup->RefreshTransfer();
+    gFormSetup->show();
 }
 
 void TFormMenu::MenuGamenKidouClick() {

@@ -136,6 +136,11 @@ private:
     void MenuRirekiEntryClick(int tag);
     // The record client on the current user and entry.
     void MenuGamenKidouClick();
+    // "ｱｯﾌﾟﾛｰﾄﾞ": in site mode the site to the provider window; in entry mode
+    // the settings window's upload of the current entry with the list of
+    // the current AP folder's members.
+    void SiteUpload(const std::string& site);
+    void EntryUpload();
 
     bool shown_ = false;
     bool closed_ = false;

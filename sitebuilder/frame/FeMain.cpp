@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <chrono>
 #include <memory>
@@ -267,7 +268,17 @@ void TFormMenu::BuildMenus() {
     debug->menuAction()->setVisible(false);
 
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
-    Disabled(help, "トピックの検索(&H)");
+    QAction* topics = help->addAction(ToQt("トピックの検索(&H)"));
+    topics->setObjectName("MenuHelpTopics");
+    connect(topics, &QAction::triggered, this, [this] {
+        // The frame's own help connector on <system root>/Brannock.chm.
+        if (!help_) {
+            help_ = new THTMLHelp(this);
+            help_->AutoInstall = false;
+        }
+        help_->HelpFile = SysRoot + "/Brannock.chm";
+        if (!help_->Help(HELP_FINDER, 0)) SetPanel(3, "ヘルプを表示できません: " + help_->HelpFolder());
+    });
     QAction* version = help->addAction(ToQt("バージョン情報(&V)"));
     version->setObjectName("MenuVersion");
     connect(version, &QAction::triggered, this, [] { EnsureFormVersion()->show(); });
@@ -415,12 +426,28 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
         });
     }
     client->setMenu(pop);
+    QAction* up = toolActions_["上へ"];
+    up->setEnabled(true);
+    connect(up, &QAction::triggered, this, [this] { NodeUp(); });
     QAction* upload = toolActions_["ｱｯﾌﾟﾛｰﾄﾞ"];
     upload->setEnabled(true);
     connect(upload, &QAction::triggered, this, [this] {
         if (SiteMode()) SiteUpload(FromQt(comboSite1_->currentText()));
         else EntryUpload();
     });
+}
+
+void TFormMenu::NodeUp() {
+    const int tag = siteTrees_->curTG;
+    if (tag < 0 || tag >= 10) return;
+    QTreeWidget* tree = siteTrees_->Tree(tag);
+    const int i = TSiteTrees::NodeRecord(tree->currentItem());
+    const int a = GetSx(tag);
+    if (i <= 0 || !siteTrees_->model.OneUp(a, i)) return;
+    siteTrees_->Refresh(a);
+    // The moved member stays selected.
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (TSiteTrees::NodeRecord(*it) == i) tree->setCurrentItem(*it);
 }
 
 void TFormMenu::SiteUpload(const std::string& site) {

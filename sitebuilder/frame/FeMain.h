@@ -28,6 +28,7 @@ class QTimer;
 class QToolBar;
 class TFormSetup;
 class TFrameCommands;
+class THTMLHelp;
 class TWinCmdWindow;
 class TSiteTrees;
 class TSiteShow;
@@ -140,6 +141,9 @@ private:
     // the settings window's upload of the current entry with the list of
     // the current AP folder's members.
     void SiteUpload(const std::string& site);
+    // "上へ": the selected member of the current tree one place up among its
+    // siblings, in the site model.
+    void NodeUp();
     void EntryUpload();
 
     bool shown_ = false;
@@ -160,6 +164,7 @@ private:
     TSiteTrees* siteTrees_ = nullptr;
     TSiteShow* siteShow_ = nullptr;
     TWinCmdWindow* winCmd_ = nullptr;
+    THTMLHelp* help_ = nullptr;
     std::unique_ptr<TFrameCommands> commands_;
     QTimer* timerSetFocus_ = nullptr;
     std::map<std::string, QAction*> toolActions_;

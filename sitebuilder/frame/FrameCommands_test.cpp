@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
@@ -20,7 +22,10 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "platform/browser/BrowserHost.h"
+#include "shared/gui/SmallForms.h"
 #include "shared/gui/WinCmdWindow.h"
+#include "shared/core/TextUtil.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeMain.h"
@@ -250,6 +255,44 @@ TEST_F(FrameCommands, OnlyTheExitWithoutSavingDropsTreeChanges) {
     menu->findChild<QAction*>("MenuExitNoSave")->trigger();
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(before, kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre"));
+}
+
+TEST_F(FrameCommands, UpMovesTheMemberBeforeItsSiblingInTheSavedFile) {
+    pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", root + "/User/Guest/Site/USER_0.tre");
+    TSiteTrees* trees = menu->SiteTrees();
+    TSiteModel& m = trees->model;
+    std::string message;
+    ASSERT_TRUE(trees->ShowSite(0, 1, "USER", "", message)) << message;
+    for (const char* entry : {"Order", "Shop"}) {
+        TArCommon r = m.GenerateNewRecord(3, entry);
+        StrToFixedBuf("Guest", r.AcUser);
+        m.AddAt(0, r, kLastChild, 1);
+    }
+    trees->Refresh(0);
+    QTreeWidget* tree = trees->Tree(0);
+    QTreeWidgetItem* second = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !second; ++it)
+        if ((*it)->childCount() >= 2) second = (*it)->child(1);
+    ASSERT_NE(nullptr, second);
+    const int i = TSiteTrees::NodeRecord(second), before = TSiteTrees::NodeRecord(second->parent()->child(0));
+    const std::string name = m.Rec(0, i).AcName, other = m.Rec(0, before).AcName;
+    trees->curTG = 0;
+    tree->setCurrentItem(second);
+    menu->ToolAction("上へ")->trigger();
+    EXPECT_EQ(i, TSiteTrees::NodeRecord(tree->currentItem()));
+    ASSERT_TRUE(trees->SaveTree(0, message)) << message;
+    const std::string saved = kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre");
+    ASSERT_NE(std::string::npos, saved.find("\t" + name + "\t"));
+    EXPECT_LT(saved.find("\t" + name + "\t"), saved.find("\t" + other + "\t"));
+}
+
+TEST_F(FrameCommands, TopicSearchShowsTheHelpFolderOfTheSystemRoot) {
+    kel::WriteBytes(root + "/Brannock_Help/index.htm", "<html><body>Hilfe</body></html>");
+    menu->findChild<QAction*>("MenuHelpTopics")->trigger();
+    EXPECT_TRUE(THTMLHelp::Window()->Widget()->window()->isVisible());
+    EXPECT_NE(std::string::npos, THTMLHelp::Window()->LocationURL().find("Brannock_Help/index.htm"))
+        << THTMLHelp::Window()->LocationURL();
+    EXPECT_TRUE(dialogs.Shown().empty());
 }
 
 }  // namespace

@@ -347,6 +347,12 @@ int main(int argc, char** argv) {
                 rc = 1;
             }
         }
+        // The frame in each of its modes.
+        for (const bool site : {true, false}) {
+            menu->SetSiteMode(site);
+            QCoreApplication::processEvents();
+            if (!menu->grab().save(out + (site ? "/BrannockSite.png" : "/BrannockEntry.png"))) rc = 1;
+        }
         if (TFormMake* w = CurrentFormMake()) {
             // The layout tab of the same window.
             make->show();

@@ -89,9 +89,15 @@ void TableAlign(int which, bool down) {
 
 void EnsureTbItem() {
     TFormMenu* menu = FormMenu();
-    if (!menu || Bar()) return;
-    QToolBar* bar = menu->addToolBar(ToQt("アイテム"));
-    bar->setObjectName("TbItem");
+    if (!menu || BarAction("BtUndo")) return;
+    // The frame's item tool bar takes the table buttons after its own.
+    QToolBar* bar = Bar();
+    if (bar) {
+        bar->addSeparator();
+    } else {
+        bar = menu->addToolBar(ToQt("アイテム"));
+        bar->setObjectName("TbItem");
+    }
     auto add = [bar](const char* name, const char* hint, std::function<void(bool)> run, bool checkable = false) {
         QAction* a = bar->addAction(ToQt(hint));
         a->setObjectName(name);

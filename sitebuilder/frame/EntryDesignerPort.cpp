@@ -37,6 +37,7 @@ bool TEntryDesignerPort::KanniEntryHozon(std::string& m) { return NotYet(m, "簡
 bool TEntryDesignerPort::ShowQuickEdit(const std::string&, const std::string&, std::string& m) {
     return NotYet(m, "簡易編集");
 }
+bool TEntryDesignerPort::QuickEditDB(const TQuickEditDB&, std::string& m) { return NotYet(m, "簡易編集"); }
 bool TEntryDesignerPort::Designlayout(int) { return false; }
 const TEntryModel* TEntryDesignerPort::CurrentModel() { return nullptr; }
 bool TEntryDesignerPort::InsertItem(const std::string&, std::string& m) { return NotYet(m, "アイテムの追加"); }

@@ -14,6 +14,11 @@
 class QMdiArea;
 class TEntryWindow;
 
+// The quick-edit dialog's database fields; an empty text keeps the field.
+struct TQuickEditDB {
+    std::string server, database, user, password;
+};
+
 // ---- Frame -> designer ------------------------------------------------------------------
 
 class TEntryDesignerPort {
@@ -58,6 +63,9 @@ public:
     // The quick-edit dialog on the user and entry (made when needed,
     // prepared with them and shown).
     virtual bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message);
+    // The quick-edit dialog (made when needed) takes the database fields of
+    // the data manager's hand-over and is shown.
+    virtual bool QuickEditDB(const TQuickEditDB& db, std::string& message);
 
     // Lays the current window's entry out.
     virtual bool Designlayout(int mode);

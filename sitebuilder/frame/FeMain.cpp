@@ -3,26 +3,32 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <chrono>
 #include <memory>
 
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/Launcher.h"
 #include "shared/core/SysRoot.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
@@ -30,15 +36,20 @@
 #include "shared/gui/SendGuide.h"
 #include "shared/gui/SPIs.h"
 #include "shared/gui/SmallForms.h"
+#include "shared/gui/WinCmdWindow.h"
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
+#include "sitebuilder/frame/FeProvider.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/FrameCommands.h"
+#include "sitebuilder/frame/MenuCommands.h"
 #include "sitebuilder/frame/PopSozai.h"
+#include "sitebuilder/site/SiteEntry.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -105,6 +116,36 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
         }
     }
     Initial(args);
+    DisableFontButtons();
+    saveAllSiteList = [this](std::string& message) {
+        bool ok = true;
+        for (int a = 0; a < 10; ++a) {
+            if (!siteTrees_->model.Changed(a)) continue;
+            std::string m;
+            if (!siteTrees_->SaveTree(a, m)) {
+                ok = false;
+                message += m;
+            }
+            WriteLog(m);
+        }
+        return ok;
+    };
+    commands_ = std::make_unique<TFrameCommands>(*this);
+    fromDataToEntry = [this](const std::string& argument, std::string& message) {
+        return FromDataToEntry(argument, *commands_, message);
+    };
+    timerSetFocus_ = new QTimer(this);
+    timerSetFocus_->setSingleShot(true);
+    timerSetFocus_->setInterval(5);
+    connect(timerSetFocus_, &QTimer::timeout, this, [this] { TimerSetFocus(); });
+    winCmd_ = new TWinCmdWindow(this);
+    std::string err;
+    if (!winCmd_->Open(kMainCaption, [this](const std::string& text) {
+            WriteLog(".WmCopyData");
+            WriteLog(text);
+            ShireiJikkou(text, *commands_);
+        }, err))
+        WriteLog(err);
     WriteLog(" End (FeMain.Create)");
 }
 
@@ -133,6 +174,12 @@ void TFormMenu::BuildMenus() {
     QAction* quit = file->addAction(ToQt("終了(&X)"));
     quit->setObjectName("MenuExit");
     connect(quit, &QAction::triggered, this, [this] { close(); });
+    QAction* drop = file->addAction(ToQt("サイトの変更を保存しないで終了(&C)"));
+    drop->setObjectName("MenuExitNoSave");
+    connect(drop, &QAction::triggered, this, [this] {
+        dropSiteChanges_ = true;
+        close();
+    });
 
     QMenu* entry = menuBar()->addMenu(ToQt("エントリ関連(&E)"));
     entry->setObjectName("MenuEntry");
@@ -152,7 +199,10 @@ void TFormMenu::BuildMenus() {
     };
     portCall("エントリ・レイアウトの保存(&W)", "MenuClientAP", &TEntryDesignerPort::SaveClientAP);
     portCall("フィールド定義作成(&F)", "MenuFieldTeigi", &TEntryDesignerPort::MakeFieldTeigi);
-    for (const char* c : {"画面起動(&G)", "解析(&K)"}) Disabled(entry, c);
+    QAction* kidou = entry->addAction(ToQt("画面起動(&G)"));
+    kidou->setObjectName("MenuGamenKidou");
+    connect(kidou, &QAction::triggered, this, [this] { MenuGamenKidouClick(); });
+    Disabled(entry, "解析(&K)");
     entry->addSeparator();
     for (int i = 0; i < 10; ++i) {
         menuEntry_[i] = entry->addAction(QString());
@@ -160,6 +210,16 @@ void TFormMenu::BuildMenus() {
         menuEntry_[i]->setVisible(false);
         connect(menuEntry_[i], &QAction::triggered, this, [this, i] { MenuRirekiEntryClick(i); });
     }
+
+    QMenu* edit = menuBar()->addMenu(ToQt("編集(&H)"));
+    QAction* firebird = edit->addAction(ToQt("Firebirdフィールド名"));
+    firebird->setObjectName("FirebirdF1");
+    connect(firebird, &QAction::triggered, this, [this] {
+        TEntryWindow* w = Slots.Current();
+        if (!w) return;
+        FirebirdNaming(w->Model().arForm, w->Model().glCount);
+        w->RebuildList();
+    });
 
     QMenu* tools = menuBar()->addMenu(ToQt("ツール(&T)"));
     QAction* setup = tools->addAction(ToQt("設定(&S)"));
@@ -208,7 +268,17 @@ void TFormMenu::BuildMenus() {
     debug->menuAction()->setVisible(false);
 
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
-    Disabled(help, "トピックの検索(&H)");
+    QAction* topics = help->addAction(ToQt("トピックの検索(&H)"));
+    topics->setObjectName("MenuHelpTopics");
+    connect(topics, &QAction::triggered, this, [this] {
+        // The frame's own help connector on <system root>/Brannock.chm.
+        if (!help_) {
+            help_ = new THTMLHelp(this);
+            help_->AutoInstall = false;
+        }
+        help_->HelpFile = SysRoot + "/Brannock.chm";
+        if (!help_->Help(HELP_FINDER, 0)) SetPanel(3, "ヘルプを表示できません: " + help_->HelpFolder());
+    });
     QAction* version = help->addAction(ToQt("バージョン情報(&V)"));
     version->setObjectName("MenuVersion");
     connect(version, &QAction::triggered, this, [] { EnsureFormVersion()->show(); });
@@ -230,12 +300,8 @@ void TFormMenu::BuildControls() {
     connect(btSite_, &QToolButton::clicked, this, [this] { SetSiteMode(true); });
     connect(btEntry_, &QToolButton::clicked, this, [this] { SetSiteMode(false); });
     bar->addSeparator();
-    QAction* tansaku = nullptr;
-    for (const char* c : {"保存", "ﾚｲｱｳﾄ", "XML", "ｸﾗｲｱﾝﾄ", "画像", "ｳｨｻﾞｰﾄﾞ", "探索", "ｱｯﾌﾟﾛｰﾄﾞ"}) {
-        QAction* a = bar->addAction(ToQt(c));
-        a->setEnabled(false);
-        if (std::string(c) == "探索") tansaku = a;
-    }
+    BuildToolButtons(bar);
+    QAction* tansaku = toolActions_["探索"];
 
     auto* central = new QSplitter(this);
     auto* left = new QWidget(central);
@@ -319,6 +385,8 @@ void TFormMenu::BuildControls() {
     };
     rbox->addWidget(siteShow_->Head());
     siteCommands_->ConnectTreeMenu(this);
+    rbox->addWidget(BuildGuidePanel(right));
+    rbox->addWidget(BuildItemBars(right));
     mdi_ = new QMdiArea(views);
     mdi_->setObjectName("MdiArea");
     views->addWidget(siteShow_->Notebook());
@@ -340,17 +408,288 @@ void TFormMenu::BuildControls() {
     }
 }
 
+void TFormMenu::BuildToolButtons(QToolBar* bar) {
+    for (const TModePart& part : ModeParts()) {
+        const std::string name = part.name;
+        if (name == "PanelSite" || name == "TbEdit" || name == "TbItem") continue;
+        QAction* a = bar->addAction(ToQt(part.name));
+        a->setEnabled(false);
+        toolActions_[name] = a;
+    }
+    const auto portCall = [this](const char* caption, bool (TEntryDesignerPort::*call)(std::string&)) {
+        QAction* a = toolActions_[caption];
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, call] {
+            std::string message = "エントリ画面がありません";
+            if (TEntryDesignerPort* port = EntryDesignerPort()) (port->*call)(message);
+            SetPanel(3, message);
+        });
+    };
+    portCall("保存", &TEntryDesignerPort::EntrySave);
+    portCall("ﾚｲｱｳﾄ", &TEntryDesignerPort::SaveClientAP);
+    // The record client on the current user and entry; its pop-up starts
+    // the record client and the data manager alone.
+    QAction* client = toolActions_["ｸﾗｲｱﾝﾄ"];
+    client->setEnabled(true);
+    connect(client, &QAction::triggered, this, [this] { MenuGamenKidouClick(); });
+    auto* pop = new QMenu(this);
+    for (const char* program : {"Merrow", "Tolvane"}) {
+        QAction* a = pop->addAction(ToQt(std::string(program) == "Merrow" ? "クライアントAP(&C)" : "Quentara(&D)"));
+        a->setObjectName(std::string(program) == "Merrow" ? "MenuClientAlone" : "MenuDataAlone");
+        connect(a, &QAction::triggered, this, [this, program] {
+            WriteLog(std::string(" pgm :") + program);
+            if (!ExecProgram(program, std::vector<std::string>{})) SetPanel(3, std::string("起動できません: ") + program);
+        });
+    }
+    client->setMenu(pop);
+    QAction* up = toolActions_["上へ"];
+    up->setEnabled(true);
+    connect(up, &QAction::triggered, this, [this] { NodeUp(); });
+    QAction* upload = toolActions_["ｱｯﾌﾟﾛｰﾄﾞ"];
+    upload->setEnabled(true);
+    connect(upload, &QAction::triggered, this, [this] {
+        if (SiteMode()) SiteUpload(FromQt(comboSite1_->currentText()));
+        else EntryUpload();
+    });
+}
+
+void TFormMenu::NodeUp() {
+    const int tag = siteTrees_->curTG;
+    if (tag < 0 || tag >= 10) return;
+    QTreeWidget* tree = siteTrees_->Tree(tag);
+    const int i = TSiteTrees::NodeRecord(tree->currentItem());
+    const int a = GetSx(tag);
+    if (i <= 0 || !siteTrees_->model.OneUp(a, i)) return;
+    siteTrees_->Refresh(a);
+    // The moved member stays selected.
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (TSiteTrees::NodeRecord(*it) == i) tree->setCurrentItem(*it);
+}
+
+void TFormMenu::SiteUpload(const std::string& site) {
+    WriteLog(".SiteUpload");
+    TFormProvider* provider = EnsureFormProvider();
+    provider->SetEntryUpload([this] { EntryUpload(); });
+    const TSiteList& list = EnsureFormSiteName()->Model();
+    const int row = list.FindSite(site);
+    if (row < 0) {
+        provider->show();
+        return;
+    }
+    const TSiteDef& d = list.Rows()[static_cast<std::size_t>(row)];
+    provider->ShowSiteFolder(TProviderSite{d.name, d.server, d.user, d.password, d.folder, d.basePath});
+}
+
+void TFormMenu::EntryUpload() {
+    WriteLog(".EntryUpload");
+    if (!gFormSetup) return;
+    TSetupTransfer& t = gFormSetup->Transfer();
+    if (TEntryWindow* w = Slots.Current()) t.EntryChanged(w->Entry());
+    t.SetDirection(0);
+    std::vector<std::string> lines;
+    if (SiteUploadLines(siteTrees_->model, siteShow_->curSX, siteShow_->curIX, lines, WriteLog)) {
+        t.CkListASP.clear();
+        for (const std::string& line : lines) t.CkListASP.push_back({line, true});
+    }
+    gFormSetup->RefreshTransfer();
+    gFormSetup->show();
+}
+
+void TFormMenu::MenuGamenKidouClick() {
+    TEntryWindow* w = Slots.Current();
+    const std::string entry = w ? w->Entry() : std::string();
+    WriteLog(" pgm :Merrow " + User + " " + entry);
+    std::string message;
+    if (!ExecDataClien(User, entry, message)) SetPanel(3, message);
+}
+
+QWidget* TFormMenu::BuildGuidePanel(QWidget* parent) {
+    guidePanel_ = new QFrame(parent);
+    guidePanel_->setObjectName("PanelGuide");
+    guidePanel_->setAutoFillBackground(true);
+    auto* box = new QHBoxLayout(guidePanel_);
+    box->setContentsMargins(6, 2, 6, 2);
+    guideLabel_ = new QLabel(guidePanel_);
+    guideLabel_->setObjectName("LabelMode");
+    QFont f = guideLabel_->font();
+    f.setBold(true);
+    guideLabel_->setFont(f);
+    guideNote_ = new QLabel(guidePanel_);
+    guideNote_->setObjectName("LabelGuide");
+    // The note may be cut; it never widens the frame.
+    guideNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    box->addWidget(guideLabel_);
+    box->addWidget(guideNote_, 1);
+    return guidePanel_;
+}
+
+QWidget* TFormMenu::BuildItemBars(QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* box = new QHBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QToolBar(holder);
+    edit->setObjectName("TbEdit");
+    const char* fonts[6] = {"フォントを大きくする", "フォントを小さくする", "ﾌｫﾝﾄｺﾋﾟｰ", "強調文字", "イタリック文字", "下線を引く"};
+    const char* texts[6] = {"大", "小", "ｺﾋﾟｰ", "B", "I", "U"};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QToolButton(edit);
+        b->setText(ToQt(texts[i]));
+        b->setToolTip(ToQt(fonts[i]));
+        b->setStatusTip(ToQt(fonts[i]));
+        b->setCheckable(i >= 2);
+        edit->addWidget(b);
+        fontButtons_[i] = b;
+    }
+    fontButtons_[2]->setObjectName("BtFontCopy");
+    connect(static_cast<QToolButton*>(fontButtons_[2]), &QToolButton::clicked, this, [this] { ItemToolClick(kFontCopyTag); });
+    for (int box3 = 0; box3 < 3; ++box3) {
+        auto* b = static_cast<QToolButton*>(fontButtons_[3 + box3]);
+        connect(b, &QToolButton::clicked, this, [box3](bool down) {
+            if (TEntryDesignerPort* port = EntryDesignerPort()) port->ItemFontStyle(box3, down);
+        });
+    }
+    auto* items = new QToolBar(holder);
+    items->setObjectName("TbItem");
+    const char* names[kItemTools] = {"BtLabel", "BtText", "BtMemo", "BtSubmit", "BtCheck", "BtRdGrp", "BtRadio",
+                                     "BtSelect", "BtOption", "BtOutput", "BtImage", "BtPattern", "BtModule"};
+    const char* hints[kItemTools] = {"ラベル", "テキスト項目", "テキストエリア", "ボタン", "チェックボックス",
+                                     "ラジオグループ", "ラジオボタン", "選択項目", "選択肢", "出力項目",
+                                     "画像", "パターン", "モジュール"};
+    for (int tag = 0; tag < kItemTools; ++tag) {
+        auto* b = new QToolButton(items);
+        b->setObjectName(names[tag]);
+        b->setText(ToQt(hints[tag]));
+        b->setToolTip(ToQt(hints[tag]));
+        b->setStatusTip(ToQt(hints[tag]));
+        b->setProperty("tag", tag);
+        items->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, tag] { ItemToolClick(tag); });
+    }
+    auto* clm = new QToolButton(items);
+    clm->setObjectName("BtClmCopy");
+    clm->setText(ToQt("列ｺﾋﾟｰ"));
+    clm->setCheckable(true);
+    clm->setEnabled(false);
+    items->addWidget(clm);
+    items->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    box->addWidget(edit);
+    box->addWidget(items, 1);
+    modeBars_["TbEdit"] = edit;
+    modeBars_["TbItem"] = items;
+    modeBars_["PanelSite"] = siteShow_->Head();
+    doubleClick_ = std::make_unique<TToolDoubleClick>([this]() -> long long {
+        if (toolClock) return toolClock();
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    });
+    return holder;
+}
+
+void TFormMenu::ShowLayout() {
+    WriteLog("ShowLayout");
+    const bool site = SiteMode();
+    btSite_->setToolTip(ToQt(ModeHint(site)));
+    btEntry_->setToolTip(ToQt(ModeHint(site)));
+    for (const TModePart& part : ModeParts()) {
+        const bool on = PartVisible(part, site);
+        if (auto a = toolActions_.find(part.name); a != toolActions_.end()) a->second->setVisible(on);
+        if (auto w = modeBars_.find(part.name); w != modeBars_.end()) w->second->setVisible(on);
+    }
+}
+
+void TFormMenu::ShowGamenGUide() {
+    WriteLog(".ShowGamenGUide");
+    if (!guidePanel_) return;
+    const TGamenGuide g = GamenGuide(SiteMode());
+    QPalette pal = guidePanel_->palette();
+    pal.setColor(QPalette::Window, QColor(g.r, g.g, g.b));
+    guidePanel_->setPalette(pal);
+    guideLabel_->setText(ToQt(g.label));
+    guideNote_->setText(ToQt(g.note));
+}
+
+bool TFormMenu::PartShown(const std::string& name) const {
+    if (auto a = toolActions_.find(name); a != toolActions_.end()) return a->second->isVisible();
+    if (auto w = modeBars_.find(name); w != modeBars_.end()) return !w->second->isHidden();
+    return false;
+}
+
+QAction* TFormMenu::ToolAction(const std::string& caption) const {
+    auto a = toolActions_.find(caption);
+    return a == toolActions_.end() ? nullptr : a->second;
+}
+
+void TFormMenu::SetIndexJouken(bool fontButtons) {
+    WriteLog("SetIndexJouken(Main)");
+    for (QWidget* b : fontButtons_) b->setEnabled(fontButtons);
+}
+
+void TFormMenu::DisableFontButtons() {
+    for (QWidget* b : fontButtons_) b->setEnabled(false);
+    static_cast<QToolButton*>(fontButtons_[2])->setChecked(false);
+}
+
+void TFormMenu::ItemToolClick(int tag) {
+    WriteLog(" ToolButtonClick");
+    const bool twice = doubleClick_->Press(tag);
+    if (tag == kFontCopyTag) {
+        if (twice) WriteLog("DoubleClick Simulated");
+        static_cast<QToolButton*>(fontButtons_[2])->setChecked(twice);
+        return;
+    }
+    if (!twice) return;
+    WriteLog(" DoubleClick(" + std::to_string(tag) + ")");
+    TEntryDesignerPort* port = EntryDesignerPort();
+    std::string message = "エントリ画面がありません";
+    if (port && port->InsertItem(ItemToolKind(tag), message)) port->Designlayout(0);
+    else SetPanel(3, message);
+}
+
 void TFormMenu::SetMainCaption() { setWindowTitle(ToQt(kMainCaption)); }
 
 void TFormMenu::SetSiteMode(bool site) {
     btSite_->setChecked(site);
     btEntry_->setChecked(!site);
+    ShowLayout();
+    ShowGamenGUide();
 }
 
 bool TFormMenu::SiteMode() const { return btSite_->isChecked(); }
 
 void TFormMenu::KanniHenshuu(const std::string& user, const std::string& entry) {
     siteShow_->KanniHenshuu(user, entry);
+}
+
+void TFormMenu::ChooseSite1(const std::string& site) {
+    comboSite1_->setEditText(ToQt(site));
+    if (applySite1) applySite1(site);
+}
+
+void TFormMenu::ExpandFirstLink() {
+    QTreeWidget* t = siteTrees_->Tree(0);
+    if (t && t->topLevelItemCount() > 0) t->topLevelItem(0)->setExpanded(true);
+}
+
+void TFormMenu::StartGuideFocus() {
+    GuideFlag = true;
+    timerSetFocus_->start();
+}
+
+void TFormMenu::TimerSetFocus() {
+    timerSetFocus_->stop();
+    WriteLog("TimerSetFocus");
+    if (GuideFlag) {
+        GuideFlag = false;
+        TEntryWindow* w = Slots.Current();
+        std::string message;
+        TEntryDesignerPort* port = EntryDesignerPort();
+        if (!port || !port->ShowQuickEdit(w ? w->User() : User, w ? w->Entry() : std::string(), message))
+            SetPanel(3, message);
+        return;
+    }
+    if (siteTrees_->curTG >= 0 && siteTrees_->curTG < 10)
+        if (QTreeWidget* t = siteTrees_->Tree(siteTrees_->curTG)) t->setFocus();
+    WriteLog("  End  TimerSetFocus");
 }
 
 void TFormMenu::SetPanel(int i, const std::string& text) {
@@ -375,7 +714,7 @@ void TFormMenu::Initial(const std::vector<std::string>& args) {
     Start.number = parsed.number;
     Start.handOver = parsed.handOver;
     Start.user = parsed.user;
-    if (!args.empty() && args[0].find('/') == std::string::npos) {
+    if (!args.empty() && args[0].find('/') == std::string::npos && !(args.size() == 1 && IsCommandText(args[0]))) {
         Start.entry = parsed.entry;
         WriteLog(" Start User:" + Start.user + "  Entry:" + Start.entry);
     }
@@ -468,8 +807,9 @@ void TFormMenu::FormShow() {
     SendGuide("Tolvane", "Brannock");
     SendGuide("Brannock", "Brannock");
     if (handed) {
+        ExpandFirstLink();
         WriteLog(" fmEntrySHOW");
-        GuideFlag = true;
+        StartGuideFocus();
     }
     SetPanel(0, User);
 }
@@ -563,6 +903,13 @@ void TFormMenu::closeEvent(QCloseEvent* e) {
 void TFormMenu::FormClose() {
     if (closed_) return;
     closed_ = true;
+    if (winCmd_) winCmd_->Close();
+    // Every way of closing keeps the changed site trees but the one that says
+    // it drops them.
+    if (!dropSiteChanges_ && saveAllSiteList) {
+        std::string message;
+        if (!saveAllSiteList(message)) WriteLog(message);
+    }
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     const QRect g = geometry();
     Settings.Left = g.x();

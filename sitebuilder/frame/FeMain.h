@@ -6,12 +6,15 @@
 // program is StartBrannock.
 #include <QMainWindow>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shared/gui/Forms.h"
 #include "shared/core/ColorList.h"
 #include "sitebuilder/frame/EntryWindow.h"
+#include "sitebuilder/frame/FrameModes.h"
 #include "sitebuilder/frame/MainModel.h"
 
 class QAction;
@@ -21,7 +24,12 @@ class QLineEdit;
 class QMdiArea;
 class QTabWidget;
 class QToolButton;
+class QTimer;
+class QToolBar;
 class TFormSetup;
+class TFrameCommands;
+class THTMLHelp;
+class TWinCmdWindow;
 class TSiteTrees;
 class TSiteCommands;
 class TSiteShow;
@@ -45,8 +53,14 @@ public:
     TColorList Colors;
     bool GuideFlag = false;
 
-    // The data manager's hand-over (window commands); none yet: it reports so.
+    // The data manager's hand-over (the window command 11 and the command
+    // line's "/"-separated argument).
     std::function<bool(const std::string& argument, std::string& message)> fromDataToEntry;
+    // Saves every changed site tree (closing calls it unless the owner chose
+    // to drop the changes).
+    std::function<bool(std::string& message)> saveAllSiteList;
+    // Applies the upper site box's site as if chosen (site choice fills it).
+    std::function<void(const std::string& site)> applySite1;
 
     void SetMainCaption();
     // The settings window's start-up calls this with the start user and entry.
@@ -64,7 +78,23 @@ public:
     // Panel i (0..4) of the status bar.
     void SetPanel(int i, const std::string& text);
     std::string PanelText(int i) const;
+    // Switches the mode: the parts of the mode show (ShowLayout) and the
+    // guide panel takes the mode's colours (ShowGamenGUide).
     void SetSiteMode(bool site);
+    void ShowLayout();
+    void ShowGamenGUide();
+    // The six font buttons are enabled exactly for a Label or Output item.
+    void SetIndexJouken(bool fontButtons);
+    void DisableFontButtons();
+    // True when a part of the mode table (a tool button's caption or a
+    // bar's name) is shown.
+    bool PartShown(const std::string& name) const;
+    // The main tool bar's button with the caption.
+    QAction* ToolAction(const std::string& caption) const;
+    // An item or copy tool button was pressed (tag as in the item tool bar).
+    void ItemToolClick(int tag);
+    // The clock of the item tool bar's double click (milliseconds).
+    std::function<long long()> toolClock;
     // The ten site trees over the site model.
     TSiteTrees* SiteTrees() const { return siteTrees_; }
     // The member views beside the entry-window area.
@@ -75,6 +105,17 @@ public:
     // The entry quick-edit on a user and entry (also what the entry window's
     // "簡易編集(&K)" reaches through the frame services).
     void KanniHenshuu(const std::string& user, const std::string& entry);
+
+    // The upper site box takes the site, which is applied as if chosen.
+    void ChooseSite1(const std::string& site);
+    void ExpandFirstLink();
+    // Sets the guide flag and starts the one-shot focus timer.
+    void StartGuideFocus();
+    // The focus timer: with the guide flag the quick-edit dialog opens (and
+    // the flag clears), else the current tree takes the focus.
+    void TimerSetFocus();
+    // The receiver of window commands under the frame's caption.
+    TWinCmdWindow* WinCmd() const { return winCmd_; }
 
     QAction* MenuRirekiSite(int i) const { return menuSite_[i]; }
     QAction* MenuRirekiEntry(int i) const { return menuEntry_[i]; }
@@ -89,14 +130,28 @@ private:
     void Initial(const std::vector<std::string>& args);
     void BuildMenus();
     void BuildControls();
+    void BuildToolButtons(QToolBar* bar);
+    QWidget* BuildGuidePanel(QWidget* parent);
+    QWidget* BuildItemBars(QWidget* parent);
     void FormShow();
     void FormClose();
     void ShowRireki(TRireki& list, QAction* const* items);
     void MenuRirekiSiteClick(int tag);
     void MenuRirekiEntryClick(int tag);
+    // The record client on the current user and entry.
+    void MenuGamenKidouClick();
+    // "ｱｯﾌﾟﾛｰﾄﾞ": in site mode the site to the provider window; in entry mode
+    // the settings window's upload of the current entry with the list of
+    // the current AP folder's members.
+    void SiteUpload(const std::string& site);
+    // "上へ": the selected member of the current tree one place up among its
+    // siblings, in the site model.
+    void NodeUp();
+    void EntryUpload();
 
     bool shown_ = false;
     bool closed_ = false;
+    bool dropSiteChanges_ = false;
     QAction* menuSite_[10] = {};
     QAction* menuEntry_[10] = {};
     QLabel* panels_[5] = {};
@@ -112,6 +167,17 @@ private:
     TSiteTrees* siteTrees_ = nullptr;
     TSiteShow* siteShow_ = nullptr;
     TSiteCommands* siteCommands_ = nullptr;
+    TWinCmdWindow* winCmd_ = nullptr;
+    THTMLHelp* help_ = nullptr;
+    std::unique_ptr<TFrameCommands> commands_;
+    QTimer* timerSetFocus_ = nullptr;
+    std::map<std::string, QAction*> toolActions_;
+    std::map<std::string, QWidget*> modeBars_;
+    QWidget* fontButtons_[6] = {};
+    QLabel* guideLabel_ = nullptr;
+    QLabel* guideNote_ = nullptr;
+    QWidget* guidePanel_ = nullptr;
+    std::unique_ptr<TToolDoubleClick> doubleClick_;
 };
 
 // The program's frame and settings window (nullptr before StartBrannock).

@@ -26,9 +26,23 @@ TBrannockRoots BrannockRoots(const std::string& storedSysRoot, const std::string
     return r;
 }
 
+bool IsCommandText(const std::string& text) {
+    const std::size_t bang = text.find('!');
+    if (bang == 0 || bang == std::string::npos) return false;
+    for (std::size_t i = 0; i < bang; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
 TStartArgs ParseCommandLine(const std::vector<std::string>& args, std::vector<std::string>& messages) {
     TStartArgs a;
     if (args.empty() || args[0].empty()) return a;
+    if (args.size() == 1 && IsCommandText(args[0])) {
+        // The guide starts programs with its command texts: such a text is
+        // no user, and is run only when it reaches the open frame.
+        messages.push_back("起動引数のコマンドは実行しません: " + args[0]);
+        return a;
+    }
     std::string err;
     if (args[0].find('/') == std::string::npos) {
         if (pfs::IsBareName(args[0], &err)) {

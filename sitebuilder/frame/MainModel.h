@@ -30,6 +30,9 @@ struct TStartArgs {
     std::string handOver;  // the whole "/"-separated argument (the data manager's hand-over)
 };
 
+// True for a window-command text "<digits>!<argument>".
+bool IsCommandText(const std::string& text);
+
 // Reads the arguments after the program name:
 // - none: nothing;
 // - a first argument without "/": start user = it, start entry = the second
@@ -37,6 +40,8 @@ struct TStartArgs {
 // - a first argument with "/": "program/user/entry/site/number"; the start
 //   entry stays empty (the stored one stands) and the whole argument is the
 //   hand-over.
+// A window-command text "<digits>!<argument>" as the only argument is no
+// user: it is refused with a message and the start is as without arguments.
 // A user or entry that is no bare name is refused: it stays empty and a
 // message goes to `messages`. An entry may also be the list form of
 // StartEntryList ("count/entry;entry").

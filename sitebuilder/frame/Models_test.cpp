@@ -72,6 +72,8 @@ TEST(CommandLine, Table) {
         {{"Demo", "../x"}, "", "Demo", "../x", "", 0, false, false},  // the list form, checked when opened
         {{"Demo", "a\tb"}, "", "Demo", "", "", 0, false, true},
         {{"Tolvane/../Goods/S/1"}, "Tolvane", "", "", "S", 1, true, true},
+        {{"13!x"}, "", "", "", "", 0, false, true},
+        {{"11!Tolvane/Demo/Goods/ユーザー/4"}, "", "", "", "", 0, false, true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> messages;
@@ -83,7 +85,7 @@ TEST(CommandLine, Table) {
         EXPECT_EQ(c.site, a.site) << at;
         EXPECT_EQ(c.number, a.number) << at;
         EXPECT_EQ(c.handOver, !a.handOver.empty()) << at;
-        EXPECT_EQ(c.refused, !messages.empty()) << at;
+        EXPECT_EQ(c.refused ? 1u : 0u, messages.size()) << at;
     }
 }
 

@@ -112,9 +112,13 @@ TEST_F(Brannock, AnswersTheGuideAtFirstShow) {
 }
 
 TEST_F(Brannock, HandOverOnTheCommandLineIsReportedNotDropped) {
+    // No wizard is registered: its import fails with a message box.
     TFormMenu* menu = Start({"Tolvane/Demo/Goods/ユーザー/3"});
     EXPECT_EQ("Demo", CurrentEntryWindow()->User());
-    EXPECT_NE(std::string::npos, menu->PanelText(3).find("Tolvane/Demo/Goods"));
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_NE(std::string::npos, dialogs.Shown()[0].find("Goods"));
+    EXPECT_FALSE(menu->GuideFlag);
+    EXPECT_FALSE(menu->SiteMode());
 }
 
 TEST_F(Brannock, ClosingWritesPlacementAndHistory) {

@@ -1,0 +1,298 @@
+// Window commands reaching the frame running offscreen, sent through real
+// window-command endpoints, with fakes of the designer's port and the
+// wizard's import.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+
+#include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
+#include "platform/secret/Secret.h"
+#include "platform/wincmd/WinCmd.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/FeMemo.h"
+#include "shared/gui/QtText.h"
+#include "platform/browser/BrowserHost.h"
+#include "shared/gui/SmallForms.h"
+#include "shared/gui/WinCmdWindow.h"
+#include "shared/core/TextUtil.h"
+#include "shared/testing/TempDir.h"
+#include "sitebuilder/frame/EntryHolder.h"
+#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FrameCommands.h"
+#include "sitebuilder/frame/FrameTestRoot.h"
+#include "sitebuilder/frame/SiteTrees.h"
+
+namespace {
+
+struct FakePort : TEntryDesignerPort {
+    std::vector<std::string> calls;
+    TQuickEditDB db;
+    bool saveOk = true;
+    TEntryWindow* NewEntryWindow(int slot, QMdiArea* area) override {
+        auto* w = new TEntryHolder(slot);
+        area->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    }
+    bool EntrySave(std::string& m) override {
+        calls.push_back("save");
+        m = saveOk ? "保存しました" : "保存できません";
+        return saveOk;
+    }
+    bool SaveClientAP(std::string& m) override {
+        calls.push_back("client");
+        m = "作成しました";
+        return true;
+    }
+    bool QuickEditDB(const TQuickEditDB& d, std::string&) override {
+        db = d;
+        calls.push_back("db");
+        return true;
+    }
+    bool InsertItem(const std::string& kind, std::string&) override {
+        calls.push_back("insert:" + kind);
+        return true;
+    }
+    bool Designlayout(int) override {
+        calls.push_back("layout");
+        return true;
+    }
+    bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string&) override {
+        calls.push_back("quick:" + user + "/" + entry);
+        return true;
+    }
+};
+
+struct FakeWizard : TWizardPort {
+    std::vector<std::string> imports;
+    bool ImportExternal(const std::string& entry, const std::string& layout, std::string& m) override {
+        imports.push_back(entry + "|" + layout);
+        m = "取込完了";
+        return true;
+    }
+};
+
+class FrameCommands : public ::testing::Test {
+protected:
+    kel::TempDir tmp;
+    std::string root = tmp / "Kelvodra";
+    TScriptedDialogs dialogs;
+    FakePort port;
+    FakeWizard wizard;
+    TWinCmdWindow guide;
+    std::vector<std::string> answers;
+    TFormMenu* menu = nullptr;
+
+    void SetUp() override {
+        PrepareFrameRoot(tmp.path(), root);
+        SetEntryDesignerPort(&port);
+        SetWizardPort(&wizard);
+        std::string err;
+        ASSERT_TRUE(guide.Open("ガイド ウィザード", [this](const std::string& t) { answers.push_back(t); }, err))
+            << err;
+        menu = StartBrannock(root + "/Home", {"Demo", "Sample"});
+        QCoreApplication::processEvents();
+        answers.clear();  // the first show's answers
+    }
+    void TearDown() override {
+        EndBrannock();
+        SetWizardPort(nullptr);
+        SetEntryDesignerPort(nullptr);
+    }
+    // ArgvReport as "Merrow" in a folder first on PATH until the report is
+    // complete; returns the report.
+    std::string AsMerrow(const std::function<void()>& start) {
+        const std::string bin = tmp / "bin", report = tmp / "report.txt";
+        pfs::MakeDirs(bin);
+        EXPECT_TRUE(pfs::CopyFile(KEL_TESTBINDIR "/ArgvReport", bin + "/Merrow"));
+        chmod((bin + "/Merrow").c_str(), 0755);
+        const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+        setenv("KEL_ARGV_REPORT", report.c_str(), 1);
+        start();
+        setenv("PATH", oldPath.c_str(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kel::ReadBytes(report).find("#end") != std::string::npos; }, 5000));
+        unsetenv("KEL_ARGV_REPORT");
+        return kel::ReadBytes(report);
+    }
+    // The shipped tree USER shown on the upper side with one member deleted.
+    std::string ChangeATree() {
+        const std::string file = root + "/User/Guest/Site/USER_0.tre";
+        pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", file);
+        std::string message;
+        EXPECT_TRUE(menu->SiteTrees()->ShowSite(0, 1, "USER", "", message)) << message;
+        TSiteModel& m = menu->SiteTrees()->model;
+        EXPECT_GT(m.Count(0), 2);
+        m.Delete(0, m.Count(0) - 1);
+        EXPECT_TRUE(m.Changed(0));
+        return kel::ReadBytes(file);
+    }
+    bool Send(const std::string& text) {
+        std::string err;
+        const bool ok = wincmd::SendCommandText("Kelvodra Marrowby", text, err);
+        EXPECT_TRUE(ok) << err;
+        return ok;
+    }
+};
+
+TEST_F(FrameCommands, SaveLayoutIsAnsweredBeforeTheSendReturns) {
+    Send("13!x");
+    EXPECT_EQ((std::vector<std::string>{"save", "client"}), port.calls);
+    EXPECT_EQ((std::vector<std::string>{"Brannock:SaveLayout!OK"}), answers);
+    EXPECT_EQ("作成しました", menu->PanelText(3));
+
+    port.saveOk = false;
+    Send("13!x");
+    EXPECT_EQ(1u, answers.size());
+}
+
+TEST_F(FrameCommands, HandOverPutsTheProtectedPasswordIntoTheDialogOnly) {
+    EnsureFormMemo()->Model().SetStopped(false);
+    {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        r.WriteString("Setting", "fmWizard.EditLayout", root + "/User/Demo/DB/Goods.mst");
+        r.WriteString("Setting", "fmDataDB.EditDBUser", "SYSDBA");
+        std::string sealed, err;
+        ASSERT_TRUE(sec::ProtectText("合言葉42", sealed, err)) << err;
+        r.WriteString("Setting", "fmDataDB.EditPassword", sealed);
+    }
+    Send("11!Tolvane/Demo/Goods/ユーザー/4");
+    EXPECT_EQ((std::vector<std::string>{"Goods|" + root + "/User/Demo/DB/Goods.mst"}), wizard.imports);
+    EXPECT_EQ("合言葉42", port.db.password);
+    EXPECT_EQ("SYSDBA", port.db.user);
+    EXPECT_EQ((std::vector<std::string>{"Brannock:Brannock!OK"}), answers);
+    EXPECT_EQ(root + "/User/Demo", menu->pbUserDir);
+    EXPECT_FALSE(menu->SiteMode());
+    // The focus timer opens the quick edit for the guide, once.
+    EXPECT_TRUE(menu->GuideFlag);
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->GuideFlag, 5000);
+    EXPECT_EQ("quick:Demo/Sample", port.calls.back());
+    EXPECT_FALSE(EnsureFormMemo()->Model().Lines().empty());
+    for (const std::string& line : EnsureFormMemo()->Model().Lines())
+        EXPECT_EQ(std::string::npos, line.find("合言葉42")) << line;
+}
+
+TEST_F(FrameCommands, ClientStartAnswersOnceThenTheFrameCloses) {
+    const std::string report = AsMerrow([this] { Send("14!x"); });
+    EXPECT_EQ((std::vector<std::string>{"Brannock:Merrow!OK"}), answers);
+    EXPECT_EQ(0u, report.find(menu->User + "\nSample\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+    EXPECT_FALSE(wincmd::FindWindowTitle("Kelvodra Marrowby"));
+}
+
+TEST_F(FrameCommands, AFailedClientStartNeitherAnswersNorCloses) {
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (tmp / "nothing").c_str(), 1);
+    Send("14!x");
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(answers.empty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(FrameCommands, ClientMenuStartsMerrowOnTheUserAndEntry) {
+    menu->User = "Demo";
+    ASSERT_NE(nullptr, menu->ShowEntry("Demo", "Order"));
+    const std::string report = AsMerrow([this] { menu->findChild<QAction*>("MenuGamenKidou")->trigger(); });
+    EXPECT_EQ(0u, report.find("Demo\nOrder\n#fds"));
+}
+
+TEST_F(FrameCommands, ModesShowTheirPartsAndItemButtonsInsertOnADoubleClick) {
+    struct Case {
+        const char* part;
+        bool site, entry;
+    } cases[] = {{"ｳｨｻﾞｰﾄﾞ", true, false}, {"新規", false, true},     {"TbItem", false, true},
+                 {"ｱｯﾌﾟﾛｰﾄﾞ", true, true}, {"上へ", false, false},     {"PanelSite", true, false}};
+    for (bool site : {true, false}) {
+        menu->SetSiteMode(site);
+        for (const Case& c : cases) EXPECT_EQ(site ? c.site : c.entry, menu->PartShown(c.part)) << c.part << site;
+        EXPECT_EQ(ToQt(site ? "サイト管理モード" : "エントリ編集モード"),
+                  menu->findChild<QLabel*>("LabelMode")->text());
+    }
+    long long now = 0;
+    menu->toolClock = [&now] { return now; };
+    QToolButton* label = menu->findChild<QToolButton*>("BtLabel");
+    QToolButton* text = menu->findChild<QToolButton*>("BtText");
+    port.calls.clear();
+    label->click();
+    now = 200;
+    label->click();
+    EXPECT_EQ((std::vector<std::string>{"insert:Label", "layout"}), port.calls);
+    now = 1000;
+    label->click();
+    now = 1100;
+    text->click();
+    now = 2000;
+    label->click();
+    now = 2400;
+    label->click();
+    EXPECT_EQ(2u, port.calls.size());
+
+    QToolButton* fontCopy = menu->findChild<QToolButton*>("BtFontCopy");
+    EXPECT_FALSE(fontCopy->isEnabled());
+    menu->SetIndexJouken(true);
+    EXPECT_TRUE(fontCopy->isEnabled());
+}
+
+TEST_F(FrameCommands, ClosingByTheTitleBarSavesAChangedTree) {
+    const std::string before = ChangeATree();
+    menu->close();
+    EXPECT_NE(before, kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre"));
+}
+
+TEST_F(FrameCommands, OnlyTheExitWithoutSavingDropsTreeChanges) {
+    const std::string before = ChangeATree();
+    menu->findChild<QAction*>("MenuExitNoSave")->trigger();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(before, kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre"));
+}
+
+TEST_F(FrameCommands, UpMovesTheMemberBeforeItsSiblingInTheSavedFile) {
+    pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", root + "/User/Guest/Site/USER_0.tre");
+    TSiteTrees* trees = menu->SiteTrees();
+    TSiteModel& m = trees->model;
+    std::string message;
+    ASSERT_TRUE(trees->ShowSite(0, 1, "USER", "", message)) << message;
+    for (const char* entry : {"Order", "Shop"}) {
+        TArCommon r = m.GenerateNewRecord(3, entry);
+        StrToFixedBuf("Guest", r.AcUser);
+        m.AddAt(0, r, kLastChild, 1);
+    }
+    trees->Refresh(0);
+    QTreeWidget* tree = trees->Tree(0);
+    QTreeWidgetItem* second = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !second; ++it)
+        if ((*it)->childCount() >= 2) second = (*it)->child(1);
+    ASSERT_NE(nullptr, second);
+    const int i = TSiteTrees::NodeRecord(second), before = TSiteTrees::NodeRecord(second->parent()->child(0));
+    const std::string name = m.Rec(0, i).AcName, other = m.Rec(0, before).AcName;
+    trees->curTG = 0;
+    tree->setCurrentItem(second);
+    menu->ToolAction("上へ")->trigger();
+    EXPECT_EQ(i, TSiteTrees::NodeRecord(tree->currentItem()));
+    ASSERT_TRUE(trees->SaveTree(0, message)) << message;
+    const std::string saved = kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre");
+    ASSERT_NE(std::string::npos, saved.find("\t" + name + "\t"));
+    EXPECT_LT(saved.find("\t" + name + "\t"), saved.find("\t" + other + "\t"));
+}
+
+TEST_F(FrameCommands, TopicSearchShowsTheHelpFolderOfTheSystemRoot) {
+    kel::WriteBytes(root + "/Brannock_Help/index.htm", "<html><body>Hilfe</body></html>");
+    menu->findChild<QAction*>("MenuHelpTopics")->trigger();
+    EXPECT_TRUE(THTMLHelp::Window()->Widget()->window()->isVisible());
+    EXPECT_NE(std::string::npos, THTMLHelp::Window()->LocationURL().find("Brannock_Help/index.htm"))
+        << THTMLHelp::Window()->LocationURL();
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+}  // namespace

@@ -23,8 +23,6 @@ constexpr const char* kTitle = "Kelvodra Quentara";
 // Pages of the database page control.
 enum { kPageCreate = 1, kPageField = 2, kPageView = 3 };
 
-std::function<bool(TFormData*, bool)> gImport;
-
 template <class W>
 W* Child(TFormData* f, const char* name) {
     W* w = f->findChild<W*>(name);
@@ -87,15 +85,12 @@ public:
         return true;
     }
     bool Import(bool textBase) override {
-        if (!gImport) {
-            WriteLog(" 取込はまだ使えません");
-            return false;
-        }
+        // Both follow the import target chosen on the import page.
         if (!textBase) {
             if (auto* table = Child<QComboBox>(f_, "ComboTable"))
                 f_->Db()->table = FromQt(table->currentText());
         }
-        return gImport(f_, textBase);
+        return f_->BtImportClick();
     }
     bool FieldDisplay(bool forwards) override {
         auto* pages = Child<QTabWidget>(f_, "PageDB");
@@ -194,8 +189,6 @@ private:
 }  // namespace
 
 bool OpenGuideReceiver(TFormData* form) { return (new TGuideLink(form))->Open(); }
-
-void SetGuideImportStep(std::function<bool(TFormData*, bool)> import) { gImport = std::move(import); }
 
 bool ExecEntryHenshuu(TFormData* form) {
     WriteLog(".ExecEntryHenshuu");

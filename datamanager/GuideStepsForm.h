@@ -2,7 +2,6 @@
 // The guide's link to the data manager's main window: the receiver of the
 // guide's commands on the window "Kelvodra Quentara", the step table run on
 // the window, and the reporter that sends the window's events to the guide.
-#include <functional>
 #include <string>
 
 #include "datamanager/DataModel.h"
@@ -12,11 +11,6 @@ class TFormData;
 // Opens the receiver of window commands under the main window's title; it
 // lives as long as the window. False (logged) when the title is taken.
 bool OpenGuideReceiver(TFormData* form);
-// The step that imports ("取込実行(&J)" for the text base, or into the
-// table): none until the import window provides it; without it step 7 is
-// logged and reports nothing.
-void SetGuideImportStep(std::function<bool(TFormData* form, bool textBase)> import);
-
 // ExecEntryHenshuu ("エントリ編集"): the user box and the data name (the table
 // box for the Firebird target, unless empty) appended to the user's site
 // list, then handed to the site builder. False, with a message box, when

@@ -2,6 +2,8 @@
 // item edit window, driven offscreen on a temporary system root.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -18,8 +20,10 @@
 #include "datamanager/FeData.h"
 #include "datamanager/FeHenkan.h"
 #include "datamanager/FeKensaku.h"
+#include "datamanager/GuideStepsForm.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/fs/Fs.h"
+#include "platform/wincmd/WinCmd.h"
 #include "shared/db/DM.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
@@ -64,6 +68,35 @@ protected:
     }
     void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
     void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+
+    // The Yuubin data analysed, its columns chosen by `chooseColumns`, and
+    // its table created in a fresh database.
+    void PrepareTable(const std::function<void()>& chooseColumns) {
+        const std::string gdb = root + "/Firebird/Shop.gdb";
+        pfs::MakeDirs(root + "/Firebird");
+        std::string err;
+        ASSERT_TRUE(fb::CreateDatabase(gdb, "SYSDBA", "", err)) << err;
+        kel::WriteBytes(data + "/Yuubin.txt", kel::ReadBytes(kYuubin));
+        Find<QLineEdit>("EditFilename")->setText(QString::fromStdString(data + "/Yuubin.txt"));
+        f->ReadDataFile(data + "/Yuubin.txt");
+        Find<QLineEdit>("EditDataname")->setText("Yuubin");
+        chooseColumns();
+        Find<QLineEdit>("EditDatabase")->setText(QString::fromStdString(gdb));
+        Find<QLineEdit>("EditPassword")->setText("masterkey");
+        QTest::mouseClick(Find<QToolButton>("BtConnect"), Qt::LeftButton);
+        f->BtTableLayoutClick();
+        Click("BtTable");
+        ASSERT_EQ(f->PanelText(0), "テーブル作成完了");
+    }
+    void ExpectYuubinInTheTable() {
+        EXPECT_EQ(f->PanelText(1), "インポート完了 :3 件 (Yuubin)");
+        fb::Table& t = f->Db()->DM().TblDB;
+        ASSERT_TRUE(t.Active());
+        std::string err;
+        ASSERT_TRUE(t.Last(err)) << err;
+        EXPECT_EQ(t.AsText(0) + "|" + t.AsText(2), "3|愛知県");
+        EXPECT_TRUE(dialogs.Unexpected().empty());
+    }
 };
 
 TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
@@ -174,29 +207,23 @@ TEST_F(TextBase, ReorderPageAndFileSearch) {
 }
 
 TEST_F(TextBase, TableImportFromTheDatabasePage) {
-    const std::string gdb = root + "/Firebird/Shop.gdb";
-    pfs::MakeDirs(root + "/Firebird");
-    std::string err;
-    ASSERT_TRUE(fb::CreateDatabase(gdb, "SYSDBA", "", err)) << err;
-    kel::WriteBytes(data + "/Yuubin.txt", kel::ReadBytes(kYuubin));
-    Find<QLineEdit>("EditFilename")->setText(QString::fromStdString(data + "/Yuubin.txt"));
-    f->ReadDataFile(data + "/Yuubin.txt");
-    Find<QLineEdit>("EditDataname")->setText("Yuubin");
-    Click("BtZenken");
-    Find<QLineEdit>("EditDatabase")->setText(QString::fromStdString(gdb));
-    Find<QLineEdit>("EditPassword")->setText("masterkey");
-    QTest::mouseClick(Find<QToolButton>("BtConnect"), Qt::LeftButton);
-    f->BtTableLayoutClick();
-    Click("BtTable");
-    ASSERT_EQ(f->PanelText(0), "テーブル作成完了");
+    PrepareTable([&] { Click("BtZenken"); });
     Click("BtDBTorikomi");
-    EXPECT_EQ(f->PanelText(1), "インポート完了 :3 件 (Yuubin)");
+    ExpectYuubinInTheTable();
     EXPECT_EQ(reports.events.back(), "Torikomi");
-    fb::Table& t = f->Db()->DM().TblDB;
-    ASSERT_TRUE(t.Active());
-    ASSERT_TRUE(t.Last(err)) << err;
-    EXPECT_EQ(t.AsText(0) + "|" + t.AsText(2), "3|愛知県");
-    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+// The guide's import step "7!TextBase" follows the import target: with the
+// Firebird target (set by "2!FIREBIRD") the data goes into the table.
+TEST_F(TextBase, GuideImportStepFollowsTheFirebirdTarget) {
+    ASSERT_TRUE(OpenGuideReceiver(f));
+    auto send = [](const char* text) {
+        std::string err;
+        ASSERT_TRUE(wincmd::SendCommandText("Kelvodra Quentara", text, err)) << err;
+    };
+    PrepareTable([&] { send("2!FIREBIRD"); });
+    send("7!TextBase");
+    ExpectYuubinInTheTable();
 }
 
 }  // namespace

@@ -263,13 +263,19 @@ void GetNextTagText(bool keepComments, std::string& html, std::string& tag) {
     }
 }
 
-void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std::string& tag) {
+void GetNextTagAt(int commentMode, const std::string& html, std::size_t& pos, std::string& textBefore,
+                  std::string& tag) {
     textBefore.clear();
     tag.clear();
-    const std::size_t lt = html.find('<');
+    if (pos >= html.size()) {
+        pos = html.size();
+        return;
+    }
+    const std::size_t lt = html.find('<', pos);
     if (lt == std::string::npos) {
-        textBefore = html == "\r" ? std::string() : Trim(html);
-        html.clear();
+        const std::string rest = html.substr(pos);
+        textBefore = rest == "\r" ? std::string() : Trim(rest);
+        pos = html.size();
         return;
     }
     std::size_t gt = std::string::npos;
@@ -285,12 +291,12 @@ void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std
     // An unbalanced quote: the tag ends at its first ">" after all.
     if (gt == std::string::npos) gt = html.find('>', lt + 1);
     if (gt == std::string::npos) {
-        html.clear();
+        pos = html.size();
         return;
     }
-    std::string before = html.substr(0, lt);
+    std::string before = html.substr(pos, lt - pos);
     const std::string inside = html.substr(lt + 1, gt - lt - 1);
-    html.erase(0, gt + 1);
+    pos = gt + 1;
     if (before == "\r") before.clear();
     if (commentMode == 1 && inside.compare(0, 3, "!--") == 0) {
         textBefore = before;
@@ -298,6 +304,12 @@ void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std
     }
     textBefore = Trim(before);
     tag = Trim(inside);
+}
+
+void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std::string& tag) {
+    std::size_t pos = 0;
+    GetNextTagAt(commentMode, html, pos, textBefore, tag);
+    html.erase(0, pos);
 }
 
 // ---- Attributes -------------------------------------------------------------------------

@@ -149,6 +149,10 @@ void GetNextTagText(bool keepComments, std::string& html, std::string& tag);
 // before and `html` becomes empty. In comment mode 1 a comment tag (inside
 // beginning "!--") gives an empty tag and an untrimmed text before.
 void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std::string& tag);
+// The same step on `html` from byte `pos`, which moves past what was taken
+// instead of the text getting shorter (a long page is walked in linear time).
+void GetNextTagAt(int commentMode, const std::string& html, std::size_t& pos, std::string& textBefore,
+                  std::string& tag);
 
 // ---- Attributes -------------------------------------------------------------------------
 

@@ -29,6 +29,7 @@ public:
     bool MakeRadioGroup(std::string& message) override;
     bool ShowItemDialog() override;
     bool ItemFontStyle(int box, bool down) override;
+    bool ShowKaiseki(bool start, std::string& message) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

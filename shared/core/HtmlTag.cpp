@@ -263,7 +263,7 @@ void GetNextTagText(bool keepComments, std::string& html, std::string& tag) {
     }
 }
 
-void GetNextTagAt(int commentMode, const std::string& html, std::size_t& pos, std::string& textBefore,
+void GetNextTagAt(int commentMode, std::string_view html, std::size_t& pos, std::string& textBefore,
                   std::string& tag) {
     textBefore.clear();
     tag.clear();
@@ -272,13 +272,13 @@ void GetNextTagAt(int commentMode, const std::string& html, std::size_t& pos, st
         return;
     }
     const std::size_t lt = html.find('<', pos);
-    if (lt == std::string::npos) {
-        const std::string rest = html.substr(pos);
+    if (lt == std::string_view::npos) {
+        const std::string rest(html.substr(pos));
         textBefore = rest == "\r" ? std::string() : Trim(rest);
         pos = html.size();
         return;
     }
-    std::size_t gt = std::string::npos;
+    std::size_t gt = std::string_view::npos;
     bool quoted = false;
     for (std::size_t j = lt + 1; j < html.size(); ++j) {
         if (html[j] == '"') {
@@ -289,13 +289,13 @@ void GetNextTagAt(int commentMode, const std::string& html, std::size_t& pos, st
         }
     }
     // An unbalanced quote: the tag ends at its first ">" after all.
-    if (gt == std::string::npos) gt = html.find('>', lt + 1);
-    if (gt == std::string::npos) {
+    if (gt == std::string_view::npos) gt = html.find('>', lt + 1);
+    if (gt == std::string_view::npos) {
         pos = html.size();
         return;
     }
-    std::string before = html.substr(pos, lt - pos);
-    const std::string inside = html.substr(lt + 1, gt - lt - 1);
+    std::string before(html.substr(pos, lt - pos));
+    const std::string inside(html.substr(lt + 1, gt - lt - 1));
     pos = gt + 1;
     if (before == "\r") before.clear();
     if (commentMode == 1 && inside.compare(0, 3, "!--") == 0) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/encoding/Encoding.h"
@@ -38,31 +39,47 @@ std::string TagAttrs(const std::string& tag) {
     return sp == std::string::npos ? std::string() : Trimmed(tag.substr(sp));
 }
 
-// The value of attribute `name` (any case) in a tag's text: the name must
-// stand as a word of its own after a blank ("align" is not found in
-// "valign"), followed by "="; a value in double or single quotes runs to the
-// closing quote, any other to the next blank. False when it is missing.
+// The value of attribute `name` (any case) in a tag's text, read attribute
+// by attribute after the tag's name (so "align" is never found in "valign"
+// or inside a quoted value); a value in double or single quotes runs to the
+// closing quote, any other to the next blank. False when it is missing. The
+// bytes looked for (blanks, "=", quotes) are never trail bytes.
 bool AttrOf(const std::string& name, const std::string& tag, std::string& value) {
     value.clear();
-    std::size_t p = 0;
-    while ((p = FindCI(name, tag, p)) != std::string::npos) {
-        const std::size_t after = p + name.size();
-        std::size_t eq = tag.find_first_not_of(" \t", after);
-        const bool word = p > 0 && (tag[p - 1] == ' ' || tag[p - 1] == '\t' || tag[p - 1] == '\n');
-        if (!word || eq == std::string::npos || tag[eq] != '=') {
-            p = after;
+    const std::size_t n = tag.size();
+    auto blank = [&](std::size_t i) { return tag[i] == ' ' || tag[i] == '\t' || tag[i] == '\r' || tag[i] == '\n'; };
+    std::size_t i = 0;
+    while (i < n && !blank(i)) ++i;  // the tag's name
+    while (i < n) {
+        while (i < n && blank(i)) ++i;
+        const std::size_t start = i;
+        while (i < n && !blank(i) && tag[i] != '=') ++i;
+        bool match = i - start == name.size();
+        for (std::size_t k = 0; match && k < name.size(); ++k)
+            match = std::tolower(static_cast<unsigned char>(tag[start + k])) == name[k];
+        std::size_t j = i;
+        while (j < n && blank(j)) ++j;
+        if (j >= n || tag[j] != '=') {
+            if (i == start) ++i;  // a stray byte
             continue;
         }
-        std::size_t b = tag.find_first_not_of(" \t", eq + 1);
-        if (b == std::string::npos) return true;
-        if (tag[b] == '"' || tag[b] == '\'') {
-            const std::size_t e = tag.find(tag[b], b + 1);
-            value = tag.substr(b + 1, e == std::string::npos ? std::string::npos : e - b - 1);
+        j++;
+        while (j < n && blank(j)) ++j;
+        std::size_t b = j, e;
+        if (j < n && (tag[j] == '"' || tag[j] == '\'')) {
+            b = j + 1;
+            e = tag.find(tag[j], b);
+            if (e == std::string::npos) e = n;
+            i = e < n ? e + 1 : n;
         } else {
-            const std::size_t e = tag.find_first_of(" \t", b);
-            value = tag.substr(b, e == std::string::npos ? std::string::npos : e - b);
+            e = j;
+            while (e < n && !blank(e)) ++e;
+            i = e;
         }
-        return true;
+        if (match) {
+            value = tag.substr(b, e - b);
+            return true;
+        }
     }
     return false;
 }
@@ -78,6 +95,23 @@ bool IsLabelFormat(const std::string& lowerTag) {
     std::string n = TagName(lowerTag);
     if (!n.empty() && n[0] == '/') n.erase(0, 1);
     return n == "b" || n == "big" || n == "br" || n == "font" || n == "small";
+}
+
+// The first `needle` (which begins with "<", never a trail byte, so a match
+// starts on a character) in `text` from `from`, ASCII letters compared
+// without regard to case; npos when there is none. No copy of the text.
+std::size_t FindTagCI(std::string_view text, std::string_view needle, std::size_t from) {
+    while (from < text.size()) {
+        const std::size_t lt = text.find('<', from);
+        if (lt == std::string_view::npos || text.size() - lt < needle.size()) return std::string_view::npos;
+        std::size_t k = 1;
+        while (k < needle.size() &&
+               std::tolower(static_cast<unsigned char>(text[lt + k])) == static_cast<unsigned char>(needle[k]))
+            ++k;
+        if (k == needle.size()) return lt;
+        from = lt + 1;
+    }
+    return std::string_view::npos;
 }
 
 constexpr int kMaxTables = 29;
@@ -118,9 +152,9 @@ private:
     // The text from pos_ up to `endTag` (any case); pos_ moves past the end
     // tag (to the end of the text when it is missing).
     std::string TakeUpTo(const char* endTag) {
-        const std::size_t e = FindCI(endTag, page_, pos_);
+        const std::size_t e = FindTagCI(page_, endTag, pos_);
         const std::size_t stop = e == std::string::npos ? end_ : std::min(e, end_);
-        std::string t = page_.substr(pos_, stop - pos_);
+        std::string t(page_.substr(pos_, stop - pos_));
         pos_ = e == std::string::npos ? end_ : std::min(end_, e + std::char_traits<char>::length(endTag));
         return t;
     }
@@ -142,13 +176,13 @@ private:
     void GoAddLabel(const std::string& text);
     void AddLink(const std::string& text);
     bool RadioLabel(const std::string& text, const std::string& lowerTag, const std::string& tag);
-    void CellRecord(const std::string& lower);
+    void CellRecord(const std::string& tag, const std::string& name);
     void CloseRow(TTable& t);
 
     const TKaisekiInput& in_;
     TKaisekiResult& out_;
     const TKaisekiSettings& s_;
-    std::string page_;
+    std::string_view page_;  // the page, up to the end of the chosen form
     std::size_t pos_ = 0, end_ = 0;
     int limit_ = 500;
 
@@ -389,7 +423,7 @@ void TAnalysis::DealBody(const std::string& tag) {
 
 // ---- Tables ---------------------------------------------------------------------------
 
-bool TAnalysis::DealTable(const std::string& text, const std::string& tag, const std::string& lower) {
+bool TAnalysis::DealTable(const std::string& text, const std::string& tag, const std::string&) {
     lastKind_.clear();
     radio_ = 0;
     WriteLabel(text);
@@ -400,7 +434,8 @@ bool TAnalysis::DealTable(const std::string& text, const std::string& tag, const
             {"width", "Width"},   {"height", "Height"},           {"bordercolor", "BorderColor"}};
         for (const auto& n : names) {
             std::string v;
-            if (!AttrOf(n[0], lower, v) || v.empty()) continue;
+            if (!AttrOf(n[0], tag, v) || v.empty()) continue;
+            v = JLowerCase(v);
             if (std::string(n[0]) == "align") std::transform(v.begin(), v.end(), v.begin(), [](char c) {
                     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
                 });
@@ -446,45 +481,51 @@ void TAnalysis::CloseRow(TTable& t) {
     t.rowCells.clear();
 }
 
-void TAnalysis::CellRecord(const std::string& lower) {
+void TAnalysis::CellRecord(const std::string& tag, const std::string& name) {
     const bool inRecords = counter_ < kTDParmCount;
     if (!inRecords) Log("セル " + std::to_string(counter_) + " はセルの記録を超えます (読み飛ばし)");
     TTDParm scratch;
     TTDParm& rec = inRecords ? out_.arTDParm[static_cast<std::size_t>(counter_)] : scratch;
     InitTDParm(rec, Cur().row, Cur().column);
-    rec.td = TagName(lower) == "th" ? 0 : 1;
+    rec.td = name == "th" ? 0 : 1;
     std::string v;
+    // Values compare without regard to case.
+    auto value = [&tag](const char* attr, std::string& v) {
+        if (!AttrOf(attr, tag, v)) return false;
+        v = JLowerCase(v);
+        return true;
+    };
     int colspan = 1, rowspan = 1;
-    if (AttrOf("colspan", lower, v)) {
+    if (value("colspan", v)) {
         colspan = std::max(1, StrToIntDef(v, 1));
         rec.colspan = colspan;
         span_ = colspan;
     }
-    if (AttrOf("rowspan", lower, v)) {
+    if (value("rowspan", v)) {
         rowspan = std::max(1, StrToIntDef(v, 1));
         rec.rowspan = rowspan;
     }
-    if (AttrOf("width", lower, v) && StrToIntDef(v, 0) != 0) rec.iwid = StrToIntDef(v, 0);
-    if (AttrOf("height", lower, v) && StrToIntDef(v, 0) != 0) rec.ihei = StrToIntDef(v, 0);
-    auto pick = [&](const char* name, const char* const* words, int& field) {
-        if (!AttrOf(name, lower, v)) return;
+    if (value("width", v) && StrToIntDef(v, 0) != 0) rec.iwid = StrToIntDef(v, 0);
+    if (value("height", v) && StrToIntDef(v, 0) != 0) rec.ihei = StrToIntDef(v, 0);
+    auto pick = [&](const char* attr, const char* const* words, int& field) {
+        if (!value(attr, v)) return;
         for (int k = 0; k < 3; ++k)
             if (v == words[k]) {
                 field = k + 1;
                 return;
             }
-        Log("********** ERROR ***:" + std::string(name) + "=" + v);
+        Log("********** ERROR ***:" + std::string(attr) + "=" + v);
     };
     static const char* const vWords[3] = {"top", "middle", "bottom"};
     static const char* const hWords[3] = {"left", "center", "right"};
     pick("valign", vWords, rec.valign);
     pick("align", hWords, rec.align);
-    if (AttrOf("nowrap", lower, v) && StrToIntDef(v, 0) != 0) rec.nowrap = 1;
+    if (value("nowrap", v) && StrToIntDef(v, 0) != 0) rec.nowrap = 1;
     Cur().rowCells.push_back({Cur().column, rowspan, counter_});
 }
 
 bool TAnalysis::TreatTable(const std::string& text, const std::string& tag, const std::string& lower) {
-    const std::string name = TagName(lower);
+    const std::string& name = lower;
     if (name == "/tr") return true;
     if (name == "tr") {
         TTable& t = Cur();
@@ -493,7 +534,7 @@ bool TAnalysis::TreatTable(const std::string& text, const std::string& tag, cons
         span_ = 1;
         ++t.row;
         ++t.rows;
-        const std::string attrs = TagAttrs(lower);
+        const std::string attrs = JLowerCase(TagAttrs(tag));
         if (!attrs.empty()) {
             label_ += text;
             buf_.fill(std::string());
@@ -517,7 +558,7 @@ bool TAnalysis::TreatTable(const std::string& text, const std::string& tag, cons
         counter_ = std::max(counter_, 4);
         span_ = 1;
         cellParm_ = TagAttrs(tag);
-        CellRecord(lower);
+        CellRecord(tag, name);
         return true;
     }
     if (name == "/td" || name == "/th") {
@@ -544,9 +585,9 @@ void TAnalysis::DealSelect(const std::string& tag) {
     }
     const std::string body = TakeUpTo("</select>");
     std::vector<std::pair<std::string, bool>> options;
-    std::size_t p = FindCI("<option", body);
+    std::size_t p = FindTagCI(body, "<option", 0);
     while (p != std::string::npos) {
-        const std::size_t next = FindCI("<option", body, p + 7);
+        const std::size_t next = FindTagCI(body, "<option", p + 7);
         const std::string piece = body.substr(p, next == std::string::npos ? std::string::npos : next - p);
         const std::size_t gt = piece.find('>');
         const std::string otag = piece.substr(0, gt);
@@ -632,7 +673,7 @@ void TAnalysis::DealInput(const std::string& text, const std::string& tag, const
     buf_[FM_TYPE] = kind;
     buf_[FM_ZOKUSEI] = attr;
     if (kind != "Check" && kind != "Radio") buf_[FM_VALUE] = Trimmed(Attr("value", tag));
-    const bool checked = FindCI("checked", lower) != std::string::npos;
+    const bool checked = FindCI("checked", tag) != std::string::npos;
     if (checked) buf_[FM_INIT] = "on";
     std::string v;
     if (AttrOf("size", tag, v)) buf_[FM_INIT] = v;
@@ -679,7 +720,7 @@ void TAnalysis::DealImage(const std::string& tag) {
 }
 
 bool TAnalysis::TreatItemTag(const std::string& text, const std::string& tag, const std::string& lower) {
-    const std::string name = TagName(lower);
+    const std::string& name = lower;
     if (name == "select") {
         WriteLabel(text);
         DealSelect(tag);
@@ -731,12 +772,17 @@ bool TAnalysis::Run() {
         }
         GetNextTagAt(0, page_, pos_, text, tag);
         ++out_.tagCounter;
-        text = RemoveCRLF(text);
-        tag = RemoveCRLF(tag);
+        auto hasBreak = [](const std::string& t) {
+            return t.find('\n') != std::string::npos || t.find('\r') != std::string::npos;
+        };
+        if (hasBreak(text)) text = RemoveCRLF(text);
+        if (hasBreak(tag)) tag = RemoveCRLF(tag);
         if (text == "&nbsp;") text.clear();
         if (tag.empty() && text.empty()) continue;
-        const std::string lower = JLowerCase(tag);
-        const std::string name = TagName(lower);
+        // Only the name is lower-cased here; the rules that compare values
+        // lower-case the values they read.
+        const std::string lower = JLowerCase(TagName(tag));
+        const std::string& name = lower;
         if (!inForm_) {
             if (Begins(lower, "head")) {
                 DealHead();
@@ -749,8 +795,8 @@ bool TAnalysis::Run() {
                     out_.formFound = true;
                     Log("Form Begin");
                     // Nothing after the form is read.
-                    const std::size_t e = FindCI("</form>", page_, pos_);
-                    if (e != std::string::npos) page_.erase(e);
+                    const std::size_t e = FindTagCI(page_, "</form>", pos_);
+                    if (e != std::string::npos) page_ = page_.substr(0, e);
                     end_ = page_.size();
                 } else {
                     TakeUpTo("</form>");

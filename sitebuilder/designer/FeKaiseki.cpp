@@ -353,13 +353,13 @@ bool TFormKaiseki::Bunseki(const std::string& text, bool http, const std::string
     stop_ = false;
     tabs_->setCurrentIndex(0);
     SetStatus("分析中....");
+    // Pending events run at the first tag and then at most every 20 ms.
     QElapsedTimer since;
-    since.start();
     in.progress = [this, &since](const std::string& status, int) {
-        if (since.elapsed() >= 20) {
+        if (!since.isValid() || since.elapsed() >= 20) {
             SetStatus(status);
             QCoreApplication::processEvents();
-            since.restart();
+            since.start();
         }
         return !stop_;
     };

@@ -18,10 +18,12 @@
 #include "bench/BenchUtil.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/HtmlTag.h"
 #include "platform/process/Process.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/model/Kaiseki.h"
 
 namespace {
 
@@ -39,6 +41,44 @@ std::string Entry() {
         text += line;
     }
     return text;
+}
+
+// The HTML import of a 2 MB page holding one form of 400 inputs in nested
+// tables against walking the same text tag by tag alone.
+void ImportFigure() {
+    const std::string filler(5000, 'x');
+    std::string page = "<html><body><form><table><tr>";
+    for (int t = 0; t < 4; ++t) {
+        page += "<td><table>";
+        for (int i = 0; i < 100; ++i)
+            page += "<tr><td title=\"" + filler + "\"><input name=f" + std::to_string(t * 100 + i) + "></td></tr>";
+        page += "</table></td>";
+    }
+    page += "</tr></table></form></body></html>";
+    std::vector<double> walk, import;
+    for (int run = 0; run < kRuns; ++run) {
+        std::size_t tags = 0;
+        walk.push_back(bench::Seconds([&] {
+            std::size_t pos = 0;
+            std::string text, tag;
+            while (pos < page.size()) {
+                GetNextTagAt(0, page, pos, text, tag);
+                ++tags;
+            }
+        }));
+        TKaisekiInput in;
+        in.page = page;
+        in.entry = "bench";
+        in.settings.itemLimit = 800;
+        in.settings.tagLimit = 1000000;
+        TKaisekiResult r;
+        import.push_back(bench::Seconds([&] { Bunseki(in, r); }));
+        if (r.glCount < 400) {
+            std::fprintf(stderr, "bench designer-import: only %d items of %zu tags\n", r.glCount, tags);
+            std::exit(1);
+        }
+    }
+    std::printf("bench designer-import: %.2f x tag walk (target <= 3)\n", bench::Median(import) / bench::Median(walk));
 }
 
 // `count` pictures of 3000 x 2000 in `dir`.
@@ -172,5 +212,6 @@ int main(int argc, char** argv) {
     std::printf("bench designer-layout: %.2f x read (target <= 1)\n", bench::Median(layout) / bench::Median(read));
     std::printf("bench designer-view: %.2f x lineedits (target <= 3)\n", bench::Median(view) / bench::Median(edits));
     Thumbnails(root);
+    ImportFigure();
     return 0;
 }

@@ -22,8 +22,10 @@
 // ("BrannockImages.png"; one file is no picture, one a ".bmp" that is listed
 // but not shown), one of its pictures as an image member shows it
 // ("BrannockImage1.png"), the material editor on the link site's first
-// member ("FormSozai.png"), the keyword search window ("FormKensaku.png")
-// and the quick-edit dialog on its input page ("FormEntry.png"), then ends.
+// member ("FormSozai.png"), the keyword search window ("FormKensaku.png"),
+// the quick-edit dialog on its input page ("FormEntry.png") and the HTML
+// form importer beside the entry it made from a sample page
+// ("FormKaiseki.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
 // entry).
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -57,6 +60,7 @@
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeEntry.h"
 #include "sitebuilder/designer/FeItem.h"
+#include "sitebuilder/designer/FeKaiseki.h"
 #include "sitebuilder/designer/FeLink.h"
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/PopSelect.h"
@@ -269,6 +273,51 @@ void Designer(TFormMake* w, const QString& out, int& rc) {
 
 }  // namespace
 
+// The HTML form importer beside the entry it made from a sample page, in a
+// new entry window of its own ("FormKaiseki.png").
+void Importer(TFormMenu* menu, const std::string& outDir, const QString& out, int& rc) {
+    const std::string page =
+        "<html><head><title>資料請求</title></head><body bgcolor=\"#FFFFF0\"><form action=send>"
+        "<table border=1 cellpadding=4><tr><th colspan=2>資料請求</th></tr>"
+        "<tr><td>お名前</td><td><input name=name size=24></td></tr>"
+        "<tr><td>メール</td><td><input name=mail size=30></td></tr>"
+        "<tr><td>ご用件</td><td><input type=radio name=kind value=1 checked>資料"
+        "<input type=radio name=kind value=2>見積</td></tr>"
+        "<tr><td>地域</td><td><select name=area><option>東日本<option>西日本</select></td></tr>"
+        "<tr><td>ご意見</td><td><textarea name=note rows=3 cols=30></textarea></td></tr>"
+        "<tr><td colspan=2 align=center><input type=submit value=\"送信\"></td></tr></table></form></body></html>";
+    const std::string file = outDir + "/KaisekiSample.htm";
+    if (!pfs::WriteFileAtomic(file, page)) {
+        rc = 1;
+        return;
+    }
+    menu->ShowEntry(FormSetupWindow() ? FormSetupWindow()->Model().EditUser : std::string("Guest"), "");
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        rc = 1;
+        return;
+    }
+    TFormKaiseki* k = EnsureFormKaiseki();
+    k->OpenOn(w);
+    k->findChild<QLineEdit*>("EditTarget")->setText(ToQt(file));
+    k->findChild<QLineEdit*>("EditEntry")->setText("Shiryou");
+    k->StartKaiseki();
+    QWidget* make = w->parentWidget() ? w->parentWidget() : w;
+    make->resize(720, 460);
+    if (auto* pages = w->findChild<QTabWidget*>("PageItemCon")) pages->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    w->LayoutTab()->Designlayout();
+    QCoreApplication::processEvents();
+    const QPixmap left = k->grab(), right = make->grab();
+    QImage both(left.width() + right.width() + 8, std::max(left.height(), right.height()), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter p(&both);
+    p.drawPixmap(0, 0, left);
+    p.drawPixmap(left.width() + 8, 0, right);
+    p.end();
+    if (!both.save(out + "/FormKaiseki.png")) rc = 1;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
@@ -399,6 +448,8 @@ int main(int argc, char** argv) {
         sozai->ShowLive(0, trees->model.Count(0) > 1 ? 1 : 0);
         QCoreApplication::processEvents();
         if (!sozai->grab().save(out + "/FormSozai.png")) rc = 1;
+        sozai->hide();
+        Importer(menu, outDir, out, rc);
         QCoreApplication::exit(rc);
     });
     app.exec();

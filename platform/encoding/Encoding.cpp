@@ -128,7 +128,11 @@ std::string ToUtf8Lossy(std::string_view s) {
     return out;
 }
 
-std::string FromUtf8Lossy(std::string_view s) {
+namespace {
+// As FromUtf8, character by character where the whole text fails, writing
+// `replacement` for each character that does not convert.
+std::string FromUtf8Replacing(std::string_view s, const char* replacement, int* replaced) {
+    if (replaced) *replaced = 0;
     std::string out;
     if (FromUtf8(s, out)) return out;
     out.clear();
@@ -138,10 +142,22 @@ std::string FromUtf8Lossy(std::string_view s) {
         std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         if (i + n > s.size()) n = s.size() - i;
         std::string piece;
-        out += FromUtf8(s.substr(i, n), piece) ? piece : std::string("?");
+        if (FromUtf8(s.substr(i, n), piece)) {
+            out += piece;
+        } else {
+            out += replacement;
+            if (replaced) ++*replaced;
+        }
         i += n;
     }
     return out;
+}
+}  // namespace
+
+std::string FromUtf8Lossy(std::string_view s) { return FromUtf8Replacing(s, "?", nullptr); }
+
+std::string FromUtf8Geta(std::string_view s, int* replaced) {
+    return FromUtf8Replacing(s, "\x81\xAC", replaced);
 }
 
 std::string Canonical(std::string_view cp932) {

@@ -27,6 +27,11 @@ std::string ToUtf8Lossy(std::string_view cp932);
 // that does not convert replaced by "?". Never fails.
 std::string FromUtf8Lossy(std::string_view utf8);
 
+// For pages and texts read from outside: as FromUtf8, with every character
+// that has no CP932 form (or bytes that are not UTF-8) written as the geta
+// mark "〓"; `replaced` (when given) counts them. Never fails.
+std::string FromUtf8Geta(std::string_view utf8, int* replaced = nullptr);
+
 // The canonical CP932 form: CP932 gives some characters two codes (the NEC
 // and IBM extensions); text that went through Unicode comes back in one of
 // them. Names and keys are compared in this form. Text that does not convert

@@ -30,6 +30,9 @@ TEST(Encoding, RefusesWhatIsNotCp932) {
     EXPECT_FALSE(enc::FromUtf8("\xF0\x9F\x98\x80", out, &err));  // no CP932 form
     EXPECT_FALSE(enc::FromUtf8("\xC3", out, &err));              // broken UTF-8
     EXPECT_EQ(enc::ToUtf8Lossy(std::string("A\x81", 2)), "A\\x81");
+    int replaced = 0;
+    EXPECT_EQ(enc::FromUtf8Geta("A\xF0\x9F\x98\x80\xE8\xA1\xA8\xC3", &replaced), "A〓表〓");
+    EXPECT_EQ(replaced, 2);
 }
 
 TEST(Encoding, LeadByteRanges) {

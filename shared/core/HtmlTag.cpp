@@ -263,16 +263,22 @@ void GetNextTagText(bool keepComments, std::string& html, std::string& tag) {
     }
 }
 
-void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std::string& tag) {
+void GetNextTagAt(int commentMode, std::string_view html, std::size_t& pos, std::string& textBefore,
+                  std::string& tag) {
     textBefore.clear();
     tag.clear();
-    const std::size_t lt = html.find('<');
-    if (lt == std::string::npos) {
-        textBefore = html == "\r" ? std::string() : Trim(html);
-        html.clear();
+    if (pos >= html.size()) {
+        pos = html.size();
         return;
     }
-    std::size_t gt = std::string::npos;
+    const std::size_t lt = html.find('<', pos);
+    if (lt == std::string_view::npos) {
+        const std::string rest(html.substr(pos));
+        textBefore = rest == "\r" ? std::string() : Trim(rest);
+        pos = html.size();
+        return;
+    }
+    std::size_t gt = std::string_view::npos;
     bool quoted = false;
     for (std::size_t j = lt + 1; j < html.size(); ++j) {
         if (html[j] == '"') {
@@ -283,14 +289,14 @@ void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std
         }
     }
     // An unbalanced quote: the tag ends at its first ">" after all.
-    if (gt == std::string::npos) gt = html.find('>', lt + 1);
-    if (gt == std::string::npos) {
-        html.clear();
+    if (gt == std::string_view::npos) gt = html.find('>', lt + 1);
+    if (gt == std::string_view::npos) {
+        pos = html.size();
         return;
     }
-    std::string before = html.substr(0, lt);
-    const std::string inside = html.substr(lt + 1, gt - lt - 1);
-    html.erase(0, gt + 1);
+    std::string before(html.substr(pos, lt - pos));
+    const std::string inside(html.substr(lt + 1, gt - lt - 1));
+    pos = gt + 1;
     if (before == "\r") before.clear();
     if (commentMode == 1 && inside.compare(0, 3, "!--") == 0) {
         textBefore = before;
@@ -298,6 +304,12 @@ void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std
     }
     textBefore = Trim(before);
     tag = Trim(inside);
+}
+
+void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std::string& tag) {
+    std::size_t pos = 0;
+    GetNextTagAt(commentMode, html, pos, textBefore, tag);
+    html.erase(0, pos);
 }
 
 // ---- Attributes -------------------------------------------------------------------------

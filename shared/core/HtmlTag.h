@@ -7,6 +7,7 @@
 // characters, and "any case" means ASCII letters compared without regard to
 // case. None of these reports errors other than by its result.
 #include <string>
+#include <string_view>
 
 // The byte index of the first occurrence of `sub` in `text` from `from`,
 // ASCII letters compared without regard to case, matching only at character
@@ -149,6 +150,10 @@ void GetNextTagText(bool keepComments, std::string& html, std::string& tag);
 // before and `html` becomes empty. In comment mode 1 a comment tag (inside
 // beginning "!--") gives an empty tag and an untrimmed text before.
 void GetNextTag(int commentMode, std::string& html, std::string& textBefore, std::string& tag);
+// The same step on `html` from byte `pos`, which moves past what was taken
+// instead of the text getting shorter (a long page is walked in linear time).
+void GetNextTagAt(int commentMode, std::string_view html, std::size_t& pos, std::string& textBefore,
+                  std::string& tag);
 
 // ---- Attributes -------------------------------------------------------------------------
 

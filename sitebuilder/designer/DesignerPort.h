@@ -36,6 +36,7 @@ public:
     void SetMemberRebuild(bool rebuild) override;
     bool KanniEntryHozon(std::string& message) override;
     bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message) override;
+    bool ShowKaiseki(bool start, std::string& message) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

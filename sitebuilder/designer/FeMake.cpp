@@ -218,6 +218,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
             });
     connect(list_, &QTreeView::clicked, this, &TFormMake::LViewClick);
     connect(list_, &QTreeView::doubleClicked, this, [this] { GuideEntry(); });
+    ConnectFurtherCommands();
     Initial();
 }
 

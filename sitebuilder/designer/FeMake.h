@@ -113,6 +113,9 @@ public:
     void EnablePaste(bool on);
     // Enables the commands that change the list.
     void UpdateEditActions();
+    // After an HTML import: the entry shown, its cells' member lists rebuilt
+    // (keeping the spans and alignments of `cells`) and laid out again.
+    void ShowImported(const std::vector<TTDParm>& cells);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -122,6 +125,9 @@ protected:
 private:
     void Initial();
     void BuildMenus();
+    // The further commands of the menus (log, editor, importer, help, the
+    // developer dumps), connected once the menus stand.
+    void ConnectFurtherCommands();
     void ShowDoc();
     void ShowColumnWidths();
     void ReadEntryBox();

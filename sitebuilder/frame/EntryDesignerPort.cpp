@@ -49,6 +49,10 @@ bool TEntryDesignerPort::TensouValue(int, const std::string&, const std::string&
     return NotYet(m, "値の設定");
 }
 bool TEntryDesignerPort::ChooseColor(std::string&) { return false; }
+bool TEntryDesignerPort::ShowKaiseki(bool, std::string& message) {
+    message = "HTML解析はまだ使えません";
+    return false;
+}
 
 TFrameServices& FrameServices() { return gServices ? *gServices : gNoServices; }
 void SetFrameServices(TFrameServices* services) { gServices = services; }
@@ -64,3 +68,4 @@ bool TFrameServices::DownloadEntry(const std::string&, const std::string&, std::
 }
 void TFrameServices::SetIndexJouken(bool) {}
 void TFrameServices::ShowLayout() {}
+void TFrameServices::WizardStatus(const std::string&) {}

@@ -93,6 +93,9 @@ public:
     // The colour chooser on `rgb` (six digits without "#"); on OK `rgb`
     // holds its text.
     virtual bool ChooseColor(std::string& rgb);
+
+    // The HTML form importer shown; with `start` an analysis is started.
+    virtual bool ShowKaiseki(bool start, std::string& message);
 };
 
 // The registered port (nullptr: the frame uses its placeholder windows).
@@ -125,6 +128,8 @@ public:
     // The frame's tool bars for the current item, and its layout view.
     virtual void SetIndexJouken(bool fontButtons);
     virtual void ShowLayout();
+    // Appends a note to the site wizard's status text.
+    virtual void WizardStatus(const std::string& text);
 };
 
 // The registered services (never nullptr: unregistered, every call answers

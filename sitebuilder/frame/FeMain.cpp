@@ -202,7 +202,17 @@ void TFormMenu::BuildMenus() {
     QAction* kidou = entry->addAction(ToQt("画面起動(&G)"));
     kidou->setObjectName("MenuGamenKidou");
     connect(kidou, &QAction::triggered, this, [this] { MenuGamenKidouClick(); });
-    Disabled(entry, "解析(&K)");
+    // The HTML form importer of the designer, through its port.
+    const auto kaiseki = [this](QMenu* menu, const char* caption, const char* name) {
+        QAction* a = menu->addAction(ToQt(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this] {
+            std::string message = "エントリ画面がありません";
+            if (TEntryDesignerPort* port = EntryDesignerPort(); port && port->ShowKaiseki(false, message)) return;
+            SetPanel(3, message);
+        });
+    };
+    kaiseki(entry, "解析(&K)", "MenuKaiseki");
     entry->addSeparator();
     for (int i = 0; i < 10; ++i) {
         menuEntry_[i] = entry->addAction(QString());
@@ -237,9 +247,9 @@ void TFormMenu::BuildMenus() {
         if (TEntryDesignerPort* port = EntryDesignerPort(); port && port->ShowDataLayout(message)) return;
         SetPanel(3, message);
     });
-    for (const char* c : {"サイト探索(&T)", "サイトチェック(&S)",
-                          "サイトマップ(&M)", "画像選択(&G)", "HTML解析(&K)"})
+    for (const char* c : {"サイト探索(&T)", "サイトチェック(&S)", "サイトマップ(&M)", "画像選択(&G)"})
         Disabled(tools, c);
+    kaiseki(tools, "HTML解析(&K)", "MenuHTMLKaiseki");
 
     // The debug menu, hidden (the frame's debug items stay hidden at start).
     QMenu* debug = menuBar()->addMenu(ToQt("デバッグ(&D)"));

@@ -39,6 +39,11 @@ public:
     // The window of `doc` closes: its snapshot goes.
     void Drop(const TEntryDoc* doc);
     const TEntryDoc* Owner() const { return owner_; }
+    // The developer dumps of the snapshot's cell records ("rcTDParm") and of
+    // the other side's after an undo ("svTDParm"; no lines before the first
+    // undo).
+    std::vector<std::string> DumpRc() const;
+    std::vector<std::string> DumpSv() const;
 
 private:
     void RecoverOut(TEntryDoc& doc);

@@ -26,6 +26,7 @@
 #include "shared/core/ColorText.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/SysRoot.h"
+#include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
@@ -647,17 +648,18 @@ QWidget* TFormEntry::BuildOutEntry() {
     auto* t = new QWidget(this);
     t->setObjectName("TabOutEntry");
     auto* box = new QHBoxLayout(t);
-    auto* items = new QListWidget(t);
-    items->setObjectName("CListItem");
-    box->addWidget(items, 1);
-    auto* memo = new QPlainTextEdit(t);
-    memo->setObjectName("MemoKanren");
-    box->addWidget(memo, 1);
+    outItems_ = new QListWidget(t);
+    outItems_->setObjectName("CListItem");
+    box->addWidget(outItems_, 1);
+    outNames_ = new QPlainTextEdit(t);
+    outNames_->setObjectName("MemoKanren");
+    box->addWidget(outNames_, 1);
     auto* right = new QVBoxLayout;
     QPushButton* again = AddButton(t, right, "BtSaihyouji", "再表示(&R)");
-    QPushButton* back = AddButton(t, right, "BtHannei", "元エントリへの反映");
-    again->setEnabled(false);
-    back->setEnabled(false);
+    outHannei_ = AddButton(t, right, "BtHannei", "元エントリへの反映");
+    outHannei_->setEnabled(false);
+    connect(again, &QPushButton::clicked, this, [this] { OutListClick(); });
+    connect(outHannei_, &QPushButton::clicked, this, [this] { OutHanneiClick(); });
     right->addWidget(new QLabel(ToQt("列数"), t));
     retsu_ = new QSpinBox(t);
     retsu_->setObjectName("SpRetsu");
@@ -667,6 +669,37 @@ QWidget* TFormEntry::BuildOutEntry() {
     right->addStretch(1);
     box->addLayout(right);
     return t;
+}
+
+void TFormEntry::OutListClick() {
+    std::string message;
+    TFormMake* w = Window(message);
+    outItems_->clear();
+    outNames_->clear();
+    outRows_.clear();
+    outHannei_->setEnabled(false);
+    if (w && ListXMLItems(w->Doc(), outRows_, message)) {
+        QStringList names;
+        for (const TXmlItemRow& r : outRows_) {
+            auto* item = new QListWidgetItem(ToQt(r.text), outItems_);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+            names << ToQt(r.name);
+        }
+        outNames_->setPlainText(names.join('\n'));
+        outHannei_->setEnabled(true);
+    }
+    SetStatus(message);
+}
+
+void TFormEntry::OutHanneiClick() {
+    std::string message;
+    TFormMake* w = Window(message);
+    if (w && HanneiXMLNames(w->Doc(), outRows_, SplitLines(FromQt(outNames_->toPlainText())), message)) {
+        w->ShowRows();
+        outHannei_->setEnabled(false);  // until the items are listed again
+    }
+    SetStatus(message);
 }
 
 // ---- Moving values ---------------------------------------------------------------

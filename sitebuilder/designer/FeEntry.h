@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <string>
 
+#include "sitebuilder/designer/model/FuXML.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
 class QButtonGroup;
@@ -17,7 +18,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -84,6 +87,11 @@ private:
     QWidget* BuildMail();
     QWidget* BuildNinshou();
     QWidget* BuildOutEntry();
+    // The output page: "再表示(&R)" lists the entry's data items and their
+    // element names; "元エントリへの反映" writes the names back once per
+    // listing.
+    void OutListClick();
+    void OutHanneiClick();
     QTreeWidget* MakeList(const char* name, const char* const* headers);
     void BoxesToControls();
     void ControlsToBoxes();
@@ -158,6 +166,10 @@ private:
     QLineEdit *group_ = nullptr, *nsEntry_ = nullptr, *dataFile_ = nullptr, *kanriEntry_ = nullptr;
     QSpinBox* kigen_ = nullptr;
     QSpinBox* retsu_ = nullptr;
+    QListWidget* outItems_ = nullptr;
+    QPlainTextEdit* outNames_ = nullptr;
+    QPushButton* outHannei_ = nullptr;
+    std::vector<TXmlItemRow> outRows_;
 };
 
 TFormEntry* EnsureFormEntry();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -89,6 +90,27 @@ TEST_F(QuickEditWindow, TheDemoEntryIsShownAndAppliedBackIntoTheEntryWindow) {
     EXPECT_EQ(tabs->currentWidget(), w->LayoutTab());
     EXPECT_FALSE(w->LayoutTab()->Layout().Result().controls.empty());
     EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+// The output page lists the data items with their element names and writes
+// an edited name back as the item's relation, once per listing.
+TEST_F(QuickEditWindow, TheOutputPageWritesElementNamesBackOncePerListing) {
+    Page("PageControl1", "TabOutEntry");
+    auto* names = Child<QPlainTextEdit>(d, "MemoKanren");
+    auto* back = Child<QPushButton>(d, "BtHannei");
+    EXPECT_FALSE(back->isEnabled());
+    Click(d, "BtSaihyouji");
+    ASSERT_GT(Child<QListWidget>(d, "CListItem")->count(), 0);
+    const std::string first = FromQt(Child<QListWidget>(d, "CListItem")->item(0)->text());
+    const int item = std::stoi(first.substr(0, 2));
+    QStringList lines = names->toPlainText().split('\n');
+    EXPECT_EQ(FromQt(lines[0]), "key");
+    lines[0] = "kunde";
+    names->setPlainText(lines.join('\n'));
+    ASSERT_TRUE(back->isEnabled());
+    Click(d, "BtHannei");
+    EXPECT_EQ(w->Model().arForm[static_cast<std::size_t>(item)][FM_KANREN], "%kunde");
+    EXPECT_FALSE(back->isEnabled());
 }
 
 TEST_F(QuickEditWindow, SaveStaysOpenWhenTheSaveFailsAndClosesWhenItWorks) {

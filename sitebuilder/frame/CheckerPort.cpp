@@ -39,3 +39,6 @@ void TSiteCheckerPort::BunkaiEntryFileName(const std::string&, std::string& user
 }
 
 bool TSiteCheckerPort::ShowFormPath() { return false; }
+
+bool TSiteCheckerPort::ShowFormSite() { return false; }
+bool TSiteCheckerPort::ShowFormTansaku() { return false; }

@@ -238,7 +238,10 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     LoadSiteSettings(r, c_.s, crawl_.w);
     ContextToControls();
     for (int i = 0; i < kResultCols; ++i)
-        if (crawl_.w.ListWidths[i] >= 0) uview_->header()->resizeSection(i, crawl_.w.ListWidths[i]);
+        if (crawl_.w.ListWidths[i] > 0)
+            uview_->header()->resizeSection(i, crawl_.w.ListWidths[i]);
+        else if (crawl_.w.ListWidths[i] == 0)
+            uview_->setColumnHidden(i, true);
     SetExpert(false);
     btTansaku_->show();
     btStop_->setEnabled(false);
@@ -361,7 +364,8 @@ void TFormSite::ControlsToContext() {
     s.ScMaxDepth = scMaxDepth_->value();
     s.ScPri = scPri_->value();
     s.ScrollSpeed = scrollSpeed_->value();
-    for (int i = 0; i < kResultCols; ++i) crawl_.w.ListWidths[i] = uview_->header()->sectionSize(i);
+    for (int i = 0; i < kResultCols; ++i)
+        crawl_.w.ListWidths[i] = uview_->isColumnHidden(i) ? 0 : uview_->header()->sectionSize(i);
 }
 
 bool TFormSite::StartTansaku(const std::string& label) {

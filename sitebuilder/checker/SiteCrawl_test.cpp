@@ -255,7 +255,7 @@ struct Peer : Flow {
 
 TEST_F(Peer, UrlExplorationRunsToTheEndAndBuildsTheTree) {
     Serve("index.html", "<title>Top</title><a href=\"a.html\">A</a><a href=\"sub/b.html\">B</a>"
-                        "<a href=\"missing.html\">M</a><a href=\"mailto:x@example.com\">mail</a>");
+                        "<a href=\"gone/missing.html\">M</a><a href=\"mailto:x@example.com\">mail</a>");
     Serve("a.html", "<title>A</title><a href=\"index.html\">top</a>");
     Serve("sub/b.html", "<title>B</title>");
     const std::string save = root + "/User/Guest/Site";
@@ -264,7 +264,6 @@ TEST_F(Peer, UrlExplorationRunsToTheEndAndBuildsTheTree) {
     v.EditSaveDir = save;
     v.EditURL = peer.Url("/index.html");
     v.CkNamazu = true;
-    v.CkDownHTML = false;
     std::string status;
     bool started = false;
     ASSERT_TRUE(TansakuStart(v, crawl, &paths, hooks, status, &started));
@@ -274,7 +273,7 @@ TEST_F(Peer, UrlExplorationRunsToTheEndAndBuildsTheTree) {
     EXPECT_EQ(1, crawl.EndCount());
     EXPECT_EQ("完了", State(peer.Url("/index.html")));
     EXPECT_EQ("完了", State(peer.Url("/sub/b.html")));
-    EXPECT_EQ("エラー", State(peer.Url("/missing.html")));
+    EXPECT_EQ("エラー", State(peer.Url("/gone/missing.html")));
     EXPECT_EQ("重複", c.list.rows.back()[kColState]);  // "冗長指定"
     EXPECT_EQ(1, c.list.CtMail);
     EXPECT_EQ(6, c.list.CtURL);
@@ -287,7 +286,11 @@ TEST_F(Peer, UrlExplorationRunsToTheEndAndBuildsTheTree) {
     EXPECT_TRUE(pfs::IsFile(save + "/demo_0.tre"));
     EXPECT_FALSE(m.Changed(0));
     EXPECT_EQ(std::vector<std::string>{save + "/demo_0.tre"}, indexed);
+    // Saved pages stay; the folder made for the page that failed goes, the
+    // empty folder that was there before stays.
     EXPECT_TRUE(pfs::IsDir(save + "/demo/before"));
+    EXPECT_TRUE(pfs::IsDir(save + "/demo/sub"));
+    EXPECT_FALSE(pfs::Exists(save + "/demo/gone"));
     EXPECT_EQ(1, closes);
 }
 

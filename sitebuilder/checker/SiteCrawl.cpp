@@ -116,6 +116,9 @@ bool TSiteCrawl::StartTansaku(const std::string& startLabel) {
     }
     c.LabelDomain = "http://" + GetURLHost(c.s.EditStartURL);
     c.glStartDir = GetStartROOT(c.s.EditStartURL);
+    // Links from the site's root are made absolute against the crawl root:
+    // a URL crawl started from the window without one takes the start's host.
+    if (c.s.TansakuMode == 1 && c.s.EditTarget.empty()) c.s.EditTarget = c.LabelDomain;
     return PerformCheck(c.s.EditStartURL, startLabel);
 }
 

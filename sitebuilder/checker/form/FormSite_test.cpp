@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -84,6 +86,41 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
 
     EndBrannock();
     SetSiteCheckerPort(nullptr);
+}
+
+TEST(SiteCheckWindows, StopPausesTheCrawlAndKeizokuResumesIt) {
+    kel::TempDir tmp;
+    setenv("KELVODRA_CONFIG_DIR", (tmp / "config").c_str(), 1);
+    pfs::MakeDirs(tmp / "config");
+    kel::HttpTestPeer peer;
+    std::string err;
+    ASSERT_TRUE(peer.Start(err)) << err;
+    std::string index = "<title>Top</title>";
+    for (int i = 0; i < 6; ++i) index += "<a href=\"/_slow/p" + std::to_string(i) + ".html?ms=300\">p</a>";
+    kel::WriteBytes(peer.Site() + "/index.html", index);
+    TFormSite* site = EnsureFormSite();
+    site->show();
+    site->findChild<QLineEdit*>("EditStartURL")->setText(ToQt(peer.Url("/index.html")));
+    site->findChild<QLineEdit*>("EditInterval")->setText("20");
+    site->findChild<QLineEdit*>("EditThreadMax")->setText("1");
+    site->findChild<QCheckBox*>("CkAutoClose")->setChecked(false);
+    auto* stop = site->findChild<QPushButton*>("BtStop");
+    ASSERT_TRUE(site->StartTansaku("x"));
+    EXPECT_TRUE(stop->isEnabled());
+    // The window keeps answering while pages are fetched.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Context().list.CtKanryou >= 2; }, 20000));
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_FALSE(stop->isEnabled());
+    THttpEngine& engine = EnsureFormInHTTP()->Engine();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.timerMain.enabled && engine.Workers() == 0; }, 20000));
+    EXPECT_EQ(0, site->Crawl().EndCount());
+    EXPECT_LT(site->Context().list.CtKanryou, 7);
+    QTest::mouseClick(site->findChild<QPushButton*>("BtKeizoku"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 30000));
+    EXPECT_EQ(7, site->Context().list.CtKanryou);
+    EXPECT_FALSE(stop->isEnabled());
+    delete site;
+    delete EnsureFormInHTTP();
 }
 
 }  // namespace

@@ -30,7 +30,9 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
+#include "sitebuilder/checker/LinkTree.h"
 #include "sitebuilder/checker/MlCommon.h"
+#include "sitebuilder/checker/SiteMapPage.h"
 #include "sitebuilder/checker/form/FormInHTTP.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -121,6 +123,16 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     btTansaku_ = AddButton(pUrl, urlButtons, "BtTansaku", "探索");
     btKeizoku_ = AddButton(pUrl, urlButtons, "BtKeizoku", "継続");
     btStop_ = AddButton(pUrl, urlButtons, "BtStop", "中止");
+    connect(AddButton(pUrl, urlButtons, "ToolButtll", "URL保存"), &QPushButton::clicked, this, [this] {
+        ControlsToContext();
+        std::string message;
+        if (!SaveSiteMapPage(c_, message) && !message.empty()) c_.status[2] = message;
+        ShowStatus();
+    });
+    connect(AddButton(pUrl, urlButtons, "ToolButton1", "並べ替え"), &QPushButton::clicked, this, [this] {
+        c_.list.SortByOya();
+        ShowList();
+    });
     connect(AddButton(pUrl, urlButtons, "Button4", "貼付け(&P)"), &QPushButton::clicked, this, [this] { PasteClick(); });
     connect(AddButton(pUrl, urlButtons, "Button2", "条件保存"), &QPushButton::clicked, this, [this] { SaveConditions(); });
     urlButtons->addStretch(1);
@@ -189,6 +201,11 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     editTarget_ = Edit(pNet, lNet, "EditTarget", "基準");
     editSaveHTML_ = Edit(pNet, lNet, "EditSaveHTML", "保存HTML名");
     checkState_ = AddCheck(pNet, lNet, "CheckState", "詳細");
+    connect(AddButton(pNet, lNet, "Button3", "Map(&M)"), &QPushButton::clicked, this, [this] {
+        if (crawl_.model && MakeRecord(c_, *crawl_.model, c_.s.EditStartURL, c_.s.SiteId, crawl_.RootFolder()) &&
+            crawl_.makeLinkTree)
+            crawl_.makeLinkTree();
+    });
     lNet->addStretch(1);
     pages_->addTab(pNet, ToQt("ネットワーク"));
 
@@ -211,6 +228,10 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     QStringList heads;
     for (const char* h : kResultHeadings) heads << ToQt(h);
     uview_->setHeaderLabels(heads);
+    connect(uview_->header(), &QHeaderView::sectionClicked, this, [this] {
+        c_.list.SortByOya();
+        ShowList();
+    });
     box->addWidget(uview_, 1);
 
     // ---- Status bars ----

@@ -84,6 +84,16 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     EXPECT_EQ("index built", dialog->StatusText(1));
     EXPECT_FALSE(site->isVisible());  // "高速検索ＤＢ作成" closes the window
 
+    // "対象ＨＴＭＬ" fills the base folder and the start HTML; "条件消去"
+    // clears what the exploration is about.
+    dialogs.PathNext(root + "/www/top.html");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("BtHTML"), Qt::LeftButton);
+    EXPECT_EQ(root + "/www", FromQt(dialog->findChild<QLineEdit*>("EditRoot")->text()));
+    EXPECT_EQ("top.html", FromQt(dialog->findChild<QLineEdit*>("EditHTML")->text()));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("BtClear"), Qt::LeftButton);
+    for (const char* name : {"EditSiteName", "EditRoot", "EditHTML", "EditPath", "EditHost", "EditURL"})
+        EXPECT_TRUE(dialog->findChild<QLineEdit*>(name)->text().isEmpty()) << name;
+
     EndBrannock();
     SetSiteCheckerPort(nullptr);
 }

@@ -84,6 +84,16 @@ TFormTansaku::TFormTansaku(QWidget* owner) : QMainWindow(owner) {
     auto* lFolder = new QFormLayout(pFolder);
     editRoot_ = Row(pFolder, lFolder, "EditRoot", "基準フォルダー");
     editHTML_ = Row(pFolder, lFolder, "EditHTML", "対象HTML");
+    QPushButton* htmlButton = AddButton(pFolder, nullptr, "BtHTML", "対象ＨＴＭＬ");
+    lFolder->addRow(QString(), htmlButton);
+    connect(htmlButton, &QPushButton::clicked, this, [this] {
+        std::string path;
+        if (!Dialogs().OpenFileName("対象ＨＴＭＬ", FromQt(editRoot_->text()), "HTML (*.htm *.html)", path) ||
+            path.empty())
+            return;
+        editRoot_->setText(ToQt(pfs::DirName(path)));
+        editHTML_->setText(ToQt(pfs::BaseName(path)));
+    });
     editPath_ = Row(pFolder, lFolder, "EditPath", "基準パス");
     editHost_ = Row(pFolder, lFolder, "EditHost", "基準ホスト");
     checkURL_ = AddCheck(pFolder, nullptr, "CheckURL", "結果をURLで表示");

@@ -16,6 +16,7 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/checker/form/FormInHTTP.h"
 #include "sitebuilder/checker/form/FormPath.h"
+#include "sitebuilder/checker/form/FormSite.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -50,10 +51,39 @@ int main(int argc, char** argv) {
     h->findChild<QPlainTextEdit*>("meLog")->setPlainText(ToQt("Connecting to www.example.com:80.\nDisconnected."));
     h->move(40, 40);
     h->show();
+    // The crawl window with the result of a crawl of the demo site.
+    TFormSite* site = EnsureFormSite();
+    TCrawlContext& c = site->Context();
+    const char* const rows[][5] = {{"http://127.0.0.1:8080/", "0", "トップページ", "完了", "HTML"},
+                                   {"http://127.0.0.1:8080/shop.html", "0", "商品一覧", "完了", "HTML"},
+                                   {"http://127.0.0.1:8080/img/logo.gif", "1", "", "完了", "GIF"},
+                                   {"http://127.0.0.1:8080/old.html", "0", "", "エラー", "HTML"}};
+    int no = 0;
+    for (const auto& r : rows) {
+        TResultRow row;
+        row[kColURL] = r[0];
+        row[kColDepth] = r[1];
+        row[kColNo] = std::to_string(++no);
+        row[kColTitle] = r[2];
+        row[kColState] = r[3];
+        row[kColOya] = no == 1 ? "0" : "1";
+        row[kColComment] = r[4];
+        c.list.rows.push_back(row);
+    }
+    c.list.CtURL = 4;
+    c.list.CtKanryou = 3;
+    c.list.CtShippai = 1;
+    c.status[0] = "探索終了 CheckSiteEnd";
+    c.status[1] = "URL数:4  完了:3  失敗:1  SKIP:0";
+    site->ShowList();
+    site->ShowStatus();
+    site->move(60, 60);
+    site->show();
     int rc = 0;
     QTimer::singleShot(500, [&] {
         if (!w->grab().save(out + "/FormPath.png")) rc = 1;
         if (!h->grab().save(out + "/FormInHTTP.png")) rc = 1;
+        if (!site->grab().save(out + "/FormSite.png")) rc = 1;
         app.quit();
     });
     app.exec();

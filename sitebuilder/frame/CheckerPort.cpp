@@ -40,6 +40,9 @@ void TSiteCheckerPort::BunkaiEntryFileName(const std::string&, std::string& user
 
 bool TSiteCheckerPort::ShowFormPath() { return false; }
 
+bool TSiteCheckerPort::ShowFormSite() { return false; }
+bool TSiteCheckerPort::ShowFormTansaku() { return false; }
+
 bool TSiteCheckerPort::ShowTansaku(const TTansakuRequest&, std::string& message) {
     message = "サイト探索はまだ使えません";
     return false;

@@ -42,6 +42,10 @@ public:
 
     // Shows the path list window ("パス設定"); false when there is none.
     virtual bool ShowFormPath();
+    // Shows the crawl window ("サイトチェック(&S)") and the site exploration
+    // dialog ("サイト探索(&T)"), made on first use; false when there are none.
+    virtual bool ShowFormSite();
+    virtual bool ShowFormTansaku();
 
     // The exploration dialog prepared for a site (TansakuJikkou) and shown;
     // false with a message when there is none.

@@ -247,7 +247,17 @@ void TFormMenu::BuildMenus() {
         if (TEntryDesignerPort* port = EntryDesignerPort(); port && port->ShowDataLayout(message)) return;
         SetPanel(3, message);
     });
-    for (const char* c : {"サイト探索(&T)", "サイトチェック(&S)", "サイトマップ(&M)", "画像選択(&G)"})
+    QAction* tansaku = tools->addAction(ToQt("サイト探索(&T)"));
+    tansaku->setObjectName("MenuTansaku");
+    connect(tansaku, &QAction::triggered, this, [this] {
+        if (!SiteCheckerPort().ShowFormTansaku()) SetPanel(3, "サイト探索はまだ使えません");
+    });
+    QAction* siteCheck = tools->addAction(ToQt("サイトチェック(&S)"));
+    siteCheck->setObjectName("MenuSiteCheck");
+    connect(siteCheck, &QAction::triggered, this, [this] {
+        if (!SiteCheckerPort().ShowFormSite()) SetPanel(3, "サイトチェックはまだ使えません");
+    });
+    for (const char* c : {"サイトマップ(&M)", "画像選択(&G)"})
         Disabled(tools, c);
     kaiseki(tools, "HTML解析(&K)", "MenuHTMLKaiseki");
 

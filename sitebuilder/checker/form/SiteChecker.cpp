@@ -3,6 +3,8 @@
 #include "sitebuilder/checker/Kensaku.h"
 #include "sitebuilder/checker/PathTable.h"
 #include "sitebuilder/checker/form/FormPath.h"
+#include "sitebuilder/checker/form/FormSite.h"
+#include "sitebuilder/checker/form/FormTansaku.h"
 
 bool TSiteChecker::LoadSavePath(const std::string& userDir, std::string& rootPath, std::string& emptyKeyPath) {
     PathTable().userDir = userDir;
@@ -28,6 +30,20 @@ void TSiteChecker::BunkaiEntryFileName(const std::string& address, std::string& 
 bool TSiteChecker::ShowFormPath() {
     TFormPath* f = EnsureFormPath();
     f->ShowRows();
+    f->show();
+    f->raise();
+    return true;
+}
+
+bool TSiteChecker::ShowFormSite() {
+    TFormSite* f = EnsureFormSite();
+    f->show();
+    f->raise();
+    return true;
+}
+
+bool TSiteChecker::ShowFormTansaku() {
+    TFormTansaku* f = EnsureFormTansaku();
     f->show();
     f->raise();
     return true;

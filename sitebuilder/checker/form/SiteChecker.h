@@ -13,6 +13,8 @@ public:
     void BunkaiEntryFileName(const std::string& address, std::string& user, std::string& userEntry,
                              std::string& entry) override;
     bool ShowFormPath() override;
+    bool ShowFormSite() override;
+    bool ShowFormTansaku() override;
 };
 
 // Registers the one checker of the program with the frame.

@@ -1,0 +1,136 @@
+// The crawl window and the exploration dialog, offscreen, with the frame and
+// the HTTP fixture server.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "platform/fs/Fs.h"
+#include "shared/gui/DialogService.h"
+#include "shared/gui/QtText.h"
+#include "shared/testing/HttpTestPeer.h"
+#include "shared/testing/TempDir.h"
+#include "sitebuilder/checker/form/FormInHTTP.h"
+#include "sitebuilder/checker/form/FormSite.h"
+#include "sitebuilder/checker/form/FormTansaku.h"
+#include "sitebuilder/checker/form/SiteChecker.h"
+#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FrameTestRoot.h"
+#include "sitebuilder/frame/SiteTrees.h"
+
+namespace {
+
+TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
+    kel::TempDir tmp;
+    const std::string root = tmp / "Kelvodra";
+    PrepareFrameRoot(tmp.path(), root);
+    pfs::MakeDirs(root + "/User/Guest/Site");
+    kel::HttpTestPeer peer;
+    std::string err;
+    ASSERT_TRUE(peer.Start(err)) << err;
+    kel::WriteBytes(peer.Site() + "/index.html", "<title>Top</title><a href=\"a.html\">A</a><a href=\"gone.html\">G</a>");
+    kel::WriteBytes(peer.Site() + "/a.html", "<title>A</title>");
+    RegisterSiteChecker();
+    TFormMenu* menu = StartBrannock(root + "/Home", {});
+    TScriptedDialogs dialogs;
+
+    menu->findChild<QAction*>("MenuTansaku")->trigger();
+    menu->findChild<QAction*>("MenuSiteCheck")->trigger();
+    TFormTansaku* dialog = EnsureFormTansaku();
+    TFormSite* site = EnsureFormSite();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(site->isVisible());
+    EXPECT_EQ("サイトチェック", FromQt(site->windowTitle()));
+    EXPECT_EQ(1, dialog->Values().SpKaisou);
+
+    // A URL exploration: the site name is asked for, the crawl runs on the
+    // window's timers while the window keeps answering, and its end saves
+    // the tree and asks for the index.
+    std::vector<std::string> indexed;
+    dialog->makeNamazu = [&](std::string& message) {
+        indexed.push_back("tree 0");
+        message = "index built";
+        return true;
+    };
+    TTansakuValues& v = dialog->Values();
+    v.siteId = "demo";
+    v.siteType = 2;
+    v.EditSaveDir = root + "/User/Guest/Site";
+    v.EditURL = peer.Url("/index.html");
+    v.PageCon = 1;
+    v.SpKaisou = 3;
+    v.CkNamazu = true;
+    v.EditSiteName.clear();
+    dialog->ValuesToControls();
+    dialogs.TextNext("Demo");
+    site->Context().s.EditInterval = "20";
+    site->Crawl().w.CkAutoClose = false;
+    ASSERT_TRUE(dialog->StartClick());
+    EXPECT_EQ(std::vector<std::string>{"サイト解析"}, dialogs.Shown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 30000));
+    const TCrawlContext& c = site->Context();
+    EXPECT_EQ(3, c.list.CtURL);
+    EXPECT_EQ(2, c.list.CtKanryou);
+    EXPECT_EQ(3, site->findChild<QTreeWidget*>("UView")->topLevelItemCount());
+    const std::string log = kel::ReadBytes(root + "/Home/Log/MlSite.log");
+    EXPECT_EQ(2, std::count(log.begin(), log.end(), '\n'));
+    EXPECT_TRUE(pfs::IsFile(root + "/User/Guest/Site/demo_0.tre"));
+    EXPECT_EQ(std::vector<std::string>{"tree 0"}, indexed);
+    EXPECT_EQ("index built", dialog->StatusText(1));
+    EXPECT_FALSE(site->isVisible());  // "高速検索ＤＢ作成" closes the window
+
+    // "対象ＨＴＭＬ" fills the base folder and the start HTML; "条件消去"
+    // clears what the exploration is about.
+    dialogs.PathNext(root + "/www/top.html");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("BtHTML"), Qt::LeftButton);
+    EXPECT_EQ(root + "/www", FromQt(dialog->findChild<QLineEdit*>("EditRoot")->text()));
+    EXPECT_EQ("top.html", FromQt(dialog->findChild<QLineEdit*>("EditHTML")->text()));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("BtClear"), Qt::LeftButton);
+    for (const char* name : {"EditSiteName", "EditRoot", "EditHTML", "EditPath", "EditHost", "EditURL"})
+        EXPECT_TRUE(dialog->findChild<QLineEdit*>(name)->text().isEmpty()) << name;
+
+    EndBrannock();
+    SetSiteCheckerPort(nullptr);
+}
+
+TEST(SiteCheckWindows, StopPausesTheCrawlAndKeizokuResumesIt) {
+    kel::TempDir tmp;
+    setenv("KELVODRA_CONFIG_DIR", (tmp / "config").c_str(), 1);
+    pfs::MakeDirs(tmp / "config");
+    kel::HttpTestPeer peer;
+    std::string err;
+    ASSERT_TRUE(peer.Start(err)) << err;
+    std::string index = "<title>Top</title>";
+    for (int i = 0; i < 6; ++i) index += "<a href=\"/_slow/p" + std::to_string(i) + ".html?ms=300\">p</a>";
+    kel::WriteBytes(peer.Site() + "/index.html", index);
+    TFormSite* site = EnsureFormSite();
+    site->show();
+    site->findChild<QLineEdit*>("EditStartURL")->setText(ToQt(peer.Url("/index.html")));
+    site->findChild<QLineEdit*>("EditInterval")->setText("20");
+    site->findChild<QLineEdit*>("EditThreadMax")->setText("1");
+    site->findChild<QCheckBox*>("CkAutoClose")->setChecked(false);
+    auto* stop = site->findChild<QPushButton*>("BtStop");
+    ASSERT_TRUE(site->StartTansaku("x"));
+    EXPECT_TRUE(stop->isEnabled());
+    // The window keeps answering while pages are fetched.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Context().list.CtKanryou >= 2; }, 20000));
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_FALSE(stop->isEnabled());
+    THttpEngine& engine = EnsureFormInHTTP()->Engine();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.timerMain.enabled && engine.Workers() == 0; }, 20000));
+    EXPECT_EQ(0, site->Crawl().EndCount());
+    EXPECT_LT(site->Context().list.CtKanryou, 7);
+    QTest::mouseClick(site->findChild<QPushButton*>("BtKeizoku"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 30000));
+    EXPECT_EQ(7, site->Context().list.CtKanryou);
+    EXPECT_FALSE(stop->isEnabled());
+    delete site;
+    delete EnsureFormInHTTP();
+}
+
+}  // namespace

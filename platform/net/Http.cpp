@@ -74,6 +74,7 @@ struct HttpCallbacks {
         auto* c = static_cast<HttpClient*>(user);
         const size_t n = size * count;
         std::string line(data, n);
+        if (c->events.received) c->events.received(line);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         HttpResponse& r = *c->response_;
         if (line.compare(0, 5, "HTTP/") == 0) {
@@ -109,6 +110,7 @@ struct HttpCallbacks {
             c->response_->body.append(data, n);
         }
         c->received_ += static_cast<std::int64_t>(n);
+        if (c->events.received) c->events.received(std::string(data, n));
         if (c->events.work) c->events.work(c->received_);
         return n;
     }

@@ -84,8 +84,12 @@ enum class HttpResult {
 // Events of a request, all on the calling thread, in this order: status
 // texts, begin (once, with the announced size, 0 or less when unknown),
 // work (bytes received so far), end (only when the transfer succeeded),
-// then disconnected (after every request that reached a server).
+// then disconnected (after every request that reached a server). `received`
+// gets what came from the server as it comes: each header line of every
+// response with its CR LF, and the body data. What is sent (the request and
+// its headers, the credentials) never reaches an event.
 struct HttpEvents {
+    std::function<void(const std::string& data)> received;
     std::function<void(const std::string& text)> status;
     std::function<void(std::int64_t expected)> workBegin;
     std::function<void(std::int64_t bytes)> work;

@@ -331,6 +331,7 @@ bool THttpEngine::SearchNextURL(int slot) {
 bool THttpEngine::PerformGetURL(int slot, const std::string& urlIn) {
     TEngineSlot& s = slots_[slot];
     std::string url = urlIn;
+    if (view) view->PanelUrl(url);
     s.url = url;
     s.start = now();
     s.disconnected = false;

@@ -88,6 +88,8 @@ public:
     virtual void SlotPage(int slot, const std::string& text) { (void)slot, (void)text; }
     virtual void SlotHeader(int slot, const std::string& text) { (void)slot, (void)text; }
     virtual void ListMemo(const std::string& line) { (void)line; }
+    // The URL box of the engine window's test panel: each fetch's URL.
+    virtual void PanelUrl(const std::string& url) { (void)url; }
     // Rows or counters of the result list changed.
     virtual void ListChanged() {}
     // The enabled state or the interval of a timer changed.

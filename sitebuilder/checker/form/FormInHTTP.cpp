@@ -1,5 +1,7 @@
 #include "sitebuilder/checker/form/FormInHTTP.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -182,6 +185,7 @@ TFormInHTTP::~TFormInHTTP() {
 void TFormInHTTP::Bind(TCrawlContext& c, THttpEngineView* view) {
     engine_.reset();
     view_ = view;
+    crawl_ = &c;
     engine_ = std::make_unique<THttpEngine>(c, http_);
     engine_->view = this;
     engine_->wake = [this] {
@@ -215,6 +219,7 @@ void TFormInHTTP::SlotHeader(int slot, const std::string& text) {
 void TFormInHTTP::ListMemo(const std::string& line) {
     if (view_) view_->ListMemo(line);
 }
+void TFormInHTTP::PanelUrl(const std::string& url) { cbURL_->setEditText(ToQt(url)); }
 void TFormInHTTP::ListChanged() {
     if (view_) view_->ListChanged();
 }
@@ -296,6 +301,9 @@ void TFormInHTTP::GoClick() {
         QMetaObject::invokeMethod(this, [this, text] { meLog_->appendPlainText(ToQt(text)); },
                                   Qt::QueuedConnection);
     };
+    panelClient_->events.received = [this](const std::string& data) {
+        QMetaObject::invokeMethod(this, [this, data] { LogDebugReceived(data); }, Qt::QueuedConnection);
+    };
     pnet::HttpRequest q;
     q.url = FromQt(url);
     panelMethod_ = cbMethod_->currentIndex() == 0   ? pnet::HttpMethod::Head
@@ -328,11 +336,6 @@ void TFormInHTTP::GoClick() {
 void TFormInHTTP::PanelDone() {
     if (panelThread_.joinable()) panelThread_.join();
     const pnet::HttpResponse& r = panelResponse_;
-    if (!r.statusLine.empty()) {
-        meResponse_->appendPlainText(ToQt(r.statusLine));
-        for (const std::string& line : r.headers) meResponse_->appendPlainText(ToQt(line));
-        meResponse_->appendPlainText(QString());
-    }
     if (panelResult_ != pnet::HttpResult::Ok) {
         meLog_->appendPlainText(ToQt(panelError_));
     } else if (panelMethod_ == pnet::HttpMethod::Head) {
@@ -348,6 +351,15 @@ void TFormInHTTP::PanelDone() {
     if (btnStop_->isEnabled()) QApplication::restoreOverrideCursor();
     btnStop_->setEnabled(false);
     btnGo_->setEnabled(!cbURL_->currentText().isEmpty());
+}
+
+void TFormInHTTP::LogDebugReceived(const std::string& data) {
+    if (crawl_ && !crawl_->list.rows.empty()) return;
+    std::string text = data;
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    QTextCursor end(meResponse_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(ToQt(text));
 }
 
 void TFormInHTTP::StopClick() {

@@ -66,10 +66,14 @@ private:
     void SlotPage(int slot, const std::string& text) override;
     void SlotHeader(int slot, const std::string& text) override;
     void ListMemo(const std::string& line) override;
+    void PanelUrl(const std::string& url) override;
     void ListChanged() override;
     void TimersChanged() override;
     void EndSite(const std::string& reason) override;
 
+    // What the panel's request received, appended to the response memo
+    // unless a crawl has listed rows.
+    void LogDebugReceived(const std::string& data);
     void UrlChanged();
     void SslToggled(bool on);
     void PanelDone();
@@ -78,6 +82,7 @@ private:
     TCurlCrawlHttp http_;
     std::unique_ptr<THttpEngine> engine_;
     THttpEngineView* view_ = nullptr;
+    const TCrawlContext* crawl_ = nullptr;
     QTimer* timerMain_;
     QTimer* timerHeader_;
 

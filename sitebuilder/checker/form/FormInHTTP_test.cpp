@@ -112,6 +112,35 @@ TEST_F(Panel, PostSendsTheDataOrTheChosenFile) {
     EXPECT_NE(std::string::npos, Memo("mePage").find("application/x-www-form-urlencoded"));
 }
 
+TEST_F(Panel, ResponseMemoShowsWhatWasReceivedOnlyOutsideACrawl) {
+    kel::HttpTestPeer peer;
+    std::string err;
+    ASSERT_TRUE(peer.Start(err)) << err;
+    kel::WriteBytes(peer.Site() + "/page.html", "<title>P</title>\r\nline 2");
+    TCrawlContext c;
+    c.list.rows.push_back(RowOf({{kColURL, peer.Url("/page.html")}}));
+    w->Bind(c, nullptr);
+    w->show();
+    SetUrl(peer.Url("/page.html"));
+    w->findChild<QLineEdit*>("edUsername")->setText("visitor");
+    w->findChild<QLineEdit*>("edPassword")->setText("s3cret-word");
+    // A crawl has listed rows: nothing is shown.
+    QTest::mouseClick(Button("btnGo"), Qt::LeftButton);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_NE(std::string::npos, Memo("mePage").find("<title>P</title>"));
+    EXPECT_EQ("", Memo("meResponse"));
+    c.list.rows.clear();
+    QTest::mouseClick(Button("btnGo"), Qt::LeftButton);
+    ASSERT_TRUE(WaitDone());
+    const std::string shown = Memo("meResponse");
+    EXPECT_EQ(0u, shown.find("HTTP/1.0 200 ")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("\nContent-type: text/html\n")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("\n\n<title>P</title>\nline 2")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("s3cret-word")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("Authorization")) << shown;
+    EXPECT_EQ(std::string::npos, Memo("meLog").find("s3cret-word"));
+}
+
 TEST_F(Panel, StopEndsAHeldRequestWhileTheWindowAnswers) {
     kel::HttpTestPeer peer;
     std::string err;
@@ -160,6 +189,9 @@ TEST_F(Panel, WindowTimersRunACrawl) {
     ASSERT_EQ(3u, c.list.rows.size());
     for (const TResultRow& r : c.list.rows) EXPECT_EQ(kStDone, r[kColState]) << r[kColURL];
     EXPECT_EQ("B", c.list.rows[2][kColTitle]);
+    // Each fetch put its URL into the panel's URL box; the last was b.html.
+    EXPECT_EQ(c.list.rows[2][kColURL], Url());
+    EXPECT_NE(std::string::npos, Url().rfind("/b.html"));
 }
 
 }  // namespace

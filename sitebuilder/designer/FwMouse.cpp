@@ -15,7 +15,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "platform/fs/Fs.h"
@@ -30,6 +32,7 @@
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopZokusei.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
@@ -226,7 +229,11 @@ void TLayoutMouse::Bind() {
     }
     if (auto* last = page->findChild<QWidget*>("PanelLast")) MakeDataList(last);
     for (QWidget* c : page->findChildren<QWidget*>())
-        if (c->property(kPropKind).toInt() == kKindCell || FixedGroup(c) >= 0) c->setAcceptDrops(true);
+        if (c->property(kPropKind).toInt() == kKindCell || FixedGroup(c) >= 0) {
+            c->setAcceptDrops(true);
+            // Moves without a press highlight cells.
+            c->setMouseTracking(FixedGroup(c) != 3);
+        }
     page->setAcceptDrops(true);
     view->PanelBase()->setAcceptDrops(true);
 }
@@ -340,6 +347,7 @@ bool TLayoutMouse::eventFilter(QObject* o, QEvent* e) {
         case QEvent::MouseButtonPress: return CellPress(t, me, at);
         case QEvent::MouseButtonDblClick:
             if (t.kind == kKindCell) ShowCellDialog();
+            else if (t.group < 0) PanelBaseDblClick();
             return true;
         case QEvent::MouseMove: return CellMove(t, at);
         default: return CellRelease(t, me);
@@ -569,7 +577,12 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
 
 bool TLayoutMouse::CellMove(const TTarget& t, QPoint at) {
     TMouseState& s = SharedMouseState();
-    if (!pressed_) return false;
+    if (!pressed_) {
+        // The pointer passing over a table cell highlights it; over the
+        // title, side or bottom panel no table cell is highlighted.
+        if (t.kind == kKindCell && !s.mouseIsDown) HighlightCell(t.group);
+        return false;
+    }
     if ((at - pressAt_).manhattanLength() >= QApplication::startDragDistance()) moved_ = true;
     // The cell resize follows the pressed cell (a table cell only).
     if (!s.sizeMode || t.kind != kKindCell || t.group < 4) return true;
@@ -599,6 +612,25 @@ bool TLayoutMouse::CellRelease(const TTarget& t, QMouseEvent* e) {
         return true;
     }
     return wasPressed;
+}
+
+void TLayoutMouse::HighlightCell(int group) {
+    // Repainted only when the highlight changes; while a cell is selected
+    // the selection keeps its colour.
+    TDesignLayout& l = w_.LayoutTab()->Layout();
+    if (l.glGnum >= 0) return;
+    bool shown = true;
+    for (const TCellPanel& c : l.Result().cells)
+        if ((c.color == kColorSelected) != (c.cell == group)) shown = false;
+    if (!shown) w_.LayoutTab()->PaintCellColors(group);
+}
+
+void TLayoutMouse::PanelBaseDblClick() {
+    // The property panel, shown on its page "HTML".
+    if (auto* bt = w_.findChild<QToolButton*>("BtProperty")) bt->setChecked(true);
+    TPanelProperty* p = w_.PanelView();
+    p->show();
+    if (auto* html = p->Tabs()->findChild<QWidget*>("TabHTML")) p->Tabs()->setCurrentWidget(html);
 }
 
 void TLayoutMouse::ShowCellDialog() {

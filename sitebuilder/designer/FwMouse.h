@@ -79,6 +79,10 @@ private:
     void ChangeGroupNumber(int group);
     void ShowItemDialog(int item);
     void ShowCellDialog();
+    // Cell panels painted with `group` highlighted (none for a fixed panel).
+    void HighlightCell(int group);
+    // A double click on the base panel: the property panel on its page "HTML".
+    void PanelBaseDblClick();
     void Relayout(const std::string& status = {});
     void Status(const std::string& text);
     void BuildMenus();

@@ -9,15 +9,18 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include "DemoDesigner.h"
+#include "shared/core/ColorText.h"
 #include "shared/core/EntryRead.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwMouse.h"
+#include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/model/FuTable.h"
 
 namespace {
@@ -50,6 +53,14 @@ protected:
     }
     QWidget* Cell(int cell) const {
         return tab->View()->PanelBase()->findChild<QWidget*>(QString("Group%1").arg(cell));
+    }
+    // A point of `panel` on none of its children.
+    static QPoint FreePoint(QWidget* panel) {
+        for (int y = panel->height() - 3; y > 1; y -= 4)
+            for (int x = panel->width() - 3; x > 1; x -= 4)
+                if (!panel->childAt(x, y)) return QPoint(x, y);
+        ADD_FAILURE() << "no free point on " << FromQt(panel->objectName());
+        return QPoint(1, 1);
     }
     const TArFormData& Item(int i) const { return w->Model().arForm[static_cast<std::size_t>(i)]; }
     std::string Members(int cell) const { return FixedText(w->Model().arTDParm[static_cast<std::size_t>(cell)].sMember); }
@@ -152,6 +163,52 @@ TEST_F(LayoutMouse, ADoubleClickOpensTheItemDialogOnceOnThatItem) {
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(6, d->Model().f.index);
     d->hide();
+}
+
+TEST_F(LayoutMouse, ADoubleClickOnTheBasePanelShowsThePropertyPanelOnItsHtmlPage) {
+    QWidget* base = tab->View()->PanelBase();
+    const QPoint free = FreePoint(base);
+    TPanelProperty* panel = w->PanelView();
+    ASSERT_TRUE(panel->isHidden());
+    panel->Tabs()->setCurrentIndex(0);
+    QTest::mouseDClick(base->window()->windowHandle(), Qt::LeftButton, {}, base->mapTo(base->window(), free));
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_TRUE(w->findChild<QToolButton*>("BtProperty")->isChecked());
+    EXPECT_EQ("HTML", FromQt(panel->Tabs()->tabText(panel->Tabs()->currentIndex())));
+}
+
+TEST_F(LayoutMouse, ThePointerPassingOverTheLayoutHighlightsTheTableCellUnderIt) {
+    ASSERT_EQ(-1, tab->Layout().glGnum);
+    // Tall enough to show the bottom panel too.
+    w->window()->resize(1300, 1200);
+    QTRY_COMPARE_WITH_TIMEOUT(w->window()->height(), 1200, 5000);
+    QWindow* win = w->window()->windowHandle();
+    auto over = [&](QWidget* panel) { QTest::mouseMove(win, panel->mapTo(panel->window(), FreePoint(panel))); };
+    // The cells painted in the selection colour, by model and on screen.
+    auto highlighted = [&] {
+        std::vector<int> cells;
+        for (const TCellPanel& c : tab->Layout().Result().cells) {
+            const bool selected = c.color == kColorSelected;
+            EXPECT_EQ(selected, Cell(c.cell)->palette().color(QPalette::Window) ==
+                                    QColor(RedOf(kColorSelected), GreenOf(kColorSelected), BlueOf(kColorSelected)))
+                << "cell " << c.cell;
+            if (selected) cells.push_back(c.cell);
+        }
+        return cells;
+    };
+    over(Cell(8));
+    EXPECT_EQ(std::vector<int>{8}, highlighted());
+    over(Cell(11));
+    EXPECT_EQ(std::vector<int>{11}, highlighted());
+    for (const char* name : {"PanelTitle", "PanelSide", "PanelLast"}) {
+        QWidget* fixed = tab->View()->Page()->findChild<QWidget*>(name);
+        ASSERT_NE(nullptr, fixed) << name;
+        if (!fixed->isVisible() || fixed->width() < 2 || fixed->height() < 2) continue;
+        ASSERT_TRUE(w->window()->rect().contains(fixed->mapTo(w->window(), FreePoint(fixed)))) << name;
+        over(Cell(11));
+        over(fixed);
+        EXPECT_TRUE(highlighted().empty()) << name;
+    }
 }
 
 TEST_F(LayoutMouse, AnImageDropCopiesIntoTheUsersImageFolder) {

@@ -346,8 +346,9 @@ bool TLayoutMouse::eventFilter(QObject* o, QEvent* e) {
         switch (e->type()) {
         case QEvent::MouseButtonPress: return CellPress(t, me, at);
         case QEvent::MouseButtonDblClick:
-            if (t.kind == kKindCell) ShowCellDialog();
-            else if (t.group < 0) PanelBaseDblClick();
+            // The target panel (group 3) opens the cell dialog as a cell does.
+            if (t.kind == kKindCell || t.group == 3) ShowCellDialog();
+            else PanelBaseDblClick();
             return true;
         case QEvent::MouseMove: return CellMove(t, at);
         default: return CellRelease(t, me);

@@ -21,6 +21,7 @@
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwMouse.h"
 #include "sitebuilder/designer/FwProperty.h"
+#include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
 
 namespace {
@@ -175,6 +176,18 @@ TEST_F(LayoutMouse, ADoubleClickOnTheBasePanelShowsThePropertyPanelOnItsHtmlPage
     EXPECT_FALSE(panel->isHidden());
     EXPECT_TRUE(w->findChild<QToolButton*>("BtProperty")->isChecked());
     EXPECT_EQ("HTML", FromQt(panel->Tabs()->tabText(panel->Tabs()->currentIndex())));
+}
+
+TEST_F(LayoutMouse, ADoubleClickOnTheTargetPanelOpensTheCellDialog) {
+    QWidget* target = tab->View()->Page();
+    ASSERT_EQ("PanelTarget", FromQt(target->objectName()));
+    // The base panel covers the target panel where it lies; the click goes
+    // to the target panel itself.
+    QTest::mouseDClick(target, Qt::LeftButton, {}, QPoint(target->width() - 2, target->height() - 2));
+    TFormDesign* d = FindFormDesign();
+    ASSERT_NE(nullptr, d);
+    EXPECT_TRUE(d->isVisible());
+    d->hide();
 }
 
 TEST_F(LayoutMouse, ThePointerPassingOverTheLayoutHighlightsTheTableCellUnderIt) {

@@ -36,6 +36,7 @@
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FeXML.h"
 #include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
@@ -679,14 +680,7 @@ void TFormEntry::OutListClick() {
     outRows_.clear();
     outHannei_->setEnabled(false);
     if (w && ListXMLItems(w->Doc(), outRows_, message)) {
-        QStringList names;
-        for (const TXmlItemRow& r : outRows_) {
-            auto* item = new QListWidgetItem(ToQt(r.text), outItems_);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
-            names << ToQt(r.name);
-        }
-        outNames_->setPlainText(names.join('\n'));
+        ShowXmlRows(outRows_, outItems_, outNames_);
         outHannei_->setEnabled(true);
     }
     SetStatus(message);

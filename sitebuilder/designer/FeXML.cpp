@@ -179,16 +179,20 @@ bool TFormXML::ListItems(bool fillMemo) {
         make_->Doc().Set(TXmlSettings::RootElement, make_->Entry());
     }
     const bool ok = ListXMLItems(make_->Doc(), rows_, message);
-    QStringList names;
-    for (const TXmlItemRow& r : rows_) {
-        auto* item = new QListWidgetItem(ToQt(r.text), list_);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-        names << ToQt(r.name);
-    }
-    if (fillMemo) memo_->setPlainText(names.join('\n'));
+    ShowXmlRows(rows_, list_, fillMemo ? memo_ : nullptr);
     SetStatus(1, message);
     return ok;
+}
+
+void ShowXmlRows(const std::vector<TXmlItemRow>& rows, QListWidget* list, QPlainTextEdit* names) {
+    QStringList lines;
+    for (const TXmlItemRow& r : rows) {
+        auto* item = new QListWidgetItem(ToQt(r.text), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        lines << ToQt(r.name);
+    }
+    if (names) names->setPlainText(lines.join('\n'));
 }
 
 bool TFormXML::HanneiClick() {

@@ -79,3 +79,6 @@ TFormXML* FormXML();
 // the entry's "保存ファイル名１", its XML folder is made, the items are listed
 // and the ".vst" file read (its message in status panel 1).
 void ShowXMLXetup(TFormMake* w);
+// Shows listed rows as checked lines of `list` and, when `names` is given,
+// their element names as its lines (here and in the quick-edit dialog).
+void ShowXmlRows(const std::vector<TXmlItemRow>& rows, QListWidget* list, QPlainTextEdit* names);

@@ -1,11 +1,13 @@
 // CheckerLook: draws the site checker's path window "パス設定" with a few rows
 // of a scratch user's path table, one of them selected, and the crawl engine
-// window with its test panel filled in, and saves the pictures
-// "FormPath.png" and "FormInHTTP.png" into the folder given as the first
-// argument.
+// window with its test panel filled in, the crawl window after a crawl, the
+// connection viewer and the index folder list, and saves the pictures
+// "FormPath.png", "FormInHTTP.png", "FormSite.png", "FormArHTTP.png" and
+// "FormAddDB.png" into the folder given as the first argument.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +16,8 @@
 
 #include "sitebuilder/checker/PathTable.h"
 #include "shared/gui/QtText.h"
+#include "sitebuilder/checker/form/FormAddDB.h"
+#include "sitebuilder/checker/form/FormArHTTP.h"
 #include "sitebuilder/checker/form/FormInHTTP.h"
 #include "sitebuilder/checker/form/FormPath.h"
 #include "sitebuilder/checker/form/FormSite.h"
@@ -79,8 +83,30 @@ int main(int argc, char** argv) {
     site->ShowStatus();
     site->move(60, 60);
     site->show();
+    // The connection viewer with two connections' headers and the list.
+    TFormArHTTP* viewer = EnsureFormArHTTP();
+    viewer->SetHead(0, "HTTP/1.0 200 OK\nContent-type: text/html\nContent-Length: 5120");
+    viewer->SetHead(1, "HTTP/1.0 404 Not Found\nContent-type: text/html");
+    viewer->SetBody(0, "<html><head><title>Top</title></head>");
+    viewer->AddList("(処理条件)  Thread : 6 優先度 : 4 Interval : 100 [ 2026/12/17 10:04:02 ]");
+    viewer->resize(560, 480);
+    viewer->move(80, 80);
+    viewer->show();
+    // The index folder list with three folders, two of them selected.
+    TFormAddDB* addDB = EnsureFormAddDB();
+    addDB->SetFolder(settings.path().toStdString() + "/");
+    addDB->show();
+    addDB->List().dirs = {"/srv/www/docs", "/srv/www/お知らせ", "/srv/www/archive"};
+    addDB->ShowList();
+    auto* listDir = addDB->findChild<QListWidget*>("ListDir");
+    listDir->item(0)->setSelected(true);
+    listDir->item(2)->setSelected(true);
+    addDB->findChild<QLineEdit*>("EditDir")->setText("/srv/www/archive");
+    addDB->move(100, 100);
     int rc = 0;
     QTimer::singleShot(500, [&] {
+        if (!viewer->grab().save(out + "/FormArHTTP.png")) rc = 1;
+        if (!addDB->grab().save(out + "/FormAddDB.png")) rc = 1;
         if (!w->grab().save(out + "/FormPath.png")) rc = 1;
         if (!h->grab().save(out + "/FormInHTTP.png")) rc = 1;
         if (!site->grab().save(out + "/FormSite.png")) rc = 1;

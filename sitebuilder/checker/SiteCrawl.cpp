@@ -230,3 +230,15 @@ void TSiteCrawl::ListChanged() {
 void TSiteCrawl::SlotPanel(int slot, const std::string& text) {
     if (slotPanel) slotPanel(slot, text);
 }
+
+void TSiteCrawl::SlotPage(int slot, const std::string& text) {
+    if (slotPage) slotPage(slot, text);
+}
+
+void TSiteCrawl::SlotHeader(int slot, const std::string& text) {
+    if (slotHeader) slotHeader(slot, text);
+}
+
+void TSiteCrawl::ListMemo(const std::string& line) {
+    if (listMemo) listMemo(line);
+}

@@ -69,6 +69,10 @@ public:
     // Forwarded engine events for the window.
     std::function<void()> changed;
     std::function<void(int, const std::string&)> slotPanel;
+    // The connection viewer's memos: a slot's body and header, a line of
+    // the URL list.
+    std::function<void(int, const std::string&)> slotPage, slotHeader;
+    std::function<void(const std::string&)> listMemo;
 
     // The label of the last start (log window only).
     std::string label;
@@ -92,6 +96,9 @@ public:
     void EndSite(const std::string& reason) override;
     void ListChanged() override;
     void SlotPanel(int slot, const std::string& text) override;
+    void SlotPage(int slot, const std::string& text) override;
+    void SlotHeader(int slot, const std::string& text) override;
+    void ListMemo(const std::string& line) override;
 
 private:
     int ends_ = 0;

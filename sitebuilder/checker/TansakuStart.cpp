@@ -57,6 +57,32 @@ std::string BaseUrlOf(const std::string& path) {
     return url;
 }
 
+void PrepareTansaku(TTansakuValues& v, int type, const std::string& site, const std::string& id, bool index,
+                    const std::string& base, const std::string& start) {
+    v.siteType = type;
+    v.EditSiteName = site;
+    v.siteId = id;
+    v.CkNamazu = index;
+    v.EditURL = start;
+    v.EditPath = start;
+    if (type == 1) {
+        v.EditRoot = pfs::DirName(base);
+        v.EditHTML = pfs::BaseName(base);
+        v.EditSaveDir = v.EditRoot;
+        v.PageCon = 0;
+    } else {
+        v.EditRoot = base;
+        v.EditHTML.clear();
+        v.EditSaveDir = base;
+        v.PageCon = 1;
+    }
+}
+
+void ShowTansakuValues(TTansakuValues& v, const std::string& settingsHost, const std::string& namazuDir) {
+    if (v.EditHost.empty()) v.EditHost = settingsHost;
+    if (namazuDir.empty()) v.CkNamazu = false;
+}
+
 bool TansakuStart(TTansakuValues& v, TSiteCrawl& crawl, const TPathTable* paths, const TTansakuHooks& h,
                   std::string& status, bool* started) {
     TCrawlContext& c = crawl.c;

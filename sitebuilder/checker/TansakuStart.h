@@ -29,6 +29,17 @@ std::string ExplorationFolder(const std::string& saveDir, const std::string& sit
 // The base URL of a folder exploration: lower-cased, ending in "/".
 std::string BaseUrlOf(const std::string& path);
 
+// The dialog prepared for a site by the main window (TansakuJikkou): type 1
+// (a local HTML file `base`) opens the folder page with the file's folder as
+// base and save folder and its name as start HTML; other types open the URL
+// page with `base` as base and save folder. `start` is the start URL and the
+// base URL.
+void PrepareTansaku(TTansakuValues& v, int type, const std::string& site, const std::string& id, bool index,
+                    const std::string& base, const std::string& start);
+// On show: an empty host takes the settings' host; without an indexer folder
+// the index box is cleared.
+void ShowTansakuValues(TTansakuValues& v, const std::string& settingsHost, const std::string& namazuDir);
+
 struct TTansakuHooks {
     // The site-name input box: false on cancel.
     std::function<bool(std::string& name)> askSiteName;

@@ -33,8 +33,12 @@
 #include "sitebuilder/checker/LinkTree.h"
 #include "sitebuilder/checker/MlCommon.h"
 #include "sitebuilder/checker/SiteMapPage.h"
+#include "sitebuilder/checker/Tansaku.h"
+#include "sitebuilder/checker/form/FormArHTTP.h"
 #include "sitebuilder/checker/form/FormInHTTP.h"
+#include "sitebuilder/checker/form/FormPath.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/SetupModel.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -101,6 +105,9 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     QAction* http = popup->addAction(ToQt("HTTP(&H)"));
     http->setObjectName("HTTPH1");
     connect(http, &QAction::triggered, this, [] { EnsureFormInHTTP()->show(); });
+    QAction* memo = popup->addAction(ToQt("Memo(&M)"));
+    memo->setObjectName("MemoM1");
+    connect(memo, &QAction::triggered, this, [] { EnsureFormArHTTP()->show(); });
     popup->menuAction()->setVisible(false);
     QAction* debug = menuBar()->addAction(ToQt("Debug(&D)"));
     debug->setObjectName("DebugD1");
@@ -232,6 +239,22 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
         c_.list.SortByOya();
         ShowList();
     });
+    uview_->installEventFilter(this);
+    connect(uview_, &QTreeWidget::itemDoubleClicked, this, [this] { ListCommand(kOpenURL); });
+    uview_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const struct {
+        const char* name;
+        const char* caption;
+        int command;
+    } listMenu[] = {{"Save1", "保存", -1}, {"Editor1", "エディター", kEditor}, {"EditorOya1", "エディター（親）", kEditorOya}};
+    for (const auto& item : listMenu) {
+        auto* a = new QAction(ToQt(item.caption), uview_);
+        a->setObjectName(item.name);
+        const int command = item.command;
+        // "保存" does nothing.
+        if (command >= 0) connect(a, &QAction::triggered, this, [this, command] { ListCommand(command); });
+        uview_->addAction(a);
+    }
     box->addWidget(uview_, 1);
 
     // ---- Status bars ----
@@ -299,6 +322,9 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     crawl_.slotPanel = [this](int slot, const std::string& text) {
         if (slot >= 0 && slot < 9) saPanels_[slot]->setText(ToQt(text));
     };
+    crawl_.slotPage = [](int slot, const std::string& text) { EnsureFormArHTTP()->SetBody(slot, text); };
+    crawl_.slotHeader = [](int slot, const std::string& text) { EnsureFormArHTTP()->SetHead(slot, text); };
+    crawl_.listMemo = [](const std::string& line) { EnsureFormArHTTP()->AddList(line); };
 
     connect(btTansaku_, &QPushButton::clicked, this, [this] {
         c_.list.CtMailTotal = 0;
@@ -390,6 +416,10 @@ void TFormSite::ControlsToContext() {
 }
 
 bool TFormSite::StartTansaku(const std::string& label) {
+    // The windows a crawl writes into are there before it starts.
+    EnsureFormInHTTP();
+    EnsureFormPath();
+    EnsureFormArHTTP()->MemoLog()->clear();
     ControlsToContext();
     const bool started = crawl_.StartTansaku(label);
     if (started) c_.DisplaySiteStatus();
@@ -467,7 +497,47 @@ void TFormSite::PasteClick() {
     editStartURL_->setText(QApplication::clipboard()->text().left(150));
 }
 
+void TFormSite::ListCommand(int command) {
+    QTreeWidgetItem* item = uview_->currentItem();
+    if (!item) return;
+    const int row = uview_->indexOfTopLevelItem(item);
+    if (const TSetupModel* setup = SetupModel()) c_.s.EditEditor = setup->EditEditor;
+    std::string message;
+    bool ok = true;
+    switch (command) {
+        case kOpenURL:
+            ok = OpenListedURL(c_, row, message);
+            break;
+        case kCopyURL:
+            QApplication::clipboard()->setText(item->text(kColURL));
+            break;
+        case kEditor:
+            if (row >= 0 && row < static_cast<int>(c_.list.rows.size()))
+                ok = OpenInEditor(c_, c_.list.rows[row][kColURL], c_.list.rows[row][kColSaveName], message);
+            break;
+        case kEditorOya:
+            ok = OpenParentInEditor(c_, row, message);
+            break;
+    }
+    if (!ok && !message.empty()) {
+        WriteLog(message);
+        c_.status[2] = message;
+        ShowStatus();
+    }
+}
+
 bool TFormSite::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == uview_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_F9 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ListCommand(key == Qt::Key_F9 ? kCopyURL : kOpenURL);
+            return true;
+        }
+    }
+    if (watched == editStartURL_ && e->type() == QEvent::MouseButtonDblClick) {
+        EnsureFormArHTTP()->show();
+        return true;
+    }
     if (watched == editStartURL_ && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_F6) {

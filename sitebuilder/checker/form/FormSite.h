@@ -45,6 +45,10 @@ public:
     void SetExpert(bool on);
     // "条件保存".
     void SaveConditions();
+    // The result list's commands on the current row: open its URL (Enter,
+    // double click), copy it (F9), the editor on it or on its parent.
+    enum { kOpenURL, kCopyURL, kEditor, kEditorOya };
+    void ListCommand(int command);
     // The site identifier the start button passes.
     std::string siteId;
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QLabel>
@@ -15,6 +19,7 @@
 #include "shared/gui/QtText.h"
 #include "shared/testing/HttpTestPeer.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/checker/form/FormArHTTP.h"
 #include "sitebuilder/checker/form/FormInHTTP.h"
 #include "sitebuilder/checker/form/FormSite.h"
 #include "sitebuilder/checker/form/FormTansaku.h"
@@ -70,6 +75,12 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     dialogs.TextNext("Demo");
     site->Context().s.EditInterval = "20";
     site->Crawl().w.CkAutoClose = false;
+    TFormArHTTP* viewer = EnsureFormArHTTP();
+    QString bodies;
+    for (int i = 0; i < TFormArHTTP::kMemos; ++i) {
+        QPlainTextEdit* memo = viewer->MemoBody(i);
+        QObject::connect(memo, &QPlainTextEdit::textChanged, [&bodies, memo] { bodies += memo->toPlainText(); });
+    }
     ASSERT_TRUE(dialog->StartClick());
     EXPECT_EQ(std::vector<std::string>{"サイト解析"}, dialogs.Shown());
     ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 30000));
@@ -83,6 +94,52 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     EXPECT_EQ(std::vector<std::string>{"tree 0"}, indexed);
     EXPECT_EQ("index built", dialog->StatusText(1));
     EXPECT_FALSE(site->isVisible());  // "高速検索ＤＢ作成" closes the window
+    // The connection viewer got the crawl's list line and the pages' bodies
+    // (each emptied again once its page is analysed).
+    EXPECT_TRUE(viewer->MemoList()->toPlainText().startsWith(ToQt("(処理条件)")));
+    EXPECT_TRUE(bodies.contains("<title>A</title>"));
+    // F9 copies the current row's URL; a double click on the start URL
+    // shows the viewer.
+    auto* uview = site->findChild<QTreeWidget*>("UView");
+    uview->setCurrentItem(uview->topLevelItem(0));
+    QTest::keyClick(uview, Qt::Key_F9);
+    EXPECT_EQ(peer.Url("/index.html"), FromQt(QApplication::clipboard()->text()));
+    site->show();
+    QTest::mouseDClick(site->findChild<QLineEdit*>("EditStartURL"), Qt::LeftButton);
+    EXPECT_TRUE(viewer->isVisible());
+    viewer->close();
+    site->close();
+
+    // The site commands' "探索" prepares the dialog for the site: a local
+    // HTML file opens the folder page, a URL site the URL page.
+    TTansakuRequest request;
+    request.type = 1;
+    request.site = "Local";
+    request.id = "loc";
+    request.base = root + "/www/top.html";
+    request.start = "http://example.test/www";
+    std::string message;
+    dialog->close();
+    ASSERT_TRUE(SiteCheckerPort().ShowTansaku(request, message));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(0, dialog->findChild<QTabWidget*>("PageCon")->currentIndex());
+    EXPECT_EQ(root + "/www", FromQt(dialog->findChild<QLineEdit*>("EditRoot")->text()));
+    EXPECT_EQ("top.html", FromQt(dialog->findChild<QLineEdit*>("EditHTML")->text()));
+    EXPECT_EQ(root + "/www", FromQt(dialog->findChild<QLineEdit*>("EditSaveDir")->text()));
+    EXPECT_EQ("http://example.test/www", FromQt(dialog->findChild<QLineEdit*>("EditPath")->text()));
+    EXPECT_EQ("HTML", FromQt(dialog->findChild<QLabel*>("LabelType")->text()));
+    request.type = 2;
+    request.base = root + "/User/Guest/Site";
+    request.index = true;
+    ASSERT_TRUE(SiteCheckerPort().ShowTansaku(request, message));
+    EXPECT_EQ(1, dialog->findChild<QTabWidget*>("PageCon")->currentIndex());
+    EXPECT_EQ(root + "/User/Guest/Site", FromQt(dialog->findChild<QLineEdit*>("EditSaveDir")->text()));
+    EXPECT_EQ("", FromQt(dialog->findChild<QLineEdit*>("EditHTML")->text()));
+    EXPECT_EQ("http://example.test/www", FromQt(dialog->findChild<QLineEdit*>("EditURL")->text()));
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("CheckNamazu")->isChecked());
+    EXPECT_EQ("loc", dialog->Values().siteId);
+    // An empty host box takes the settings' host on show.
+    EXPECT_EQ("127.0.0.1", FromQt(dialog->findChild<QLineEdit*>("EditHost")->text()));
 
     // "対象ＨＴＭＬ" fills the base folder and the start HTML; "条件消去"
     // clears what the exploration is about.

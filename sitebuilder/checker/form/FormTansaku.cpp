@@ -26,10 +26,22 @@
 #include "sitebuilder/checker/form/FormSite.h"
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSiteCommands.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 namespace {
 
 TFormTansaku* gFormTansaku = nullptr;
+
+TSiteCommands* Commands() { return FormMenu() ? FormMenu()->SiteCommands() : nullptr; }
+
+// The index build of tree tag 0: the dialog's hook, else the main window's.
+bool BuildIndex(const std::function<bool(std::string&)>& hook, std::string& message) {
+    if (hook) return hook(message);
+    if (TSiteCommands* commands = Commands()) return commands->MakeNamazu(0, message);
+    message = "検索DB作成はまだ使えません";
+    return false;
+}
 
 QLineEdit* Row(QWidget* parent, QFormLayout* into, const char* name, const char* caption) {
     QLineEdit* e = AddEdit(parent, nullptr, name);
@@ -190,11 +202,7 @@ bool TFormTansaku::StartClick() {
     TFormSite* site = EnsureFormSite();
     TSiteCrawl& crawl = site->Crawl();
     crawl.wantsIndex = [this] { return v_.CkNamazu; };
-    crawl.makeNamazu = [this](std::string& message) {
-        if (makeNamazu) return makeNamazu(message);
-        message = "検索DB作成はまだ使えません";
-        return false;
-    };
+    crawl.makeNamazu = [this](std::string& message) { return BuildIndex(makeNamazu, message); };
     crawl.endMessage = [this](const std::string& text) { SetStatus(1, text); };
     site->siteId = v_.siteId;
     TTansakuHooks h;
@@ -221,6 +229,11 @@ bool TFormTansaku::StartClick() {
     bool started = false;
     const bool ok = TansakuStart(v_, crawl, &PathTable(), h, status, &started);
     if (ok) {
+        // The index mode follows the page; the server root the start's.
+        if (TSiteCommands* commands = Commands()) {
+            commands->glNamazuMode = v_.PageCon;
+            commands->glServerRoot = c.glServerRoot;
+        }
         site->ContextToControls();
         site->ShowList();
         site->ShowStatus();
@@ -237,9 +250,15 @@ void TFormTansaku::ClearClick() {
 void TFormTansaku::PasteClick() { editURL_->setText(QApplication::clipboard()->text().left(255)); }
 
 void TFormTansaku::IndexClick() {
-    std::string message = "検索DB作成はまだ使えません";
-    if (makeNamazu) makeNamazu(message);
+    std::string message;
+    BuildIndex(makeNamazu, message);
     SetStatus(1, message);
+}
+
+void TFormTansaku::Prepare(const TTansakuRequest& request) {
+    ControlsToValues();
+    PrepareTansaku(v_, request.type, request.site, request.id, request.index, request.base, request.start);
+    ValuesToControls();
 }
 
 void TFormTansaku::SetStatus(int panel, const std::string& text) { panels_[panel]->setText(ToQt(text)); }
@@ -247,6 +266,9 @@ void TFormTansaku::SetStatus(int panel, const std::string& text) { panels_[panel
 std::string TFormTansaku::StatusText(int panel) const { return FromQt(panels_[panel]->text()); }
 
 void TFormTansaku::showEvent(QShowEvent* e) {
+    ControlsToValues();
+    if (const TSetupModel* setup = SetupModel()) ShowTansakuValues(v_, setup->EditHostRoot, setup->EditNamazu);
+    ValuesToControls();
     editKensakuDir_->setText(ToQt(v_.EditKensakuDir));
     QMainWindow::showEvent(e);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sitebuilder/checker/TansakuStart.h"
+#include "sitebuilder/frame/CheckerPort.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,6 +22,8 @@ public:
     explicit TFormTansaku(QWidget* owner = nullptr);
 
     TTansakuValues& Values() { return v_; }
+    // Prepared for a site by the main window (TansakuJikkou).
+    void Prepare(const TTansakuRequest& request);
     void ValuesToControls();
     void ControlsToValues();
     // "探索実行(&G)": false when it stopped before the hand-over.
@@ -31,8 +34,7 @@ public:
     std::string StatusText(int panel) const;
 
     // The main window's index build of tree tag 0 ("MakeNamazu") and its
-    // site list; filled by the site choice (unset: the index build reports
-    // that it is not there).
+    // site list (unset: the main window's MakeNamazu, and no site list).
     std::function<bool(std::string& message)> makeNamazu;
     std::function<void(const std::string& name)> addSite;
 

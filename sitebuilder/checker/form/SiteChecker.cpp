@@ -2,6 +2,8 @@
 
 #include "sitebuilder/checker/Kensaku.h"
 #include "sitebuilder/checker/PathTable.h"
+#include "sitebuilder/checker/form/FormAddDB.h"
+#include "sitebuilder/checker/form/FormArHTTP.h"
 #include "sitebuilder/checker/form/FormPath.h"
 #include "sitebuilder/checker/form/FormSite.h"
 #include "sitebuilder/checker/form/FormTansaku.h"
@@ -44,6 +46,27 @@ bool TSiteChecker::ShowFormSite() {
 
 bool TSiteChecker::ShowFormTansaku() {
     TFormTansaku* f = EnsureFormTansaku();
+    f->show();
+    f->raise();
+    return true;
+}
+
+bool TSiteChecker::ShowTansaku(const TTansakuRequest& request, std::string&) {
+    // The windows an exploration uses are made before the dialog shows.
+    EnsureFormSite();
+    EnsureFormArHTTP();
+    EnsureFormPath();
+    TFormTansaku* f = EnsureFormTansaku();
+    f->Prepare(request);
+    f->show();
+    f->raise();
+    return true;
+}
+
+bool TSiteChecker::ShowAddDB(const std::string& folder, std::string&) {
+    TFormAddDB* f = EnsureFormAddDB();
+    f->SetFolder(folder);
+    if (f->isVisible()) f->Reload();
     f->show();
     f->raise();
     return true;

@@ -15,6 +15,8 @@ public:
     bool ShowFormPath() override;
     bool ShowFormSite() override;
     bool ShowFormTansaku() override;
+    bool ShowTansaku(const TTansakuRequest& request, std::string& message) override;
+    bool ShowAddDB(const std::string& folder, std::string& message) override;
 };
 
 // Registers the one checker of the program with the frame.

@@ -141,6 +141,21 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     // An empty host box takes the settings' host on show.
     EXPECT_EQ("127.0.0.1", FromQt(dialog->findChild<QLineEdit*>("EditHost")->text()));
 
+    // A start empties the current site tree's view only with "ツリー消去";
+    // here the start file is missing, so no crawl rebuilds it.
+    QTreeWidget* tree0 = menu->SiteTrees()->Tree(0);
+    for (bool clear : {false, true}) {
+        menu->SiteTrees()->MakeLinkTree(0);
+        ASSERT_GT(tree0->topLevelItemCount(), 0);
+        menu->Settings.CkSiteTree = clear;
+        request.type = 1;
+        request.base = root + "/www/missing.html";
+        ASSERT_TRUE(SiteCheckerPort().ShowTansaku(request, message));
+        ASSERT_TRUE(dialog->StartClick());
+        EXPECT_EQ(clear, tree0->topLevelItemCount() == 0) << clear;
+        EXPECT_EQ(1, site->Crawl().EndCount());
+    }
+
     // "対象ＨＴＭＬ" fills the base folder and the start HTML; "条件消去"
     // clears what the exploration is about.
     dialogs.PathNext(root + "/www/top.html");

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/fs/Fs.h"
@@ -28,6 +29,7 @@
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/frame/SetupModel.h"
+#include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
 
@@ -211,7 +213,16 @@ bool TFormTansaku::StartClick() {
     };
     h.message = [](const std::string& text) { ShowMessage(text); };
     h.prepareMainWindow = [] {
-        if (TFormMenu* menu = FormMenu()) menu->SetSiteMode(true);
+        TFormMenu* menu = FormMenu();
+        if (!menu) return;
+        // The tree page of the first side in site management; with
+        // "ツリー消去" the current tree's view is emptied (the records stay
+        // until the crawl's end replaces them).
+        TSiteTrees* trees = menu->SiteTrees();
+        const int current = trees->curTG >= 0 ? trees->curTG : 0;
+        trees->PageControl(0)->setCurrentIndex(0);
+        menu->SetSiteMode(true);
+        if (menu->Settings.CkSiteTree) trees->Tree(current)->clear();
     };
     h.showCrawlWindow = [site] { site->show(); };
     h.addSite = [this](const std::string& name) {

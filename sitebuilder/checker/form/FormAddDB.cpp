@@ -26,12 +26,7 @@ TFormAddDB* gFormAddDB = nullptr;
 
 }  // namespace
 
-TFormAddDB* EnsureFormAddDB() {
-    const bool made = !gFormAddDB;
-    TFormAddDB* f = EnsureForm(gFormAddDB, true);
-    if (made) QObject::connect(f, &QObject::destroyed, [] { gFormAddDB = nullptr; });
-    return f;
-}
+TFormAddDB* EnsureFormAddDB() { return EnsureForm(gFormAddDB, true); }
 
 TFormAddDB::TFormAddDB(QWidget* owner) : QMainWindow(owner) {
     setObjectName("FormAddDB");

@@ -26,6 +26,8 @@ TEST(FormAddDB, ListCommandsUpdateAndSave) {
     kel::WriteBytes(tmp / "Site/SaveHTML.mst", "/srv/a\r\n/srv/b\r\n/srv/c\r\n");
     RegisterSiteChecker();
     std::string message;
+    EXPECT_FALSE(SiteCheckerPort().ShowAddDB(tmp / "None/", message));
+    EXPECT_NE(std::string::npos, message.find(tmp / "None/"));
     ASSERT_TRUE(SiteCheckerPort().ShowAddDB(tmp / "Site/", message));
     TFormAddDB* f = EnsureFormAddDB();
     EXPECT_EQ("検索ＤＢ　作成（更新）", FromQt(f->windowTitle()));

@@ -40,12 +40,7 @@ QWidget* MemoPage(QTabWidget* pages, const char* prefix, QPlainTextEdit* (&memos
 
 }  // namespace
 
-TFormArHTTP* EnsureFormArHTTP() {
-    const bool made = !gFormArHTTP;
-    TFormArHTTP* f = EnsureForm(gFormArHTTP, true);
-    if (made) QObject::connect(f, &QObject::destroyed, [] { gFormArHTTP = nullptr; });
-    return f;
-}
+TFormArHTTP* EnsureFormArHTTP() { return EnsureForm(gFormArHTTP, true); }
 
 TFormArHTTP::TFormArHTTP(QWidget* owner) : QMainWindow(owner) {
     setObjectName("FormArHTTP");

@@ -26,6 +26,7 @@
 #include "sitebuilder/checker/form/SiteChecker.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
+#include "sitebuilder/frame/SetupModel.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -140,6 +141,13 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     EXPECT_EQ("loc", dialog->Values().siteId);
     // An empty host box takes the settings' host on show.
     EXPECT_EQ("127.0.0.1", FromQt(dialog->findChild<QLineEdit*>("EditHost")->text()));
+    // Without an indexer folder in the settings "高速検索ＤＢ作成" is cleared on show.
+    const std::string namazu = SetupModel()->EditNamazu;
+    SetupModel()->EditNamazu.clear();
+    dialog->close();
+    ASSERT_TRUE(SiteCheckerPort().ShowTansaku(request, message));
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("CheckNamazu")->isChecked());
+    SetupModel()->EditNamazu = namazu;
 
     // A start empties the current site tree's view only with "ツリー消去";
     // here the start file is missing, so no crawl rebuilds it.

@@ -1,5 +1,6 @@
 #include "sitebuilder/checker/form/SiteChecker.h"
 
+#include "platform/fs/Fs.h"
 #include "sitebuilder/checker/Kensaku.h"
 #include "sitebuilder/checker/PathTable.h"
 #include "sitebuilder/checker/form/FormAddDB.h"
@@ -63,7 +64,13 @@ bool TSiteChecker::ShowTansaku(const TTansakuRequest& request, std::string&) {
     return true;
 }
 
-bool TSiteChecker::ShowAddDB(const std::string& folder, std::string&) {
+bool TSiteChecker::ShowAddDB(const std::string& folder, std::string& message) {
+    // The list lives in the user's site folder: without one (no user
+    // folder yet) nothing is read or written.
+    if (folder.empty() || !pfs::IsDir(folder)) {
+        message = "フォルダーがありません: " + folder;
+        return false;
+    }
     TFormAddDB* f = EnsureFormAddDB();
     f->SetFolder(folder);
     if (f->isVisible()) f->Reload();

@@ -399,23 +399,24 @@ bool TSiteCommands::TansakuJikkou(int type, const std::string& site, const std::
     return false;
 }
 
+bool TSiteCommands::FirstSite(TChosenSite& site) const {
+    site.name = FromQt(site1_->currentText());
+    return Sites().GetSiteName(site.name, site.type, site.base, site.start, site.id);
+}
+
 bool TSiteCommands::TansakuClick(std::string& message) {
-    const std::string name = FromQt(site1_->currentText());
-    int type = 0;
-    std::string base, start, id;
-    if (!Sites().GetSiteName(name, type, base, start, id)) {
-        message = "サイト該当なし " + name;
+    TChosenSite s;
+    if (!FirstSite(s)) {
+        message = "サイト該当なし " + s.name;
         SetPanel(3, message);
         return false;
     }
-    return TansakuJikkou(type, name, id, false, base, start, message);
+    return TansakuJikkou(s.type, s.name, s.id, false, s.base, s.start, message);
 }
 
 bool TSiteCommands::MakeNamazuRcFile(std::string& message) {
-    const std::string name = FromQt(site1_->currentText());
-    int type = 0;
-    std::string base, start, id;
-    bool ok = Sites().GetSiteName(name, type, base, start, id);
+    TChosenSite s;
+    bool ok = FirstSite(s);
     if (!ok) {
         message = "False(GetSiteName)";
     } else {
@@ -423,8 +424,8 @@ bool TSiteCommands::MakeNamazuRcFile(std::string& message) {
         ok = SiteBaseFolder(trees_.model, 0, folder, message);
         if (ok) {
             glKensakuDir = folder + "_NZ";
-            WriteLog(" 識別:" + id + " kensakuDir:" + glKensakuDir);
-            ok = CopyMakeNamazuRC(trees_.model.sysRoot, trees_.model.pbUserDir, glKensakuDir, id, message);
+            WriteLog(" 識別:" + s.id + " kensakuDir:" + glKensakuDir);
+            ok = CopyMakeNamazuRC(trees_.model.sysRoot, trees_.model.pbUserDir, glKensakuDir, s.id, message);
         }
     }
     SetPanel(3, message);
@@ -434,12 +435,10 @@ bool TSiteCommands::MakeNamazuRcFile(std::string& message) {
 // ---- Debug commands -----------------------------------------------------------------------
 
 bool TSiteCommands::SaveFolderDump(std::string& message) {
-    const std::string name = FromQt(site1_->currentText());
-    int type = 0;
-    std::string base, start, id;
-    bool ok = Sites().GetSiteName(name, type, base, start, id);
+    TChosenSite s;
+    bool ok = FirstSite(s);
     if (!ok) {
-        message = "サイト該当なし " + name;
+        message = "サイト該当なし " + s.name;
     } else {
         // The nodes of TrFolder1 in tree order, each with its parent's position.
         std::vector<TTreeNode> nodes;
@@ -450,9 +449,9 @@ bool TSiteCommands::SaveFolderDump(std::string& message) {
         };
         QTreeWidget* t = trees_.Tree(1);
         for (int i = 0; i < t->topLevelItemCount(); ++i) walk(t->topLevelItem(i), -1);
-        const std::string text = FolderDumpText(trees_.model, 0, nodes, id, base, start);
+        const std::string text = FolderDumpText(trees_.model, 0, nodes, s.id, s.base, s.start);
         std::string path;
-        ok = ::SaveFolderDump(text, trees_.model.pbUserDir, name, path, message);
+        ok = ::SaveFolderDump(text, trees_.model.pbUserDir, s.name, path, message);
     }
     SetPanel(3, message);
     return ok;

@@ -146,6 +146,13 @@ private:
         if (links_.setPanel) links_.setPanel(i, s);
     }
     QComboBox* Box(int side) const { return side == 0 ? site1_ : site2_; }
+    // The site named in the first box, looked up in the site list; false
+    // when it is not listed.
+    struct TChosenSite {
+        std::string name, base, start, id;
+        int type = 0;
+    };
+    bool FirstSite(TChosenSite& site) const;
     QTreeWidget* CurrentTree() const;
     TSiteTrees& trees_;
     QComboBox* site1_;

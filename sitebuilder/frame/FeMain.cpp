@@ -231,6 +231,11 @@ void TFormMenu::BuildMenus() {
         w->RebuildList();
     });
 
+    QMenu* view = menuBar()->addMenu(ToQt("表示(&V)"));
+    view->setObjectName("MenuView");
+    view->addAction(ToQt("サイト・ツリー２(&2)"))->setObjectName("MenuTree2");
+    view->addAction(ToQt("ガイド　メッセージ(&G)"))->setObjectName("MenuGuide");
+
     QMenu* tools = menuBar()->addMenu(ToQt("ツール(&T)"));
     QAction* setup = tools->addAction(ToQt("設定(&S)"));
     setup->setObjectName("MenuSetup");
@@ -263,6 +268,7 @@ void TFormMenu::BuildMenus() {
 
     // The debug menu, hidden (the frame's debug items stay hidden at start).
     QMenu* debug = menuBar()->addMenu(ToQt("デバッグ(&D)"));
+    debug->setObjectName("MenuDebug");
     QAction* log = debug->addAction(ToQt("表示(&D)"));
     log->setObjectName("MenuLogShow");
     connect(log, &QAction::triggered, this, [] {
@@ -332,10 +338,22 @@ void TFormMenu::BuildControls() {
     comboSite1_->setEditable(true);
     pageCon_ = new QTabWidget(left);
     pageCon_->setObjectName("PageCon");
-    comboSite2_ = new QComboBox(left);
+    // The second side in its own panel, which its "×" hides.
+    auto* panelTree2 = new QWidget(left);
+    panelTree2->setObjectName("PanelTree2");
+    auto* box2 = new QVBoxLayout(panelTree2);
+    box2->setContentsMargins(0, 0, 0, 0);
+    auto* row2 = new QHBoxLayout;
+    comboSite2_ = new QComboBox(panelTree2);
     comboSite2_->setObjectName("ComboSite2");
     comboSite2_->setEditable(true);
-    pageCon2_ = new QTabWidget(left);
+    auto* close2 = new QToolButton(panelTree2);
+    close2->setObjectName("BtCloseTree2");
+    close2->setText(ToQt("×"));
+    row2->addWidget(comboSite2_, 1);
+    row2->addWidget(close2);
+    box2->addLayout(row2);
+    pageCon2_ = new QTabWidget(panelTree2);
     pageCon2_->setObjectName("PageCon2");
     const char* tabs1[] = {"リンク", "ﾌｫﾙﾀﾞ", "素材", "ひな型", "検索結果"};
     const char* tabs2[] = {"リンク", "ﾌｫﾙﾀﾞ", "素材", "モデル", "検索結果"};
@@ -366,8 +384,9 @@ void TFormMenu::BuildControls() {
     lbox->addWidget(siteCommands_->BuildButtons(left));
     lbox->addWidget(comboSite1_);
     lbox->addWidget(pageCon_, 1);
-    lbox->addWidget(comboSite2_);
-    lbox->addWidget(pageCon2_, 1);
+    box2->addWidget(pageCon2_, 1);
+    lbox->addWidget(panelTree2, 1);
+    BindPanelToggle(findChild<QAction*>("MenuTree2"), close2, panelTree2);
 
     auto* right = new QWidget(central);
     auto* rbox = new QVBoxLayout(right);
@@ -406,6 +425,12 @@ void TFormMenu::BuildControls() {
     rbox->addWidget(siteShow_->Head());
     siteCommands_->ConnectTreeMenu(this);
     rbox->addWidget(BuildGuidePanel(right));
+    siteCommands_->ConnectDebugCommands(this);
+    // A page of the header shows its note in the guide panel.
+    auto* head = findChild<QTabWidget*>("PageHead");
+    connect(head, &QTabWidget::currentChanged, this, [this, head](int page) {
+        guideNote_->setText(ToQt(HeadPageNote(head->widget(page)->objectName() == "TabDebug" ? -1 : page)));
+    });
     rbox->addWidget(BuildItemBars(right));
     mdi_ = new QMdiArea(views);
     mdi_->setObjectName("MdiArea");
@@ -538,8 +563,14 @@ QWidget* TFormMenu::BuildGuidePanel(QWidget* parent) {
     guideNote_->setObjectName("LabelGuide");
     // The note may be cut; it never widens the frame.
     guideNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* close = new QToolButton(guidePanel_);
+    close->setObjectName("BtCloseGuide");
+    close->setText(ToQt("×"));
+    close->setAutoRaise(true);
     box->addWidget(guideLabel_);
     box->addWidget(guideNote_, 1);
+    box->addWidget(close);
+    BindPanelToggle(findChild<QAction*>("MenuGuide"), close, guidePanel_);
     return guidePanel_;
 }
 

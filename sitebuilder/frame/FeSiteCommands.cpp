@@ -1,9 +1,14 @@
 #include "sitebuilder/frame/FeSiteCommands.h"
 
-#include <QComboBox>
+#include <cstdio>
+
 #include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +23,7 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "shared/core/Launcher.h"
 #include "sitebuilder/frame/FeKensaku.h"
+#include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/frame/SiteList.h"
@@ -34,6 +40,37 @@ void LoadComboEntry(QComboBox* box, const std::string& file) {
     for (const std::string& line : SplitLines(text))
         if (!line.empty()) box->addItem(ToQt(line));
     box->setEditText(kept);
+}
+
+namespace {
+
+// Runs `run` for the key pressed in the widget (the key goes no further).
+class TKeyHook : public QObject {
+public:
+    TKeyHook(QWidget* target, int key, std::function<void()> run)
+        : QObject(target), key_(key), run_(std::move(run)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != key_) return false;
+        run_();
+        return true;
+    }
+
+private:
+    int key_;
+    std::function<void()> run_;
+};
+
+}  // namespace
+
+void BindPanelToggle(QAction* item, QAbstractButton* close, QWidget* panel) {
+    item->setCheckable(true);
+    item->setChecked(true);
+    QObject::connect(item, &QAction::toggled, panel, [panel](bool on) { panel->setVisible(on); });
+    QObject::connect(close, &QAbstractButton::clicked, item, [item] { item->setChecked(false); });
 }
 
 TSiteCommands::TSiteCommands(TSiteTrees& trees, QComboBox* site1, QComboBox* site2, TLinks links, QObject* parent)
@@ -362,16 +399,71 @@ bool TSiteCommands::TansakuJikkou(int type, const std::string& site, const std::
     return false;
 }
 
+bool TSiteCommands::FirstSite(TChosenSite& site) const {
+    site.name = FromQt(site1_->currentText());
+    return Sites().GetSiteName(site.name, site.type, site.base, site.start, site.id);
+}
+
 bool TSiteCommands::TansakuClick(std::string& message) {
-    const std::string name = FromQt(site1_->currentText());
-    int type = 0;
-    std::string base, start, id;
-    if (!Sites().GetSiteName(name, type, base, start, id)) {
-        message = "サイト該当なし " + name;
+    TChosenSite s;
+    if (!FirstSite(s)) {
+        message = "サイト該当なし " + s.name;
         SetPanel(3, message);
         return false;
     }
-    return TansakuJikkou(type, name, id, false, base, start, message);
+    return TansakuJikkou(s.type, s.name, s.id, false, s.base, s.start, message);
+}
+
+bool TSiteCommands::MakeNamazuRcFile(std::string& message) {
+    TChosenSite s;
+    bool ok = FirstSite(s);
+    if (!ok) {
+        message = "False(GetSiteName)";
+    } else {
+        std::string folder;
+        ok = SiteBaseFolder(trees_.model, 0, folder, message);
+        if (ok) {
+            glKensakuDir = folder + "_NZ";
+            WriteLog(" 識別:" + s.id + " kensakuDir:" + glKensakuDir);
+            ok = CopyMakeNamazuRC(trees_.model.sysRoot, trees_.model.pbUserDir, glKensakuDir, s.id, message);
+        }
+    }
+    SetPanel(3, message);
+    return ok;
+}
+
+// ---- Debug commands -----------------------------------------------------------------------
+
+bool TSiteCommands::SaveFolderDump(std::string& message) {
+    TChosenSite s;
+    bool ok = FirstSite(s);
+    if (!ok) {
+        message = "サイト該当なし " + s.name;
+    } else {
+        // The nodes of TrFolder1 in tree order, each with its parent's position.
+        std::vector<TTreeNode> nodes;
+        std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int parent) {
+            const int at = static_cast<int>(nodes.size());
+            nodes.push_back({parent, FromQt(item->text(0)), 0, 0, TSiteTrees::NodeRecord(item)});
+            for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), at);
+        };
+        QTreeWidget* t = trees_.Tree(1);
+        for (int i = 0; i < t->topLevelItemCount(); ++i) walk(t->topLevelItem(i), -1);
+        const std::string text = FolderDumpText(trees_.model, 0, nodes, s.id, s.base, s.start);
+        std::string path;
+        ok = ::SaveFolderDump(text, trees_.model.pbUserDir, s.name, path, message);
+    }
+    SetPanel(3, message);
+    return ok;
+}
+
+void TSiteCommands::LogScanList() {
+    const std::vector<std::string>& list = trees_.scanList[trees_.curCX == 1 ? 1 : 0];
+    char number[16];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::snprintf(number, sizeof number, "%2d :", static_cast<int>(i));
+        WriteLog(number + list[i]);
+    }
 }
 
 // ---- Buttons and menus --------------------------------------------------------------------
@@ -410,6 +502,7 @@ QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
     });
     add("検索", "BtSiteKensaku", [this] { ShowKensaku(); });
     add("サイト名", "BtSiteName", [this] { SetComboSiteName(0); });
+    add("表示対象", "BtHyoujiTaishou", [] { EnsureFormExtent()->exec(); });
     // The row must not widen the frame beyond its stored size.
     row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return row;
@@ -441,6 +534,61 @@ void TSiteCommands::ConnectTreeMenu(QWidget* frame) {
         frame->addAction(a);
         connect(a, &QAction::triggered, this, [this] { ChangeAttributes(); });
     }
+}
+
+void TSiteCommands::ConnectDebugCommands(QWidget* frame) {
+    QMenu* debug = frame->findChild<QMenu*>("MenuDebug");
+    if (debug) {
+        QAction* dump = debug->addAction(ToQt("Tree1 セーブ"));
+        dump->setObjectName("MenuTree1Save");
+        connect(dump, &QAction::triggered, this, [this] {
+            std::string message;
+            SaveFolderDump(message);
+        });
+        QAction* list = debug->addAction(ToQt("arList(&L)"));
+        list->setObjectName("MenuArList");
+        connect(list, &QAction::triggered, this, [this] { LogScanList(); });
+    }
+    auto* head = frame->findChild<QTabWidget*>("PageHead");
+    QWidget* page = frame->findChild<QWidget*>("TabDebug");
+    if (page) {
+        auto* box = qobject_cast<QBoxLayout*>(page->layout());
+        const auto add = [this, page, box](const char* caption, const char* name, std::function<void()> run) {
+            auto* b = new QPushButton(ToQt(caption), page);
+            b->setObjectName(name);
+            connect(b, &QPushButton::clicked, this, std::move(run));
+            if (box) box->insertWidget(box->count() - 1, b);
+        };
+        add("HTML.LST", "BtHtmlLst", [this] {
+            std::string list, message;
+            MakeFileList(0, list, message);
+            SetPanel(3, message);
+        });
+        add("NamazuDB", "BtNamazuDB", [this] {
+            std::string message;
+            ExecMakeNamazu(false, std::string(), message);
+            SetPanel(3, message);
+        });
+        add("NamazuRC", "BtNamazuRC", [this] {
+            std::string message;
+            MakeNamazuRcFile(message);
+        });
+    }
+    if (auto* user = frame->findChild<QLineEdit*>("EditUser")) {
+        new TKeyHook(user, Qt::Key_F6, [debug, head, page] {
+            const bool show = debug && !debug->menuAction()->isVisible();
+            if (debug) debug->menuAction()->setVisible(show);
+            if (head && page) head->setTabVisible(head->indexOf(page), show);
+        });
+    }
+    const auto f6 = [this] {
+        TFormMemo* memo = EnsureFormMemo();
+        memo->show();
+        memo->raise();
+        ComboSiteSelect(0);
+    };
+    new TKeyHook(site1_, Qt::Key_F6, f6);
+    if (site1_->lineEdit()) new TKeyHook(site1_->lineEdit(), Qt::Key_F6, f6);
 }
 
 void TSiteCommands::ShowKensaku() {

@@ -12,6 +12,8 @@
 
 #include "sitebuilder/site/SiteIndex.h"
 
+class QAbstractButton;
+class QAction;
 class QComboBox;
 class QWidget;
 class QTreeWidget;
@@ -21,6 +23,10 @@ class TSiteTrees;
 // The entry-list box from "ComboSave.mst" (one entry a line), its text
 // kept; nothing when the file cannot be read.
 void LoadComboEntry(QComboBox* box, const std::string& file);
+
+// A panel with a "×" and a checked view-menu item: the item flips the panel,
+// the "×" hides it and unchecks the item.
+void BindPanelToggle(QAction* item, QAbstractButton* close, QWidget* panel);
 
 class TSiteCommands : public QObject {
     Q_OBJECT
@@ -109,12 +115,28 @@ public:
     bool TansakuJikkou(int type, const std::string& site, const std::string& id, bool index,
                        const std::string& base, const std::string& start, std::string& message);
     bool TansakuClick(std::string& message);
+    // "NamazuRC": the configuration copy for the first box's site, naming
+    // "<base>_NZ" of the first side; message to panel 3.
+    bool MakeNamazuRcFile(std::string& message);
+
+    // ---- Debug commands ----
+    // "Tree1 セーブ": the folder dump "<user folder>/<site>.tra" of the first
+    // box's site and TrFolder1; message to panel 3.
+    bool SaveFolderDump(std::string& message);
+    // "arList(&L)": logs the current side's scanned files as "%2d :%s".
+    void LogScanList();
 
     // The site part's buttons "DB再作成", "DB作成", "サイトマップ", "ﾊﾞｯｸｱｯﾌﾟ",
-    // "検索" and "サイト名" in a row, and the tree menu's folder commands and
-    // "属性変更" (F2).
+    // "検索", "サイト名" and "表示対象" in a row, and the tree menu's folder
+    // commands and "属性変更" (F2).
     QWidget* BuildButtons(QWidget* parent);
     void ConnectTreeMenu(QWidget* frame);
+    // The debug items of the frame: "Tree1 セーブ" and "arList(&L)" in its
+    // debug menu "MenuDebug", "HTML.LST", "NamazuDB" and "NamazuRC" on the
+    // header's debug page; F6 in EditUser shows or hides the debug menu and
+    // that page; F6 in the first site box shows the log window, then chooses
+    // the site as Enter does.
+    void ConnectDebugCommands(QWidget* frame);
     // "検索": the keyword search window with the second box's names and the
     // first box's site.
     void ShowKensaku();
@@ -124,6 +146,13 @@ private:
         if (links_.setPanel) links_.setPanel(i, s);
     }
     QComboBox* Box(int side) const { return side == 0 ? site1_ : site2_; }
+    // The site named in the first box, looked up in the site list; false
+    // when it is not listed.
+    struct TChosenSite {
+        std::string name, base, start, id;
+        int type = 0;
+    };
+    bool FirstSite(TChosenSite& site) const;
     QTreeWidget* CurrentTree() const;
     TSiteTrees& trees_;
     QComboBox* site1_;

@@ -45,6 +45,16 @@ TGamenGuide GamenGuide(bool siteMode) {
             "レイアウト画面、アイテムリスト画面、及び、簡易編集画面により、エントリの編集を行います"};
 }
 
+std::string HeadPageNote(int page) {
+    static const char* const notes[] = {
+        "サイト名称を指定、もしくは新しいサイトを作成します",
+        "指定されたＨＴＭＬ文書を編集、あるいは、ブラウザに表示します",
+        "作成済のエントリの一覧の表示と、個々のエントリに関する情報を表示します",
+        "予め作成済のデータベースを検索します",
+    };
+    return page >= 0 && page < 4 ? notes[page] : "";
+}
+
 std::string ItemToolKind(int tag) {
     return tag >= 0 && tag < kItemTools ? KindTable[tag].keyword : "";
 }

@@ -26,6 +26,10 @@ struct TGamenGuide {
     std::string label, note;
 };
 TGamenGuide GamenGuide(bool siteMode);
+// The guide note of the header page `page` (0 "サイト設定", 1 "HTML編集",
+// 2 "エントリ情報", 3 the search page); empty for any other page (the debug
+// page).
+std::string HeadPageNote(int page);
 
 // The item tool bar: the button of tag i (0..12) inserts an item of the kind
 // keyword ItemToolKind(i).

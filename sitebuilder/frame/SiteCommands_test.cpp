@@ -4,20 +4,27 @@
 // window keeps running) and the keyword search window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <sys/stat.h>
 
 #include "platform/fs/Fs.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 #include "shared/testing/TestEnv.h"
@@ -259,7 +266,27 @@ TEST_F(SiteCommandsTest, IndexBuildRunsTheIndexerAndIsBoundedWhileTheWindowRuns)
     EXPECT_EQ("OK 検索ＤＢ作成", menu->PanelText(3));
     EXPECT_EQ("LANG=ja_JP.eucJP\n-F\n" + site + "HTML.LST\n-O\n" + site + "_NZ\n", kel::ReadBytes(tmp / "report"));
     EXPECT_EQ(site + "index.htm\n", kel::ReadBytes(site + "HTML.LST"));
-    EXPECT_EQ("Index   " + site + "_NZ\r\nLang ja\r\n", kel::ReadBytes(root + "/User/Guest/Site/demo.rc"));
+    const std::string rc = root + "/User/Guest/Site/demo.rc";
+    EXPECT_EQ("Index   " + site + "_NZ\r\nLang ja\r\n", kel::ReadBytes(rc));
+
+    // The debug page's steps one at a time: the list, the indexer on it and
+    // the configuration copy.
+    pfs::RemoveFile(site + "HTML.LST");
+    pfs::RemoveFile(tmp / "report");
+    pfs::RemoveFile(rc);
+    W<QPushButton>("BtHtmlLst")->click();
+    EXPECT_EQ("保存完了 " + site + "HTML.LST", menu->PanelText(3));
+    W<QPushButton>("BtNamazuDB")->click();
+    EXPECT_EQ("OK 検索ＤＢ作成", menu->PanelText(3));
+    EXPECT_NE(std::string::npos, kel::ReadBytes(tmp / "report").find("-F\n" + site + "HTML.LST\n"));
+    pfs::RemoveFile(rc);
+    W<QPushButton>("BtNamazuRC")->click();
+    EXPECT_EQ("保存完了 " + rc, menu->PanelText(3));
+    EXPECT_EQ("Index   " + site + "_NZ\r\nLang ja\r\n", kel::ReadBytes(rc));
+    W<QComboBox>("ComboSite1")->setEditText(ToQt("無い"));
+    W<QPushButton>("BtNamazuRC")->click();
+    EXPECT_EQ("False(GetSiteName)", menu->PanelText(3));
+    Choose(0, "見本");
 
     // A hanging indexer is stopped at the bound; a timer of the frame keeps
     // firing meanwhile.
@@ -320,6 +347,98 @@ TEST_F(SiteCommandsTest, KeywordWindowKeepsItsValuesAndHandsTheSearchToTheFrame)
     EXPECT_EQ("カタログ 案内", FromQt(f->findChild<QLineEdit*>("EditSiteKeyword")->text()));
     EXPECT_TRUE(f->findChild<QRadioButton*>("RadioSite2")->isChecked());
     EXPECT_FALSE(f->findChild<QComboBox*>("ComboSite")->isVisibleTo(f));
+}
+
+TEST_F(SiteCommandsTest, PanelsNotesAndDebugItemsOfTheSitePart) {
+    // Each panel shows and hides by its view-menu item; its "×" hides it
+    // and unchecks the item.
+    struct Panel {
+        const char *item, *close, *panel;
+    } panels[] = {{"MenuTree2", "BtCloseTree2", "PanelTree2"}, {"MenuGuide", "BtCloseGuide", "PanelGuide"}};
+    for (const Panel& p : panels) {
+        QAction* item = W<QAction>(p.item);
+        QWidget* panel = W<QWidget>(p.panel);
+        ASSERT_TRUE(item->isChecked()) << p.item;
+        item->trigger();
+        EXPECT_TRUE(panel->isHidden()) << p.panel;
+        item->trigger();
+        EXPECT_FALSE(panel->isHidden()) << p.panel;
+        W<QToolButton>(p.close)->click();
+        EXPECT_TRUE(panel->isHidden()) << p.panel;
+        EXPECT_FALSE(item->isChecked()) << p.item;
+        item->trigger();
+    }
+
+    // A header page shows its note in the guide panel.
+    auto* head = W<QTabWidget>("PageHead");
+    QLabel* note = W<QLabel>("LabelGuide");
+    const struct {
+        int page;
+        const char* note;
+    } notes[] = {
+        {1, "指定されたＨＴＭＬ文書を編集、あるいは、ブラウザに表示します"},
+        {2, "作成済のエントリの一覧の表示と、個々のエントリに関する情報を表示します"},
+        {0, "サイト名称を指定、もしくは新しいサイトを作成します"},
+    };
+    for (const auto& n : notes) {
+        head->setCurrentIndex(n.page);
+        EXPECT_EQ(n.note, FromQt(note->text())) << n.page;
+    }
+
+    // F6 in the user box shows the debug menu and page, a second F6 hides them.
+    QAction* debug = W<QMenu>("MenuDebug")->menuAction();
+    const int debugPage = head->indexOf(W<QWidget>("TabDebug"));
+    ASSERT_FALSE(debug->isVisible());
+    QTest::keyClick(W<QLineEdit>("EditUser"), Qt::Key_F6);
+    EXPECT_TRUE(debug->isVisible());
+    EXPECT_TRUE(head->isTabVisible(debugPage));
+    head->setCurrentIndex(debugPage);
+    EXPECT_EQ("", FromQt(note->text()));
+    head->setCurrentIndex(0);
+    QTest::keyClick(W<QLineEdit>("EditUser"), Qt::Key_F6);
+    EXPECT_FALSE(debug->isVisible());
+
+    // F6 in the first site box shows the log window and chooses the site.
+    auto* box = W<QComboBox>("ComboSite1");
+    box->setEditText(ToQt("手元"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_F6);
+    EXPECT_TRUE(EnsureFormMemo()->isVisible());
+    EXPECT_EQ("手元", menu->PanelText(1));
+    EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrFolder1")), "Top"));
+
+    // "Tree1 セーブ": the folder dump of the site in the first box.
+    W<QAction>("MenuTree1Save")->trigger();
+    const std::string dump = root + "/User/Guest/手元.tra";
+    EXPECT_EQ("保存完了 " + dump, menu->PanelText(3));
+    std::string text;
+    ASSERT_TRUE(pfs::ReadFile(dump, text));
+    EXPECT_EQ(0u, text.find("local\t" + std::to_string(Trees().model.Count(0)) + "\t" + tmp.path() + "/folder\t\r\n"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("\tindex.htm\tTop\r\n")) << text;
+
+    // "arList(&L)": the scanned files in the log.
+    TLogModel& log = EnsureFormMemo()->Model();
+    log.SetStopped(false);
+    log.Clear();
+    W<QAction>("MenuArList")->trigger();
+    const std::vector<std::string>& lines = log.Lines();
+    const auto logged = [&lines](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged(" 0 :" + tmp.path() + "/folder")) << lines.size();
+    EXPECT_TRUE(logged("/folder/index.htm")) << lines.size();
+
+    // "表示対象": the material kinds dialog, modal.
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* f = QApplication::activeModalWidget();
+        ASSERT_TRUE(f);
+        shown = f->metaObject()->className();
+        f->close();
+    });
+    W<QPushButton>("BtHyoujiTaishou")->click();
+    EXPECT_EQ("TFormExtent", shown);
 }
 
 }  // namespace

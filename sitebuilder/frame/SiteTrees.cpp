@@ -172,7 +172,9 @@ bool TSiteTrees::ShowSite(int side, int type, const std::string& id, const std::
     bool ok = false;
     std::string readBase = base;
     if (type == 0) {
+        scanList[side].clear();
         const TFolderScan scan = ScanUnderWait(a, base, id);
+        scanList[side] = scan.list;
         for (const std::string& line : scan.log) WriteLog(line);
         message = scan.message;
         ok = scan.ok;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sitebuilder/site/SiteModel.h"
 #include "sitebuilder/site/SiteScan.h"
@@ -26,6 +27,7 @@ public:
     bool glDisplay = true;
     int ArSiteType[2] = {0, 0};  // 0 folder, 1 explored from a file, 2 from a URL
     std::string siteBase[2];     // base folder of the site on each side
+    std::vector<std::string> scanList[2];  // the files of the side's last folder scan
     std::string glServerRoot, glFolderRoot;
 
     QTreeWidget* Tree(int tag) const { return trees_[tag]; }

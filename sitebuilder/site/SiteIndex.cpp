@@ -219,3 +219,36 @@ bool SaveSiteTree(const TSiteModel& m, int a, const std::vector<TTreeNode>& node
     message = "保存完了 " + path;
     return true;
 }
+
+std::string FolderDumpText(const TSiteModel& m, int a, const std::vector<TTreeNode>& nodes, const std::string& id,
+                           const std::string& base, const std::string& start) {
+    std::string out = id + "\t" + std::to_string(m.Count(a)) + "\t" + base + "\t" + start + "\r\n";
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const int r = nodes[i].data;
+        std::string fields = "\t\t\t\t\t";
+        if (r >= 0 && r < m.Count(a)) {
+            const TArCommon& rec = m.Rec(a, r);
+            fields = std::to_string(rec.AcType) + "\t" + std::to_string(rec.AcRenban) + "\t" +
+                     std::to_string(rec.AcExtent) + "\t" + std::to_string(rec.AcOyaNo) + "\t" + rec.AcPath + "\t" +
+                     rec.AcName;
+        }
+        out += std::to_string(i) + "\t" + fields + "\t" + nodes[i].text + "\r\n";
+    }
+    return out;
+}
+
+bool SaveFolderDump(const std::string& text, const std::string& userDir, const std::string& site, std::string& path,
+                    std::string& message) {
+    std::string err;
+    if (!pfs::IsBareName(site, &err)) {
+        message = "サイト名が正しくありません: " + site + " (" + err + ")";
+        return false;
+    }
+    path = userDir + "/" + site + ".tra";
+    if (!pfs::WriteFileAtomic(path, text, &err)) {
+        message = "CANNOT WRITE:" + path;
+        return false;
+    }
+    message = "保存完了 " + path;
+    return true;
+}

@@ -68,3 +68,14 @@ std::string SiteMapText(const TSiteModel& m, int a, const std::vector<TTreeNode>
 bool SaveSiteTree(const TSiteModel& m, int a, const std::vector<TTreeNode>& nodes, const std::string& siteUrl,
                   const std::string& userDir, const std::string& id, bool images, std::string& path,
                   std::string& message, const TLogFn& log);
+
+// The folder dump of a side: "<id><TAB><record count><TAB><base><TAB><start>",
+// then one line per node in tree order: "<position><TAB><type><TAB><serial>
+// <TAB><kind><TAB><parent><TAB><AcPath><TAB><AcName><TAB><node text>" (the
+// record fields empty for a node without a record).
+std::string FolderDumpText(const TSiteModel& m, int a, const std::vector<TTreeNode>& nodes, const std::string& id,
+                           const std::string& base, const std::string& start);
+// Writes <userDir>/<site>.tra; path := its name; message "保存完了 <path>" or
+// "CANNOT WRITE:<path>". Refuses a site name that is no bare name.
+bool SaveFolderDump(const std::string& text, const std::string& userDir, const std::string& site, std::string& path,
+                    std::string& message);

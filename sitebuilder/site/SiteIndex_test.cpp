@@ -122,6 +122,41 @@ TEST(SiteIndex, SiteMapKeepsLevelsWithoutImages) {
     EXPECT_FALSE(SaveSiteTree(f.m, 0, nodes, "", f.m.pbUserDir, "a/b", false, path, message, nullptr));
 }
 
+TEST(SiteIndex, FolderDumpListsTheNodesWithTheirRecords) {
+    Fixture f;
+    TArCommon page = Rec(1, "index.htm", "sub");
+    page.AcRenban = 7;
+    page.AcExtent = 2;
+    const int r = f.Add(page);
+    std::vector<TTreeNode> nodes(3);
+    nodes[0] = {-1, "demo", 0, 0, 0};
+    nodes[1] = {0, "トップ", 17, 17, r};
+    nodes[2] = {0, "見出し", 0, 0, -1};
+    const std::string text = FolderDumpText(f.m, 0, nodes, "demo", f.base, "http://example.test/");
+    EXPECT_EQ("demo\t2\t" + f.base + "\thttp://example.test/\r\n0\t0\t0\t0\t-1\thttp://example.test/\t" + f.base +
+                  "\tdemo\r\n1\t1\t7\t2\t0\tsub\tindex.htm\tトップ\r\n2\t\t\t\t\t\t\t見出し\r\n",
+              text);
+
+    struct Case {
+        std::string site, message;  // message: how it ends
+    } cases[] = {
+        {"見本", "保存完了 " + f.m.pbUserDir + "/見本.tra"},
+        {"a/b", ""},
+        {"Site", "CANNOT WRITE:" + f.m.pbUserDir + "/Site.tra"},
+    };
+    pfs::MakeDirs(f.m.pbUserDir + "/Site.tra");
+    for (const Case& c : cases) {
+        std::string path, message;
+        EXPECT_EQ(c.site == "見本", SaveFolderDump(text, f.m.pbUserDir, c.site, path, message)) << c.site;
+        if (!c.message.empty()) {
+            EXPECT_EQ(c.message, message);
+        }
+    }
+    std::string back;
+    ASSERT_TRUE(pfs::ReadFile(f.m.pbUserDir + "/見本.tra", back));
+    EXPECT_EQ(text, back);
+}
+
 // The index modes with a fake indexer that records its arguments.
 TEST(SiteIndex, IndexFolderAndConfigurationByMode) {
     Fixture f;

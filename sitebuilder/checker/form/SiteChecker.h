@@ -15,6 +15,10 @@ public:
     bool ShowFormPath() override;
     bool ShowFormSite() override;
     bool ShowFormTansaku() override;
+    bool SiteMapImages() override;
+    bool ShowSiteMap(const std::string& userDir, const std::string& siteId, const std::string& mapFile,
+                     std::string& message) override;
+    bool ShowFormTree() override;
 };
 
 // Registers the one checker of the program with the frame.

@@ -15,18 +15,6 @@ namespace {
 // drawing allocate without bound.
 constexpr int kMaxLevel = 1000;
 
-// The fields of a TAB-separated line.
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', from);
-        out.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) return out;
-        from = tab + 1;
-    }
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -50,6 +38,12 @@ std::string DecodePercent(const std::string& text) {
         out += text[i];
     }
     return out;
+}
+
+// A path of the ".map" file with each "\" written as "/".
+std::string Slashed(std::string path) {
+    ReplaceAll("\\", "/", path);
+    return path;
 }
 
 class TDrawing {
@@ -129,12 +123,6 @@ private:
         return " " + mark + "<a href=\"" + HtmlEscape(link) + "\">" + HtmlEscape(caption) + "</a>";
     }
 
-public:
-    static std::string Slashed(std::string path) {
-        ReplaceAll("\\", "/", path);
-        return path;
-    }
-
 private:
     const std::vector<TSiteMapNode>& n_;
     const std::string& local_;
@@ -176,16 +164,16 @@ void ReadSiteMapText(const std::string& text, std::string& siteUrl, std::string&
     siteUrl.clear();
     localFolder.clear();
     if (lines.empty()) return;
-    const std::vector<std::string> head = Fields(lines[0].substr(lines[0].rfind('#', 0) == 0 ? 1 : 0));
-    siteUrl = head[0];
-    localFolder = AddBackslash(TDrawing::Slashed(head.size() > 1 ? head[1] : std::string()));
+    std::string head = lines[0].substr(lines[0].rfind('#', 0) == 0 ? 1 : 0);
+    siteUrl = GetToken("\t", head);
+    localFolder = AddBackslash(Slashed(GetToken("\t", head)));
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> f = Fields(lines[i]);
+        std::string rest = lines[i];
         TSiteMapNode node;
-        node.level = StrToIntDef(f[0], 0);
-        if (f.size() > 1) node.text = f[1];
-        if (f.size() > 2) node.name = f[2];
-        if (f.size() > 3) node.path = f[3];
+        node.level = StrToIntDef(GetToken("\t", rest), 0);
+        node.text = GetToken("\t", rest);
+        node.name = GetToken("\t", rest);
+        node.path = GetToken("\t", rest);
         nodes.push_back(node);
     }
 }
@@ -195,7 +183,7 @@ std::string SiteMapLink(const TSiteMapNode& node, const std::string& entryProgra
     if (JFind("http://", node.name) != std::string::npos) {
         link = node.name;
     } else {
-        link = TDrawing::Slashed(node.path);
+        link = Slashed(node.path);
         if (!node.name.empty() && JFind(node.name, link) == std::string::npos) {
             if (!link.empty() && link.back() != '/') link += '/';
             link += node.name;

@@ -45,23 +45,12 @@ TFormTree::TFormTree(QWidget* owner) : QMainWindow(owner) {
     close->setObjectName("MenuClose");
     connect(close, &QAction::triggered, this, [this] { this->close(); });
     QMenu* map = menuBar()->addMenu(ToQt("サイトマップ(&S)"));
-    QAction* gen = map->addAction(ToQt("作成(&M)"));
-    gen->setObjectName("MenuGen");
-    connect(gen, &QAction::triggered, this, [this] {
-        std::string message;
-        GenerateSiteMap(message);
-        SetStatus(message);
-    });
-    QAction* save = map->addAction(ToQt("保存(&S)"));
-    save->setObjectName("MenuSave");
-    connect(save, &QAction::triggered, this, [this] {
-        std::string message;
-        SaveClick(message);
-        SetStatus(message);
-    });
-    QAction* both = map->addAction(ToQt("作成＆保存(&G)"));
-    both->setObjectName("MenuGenSave");
-    connect(both, &QAction::triggered, this, [this] { GenerateAndSave(); });
+    const char* const items[][2] = {{"MenuGen", "作成(&M)"}, {"MenuSave", "保存(&S)"}, {"MenuGenSave", "作成＆保存(&G)"}};
+    for (int i = 0; i < 3; ++i) {
+        QAction* item = map->addAction(ToQt(items[i][1]));
+        item->setObjectName(items[i][0]);
+        connect(item, &QAction::triggered, this, [this, i] { Run(i != 1, i != 0); });
+    }
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -69,7 +58,7 @@ TFormTree::TFormTree(QWidget* owner) : QMainWindow(owner) {
     auto* top = new QHBoxLayout;
     checkLink_ = AddCheck(central, top, "CheckLink", "リンクを表示");
     connect(AddButton(central, top, "BtGenSave", "作成＆保存"), &QPushButton::clicked, this,
-            [this] { GenerateAndSave(); });
+            [this] { Run(true, true); });
     top->addWidget(new QLabel(ToQt("HTML名称"), central));
     editHTML_ = AddEdit(central, top, "EditHTML");
     editHTML_->installEventFilter(this);
@@ -162,9 +151,9 @@ bool TFormTree::SaveClick(std::string& message) {
     return true;
 }
 
-void TFormTree::GenerateAndSave() {
+void TFormTree::Run(bool draw, bool save) {
     std::string message;
-    if (GenerateSiteMap(message)) SaveClick(message);
+    if ((!draw || GenerateSiteMap(message)) && save) SaveClick(message);
     SetStatus(message);
 }
 

@@ -32,7 +32,9 @@ public:
     bool GenerateSiteMap(std::string& message);
     // Writes the page text to the output file.
     bool SaveClick(std::string& message);
-    void GenerateAndSave();
+    // A menu item or "作成＆保存": draws and/or saves (no save after a failed
+    // drawing) and shows the last message.
+    void Run(bool draw, bool save);
     // "前回": the stored output name into EditHTML.
     void ZenkaiClick();
     // F6 or Enter in EditHTML: that file into the page text (errors ignored).

@@ -1,9 +1,10 @@
 // CheckerLook: draws the site checker's path window "パス設定" with a few rows
 // of a scratch user's path table, one of them selected, and the crawl engine
 // window with its test panel filled in, the crawl window after a crawl, the
-// connection viewer and the index folder list, and saves the pictures
-// "FormPath.png", "FormInHTTP.png", "FormSite.png", "FormArHTTP.png" and
-// "FormAddDB.png" into the folder given as the first argument.
+// connection viewer, the index folder list and the site map window, and
+// saves the pictures "FormPath.png", "FormInHTTP.png", "FormSite.png",
+// "FormArHTTP.png", "FormAddDB.png" and "FormTree.png" into the folder
+// given as the first argument.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include "sitebuilder/checker/form/FormInHTTP.h"
 #include "sitebuilder/checker/form/FormPath.h"
 #include "sitebuilder/checker/form/FormSite.h"
+#include "sitebuilder/checker/form/FormTree.h"
+#include "platform/fs/Fs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -103,10 +106,23 @@ int main(int argc, char** argv) {
     listDir->item(2)->setSelected(true);
     addDB->findChild<QLineEdit*>("EditDir")->setText("/srv/www/archive");
     addDB->move(100, 100);
+    // The site map window with the tree of a small site drawn.
+    const std::string user = settings.path().toStdString() + "/User/Guest";
+    pfs::MakeDirs(user + "/Site");
+    pfs::WriteFileAtomic(user + "/Site/demo.map",
+                         "#http://127.0.0.1:8080/\t/srv/www\r\n1\tトップページ\tindex.html\t\r\n"
+                         "2\t商品一覧\tshop.html\t\r\n3\t●古いページ\told.html\t\r\n3\t□\tnew.html\t\r\n"
+                         "2\t▲外部\thttp://www.example.com/\t\r\n1\t受付\tbn/x.exe?Parm=Guest!Order\t\r\n0\r\n");
+    TFormTree* tree = EnsureFormTree();
+    tree->ShowInit(user, "demo", user + "/Site/demo.map");
+    std::string message;
+    tree->GenerateSiteMap(message);
+    tree->move(80, 80);
     int rc = 0;
     QTimer::singleShot(500, [&] {
         if (!viewer->grab().save(out + "/FormArHTTP.png")) rc = 1;
         if (!addDB->grab().save(out + "/FormAddDB.png")) rc = 1;
+        if (!tree->grab().save(out + "/FormTree.png")) rc = 1;
         if (!w->grab().save(out + "/FormPath.png")) rc = 1;
         if (!h->grab().save(out + "/FormInHTTP.png")) rc = 1;
         if (!site->grab().save(out + "/FormSite.png")) rc = 1;

@@ -55,6 +55,8 @@ bool TSiteCheckerPort::ShowSiteMap(const std::string&, const std::string&, const
     return false;
 }
 
+bool TSiteCheckerPort::ShowFormTree() { return false; }
+
 bool TSiteCheckerPort::ShowAddDB(const std::string&, std::string& message) {
     message = "検索ＤＢ作成画面はまだ使えません";
     return false;

@@ -55,6 +55,8 @@ public:
     virtual bool SiteMapImages();
     virtual bool ShowSiteMap(const std::string& userDir, const std::string& siteId, const std::string& mapFile,
                              std::string& message);
+    // Shows the site map window ("サイトマップ(&M)"); false when there is none.
+    virtual bool ShowFormTree();
     // The index folder list on the folder ("DB作成").
     virtual bool ShowAddDB(const std::string& folder, std::string& message);
 

@@ -262,8 +262,12 @@ void TFormMenu::BuildMenus() {
     connect(siteCheck, &QAction::triggered, this, [this] {
         if (!SiteCheckerPort().ShowFormSite()) SetPanel(3, "サイトチェックはまだ使えません");
     });
-    for (const char* c : {"サイトマップ(&M)", "画像選択(&G)"})
-        Disabled(tools, c);
+    QAction* siteMap = tools->addAction(ToQt("サイトマップ(&M)"));
+    siteMap->setObjectName("MenuSiteMap");
+    connect(siteMap, &QAction::triggered, this, [this] {
+        if (!SiteCheckerPort().ShowFormTree()) SetPanel(3, "サイトマップはまだ使えません");
+    });
+    Disabled(tools, "画像選択(&G)");
     kaiseki(tools, "HTML解析(&K)", "MenuHTMLKaiseki");
 
     // The debug menu, hidden (the frame's debug items stay hidden at start).

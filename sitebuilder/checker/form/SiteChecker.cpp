@@ -8,6 +8,7 @@
 #include "sitebuilder/checker/form/FormPath.h"
 #include "sitebuilder/checker/form/FormSite.h"
 #include "sitebuilder/checker/form/FormTansaku.h"
+#include "sitebuilder/checker/form/FormTree.h"
 
 bool TSiteChecker::LoadSavePath(const std::string& userDir, std::string& rootPath, std::string& emptyKeyPath) {
     PathTable().userDir = userDir;
@@ -47,6 +48,21 @@ bool TSiteChecker::ShowFormSite() {
 
 bool TSiteChecker::ShowFormTansaku() {
     TFormTansaku* f = EnsureFormTansaku();
+    f->show();
+    f->raise();
+    return true;
+}
+
+bool TSiteChecker::SiteMapImages() { return EnsureFormTree()->Gazou(); }
+
+bool TSiteChecker::ShowSiteMap(const std::string& userDir, const std::string& siteId, const std::string& mapFile,
+                               std::string&) {
+    EnsureFormTree()->ShowInit(userDir, siteId, mapFile);
+    return true;
+}
+
+bool TSiteChecker::ShowFormTree() {
+    TFormTree* f = EnsureFormTree();
     f->show();
     f->raise();
     return true;

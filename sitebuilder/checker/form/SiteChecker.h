@@ -17,6 +17,10 @@ public:
     bool ShowFormTansaku() override;
     bool ShowTansaku(const TTansakuRequest& request, std::string& message) override;
     bool ShowAddDB(const std::string& folder, std::string& message) override;
+    bool SiteMapImages() override;
+    bool ShowSiteMap(const std::string& userDir, const std::string& siteId, const std::string& mapFile,
+                     std::string& message) override;
+    bool ShowFormTree() override;
 };
 
 // Registers the one checker of the program with the frame.

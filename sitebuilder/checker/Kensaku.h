@@ -125,7 +125,8 @@ private:
     std::vector<TKensakuHit> kekka_;
 };
 
-// The program's one search.
+// The program's one search; the site map drawing sets its drawMap, which
+// the command-line search uses as well.
 TKensaku& Kensaku();
 
 // The command-line search mode takes six or seven arguments; the other

@@ -96,7 +96,7 @@ TKensakuSettings KensakuSettings(const std::string& sysRoot) {
 int RunKensakuCommandLine(const std::vector<std::string>& args) {
     TKensakuSettings s = KensakuSettings(std::string());
     s.log = [](const std::string& text) { std::fprintf(stderr, "%s\n", enc::ToUtf8Lossy(text).c_str()); };
-    return KensakuCommandLine(args, s, TKensakuMapDraw());
+    return KensakuCommandLine(args, s, Kensaku().drawMap);
 }
 
 void RegisterSiteChecker() {

@@ -92,7 +92,7 @@ TEST(KensakuCommandLine, BuiltProgramWithoutDisplay) {
     const std::string table = Read(tmp + "r1.htm");
     EXPECT_EQ(table.rfind("<Table bgcolor=LightYellow border=1>\r\n", 0), 0u) << table;
     EXPECT_EQ(Count(table, "<tr><td align=right>"), 3);
-    EXPECT_EQ(Count(table, "<a href=\"/bn/Mordaunt.exe?Parm=user1!form1\">申込</a>"), 1);
+    EXPECT_EQ(Count(table, "<a href=\"/bn/Mordaunt.exe?Parm=user1!form1\"> 申込 </a>"), 1);
     EXPECT_NE(Read(err).find(enc::ToUtf8Lossy("Param[5]:カタログ")), std::string::npos) << Read(err);
 
     EXPECT_EQ(RunBrannock({tmp + "r2.htm", "", "Guest", "s1", "カタログ", "リスト", tmp + "r2.txt"}, err), 0);

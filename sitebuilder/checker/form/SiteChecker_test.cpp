@@ -9,6 +9,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
+#include "shared/gui/Forms.h"
 #include "shared/testing/TestEnv.h"
 #include "sitebuilder/checker/KensakuFixture.h"
 #include "sitebuilder/checker/form/SiteChecker.h"
@@ -131,4 +132,22 @@ TEST(KensakuCommandLine, BuiltProgramWithoutDisplay) {
         EXPECT_FALSE(pfs::Exists(f.root + "/Other/l.txt"));
         EXPECT_FALSE(pfs::Exists(f.root + "/started"));
     }
+}
+
+// The frame's search through the registered checker: the roots and the
+// stored searcher folder of the program, the hits for the result tree.
+TEST(KensakuCommandLine, FrameSearchThroughTheChecker) {
+    TKensakuFixture f;
+    ASSERT_TRUE(f.Build());
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    ASSERT_TRUE(r.WriteString("Setting", "fmFwSetup.EditNamazu", "/usr"));
+    const TSysRoots saved = SysRoots();
+    SetSysRoots({f.root, f.root + "/User", "Guest"});
+    TSiteChecker checker;
+    std::string message;
+    EXPECT_TRUE(checker.KensakuExec(1, 0, message, "", "申込", "s1", f.web + "_NZ")) << message;
+    EXPECT_EQ(message, "検索完了 :1 件");
+    ASSERT_EQ(checker.KensakuKekka().size(), 1u);
+    EXPECT_EQ(checker.KensakuKekka()[0].file, f.web + "/user1!form1.htm");
+    SetSysRoots(saved);
 }

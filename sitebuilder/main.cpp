@@ -1,5 +1,7 @@
 // Brannock, the site builder: the log window, the frame "Kelvodra Marrowby"
 // and the hidden settings window, then the window loop until the frame closes.
+// Six or seven arguments: the command-line search, which makes no window and
+// needs no display.
 #include <QApplication>
 #include <string>
 #include <vector>
@@ -11,14 +13,15 @@
 #include "sitebuilder/frame/FeMain.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    app.setApplicationName("Brannock");
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         std::string a;
         if (!pfs::FromDisk(argv[i], a)) a.clear();  // no CP932 form: refused as a name later
         args.push_back(a);
     }
+    if (IsKensakuCommandLine(args)) return RunKensakuCommandLine(args);
+    QApplication app(argc, argv);
+    app.setApplicationName("Brannock");
     RegisterEntryDesigner();
     RegisterSiteChecker();
     StartBrannock(pfs::ProgramDir(), args);

@@ -31,30 +31,6 @@ std::string BoardArg(const std::vector<std::string>& args, int n) {
     return args[static_cast<std::size_t>(n) - 1];
 }
 
-bool BoardRoot(const std::string& arg1, std::string& root, std::string& message) {
-    if (arg1.empty() || arg1[0] != '/') {
-        message = "output file is not a full path: " + arg1;
-        return false;
-    }
-    const std::string path = pfs::Normalize(arg1);
-    // The components are cut at "/", which is never a trail byte.
-    std::size_t tmp = std::string::npos;
-    for (std::size_t pos = path.find("/Tmp/"); pos != std::string::npos;
-         pos = path.find("/Tmp/", pos + 1)) {
-        tmp = pos;
-    }
-    if (tmp == std::string::npos) {
-        message = "output file is not below a folder Tmp: " + arg1;
-        return false;
-    }
-    if (tmp == 0) {
-        message = "no root before the folder Tmp: " + arg1;
-        return false;
-    }
-    root = path.substr(0, tmp);
-    return true;
-}
-
 std::string BoardDataDir(const std::string& root, const std::string& user) {
     return UserFolder(root + "/User", user) + "/Data";
 }
@@ -130,22 +106,6 @@ int RunBoardProgram(const std::vector<std::string>& args, const std::string& log
     }
     CloseLog();
     return 0;
-}
-
-std::string Fmt(const char* format, ...) {
-    char small[256];
-    va_list ap;
-    va_start(ap, format);
-    const int n = std::vsnprintf(small, sizeof small, format, ap);
-    va_end(ap);
-    if (n < 0) return "";
-    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
-    std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    va_start(ap, format);
-    std::vsnprintf(big.data(), big.size(), format, ap);
-    va_end(ap);
-    big.resize(static_cast<std::size_t>(n));
-    return big;
 }
 
 std::string CutBytes(const std::string& text, int bytes) {

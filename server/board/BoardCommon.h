@@ -12,15 +12,11 @@
 #include <vector>
 
 #include "shared/core/HtmlTag.h"
+#include "shared/core/SysRoot.h"  // BoardRoot
+#include "shared/core/Fmt.h"
 
 // Argument n (1-based) of a program's arguments; empty when it is missing.
 std::string BoardArg(const std::vector<std::string>& args, int n);
-
-// The root from argument 1: the normalised path before its last component
-// named exactly "Tmp" (whole component, case-sensitive), which must have a
-// file name after it. False, with a message, when the path is not absolute,
-// has no such component or the root would be empty.
-bool BoardRoot(const std::string& arg1, std::string& root, std::string& message);
 
 // root + "/User/" + user + "/Data".
 std::string BoardDataDir(const std::string& root, const std::string& user);
@@ -51,9 +47,6 @@ bool BoardArgsFromUtf8(int argc, char** argv, std::vector<std::string>& args);
 void OutLine(std::string& out, const std::string& text);
 
 // ---- Text helpers --------------------------------------------------------------------
-
-// printf-style formatting into a text.
-std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The first `bytes` bytes of the text, cut before a double-byte character that
 // would not fit whole; empty for 0 or less.

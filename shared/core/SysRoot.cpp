@@ -41,3 +41,27 @@ std::string GetModuleDir(const std::string& userRoot, const std::string& moduleU
                          const std::string& currentUser) {
     return UserFolder(userRoot, moduleUser.empty() ? currentUser : moduleUser) + "/Module";
 }
+
+bool BoardRoot(const std::string& arg1, std::string& root, std::string& message) {
+    if (arg1.empty() || arg1[0] != '/') {
+        message = "output file is not a full path: " + arg1;
+        return false;
+    }
+    const std::string path = pfs::Normalize(arg1);
+    // The components are cut at "/", which is never a trail byte.
+    std::size_t tmp = std::string::npos;
+    for (std::size_t pos = path.find("/Tmp/"); pos != std::string::npos;
+         pos = path.find("/Tmp/", pos + 1)) {
+        tmp = pos;
+    }
+    if (tmp == std::string::npos) {
+        message = "output file is not below a folder Tmp: " + arg1;
+        return false;
+    }
+    if (tmp == 0) {
+        message = "no root before the folder Tmp: " + arg1;
+        return false;
+    }
+    root = path.substr(0, tmp);
+    return true;
+}

@@ -31,3 +31,10 @@ std::string UserFolder(const std::string& userRoot, const std::string& user);
 // is the folder Sys), else the current user.
 std::string GetModuleDir(const std::string& userRoot, const std::string& moduleUser,
                          const std::string& currentUser);
+
+// The root of a run started by the front program, from its argument 1 (the
+// output file in <root>/Tmp): the normalised path before its last component
+// named exactly "Tmp" (whole component, case-sensitive), which must have a
+// file name after it. False, with a message, when the path is not absolute,
+// has no such component or the root would be empty.
+bool BoardRoot(const std::string& arg1, std::string& root, std::string& message);

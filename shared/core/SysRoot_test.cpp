@@ -42,3 +42,27 @@ TEST(SysRoot, TheModuleFolderBelongsToTheModuleUserElseTheCurrentOne) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.want, GetModuleDir("/r/User", c.module, c.current)) << c.module;
 }
+
+TEST(SysRoot, RunRootBeforeTheLastTmpOfArgumentOne) {
+    struct Case { const char* arg1; const char* root; };  // root nullptr: refused
+    const Case cases[] = {
+        {"/srv/kel/Tmp/out.htm", "/srv/kel"},
+        {"/srv/Tmp/kel/Tmp/out.htm", "/srv/Tmp/kel"},  // the last "Tmp"
+        {"/srv//kel/./Tmp/out.htm", "/srv/kel"},
+        {"/tmp/kel/Tmp/out.htm", "/tmp/kel"},           // "tmp" is not "Tmp"
+        {"/srv/kel/TMP/out.htm", nullptr},
+        {"/srv/kel/Tmp", nullptr},                       // no file after it
+        {"/Tmp/out.htm", nullptr},                       // an empty root
+        {"kel/Tmp/out.htm", nullptr},                    // not a full path
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string root, message;
+        EXPECT_EQ(c.root != nullptr, BoardRoot(c.arg1, root, message)) << c.arg1;
+        if (c.root) {
+            EXPECT_EQ(c.root, root) << c.arg1;
+        } else {
+            EXPECT_FALSE(message.empty()) << c.arg1;
+        }
+    }
+}

@@ -1,7 +1,16 @@
 #include "sitebuilder/checker/form/SiteChecker.h"
 
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
+#include "shared/core/SysRoot.h"
+#include "shared/gui/FeMemo.h"
+#include "shared/gui/Forms.h"
 #include "sitebuilder/checker/Kensaku.h"
+#include "sitebuilder/frame/SetupModel.h"
 #include "sitebuilder/checker/PathTable.h"
 #include "sitebuilder/checker/form/FormAddDB.h"
 #include "sitebuilder/checker/form/FormArHTTP.h"
@@ -21,10 +30,33 @@ bool TSiteChecker::GetSavePath(const std::string& urlPath, std::string& localPat
 
 bool TSiteChecker::KensakuExec(int kind, int resultForm, std::string& message, const std::string& siteUrl,
                                const std::string& keyword, const std::string& siteId, const std::string& indexDir) {
-    return ::KensakuExec(kind, resultForm, message, siteUrl, keyword, siteId, indexDir);
+    static bool running = false;
+    if (running) {
+        message = "検索実行中";
+        return false;
+    }
+    TKensaku& k = Kensaku();
+    const TSysRoots& roots = SysRoots();
+    k.settings = KensakuSettings(roots.sysRoot);
+    k.settings.pump = [](int) { QCoreApplication::processEvents(); };
+    k.settings.log = [](const std::string& text) { WriteLog(text); };
+    k.siteUserDir = UserFolder(roots.sysRoot + "/User", roots.user) + "/Site";
+    k.tabLines = false;
+    running = true;
+    const bool ok = k.KensakuExec(kind, resultForm, message, std::string(), siteUrl, keyword, siteId, indexDir);
+    running = false;
+    return ok;
 }
 
-std::vector<TKensakuHit>& TSiteChecker::KensakuKekka() { return ::KensakuKekka(); }
+std::vector<TKensakuHit>& TSiteChecker::KensakuKekka() { return Kensaku().Kekka(); }
+
+bool TSiteChecker::GetNamazuRcFile(bool inIndexDir, const std::string& indexDir, std::string& fileName,
+                                   const std::string& siteId) {
+    const TSysRoots& roots = SysRoots();
+    Kensaku().siteUserDir = UserFolder(roots.sysRoot + "/User", roots.user) + "/Site";
+    Kensaku().GetNamazuRcFile(inIndexDir, indexDir, fileName, siteId);
+    return pfs::IsBareName(siteId);
+}
 
 void TSiteChecker::BunkaiEntryFileName(const std::string& address, std::string& user, std::string& userEntry,
                                        std::string& entry) {
@@ -93,6 +125,23 @@ bool TSiteChecker::ShowAddDB(const std::string& folder, std::string& message) {
     f->show();
     f->raise();
     return true;
+}
+
+TKensakuSettings KensakuSettings(const std::string& sysRoot) {
+    TSetupModel setup(pfs::ProgramDir());
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    setup.Load(r);
+    TKensakuSettings s;
+    s.sysRoot = sysRoot;
+    s.namazuDir = setup.EditNamazu;
+    s.entryProgram = setup.EditPGMEntry;
+    return s;
+}
+
+int RunKensakuCommandLine(const std::vector<std::string>& args) {
+    TKensakuSettings s = KensakuSettings(std::string());
+    s.log = [](const std::string& text) { std::fprintf(stderr, "%s\n", enc::ToUtf8Lossy(text).c_str()); };
+    return KensakuCommandLine(args, s, Kensaku().drawMap);
 }
 
 void RegisterSiteChecker() {

@@ -326,6 +326,7 @@ void HelpLook(const QString& out, int& rc) {
     TFormHelp* h = EnsureFormHelp();
     h->move(80, 60);
     h->resize(560, 600);
+    h->SetupVisible(false, false);
     h->SetGamenPage(0, "メイン画面", "エントリ画面");
     QEventLoop settle;
     QTimer::singleShot(100, &settle, &QEventLoop::quit);
@@ -336,10 +337,12 @@ void HelpLook(const QString& out, int& rc) {
         int code = 0;
         std::string display;
         GetTypeName(m->arForm[1][FM_TYPE], code, display);
+        h->hide();
         h->curIX = 1;
-        h->curField = 4;
+        h->curField = 3;
         h->SetupVisible(true, true);
         h->ShowGuide(6, display);
+        h->show();
         QCoreApplication::processEvents();
         if (!h->grab().save(out + "/FormHelpGuide.png")) rc = 1;
     }

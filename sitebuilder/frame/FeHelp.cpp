@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -103,7 +104,7 @@ TFormHelp::TFormHelp(QWidget* owner) : QDialog(owner) {
 
     buttonPanel_ = new QWidget(this);
     buttonPanel_->setObjectName("PanelButton");
-    auto* buttons = new QHBoxLayout(buttonPanel_);
+    auto* buttons = new QGridLayout(buttonPanel_);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(1);
     for (int i = 0; i < help::kGuideColumnCount; ++i) {
@@ -114,7 +115,7 @@ TFormHelp::TFormHelp(QWidget* owner) : QDialog(owner) {
         b->setMinimumWidth(10);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         columnButtons_[column] = b;
-        buttons->addWidget(b);
+        buttons->addWidget(b, i / 7, i % 7);
         if (column == 4) {
             connect(b, &QPushButton::clicked, this, [this] { ValueClick(); });
         } else {
@@ -371,7 +372,6 @@ void TFormHelp::ShowGuide(int gamen, const std::string& koumoku) {
 
 void TFormHelp::SetupVisible(bool guide, bool input) {
     WriteLog(".SetupVisible(Help)");
-    topPanel_->setEnabled(guide);
     buttonPanel_->setVisible(guide);
     docs_[kPageGuide]->setEnabled(guide);
     itemPanel_->setVisible(!guide);
@@ -381,6 +381,7 @@ void TFormHelp::SetupVisible(bool guide, bool input) {
 
 void TFormHelp::SetButtonDisplay() {
     WriteLog("SetButtonDisplay");
+    Relabel();
     for (auto& [column, b] : columnButtons_) b->setEnabled(help::GuideColumnEnabled(kind_, column));
     WriteLog(" curTP:" + std::to_string(kind_) + " j:" + std::to_string(curField));
     up_->setEnabled(help::UpDownEnabled(curField));
@@ -652,6 +653,7 @@ TFormHelp* EnsureFormHelp() { return EnsureForm(gFormHelp, true); }
 void ShowHelpWindow(int mode, const std::string& subject, const std::string& topic) {
     TFormHelp* h = EnsureFormHelp();
     if (mode != 1) {
+        h->SetupVisible(false, false);
         h->SetGamenPage(mode, subject, topic);
         return;
     }

@@ -36,8 +36,9 @@ public:
     // Prepares page "ガイド" on the current item's current column (the
     // caller sets curIX first and shows the window modally).
     void ShowGuide(int gamen, const std::string& koumoku);
-    // guide: the screen choice, the column buttons and the guide document;
-    // otherwise the item panel. input: the input panel.
+    // guide: the column buttons and the guide document; otherwise the item
+    // panel ("選択＆終了(&C)", "キャンセル(&E)"). The screen choice and the
+    // keyword stay usable either way. input: the input panel.
     void SetupVisible(bool guide, bool input);
 
     // The current page's document; false when it is missing or unreadable.

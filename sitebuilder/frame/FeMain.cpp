@@ -992,6 +992,7 @@ TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::s
     links.showInitSite = [menu] { menu->ShowInitSite(); };
     links.currentEntry = [menu] { return menu->Slots.Current(); };
     gFormSetup->showHelp = [](const std::string& tab, const std::string& topic) {
+        EnsureFormHelp()->SetupVisible(false, false);
         EnsureFormHelp()->SetGamenPage(1, tab, topic);
     };
     SetFrameServices(&gServices);

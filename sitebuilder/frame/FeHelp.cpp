@@ -70,6 +70,16 @@ std::string DocumentToCp932(const QTextDocument& doc) {
     return FromQt(safe);
 }
 
+// A push button that Enter never presses (Enter belongs to the input and
+// the guide list), added to `to`.
+QPushButton* Button(const char* caption, const char* name, QWidget* parent, QLayout* to) {
+    auto* b = new QPushButton(ToQt(caption), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (to) to->addWidget(b);
+    return b;
+}
+
 }  // namespace
 
 TFormHelp::TFormHelp(QWidget* owner) : QDialog(owner) {
@@ -93,13 +103,10 @@ TFormHelp::TFormHelp(QWidget* owner) : QDialog(owner) {
     comboKoumoku_->setMinimumContentsLength(12);
     keyword_ = new QLineEdit(topPanel_);
     keyword_->setObjectName("EditKeyword");
-    auto* search = new QPushButton(ToQt("検索"), topPanel_);
-    search->setObjectName("BtKensaku");
-    search->setAutoDefault(false);
     top->addWidget(comboGamen_);
     top->addWidget(comboKoumoku_, 1);
     top->addWidget(keyword_, 1);
-    top->addWidget(search);
+    QPushButton* search = Button("検索", "BtKensaku", topPanel_, top);
     box->addWidget(topPanel_);
 
     buttonPanel_ = new QWidget(this);
@@ -109,9 +116,8 @@ TFormHelp::TFormHelp(QWidget* owner) : QDialog(owner) {
     buttons->setSpacing(1);
     for (int i = 0; i < help::kGuideColumnCount; ++i) {
         const int column = help::kGuideColumns[i];
-        auto* b = new QPushButton(ToQt(help::kGuideButtonCaptions[i]), buttonPanel_);
-        b->setObjectName(QString("BtField%1").arg(column));
-        b->setAutoDefault(false);
+        const std::string name = "BtField" + std::to_string(column);
+        QPushButton* b = Button(help::kGuideButtonCaptions[i], name.c_str(), buttonPanel_, nullptr);
         b->setMinimumWidth(10);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         columnButtons_[column] = b;
@@ -152,11 +158,7 @@ TFormHelp::TFormHelp(QWidget* owner) : QDialog(owner) {
     input_->setObjectName("EditInput");
     row1->addWidget(input_, 1);
     auto button = [this](const char* caption, const char* name, QLayout* to) {
-        auto* b = new QPushButton(ToQt(caption), inputPanel_);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        to->addWidget(b);
-        return b;
+        return Button(caption, name, inputPanel_, to);
     };
     connect(button("設定(&T)", "BtSettei", row1), &QPushButton::clicked, this, [this] { TensouValue(); });
     connect(button("入力に追加", "BtTsuika", row1), &QPushButton::clicked, this, [this] { AddToInput(); });
@@ -174,19 +176,13 @@ TFormHelp::TFormHelp(QWidget* owner) : QDialog(owner) {
     admin_->setObjectName("GroupKanri");
     auto* adminRow = new QHBoxLayout(admin_);
     adminRow->setContentsMargins(2, 2, 2, 2);
-    auto* edit = new QPushButton(ToQt("リスト編集"), admin_);
-    edit->setObjectName("BtListEdit");
-    edit->setAutoDefault(false);
-    connect(edit, &QPushButton::clicked, this, [this] { EditGuideList(); });
+    connect(Button("リスト編集", "BtListEdit", admin_, adminRow), &QPushButton::clicked, this,
+            [this] { EditGuideList(); });
     common_ = new QCheckBox(ToQt("共通の説明"), admin_);
     common_->setObjectName("CheckCommon");
-    auto* save = new QPushButton("ListSave(&W)", admin_);
-    save->setObjectName("BtListSave");
-    save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, [this] { SaveGuideList(); });
-    adminRow->addWidget(edit);
     adminRow->addWidget(common_);
-    adminRow->addWidget(save);
+    connect(Button("ListSave(&W)", "BtListSave", admin_, adminRow), &QPushButton::clicked, this,
+            [this] { SaveGuideList(); });
     row2->addWidget(admin_);
     row2->addStretch(1);
     in->addLayout(row2);
@@ -202,16 +198,10 @@ TFormHelp::TFormHelp(QWidget* owner) : QDialog(owner) {
     auto* item = new QHBoxLayout(itemPanel_);
     item->setContentsMargins(0, 0, 0, 0);
     item->addStretch(1);
-    auto* choose = new QPushButton(ToQt("選択＆終了(&C)"), itemPanel_);
-    choose->setObjectName("BtSelect");
-    choose->setAutoDefault(false);
-    connect(choose, &QPushButton::clicked, this, [this] { done(1); });
-    auto* cancel = new QPushButton(ToQt("キャンセル(&E)"), itemPanel_);
-    cancel->setObjectName("BtCancelItem");
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
-    item->addWidget(choose);
-    item->addWidget(cancel);
+    connect(Button("選択＆終了(&C)", "BtSelect", itemPanel_, item), &QPushButton::clicked, this,
+            [this] { done(1); });
+    connect(Button("キャンセル(&E)", "BtCancelItem", itemPanel_, item), &QPushButton::clicked, this,
+            [this] { done(2); });
     box->addWidget(itemPanel_);
 
     status_ = new QLabel(this);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <cstdlib>
 
 #include "platform/fs/Fs.h"
@@ -229,6 +230,27 @@ TEST_F(HelpWindow, GuideFindsTheItemsFilesOrTheCommonOnes) {
     Find<QPushButton>("BtField8")->click();
     EXPECT_EQ("読込失敗" + root + "/Setup/Guide/8.gid", h->StatusText());
     EXPECT_EQ(0, List()->count());
+}
+
+TEST_F(HelpWindow, TheGuideRunsModallyUntilItsButtonsOrEnter) {
+    struct Case {
+        const char* control;
+        int result;
+    } cases[] = {{"BtHozon", 1}, {"BtCancel", 2}, {"ListGuide", 1}};
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&] {
+            if (auto* b = h->findChild<QPushButton*>(c.control)) {
+                b->click();
+            } else {
+                QTest::keyClick(List(), Qt::Key_Return);
+            }
+        });
+        ShowHelpWindow(1, "テキスト", "1");
+        EXPECT_EQ(c.result, h->result()) << c.control;
+        EXPECT_EQ(1, h->curIX);
+        EXPECT_EQ(1, Find<QTabWidget>("PageControl")->currentIndex());
+        EXPECT_FALSE(h->isVisible());
+    }
 }
 
 TEST_F(HelpWindow, ButtonsFollowTheKind) {

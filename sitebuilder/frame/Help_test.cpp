@@ -27,6 +27,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeHelp.h"
+#include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/HelpModel.h"
 
 namespace {
@@ -156,9 +157,7 @@ protected:
     TFormHelp* h = nullptr;
 
     void SetUp() override {
-        pfs::MakeDirs(tmp / "config");
-        setenv("KELVODRA_CONFIG_DIR", (tmp / "config").c_str(), 1);
-        pfs::MakeDirs(root);
+        PrepareFrameRoot(tmp.path(), root);
         SetSysRoots({root, root + "/User", "Guest"});
         SetEntryDesignerPort(&port);
         AddItem("Text", "テキスト");

@@ -322,6 +322,12 @@ TEST_F(HelpWindow, ValuesGoToTheSelectedItems) {
     List()->addItem(ToQt("  right  右寄せ"));
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(List()->item(0)).center());
     EXPECT_EQ("right", port.writes.back().value);
+    List()->setCurrentRow(0);
+    Input()->setText("left");
+    Find<QPushButton>("BtTsuika")->click();
+    EXPECT_EQ(ToQt("left   right  右寄せ"), Input()->text());
+    EXPECT_EQ("追加完了   right  右寄せ", h->StatusText());
+    Input()->setText("right");
     Find<QPushButton>("BtCut")->click();
     EXPECT_EQ("", port.writes.back().value);
     EXPECT_EQ(ToQt("right"), QApplication::clipboard()->text());
@@ -386,6 +392,12 @@ TEST_F(HelpWindow, DocumentsAreSavedAsShiftJisHtmlAndReadBack) {
 TEST_F(HelpWindow, GuideListsAreSavedAsShiftJisLines) {
     h->curField = 9;
     OpenGuide(1, "テキスト");
+    // The administration controls start hidden; F6 in the input shows them.
+    h->show();
+    EXPECT_FALSE(Find<QPushButton>("BtListSave")->isVisible());
+    QTest::keyClick(Input(), Qt::Key_F6);
+    EXPECT_TRUE(Find<QPushButton>("BtListSave")->isVisible());
+    EXPECT_TRUE(h->findChild<QAction*>("MenuSaveDoc")->isVisible());
     List()->addItem(ToQt("1 左"));
     List()->addItem(ToQt("2 右"));
     Find<QPushButton>("BtListSave")->click();

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include "shared/core/ItemKinds.h"
 #include <QTreeWidget>
 
 #include "shared/gui/FeEntList.h"
@@ -55,6 +56,7 @@
 
 #include "shared/gui/QtText.h"
 #include "sitebuilder/frame/FeKensaku.h"
+#include "sitebuilder/frame/FeHelp.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeDirSelect.h"
@@ -318,6 +320,35 @@ void Importer(TFormMenu* menu, const std::string& outDir, const QString& out, in
     if (!both.save(out + "/FormKaiseki.png")) rc = 1;
 }
 
+// The help window on the main screen's document at a heading, and on the
+// guide of the entry window's first item.
+void HelpLook(const QString& out, int& rc) {
+    TFormHelp* h = EnsureFormHelp();
+    h->move(80, 60);
+    h->resize(560, 600);
+    h->SetupVisible(false, false);
+    h->SetGamenPage(0, "メイン画面", "エントリ画面");
+    QEventLoop settle;
+    QTimer::singleShot(100, &settle, &QEventLoop::quit);
+    settle.exec();
+    if (!h->grab().save(out + "/FormHelp.png")) rc = 1;
+    const TEntryModel* m = EntryDesignerPort() ? EntryDesignerPort()->CurrentModel() : nullptr;
+    if (m && m->glCount > 0) {
+        int code = 0;
+        std::string display;
+        GetTypeName(m->arForm[1][FM_TYPE], code, display);
+        h->hide();
+        h->curIX = 1;
+        h->curField = 3;
+        h->SetupVisible(true, true);
+        h->ShowGuide(6, display);
+        h->show();
+        QCoreApplication::processEvents();
+        if (!h->grab().save(out + "/FormHelpGuide.png")) rc = 1;
+    }
+    h->hide();
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
@@ -450,6 +481,7 @@ int main(int argc, char** argv) {
         if (!sozai->grab().save(out + "/FormSozai.png")) rc = 1;
         sozai->hide();
         Importer(menu, outDir, out, rc);
+        HelpLook(out, rc);
         QCoreApplication::exit(rc);
     });
     app.exec();

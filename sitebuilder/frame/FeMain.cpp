@@ -40,6 +40,7 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
+#include "sitebuilder/frame/FeHelp.h"
 #include "sitebuilder/frame/FeProvider.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
@@ -994,6 +995,19 @@ void TFormMenu::FormClose() {
 
 // ---- Start-up -----------------------------------------------------------------------------
 
+namespace {
+
+// The services the frame offers the designer.
+class TBrannockServices : public TFrameServices {
+public:
+    void ShowHelp(int mode, const std::string& subject, const std::string& topic) override {
+        ShowHelpWindow(mode, subject, topic);
+    }
+};
+TBrannockServices gServices;
+
+}  // namespace
+
 TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::string>& args) {
     SetMemoBuild(true, reg::RegKey::Kelvodra);
     EnsureFormMemo();
@@ -1012,6 +1026,11 @@ TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::s
     };
     links.showInitSite = [menu] { menu->ShowInitSite(); };
     links.currentEntry = [menu] { return menu->Slots.Current(); };
+    gFormSetup->showHelp = [](const std::string& tab, const std::string& topic) {
+        EnsureFormHelp()->SetupVisible(false, false);
+        EnsureFormHelp()->SetGamenPage(1, tab, topic);
+    };
+    SetFrameServices(&gServices);
     gFormSetup->SetupInitial(menu->SysRoot, [menu] { menu->InitEntryShow(menu->Start.user, menu->Start.entry); });
     menu->show();
     return menu;
@@ -1023,6 +1042,7 @@ void EndBrannock() {
         delete gFormMenu;  // owns the settings window
     }
     gFormSetup = nullptr;
+    if (&FrameServices() == &gServices) SetFrameServices(nullptr);
     gSetupModel.reset();
     gSPIs.reset();
 }

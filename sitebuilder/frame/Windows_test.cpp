@@ -19,6 +19,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
+#include "sitebuilder/frame/FeHelp.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
@@ -224,6 +225,23 @@ TEST_F(Brannock, F1AsksForTheFieldsTopic) {
     QTest::keyClick(proxy, Qt::Key_F1);
     ASSERT_EQ(1u, asked.size());
     EXPECT_EQ("|プロキシ・サーバー", asked[0].substr(asked[0].find('|')));
+}
+
+TEST_F(Brannock, F1OpensTheHelpWindowOnTheSettingsScreen) {
+    Start({});
+    FormSetupWindow()->show();
+    QLineEdit* proxy = Find<QLineEdit>("EditIPAddress");
+    proxy->setFocus();
+    QTest::keyClick(proxy, Qt::Key_F1);
+    TFormHelp* h = EnsureFormHelp();
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_EQ(1, h->Gamen());
+    EXPECT_EQ(ToQt("● プロキシ・サーバー"), h->findChild<QLineEdit*>("EditKeyword")->text());
+    EXPECT_FALSE(h->Koumoku().empty());
+    // The designer's F1 on the property panel reaches it through the frame's services.
+    FrameServices().ShowHelp(4, "データファイル", "保存ディレクトリ");
+    EXPECT_EQ(4, h->Gamen());
+    EXPECT_EQ("データファイル", h->Koumoku());
 }
 
 TEST_F(Brannock, ReplaceAndMoveHiddenOnTheCurrentEntryWindow) {

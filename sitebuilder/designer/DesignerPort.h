@@ -37,6 +37,7 @@ public:
     bool KanniEntryHozon(std::string& message) override;
     bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message) override;
     bool ShowKaiseki(bool start, std::string& message) override;
+    bool DevDump(int which) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

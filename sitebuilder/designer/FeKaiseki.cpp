@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -168,6 +169,15 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
         editTarget_->setText(it->text().section('\t', 0, 0));
     });
+    // The pop-up "削除" removes the line without saving the list first.
+    auto* pop = new QMenu(list_);
+    pop->setObjectName("PopListHTML");
+    QAction* remove = pop->addAction(ToQt("削除"));
+    remove->setObjectName("PopDelete");
+    connect(remove, &QAction::triggered, this, [this] { delete list_->takeItem(list_->currentRow()); });
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QListWidget::customContextMenuRequested, this,
+            [this, pop](const QPoint& at) { pop->popup(list_->viewport()->mapToGlobal(at)); });
     auto* lbuttons = new QHBoxLayout;
     auto button = [this, listTab, lbuttons](const char* name, const char* text, std::function<void()> run) {
         auto* b = new QPushButton(ToQt(text), listTab);

@@ -11,12 +11,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTreeView>
 
 #include "platform/fs/Fs.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/jconvert.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/HttpTestPeer.h"
 #include "shared/testing/TempDir.h"
@@ -25,6 +28,7 @@
 #include "sitebuilder/designer/FeKaiseki.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
@@ -206,6 +210,110 @@ TEST_F(Importer, TheEntryWindowsFurtherCommands) {
     // The importer from the entry window's menu takes its entry.
     w->findChild<QAction*>("MenuKaiseki2")->trigger();
     EXPECT_EQ(FromQt(k->findChild<QLineEdit*>("EditEntry")->text()), "my entry");
+}
+
+TEST_F(Importer, TheEntryBoxsDoubleClickShowsTheFramesDeveloperButtonsAndTheyReachTheWindow) {
+    TFormMenu* f = FormMenu();
+    auto* tdparm = f->findChild<QToolButton*>("ToolButton3");
+    ASSERT_NE(nullptr, tdparm);
+    const auto shown = [](QToolButton* b) {
+        auto* bar = qobject_cast<QToolBar*>(b->parentWidget());
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == b) return a->isVisible();
+        return false;
+    };
+    EXPECT_FALSE(shown(tdparm));
+    EXPECT_FALSE(f->ToolAction("解析")->isVisible());
+    TLogModel& log = EnsureFormMemo()->Model();
+    log.SetStopped(false);
+    QTest::mouseDClick(w->findChild<QLineEdit*>("EditMkEntry"), Qt::LeftButton);
+    EXPECT_TRUE(EnsureFormMemo()->isVisible());
+    EXPECT_TRUE(shown(tdparm));
+    EXPECT_TRUE(f->ToolAction("解析")->isVisible());
+
+    const auto logged = [&log](const std::string& head) {
+        for (const std::string& l : log.Lines())
+            if (l.find(head) != std::string::npos) return true;
+        return false;
+    };
+    const struct {
+        const char* button;
+        std::string line;
+    } dumps[] = {
+        {"ToolButton3", "curFM:0 glGnum:"},
+        {"ToolButton3", "TDParm[ 4]行:1 列:1"},
+        {"ToolButton16", "ix gNum SX  SY ORX  ORY WID HEI  TX  Count"},
+        {"ToolButton17", "arGroup[0].tag:4 left:"},
+    };
+    for (const auto& d : dumps) {
+        EnsureFormMemo()->ClearClick();
+        f->findChild<QToolButton*>(d.button)->click();
+        EXPECT_TRUE(logged(d.line)) << d.button << " " << d.line;
+    }
+
+    // The frame's "解析" starts an analysis of the importer's target into
+    // the current window's entry.
+    const std::string file = tmp / "form.htm";
+    kel::WriteBytes(file, SjisToEuc(kPage));
+    Target(file, "");
+    w->Doc().entryName = "Imp";
+    f->ToolAction("解析")->trigger();
+    EXPECT_EQ(w->Entry(), "Imp");
+    EXPECT_EQ(w->Doc().model.glCount, 7);
+
+    // "読込" reads the entry named in the entry box; "レイアウト再表示"
+    // lays it out again on the layout page.
+    w->findChild<QLineEdit*>("EditMkEntry")->setText("Order");
+    w->findChild<QToolButton*>("BtRead")->click();
+    EXPECT_EQ(w->Entry(), "Order");
+    EXPECT_EQ(w->Doc().model.glCount, orderItems);
+    w->findChild<QToolButton*>("BtRelayout")->click();
+    EXPECT_EQ(w->findChild<QTabWidget*>("PageItemCon")->currentWidget(), w->LayoutTab());
+    EXPECT_FALSE(w->LayoutTab()->Layout().Result().controls.empty());
+}
+
+// The tool-bar command reaches the frame through its services, which show
+// and hide the frame's bars.
+class BarServices : public TFrameServices {
+public:
+    std::vector<bool> calls;
+    bool Available() const override { return true; }
+    void ShowToolBars(bool visible) override {
+        calls.push_back(visible);
+        FormMenu()->ShowToolBars(visible);
+    }
+};
+
+TEST_F(Importer, ToolButtonsPressedTwiceShowsTheFramesBarsAgain) {
+    BarServices services;
+    SetFrameServices(&services);
+    TFormMenu* f = FormMenu();
+    f->SetSiteMode(false);
+    TEntryWindow* second = f->ShowEntry("Guest", "Order");
+    ASSERT_NE(nullptr, second);
+    QAction* bars = second->Widget()->findChild<QAction*>("MenuTB");
+    ASSERT_TRUE(bars->isEnabled());
+    ASSERT_TRUE(bars->isChecked());
+    auto* main = f->findChild<QToolBar*>("ToolBarMain");
+    auto* items = f->findChild<QToolBar*>("TbItem");
+    bars->trigger();
+    EXPECT_FALSE(main->isVisibleTo(f));
+    EXPECT_FALSE(items->isVisibleTo(f));
+    bars->trigger();
+    EXPECT_TRUE(bars->isChecked());
+    EXPECT_TRUE(main->isVisibleTo(f));
+    EXPECT_TRUE(items->isVisibleTo(f));
+    EXPECT_EQ(services.calls, (std::vector<bool>{false, true}));
+}
+
+TEST_F(Importer, TheTargetListsPopUpRemovesTheLine) {
+    auto* list = k->findChild<QListWidget*>("ListHTML");
+    list->addItem("a.htm");
+    list->addItem("b.htm");
+    list->setCurrentRow(0);
+    k->findChild<QAction*>("PopDelete")->trigger();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "b.htm");
 }
 
 }  // namespace

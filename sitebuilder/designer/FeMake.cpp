@@ -64,6 +64,16 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     editValue_->setObjectName("EditValue");
     auto* open = new QPushButton(ToQt("開く"), this);
     open->setObjectName("BtOpen");
+    open->setToolTip(ToQt("エントリを選択する"));
+    auto* read = new QToolButton(this);
+    read->setObjectName("BtRead");
+    read->setText(ToQt("読込"));
+    read->setToolTip(ToQt("エントリを読み込む"));
+    connect(read, &QToolButton::clicked, this, &TFormMake::ReadEntryBox);
+    auto* relayout = new QToolButton(this);
+    relayout->setObjectName("BtRelayout");
+    relayout->setText(ToQt("レイアウト再表示"));
+    relayout->setToolTip(ToQt("レイアウト再表示"));
     open->setEnabled(FrameServices().Available());
     connect(open, &QPushButton::clicked, this, &TFormMake::OpenEntryClick);
     auto* reflect = new QPushButton(ToQt("反映"), this);
@@ -85,6 +95,8 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     top->addWidget(new QLabel(ToQt("エントリ"), this));
     top->addWidget(editEntry_, 1);
     top->addWidget(open);
+    top->addWidget(read);
+    top->addWidget(relayout);
     top->addWidget(editValue_, 2);
     top->addWidget(reflect);
     top->addWidget(kanni);
@@ -159,6 +171,11 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     pages->addTab(tabItem, ToQt("アイテムリスト"));
     layoutTab_ = new TLayoutTab(doc_, pages);
     pages->addTab(layoutTab_, ToQt("レイアウト"));
+    connect(relayout, &QToolButton::clicked, this, [this, pages] {
+        EnsureFormMemo()->ClearClick();
+        layoutTab_->Designlayout();
+        pages->setCurrentWidget(layoutTab_);
+    });
     doc_.hooks = layoutTab_;
     doc_.recover = &ProgramRecover();
     doc_.positions = &layoutTab_->Layout().arPos;
@@ -653,6 +670,10 @@ bool TFormMake::eventFilter(QObject* o, QEvent* e) {
             }
         }
         return QWidget::eventFilter(o, e);
+    }
+    if (o == editEntry_ && e->type() == QEvent::MouseButtonDblClick) {
+        EditMkEntryDblClick();
+        return true;
     }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);

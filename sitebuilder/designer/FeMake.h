@@ -74,6 +74,9 @@ public:
     void FormActivate();
     // Shows or hides the developer items (F6 in the entry box shows them).
     void SetDebugMenus(bool on);
+    // A double click on the entry box: the frame's developer buttons and the
+    // log window with its text focused.
+    void EditMkEntryDblClick();
     // "開く": the entry list as chooser; the chosen entry is read, the
     // window's user changes with it only when the settings window says so.
     void OpenEntryClick();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "shared/core/EntryRead.h"
@@ -34,7 +35,9 @@ void ShowLog(bool focus) {
     TFormMemo* m = EnsureFormMemo();
     m->show();
     m->raise();
-    if (focus) m->activateWindow();
+    if (!focus) return;
+    m->activateWindow();
+    m->MemoLog()->setFocus();
 }
 
 void LogLines(const std::vector<std::string>& lines) {
@@ -107,14 +110,18 @@ void TFormMake::ConnectFurtherCommands() {
             FrameServices().SaveAllSiteList(m);
             if (TFormMenu* f = FormMenu()) f->SetPanel(3, m);
         }));
-        QAction* bars = add(tool, "MenuTB", "ツールボタン(&N)", service([] {}));
+        QAction* bars = add(tool, "MenuTB", "ツールボタン(&N)", nullptr);
         bars->setCheckable(true);
+        bars->setChecked(true);
+        bars->setEnabled(FrameServices().Available());
+        connect(bars, &QAction::toggled, this, [](bool on) { FrameServices().ShowToolBars(on); });
     }
 
     if (QMenu* debug = MenuOf(bar, "Debug(&D)")) {
         add(debug, "MenuCheck", "チェック(&C)", [] {});
         add(debug, "MenuDumpSave", "保存(&S)", [this] {
             LogLines(DumpCellsAndPositions(doc_.model, layoutTab_->Layout().arPos));
+            LogLines(DumpControls(layoutTab_->Layout().Result(), false));
         });
         add(debug, "MenuResetMember", "Reset Member(&R)", [this] {
             layoutTab_->Layout().ResetMember();
@@ -130,6 +137,7 @@ void TFormMake::ConnectFurtherCommands() {
             LogLines(lines);
             ShowLog(false);
         });
+        add(debug, "MenuPanel", "panel", [this] { WriteLog(DumpTitlePanel(layoutTab_->Layout().Result())); });
         add(debug, "MenuMemoClear", "MemoClear", [] { EnsureFormMemo()->ClearClick(); });
         add(debug, "MenuArForm", "arForm", [this] { LogLines(DumpArForm(doc_.model)); });
     }
@@ -146,4 +154,30 @@ void TFormMake::ConnectFurtherCommands() {
             ShellOpenFile(HomePageAddress());
         });
     }
+}
+
+bool TDesignerPort::DevDump(int which) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return false;
+    TDesignLayout& layout = w->LayoutTab()->Layout();
+    switch (which) {
+        case 0:
+            LogLines(DumpFrameCells(w->Slot(), layout, w->Doc().model));
+            break;
+        case 1:
+            LogLines(DumpPositions(w->Doc().model, layout.arPos));
+            break;
+        case 2:
+            LogLines(DumpControls(layout.Result(), true));
+            return true;
+        default:
+            return false;
+    }
+    ShowLog(false);
+    return true;
+}
+
+void TFormMake::EditMkEntryDblClick() {
+    if (TFormMenu* f = FormMenu()) f->SetDebugButtons(true);
+    ShowLog(true);
 }

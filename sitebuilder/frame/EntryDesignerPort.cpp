@@ -53,6 +53,7 @@ bool TEntryDesignerPort::ShowKaiseki(bool, std::string& message) {
     message = "HTML解析はまだ使えません";
     return false;
 }
+bool TEntryDesignerPort::DevDump(int) { return false; }
 
 TFrameServices& FrameServices() { return gServices ? *gServices : gNoServices; }
 void SetFrameServices(TFrameServices* services) { gServices = services; }
@@ -69,3 +70,4 @@ bool TFrameServices::DownloadEntry(const std::string&, const std::string&, std::
 void TFrameServices::SetIndexJouken(bool) {}
 void TFrameServices::ShowLayout() {}
 void TFrameServices::WizardStatus(const std::string&) {}
+void TFrameServices::ShowToolBars(bool) {}

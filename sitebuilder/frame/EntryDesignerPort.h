@@ -96,6 +96,10 @@ public:
 
     // The HTML form importer shown; with `start` an analysis is started.
     virtual bool ShowKaiseki(bool start, std::string& message);
+    // The frame's developer dumps of the current window into the log:
+    // 0 the cell records, 1 the item positions, 2 the cell panels and
+    // controls of the layout.
+    virtual bool DevDump(int which);
 };
 
 // The registered port (nullptr: the frame uses its placeholder windows).
@@ -130,6 +134,8 @@ public:
     virtual void ShowLayout();
     // Appends a note to the site wizard's status text.
     virtual void WizardStatus(const std::string& text);
+    // "ツールボタン(&N)": the frame's tool bars shown or hidden.
+    virtual void ShowToolBars(bool visible);
 };
 
 // The registered services (never nullptr: unregistered, every call answers

@@ -492,6 +492,23 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
         });
     }
     client->setMenu(pop);
+    QAction* kaiseki = toolActions_["解析"];
+    kaiseki->setEnabled(true);
+    kaiseki->setToolTip(ToQt("解析を実行します"));
+    debugButtons_.push_back(kaiseki);
+    connect(kaiseki, &QAction::triggered, this, [this] {
+        std::string message = "エントリ画面がありません";
+        if (TEntryDesignerPort* port = EntryDesignerPort(); port && port->ShowKaiseki(true, message)) return;
+        SetPanel(3, message);
+    });
+    QAction* download = toolActions_["ﾀﾞｳﾝﾛｰﾄﾞ"];
+    download->setEnabled(true);
+    download->setToolTip(ToQt("エントリをダウンロードします"));
+    connect(download, &QAction::triggered, this, [] {
+        if (!gFormSetup) return;
+        const TEntryWindow* w = CurrentEntryWindow();
+        gFormSetup->ShowEntryDownload(w ? w->Entry() : gFormSetup->Model().CurrentEntry);
+    });
     QAction* up = toolActions_["上へ"];
     up->setEnabled(true);
     connect(up, &QAction::triggered, this, [this] { NodeUp(); });
@@ -627,6 +644,20 @@ QWidget* TFormMenu::BuildItemBars(QWidget* parent) {
     clm->setCheckable(true);
     clm->setEnabled(false);
     items->addWidget(clm);
+    // The developer dumps of the designer's tables.
+    const char* dumps[] = {"arTDParm", "arPos一覧", "curItem"};
+    const char* dumpNames[] = {"ToolButton3", "ToolButton16", "ToolButton17"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(items);
+        b->setObjectName(dumpNames[i]);
+        b->setText(ToQt(dumps[i]));
+        connect(b, &QToolButton::clicked, this, [i] {
+            if (TEntryDesignerPort* port = EntryDesignerPort()) port->DevDump(i);
+        });
+        QAction* a = items->addWidget(b);
+        a->setVisible(false);
+        debugButtons_.push_back(a);
+    }
     items->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     box->addWidget(edit);
     box->addWidget(items, 1);
@@ -683,6 +714,19 @@ void TFormMenu::SetIndexJouken(bool fontButtons) {
 void TFormMenu::DisableFontButtons() {
     for (QWidget* b : fontButtons_) b->setEnabled(false);
     static_cast<QToolButton*>(fontButtons_[2])->setChecked(false);
+}
+
+void TFormMenu::SetDebugButtons(bool visible) {
+    for (QAction* a : debugButtons_) a->setVisible(visible);
+}
+
+void TFormMenu::ShowToolBars(bool visible) {
+    findChild<QToolBar*>("ToolBarMain")->setVisible(visible);
+    if (visible) {
+        ShowLayout();
+        return;
+    }
+    for (const char* bar : {"TbEdit", "TbItem"}) modeBars_[bar]->setVisible(false);
 }
 
 void TFormMenu::ItemToolClick(int tag) {

@@ -86,6 +86,12 @@ public:
     // The six font buttons are enabled exactly for a Label or Output item.
     void SetIndexJouken(bool fontButtons);
     void DisableFontButtons();
+    // Shows or hides the analysis button "解析" and the developer dump
+    // buttons of the item tool bar together (start-up hides them).
+    void SetDebugButtons(bool visible);
+    // Shows or hides the main tool bar with the edit and item tool bars of
+    // the current mode.
+    void ShowToolBars(bool visible);
     // True when a part of the mode table (a tool button's caption or a
     // bar's name) is shown.
     bool PartShown(const std::string& name) const;
@@ -174,6 +180,7 @@ private:
     std::map<std::string, QAction*> toolActions_;
     std::map<std::string, QWidget*> modeBars_;
     QWidget* fontButtons_[6] = {};
+    std::vector<QAction*> debugButtons_;
     QLabel* guideLabel_ = nullptr;
     QLabel* guideNote_ = nullptr;
     QWidget* guidePanel_ = nullptr;

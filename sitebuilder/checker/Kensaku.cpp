@@ -1,5 +1,6 @@
 #include "sitebuilder/checker/Kensaku.h"
 
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/jconvert.h"
+#include "sitebuilder/checker/SiteMapTree.h"
 
 namespace {
 
@@ -248,10 +250,6 @@ int TKensaku::Rank(const std::string& path, const std::string& name) const {
     return 0;
 }
 
-std::string TKensaku::RankText(int rank) {
-    return Fmt("  <Font Color=\"Red\">★(<b>%d</b>)</Font>", rank);
-}
-
 bool TKensaku::ShowKekkaLine(const std::string& outFile, std::string& message) {
     kekkaLines.push_back("No 種類 タイトル                         File                               ＵＲＬ");
     for (const TArResult& r : ArResult)
@@ -289,11 +287,30 @@ bool TKensaku::ShowKekkaLine(const std::string& outFile, std::string& message) {
 bool TKensaku::ShowKekkaMap(const std::string& keyword, const std::string& siteUrl, const std::string& outFile,
                             std::string& message) {
     searchMode = true;
-    if (!drawMap) {
-        message = "検索結果のサイトマップは作成できません";
+    TSiteMap& map = SiteMap();
+    map.searchMode = true;
+    TSiteMapOptions o;
+    o.link = true;
+    o.siteUrl = siteUrl;
+    o.keyword = keyword;
+    o.outName = outFile.empty() ? siteUserDir + "/" + siteId + ".htm" : outFile;
+    o.entryProgram = settings.entryProgram;
+    o.rank = [this](const TSiteMapNode& node) { return Rank(node.path, node.name); };
+    std::vector<std::string> lines;
+    if (!map.GenSiteMap(lines, siteUserDir + "/" + siteId + ".map", message, o)) return false;
+    if (outFile.empty()) {
+        if (showMap) showMap(lines);
+        return true;
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    std::string err;
+    if (!pfs::WriteFileAtomic(outFile, text, &err)) {
+        message = "Cannot Open :" + outFile;
+        Log(message + " (" + err + ")");
         return false;
     }
-    return drawMap(*this, keyword, siteUrl, outFile, message);
+    return true;
 }
 
 TKensaku& Kensaku() {
@@ -307,8 +324,7 @@ bool IsKensakuCommandLine(const std::vector<std::string>& args) {
     return args.size() == 6 || args.size() == 7;
 }
 
-int KensakuCommandLine(const std::vector<std::string>& args, TKensakuSettings settings,
-                       const TKensakuMapDraw& drawMap) {
+int KensakuCommandLine(const std::vector<std::string>& args, TKensakuSettings settings) {
     auto log = settings.log;
     auto say = [&](const std::string& text) {
         if (log) log(text);
@@ -342,7 +358,6 @@ int KensakuCommandLine(const std::vector<std::string>& args, TKensakuSettings se
     search.settings = settings;
     search.siteUserDir = UserFolder(root + "/User", user) + "/Site";
     search.tabLines = !lines.empty();
-    search.drawMap = drawMap;
     const bool ok = search.KensakuExec(0, list ? 0 : 1, message, lines.empty() ? result : lines, "", keyword, id, "");
     say(message);
     if (!ok || !lines.empty()) return answer(message);

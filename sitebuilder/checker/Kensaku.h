@@ -46,13 +46,8 @@ struct TKensakuSettings {
     std::function<void(const std::string&)> log;
 };
 
-// Draws the result map of a search (the site map of its map file in search
-// mode, with the keyword title and each page's rank from Rank), saving it
-// into `outFile` or, when that is empty, showing it. False with a message.
-class TKensaku;
-using TKensakuMapDraw = std::function<bool(const TKensaku& search, const std::string& keyword,
-                                           const std::string& siteUrl, const std::string& outFile,
-                                           std::string& message)>;
+// Shows a drawn result map (the lines of its page) in the site map window.
+using TKensakuMapShow = std::function<void(const std::vector<std::string>& lines)>;
 
 class TKensaku {
 public:
@@ -65,7 +60,7 @@ public:
     bool tabLines = false;     // an output file of result lines gets tab-separated lines, not a table
     std::vector<TArResult> ArResult;
     std::vector<std::string> kekkaLines;  // the result lines box
-    TKensakuMapDraw drawMap;   // the site map drawing; none: a result map cannot be made
+    TKensakuMapShow showMap;   // the site map window; none: a result map is only saved
 
     // Types 0 site map search, 1 HTML search, 2 entry search (any other:
     // false); output modes 0 result lines, 1 result map. Empties the lines
@@ -98,7 +93,9 @@ public:
     // or tab-separated lines. False with "Cannot Open :" and the path (also
     // logged) when the file cannot be written.
     bool ShowKekkaLine(const std::string& outFile, std::string& message);
-    // The result map through drawMap.
+    // The result map: the site map of "<siteUserDir>/<siteId>.map" drawn in
+    // search mode with links, the keyword title and each page's rank, saved
+    // into `outFile` or, when that is empty, shown through showMap.
     bool ShowKekkaMap(const std::string& keyword, const std::string& siteUrl, const std::string& outFile,
                       std::string& message);
 
@@ -113,8 +110,6 @@ public:
     // and entry in any folder, other pages by their path, both without regard
     // to case.
     int Rank(const std::string& path, const std::string& name) const;
-    // The mark written after a ranked page's caption.
-    static std::string RankText(int rank);
 
     // The hits for the frame's result tree (title and path).
     std::vector<TKensakuHit>& Kekka() { return kekka_; }
@@ -125,8 +120,7 @@ private:
     std::vector<TKensakuHit> kekka_;
 };
 
-// The program's one search; the site map drawing sets its drawMap, which
-// the command-line search uses as well.
+// The program's one search; the site map window sets its showMap.
 TKensaku& Kensaku();
 
 // The command-line search mode takes six or seven arguments; the other
@@ -140,5 +134,4 @@ bool IsKensakuCommandLine(const std::vector<std::string>& args);
 // the searcher's folder and the front program's path; its root is replaced.
 // Returns the program's exit status: 0 when argument 1 received the result
 // or the message, 1 when argument 1 itself was refused.
-int KensakuCommandLine(const std::vector<std::string>& args, TKensakuSettings settings,
-                       const TKensakuMapDraw& drawMap);
+int KensakuCommandLine(const std::vector<std::string>& args, TKensakuSettings settings);

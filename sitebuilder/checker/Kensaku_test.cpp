@@ -83,7 +83,6 @@ TEST(Kensaku, RanksAndWebLinks) {
         {"/サブ", "b.html", 0},
     };
     for (const RankCase& c : ranks) EXPECT_EQ(k.Rank(c.path, c.name), c.rank) << c.path << " " << c.name;
-    EXPECT_EQ(TKensaku::RankText(2), "  <Font Color=\"Red\">★(<b>2</b>)</Font>");
 
     struct LinkCase {
         std::size_t hit;

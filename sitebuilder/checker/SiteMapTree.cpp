@@ -116,7 +116,7 @@ private:
         }
         const std::string link = SiteMapLink(node, o_.entryProgram);
         if (!IsSafeRecordHref(link)) return " " + mark + HtmlEscape(caption);
-        const int rank = o_.rank ? o_.rank(JLowerCase(local_ + DelTopBackslash(Slashed(node.path)))) : 0;
+        const int rank = o_.rank ? o_.rank(node) : 0;
         if (rank > 0)
             return " " + mark + "<a href=\"" + HtmlEscape(link) + "\"><Font color=red><b>" + HtmlEscape(caption) +
                    "</b></Font></a>  <Font Color=\"Red\">★(<b>" + std::to_string(rank) + "</b>)</Font>";

@@ -35,9 +35,9 @@ struct TSiteMapOptions {
     // The front program's path of the settings ("pgm_Entry"): "Parm=" links
     // are rewritten to it.
     std::string entryProgram = kPgmEntry;
-    // Search mode: the 1-based rank of the page whose local path (the local
-    // folder and PATH, lower case) is given, 0 when the page has none.
-    std::function<int(const std::string& localPath)> rank;
+    // Search mode: the 1-based rank of a node's page among the hits, 0 when
+    // the page has none.
+    std::function<int(const TSiteMapNode& node)> rank;
 };
 
 // The site map state, kept between calls (one per program: SiteMap()).

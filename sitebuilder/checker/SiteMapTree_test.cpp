@@ -110,12 +110,12 @@ TEST_F(SiteMapDraw, SearchModeMarksRankedPagesAndNamesTheKeyword) {
     o.link = true;
     o.keyword = "<検索>";
     std::vector<std::string> asked;
-    o.rank = [&](const std::string& path) {
-        asked.push_back(path);
-        return path == "/srv/site/index.htm" ? 3 : 0;
+    o.rank = [&](const TSiteMapNode& node) {
+        asked.push_back(node.path);
+        return node.path == "/Index.htm" ? 3 : 0;
     };
     const std::vector<std::string> lines = Draw(file, o);
-    EXPECT_EQ((std::vector<std::string>{"/srv/site/index.htm", "/srv/site/b.htm"}), asked);
+    EXPECT_EQ((std::vector<std::string>{"/Index.htm", "/b.htm"}), asked);
     ASSERT_EQ(14u, lines.size());
     EXPECT_EQ("<Font color=DarkGreen><B>サイト内検索結果 (キーワード:<Font Color=\"Red\">&lt;検索&gt;</font> ) </B>"
               "  (数字) はマッチしたページの順位  </Font> 時刻:2026/12/17 09:05",

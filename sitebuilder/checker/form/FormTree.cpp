@@ -138,6 +138,16 @@ bool TFormTree::GenerateSiteMap(std::string& message) {
     return ok;
 }
 
+void TFormTree::ShowKekkaMap(const std::vector<std::string>& lines) {
+    checkLink_->setChecked(true);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    memoHTML_->setPlainText(ToQt(text));
+    pages_->setCurrentIndex(0);
+    show();
+    raise();
+}
+
 bool TFormTree::SaveClick(std::string& message) {
     const std::string file = FromQt(editHTML_->text());
     std::string text = FromQt(memoHTML_->toPlainText());

@@ -30,6 +30,8 @@ public:
     // Draws the map file (search mode off) with the link mode of
     // "リンクを表示"; on success shows the page "サイトマップ".
     bool GenerateSiteMap(std::string& message);
+    // Shows a search's result map (the lines of its page) with links on.
+    void ShowKekkaMap(const std::vector<std::string>& lines);
     // Writes the page text to the output file.
     bool SaveClick(std::string& message);
     // A menu item or "作成＆保存": draws and/or saves (no save after a failed

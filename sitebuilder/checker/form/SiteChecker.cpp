@@ -141,10 +141,11 @@ TKensakuSettings KensakuSettings(const std::string& sysRoot) {
 int RunKensakuCommandLine(const std::vector<std::string>& args) {
     TKensakuSettings s = KensakuSettings(std::string());
     s.log = [](const std::string& text) { std::fprintf(stderr, "%s\n", enc::ToUtf8Lossy(text).c_str()); };
-    return KensakuCommandLine(args, s, Kensaku().drawMap);
+    return KensakuCommandLine(args, s);
 }
 
 void RegisterSiteChecker() {
     static TSiteChecker checker;
     SetSiteCheckerPort(&checker);
+    Kensaku().showMap = [](const std::vector<std::string>& lines) { EnsureFormTree()->ShowKekkaMap(lines); };
 }

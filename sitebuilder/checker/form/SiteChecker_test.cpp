@@ -104,7 +104,9 @@ TEST(KensakuCommandLine, BuiltProgramWithoutDisplay) {
     ASSERT_TRUE(pfs::WriteFileAtomic(tmp + "r3.txt", "old"));
     EXPECT_EQ(RunBrannock({tmp + "r3.htm", "", "Guest", "s1", "カタログ", "マップ", tmp + "r3.txt"}, err), 0);
     EXPECT_FALSE(pfs::Exists(tmp + "r3.txt"));
-    EXPECT_TRUE(pfs::Exists(tmp + "r3.htm"));
+    const std::string page = Read(tmp + "r3.htm");
+    EXPECT_NE(page.find("サイト内検索結果"), std::string::npos) << page;
+    EXPECT_NE(page.find("★(<b>"), std::string::npos) << page;
 
     // Refused runs: nothing starts the searcher.
     ASSERT_TRUE(r.WriteString("Setting", "fmFwSetup.EditNamazu", fake));

@@ -2,8 +2,7 @@
 // The frame's placeholder entry window, used when no designer is registered
 // (the frame's own tests): it holds one entry of one user in its slot, with
 // the entry's item table read from ".ent" and its settings from ".ess" when
-// the files exist, and lists the
-// items. Texts are Shift_JIS.
+// the files exist, and lists the items. Texts are Shift_JIS.
 #include <QWidget>
 #include <string>
 

@@ -46,6 +46,7 @@ class TFrameWizardHost : public TWizardHost {
 public:
     std::string SysRoot() override { return FormMenu() ? FormMenu()->SysRoot : std::string(); }
     std::string User() override { return FormMenu() ? FormMenu()->User : std::string(); }
+    std::string UserFolder() override { return FormMenu() ? FormMenu()->pbUserDir : std::string(); }
     TSiteModel& Sites() override { return FormMenu()->SiteTrees()->model; }
     int& CurSX() override { return FormMenu()->SiteShow()->curSX; }
     int& CurWizard() override { return FormMenu()->SiteShow()->curWizard; }
@@ -637,7 +638,7 @@ void TFormWizard::ModelSelect() {
 
 void TFormWizard::LayoutSelect() {
     std::string path;
-    const std::string dir = host_->SysRoot() + "/User/" + host_->User() + "/DB";
+    const std::string dir = host_->UserFolder() + "/DB";
     if (!Dialogs().OpenFileName("ﾚｲｱｳﾄ・ﾌｧｲﾙ選択", dir, "MastFile|*.mst", path)) return;
     const std::string name = pfs::BaseName(path);
     editLayout_->setText(ToQt(name.substr(0, name.find('.'))));

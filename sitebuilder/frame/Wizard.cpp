@@ -6,6 +6,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
@@ -147,7 +148,7 @@ TWizardShown WizardShown(const TWizardState& s) {
     return w;
 }
 
-std::string TWizard::UserDir(const std::string& user) const { return host_.SysRoot() + "/User/" + user; }
+std::string TWizard::UserDir(const std::string& user) const { return UserFolder(host_.SysRoot() + "/User", user); }
 
 void TWizard::PrefixChanged() { s.SpKeta = CharLength(s.EditTaishou); }
 void TWizard::TorikomiChecked() { s.EditTrEntry = s.LabelKaishi; }
@@ -218,7 +219,7 @@ int TWizard::Step(bool& closes, std::string& message, bool& boxed) {
         case 5:
             host_.Log(".KensakuExec");
             if (!host_.Tansaku(s.CheckNamazu, s.EditSiteName)) return -1;
-            host_.Sites().SetChanged(GetSx(host_.CurSX() < 0 ? 0 : host_.CurSX()), true);
+            if (host_.CurSX() >= 0 && host_.CurSX() < kTreeArrays) host_.Sites().SetChanged(host_.CurSX(), true);
             closes = true;
             return -1;
         default:
@@ -428,7 +429,8 @@ bool TWizard::TorikomiData(bool makeTreeRecord, std::string& message) {
     }
     if (!Bare(s.EditTrEntry, message) || !Bare(s.EditLayout, message)) return false;
     const std::string user = host_.User();
-    const std::string layout = UserDir(user) + "/DB/" + s.EditLayout + ".mst";
+    const std::string folder = host_.UserFolder().empty() ? UserDir(user) : host_.UserFolder();
+    const std::string layout = folder + "/DB/" + s.EditLayout + ".mst";
     host_.Log(" layoutfile:" + layout);
     const bool text = s.EditLayout.find("_text") != std::string::npos;
     if (!pfs::IsFile(layout)) {

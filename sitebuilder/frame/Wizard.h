@@ -85,8 +85,10 @@ class TWizardHost {
 public:
     virtual ~TWizardHost() = default;
     virtual std::string SysRoot() = 0;
-    // The frame's current user and its folder (<system root>/User/<user>).
+    // The frame's current user, and the folder the frame works on (the
+    // current user's, or the one the data manager's hand-over named).
     virtual std::string User() = 0;
+    virtual std::string UserFolder() = 0;
     virtual TSiteModel& Sites() = 0;
     // The frame's shown array and the wizard's model record (curSX, curWizard).
     virtual int& CurSX() = 0;

@@ -4,6 +4,8 @@
 // command receiver).
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +25,7 @@
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FeWizard.h"
+#include "sitebuilder/frame/FrameCommands.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
@@ -521,6 +524,33 @@ TEST_F(Wizard, APFolderEntriesMoveToTheNewPrefix) {
     EXPECT_EQ("XYorder.htm", s.props.Value(2, "組込HTML"));
     EXPECT_EQ("<a href='?!XYlist'>!BN</a>\r\nplain\r\n", Read(UserDir(user) + "/HTML/XYorder.htm"));
     EXPECT_TRUE(Model().Changed(0));
+}
+
+TEST_F(Wizard, FrameStartsTheWizardOnTheUpperSite) {
+    Model().Clear(3);
+    Add(3, -1, 0, "", "models");
+    const int ap = Add(3, 0, 8, "", "受注");
+    const int entry = Add(3, ap, 3, "Model", "BNorder");
+    menu->SiteShow()->curSX = 3;
+    menu->SiteShow()->curWizard = entry;
+    menu->findChild<QComboBox*>("ComboSite1")->setEditText(ToQt("手元"));
+    form->State().RadioShori = 0;
+    form->StateToControls();
+    QAction* site = menu->findChild<QAction*>("MenuNewSite");
+    ASSERT_NE(nullptr, site);
+    ASSERT_TRUE(site->isEnabled());
+    site->trigger();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ("手元", form->State().EditSiteName);
+    EXPECT_EQ(2, form->State().RadioShori);
+    EXPECT_EQ("Model", form->State().EditOrgUser);
+    EXPECT_EQ("BNorder", form->State().EditOrgEntry);
+    EXPECT_TRUE(menu->ToolAction("ｳｨｻﾞｰﾄﾞ")->isEnabled());
+    // The data manager's hand-over reaches the wizard's import.
+    ASSERT_NE(nullptr, WizardPort());
+    std::string message;
+    EXPECT_FALSE(WizardPort()->ImportExternal("sales", root + "/User/x/DB/none.mst", message));
+    EXPECT_EQ(0u, message.find("Not Found ")) << message;
 }
 
 TEST_F(Wizard, WindowShowsPageZeroWithItsDetailText) {

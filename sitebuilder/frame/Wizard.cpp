@@ -427,7 +427,7 @@ bool TWizard::TorikomiData(bool makeTreeRecord, std::string& message) {
         message = "エントリ名が指定されていません";
         return false;
     }
-    if (!Bare(s.EditTrEntry, message) || !Bare(s.EditLayout, message)) return false;
+    if (!Bare(s.EditTrEntry, message) || (!s.EditLayout.empty() && !Bare(s.EditLayout, message))) return false;
     const std::string user = host_.User();
     const std::string folder = host_.UserFolder().empty() ? UserDir(user) : host_.UserFolder();
     const std::string layout = folder + "/DB/" + s.EditLayout + ".mst";

@@ -9,7 +9,8 @@
 // its trees (the user site "USER" on the first side, the user folder scanned
 // as a folder site on the second, the first site's material list beside
 // them: "BrannockTrees.png"), the material kinds
-// window and the model list ("FormExtent.png", "FormModel.png") and the entry
+// window and the model list ("FormExtent.png", "FormModel.png"), the site
+// wizard on its first page ("FormWizard.png") and the entry
 // window's layout tab ("FormMakeLayout.png", and "FormMakeMouse.png" after
 // the mouse moved a Text into another cell and sized the Memo larger) and the table dialog on its
 // first cell ("FormDesign.png"), the item dialog on the entry's second item
@@ -55,6 +56,7 @@
 #include <QPainter>
 
 #include "shared/gui/QtText.h"
+#include "sitebuilder/frame/FeWizard.h"
 #include "sitebuilder/frame/FeKensaku.h"
 #include "sitebuilder/frame/FeHelp.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
@@ -411,12 +413,16 @@ int main(int argc, char** argv) {
     models->ListModels(trees->model);
     models->move(120, 180);
     models->show();
+    // The site wizard on its first page with the page's detail text.
+    TFormWizard* wizard = EnsureFormWizard();
+    wizard->move(200, 60);
+    wizard->show();
     int rc = 0;
     QTimer::singleShot(1000, [&] {
         std::vector<std::pair<QWidget*, const char*>> shots = {
             {menu, "Brannock.png"}, {setup, "FormSetup.png"}, {sites, "FormSiteName.png"},
             {alias, "FormAlias.png"}, {entries, "FormEntryList.png"}, {kinds, "FormExtent.png"},
-            {models, "FormModel.png"}, {kensaku, "FormKensaku.png"}};
+            {models, "FormModel.png"}, {kensaku, "FormKensaku.png"}, {wizard, "FormWizard.png"}};
         if (make) shots.push_back({make, "FormMake.png"});
         // The frame again, with the entry window out of the way of the trees.
         if (make) make->hide();

@@ -32,6 +32,8 @@ public:
     // The quick-edit calls (FeEntry.cpp).
     bool SetGamenFromEntry(std::string& message) override;
     bool GenerateByLayout(const std::string& file, std::string& message) override;
+    bool QuickEditImport(const TQuickEditImport& in, std::vector<std::string>& labels,
+                         std::string& message) override;
     bool SetGamenKoumoku(std::string& message) override;
     void SetMemberRebuild(bool rebuild) override;
     bool KanniEntryHozon(std::string& message) override;

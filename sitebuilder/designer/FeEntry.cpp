@@ -1045,6 +1045,21 @@ bool TFormEntry::GenerateByLayout(const std::string& file, std::string& message)
     return true;
 }
 
+void TFormEntry::WizardImport(bool database, const std::string& user, const std::string& entry,
+                              std::vector<std::string>& labels) {
+    ControlsToBoxes();
+    q_.dataType = database ? 1 : 0;
+    q_.radioData = database ? 2 : 0;
+    q_.etUser = user;
+    q_.title = q_.data[0] = q_.db.table = entry;
+    TQuickList& inputs = q_.lists[kQuickInput];
+    if (inputs.size() > 1 && inputs[0].col[2].empty()) inputs[0].col[2] = "#AUTO";
+    labels.clear();
+    for (const TQuickRow& r : q_.lists[kQuickLabel]) labels.push_back(r.col[2]);
+    BoxesToControls();
+    ListsToControls();
+}
+
 bool TFormEntry::SetGamenKoumoku() {
     const bool ok = ::SetGamenKoumoku(q_.lists[kQuickLabel], q_.lists[kQuickInput]);
     ListsToControls();
@@ -1230,6 +1245,12 @@ bool TDesignerPort::SetGamenFromEntry(std::string& message) { return EnsureFormE
 
 bool TDesignerPort::GenerateByLayout(const std::string& file, std::string& message) {
     return EnsureFormEntry()->GenerateByLayout(file, message);
+}
+
+bool TDesignerPort::QuickEditImport(const TQuickEditImport& in, std::vector<std::string>& labels,
+                                    std::string& /*message*/) {
+    EnsureFormEntry()->WizardImport(in.database, in.user, in.entry, labels);
+    return true;
 }
 
 bool TDesignerPort::SetGamenKoumoku(std::string& message) {

@@ -9,6 +9,7 @@
 // TQuickEditModel.
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "sitebuilder/designer/model/FuXML.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
@@ -53,6 +54,9 @@ public:
     bool GenerateByLayout(const std::string& file, std::string& message);
     // The image items of the guide; the input page is shown.
     bool SetGamenKoumoku();
+    // The site wizard's import after GenerateByLayout (TQuickEditImport).
+    void WizardImport(bool database, const std::string& user, const std::string& entry,
+                      std::vector<std::string>& labels);
     // The data-file import: the data-file dialog on the user, entry and
     // data name (`preset` false: as it stands); on OK the label and input
     // lists from its columns.

@@ -456,6 +456,11 @@ void TFormMake::SetUser(const std::string& user) {
     panels_[0]->setText(ToQt(user));
 }
 
+void TFormMake::SetEntryName(const std::string& entry) {
+    doc_.entryName = entry;
+    editEntry_->setText(ToQt(entry));
+}
+
 bool TFormMake::OpenEntry(const std::string& user, const std::string& entry, std::string& message) {
     WriteLog("Initial  user:" + user + " entry:" + entry);
     const bool ok = doc_.EntryRead(user, entry, message);

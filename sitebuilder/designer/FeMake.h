@@ -40,6 +40,7 @@ public:
     const std::string& User() const override { return doc_.glUser; }
     void SetUser(const std::string& user) override;
     const std::string& Entry() const override { return doc_.entryName; }
+    void SetEntryName(const std::string& entry) override;
     TEntryModel& Model() override { return doc_.model; }
     bool OpenEntry(const std::string& user, const std::string& entry, std::string& message) override;
     bool ReadEntryOf(const std::string& user, const std::string& entry, std::string& message) override;

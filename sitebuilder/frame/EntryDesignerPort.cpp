@@ -38,6 +38,9 @@ bool TEntryDesignerPort::ShowQuickEdit(const std::string&, const std::string&, s
     return NotYet(m, "簡易編集");
 }
 bool TEntryDesignerPort::QuickEditDB(const TQuickEditDB&, std::string& m) { return NotYet(m, "簡易編集"); }
+bool TEntryDesignerPort::QuickEditImport(const TQuickEditImport&, std::vector<std::string>&, std::string& m) {
+    return NotYet(m, "簡易編集");
+}
 bool TEntryDesignerPort::Designlayout(int) { return false; }
 const TEntryModel* TEntryDesignerPort::CurrentModel() { return nullptr; }
 bool TEntryDesignerPort::InsertItem(const std::string&, std::string& m) { return NotYet(m, "アイテムの追加"); }

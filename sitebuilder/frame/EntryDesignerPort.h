@@ -8,6 +8,7 @@
 // that is not built yet leaves its commands harmless; the registered objects
 // override what they offer.
 #include <string>
+#include <vector>
 
 #include "shared/core/EntryModel.h"
 
@@ -17,6 +18,13 @@ class TEntryWindow;
 // The quick-edit dialog's database fields; an empty text keeps the field.
 struct TQuickEditDB {
     std::string server, database, user, password;
+};
+
+// The site wizard's import into the quick-edit dialog: a database table or
+// a text file, the dialog's user, and the new entry's name.
+struct TQuickEditImport {
+    bool database = true;
+    std::string user, entry;
 };
 
 // ---- Frame -> designer ------------------------------------------------------------------
@@ -66,6 +74,13 @@ public:
     // The quick-edit dialog (made when needed) takes the database fields of
     // the data manager's hand-over and is shown.
     virtual bool QuickEditDB(const TQuickEditDB& db, std::string& message);
+    // After GenerateByLayout: the data type (database: combo item 1 and
+    // data option 2; text file: 0 and 0), the dialog's user, its title,
+    // first data file and table name := the entry, "#AUTO" for an empty
+    // first value of a list of more than one input row; `labels` gets the
+    // label list's values in order.
+    virtual bool QuickEditImport(const TQuickEditImport& in, std::vector<std::string>& labels,
+                                 std::string& message);
 
     // Lays the current window's entry out.
     virtual bool Designlayout(int mode);

@@ -6,6 +6,8 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/SettingsLines.h"
+#include "shared/core/TextUtil.h"
 #include "shared/gui/QtText.h"
 
 TEntryHolder::TEntryHolder(int slot, QWidget* owner) : QWidget(owner), slot_(slot) {
@@ -38,6 +40,17 @@ bool TEntryHolder::ReadEntryOf(const std::string& user, const std::string& entry
     int count = 0;
     if (!ReadFormFile(&fresh, 0, count, fresh.arForm, false, file, false, message)) return false;
     fresh.glCount = count;
+    // The settings lines of ".ess" (they end where the group numbers end).
+    std::string ess;
+    if (pfs::ReadFile(GetEntryFileName(user, entry, ".ess"), ess)) {
+        int counter = 1;
+        for (const std::string& line : SplitLines(ess)) {
+            if (line.size() < 5 || line[4] != '\t' ||
+                line.find_first_not_of("0123456789") != 4)
+                break;
+            LineSysToEdit(fresh.props, line, counter, nullptr, nullptr);
+        }
+    }
     model_ = std::move(fresh);
     RebuildList();
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 // The frame's placeholder entry window, used when no designer is registered
 // (the frame's own tests): it holds one entry of one user in its slot, with
-// the entry's item table read from ".ent" when the file exists, and lists the
-// items. Texts are Shift_JIS.
+// the entry's item table read from ".ent" and its settings from ".ess" when
+// the files exist, and lists the items. Texts are Shift_JIS.
 #include <QWidget>
 #include <string>
 
@@ -21,6 +21,7 @@ public:
     const std::string& User() const override { return user_name_; }
     void SetUser(const std::string& user) override { user_name_ = user; }
     const std::string& Entry() const override { return entry_; }
+    void SetEntryName(const std::string& entry) override { entry_ = entry; }
     TEntryModel& Model() override { return model_; }
 
     bool OpenEntry(const std::string& user, const std::string& entry, std::string& message) override;

@@ -22,6 +22,8 @@ public:
     virtual const std::string& User() const = 0;
     virtual void SetUser(const std::string& user) = 0;
     virtual const std::string& Entry() const = 0;
+    // The entry box alone takes another name (the items stay).
+    virtual void SetEntryName(const std::string& entry) = 0;
     virtual TEntryModel& Model() = 0;
 
     // Gives the window its user and entry and reads the entry (an entry

@@ -47,6 +47,7 @@
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/FeWizard.h"
 #include "sitebuilder/frame/FrameCommands.h"
 #include "sitebuilder/frame/MenuCommands.h"
 #include "sitebuilder/frame/PopSozai.h"
@@ -159,7 +160,9 @@ void TFormMenu::BuildMenus() {
     QMenu* file = menuBar()->addMenu(ToQt("ファイル(&F)"));
     file->setObjectName("MenuFile");
     QMenu* newMenu = file->addMenu(ToQt("新規作成(&N)"));
-    Disabled(newMenu, "サイト(&S)");
+    QAction* newSite = newMenu->addAction(ToQt("サイト(&S)"));
+    newSite->setObjectName("MenuNewSite");
+    connect(newSite, &QAction::triggered, this, [this] { ShinkiModelWizard(FromQt(comboSite1_->currentText())); });
     Disabled(newMenu, "エントリ(&E)");
     QAction* overwrite = Disabled(file, "エントリの上書き保存(&W)");
     overwrite->setVisible(false);
@@ -509,6 +512,9 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
         const TEntryWindow* w = CurrentEntryWindow();
         gFormSetup->ShowEntryDownload(w ? w->Entry() : gFormSetup->Model().CurrentEntry);
     });
+    QAction* wizard = toolActions_["ｳｨｻﾞｰﾄﾞ"];
+    wizard->setEnabled(true);
+    connect(wizard, &QAction::triggered, this, [this] { ShinkiModelWizard(FromQt(comboSite1_->currentText())); });
     QAction* up = toolActions_["上へ"];
     up->setEnabled(true);
     connect(up, &QAction::triggered, this, [this] { NodeUp(); });
@@ -834,8 +840,7 @@ void TFormMenu::InitEntryShow(const std::string& user, const std::string& entry)
     Start.entry.clear();
 }
 
-TEntryWindow* TFormMenu::ShowEntry(const std::string& user, const std::string& entry) {
-    std::string message;
+TEntryWindow* TFormMenu::NewEntryWindow(std::string& message) {
     const int slot = Slots.CreateNew([&](int s) -> TEntryWindow* {
         TEntryWindow* w = nullptr;
         if (TEntryDesignerPort* port = EntryDesignerPort()) {
@@ -849,11 +854,16 @@ TEntryWindow* TFormMenu::ShowEntry(const std::string& user, const std::string& e
         connect(w->Widget(), &QObject::destroyed, this, [this, s] { Slots.Closed(s); });
         return w;
     }, message, WriteLog);
-    if (slot < 0) {
+    return slot < 0 ? nullptr : Slots.arFormMake[slot];
+}
+
+TEntryWindow* TFormMenu::ShowEntry(const std::string& user, const std::string& entry) {
+    std::string message;
+    TEntryWindow* w = NewEntryWindow(message);
+    if (!w) {
         SetPanel(3, message);
         return nullptr;
     }
-    TEntryWindow* w = Slots.arFormMake[slot];
     WriteLog("★ShowEntry user:" + user + " entry:" + entry);
     if (!w->OpenEntry(user, entry, message)) {
         WriteLog(message);
@@ -1076,6 +1086,12 @@ TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::s
     };
     SetFrameServices(&gServices);
     gFormSetup->SetupInitial(menu->SysRoot, [menu] { menu->InitEntryShow(menu->Start.user, menu->Start.entry); });
+    RegisterWizardPort();
+    if (QAction* a = menu->SiteShow()->Notebook()->findChild<QAction*>("MenuWizard")) {
+        a->setEnabled(true);
+        QObject::connect(a, &QAction::triggered, menu,
+                         [menu] { ShinkiModelWizard(FromQt(menu->findChild<QComboBox*>("ComboSite1")->currentText())); });
+    }
     menu->show();
     return menu;
 }

@@ -69,6 +69,9 @@ public:
     // registered designer's window, else the placeholder); nullptr with a
     // message in panel 3 when it cannot.
     TEntryWindow* ShowEntry(const std::string& user, const std::string& entry);
+    // A new entry window in the lowest free slot, which becomes the current
+    // one; nullptr with a message when every slot is in use.
+    TEntryWindow* NewEntryWindow(std::string& message);
     QMdiArea* MdiArea() const { return mdi_; }
     // The site-management start: current user, user folder, path list, and
     // the site list of the user.

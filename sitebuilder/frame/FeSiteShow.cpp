@@ -374,7 +374,7 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
         menu_[k]->setObjectName(names[k]);
     }
     for (int k : {kKanri, kAP}) menu_[k]->setCheckable(true);
-    for (int k : {kNewFolder, kKanri, kAP, kWizard, kPaste}) menu_[k]->setEnabled(false);
+    for (int k : {kNewFolder, kKanri, kAP, kPaste}) menu_[k]->setEnabled(false);
     connect(menu_[kEntryKanni], &QAction::triggered, this,
             [this] { KanniHenshuu(FromQt(editUser_->text()), FromQt(editEntry_->text())); });
     connect(menu_[kEntryEdit], &QAction::triggered, this,

@@ -113,11 +113,12 @@ TEST_F(Brannock, AnswersTheGuideAtFirstShow) {
 }
 
 TEST_F(Brannock, HandOverOnTheCommandLineIsReportedNotDropped) {
-    // No wizard is registered: its import fails with a message box.
+    // The data manager left no layout file: the wizard's import fails with a
+    // message box.
     TFormMenu* menu = Start({"Tolvane/Demo/Goods/ユーザー/3"});
     EXPECT_EQ("Demo", CurrentEntryWindow()->User());
     ASSERT_EQ(1u, dialogs.Shown().size());
-    EXPECT_NE(std::string::npos, dialogs.Shown()[0].find("Goods"));
+    EXPECT_NE(std::string::npos, dialogs.Shown()[0].find("Not Found " + root + "/User/Demo/DB/.mst"));
     EXPECT_FALSE(menu->GuideFlag);
     EXPECT_FALSE(menu->SiteMode());
 }

@@ -39,6 +39,7 @@ bool TEntryHolder::ReadEntryOf(const std::string& user, const std::string& entry
     if (!ReadFormFile(&fresh, 0, count, fresh.arForm, false, file, false, message)) return false;
     fresh.glCount = count;
     model_ = std::move(fresh);
+    entry_ = entry;
     RebuildList();
     return true;
 }

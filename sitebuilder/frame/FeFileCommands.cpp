@@ -3,14 +3,19 @@
 // the frame.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 #include "platform/fs/Fs.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
@@ -27,6 +32,12 @@ namespace {
 // The template every new entry starts from.
 constexpr const char* kTemplateUser = "Model";
 constexpr const char* kTemplateEntry = "Init";
+
+// The record array the member views show, else the current tree's.
+int CurrentArray(const TSiteShow& show, const TSiteTrees& trees) {
+    if (show.curSX >= 0 && show.curSX < 10) return show.curSX;
+    return trees.curTG >= 0 && trees.curTG < 10 ? GetSx(trees.curTG) : -1;
+}
 
 }  // namespace
 
@@ -171,4 +182,72 @@ void TFormMenu::FilesDropped(const std::vector<std::string>& paths) {
     siteTrees_->Refresh(a);
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if (TSiteTrees::NodeRecord(*it) == selected) tree->setCurrentItem(*it);
+}
+
+void TFormMenu::BuildHTMLButtons() {
+    QWidget* tab = findChild<QWidget*>("TabEdHTML");
+    if (!tab || !tab->layout()) return;
+    const std::pair<const char*, void (TFormMenu::*)()> buttons[] = {{"ﾌｧｲﾙ名", &TFormMenu::FileNameClick},
+                                                                     {"HTMLで保存", &TFormMenu::SaveHTMLClick}};
+    for (const auto& [caption, click] : buttons) {
+        auto* b = new QPushButton(ToQt(caption), tab);
+        b->setObjectName(click == &TFormMenu::FileNameClick ? "BtFileName" : "BtSaveHTML");
+        connect(b, &QPushButton::clicked, this, click);
+        tab->layout()->addWidget(b);
+    }
+}
+
+void TFormMenu::FileNameClick() {
+    WriteLog(" -----------");
+    auto* field = findChild<QLineEdit*>("EditHTMLFile");
+    std::string path;
+    if (!Dialogs().OpenFileName("HTMLファイル", pfs::DirName(FromQt(field->text())), "HTMLファイル (*.htm *.html)",
+                                path))
+        return;
+    field->setText(ToQt(path));
+    siteShow_->ShowHTMLBrowser(path);
+    TSiteModel& model = siteTrees_->model;
+    const int a = CurrentArray(*siteShow_, *siteTrees_);
+    std::string message;
+    TArCommon rec;
+    if (a < 0 || model.Count(a) == 0) {
+        message = "追加先のツリーがありません";
+    } else if (DroppedMember(model, a, path, std::string(), rec, message)) {
+        if (rec.AcType == 1) {
+            StrToFixedBuf(rec.AcName, rec.AcTitle);
+            const int i = model.AddAt(a, rec, kLastChild, 0);
+            siteShow_->curIX = i;
+            WriteLog(" sx:" + std::to_string(a) + " curIx:" + std::to_string(i) + "  " + rec.AcName);
+            siteTrees_->Refresh(a);
+            return;
+        }
+        message = "HTMLファイルではありません: " + path;
+    }
+    WriteLog(message);
+    SetPanel(3, message);
+}
+
+void TFormMenu::SaveHTMLClick() {
+    const std::string text = FromQt(findChild<QPlainTextEdit*>("MemoText")->toPlainText());
+    if (text.empty()) {
+        ShowMessage("エントリがブラウザ上に表示されていません");
+        return;
+    }
+    const std::string folder = pbUserDir + "/HTML";
+    WriteLog("dir:" + folder);
+    const TSiteModel& model = siteTrees_->model;
+    const int a = siteShow_->curSX, i = siteShow_->curIX;
+    // The member names the file; a folder part in its name is never followed.
+    const std::string name = a >= 0 && a < 10 && i >= 0 && i < model.Count(a) ? pfs::BaseName(model.Rec(a, i).AcName)
+                                                                               : std::string();
+    if (!pfs::IsBareName(name)) {
+        SetPanel(3, "保存するメンバーがありません");
+        return;
+    }
+    const std::string file = folder + "/" + name + ".htm";
+    WriteLog(" fname:" + file);
+    std::string err;
+    const bool ok = pfs::MakeDirs(folder, &err) && pfs::WriteFileAtomic(file, text, &err);
+    if (!ok) WriteLog(err);
+    SetPanel(3, (ok ? "保存完了 :" : "保存失敗 :") + file);
 }

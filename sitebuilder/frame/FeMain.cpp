@@ -91,6 +91,7 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     BuildMenus();
     BuildControls();
     BuildViewMenu();
+    BuildHTMLButtons();
     SetMainCaption();
     Settings.Read(r);
     const bool kinds[5] = {Settings.CkHTML, Settings.CkImage, Settings.CkEntry, Settings.CkData, Settings.CkSonota};

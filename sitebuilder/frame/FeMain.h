@@ -130,6 +130,11 @@ public:
     // Files dropped on the frame: the first becomes a new member of the
     // current tree.
     void FilesDropped(const std::vector<std::string>& paths);
+    // "ﾌｧｲﾙ名": an HTML file chosen, shown and appended to the current
+    // record array. "HTMLで保存": the source memo saved as
+    // <pbUserDir>/HTML/<the shown member's name>.htm.
+    void FileNameClick();
+    void SaveHTMLClick();
     // "フォントを大きくする" (+1) and "フォントを小さくする" (-1) on the current
     // window's chosen item, through the designer's direct update.
     void FontSizeClick(int step);
@@ -152,6 +157,7 @@ private:
     void BuildToolButtons(QToolBar* bar);
     // The view menu: each item shows or hides a part of the frame.
     void BuildViewMenu();
+    void BuildHTMLButtons();
     QWidget* BuildGuidePanel(QWidget* parent);
     QWidget* BuildItemBars(QWidget* parent);
     void FormShow();

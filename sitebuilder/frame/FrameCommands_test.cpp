@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -23,6 +27,7 @@
 #include "platform/secret/Secret.h"
 #include "platform/wincmd/WinCmd.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeEntList.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "platform/browser/BrowserHost.h"
@@ -32,6 +37,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FrameCommands.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -70,6 +76,14 @@ struct FakePort : TEntryDesignerPort {
     bool QuickEditDB(const TQuickEditDB& d, std::string&) override {
         db = d;
         calls.push_back("db");
+        return true;
+    }
+    TEntryModel model;
+    int item = 0;
+    const TEntryModel* CurrentModel() override { return &model; }
+    int CurrentItem() override { return item; }
+    bool DirectUpdate(bool, bool, int column, const std::string& value) override {
+        calls.push_back("direct:" + std::to_string(column) + ":" + value);
         return true;
     }
     bool InsertItem(const std::string& kind, std::string&) override {
@@ -339,6 +353,49 @@ TEST_F(FrameCommands, NewWindowShowsTheTemplateOwnedByThePreviousUser) {
     EXPECT_EQ("Demo", before->User());
 }
 
+TEST_F(FrameCommands, OpenShowsTheChosenEntryInANewWindow) {
+    kel::WriteBytes(root + "/User/Demo/Entry/Pick.ent", "001\tLabel\r\n");
+    TEntryWindow* before = menu->Slots.Current();
+    ASSERT_NE(nullptr, before);
+    const std::string beforeUser = before->User();
+    QTimer::singleShot(0, [] {
+        QListWidget* lines = EnsureFormEntryList()->findChild<QListWidget*>("ListEntry");
+        for (int i = 0; i < lines->count(); ++i)
+            if (lines->item(i)->text().contains("Pick")) lines->setCurrentRow(i);
+        QTest::keyClick(lines, Qt::Key_Return);
+    });
+    menu->ToolAction("開く")->trigger();
+    TEntryWindow* w = menu->Slots.Current();
+    ASSERT_NE(before, w);
+    EXPECT_EQ("Demo", w->User());
+    EXPECT_EQ("Pick", w->Entry());
+    EXPECT_EQ(1, w->Model().glCount);
+    EXPECT_EQ(beforeUser, before->User());
+}
+
+TEST_F(FrameCommands, FontSizeButtonsStepTheChosenItemWithinOneToSeven) {
+    port.model.arForm.resize(2);
+    port.model.glCount = 1;
+    port.item = 1;
+    menu->SetIndexJouken(true);
+    struct Case {
+        const char* size;
+        const char* button;
+        const char* written;
+    } cases[] = {{"7", "BtFontLarge", "direct:5:7"}, {"", "BtFontSmall", "direct:5:3"},
+                 {"1", "BtFontSmall", "direct:5:1"}, {"3", "BtFontLarge", "direct:5:4"}};
+    for (const Case& c : cases) {
+        port.calls.clear();
+        port.model.arForm[1][FM_INIT] = c.size;
+        menu->findChild<QToolButton*>(c.button)->click();
+        EXPECT_EQ(std::vector<std::string>{c.written}, port.calls) << c.size << c.button;
+    }
+    port.item = 0;
+    port.calls.clear();
+    menu->findChild<QToolButton*>("BtFontLarge")->click();
+    EXPECT_TRUE(port.calls.empty());
+}
+
 TEST_F(FrameCommands, SaveAllSavesLiveWindowsAndReportsOnlyFullSuccess) {
     TEntryWindow* closed = menu->ShowEntry("Demo", "Gone");
     ASSERT_NE(nullptr, closed);
@@ -421,6 +478,39 @@ TEST_F(FrameCommands, ADroppedFileAddsOneMemberAndLeavesTheSelectedOne) {
     menu->FilesDropped({longName});
     EXPECT_EQ(count + 1, m.Count(0));
     EXPECT_NE(std::string::npos, menu->PanelText(3).find("長すぎます"));
+}
+
+TEST_F(FrameCommands, AChosenHTMLFileIsAddedAndTheSourceSavesUnderTheMembersBaseName) {
+    pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", root + "/User/Guest/Site/USER_0.tre");
+    TSiteTrees* trees = menu->SiteTrees();
+    TSiteModel& m = trees->model;
+    std::string message;
+    ASSERT_TRUE(trees->ShowSite(0, 1, "USER", "", message)) << message;
+    m.sysRoot = root;
+    menu->SiteShow()->curSX = 0;
+    const int count = m.Count(0);
+    const std::string page = root + "/User/Guest/HTML/shop.html";
+    kel::WriteBytes(page, "<title>Laden</title>");
+    dialogs.PathNext(page);
+    menu->findChild<QPushButton*>("BtFileName")->click();
+    ASSERT_EQ(count + 1, m.Count(0)) << menu->PanelText(3);
+    EXPECT_STREQ("shop.html", m.Rec(0, count).AcTitle);
+    EXPECT_STREQ("HTML", m.Rec(0, count).AcPath);
+    EXPECT_EQ(count, menu->SiteShow()->curIX);
+
+    menu->pbUserDir = root + "/User/Guest";
+    auto* memo = menu->findChild<QPlainTextEdit*>("MemoText");
+    memo->setPlainText("");
+    menu->findChild<QPushButton*>("BtSaveHTML")->click();
+    ASSERT_EQ(2u, dialogs.Shown().size());  // the file dialog, then the message
+    EXPECT_NE(std::string::npos, dialogs.Shown()[1].find("エントリがブラウザ上に表示されていません"));
+    memo->setPlainText("<p>Quelle</p>");
+    TArCommon renamed = m.Rec(0, count);
+    StrToFixedBuf("../../escape", renamed.AcName);
+    m.SetAttributes(0, count, renamed);
+    menu->findChild<QPushButton*>("BtSaveHTML")->click();
+    EXPECT_EQ("<p>Quelle</p>", kel::ReadBytes(root + "/User/Guest/HTML/escape.htm"));
+    EXPECT_FALSE(pfs::Exists(root + "/escape.htm"));
 }
 
 TEST_F(FrameCommands, TopicSearchShowsTheHelpFolderOfTheSystemRoot) {

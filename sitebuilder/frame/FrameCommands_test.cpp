@@ -152,13 +152,17 @@ protected:
         unsetenv("KEL_ARGV_REPORT");
         return kel::ReadBytes(report);
     }
-    // The shipped tree USER shown on the upper side with one member deleted.
-    std::string ChangeATree() {
-        const std::string file = root + "/User/Guest/Site/USER_0.tre";
-        pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", file);
+    // The shipped tree USER shown on the upper side.
+    TSiteModel& ShowUserTree() {
+        pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", root + "/User/Guest/Site/USER_0.tre");
         std::string message;
         EXPECT_TRUE(menu->SiteTrees()->ShowSite(0, 1, "USER", "", message)) << message;
-        TSiteModel& m = menu->SiteTrees()->model;
+        return menu->SiteTrees()->model;
+    }
+    // The same with one member deleted.
+    std::string ChangeATree() {
+        const std::string file = root + "/User/Guest/Site/USER_0.tre";
+        TSiteModel& m = ShowUserTree();
         EXPECT_GT(m.Count(0), 2);
         m.Delete(0, m.Count(0) - 1);
         EXPECT_TRUE(m.Changed(0));
@@ -437,12 +441,8 @@ TEST_F(FrameCommands, SaveAsTakesABareNameWithoutTheExtension) {
 }
 
 TEST_F(FrameCommands, ADroppedFileAddsOneMemberAndLeavesTheSelectedOne) {
-    pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", root + "/User/Guest/Site/USER_0.tre");
     TSiteTrees* trees = menu->SiteTrees();
-    TSiteModel& m = trees->model;
-    std::string message;
-    ASSERT_TRUE(trees->ShowSite(0, 1, "USER", "", message)) << message;
-    m.sysRoot = root;
+    TSiteModel& m = ShowUserTree();
     QTreeWidget* tree = trees->Tree(0);
     trees->curTG = 0;
     tree->setCurrentItem(tree->topLevelItem(0));
@@ -481,12 +481,7 @@ TEST_F(FrameCommands, ADroppedFileAddsOneMemberAndLeavesTheSelectedOne) {
 }
 
 TEST_F(FrameCommands, AChosenHTMLFileIsAddedAndTheSourceSavesUnderTheMembersBaseName) {
-    pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", root + "/User/Guest/Site/USER_0.tre");
-    TSiteTrees* trees = menu->SiteTrees();
-    TSiteModel& m = trees->model;
-    std::string message;
-    ASSERT_TRUE(trees->ShowSite(0, 1, "USER", "", message)) << message;
-    m.sysRoot = root;
+    TSiteModel& m = ShowUserTree();
     menu->SiteShow()->curSX = 0;
     const int count = m.Count(0);
     const std::string page = root + "/User/Guest/HTML/shop.html";

@@ -1,11 +1,13 @@
 #include "sitebuilder/designer/DesignerPort.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "platform/registry/Registry.h"
 #include "shared/core/Launcher.h"
 #include "shared/gui/FeColor.h"
+#include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
@@ -74,6 +76,26 @@ bool TDesignerPort::EntrySave(std::string& message) {
     return w->EntrySave(message);
 }
 
+bool TDesignerPort::SaveEntryWindow(TEntryWindow& window, std::string& message) {
+    auto* w = dynamic_cast<TFormMake*>(&window);
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    return w->EntrySave(message);
+}
+
+bool TDesignerPort::SaveEntryAs(const std::string& entry, std::string& message) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    w->Doc().entryName = entry;
+    if (auto* box = w->findChild<QLineEdit*>("EditMkEntry")) box->setText(ToQt(entry));
+    return w->EntrySave(message);
+}
+
 bool TDesignerPort::SaveClientAP(std::string& message) {
     TFormMake* w = CurrentFormMake();
     if (!w) {
@@ -109,6 +131,8 @@ bool TDesignerPort::ShowDataLayout(std::string& /*message*/) {
 }
 
 const TEntryModel* TDesignerPort::CurrentModel() { return CurrentFormMake() ? &CurrentFormMake()->Model() : nullptr; }
+
+int TDesignerPort::CurrentItem() { return CurrentFormMake() ? CurrentFormMake()->Doc().SpIndex : 0; }
 
 bool TDesignerPort::TensouValue(int column, const std::string& text, const std::string& value,
                                 std::string& message) {

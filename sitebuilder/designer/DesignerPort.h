@@ -15,11 +15,14 @@ public:
     std::string CurrentEntry() override;
     std::string CurrentTitle() override;
     bool EntrySave(std::string& message) override;
+    bool SaveEntryWindow(TEntryWindow& window, std::string& message) override;
+    bool SaveEntryAs(const std::string& entry, std::string& message) override;
     bool SaveClientAP(std::string& message) override;
     bool MakeFieldTeigi(std::string& message) override;
     std::string FirebirdFieldName(int fieldNumber) override;
     bool ShowDataLayout(std::string& message) override;
     const TEntryModel* CurrentModel() override;
+    int CurrentItem() override;
     bool TensouValue(int column, const std::string& text, const std::string& value,
                      std::string& message) override;
     bool ChooseColor(std::string& rgb) override;

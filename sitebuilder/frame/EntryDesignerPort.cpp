@@ -25,6 +25,8 @@ std::string TEntryDesignerPort::CurrentTitle() { return std::string(); }
 bool TEntryDesignerPort::StartEntryDrag() { return false; }
 bool TEntryDesignerPort::EntrySave(std::string& m) { return NotYet(m, "エントリの保存"); }
 bool TEntryDesignerPort::SaveAllEntries(std::string& m) { return NotYet(m, "全エントリの保存"); }
+bool TEntryDesignerPort::SaveEntryWindow(TEntryWindow&, std::string& m) { return NotYet(m, "エントリの保存"); }
+bool TEntryDesignerPort::SaveEntryAs(const std::string&, std::string& m) { return NotYet(m, "名前を付けて保存"); }
 bool TEntryDesignerPort::SaveClientAP(std::string& m) { return NotYet(m, "クライアント定義"); }
 bool TEntryDesignerPort::MakeFieldTeigi(std::string& m) { return NotYet(m, "フィールド定義"); }
 std::string TEntryDesignerPort::FirebirdFieldName(int) { return std::string(); }
@@ -43,6 +45,7 @@ bool TEntryDesignerPort::QuickEditImport(const TQuickEditImport&, std::vector<st
 }
 bool TEntryDesignerPort::Designlayout(int) { return false; }
 const TEntryModel* TEntryDesignerPort::CurrentModel() { return nullptr; }
+int TEntryDesignerPort::CurrentItem() { return 0; }
 bool TEntryDesignerPort::InsertItem(const std::string&, std::string& m) { return NotYet(m, "アイテムの追加"); }
 bool TEntryDesignerPort::MakeRadioGroup(std::string& m) { return NotYet(m, "ラジオ・グループの作成"); }
 bool TEntryDesignerPort::DirectUpdate(bool, bool, int, const std::string&) { return false; }

@@ -52,6 +52,11 @@ public:
     // Saves the current window's entry / every open entry.
     virtual bool EntrySave(std::string& message);
     virtual bool SaveAllEntries(std::string& message);
+    // Saves the entry of one window of the frame's slot table.
+    virtual bool SaveEntryWindow(TEntryWindow& window, std::string& message);
+    // The current window's entry box takes the name (a bare name) and the
+    // window saves.
+    virtual bool SaveEntryAs(const std::string& entry, std::string& message);
     // Client definition, field definition and the Firebird field name of a
     // field number.
     virtual bool SaveClientAP(std::string& message);
@@ -88,6 +93,9 @@ public:
     // The current window's entry (property rows and items), nullptr without
     // one: the upload list and the wizard read it.
     virtual const TEntryModel* CurrentModel();
+    // The item chosen in the current window (its item dialog's item), 0 for
+    // none.
+    virtual int CurrentItem();
 
     // The item tool bar: insert an item of a kind after the current one,
     // change one column of the current item, show the item dialog.

@@ -52,6 +52,7 @@ bool TEntryHolder::ReadEntryOf(const std::string& user, const std::string& entry
         }
     }
     model_ = std::move(fresh);
+    entry_ = entry;
     RebuildList();
     return true;
 }

@@ -92,6 +92,8 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
 
     BuildMenus();
     BuildControls();
+    BuildViewMenu();
+    BuildHTMLButtons();
     SetMainCaption();
     Settings.Read(r);
     const bool kinds[5] = {Settings.CkHTML, Settings.CkImage, Settings.CkEntry, Settings.CkData, Settings.CkSonota};
@@ -118,6 +120,7 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
         }
     }
     Initial(args);
+    setAcceptDrops(true);
     DisableFontButtons();
     saveAllSiteList = [this](std::string& message) {
         bool ok = true;
@@ -163,10 +166,26 @@ void TFormMenu::BuildMenus() {
     QAction* newSite = newMenu->addAction(ToQt("サイト(&S)"));
     newSite->setObjectName("MenuNewSite");
     connect(newSite, &QAction::triggered, this, [this] { ShinkiModelWizard(FromQt(comboSite1_->currentText())); });
-    Disabled(newMenu, "エントリ(&E)");
-    QAction* overwrite = Disabled(file, "エントリの上書き保存(&W)");
+    QAction* newEntry = newMenu->addAction(ToQt("エントリ(&E)"));
+    newEntry->setObjectName("MenuNewEntry");
+    connect(newEntry, &QAction::triggered, this, [this] {
+        SetSiteMode(false);
+        ShinkiClick();
+    });
+    const auto save = [this] {
+        std::string message = "エントリ画面がありません";
+        if (TEntryDesignerPort* port = EntryDesignerPort()) port->EntrySave(message);
+        SetPanel(3, message);
+    };
+    QAction* overwrite = file->addAction(ToQt("エントリの上書き保存(&W)"));
     overwrite->setVisible(false);
-    Disabled(file, "上書き保存(&S)");
+    connect(overwrite, &QAction::triggered, this, save);
+    QAction* saveMenu = file->addAction(ToQt("上書き保存(&S)"));
+    saveMenu->setObjectName("MenuSave");
+    connect(saveMenu, &QAction::triggered, this, save);
+    QAction* saveAs = file->addAction(ToQt("名前を付けて保存(&A)"));
+    saveAs->setObjectName("MenuSaveAs");
+    connect(saveAs, &QAction::triggered, this, [this] { SaveAsClick(); });
     file->addSeparator();
     for (int i = 0; i < 10; ++i) {
         menuSite_[i] = file->addAction(QString());
@@ -235,10 +254,10 @@ void TFormMenu::BuildMenus() {
         w->RebuildList();
     });
 
-    QMenu* view = menuBar()->addMenu(ToQt("表示(&V)"));
-    view->setObjectName("MenuView");
-    view->addAction(ToQt("サイト・ツリー２(&2)"))->setObjectName("MenuTree2");
-    view->addAction(ToQt("ガイド　メッセージ(&G)"))->setObjectName("MenuGuide");
+    viewMenu_ = menuBar()->addMenu(ToQt("表示(&V)"));
+    viewMenu_->setObjectName("MenuView");
+    viewMenu_->addAction(ToQt("サイト・ツリー２(&2)"))->setObjectName("MenuTree2");
+    viewMenu_->addAction(ToQt("ガイド　メッセージ(&G)"))->setObjectName("MenuGuide");
 
     QMenu* tools = menuBar()->addMenu(ToQt("ツール(&T)"));
     QAction* setup = tools->addAction(ToQt("設定(&S)"));
@@ -339,6 +358,7 @@ void TFormMenu::BuildControls() {
 
     auto* central = new QSplitter(this);
     auto* left = new QWidget(central);
+    left->setObjectName("PanelTree");
     auto* lbox = new QVBoxLayout(left);
     lbox->setContentsMargins(2, 2, 2, 2);
     comboSite1_ = new QComboBox(left);
@@ -515,6 +535,14 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
     QAction* wizard = toolActions_["ｳｨｻﾞｰﾄﾞ"];
     wizard->setEnabled(true);
     connect(wizard, &QAction::triggered, this, [this] { ShinkiModelWizard(FromQt(comboSite1_->currentText())); });
+    const std::pair<const char*, void (TFormMenu::*)()> own[] = {
+        {"新規", &TFormMenu::ShinkiClick}, {"開く", &TFormMenu::OpenNewEntryClick},
+        {"全保存", &TFormMenu::AllSaveClick}, {"ﾌﾞﾗｳｻﾞ", &TFormMenu::BrowserClick}};
+    for (const auto& [caption, click] : own) {
+        QAction* a = toolActions_[caption];
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, click);
+    }
     QAction* up = toolActions_["上へ"];
     up->setEnabled(true);
     connect(up, &QAction::triggered, this, [this] { NodeUp(); });
@@ -619,6 +647,11 @@ QWidget* TFormMenu::BuildItemBars(QWidget* parent) {
         edit->addWidget(b);
         fontButtons_[i] = b;
     }
+    fontButtons_[0]->setObjectName("BtFontLarge");
+    fontButtons_[1]->setObjectName("BtFontSmall");
+    for (int i = 0; i < 2; ++i)
+        connect(static_cast<QToolButton*>(fontButtons_[i]), &QToolButton::clicked, this,
+                [this, i] { FontSizeClick(i == 0 ? 1 : -1); });
     fontButtons_[2]->setObjectName("BtFontCopy");
     connect(static_cast<QToolButton*>(fontButtons_[2]), &QToolButton::clicked, this, [this] { ItemToolClick(kFontCopyTag); });
     for (int box3 = 0; box3 < 3; ++box3) {
@@ -684,7 +717,7 @@ void TFormMenu::ShowLayout() {
     btSite_->setToolTip(ToQt(ModeHint(site)));
     btEntry_->setToolTip(ToQt(ModeHint(site)));
     for (const TModePart& part : ModeParts()) {
-        const bool on = PartVisible(part, site);
+        const bool on = PartVisible(part, site) && !hiddenByView_.count(part.name);
         if (auto a = toolActions_.find(part.name); a != toolActions_.end()) a->second->setVisible(on);
         if (auto w = modeBars_.find(part.name); w != modeBars_.end()) w->second->setVisible(on);
     }

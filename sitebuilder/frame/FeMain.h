@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMdiArea;
 class QTabWidget;
 class QToolButton;
@@ -126,6 +128,26 @@ public:
     // The receiver of window commands under the frame's caption.
     TWinCmdWindow* WinCmd() const { return winCmd_; }
 
+    // "新規": a new entry window showing the template entry, owned by the
+    // previous window's user. "開く": an entry chosen from the entry list in
+    // a new window. "名前を付けて保存(&A)", "全保存" and "ﾌﾞﾗｳｻﾞ".
+    void ShinkiClick();
+    void OpenNewEntryClick();
+    void SaveAsClick();
+    void AllSaveClick();
+    void BrowserClick();
+    // Files dropped on the frame: the first becomes a new member of the
+    // current tree.
+    void FilesDropped(const std::vector<std::string>& paths);
+    // "ﾌｧｲﾙ名": an HTML file chosen, shown and appended to the current
+    // record array. "HTMLで保存": the source memo saved as
+    // <pbUserDir>/HTML/<the shown member's name>.htm.
+    void FileNameClick();
+    void SaveHTMLClick();
+    // "フォントを大きくする" (+1) and "フォントを小さくする" (-1) on the current
+    // window's chosen item, through the designer's direct update.
+    void FontSizeClick(int step);
+
     QAction* MenuRirekiSite(int i) const { return menuSite_[i]; }
     QAction* MenuRirekiEntry(int i) const { return menuEntry_[i]; }
 
@@ -134,12 +156,17 @@ protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void Initial(const std::vector<std::string>& args);
     void BuildMenus();
     void BuildControls();
     void BuildToolButtons(QToolBar* bar);
+    // The view menu: each item shows or hides a part of the frame.
+    void BuildViewMenu();
+    void BuildHTMLButtons();
     QWidget* BuildGuidePanel(QWidget* parent);
     QWidget* BuildItemBars(QWidget* parent);
     void FormShow();
@@ -157,6 +184,7 @@ private:
     // siblings, in the site model.
     void NodeUp();
     void EntryUpload();
+    int glMaxFM = 0;
 
     bool shown_ = false;
     bool closed_ = false;
@@ -188,6 +216,9 @@ private:
     QLabel* guideNote_ = nullptr;
     QWidget* guidePanel_ = nullptr;
     std::unique_ptr<TToolDoubleClick> doubleClick_;
+    QMenu* viewMenu_ = nullptr;
+    // Parts of the mode table the view menu hides in either mode.
+    std::set<std::string> hiddenByView_;
 };
 
 // The program's frame and settings window (nullptr before StartBrannock).

@@ -786,6 +786,8 @@ void TSiteShow::ShowData(const std::string& file) {
     book_->setCurrentIndex(3);
 }
 
+std::string TSiteShow::BrowserURL() const { return browser_ ? browser_->LocationURL() : std::string(); }
+
 void TSiteShow::ShowHTMLBrowser(const std::string& path) {
     book_->setCurrentIndex(0);
     pageSozai_->setCurrentIndex(0);

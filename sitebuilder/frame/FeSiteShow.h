@@ -88,6 +88,8 @@ public:
     void ShowResult(int tag, QTreeWidgetItem* node);
     void ShowData(const std::string& file);
     void ShowHTMLBrowser(const std::string& path);
+    // The address the browser pane shows (empty without one).
+    std::string BrowserURL() const;
     void ShowEntryBrowser(const std::string& user, const std::string& entry, const std::string& url);
     void ChangePopMenuDesign(int tag);
     bool CheckSeigousei(int tag);

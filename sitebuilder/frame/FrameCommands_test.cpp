@@ -5,13 +5,20 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 
@@ -20,6 +27,7 @@
 #include "platform/secret/Secret.h"
 #include "platform/wincmd/WinCmd.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeEntList.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "platform/browser/BrowserHost.h"
@@ -29,6 +37,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FrameCommands.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -49,6 +58,16 @@ struct FakePort : TEntryDesignerPort {
         m = saveOk ? "保存しました" : "保存できません";
         return saveOk;
     }
+    bool SaveEntryWindow(TEntryWindow& w, std::string& m) override {
+        calls.push_back("save:" + w.Entry());
+        m = saveOk ? "保存しました" : "保存できません: " + w.Entry();
+        return saveOk;
+    }
+    bool SaveEntryAs(const std::string& entry, std::string& m) override {
+        calls.push_back("saveas:" + entry);
+        m = "保存しました";
+        return true;
+    }
     bool SaveClientAP(std::string& m) override {
         calls.push_back("client");
         m = "作成しました";
@@ -57,6 +76,14 @@ struct FakePort : TEntryDesignerPort {
     bool QuickEditDB(const TQuickEditDB& d, std::string&) override {
         db = d;
         calls.push_back("db");
+        return true;
+    }
+    TEntryModel model;
+    int item = 0;
+    const TEntryModel* CurrentModel() override { return &model; }
+    int CurrentItem() override { return item; }
+    bool DirectUpdate(bool, bool, int column, const std::string& value) override {
+        calls.push_back("direct:" + std::to_string(column) + ":" + value);
         return true;
     }
     bool InsertItem(const std::string& kind, std::string&) override {
@@ -125,13 +152,17 @@ protected:
         unsetenv("KEL_ARGV_REPORT");
         return kel::ReadBytes(report);
     }
-    // The shipped tree USER shown on the upper side with one member deleted.
-    std::string ChangeATree() {
-        const std::string file = root + "/User/Guest/Site/USER_0.tre";
-        pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", file);
+    // The shipped tree USER shown on the upper side.
+    TSiteModel& ShowUserTree() {
+        pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", root + "/User/Guest/Site/USER_0.tre");
         std::string message;
         EXPECT_TRUE(menu->SiteTrees()->ShowSite(0, 1, "USER", "", message)) << message;
-        TSiteModel& m = menu->SiteTrees()->model;
+        return menu->SiteTrees()->model;
+    }
+    // The same with one member deleted.
+    std::string ChangeATree() {
+        const std::string file = root + "/User/Guest/Site/USER_0.tre";
+        TSiteModel& m = ShowUserTree();
         EXPECT_GT(m.Count(0), 2);
         m.Delete(0, m.Count(0) - 1);
         EXPECT_TRUE(m.Changed(0));
@@ -244,6 +275,32 @@ TEST_F(FrameCommands, ModesShowTheirPartsAndItemButtonsInsertOnADoubleClick) {
     EXPECT_TRUE(fontCopy->isEnabled());
 }
 
+TEST_F(FrameCommands, ViewMenuItemsHidePartsInEitherMode) {
+    struct Case {
+        const char* item;
+        const char* part;  // a part of the mode table, or a widget's name
+        bool site;         // the mode in which the part shows
+    } cases[] = {{"MenuItemBar", "TbItem", false}, {"MenuBrowserButtons", "戻る", true},
+                 {"MenuSiteTree", "PanelTree", true}, {"MenuToolBar", "ToolBarMain", true}};
+    const auto shown = [this](const char* part) {
+        if (QWidget* w = menu->findChild<QWidget*>(part); w && !menu->ToolAction(part)) return !w->isHidden();
+        return menu->PartShown(part);
+    };
+    for (const Case& c : cases) {
+        QAction* item = menu->findChild<QAction*>(c.item);
+        ASSERT_NE(nullptr, item) << c.item;
+        menu->SetSiteMode(c.site);
+        EXPECT_TRUE(shown(c.part)) << c.part;
+        item->trigger();
+        EXPECT_FALSE(item->isChecked());
+        menu->SetSiteMode(!c.site);
+        menu->SetSiteMode(c.site);
+        EXPECT_FALSE(shown(c.part)) << c.part;
+        item->trigger();
+        EXPECT_TRUE(shown(c.part)) << c.part;
+    }
+}
+
 TEST_F(FrameCommands, ClosingByTheTitleBarSavesAChangedTree) {
     const std::string before = ChangeATree();
     menu->close();
@@ -284,6 +341,171 @@ TEST_F(FrameCommands, UpMovesTheMemberBeforeItsSiblingInTheSavedFile) {
     const std::string saved = kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre");
     ASSERT_NE(std::string::npos, saved.find("\t" + name + "\t"));
     EXPECT_LT(saved.find("\t" + name + "\t"), saved.find("\t" + other + "\t"));
+}
+
+TEST_F(FrameCommands, NewWindowShowsTheTemplateOwnedByThePreviousUser) {
+    kel::WriteBytes(root + "/User/Model/Entry/Init.ent", "001\tLabel\tVorlage\r\n002\tText\r\n");
+    TEntryWindow* before = menu->ShowEntry("Demo", "Order");
+    ASSERT_NE(nullptr, before);
+    menu->SetSiteMode(false);
+    menu->ToolAction("新規")->trigger();
+    TEntryWindow* w = menu->Slots.Current();
+    ASSERT_NE(before, w);
+    EXPECT_EQ("Demo", w->User());
+    EXPECT_EQ("Init", w->Entry());
+    EXPECT_EQ(2, w->Model().glCount);
+    EXPECT_EQ("Demo", before->User());
+}
+
+TEST_F(FrameCommands, OpenShowsTheChosenEntryInANewWindow) {
+    kel::WriteBytes(root + "/User/Demo/Entry/Pick.ent", "001\tLabel\r\n");
+    TEntryWindow* before = menu->Slots.Current();
+    ASSERT_NE(nullptr, before);
+    const std::string beforeUser = before->User();
+    QTimer::singleShot(0, [] {
+        QListWidget* lines = EnsureFormEntryList()->findChild<QListWidget*>("ListEntry");
+        for (int i = 0; i < lines->count(); ++i)
+            if (lines->item(i)->text().contains("Pick")) lines->setCurrentRow(i);
+        QTest::keyClick(lines, Qt::Key_Return);
+    });
+    menu->ToolAction("開く")->trigger();
+    TEntryWindow* w = menu->Slots.Current();
+    ASSERT_NE(before, w);
+    EXPECT_EQ("Demo", w->User());
+    EXPECT_EQ("Pick", w->Entry());
+    EXPECT_EQ(1, w->Model().glCount);
+    EXPECT_EQ(beforeUser, before->User());
+}
+
+TEST_F(FrameCommands, FontSizeButtonsStepTheChosenItemWithinOneToSeven) {
+    port.model.arForm.resize(2);
+    port.model.glCount = 1;
+    port.item = 1;
+    menu->SetIndexJouken(true);
+    struct Case {
+        const char* size;
+        const char* button;
+        const char* written;
+    } cases[] = {{"7", "BtFontLarge", "direct:5:7"}, {"", "BtFontSmall", "direct:5:3"},
+                 {"1", "BtFontSmall", "direct:5:1"}, {"3", "BtFontLarge", "direct:5:4"}};
+    for (const Case& c : cases) {
+        port.calls.clear();
+        port.model.arForm[1][FM_INIT] = c.size;
+        menu->findChild<QToolButton*>(c.button)->click();
+        EXPECT_EQ(std::vector<std::string>{c.written}, port.calls) << c.size << c.button;
+    }
+    port.item = 0;
+    port.calls.clear();
+    menu->findChild<QToolButton*>("BtFontLarge")->click();
+    EXPECT_TRUE(port.calls.empty());
+}
+
+TEST_F(FrameCommands, SaveAllSavesLiveWindowsAndReportsOnlyFullSuccess) {
+    TEntryWindow* closed = menu->ShowEntry("Demo", "Gone");
+    ASSERT_NE(nullptr, closed);
+    const int slot = closed->Slot();
+    closed->Widget()->parentWidget()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->Slots.arFMAlive[slot], 5000);
+    ASSERT_NE(nullptr, menu->ShowEntry("Demo", "Order"));
+    const std::string before = ChangeATree();
+    port.calls.clear();
+    menu->ToolAction("全保存")->trigger();
+    EXPECT_EQ((std::vector<std::string>{"save:Sample", "save:Order", "client"}), port.calls);
+    EXPECT_EQ("全保存完了", menu->PanelText(3));
+    EXPECT_NE(before, kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre"));
+    EXPECT_TRUE(dialogs.Shown().empty());
+
+    port.saveOk = false;
+    port.calls.clear();
+    menu->ToolAction("全保存")->trigger();
+    EXPECT_EQ(2u, dialogs.Shown().size());
+    EXPECT_EQ("save:Sample", port.calls.front());
+    EXPECT_NE("全保存完了", menu->PanelText(3));
+}
+
+TEST_F(FrameCommands, SaveAsTakesABareNameWithoutTheExtension) {
+    menu->pbUserDir = root + "/User/Demo";
+    struct Case {
+        const char* chosen;
+        const char* saved;  // nullptr: refused
+    } cases[] = {{"/elsewhere/Neu.ent", "Neu"}, {"Zweit", "Zweit"}, {"x/..ent", nullptr}, {"", nullptr}};
+    for (const Case& c : cases) {
+        port.calls.clear();
+        dialogs.PathNext(c.chosen);
+        menu->findChild<QAction*>("MenuSaveAs")->trigger();
+        EXPECT_EQ(c.saved ? std::vector<std::string>{std::string("saveas:") + c.saved} : std::vector<std::string>{},
+                  port.calls)
+            << c.chosen;
+    }
+    EXPECT_EQ(root + "/User/Demo/Entry/Sample", dialogs.LastDir());
+}
+
+TEST_F(FrameCommands, ADroppedFileAddsOneMemberAndLeavesTheSelectedOne) {
+    TSiteTrees* trees = menu->SiteTrees();
+    TSiteModel& m = ShowUserTree();
+    QTreeWidget* tree = trees->Tree(0);
+    trees->curTG = 0;
+    tree->setCurrentItem(tree->topLevelItem(0));
+    const int selected = TSiteTrees::NodeRecord(tree->currentItem());
+    const TArCommon kept = m.Rec(0, selected);
+    const int count = m.Count(0);
+    const std::string first = root + "/User/Guest/HTML/drop.htm", second = root + "/User/Guest/HTML/two.htm";
+    kel::WriteBytes(first, "<html><head><title>Abgelegt</title></head></html>");
+    kel::WriteBytes(second, "<title>Zwei</title>");
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(ToQt(first)), QUrl::fromLocalFile(ToQt(second))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &drop);
+
+    ASSERT_EQ(count + 1, m.Count(0)) << menu->PanelText(3);
+    const TArCommon& added = m.Rec(0, count);
+    EXPECT_STREQ("drop.htm", added.AcName);
+    EXPECT_STREQ("Abgelegt", added.AcTitle);
+    EXPECT_STREQ("HTML", added.AcPath);
+    EXPECT_EQ(1, added.AcType);
+    EXPECT_EQ(0, std::memcmp(&kept, &m.Rec(0, selected), sizeof kept));
+    EXPECT_TRUE(m.Changed(0));
+    EXPECT_EQ(selected, TSiteTrees::NodeRecord(tree->currentItem()));
+    EXPECT_TRUE(Has(TreeTexts(tree), "Abgelegt"));
+
+    // A file the record cannot hold is refused, nothing added.
+    const std::string longName = root + "/User/Guest/HTML/" + std::string(90, 'l') + ".htm";
+    kel::WriteBytes(longName, "x");
+    menu->FilesDropped({longName});
+    EXPECT_EQ(count + 1, m.Count(0));
+    EXPECT_NE(std::string::npos, menu->PanelText(3).find("長すぎます"));
+}
+
+TEST_F(FrameCommands, AChosenHTMLFileIsAddedAndTheSourceSavesUnderTheMembersBaseName) {
+    TSiteModel& m = ShowUserTree();
+    menu->SiteShow()->curSX = 0;
+    const int count = m.Count(0);
+    const std::string page = root + "/User/Guest/HTML/shop.html";
+    kel::WriteBytes(page, "<title>Laden</title>");
+    dialogs.PathNext(page);
+    menu->findChild<QPushButton*>("BtFileName")->click();
+    ASSERT_EQ(count + 1, m.Count(0)) << menu->PanelText(3);
+    EXPECT_STREQ("shop.html", m.Rec(0, count).AcTitle);
+    EXPECT_STREQ("HTML", m.Rec(0, count).AcPath);
+    EXPECT_EQ(count, menu->SiteShow()->curIX);
+
+    menu->pbUserDir = root + "/User/Guest";
+    auto* memo = menu->findChild<QPlainTextEdit*>("MemoText");
+    memo->setPlainText("");
+    menu->findChild<QPushButton*>("BtSaveHTML")->click();
+    ASSERT_EQ(2u, dialogs.Shown().size());  // the file dialog, then the message
+    EXPECT_NE(std::string::npos, dialogs.Shown()[1].find("エントリがブラウザ上に表示されていません"));
+    memo->setPlainText("<p>Quelle</p>");
+    TArCommon renamed = m.Rec(0, count);
+    StrToFixedBuf("../../escape", renamed.AcName);
+    m.SetAttributes(0, count, renamed);
+    menu->findChild<QPushButton*>("BtSaveHTML")->click();
+    EXPECT_EQ("<p>Quelle</p>", kel::ReadBytes(root + "/User/Guest/HTML/escape.htm"));
+    EXPECT_FALSE(pfs::Exists(root + "/escape.htm"));
 }
 
 TEST_F(FrameCommands, TopicSearchShowsTheHelpFolderOfTheSystemRoot) {

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/fs/Fs.h"
+#include "shared/core/HtmlTag.h"
 #include "shared/core/ItemKinds.h"
+#include "shared/core/TextUtil.h"
 #include "sitebuilder/site/SiteModel.h"
 
 int FirebirdNaming(TArForm& items, int count) {
@@ -46,5 +49,48 @@ bool SiteUploadLines(const TSiteModel& model, int a, int member, std::vector<std
         lines.push_back(std::string(word) + "/" + r.AcName);
         log(".TsuikaList " + lines.back());
     }
+    return true;
+}
+
+bool DroppedMember(const TSiteModel& model, int a, const std::string& file, const std::string& user,
+                   TArCommon& rec, std::string& message) {
+    const std::string name = pfs::BaseName(file);
+    const std::size_t dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : JLowerCase(name.substr(dot));
+    int type = 0;
+    if (ext == ".htm" || ext == ".html") type = 1;
+    else if (ext == ".dat") type = 4;
+    else if (ext == ".gif" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".png") type = 2;
+    if (!pfs::IsFile(file)) {
+        message = "ファイルが見つかりません: " + file;
+        return false;
+    }
+    if (type == 0 || name.empty()) {
+        message = "この種類のファイルは追加できません: " + file;
+        return false;
+    }
+    if (name.size() >= sizeof rec.AcName) {
+        message = "ファイル名が長すぎます: " + name;
+        return false;
+    }
+    std::string stored;
+    if (!StoreFolderPath(pfs::DirName(file), model.Roots(a), stored, message)) return false;
+    if (stored.size() >= sizeof rec.AcPath) {
+        message = "フォルダ名が長すぎます: " + stored;
+        return false;
+    }
+    std::string title = name, page;
+    if (type == 1 && pfs::ReadFile(file, page)) {
+        std::string t;
+        if (GetTitle(page, t) && !t.empty()) title = t;
+    }
+    TArCommon r = model.GenerateNewRecord(type, name);
+    r.AcExtent = type;
+    r.AcRenban = model.Count(a);
+    StrToFixedBuf(user, r.AcUser);
+    StrToFixedBuf(stored, r.AcPath);
+    StrToFixedBuf(title, r.AcTitle);
+    StrToFixedBuf("HTML", r.AcComment);
+    rec = r;
     return true;
 }

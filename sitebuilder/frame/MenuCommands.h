@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/core/FmConst.h"
+#include "shared/core/TreeLine.h"
 
 class TSiteModel;
 
@@ -22,3 +23,14 @@ int FirebirdNaming(TArForm& items, int count);
 // other member.
 bool SiteUploadLines(const TSiteModel& model, int a, int member, std::vector<std::string>& lines,
                      const std::function<void(const std::string&)>& log);
+
+// The member a dropped file becomes in array `a`, owned by `user`: its type
+// from the extension (".htm"/".html" 1, ".dat" 4, ".gif", ".jpg", ".jpeg",
+// ".bmp", ".png" 2), its name the file name, its path the file's folder in
+// the stored form of the array's roots, its title the page's title for an
+// HTML file and the file name otherwise (cut at a character boundary), its
+// comment "HTML". False with a message, and `rec` untouched, for another
+// kind, a name or stored path longer than its field, or a folder outside
+// the site and the system root.
+bool DroppedMember(const TSiteModel& model, int a, const std::string& file, const std::string& user,
+                   TArCommon& rec, std::string& message);

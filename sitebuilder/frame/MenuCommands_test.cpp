@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/Fs.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/TreeLine.h"
+#include "shared/testing/TempDir.h"
 #include "sitebuilder/site/SiteModel.h"
 
 namespace {
@@ -51,6 +53,53 @@ TEST(MenuCommands, UploadLinesOfAnAPFolderNameNoLocalFolders) {
     EXPECT_FALSE(SiteUploadLines(m, 0, data, lines, toLog));
     EXPECT_EQ(std::vector<std::string>{"kept"}, lines);
     EXPECT_FALSE(SiteUploadLines(m, 0, 99, lines, toLog));
+}
+
+TEST(MenuCommands, ADroppedFileBecomesAMemberInTheStoredPathForms) {
+    kel::TempDir tmp;
+    const std::string root = tmp / "root", base = root + "/site";
+    TSiteModel m;
+    m.sysRoot = root;
+    m.AddAt(0, Member(1, 0, base, ""), kLastChild, -1);
+    const std::string longTitle(30, 'T'), kanji = "ページ見出しページ見出しページ見出しページ見出しページ見出し";
+    kel::WriteBytes(base + "/pages/a.htm", "<html><title>Seite Eins</title></html>");
+    kel::WriteBytes(base + "/pages/k.html", "<title>" + kanji + "</title>");
+    kel::WriteBytes(root + "/User/Guest/HTML/logo.PNG", "png");
+    for (const std::string& f : {base + "/Order.dat", base + "/notes.txt", base + "/" + std::string(81, 'n') + ".htm",
+                                 base + "/" + std::string(81, 'f') + "/a.htm", tmp / "elsewhere/a.htm"})
+        kel::WriteBytes(f, "x");
+    struct Case {
+        std::string file;
+        bool ok;
+        int type;
+        std::string name, path, title;
+    } cases[] = {
+        {base + "/pages/a.htm", true, 1, "a.htm", "pages", "Seite Eins"},
+        {base + "/pages/k.html", true, 1, "k.html", "pages", "ページ見出しページ見出しページ見出しページ見出し"},
+        {root + "/User/Guest/HTML/logo.PNG", true, 2, "logo.PNG", "$SYSROOT/User/Guest/HTML", "logo.PNG"},
+        {base + "/Order.dat", true, 4, "Order.dat", "", "Order.dat"},
+        {base + "/notes.txt", false, 0, "", "", ""},
+        {base + "/" + std::string(81, 'n') + ".htm", false, 0, "", "", ""},
+        {base + "/" + std::string(81, 'f') + "/a.htm", false, 0, "", "", ""},
+        {tmp / "elsewhere/a.htm", false, 0, "", "", ""},
+        {base + "/pages/missing.htm", false, 0, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        TArCommon rec = Member(0, 7, "unchanged", "");
+        std::string message;
+        ASSERT_EQ(c.ok, DroppedMember(m, 0, c.file, "Guest", rec, message)) << c.file << " " << message;
+        if (!c.ok) {
+            EXPECT_FALSE(message.empty());
+            EXPECT_STREQ("unchanged", rec.AcName);
+            continue;
+        }
+        EXPECT_EQ(c.type, rec.AcType) << c.file;
+        EXPECT_EQ(c.name, rec.AcName);
+        EXPECT_EQ(c.path, rec.AcPath);
+        EXPECT_EQ(c.title, rec.AcTitle);
+        EXPECT_STREQ("Guest", rec.AcUser);
+        EXPECT_STREQ("HTML", rec.AcComment);
+    }
 }
 
 }  // namespace

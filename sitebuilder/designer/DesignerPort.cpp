@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 
 #include "platform/registry/Registry.h"
 #include "shared/core/Launcher.h"
@@ -14,9 +15,12 @@
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "shared/core/ItemKinds.h"
+#include "sitebuilder/designer/model/DirSelect.h"
 #include "sitebuilder/designer/model/FuClient.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/FrameModes.h"
 
 TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(CurrentEntryWindow()); }
 
@@ -200,6 +204,16 @@ bool TDesignerPort::ItemFontStyle(int box, bool down) {
     TFormItem* d = FindFormItem();
     if (!d || !d->Bound() || d->Model().f.index == 0 || box < 0 || box > 2) return false;
     d->FontStyle(box, down);
+    return true;
+}
+
+bool TDesignerPort::StartToolDrag(int tag, QWidget* source) {
+    TDesignerDrag d{ItemToolKind(tag), {}, {}};
+    std::string data;
+    if (!source || d.kind.empty() || !EncodeDesignerDrag(d, data)) return false;
+    auto* mime = new QMimeData;
+    mime->setData(kDesignerDragMime, QByteArray::fromStdString(data));
+    RunDrag(source, mime, Qt::CopyAction);
     return true;
 }
 

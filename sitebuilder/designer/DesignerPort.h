@@ -32,6 +32,7 @@ public:
     bool MakeRadioGroup(std::string& message) override;
     bool ShowItemDialog() override;
     bool ItemFontStyle(int box, bool down) override;
+    bool StartToolDrag(int tag, QWidget* source) override;
     // The quick-edit calls (FeEntry.cpp).
     bool SetGamenFromEntry(std::string& message) override;
     bool GenerateByLayout(const std::string& file, std::string& message) override;

@@ -4,6 +4,7 @@
 // mouse events under the offscreen platform.
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -23,6 +24,8 @@
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSiteShow.h"
 
 namespace {
 
@@ -328,6 +331,70 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     EXPECT_EQ("1", Item(1)[FM_GYOU]);
     Settle();
     EXPECT_NE(nullptr, Control(1));
+}
+
+
+TEST_F(LayoutMouse, AnItemToolButtonDraggedOntoACellAddsItsItemThereAndAClickStaysAClick) {
+    auto* bt = FormMenu()->findChild<QToolButton*>("BtText");
+    ASSERT_NE(nullptr, bt);
+    ASSERT_EQ("テキスト項目", FromQt(bt->toolTip()));
+    long long now = 0;
+    FormMenu()->toolClock = [&now] { return now; };
+    struct TRestore {
+        ~TRestore() {
+            SetSiteDragStarter(nullptr);
+            FormMenu()->toolClock = nullptr;
+        }
+    } restore;
+    QWidget* cell = Cell(8);
+    ASSERT_NE(nullptr, cell);
+    const QPoint at = FreePoint(cell);
+    int drags = 0;
+    bool accepted = false;
+    SetSiteDragStarter([&](QWidget* source, QMimeData* data) {
+        ++drags;
+        EXPECT_EQ(bt, source);
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &enter);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &drop);
+        accepted = enter.isAccepted() && drop.isAccepted();
+    });
+    const TEntryModel before = w->Model();
+    const int count = before.glCount;
+
+    // A press that does not move past the drag distance starts no drag.
+    QTest::mousePress(bt, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseMove(bt, QPoint(3 + QApplication::startDragDistance() - 1, 3));
+    QTest::mouseRelease(bt, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(0, drags);
+    now = 1000;  // that click's double-click time is over
+
+    QTest::mousePress(bt, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseMove(bt, QPoint(4 + QApplication::startDragDistance(), 3));
+    QTest::mouseRelease(bt, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(1, drags);
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(bt->isDown());
+    ASSERT_EQ(count + 1, w->Model().glCount);
+    EXPECT_EQ("Text", Item(count + 1)[FM_TYPE]);
+    EXPECT_NE(std::string::npos, (";" + Members(8)).find(";" + std::to_string(count + 1) + ";"));
+    ASSERT_EQ(static_cast<std::size_t>(count + 1), w->Doc().rows.size());
+    Settle();
+    EXPECT_EQ(8, Control(count + 1)->property(kPropCell).toInt());
+    ASSERT_TRUE(w->UndoClick());
+    EXPECT_TRUE(before == w->Model());
+    Settle();
+
+    // The drag was no click: the next click is a first one, and a second
+    // within the double-click time inserts.
+    QTest::mouseClick(bt, Qt::LeftButton);
+    EXPECT_EQ(count, w->Model().glCount);
+    now += 100;
+    QTest::mouseClick(bt, Qt::LeftButton);
+    EXPECT_EQ(count + 1, w->Model().glCount);
+    EXPECT_EQ(1, drags);
+    Settle();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ std::string TEntryDesignerPort::CurrentUser() { return std::string(); }
 std::string TEntryDesignerPort::CurrentEntry() { return std::string(); }
 std::string TEntryDesignerPort::CurrentTitle() { return std::string(); }
 bool TEntryDesignerPort::StartEntryDrag() { return false; }
+bool TEntryDesignerPort::StartToolDrag(int, QWidget*) { return false; }
 bool TEntryDesignerPort::EntrySave(std::string& m) { return NotYet(m, "エントリの保存"); }
 bool TEntryDesignerPort::SaveAllEntries(std::string& m) { return NotYet(m, "全エントリの保存"); }
 bool TEntryDesignerPort::SaveEntryWindow(TEntryWindow&, std::string& m) { return NotYet(m, "エントリの保存"); }

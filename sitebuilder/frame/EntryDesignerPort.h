@@ -13,6 +13,7 @@
 #include "shared/core/EntryModel.h"
 
 class QMdiArea;
+class QWidget;
 class TEntryWindow;
 
 // The quick-edit dialog's database fields; an empty text keeps the field.
@@ -105,6 +106,9 @@ public:
     // The font buttons bold (0), italic (1) and underline (2): the item
     // dialog's style box takes the button's state and the item its styles.
     virtual bool ItemFontStyle(int box, bool down);
+    // The item tool button of `tag` dragged from `source`: a new item of its
+    // kind for a drop on the layout. Returns when the drag has ended.
+    virtual bool StartToolDrag(int tag, QWidget* source);
     // The settings window's "ラジオ・グループを作成(&R)" on the current window.
     virtual bool MakeRadioGroup(std::string& message);
 

@@ -40,6 +40,7 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
+#include "sitebuilder/frame/ToolButtonDrag.h"
 #include "sitebuilder/frame/FeHelp.h"
 #include "sitebuilder/frame/FeProvider.h"
 #include "sitebuilder/frame/FeSetup.h"
@@ -676,6 +677,7 @@ QWidget* TFormMenu::BuildItemBars(QWidget* parent) {
         b->setProperty("tag", tag);
         items->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, tag] { ItemToolClick(tag); });
+        new TToolButtonDrag(b, tag);
     }
     auto* clm = new QToolButton(items);
     clm->setObjectName("BtClmCopy");

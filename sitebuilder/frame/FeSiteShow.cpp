@@ -73,8 +73,7 @@ TSiteDragStarter& DragStarter() {
 
 void SetSiteDragStarter(TSiteDragStarter starter) { DragStarter() = std::move(starter); }
 
-void StartSiteDrag(QWidget* source, int tag, int record) {
-    QMimeData* data = NewSiteDragData(tag, record);
+void RunDrag(QWidget* source, QMimeData* data, Qt::DropActions actions) {
     if (DragStarter()) {
         std::unique_ptr<QMimeData> owned(data);
         DragStarter()(source, owned.get());
@@ -82,7 +81,11 @@ void StartSiteDrag(QWidget* source, int tag, int record) {
     }
     auto* drag = new QDrag(source);
     drag->setMimeData(data);
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    drag->exec(actions);
+}
+
+void StartSiteDrag(QWidget* source, int tag, int record) {
+    RunDrag(source, NewSiteDragData(tag, record), Qt::CopyAction | Qt::MoveAction);
 }
 
 namespace {

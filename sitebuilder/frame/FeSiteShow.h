@@ -47,6 +47,9 @@ bool ReadSiteDragData(const QMimeData* data, int& tag, int& record);
 using TSiteDragStarter = std::function<void(QWidget* source, QMimeData* data)>;
 void StartSiteDrag(QWidget* source, int tag, int record);
 void SetSiteDragStarter(TSiteDragStarter starter);  // nullptr: QDrag
+// Any drag of the frame and its windows through the same starter: `data`
+// (taken over) dragged from `source` with `actions`; returns when it ends.
+void RunDrag(QWidget* source, QMimeData* data, Qt::DropActions actions);
 
 class TSiteShow : public QObject {
     Q_OBJECT

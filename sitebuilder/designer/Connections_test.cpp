@@ -117,6 +117,25 @@ const std::vector<TRow>& Rows() {
              EXPECT_TRUE(d->isVisible());
              EXPECT_EQ(ToQt("ご注文"), d->findChild<QLineEdit*>("EditTitle")->text());
          }},
+        {"簡易編集's apply: entry-editing mode", [](TFormMake* w) { return Named(w, "BtKanni"); },
+         [](Connections&, TFormMake*, QObject* c) {
+             FormMenu()->SetSiteMode(true);
+             Press(c);
+             TFormEntry* d = FindFormEntry();
+             ASSERT_NE(nullptr, d);
+             QAbstractButton* apply = d->findChild<QAbstractButton*>("Button5");
+             ASSERT_NE(nullptr, apply);
+             apply->click();
+             EXPECT_FALSE(FormMenu()->SiteMode());
+         }},
+        {"エントリをダウンロードします", [](TFormMake*) { return static_cast<QObject*>(FormMenu()->ToolAction("ﾀﾞｳﾝﾛｰﾄﾞ")); },
+         [](Connections&, TFormMake*, QObject* c) {
+             Press(c);
+             EXPECT_TRUE(FormSetupWindow()->isVisible());
+             EXPECT_EQ("Order", FormSetupWindow()->Transfer().EditASPEntry);
+             EXPECT_EQ(1, FormSetupWindow()->Transfer().Direction);
+             
+         }},
         {"サイトの上書き保存(&S)", [](TFormMake* w) { return Named(w, "MenuSaveSites"); },
          [](Connections& t, TFormMake*, QObject* c) {
              const std::string file = t.ChangedSite();

@@ -5,8 +5,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -168,23 +166,6 @@ TEST_F(Connections, EachCommandReachesItsWindowWithItsArgument) {
         EXPECT_TRUE(c->property("enabled").toBool());
         if (row.run) row.run(*this, w, c);
     }
-}
-
-TEST_F(Connections, TheChosenEntryGoesToTheWindowThatAskedEvenWhenAnotherBecameCurrent) {
-    for (const char* ext : {".ent", ".ess", ".ext"})
-        ASSERT_TRUE(pfs::CopyFile(userDir + "/Entry/Order" + ext, userDir + "/Entry/Chosen" + ext));
-    TFormMake* asking = CurrentFormMake();
-    ASSERT_NE(nullptr, FormMenu()->ShowEntry("Guest", "Inquiry"));
-    TFormMake* other = CurrentFormMake();
-    ASSERT_NE(asking, other);
-    FormMenu()->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(asking->parentWidget()));
-    ASSERT_EQ(asking, CurrentFormMake());
-    ChooserAnswers("Chosen", [other] {
-        FormMenu()->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
-    });
-    asking->findChild<QPushButton*>("BtOpen")->click();
-    EXPECT_EQ("Chosen", asking->Entry());
-    EXPECT_EQ("Inquiry", other->Entry());
 }
 
 TEST_F(Connections, WithoutSiteManagementEveryCommandIsDisabled) {

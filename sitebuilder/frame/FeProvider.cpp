@@ -25,8 +25,6 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSiteCommands.h"
 
 namespace {
 
@@ -91,14 +89,7 @@ void TFormProvider::BuildControls() {
     labelSiteName_ = new QLabel(header_);
     labelSiteName_->setObjectName("LabelSiteName");
     btSite_ = button(header_, "Button1", "サイト名");
-    // The held site into the frame's first site box, its tree shown.
-    btSite_->setEnabled(FormMenu() != nullptr);
-    connect(btSite_, &QPushButton::clicked, this, [this] {
-        TFormMenu* menu = FormMenu();
-        if (!menu || model_.LabelSiteName.empty()) return;
-        menu->SiteCommands()->SetComboSite(1, model_.LabelSiteName);
-        menu->ChooseSite1(model_.LabelSiteName);
-    });
+    btSite_->setEnabled(false);
     editUpHost_ = edit(header_, "EditUpHost");
     editUpUser_ = edit(header_, "EditUpUser");
     editUpPass_ = edit(header_, "EditUpPass");

@@ -31,6 +31,7 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/FeWizard.h"
 
 namespace {
 
@@ -191,6 +192,9 @@ TEST_F(Importer, AFetchedPageIsHandedOverOnceAndAStoppedFetchChangesNothing) {
     EXPECT_EQ(h->Fetch().State(), TFetchState::Idle);
     EXPECT_EQ(w->Doc().model.props.Value(2, "<BASE>HREF"), peer.Url("/"));
     EXPECT_EQ(kel::ReadBytes(userDir + "/HTML/Net.txt").rfind("HTTP/1.0 200", 0), 0u);
+    // The site wizard hears of the end.
+    const std::string done = " 解析終了";
+    EXPECT_EQ(EnsureFormWizard()->StatusText().substr(EnsureFormWizard()->StatusText().size() - done.size()), done);
 }
 
 TEST_F(Importer, TheEntryWindowsFurtherCommands) {

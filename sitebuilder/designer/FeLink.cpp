@@ -56,8 +56,15 @@ TFormLink::TFormLink(QWidget* owner) : QDialog(owner) {
     auto* erow = new QHBoxLayout;
     editEntry_ = AddEdit(entry, erow, "EditEntry");
     QPushButton* list = AddButton(entry, erow, "BtEntryList", "参照(&R)");
-    // The entry list comes with site management.
-    list->setEnabled(false);
+    // The entry list comes with site management; its choice fills this
+    // dialog's user and entry.
+    list->setEnabled(FrameServices().Available());
+    connect(list, &QPushButton::clicked, this, [this] {
+        std::string user = FromQt(editUser_->text()), entry;
+        if (!FrameServices().ChooseEntry(5, user, entry)) return;
+        editUser_->setText(ToQt(user));
+        editEntry_->setText(ToQt(entry));
+    });
     ef->addRow(ToQt("エントリ"), erow);
     pages_->addTab(entry, ToQt("エントリへ"));
 

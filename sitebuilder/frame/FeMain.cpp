@@ -38,6 +38,7 @@
 #include "shared/gui/SmallForms.h"
 #include "shared/gui/WinCmdWindow.h"
 #include "sitebuilder/frame/CheckerPort.h"
+#include "sitebuilder/frame/EntryChooser.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/ToolButtonDrag.h"
@@ -1087,10 +1088,41 @@ void TFormMenu::FormClose() {
 namespace {
 
 // The services the frame offers the designer.
+// Each call goes to the one window or part that does it; the designer's
+// answers (a chosen entry) return to the window that asked.
 class TBrannockServices : public TFrameServices {
 public:
+    bool Available() const override { return gFormMenu != nullptr; }
+    bool ChooseEntry(int, std::string& user, std::string& entry) override {
+        return ChooseEntryFromList(user, entry);
+    }
     void ShowHelp(int mode, const std::string& subject, const std::string& topic) override {
         ShowHelpWindow(mode, subject, topic);
+    }
+    void ShowWizard() override {
+        if (gFormMenu) ShinkiModelWizard(FromQt(gFormMenu->findChild<QComboBox*>("ComboSite1")->currentText()));
+    }
+    void KanniHenshuu(const std::string& user, const std::string& entry) override {
+        if (gFormMenu) gFormMenu->KanniHenshuu(user, entry);
+    }
+    bool SaveAllSiteList(std::string& message) override {
+        if (gFormMenu && gFormMenu->saveAllSiteList) return gFormMenu->saveAllSiteList(message);
+        return TFrameServices::SaveAllSiteList(message);
+    }
+    bool DownloadEntry(const std::string&, const std::string& entry, std::string& message) override {
+        if (!gFormSetup) return TFrameServices::DownloadEntry(entry, entry, message);
+        gFormSetup->ShowEntryDownload(entry);
+        return true;
+    }
+    void SetIndexJouken(bool fontButtons) override {
+        if (gFormMenu) gFormMenu->SetIndexJouken(fontButtons);
+    }
+    void ShowLayout() override {
+        if (gFormMenu) gFormMenu->SetSiteMode(false);
+    }
+    void WizardStatus(const std::string& text) override { EnsureFormWizard()->AddStatus(text); }
+    void ShowToolBars(bool visible) override {
+        if (gFormMenu) gFormMenu->ShowToolBars(visible);
     }
 };
 TBrannockServices gServices;

@@ -599,6 +599,8 @@ void TFormWizard::SetStatus(const std::string& text) {
     status_->setText(ToQt(text));
 }
 
+void TFormWizard::AddStatus(const std::string& note) { SetStatus(State().status + note); }
+
 std::string TFormWizard::StatusText() const { return FromQt(status_->text()); }
 std::string TFormWizard::DetailText() const { return FromQt(memoDetail_->toPlainText()); }
 

@@ -42,6 +42,8 @@ public:
     // "詳細説明(F1)" pressed or released.
     void SetDetail(bool shown);
     std::string StatusText() const;
+    // A note of another window (the form importer's end) after the status.
+    void AddStatus(const std::string& note);
     std::string DetailText() const;
 
 protected:

@@ -335,8 +335,10 @@ TEST_F(Brannock, EntryWindowsComeFromTheRegisteredPort) {
     EXPECT_EQ((std::vector<int>{0, 1, 1}), port.made);
     SetEntryDesignerPort(nullptr);
     std::string message;
-    EXPECT_FALSE(FrameServices().SaveAllSiteList(message));  // no site management registered
-    EXPECT_FALSE(message.empty());
+    // The frame registers its site management; with no tree changed there
+    // is nothing to write.
+    EXPECT_TRUE(FrameServices().Available());
+    EXPECT_TRUE(FrameServices().SaveAllSiteList(message)) << message;
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+// The entry windows' commands that reach the site management, on the real
+// frame and designer: each command opens its window with the right argument
+// or leaves its effect on disk; with services that offer nothing, the same
+// commands are disabled.
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <functional>
+
+#include "shared/gui/FeEntList.h"
+#include "shared/gui/QtText.h"
+#include "sitebuilder/designer/DemoDesigner.h"
+#include "sitebuilder/designer/FeEntry.h"
+#include "sitebuilder/designer/FeLink.h"
+#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/frame/FeHelp.h"
+#include "sitebuilder/frame/FeWizard.h"
+#include "sitebuilder/frame/SiteTrees.h"
+
+namespace {
+
+// The entry list, once it is shown modally, chooses `entry` and closes with OK;
+// `meanwhile` runs first (the owner's clicks elsewhere while the list is open).
+void ChooserAnswers(const char* entry, std::function<void()> meanwhile = nullptr) {
+    QTimer::singleShot(0, [entry, meanwhile] {
+        if (meanwhile) meanwhile();
+        QListWidget* lines = EnsureFormEntryList()->findChild<QListWidget*>("ListEntry");
+        for (int i = 0; i < lines->count(); ++i)
+            if (lines->item(i)->text().contains(entry)) lines->setCurrentRow(i);
+        QTest::keyClick(lines, Qt::Key_Return);
+    });
+}
+
+class Connections : public TDemoDesigner {
+protected:
+    void SetUp() override { StartOn({"Order.ent", "Order.ess", "Order.ext", "Inquiry.ent", "Inquiry.ess", "Inquiry.ext"}); }
+
+public:
+    // A folder site on the first side with one of its records deleted: its
+    // tree changed and not yet written.
+    std::string ChangedSite() {
+        const std::string site = tmp / "site";
+        kel::WriteBytes(site + "/index.html", "<html></html>");
+        kel::WriteBytes(site + "/docs/a.html", "<html></html>");
+        TSiteTrees* trees = FormMenu()->SiteTrees();
+        std::string message;
+        EXPECT_TRUE(trees->ShowSite(0, 0, "Local", site, message)) << message;
+        const std::string file = userDir + "/Site/Local_0.tre";
+        TSiteModel& m = trees->model;
+        for (int i = m.Count(0) - 1; i > 0; --i)
+            if (std::string(m.Rec(0, i).AcName) == "docs") m.Delete(0, i);
+        m.SetChanged(0, true);
+        return file;
+    }
+};
+
+struct TRow {
+    const char* what;
+    // The command's control in the current entry window or the frame.
+    std::function<QObject*(TFormMake*)> control;
+    // Prepares the answer, triggers the command and checks its target.
+    std::function<void(Connections&, TFormMake*, QObject*)> run;
+};
+
+void Press(QObject* c) {
+    if (auto* a = qobject_cast<QAction*>(c))
+        a->trigger();
+    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QObject* Named(QObject* w, const char* name) { return w->findChild<QObject*>(name); }
+
+const std::vector<TRow>& Rows() {
+    static const std::vector<TRow> rows = {
+        {"開く", [](TFormMake* w) { return Named(w, "BtOpen"); },
+         [](Connections&, TFormMake* w, QObject* c) {
+             std::string m;
+             ASSERT_TRUE(EntryDesignerPort()->ReadEntryInWindow("Guest", "Inquiry", false, m)) << m;
+             ChooserAnswers("Order");
+             Press(c);
+             EXPECT_EQ("Order", w->Entry());
+         }},
+        {"エントリ コピー(&E)", [](TFormMake* w) { return Named(w, "MenuEntryCopy"); }, nullptr},
+        {"リンク先の参照(&R)", [](TFormMake*) { return Named(EnsureFormLink(), "BtEntryList"); },
+         [](Connections&, TFormMake*, QObject* c) {
+             EnsureFormLink()->Setup("", "Guest", 3);
+             ChooserAnswers("Order");
+             Press(c);
+             EXPECT_EQ(QString("Order"), EnsureFormLink()->findChild<QLineEdit*>("EditEntry")->text());
+         }},
+        {"F1 on an item row", [](TFormMake* w) { return Named(w, "MenuGuide"); },
+         [](Connections&, TFormMake* w, QObject*) {
+             QTreeView* list = w->ListView();
+             list->setCurrentIndex(list->model()->index(1, 0));
+             QTest::keyClick(list, Qt::Key_F1);
+             TFormHelp* h = EnsureFormHelp();
+             EXPECT_TRUE(h->isVisible());
+             EXPECT_FALSE(h->Koumoku().empty());
+         }},
+        {"ウィザード(&W)", [](TFormMake* w) { return Named(w, "MenuWizard"); },
+         [](Connections&, TFormMake*, QObject* c) {
+             Press(c);
+             TFormWizard* f = EnsureFormWizard();
+             EXPECT_TRUE(f->isVisible());
+             EXPECT_EQ(0, f->findChild<QTabWidget*>()->currentIndex());
+         }},
+        {"簡易編集(&K)", [](TFormMake* w) { return Named(w, "BtKanni"); },
+         [](Connections&, TFormMake*, QObject* c) {
+             Press(c);
+             TFormEntry* d = FindFormEntry();
+             ASSERT_NE(nullptr, d);
+             EXPECT_TRUE(d->isVisible());
+             EXPECT_EQ(ToQt("ご注文"), d->findChild<QLineEdit*>("EditTitle")->text());
+         }},
+        {"簡易編集's apply: entry-editing mode", [](TFormMake* w) { return Named(w, "BtKanni"); },
+         [](Connections&, TFormMake*, QObject* c) {
+             FormMenu()->SetSiteMode(true);
+             Press(c);
+             TFormEntry* d = FindFormEntry();
+             ASSERT_NE(nullptr, d);
+             QAbstractButton* apply = d->findChild<QAbstractButton*>("Button5");
+             ASSERT_NE(nullptr, apply);
+             apply->click();
+             EXPECT_FALSE(FormMenu()->SiteMode());
+         }},
+        {"エントリをダウンロードします", [](TFormMake*) { return static_cast<QObject*>(FormMenu()->ToolAction("ﾀﾞｳﾝﾛｰﾄﾞ")); },
+         [](Connections&, TFormMake*, QObject* c) {
+             Press(c);
+             EXPECT_TRUE(FormSetupWindow()->isVisible());
+             EXPECT_EQ("Order", FormSetupWindow()->Transfer().EditASPEntry);
+             EXPECT_EQ(1, FormSetupWindow()->Transfer().Direction);
+             
+         }},
+        {"サイトの上書き保存(&S)", [](TFormMake* w) { return Named(w, "MenuSaveSites"); },
+         [](Connections& t, TFormMake*, QObject* c) {
+             const std::string file = t.ChangedSite();
+             const std::string before = kel::ReadBytes(file);
+             Press(c);
+             EXPECT_NE(before, kel::ReadBytes(file));
+             EXPECT_EQ(std::string::npos, kel::ReadBytes(file).find("a.html"));
+         }},
+        {"ツールボタン(&N)", [](TFormMake* w) { return Named(w, "MenuTB"); },
+         [](Connections&, TFormMake*, QObject* c) {
+             QToolBar* bar = FormMenu()->findChild<QToolBar*>("ToolBarMain");
+             Press(c);
+             EXPECT_FALSE(bar->isVisible());
+             Press(c);
+             EXPECT_TRUE(bar->isVisible());
+         }},
+    };
+    return rows;
+}
+
+TEST_F(Connections, EachCommandReachesItsWindowWithItsArgument) {
+    for (const TRow& row : Rows()) {
+        SCOPED_TRACE(row.what);
+        TFormMake* w = CurrentFormMake();
+        ASSERT_NE(nullptr, w);
+        QObject* c = row.control(w);
+        ASSERT_NE(nullptr, c);
+        EXPECT_TRUE(c->property("enabled").toBool());
+        if (row.run) row.run(*this, w, c);
+    }
+}
+
+TEST_F(Connections, WithoutSiteManagementEveryCommandIsDisabled) {
+    TFrameServices none;
+    SetFrameServices(&none);
+    ASSERT_NE(nullptr, FormMenu()->ShowEntry("Guest", "Inquiry"));  // made under the bare services
+    for (const TRow& row : Rows()) {
+        SCOPED_TRACE(row.what);
+        QObject* c = row.control(CurrentFormMake());
+        ASSERT_NE(nullptr, c);
+        EXPECT_FALSE(c->property("enabled").toBool());
+    }
+}
+
+}  // namespace

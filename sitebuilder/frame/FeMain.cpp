@@ -1090,6 +1090,12 @@ public:
     void ShowHelp(int mode, const std::string& subject, const std::string& topic) override {
         ShowHelpWindow(mode, subject, topic);
     }
+    // The site wizard as it stands: its page and values are kept.
+    void ShowWizard() override {
+        TFormWizard* f = EnsureFormWizard();
+        f->show();
+        f->raise();
+    }
 };
 TBrannockServices gServices;
 

@@ -553,6 +553,18 @@ TEST_F(Wizard, FrameStartsTheWizardOnTheUpperSite) {
     EXPECT_EQ(0u, message.find("Not Found ")) << message;
 }
 
+TEST_F(Wizard, EntryWindowShowsTheWizardAsItStands) {
+    form->hide();
+    form->State().EditSiteName = "途中";
+    form->StateToControls();
+    form->SetPage(2);
+    FrameServices().ShowWizard();
+    EXPECT_TRUE(form->isVisible());
+    form->ControlsToState();
+    EXPECT_EQ("途中", form->State().EditSiteName);
+    EXPECT_EQ(2, form->State().page);
+}
+
 TEST_F(Wizard, WindowShowsPageZeroWithItsDetailText) {
     Write(root + "/Doc/Wizard/WZ_DOC0.txt", "サイトの作り方を選びます");
     form->SetPage(0);

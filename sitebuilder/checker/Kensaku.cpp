@@ -133,6 +133,7 @@ bool TKensaku::KensakuExec(int type, int mode, std::string& message, const std::
     kekkaLines.clear();
     ArResult.clear();
     kekka_.clear();
+    if (outFile.empty() && showLines) showLines(kekkaLines);
     if (type < 0 || type > 2) {
         message = "検索の種類が正しくありません: " + std::to_string(type);
         return false;
@@ -255,7 +256,10 @@ bool TKensaku::ShowKekkaLine(const std::string& outFile, std::string& message) {
     for (const TArResult& r : ArResult)
         kekkaLines.push_back(Fmt("%2.2d %d %-40s %-30s %-20s %s", r.number + 1, r.kind, r.title.c_str(),
                                     r.path.c_str(), r.date.c_str(), r.summary.c_str()));
-    if (outFile.empty()) return true;
+    if (outFile.empty()) {
+        if (showLines) showLines(kekkaLines);
+        return true;
+    }
     std::string text;
     if (tabLines) {
         for (const TArResult& r : ArResult)

@@ -61,6 +61,10 @@ public:
     std::vector<TArResult> ArResult;
     std::vector<std::string> kekkaLines;  // the result lines box
     TKensakuMapShow showMap;   // the site map window; none: a result map is only saved
+    // The site map window's result lines box, given the lines (none at the
+    // start of a search) when they are not written to a file; none: they
+    // stay in kekkaLines.
+    std::function<void(const std::vector<std::string>& lines)> showLines;
 
     // Types 0 site map search, 1 HTML search, 2 entry search (any other:
     // false); output modes 0 result lines, 1 result map. Empties the lines

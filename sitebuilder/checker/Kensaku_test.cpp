@@ -155,8 +155,15 @@ TEST(Kensaku, RealSearches) {
         EXPECT_EQ(k.kekkaLines.size(), k.ArResult.size() + 1);
         EXPECT_FALSE(pfs::Exists(f.root + "/Tmp/tmpnmz." + std::to_string(getpid())));
     }
+    // Lines not written to a file reach the window's box: emptied at the
+    // start, then filled.
+    std::vector<std::vector<std::string>> shown;
+    k.showLines = [&shown](const std::vector<std::string>& lines) { shown.push_back(lines); };
     std::string message;
+    ASSERT_TRUE(k.KensakuExec(0, 0, message, f.root + "/lines.htm", "", "春", "s1", ""));
+    EXPECT_TRUE(shown.empty());
     ASSERT_TRUE(k.KensakuExec(0, 0, message, "", "", "春", "s1", ""));
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{}, k.kekkaLines}));
     ASSERT_EQ(k.ArResult.size(), 1u);
     EXPECT_EQ(k.ArResult[0].path, f.web + "/サブ/a b.html");
     EXPECT_EQ(k.ArResult[0].title, " 新しい <カタログ> ");

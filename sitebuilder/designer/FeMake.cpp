@@ -117,8 +117,12 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     checkDbg_->setObjectName("CheckDBG");
     checkTD_ = new QCheckBox("TD", tabItem);
     checkTD_->setObjectName("CheckTD");
+    auto* eraseLayout = new QPushButton("Erase", tabItem);
+    eraseLayout->setObjectName("Button3");
+    connect(eraseLayout, &QPushButton::clicked, this, [this] { EraseLayoutClick(*this); });
     developer_.push_back(checkDbg_);
     developer_.push_back(checkTD_);
+    developer_.push_back(eraseLayout);
     list_ = new QTreeView(tabItem);
     list_->setObjectName("LView");
     list_->setRootIsDecorated(false);
@@ -166,6 +170,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     checks->addStretch(1);
     checks->addWidget(checkDbg_);
     checks->addWidget(checkTD_);
+    checks->addWidget(eraseLayout);
     ibox->addLayout(checks);
     ibox->addWidget(list_, 1);
     pages->addTab(tabItem, ToQt("アイテムリスト"));

@@ -957,3 +957,10 @@ void EraseItemClick(TFormMake& w) {
     tab->ShowResult();
     UpdateTableBar();
 }
+
+void EraseLayoutClick(TFormMake& w) {
+    WriteLog(".EraseAll");
+    TLayoutTab* tab = w.LayoutTab();
+    tab->Layout().EraseAll();
+    tab->ShowResult();
+}

@@ -135,3 +135,7 @@ private:
 // "アイテム一覧(&I)" of the window's menu "消去(&E)": the whole entry is erased
 // from the window and the layout is a single empty cell.
 void EraseItemClick(TFormMake& w);
+// The developer button "Erase": every control and cell panel leaves the
+// layout, the entry stays; the empty page and its base panel remain shown
+// until the next re-layout.
+void EraseLayoutClick(TFormMake& w);

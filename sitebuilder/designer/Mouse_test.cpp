@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QToolButton>
 #include <QWindow>
 
@@ -312,6 +314,30 @@ TEST_F(LayoutMouse, DropsCopyThePressedItemAndRefuseARadioOnACell) {
     ASSERT_FALSE(dialogs.Shown().empty());
     EXPECT_NE(std::string::npos, dialogs.Shown().back().find("ドロップ不可（ラジオグループ以外）"));
     EXPECT_EQ(count + 1, w->Model().glCount);
+    Settle();
+}
+
+TEST_F(LayoutMouse, DeveloperEraseEmptiesTheLayoutAndKeepsTheEntry) {
+    auto* button = w->findChild<QPushButton*>("Button3");
+    ASSERT_NE(nullptr, button);
+    EXPECT_TRUE(button->isHidden());
+    w->SetDebugMenus(true);
+    EXPECT_FALSE(button->isHidden());
+    const int count = w->Model().glCount;
+    ASSERT_GT(count, 0);
+    ASSERT_FALSE(tab->View()->ControlWidgets().isEmpty());
+    button->click();
+    EXPECT_TRUE(tab->View()->ControlWidgets().isEmpty());
+    EXPECT_TRUE(tab->Layout().Result().cells.empty());
+    EXPECT_EQ(nullptr, Cell(4));
+    ASSERT_NE(nullptr, tab->View()->Page());
+    EXPECT_NE(nullptr, tab->View()->PanelBase());
+    EXPECT_EQ(count, w->Model().glCount);
+    // The list stays usable and a re-layout draws the entry again.
+    w->ListView()->setCurrentIndex(w->ListView()->model()->index(0, 0));
+    tab->Designlayout();
+    EXPECT_NE(nullptr, Control(1));
+    EXPECT_NE(nullptr, Cell(4));
     Settle();
 }
 

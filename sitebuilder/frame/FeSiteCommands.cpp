@@ -109,6 +109,17 @@ void TSiteCommands::SetShowSiteCombo(bool both) {
     site2_->setEditText(text);
 }
 
+void TSiteCommands::AddSiteName(const std::string& name) {
+    if (name.empty()) return;
+    const QSignalBlocker quiet(site1_);
+    int at = site1_->findText(ToQt(name), Qt::MatchExactly);
+    if (at < 0) {
+        site1_->addItem(ToQt(name));
+        at = site1_->count() - 1;
+    }
+    site1_->setCurrentIndex(at);
+}
+
 bool TSiteCommands::SiteSelect(int side) {
     WriteLog(".SiteSelect &&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&  curTG:" + std::to_string(trees_.curTG) +
              "  curTX:" + std::to_string(trees_.curTX));

@@ -52,6 +52,9 @@ public:
     // list: the first keeps its choice when still listed, else is emptied;
     // the second keeps its text.
     void SetShowSiteCombo(bool both);
+    // A site name into the first box's list (once) and shown there, without
+    // choosing it: the site is read when the user chooses it.
+    void AddSiteName(const std::string& name);
     // Reads and shows the site named in the side's box: an explored site on
     // its link page, a folder site scanned onto its folder page. False when
     // the site is not listed, its tree cannot be read or its folder cannot be

@@ -2,6 +2,8 @@
 // the HTTP fixture server.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +27,7 @@
 #include "sitebuilder/checker/form/FormTansaku.h"
 #include "sitebuilder/checker/form/SiteChecker.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/SetupModel.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -84,6 +87,14 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     }
     ASSERT_TRUE(dialog->StartClick());
     EXPECT_EQ(std::vector<std::string>{"サイト解析"}, dialogs.Shown());
+    // The new site name is listed once in the main window's first site box
+    // and shown there.
+    auto* site1 = menu->findChild<QComboBox*>("ComboSite1");
+    EXPECT_EQ("Demo", FromQt(site1->currentText()));
+    const int listed = site1->count();
+    ASSERT_GE(site1->findText("Demo"), 0);
+    menu->SiteCommands()->AddSiteName("Demo");
+    EXPECT_EQ(listed, site1->count());
     ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 30000));
     const TCrawlContext& c = site->Context();
     EXPECT_EQ(3, c.list.CtURL);

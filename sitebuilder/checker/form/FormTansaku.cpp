@@ -226,7 +226,11 @@ bool TFormTansaku::StartClick() {
     };
     h.showCrawlWindow = [site] { site->show(); };
     h.addSite = [this](const std::string& name) {
-        if (addSite) addSite(name);
+        if (addSite) {
+            addSite(name);
+        } else if (TSiteCommands* commands = Commands()) {
+            commands->AddSiteName(name);
+        }
     };
     // The crawl reads the window's controls at its start: the dialog's
     // values go there first.

@@ -34,7 +34,7 @@ public:
     std::string StatusText(int panel) const;
 
     // The main window's index build of tree tag 0 ("MakeNamazu") and its
-    // site list (unset: the main window's MakeNamazu, and no site list).
+    // site list (unset: the main window's MakeNamazu and its first site box).
     std::function<bool(std::string& message)> makeNamazu;
     std::function<void(const std::string& name)> addSite;
 

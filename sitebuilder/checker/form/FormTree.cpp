@@ -34,6 +34,13 @@ TFormTree* gFormTree = nullptr;
 
 const char* const kTargets[] = {"", "_blank", "_self", "_parent", "_top"};
 
+// Lines as a box's text, each ended by a line break.
+QString Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return ToQt(text);
+}
+
 }  // namespace
 
 TFormTree* EnsureFormTree() { return EnsureForm(gFormTree, true); }
@@ -140,13 +147,13 @@ bool TFormTree::GenerateSiteMap(std::string& message) {
 
 void TFormTree::ShowKekkaMap(const std::vector<std::string>& lines) {
     checkLink_->setChecked(true);
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    memoHTML_->setPlainText(ToQt(text));
+    memoHTML_->setPlainText(Joined(lines));
     pages_->setCurrentIndex(0);
     show();
     raise();
 }
+
+void TFormTree::ShowKekkaLines(const std::vector<std::string>& lines) { memoKekka_->setPlainText(Joined(lines)); }
 
 bool TFormTree::SaveClick(std::string& message) {
     const std::string file = FromQt(editHTML_->text());

@@ -32,6 +32,8 @@ public:
     bool GenerateSiteMap(std::string& message);
     // Shows a search's result map (the lines of its page) with links on.
     void ShowKekkaMap(const std::vector<std::string>& lines);
+    // A search's result lines into the page "検索結果" (MemoKekka).
+    void ShowKekkaLines(const std::vector<std::string>& lines);
     // Writes the page text to the output file.
     bool SaveClick(std::string& message);
     // A menu item or "作成＆保存": draws and/or saves (no save after a failed

@@ -16,6 +16,7 @@
 #include "platform/registry/Registry.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/checker/Kensaku.h"
 #include "sitebuilder/checker/SiteMapTree.h"
 #include "sitebuilder/checker/form/FormTree.h"
 #include "sitebuilder/checker/form/SiteChecker.h"
@@ -130,6 +131,10 @@ TEST(SiteChecker, TheFramesMenuAndSiteMapButtonShowTheTreeWindow) {
     EXPECT_EQ(root + "/User/Guest/Site/s1.map", SiteMap().mapFile);
     EXPECT_EQ(root + "/User/Guest/Site/s1.htm", FromQt(EnsureFormTree()->findChild<QLineEdit*>("EditHTML")->text()));
     EXPECT_FALSE(SiteCheckerPort().SiteMapImages());
+    // A search's result lines land on the page "検索結果".
+    Kensaku().showLines({"No 種類", "01 1 <a>"});
+    EXPECT_EQ("No 種類\n01 1 <a>\n",
+              FromQt(EnsureFormTree()->findChild<QPlainTextEdit*>("MemoKekka")->toPlainText()));
     EndBrannock();
     SetSiteCheckerPort(nullptr);
     SiteMap() = TSiteMap();

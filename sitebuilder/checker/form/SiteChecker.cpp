@@ -148,4 +148,5 @@ void RegisterSiteChecker() {
     static TSiteChecker checker;
     SetSiteCheckerPort(&checker);
     Kensaku().showMap = [](const std::vector<std::string>& lines) { EnsureFormTree()->ShowKekkaMap(lines); };
+    Kensaku().showLines = [](const std::vector<std::string>& lines) { EnsureFormTree()->ShowKekkaLines(lines); };
 }

@@ -217,8 +217,9 @@ private:
     QWidget* guidePanel_ = nullptr;
     std::unique_ptr<TToolDoubleClick> doubleClick_;
     QMenu* viewMenu_ = nullptr;
-    // Parts of the mode table the view menu hides in either mode.
-    std::set<std::string> hiddenByView_;
+    // Parts of the mode table the view menu hides in either mode (once per
+    // item that hides them).
+    std::multiset<std::string> hiddenByView_;
 };
 
 // The program's frame and settings window (nullptr before StartBrannock).

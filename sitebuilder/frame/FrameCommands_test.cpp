@@ -280,8 +280,9 @@ TEST_F(FrameCommands, ViewMenuItemsHidePartsInEitherMode) {
         const char* item;
         const char* part;  // a part of the mode table, or a widget's name
         bool site;         // the mode in which the part shows
-    } cases[] = {{"MenuItemBar", "TbItem", false}, {"MenuBrowserButtons", "戻る", true},
-                 {"MenuSiteTree", "PanelTree", true}, {"MenuToolBar", "ToolBarMain", true}};
+    } cases[] = {{"MenuItemBar", "TbItem", false},        {"MenuBrowserButtons", "戻る", true},
+                 {"MenuSiteTree", "PanelTree", true},     {"MenuToolBar", "ToolBarMain", true},
+                 {"MenuOptionPanel", "PanelSite", true}, {"MenuNodeButtons", "中止", true}};
     const auto shown = [this](const char* part) {
         if (QWidget* w = menu->findChild<QWidget*>(part); w && !menu->ToolAction(part)) return !w->isHidden();
         return menu->PartShown(part);
@@ -299,6 +300,30 @@ TEST_F(FrameCommands, ViewMenuItemsHidePartsInEitherMode) {
         item->trigger();
         EXPECT_TRUE(shown(c.part)) << c.part;
     }
+}
+
+TEST_F(FrameCommands, OptionPanelCloseAndSharedButtonsAgreeWithTheMenu) {
+    menu->SetSiteMode(true);
+    QAction* option = menu->findChild<QAction*>("MenuOptionPanel");
+    menu->findChild<QToolButton*>("BtCloseHead")->click();
+    EXPECT_FALSE(option->isChecked());
+    EXPECT_FALSE(menu->PartShown("PanelSite"));
+    menu->SetSiteMode(false);
+    menu->SetSiteMode(true);
+    EXPECT_FALSE(menu->PartShown("PanelSite"));
+    option->trigger();
+    EXPECT_TRUE(menu->PartShown("PanelSite"));
+
+    // "中止" belongs to both button groups: it shows only while both are on.
+    QAction* node = menu->findChild<QAction*>("MenuNodeButtons");
+    QAction* browser = menu->findChild<QAction*>("MenuBrowserButtons");
+    node->trigger();
+    browser->trigger();
+    browser->trigger();
+    EXPECT_FALSE(menu->PartShown("中止"));
+    EXPECT_TRUE(menu->PartShown("戻る"));
+    node->trigger();
+    EXPECT_TRUE(menu->PartShown("中止"));
 }
 
 TEST_F(FrameCommands, ClosingByTheTitleBarSavesAChangedTree) {

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QUrl>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -324,6 +325,21 @@ TEST_F(FrameCommands, OptionPanelCloseAndSharedButtonsAgreeWithTheMenu) {
     EXPECT_TRUE(menu->PartShown("戻る"));
     node->trigger();
     EXPECT_TRUE(menu->PartShown("中止"));
+}
+
+TEST_F(FrameCommands, LowerPanePagesMakeTheirTreeCurrent) {
+    TSiteTrees* trees = menu->SiteTrees();
+    QTabWidget* lower = menu->findChild<QTabWidget*>("PageCon2");
+    struct Case {
+        int page, tag;  // the model page keeps the tree tag it had
+    } cases[] = {{1, 6}, {2, 7}, {4, 9}, {3, 9}, {0, 5}};
+    for (const Case& c : cases) {
+        trees->curCX = 0;
+        lower->setCurrentIndex(c.page);
+        EXPECT_EQ(1, trees->curCX) << c.page;
+        EXPECT_EQ(c.page, trees->curTX) << c.page;
+        EXPECT_EQ(c.tag, trees->curTG) << c.page;
+    }
 }
 
 TEST_F(FrameCommands, ClosingByTheTitleBarSavesAChangedTree) {

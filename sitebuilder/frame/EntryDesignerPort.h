@@ -105,6 +105,13 @@ public:
     // The font buttons bold (0), italic (1) and underline (2): the item
     // dialog's style box takes the button's state and the item its styles.
     virtual bool ItemFontStyle(int box, bool down);
+    // The copy buttons. Pressed down: the font copy (`column` false) keeps
+    // columns 3, 5 and 6 of the current item (`at` its index, `value` its
+    // column 3), the column copy the colour of the selected table cell (`at`
+    // the cell, `value` the colour); with `continuous` the copy stays after a
+    // paste. Released: the copy is dropped. False when there is nothing to
+    // copy.
+    virtual bool CopyButton(bool column, bool down, bool continuous, int& at, std::string& value);
     // The settings window's "ラジオ・グループを作成(&R)" on the current window.
     virtual bool MakeRadioGroup(std::string& message);
 

@@ -681,7 +681,7 @@ QWidget* TFormMenu::BuildItemBars(QWidget* parent) {
     clm->setObjectName("BtClmCopy");
     clm->setText(ToQt("列ｺﾋﾟｰ"));
     clm->setCheckable(true);
-    clm->setEnabled(false);
+    connect(clm, &QToolButton::clicked, this, [this] { ItemToolClick(kColumnCopyTag); });
     items->addWidget(clm);
     // The developer dumps of the designer's tables.
     const char* dumps[] = {"arTDParm", "arPos一覧", "curItem"};
@@ -771,9 +771,8 @@ void TFormMenu::ShowToolBars(bool visible) {
 void TFormMenu::ItemToolClick(int tag) {
     WriteLog(" ToolButtonClick");
     const bool twice = doubleClick_->Press(tag);
-    if (tag == kFontCopyTag) {
-        if (twice) WriteLog("DoubleClick Simulated");
-        static_cast<QToolButton*>(fontButtons_[2])->setChecked(twice);
+    if (tag == kFontCopyTag || tag == kColumnCopyTag) {
+        CopyToolClick(tag, twice);
         return;
     }
     if (!twice) return;

@@ -63,6 +63,26 @@ void TFormMenu::BuildViewMenu() {
     modeItem("ブラウザ関連ボタン(&B)", "MenuBrowserButtons", {"戻る", "中止", "進む"}, ".SetVisibleEditButton");
 }
 
+void TFormMenu::CopyToolClick(int tag, bool twice) {
+    const bool column = tag == kColumnCopyTag;
+    auto* button = column ? findChild<QToolButton*>("BtClmCopy") : static_cast<QToolButton*>(fontButtons_[2]);
+    if (twice) {
+        WriteLog("DoubleClick Simulated");
+        button->setChecked(true);
+    }
+    const bool down = button->isChecked();
+    int at = 0;
+    std::string value;
+    TEntryDesignerPort* port = EntryDesignerPort();
+    if (!port || !port->CopyButton(column, down, twice, at, value)) {
+        if (!down) return;
+        button->setChecked(false);
+        SetPanel(3, column ? "コピーするセルがありません" : "コピーするアイテムがありません");
+        return;
+    }
+    if (down) WriteLog((column ? "svBgColor[" : "svOption[") + std::to_string(at) + "]:" + value);
+}
+
 void TFormMenu::FontSizeClick(int step) {
     TEntryDesignerPort* port = EntryDesignerPort();
     if (!port) return;

@@ -95,6 +95,13 @@ struct FakePort : TEntryDesignerPort {
         calls.push_back("layout");
         return true;
     }
+    bool copyOk = true;
+    bool CopyButton(bool column, bool down, bool continuous, int& at, std::string& value) override {
+        calls.push_back(std::string(column ? "column:" : "font:") + (down ? "down" : "up") + (continuous ? "+" : ""));
+        at = 5;
+        value = "#ff0000";
+        return copyOk;
+    }
     bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string&) override {
         calls.push_back("quick:" + user + "/" + entry);
         return true;
@@ -339,6 +346,37 @@ TEST_F(FrameCommands, LowerPanePagesMakeTheirTreeCurrent) {
         EXPECT_EQ(1, trees->curCX) << c.page;
         EXPECT_EQ(c.page, trees->curTX) << c.page;
         EXPECT_EQ(c.tag, trees->curTG) << c.page;
+    }
+}
+
+TEST_F(FrameCommands, CopyButtonsKeepTheCopyOnceOrOnADoubleClickAndDropItWhenReleased) {
+    long long now = 0;
+    menu->toolClock = [&now] { return now; };
+    menu->SetIndexJouken(true);
+    struct Step {
+        long long at;
+        const char* call;  // what the designer is asked
+        bool down;         // the button afterwards
+    } steps[] = {{0, "down", true}, {200, "down+", true}, {1000, "up", false}, {2000, "down", true}, {3000, "up", false}};
+    for (const char* name : {"BtFontCopy", "BtClmCopy"}) {
+        const std::string kind = std::string(name) == "BtFontCopy" ? "font:" : "column:";
+        QToolButton* b = menu->findChild<QToolButton*>(name);
+        const long long base = now + 10000;
+        for (const Step& s : steps) {
+            port.calls.clear();
+            now = base + s.at;
+            b->click();
+            EXPECT_EQ(std::vector<std::string>{kind + s.call}, port.calls) << name << s.at;
+            EXPECT_EQ(s.down, b->isChecked()) << name << s.at;
+        }
+        // Nothing to copy: the button comes up again with a message.
+        port.copyOk = false;
+        now += 10000;
+        b->click();
+        EXPECT_FALSE(b->isChecked()) << name;
+        EXPECT_FALSE(menu->findChild<QLabel*>("StatusPanel3")->text().isEmpty()) << name;
+        menu->findChild<QLabel*>("StatusPanel3")->clear();
+        port.copyOk = true;
     }
 }
 

@@ -96,6 +96,7 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     BuildHTMLButtons();
     SetMainCaption();
     Settings.Read(r);
+    findChild<QLineEdit*>("EditFolder")->setText(ToQt(Settings.EditFolder));
     const bool kinds[5] = {Settings.CkHTML, Settings.CkImage, Settings.CkEntry, Settings.CkData, Settings.CkSonota};
     for (int k = 0; k < 5; ++k) siteShow_->SetKindCheck(k + 1, kinds[k]);
     setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
@@ -1067,6 +1068,7 @@ void TFormMenu::FormClose() {
         r.WriteInteger("Window", "fmWinMake.Height" + std::to_string(Slots.curFM), frame->height());
     }
     Settings.SaveEntry = FromQt(comboEntry_->currentText());
+    Settings.EditFolder = FromQt(findChild<QLineEdit*>("EditFolder")->text());
     Settings.SaveSite1 = FromQt(comboSite1_->currentText());
     Settings.SaveSite2 = FromQt(comboSite2_->currentText());
     bool* kinds[5] = {&Settings.CkHTML, &Settings.CkImage, &Settings.CkEntry, &Settings.CkData, &Settings.CkSonota};

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -585,6 +586,13 @@ TEST_F(FrameCommands, AChosenHTMLFileIsAddedAndTheSourceSavesUnderTheMembersBase
     menu->findChild<QPushButton*>("BtSaveHTML")->click();
     EXPECT_EQ("<p>Quelle</p>", kel::ReadBytes(root + "/User/Guest/HTML/escape.htm"));
     EXPECT_FALSE(pfs::Exists(root + "/escape.htm"));
+    // The empty folder field took the user's HTML folder; a folder typed
+    // there is where the next save goes.
+    auto* folder = menu->findChild<QLineEdit*>("EditFolder");
+    EXPECT_EQ(ToQt(root + "/User/Guest/HTML"), folder->text());
+    folder->setText(ToQt(tmp / "Ausgabe"));
+    menu->findChild<QPushButton*>("BtSaveHTML")->click();
+    EXPECT_EQ("<p>Quelle</p>", kel::ReadBytes(tmp / "Ausgabe/escape.htm"));
 }
 
 TEST_F(FrameCommands, TopicSearchShowsTheHelpFolderOfTheSystemRoot) {

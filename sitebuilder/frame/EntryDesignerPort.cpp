@@ -52,6 +52,7 @@ bool TEntryDesignerPort::MakeRadioGroup(std::string& m) { return NotYet(m, "ラ�
 bool TEntryDesignerPort::DirectUpdate(bool, bool, int, const std::string&) { return false; }
 bool TEntryDesignerPort::ShowItemDialog() { return false; }
 bool TEntryDesignerPort::ItemFontStyle(int, bool) { return false; }
+bool TEntryDesignerPort::CopyButton(bool, bool, bool, int&, std::string&) { return false; }
 bool TEntryDesignerPort::TensouValue(int, const std::string&, const std::string&, std::string& m) {
     return NotYet(m, "値の設定");
 }

@@ -109,6 +109,13 @@ public:
     // The item tool button of `tag` dragged from `source`: a new item of its
     // kind for a drop on the layout. Returns when the drag has ended.
     virtual bool StartToolDrag(int tag, QWidget* source);
+    // The copy buttons. Pressed down: the font copy (`column` false) keeps
+    // columns 3, 5 and 6 of the current item (`at` its index, `value` its
+    // column 3), the column copy the colour of the selected table cell (`at`
+    // the cell, `value` the colour); with `continuous` the copy stays after a
+    // paste. Released: the copy is dropped. False when there is nothing to
+    // copy.
+    virtual bool CopyButton(bool column, bool down, bool continuous, int& at, std::string& value);
     // The settings window's "ラジオ・グループを作成(&R)" on the current window.
     virtual bool MakeRadioGroup(std::string& message);
 

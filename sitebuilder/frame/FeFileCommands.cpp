@@ -190,6 +190,10 @@ void TFormMenu::FilesDropped(const std::vector<std::string>& paths) {
 void TFormMenu::BuildHTMLButtons() {
     QWidget* tab = findChild<QWidget*>("TabEdHTML");
     if (!tab || !tab->layout()) return;
+    // The folder "HTMLで保存" writes to; empty: the user's HTML folder.
+    auto* folder = new QLineEdit(tab);
+    folder->setObjectName("EditFolder");
+    tab->layout()->addWidget(folder);
     const std::pair<const char*, void (TFormMenu::*)()> buttons[] = {{"ﾌｧｲﾙ名", &TFormMenu::FileNameClick},
                                                                      {"HTMLで保存", &TFormMenu::SaveHTMLClick}};
     for (const auto& [caption, click] : buttons) {
@@ -236,7 +240,9 @@ void TFormMenu::SaveHTMLClick() {
         ShowMessage("エントリがブラウザ上に表示されていません");
         return;
     }
-    const std::string folder = pbUserDir + "/HTML";
+    auto* field = findChild<QLineEdit*>("EditFolder");
+    if (FromQt(field->text()).empty()) field->setText(ToQt(pbUserDir + "/HTML"));
+    const std::string folder = FromQt(field->text());
     WriteLog("dir:" + folder);
     const TSiteModel& model = siteTrees_->model;
     const int a = siteShow_->curSX, i = siteShow_->curIX;

@@ -98,6 +98,7 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     BuildHTMLButtons();
     SetMainCaption();
     Settings.Read(r);
+    findChild<QLineEdit*>("EditFolder")->setText(ToQt(Settings.EditFolder));
     const bool kinds[5] = {Settings.CkHTML, Settings.CkImage, Settings.CkEntry, Settings.CkData, Settings.CkSonota};
     for (int k = 0; k < 5; ++k) siteShow_->SetKindCheck(k + 1, kinds[k]);
     setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
@@ -684,7 +685,7 @@ QWidget* TFormMenu::BuildItemBars(QWidget* parent) {
     clm->setObjectName("BtClmCopy");
     clm->setText(ToQt("列ｺﾋﾟｰ"));
     clm->setCheckable(true);
-    clm->setEnabled(false);
+    connect(clm, &QToolButton::clicked, this, [this] { ItemToolClick(kColumnCopyTag); });
     items->addWidget(clm);
     // The developer dumps of the designer's tables.
     const char* dumps[] = {"arTDParm", "arPos一覧", "curItem"};
@@ -774,9 +775,8 @@ void TFormMenu::ShowToolBars(bool visible) {
 void TFormMenu::ItemToolClick(int tag) {
     WriteLog(" ToolButtonClick");
     const bool twice = doubleClick_->Press(tag);
-    if (tag == kFontCopyTag) {
-        if (twice) WriteLog("DoubleClick Simulated");
-        static_cast<QToolButton*>(fontButtons_[2])->setChecked(twice);
+    if (tag == kFontCopyTag || tag == kColumnCopyTag) {
+        CopyToolClick(tag, twice);
         return;
     }
     if (!twice) return;
@@ -1071,6 +1071,7 @@ void TFormMenu::FormClose() {
         r.WriteInteger("Window", "fmWinMake.Height" + std::to_string(Slots.curFM), frame->height());
     }
     Settings.SaveEntry = FromQt(comboEntry_->currentText());
+    Settings.EditFolder = FromQt(findChild<QLineEdit*>("EditFolder")->text());
     Settings.SaveSite1 = FromQt(comboSite1_->currentText());
     Settings.SaveSite2 = FromQt(comboSite2_->currentText());
     bool* kinds[5] = {&Settings.CkHTML, &Settings.CkImage, &Settings.CkEntry, &Settings.CkData, &Settings.CkSonota};

@@ -147,6 +147,9 @@ public:
     // "フォントを大きくする" (+1) and "フォントを小さくする" (-1) on the current
     // window's chosen item, through the designer's direct update.
     void FontSizeClick(int step);
+    // "ﾌｫﾝﾄｺﾋﾟｰ" and "列ｺﾋﾟｰ": down keeps the copy in the designer, a
+    // double click keeps it for more than one paste, up drops it.
+    void CopyToolClick(int tag, bool twice);
 
     QAction* MenuRirekiSite(int i) const { return menuSite_[i]; }
     QAction* MenuRirekiEntry(int i) const { return menuEntry_[i]; }
@@ -217,8 +220,9 @@ private:
     QWidget* guidePanel_ = nullptr;
     std::unique_ptr<TToolDoubleClick> doubleClick_;
     QMenu* viewMenu_ = nullptr;
-    // Parts of the mode table the view menu hides in either mode.
-    std::set<std::string> hiddenByView_;
+    // Parts of the mode table the view menu hides in either mode (once per
+    // item that hides them).
+    std::multiset<std::string> hiddenByView_;
 };
 
 // The program's frame and settings window (nullptr before StartBrannock).

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "shared/core/FmConst.h"
 #include "shared/gui/FeMemo.h"
@@ -30,18 +32,55 @@ void TFormMenu::BuildViewMenu() {
         a->setChecked(true);
         connect(a, &QAction::toggled, this, [this, parts, log](bool on) {
             if (log) WriteLog(log);
+            // A part two items hide ("中止") shows again only when both are on.
             for (const std::string& p : parts) {
-                if (on) hiddenByView_.erase(p);
-                else hiddenByView_.insert(p);
+                if (on) {
+                    if (auto it = hiddenByView_.find(p); it != hiddenByView_.end()) hiddenByView_.erase(it);
+                } else {
+                    hiddenByView_.insert(p);
+                }
             }
             ShowLayout();
         });
+        return a;
     };
     widgetItem("ツールバー(&T)", "MenuToolBar", findChild<QToolBar*>("ToolBarMain"));
+    // The option panel is the header, which the mode shows in site management
+    // only; its "×" unchecks the item.
+    QAction* option = modeItem("オプションパネル(&O)", "MenuOptionPanel", {"PanelSite"}, nullptr);
+    if (auto* head = findChild<QTabWidget*>("PageHead")) {
+        auto* close = new QToolButton(head);
+        close->setObjectName("BtCloseHead");
+        close->setText(ToQt("×"));
+        close->setAutoRaise(true);
+        head->setCornerWidget(close, Qt::TopRightCorner);
+        connect(close, &QToolButton::clicked, option, [option] { option->setChecked(false); });
+    }
     widgetItem("ステータス・バー(&S)", "MenuStatusBar", statusBar());
     modeItem("アイテム編集バー(&I)", "MenuItemBar", {"TbItem"}, nullptr);
     widgetItem("サイト・ツリー(&R)", "MenuSiteTree", findChild<QWidget*>("PanelTree"));
+    modeItem("ノード編集ボタン(&X)", "MenuNodeButtons", {"中止", "上へ"}, ".SetVisibleEditButton");
     modeItem("ブラウザ関連ボタン(&B)", "MenuBrowserButtons", {"戻る", "中止", "進む"}, ".SetVisibleEditButton");
+}
+
+void TFormMenu::CopyToolClick(int tag, bool twice) {
+    const bool column = tag == kColumnCopyTag;
+    auto* button = column ? findChild<QToolButton*>("BtClmCopy") : static_cast<QToolButton*>(fontButtons_[2]);
+    if (twice) {
+        WriteLog("DoubleClick Simulated");
+        button->setChecked(true);
+    }
+    const bool down = button->isChecked();
+    int at = 0;
+    std::string value;
+    TEntryDesignerPort* port = EntryDesignerPort();
+    if (!port || !port->CopyButton(column, down, twice, at, value)) {
+        if (!down) return;
+        button->setChecked(false);
+        SetPanel(3, column ? "コピーするセルがありません" : "コピーするアイテムがありません");
+        return;
+    }
+    if (down) WriteLog((column ? "svBgColor[" : "svOption[") + std::to_string(at) + "]:" + value);
 }
 
 void TFormMenu::FontSizeClick(int step) {

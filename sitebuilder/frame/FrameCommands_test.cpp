@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QUrl>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -93,6 +95,13 @@ struct FakePort : TEntryDesignerPort {
     bool Designlayout(int) override {
         calls.push_back("layout");
         return true;
+    }
+    bool copyOk = true;
+    bool CopyButton(bool column, bool down, bool continuous, int& at, std::string& value) override {
+        calls.push_back(std::string(column ? "column:" : "font:") + (down ? "down" : "up") + (continuous ? "+" : ""));
+        at = 5;
+        value = "#ff0000";
+        return copyOk;
     }
     bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string&) override {
         calls.push_back("quick:" + user + "/" + entry);
@@ -280,8 +289,9 @@ TEST_F(FrameCommands, ViewMenuItemsHidePartsInEitherMode) {
         const char* item;
         const char* part;  // a part of the mode table, or a widget's name
         bool site;         // the mode in which the part shows
-    } cases[] = {{"MenuItemBar", "TbItem", false}, {"MenuBrowserButtons", "戻る", true},
-                 {"MenuSiteTree", "PanelTree", true}, {"MenuToolBar", "ToolBarMain", true}};
+    } cases[] = {{"MenuItemBar", "TbItem", false},        {"MenuBrowserButtons", "戻る", true},
+                 {"MenuSiteTree", "PanelTree", true},     {"MenuToolBar", "ToolBarMain", true},
+                 {"MenuOptionPanel", "PanelSite", true}, {"MenuNodeButtons", "中止", true}};
     const auto shown = [this](const char* part) {
         if (QWidget* w = menu->findChild<QWidget*>(part); w && !menu->ToolAction(part)) return !w->isHidden();
         return menu->PartShown(part);
@@ -298,6 +308,76 @@ TEST_F(FrameCommands, ViewMenuItemsHidePartsInEitherMode) {
         EXPECT_FALSE(shown(c.part)) << c.part;
         item->trigger();
         EXPECT_TRUE(shown(c.part)) << c.part;
+    }
+}
+
+TEST_F(FrameCommands, OptionPanelCloseAndSharedButtonsAgreeWithTheMenu) {
+    menu->SetSiteMode(true);
+    QAction* option = menu->findChild<QAction*>("MenuOptionPanel");
+    menu->findChild<QToolButton*>("BtCloseHead")->click();
+    EXPECT_FALSE(option->isChecked());
+    EXPECT_FALSE(menu->PartShown("PanelSite"));
+    menu->SetSiteMode(false);
+    menu->SetSiteMode(true);
+    EXPECT_FALSE(menu->PartShown("PanelSite"));
+    option->trigger();
+    EXPECT_TRUE(menu->PartShown("PanelSite"));
+
+    // "中止" belongs to both button groups: it shows only while both are on.
+    QAction* node = menu->findChild<QAction*>("MenuNodeButtons");
+    QAction* browser = menu->findChild<QAction*>("MenuBrowserButtons");
+    node->trigger();
+    browser->trigger();
+    browser->trigger();
+    EXPECT_FALSE(menu->PartShown("中止"));
+    EXPECT_TRUE(menu->PartShown("戻る"));
+    node->trigger();
+    EXPECT_TRUE(menu->PartShown("中止"));
+}
+
+TEST_F(FrameCommands, LowerPanePagesMakeTheirTreeCurrent) {
+    TSiteTrees* trees = menu->SiteTrees();
+    QTabWidget* lower = menu->findChild<QTabWidget*>("PageCon2");
+    struct Case {
+        int page, tag;  // the model page keeps the tree tag it had
+    } cases[] = {{1, 6}, {2, 7}, {4, 9}, {3, 9}, {0, 5}};
+    for (const Case& c : cases) {
+        trees->curCX = 0;
+        lower->setCurrentIndex(c.page);
+        EXPECT_EQ(1, trees->curCX) << c.page;
+        EXPECT_EQ(c.page, trees->curTX) << c.page;
+        EXPECT_EQ(c.tag, trees->curTG) << c.page;
+    }
+}
+
+TEST_F(FrameCommands, CopyButtonsKeepTheCopyOnceOrOnADoubleClickAndDropItWhenReleased) {
+    long long now = 0;
+    menu->toolClock = [&now] { return now; };
+    menu->SetIndexJouken(true);
+    struct Step {
+        long long at;
+        const char* call;  // what the designer is asked
+        bool down;         // the button afterwards
+    } steps[] = {{0, "down", true}, {200, "down+", true}, {1000, "up", false}, {2000, "down", true}, {3000, "up", false}};
+    for (const char* name : {"BtFontCopy", "BtClmCopy"}) {
+        const std::string kind = std::string(name) == "BtFontCopy" ? "font:" : "column:";
+        QToolButton* b = menu->findChild<QToolButton*>(name);
+        const long long base = now + 10000;
+        for (const Step& s : steps) {
+            port.calls.clear();
+            now = base + s.at;
+            b->click();
+            EXPECT_EQ(std::vector<std::string>{kind + s.call}, port.calls) << name << s.at;
+            EXPECT_EQ(s.down, b->isChecked()) << name << s.at;
+        }
+        // Nothing to copy: the button comes up again with a message.
+        port.copyOk = false;
+        now += 10000;
+        b->click();
+        EXPECT_FALSE(b->isChecked()) << name;
+        EXPECT_FALSE(menu->findChild<QLabel*>("StatusPanel3")->text().isEmpty()) << name;
+        menu->findChild<QLabel*>("StatusPanel3")->clear();
+        port.copyOk = true;
     }
 }
 
@@ -506,6 +586,13 @@ TEST_F(FrameCommands, AChosenHTMLFileIsAddedAndTheSourceSavesUnderTheMembersBase
     menu->findChild<QPushButton*>("BtSaveHTML")->click();
     EXPECT_EQ("<p>Quelle</p>", kel::ReadBytes(root + "/User/Guest/HTML/escape.htm"));
     EXPECT_FALSE(pfs::Exists(root + "/escape.htm"));
+    // The empty folder field took the user's HTML folder; a folder typed
+    // there is where the next save goes.
+    auto* folder = menu->findChild<QLineEdit*>("EditFolder");
+    EXPECT_EQ(ToQt(root + "/User/Guest/HTML"), folder->text());
+    folder->setText(ToQt(tmp / "Ausgabe"));
+    menu->findChild<QPushButton*>("BtSaveHTML")->click();
+    EXPECT_EQ("<p>Quelle</p>", kel::ReadBytes(tmp / "Ausgabe/escape.htm"));
 }
 
 TEST_F(FrameCommands, TopicSearchShowsTheHelpFolderOfTheSystemRoot) {

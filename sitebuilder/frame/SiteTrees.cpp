@@ -136,12 +136,15 @@ void TSiteTrees::DispPageTree(int pageKind, int tag) {
 void TSiteTrees::PageConChange(int side) {
     const int page = PageControl(side)->currentIndex();
     if (page < 0) return;
+    if (side == 1) WriteLog("PageCon2Change");
     curCX = side;
     curTX = page;
+    if (side == 1) WriteLog(" curTX(:" + std::to_string(curTX));
     const int base = side * 5;
     if (page == 3) return;  // the model page changes nothing here
     curTG = base + page;
     if (page <= 2) DispPageTree(page, curTG);
+    if (side == 1) WriteLog(" curTG:" + std::to_string(curTG));
 }
 
 void TSiteTrees::Refresh(int a) {

@@ -13,6 +13,7 @@
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/FwMouse.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "shared/core/ItemKinds.h"
 #include "sitebuilder/designer/model/DirSelect.h"
@@ -204,6 +205,42 @@ bool TDesignerPort::ItemFontStyle(int box, bool down) {
     TFormItem* d = FindFormItem();
     if (!d || !d->Bound() || d->Model().f.index == 0 || box < 0 || box > 2) return false;
     d->FontStyle(box, down);
+    return true;
+}
+
+bool TDesignerPort::CopyButton(bool column, bool down, bool continuous, int& at, std::string& value) {
+    TFontCopy& font = FontCopyBuffer();
+    TColumnCopy& cell = ColumnCopyBuffer();
+    if (!down) {
+        if (column) {
+            cell.button.Release();
+            cell.color.clear();
+        } else {
+            font.button.Release();
+            font.Clear();
+        }
+        return true;
+    }
+    TFormMake* w = CurrentFormMake();
+    if (!w) return false;
+    TEntryModel& m = w->Model();
+    if (column) {
+        const int gnum = w->LayoutTab() ? w->LayoutTab()->Layout().glGnum : -1;
+        if (gnum < 4 || gnum >= static_cast<int>(m.arTDParm.size())) return false;
+        cell.color = FixedText(m.arTDParm[static_cast<std::size_t>(gnum)].bgcolor);
+        cell.button.down = true;
+        cell.button.sticky = continuous;
+        at = gnum;
+        value = cell.color;
+        return true;
+    }
+    const int item = w->Doc().SpIndex;
+    if (item < 1 || item > m.glCount || item >= static_cast<int>(m.arForm.size())) return false;
+    font.Fill(m.arForm[static_cast<std::size_t>(item)]);
+    font.button.down = true;
+    font.button.sticky = continuous;
+    at = item;
+    value = font.option;
     return true;
 }
 

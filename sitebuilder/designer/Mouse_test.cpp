@@ -424,3 +424,57 @@ TEST_F(LayoutMouse, AnItemToolButtonDraggedOntoACellAddsItsItemThereAndAClickSta
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutMouse, TheCopyButtonsFillTheirBuffersFromTheCurrentItemAndSelectedCell) {
+    TEntryDesignerPort* port = EntryDesignerPort();
+    ASSERT_NE(nullptr, port);
+    std::vector<int> labels;
+    for (int i = 1; i <= w->Model().glCount; ++i)
+        if (Item(i)[FM_TYPE] == "Label") labels.push_back(i);
+    ASSERT_GE(labels.size(), 2u);
+    const int from = labels[0], to = labels[1];
+    TArFormData& source = w->Model().arForm[static_cast<std::size_t>(from)];
+    source[FM_INIT] = "7";
+    source[FM_CONT] = "#123456";
+    int at = 0;
+    std::string value;
+
+    // Font copy: once it is dropped after a paste; continuous it stays until released.
+    for (const bool continuous : {false, true}) {
+        SCOPED_TRACE(continuous);
+        w->Doc().SpIndex = from;
+        ASSERT_TRUE(port->CopyButton(false, true, continuous, at, value));
+        EXPECT_EQ(from, at);
+        EXPECT_EQ(Item(from)[FM_OPTION], value);
+        EXPECT_TRUE(FontCopyBuffer().button.down);
+        ASSERT_TRUE(mouse->Model().PasteFont(to, FontCopyBuffer()));
+        EXPECT_EQ("7", Item(to)[FM_INIT]);
+        EXPECT_EQ("#123456", Item(to)[FM_CONT]);
+        EXPECT_EQ(continuous, mouse->Model().PasteFont(to, FontCopyBuffer()));
+    }
+    ASSERT_TRUE(port->CopyButton(false, false, false, at, value));
+    EXPECT_FALSE(FontCopyBuffer().button.down);
+    EXPECT_TRUE(FontCopyBuffer().init.empty());
+    EXPECT_FALSE(mouse->Model().PasteFont(to, FontCopyBuffer()));
+    w->Doc().SpIndex = 0;
+    EXPECT_FALSE(port->CopyButton(false, true, false, at, value));
+
+    // Column copy: the selected table cell's colour; no cell selected, nothing to copy.
+    tab->Layout().glGnum = -1;
+    EXPECT_FALSE(port->CopyButton(true, true, false, at, value));
+    SetFixedString("#00ff00", w->Model().arTDParm[8].bgcolor);
+    tab->Layout().glGnum = 8;
+    ASSERT_TRUE(port->CopyButton(true, true, true, at, value));
+    EXPECT_EQ(8, at);
+    EXPECT_EQ("#00ff00", value);
+    ASSERT_TRUE(mouse->Model().PasteColumn(9, ColumnCopyBuffer()));
+    ASSERT_TRUE(mouse->Model().PasteColumn(10, ColumnCopyBuffer()));
+    EXPECT_EQ("#00ff00", FixedText(w->Model().arTDParm[10].bgcolor));
+    ASSERT_TRUE(port->CopyButton(true, false, false, at, value));
+    EXPECT_FALSE(ColumnCopyBuffer().button.down);
+    EXPECT_FALSE(mouse->Model().PasteColumn(11, ColumnCopyBuffer()));
+}
+
+}  // namespace

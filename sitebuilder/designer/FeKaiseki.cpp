@@ -336,6 +336,7 @@ void TFormKaiseki::StartKaiseki() {
     for (const std::string& l : log) WriteLog(l);
     memo_->setPlainText(ToQt(text));
     Bunseki(text, false, "", "");
+    FrameServices().WizardStatus(" 解析終了");
 }
 
 void TFormKaiseki::Stop() {

@@ -101,6 +101,11 @@ TEST_F(Importer, AFilePageFillsTheEntryWindowAndItsFilesAndTheListIsKept) {
     EXPECT_NE(htm.find("お名前"), std::string::npos);  // Shift_JIS now
     EXPECT_NE(k->StatusText().find("保存完了"), std::string::npos) << k->StatusText();
     EXPECT_TRUE(dialogs.Unexpected().empty());
+    // The site wizard hears of the end.
+    const std::string wizard = EnsureFormWizard()->StatusText();
+    const std::string done = " 解析終了";
+    ASSERT_GE(wizard.size(), done.size());
+    EXPECT_EQ(wizard.substr(wizard.size() - done.size()), done);
 
     ASSERT_TRUE(k->SaveList());
     EXPECT_EQ(kel::ReadBytes(userDir + "/Kaiseki.log"), file + "\r\n");

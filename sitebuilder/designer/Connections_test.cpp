@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -19,6 +20,7 @@
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/frame/FeHelp.h"
 #include "sitebuilder/frame/FeWizard.h"
+#include "shared/core/FuConst.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -178,6 +180,93 @@ TEST_F(Connections, WithoutSiteManagementEveryCommandIsDisabled) {
         ASSERT_NE(nullptr, c);
         EXPECT_FALSE(c->property("enabled").toBool());
     }
+}
+
+// A command that answers later: started from one entry window, answered
+// after another has become current.
+struct TLateRow {
+    const char* what;
+    // Starts the command from `from`, the current window.
+    std::function<void(TFormMake* from)> start;
+    // The answer, given while another window is current; returns the status
+    // the answering window shows.
+    std::function<std::string()> answer;
+    // True when `w` holds the answer.
+    std::function<bool(TFormMake* w)> received;
+};
+
+const std::vector<TLateRow>& LateRows() {
+    static const std::vector<TLateRow> rows = {
+        {"簡易編集(&K)",
+         [](TFormMake* from) {
+             QTest::mouseClick(from->findChild<QPushButton*>("BtKanni"), Qt::LeftButton);
+             TFormEntry* d = FindFormEntry();
+             ASSERT_NE(nullptr, d);
+             EXPECT_EQ(ToQt("ご注文"), d->findChild<QLineEdit*>("EditTitle")->text());
+         },
+         [] {
+             TFormEntry* d = FindFormEntry();
+             d->findChild<QLineEdit*>("EditTitle")->setText(ToQt("注文票"));
+             d->findChild<QAbstractButton*>("Button5")->click();
+             return d->StatusText();
+         },
+         [](TFormMake* w) { return w->Model().props.Value(2, "<TITLE>") == "注文票"; }},
+        {"ガイド(&G)'s value",
+         [](TFormMake* from) {
+             QTreeView* list = from->ListView();
+             list->setCurrentIndex(list->model()->index(1, 0));
+             ASSERT_EQ(std::vector<int>{1}, from->SelectedRows());
+             qobject_cast<QAction*>(Named(from, "MenuGuide"))->trigger();
+             TFormHelp* h = EnsureFormHelp();
+             h->curIX = 1;
+             h->curField = FM_VALUE;
+             h->findChild<QLineEdit*>("EditInput")->setText(ToQt("案内の値"));
+         },
+         [] {
+             TFormHelp* h = EnsureFormHelp();
+             QTest::mouseClick(h->findChild<QPushButton*>("BtSettei"), Qt::LeftButton);
+             const std::string status = h->StatusText();
+             h->hide();
+             return status;
+         },
+         [](TFormMake* w) { return w->Model().arForm[w->Doc().rows[1].item][FM_VALUE] == "案内の値"; }},
+    };
+    return rows;
+}
+
+TEST_F(Connections, AnAnswerGoesToTheWindowThatAskedNotTheCurrentOne) {
+    TFormMake* first = CurrentFormMake();
+    ASSERT_NE(nullptr, first);
+    for (const TLateRow& row : LateRows()) {
+        SCOPED_TRACE(row.what);
+        for (bool closeIt : {false, true}) {
+            SCOPED_TRACE(closeIt ? "asking window closed" : "asking window open");
+            TFormMake* from = dynamic_cast<TFormMake*>(FormMenu()->ShowEntry("Guest", "Order"));
+            TFormMake* other = dynamic_cast<TFormMake*>(FormMenu()->ShowEntry("Guest", "Inquiry"));
+            ASSERT_TRUE(from && other && from != other);
+            from->FormActivate();
+            row.start(from);
+            if (HasFatalFailure()) return;
+            other->FormActivate();
+            ASSERT_EQ(other, CurrentFormMake());
+            EXPECT_EQ("Inquiry", other->Entry());
+            const TEntryModel before = other->Model();
+            if (closeIt) {
+                qobject_cast<QMdiSubWindow*>(from->parentWidget())->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_EQ("エントリ画面が閉じられました", row.answer());
+            } else {
+                row.answer();
+                EXPECT_TRUE(row.received(from));
+            }
+            EXPECT_TRUE(other->Model() == before);
+            EXPECT_FALSE(row.received(other));
+            qobject_cast<QMdiSubWindow*>(other->parentWidget())->close();
+            if (!closeIt) qobject_cast<QMdiSubWindow*>(from->parentWidget())->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    first->FormActivate();
 }
 
 }  // namespace

@@ -139,9 +139,9 @@ const TEntryModel* TDesignerPort::CurrentModel() { return CurrentFormMake() ? &C
 
 int TDesignerPort::CurrentItem() { return CurrentFormMake() ? CurrentFormMake()->Doc().SpIndex : 0; }
 
-bool TDesignerPort::TensouValue(int column, const std::string& text, const std::string& value,
-                                std::string& message) {
-    TFormMake* w = CurrentFormMake();
+bool TDesignerPort::TensouValue(TEntryWindow* window, int column, const std::string& text,
+                                const std::string& value, std::string& message) {
+    TFormMake* w = window ? dynamic_cast<TFormMake*>(window) : CurrentFormMake();
     if (!w) {
         message = "エントリ画面がありません";
         return false;

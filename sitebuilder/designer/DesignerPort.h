@@ -23,7 +23,7 @@ public:
     bool ShowDataLayout(std::string& message) override;
     const TEntryModel* CurrentModel() override;
     int CurrentItem() override;
-    bool TensouValue(int column, const std::string& text, const std::string& value,
+    bool TensouValue(TEntryWindow* window, int column, const std::string& text, const std::string& value,
                      std::string& message) override;
     bool ChooseColor(std::string& rgb) override;
     bool Designlayout(int mode) override;
@@ -42,7 +42,8 @@ public:
     bool SetGamenKoumoku(std::string& message) override;
     void SetMemberRebuild(bool rebuild) override;
     bool KanniEntryHozon(std::string& message) override;
-    bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message) override;
+    bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message,
+                       TEntryWindow* window) override;
     bool ShowKaiseki(bool start, std::string& message) override;
     bool DevDump(int which) override;
 };

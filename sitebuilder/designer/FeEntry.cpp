@@ -924,20 +924,21 @@ void TFormEntry::SelectionChanged(int page) {
 }
 
 TFormMake* TFormEntry::Window(std::string& message) const {
-    TFormMake* w = CurrentFormMake();
+    TFormMake* w = filledWindow_;
     if (!w) {
-        message = "エントリ画面がありません";
+        message = filledOnce_ ? "エントリ画面が閉じられました" : "エントリ画面がありません";
         return nullptr;
     }
-    if (w != filledWindow_ || w->User() != filledUser_ || w->Entry() != filledEntry_) {
+    if (w->User() != filledUser_ || w->Entry() != filledEntry_) {
         message = "エントリ画面が変わりました。最初からやり直してください";
         return nullptr;
     }
     return w;
 }
 
-void TFormEntry::RememberFilled(const TFormMake* w) {
+void TFormEntry::RememberFilled(TFormMake* w) {
     filledWindow_ = w;
+    filledOnce_ = w != nullptr;
     filledUser_ = w ? w->User() : std::string();
     filledEntry_ = w ? w->Entry() : std::string();
 }
@@ -959,9 +960,10 @@ void TFormEntry::SetUserEntry(const std::string& user, const std::string& entry)
     editEntry_->setText(ToQt(entry));
 }
 
-bool TFormEntry::SetGamenFromEntry(std::string& message) {
+bool TFormEntry::SetGamenFromEntry(std::string& message) { return SetGamenFromEntry(message, CurrentFormMake()); }
+
+bool TFormEntry::SetGamenFromEntry(std::string& message, TFormMake* w) {
     ControlsToBoxes();
-    TFormMake* w = CurrentFormMake();
     RememberFilled(w);
     if (!w) {
         message = "エントリ画面がありません";
@@ -1263,10 +1265,11 @@ void TDesignerPort::SetMemberRebuild(bool rebuild) { EnsureFormEntry()->Model().
 
 bool TDesignerPort::KanniEntryHozon(std::string& message) { return EnsureFormEntry()->SaveClick(message); }
 
-bool TDesignerPort::ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message) {
+bool TDesignerPort::ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message,
+                                  TEntryWindow* window) {
     TFormEntry* d = EnsureFormEntry();
     d->SetUserEntry(user, entry);
-    if (!d->SetGamenFromEntry(message)) return false;
+    if (!d->SetGamenFromEntry(message, window ? dynamic_cast<TFormMake*>(window) : CurrentFormMake())) return false;
     d->show();
     d->raise();
     return true;

@@ -7,6 +7,7 @@
 // for the program, made on first use (EnsureFormEntry), shown modelessly
 // over the frame. The window only moves values between its controls and its
 // TQuickEditModel.
+#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -40,8 +41,10 @@ public:
 
     // The user and entry boxes.
     void SetUserEntry(const std::string& user, const std::string& entry);
-    // Fills the dialog from the current entry window (false without one).
+    // Fills the dialog from the current entry window, or from `w` (false
+    // without one); the dialog's apply and save go to that window.
     bool SetGamenFromEntry(std::string& message);
+    bool SetGamenFromEntry(std::string& message, TFormMake* w);
     // Enter in the entry box and "最初からやり直し": the entry of the boxes
     // read into the current entry window, then the dialog filled from it.
     bool ReloadEntry(std::string& message);
@@ -110,17 +113,20 @@ private:
     void SetEditColor(QLineEdit* box, QLabel* panel);
     void SetStatus(const std::string& text);
     void SelectionChanged(int page);
-    // The current entry window when it holds the entry the dialog was filled
-    // from; nullptr with a message otherwise (another window's items must
-    // never be rebuilt from these lists).
+    // The entry window the dialog was filled from, whichever window is
+    // current, while it is open and holds that entry; nullptr with a message
+    // otherwise (another window's items must never be rebuilt from these
+    // lists).
     TFormMake* Window(std::string& message) const;
-    void RememberFilled(const TFormMake* w);
+    void RememberFilled(TFormMake* w);
     void DumpEntry();
 
     TQuickEditModel q_;
     bool loading_ = false;
-    // The window, user and entry the lists were filled from (compared only).
-    const void* filledWindow_ = nullptr;
+    // The window, user and entry the lists were filled from; filledOnce_
+    // tells a window closed since from none at all.
+    QPointer<TFormMake> filledWindow_;
+    bool filledOnce_ = false;
     std::string filledUser_, filledEntry_;
     TFormColor* color_ = nullptr;
     QTabWidget* pages_ = nullptr;

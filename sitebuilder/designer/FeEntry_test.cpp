@@ -138,9 +138,11 @@ TEST_F(QuickEditWindow, AnotherEntryWindowIsNeverRebuiltFromTheseLists) {
     TFormMake* other = CurrentFormMake();
     ASSERT_NE(w, other);
     const TEntryModel before = other->Model();
+    Type("EditTitle", "注文票");
     Click(d, "Button5");
-    EXPECT_EQ(d->StatusText(), "エントリ画面が変わりました。最初からやり直してください");
+    EXPECT_EQ(d->StatusText(), "反映完了");
     EXPECT_TRUE(other->Model() == before);
+    EXPECT_EQ(w->Model().props.Value(2, "<TITLE>"), "注文票");
     // Starting again fills the dialog from the window now current.
     Type("EditEtEntry", "Inquiry");
     Click(d, "Button7");

@@ -80,7 +80,7 @@ void TFormMake::ConnectFurtherCommands() {
     });
     if (auto* kanni = findChild<QPushButton*>("BtKanni"))
         connect(kanni, &QPushButton::clicked, this, [this] {
-            FrameServices().KanniHenshuu(doc_.glUser, FromQt(findChild<QLineEdit*>("EditMkEntry")->text()));
+            FrameServices().KanniHenshuu(doc_.glUser, FromQt(findChild<QLineEdit*>("EditMkEntry")->text()), this);
         });
 
     if (QMenu* tool = MenuOf(bar, "ツール(&T)")) {

@@ -37,7 +37,7 @@ bool TEntryDesignerPort::GenerateByLayout(const std::string&, std::string& m) { 
 bool TEntryDesignerPort::SetGamenKoumoku(std::string& m) { return NotYet(m, "簡易編集"); }
 void TEntryDesignerPort::SetMemberRebuild(bool) {}
 bool TEntryDesignerPort::KanniEntryHozon(std::string& m) { return NotYet(m, "簡易編集"); }
-bool TEntryDesignerPort::ShowQuickEdit(const std::string&, const std::string&, std::string& m) {
+bool TEntryDesignerPort::ShowQuickEdit(const std::string&, const std::string&, std::string& m, TEntryWindow*) {
     return NotYet(m, "簡易編集");
 }
 bool TEntryDesignerPort::QuickEditDB(const TQuickEditDB&, std::string& m) { return NotYet(m, "簡易編集"); }
@@ -53,7 +53,7 @@ bool TEntryDesignerPort::DirectUpdate(bool, bool, int, const std::string&) { ret
 bool TEntryDesignerPort::ShowItemDialog() { return false; }
 bool TEntryDesignerPort::ItemFontStyle(int, bool) { return false; }
 bool TEntryDesignerPort::CopyButton(bool, bool, bool, int&, std::string&) { return false; }
-bool TEntryDesignerPort::TensouValue(int, const std::string&, const std::string&, std::string& m) {
+bool TEntryDesignerPort::TensouValue(TEntryWindow*, int, const std::string&, const std::string&, std::string& m) {
     return NotYet(m, "値の設定");
 }
 bool TEntryDesignerPort::ChooseColor(std::string&) { return false; }
@@ -70,7 +70,7 @@ bool TFrameServices::Available() const { return false; }
 bool TFrameServices::ChooseEntry(int, std::string&, std::string&) { return false; }
 void TFrameServices::ShowHelp(int, const std::string&, const std::string&) {}
 void TFrameServices::ShowWizard() {}
-void TFrameServices::KanniHenshuu(const std::string&, const std::string&) {}
+void TFrameServices::KanniHenshuu(const std::string&, const std::string&, TEntryWindow*) {}
 bool TFrameServices::SaveAllSiteList(std::string& m) { return NotYet(m, "サイトの保存"); }
 bool TFrameServices::DownloadEntry(const std::string&, const std::string&, std::string& m) {
     return NotYet(m, "エントリのダウンロード");

@@ -75,8 +75,10 @@ public:
     virtual void SetMemberRebuild(bool rebuild);
     virtual bool KanniEntryHozon(std::string& message);
     // The quick-edit dialog on the user and entry (made when needed,
-    // prepared with them and shown).
-    virtual bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message);
+    // prepared with them and shown), filled from `window` (nullptr: the
+    // current window); its apply and save go to that window.
+    virtual bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message,
+                               TEntryWindow* window = nullptr);
     // The quick-edit dialog (made when needed) takes the database fields of
     // the data manager's hand-over and is shown.
     virtual bool QuickEditDB(const TQuickEditDB& db, std::string& message);
@@ -119,10 +121,11 @@ public:
     // The settings window's "ラジオ・グループを作成(&R)" on the current window.
     virtual bool MakeRadioGroup(std::string& message);
 
-    // The guide's value write into the current window's list: every selected
-    // row's item gets `value` in `column`, its row showing `text`.
-    virtual bool TensouValue(int column, const std::string& text, const std::string& value,
-                             std::string& message);
+    // The guide's value write into the list of `window` (nullptr: the
+    // current window): every selected row's item gets `value` in `column`,
+    // its row showing `text`.
+    virtual bool TensouValue(TEntryWindow* window, int column, const std::string& text,
+                             const std::string& value, std::string& message);
 
     // The colour chooser on `rgb` (six digits without "#"); on OK `rgb`
     // holds its text.
@@ -157,8 +160,9 @@ public:
     virtual void ShowHelp(int mode, const std::string& subject, const std::string& topic);
     // The site wizard.
     virtual void ShowWizard();
-    // The entry quick-edit of the site management on a user and entry.
-    virtual void KanniHenshuu(const std::string& user, const std::string& entry);
+    // The entry quick-edit of the site management on a user and entry, in
+    // the entry window that asked (nullptr: the current one).
+    virtual void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window = nullptr);
     // Saves every changed site tree.
     virtual bool SaveAllSiteList(std::string& message);
     // The transfer tab's download of an entry's files.

@@ -275,16 +275,28 @@ std::string TFormHelp::StatusText() const { return FromQt(status_->text()); }
 void TFormHelp::SetStatus(const std::string& text) { status_->setText(ToQt(text)); }
 QTextEdit* TFormHelp::Page(int page) const { return docs_[page == kPageGuide ? kPageGuide : kPageSetsumei]; }
 
+void TFormHelp::SetTarget(TEntryWindow* window) {
+    target_ = window ? window->Widget() : nullptr;
+    targeted_ = window != nullptr;
+}
+
+const TEntryModel* TFormHelp::TargetModel() const {
+    if (targeted_) {
+        auto* w = dynamic_cast<TEntryWindow*>(target_.data());
+        return w ? &w->Model() : nullptr;
+    }
+    TEntryDesignerPort* port = EntryDesignerPort();
+    return port ? port->CurrentModel() : nullptr;
+}
+
 void TFormHelp::ReadKind() {
     kind_ = 0;
-    TEntryDesignerPort* port = EntryDesignerPort();
-    const TEntryModel* m = port ? port->CurrentModel() : nullptr;
+    const TEntryModel* m = TargetModel();
     if (m && curIX >= 1 && curIX <= m->glCount) kind_ = GetTypeNumber(m->arForm[curIX][FM_TYPE]);
 }
 
 std::string TFormHelp::CurrentValue(int column) const {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    const TEntryModel* m = port ? port->CurrentModel() : nullptr;
+    const TEntryModel* m = TargetModel();
     if (!m || curIX < 1 || curIX > m->glCount || column < 0 || column >= kFormColumns) return std::string();
     const std::string& v = m->arForm[curIX][column];
     return column == FM_ZOKUSEI ? GetZokuseiName(kind_, v) : v;
@@ -544,9 +556,12 @@ void TFormHelp::TensouValue() {
     SetStatus("VALUE :" + value);
     std::string message;
     TEntryDesignerPort* port = EntryDesignerPort();
+    auto* target = dynamic_cast<TEntryWindow*>(target_.data());
     if (!port) {
         SetStatus("エントリ画面がありません");
-    } else if (!port->TensouValue(curField, text, value, message)) {
+    } else if (targeted_ && !target) {
+        SetStatus("エントリ画面が閉じられました");
+    } else if (!port->TensouValue(target, curField, text, value, message)) {
         SetStatus(message);
     }
 }
@@ -642,6 +657,7 @@ TFormHelp* EnsureFormHelp() { return EnsureForm(gFormHelp, true); }
 
 void ShowHelpWindow(int mode, const std::string& subject, const std::string& topic) {
     TFormHelp* h = EnsureFormHelp();
+    h->SetTarget(CurrentEntryWindow());
     if (mode != 1) {
         h->SetupVisible(false, false);
         h->SetGamenPage(mode, subject, topic);

@@ -2,11 +2,12 @@
 // The help and guide window "ヘルプ ＆ ガイド" (TFormHelp). Its page "説明"
 // shows the explanation of a screen's item, its page "ガイド" the guide of
 // one item column: a document, a list of ready-made values and the input
-// that TensouValue writes into the selected items of the current entry
-// window (through the entry designer's port). Documents are HTML files in
+// that TensouValue writes into the selected items of the entry window the
+// help was opened from (through the entry designer's port). Documents are HTML files in
 // <root>/Doc/Gamen-NN, guide lists text files in <root>/Setup/Guide
 // (HelpModel.h). Made once on first use (EnsureFormHelp).
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class TEntryWindow;
+struct TEntryModel;
 class QPrinter;
 class QPushButton;
 class QTabWidget;
@@ -73,6 +76,10 @@ public:
     // F6: the administration controls shown or hidden.
     void ToggleAdmin();
 
+    // The entry window the help was opened from (nullptr: none, the port's
+    // current window); the guide reads its items and writes into it.
+    void SetTarget(TEntryWindow* window);
+
     // The window's state.
     int curIX = 0;     // the current item number (0: none)
     int curField = 3;  // the current column
@@ -98,6 +105,8 @@ private:
     void Relabel();
     void ReadKind();
     std::string CurrentValue(int column) const;
+    // The target window's entry (nullptr when it has closed).
+    const TEntryModel* TargetModel() const;
     std::string CommonOr(const std::string& item) const;
     QTextEdit* Page(int page) const;
     bool LoadList(const std::string& file);
@@ -124,6 +133,8 @@ private:
     QLabel* status_;
     std::string lastFile_[2];
     std::string listFile_;
+    QPointer<QWidget> target_;
+    bool targeted_ = false;
     int kind_ = 0;
     int cutLength_ = 0;
     bool ready_ = false;

@@ -798,8 +798,8 @@ void TFormMenu::SetSiteMode(bool site) {
 
 bool TFormMenu::SiteMode() const { return btSite_->isChecked(); }
 
-void TFormMenu::KanniHenshuu(const std::string& user, const std::string& entry) {
-    siteShow_->KanniHenshuu(user, entry);
+void TFormMenu::KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) {
+    siteShow_->KanniHenshuu(user, entry, window);
 }
 
 void TFormMenu::ChooseSite1(const std::string& site) {
@@ -1103,8 +1103,8 @@ public:
     void ShowWizard() override {
         if (gFormMenu) ShinkiModelWizard(FromQt(gFormMenu->findChild<QComboBox*>("ComboSite1")->currentText()));
     }
-    void KanniHenshuu(const std::string& user, const std::string& entry) override {
-        if (gFormMenu) gFormMenu->KanniHenshuu(user, entry);
+    void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) override {
+        if (gFormMenu) gFormMenu->KanniHenshuu(user, entry, window);
     }
     bool SaveAllSiteList(std::string& message) override {
         if (gFormMenu && gFormMenu->saveAllSiteList) return gFormMenu->saveAllSiteList(message);

@@ -115,7 +115,7 @@ public:
     bool SiteMode() const;
     // The entry quick-edit on a user and entry (also what the entry window's
     // "簡易編集(&K)" reaches through the frame services).
-    void KanniHenshuu(const std::string& user, const std::string& entry);
+    void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window = nullptr);
 
     // The upper site box takes the site, which is applied as if chosen.
     void ChooseSite1(const std::string& site);

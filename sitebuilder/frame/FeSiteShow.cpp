@@ -30,6 +30,7 @@
 #include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
+#include "sitebuilder/frame/EntryWindow.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Launcher.h"
@@ -897,7 +898,7 @@ void TSiteShow::JikkouReadEntry(bool newWindow, const std::string& user, const s
     WriteLog(" end(JiikouReadEntry)");
 }
 
-void TSiteShow::KanniHenshuu(const std::string& user, const std::string& entry) {
+void TSiteShow::KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) {
     TEntryDesignerPort* port = EntryDesignerPort();
     std::string message;
     if (!port) {
@@ -905,13 +906,20 @@ void TSiteShow::KanniHenshuu(const std::string& user, const std::string& entry) 
         return;
     }
     const bool site = links_.siteMode && links_.siteMode();
-    if (site || port->CurrentUser() != user || port->CurrentEntry() != entry) {
+    if (window) {
+        // The window that asked takes the entry, whichever window is current.
+        if ((site || window->User() != user || window->Entry() != entry) &&
+            !window->OpenEntry(user, entry, message)) {
+            SetPanel(3, message);
+            return;
+        }
+    } else if (site || port->CurrentUser() != user || port->CurrentEntry() != entry) {
         if (!port->ReadEntryInWindow(user, entry, false, message)) {
             SetPanel(3, message);
             return;
         }
     }
-    if (!port->ShowQuickEdit(user, entry, message)) SetPanel(3, message);
+    if (!port->ShowQuickEdit(user, entry, message, window)) SetPanel(3, message);
 }
 
 void TSiteShow::BtDocSaveClick() {

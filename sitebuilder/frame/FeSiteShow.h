@@ -16,6 +16,7 @@
 #include "sitebuilder/site/SiteShow.h"
 
 class QAction;
+class TEntryWindow;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -105,7 +106,7 @@ public:
     // ---- Entries ----
     void HyoujiEnry(int tag, int record);
     void JikkouReadEntry(bool newWindow, const std::string& user, const std::string& entry);
-    void KanniHenshuu(const std::string& user, const std::string& entry);
+    void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window = nullptr);
     void BtDocSaveClick();
     void EntryKaisekiClick();
     void SakujoJikkou();

@@ -103,7 +103,7 @@ struct FakePort : TEntryDesignerPort {
         value = "#ff0000";
         return copyOk;
     }
-    bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string&) override {
+    bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string&, TEntryWindow*) override {
         calls.push_back("quick:" + user + "/" + entry);
         return true;
     }

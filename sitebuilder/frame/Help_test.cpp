@@ -135,7 +135,8 @@ public:
 
     TEntryWindow* NewEntryWindow(int, QMdiArea*) override { return nullptr; }
     const TEntryModel* CurrentModel() override { return &model; }
-    bool TensouValue(int column, const std::string& text, const std::string& value, std::string& m) override {
+    bool TensouValue(TEntryWindow*, int column, const std::string& text, const std::string& value,
+                     std::string& m) override {
         writes.push_back({column, text, value});
         m = "VALUE :" + value;
         return true;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -178,6 +179,58 @@ TEST_F(Connections, WithoutSiteManagementEveryCommandIsDisabled) {
         ASSERT_NE(nullptr, c);
         EXPECT_FALSE(c->property("enabled").toBool());
     }
+}
+
+// The frame's menu items that run the current entry window's own command:
+// each reaches the window's control (its own effect held back, so no dialog
+// opens); a disabled command leaves the window alone and says so.
+TEST_F(Connections, FrameMenuItemsRunTheEntryWindowsCommands) {
+    struct TCase {
+        const char* frameItem;
+        const char* windowControl;
+        bool enabled;
+    };
+    const TCase cases[] = {
+        {"MenuEntryRead", "BtOpen", true},
+        {"MenuEntryCopy", "MenuEntryCopy", true},
+        {"MenuUserHenkou", "MenuUser", true},
+        {"MenuPatternToroku", "MenuPatternToroku", true},
+        {"MenuModuleToroku", "MenuModuleToroku", true},
+        {"MenuXMLSetup", "MenuXMLSetup", true},
+        {"MenuCopy", "MenuCopy", true},
+        {"MenuCut", "MenuCut", true},
+        {"MenuPaste", "MenuPaste", false},  // nothing copied
+        {"MenuType", "MenuType", true},
+        {"MenuEditor", "MenuEditor", true},
+    };
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.frameItem);
+        QObject* control = Named(w, c.windowControl);
+        ASSERT_NE(nullptr, control);
+        const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
+        const char* signal = button ? SIGNAL(clicked(bool)) : SIGNAL(triggered(bool));
+        QObject::disconnect(control, signal, w, nullptr);
+        QSignalSpy ran(control, signal);
+        FormMenu()->SetPanel(3, "");
+        auto* item = FormMenu()->findChild<QAction*>(c.frameItem);
+        ASSERT_NE(nullptr, item);
+        item->trigger();
+        EXPECT_EQ(c.enabled ? 1 : 0, ran.count());
+        EXPECT_EQ(c.enabled, FormMenu()->PanelText(3).empty()) << FormMenu()->PanelText(3);
+    }
+    EXPECT_EQ(w->User(), FormMenu()->PanelText(0));
+
+    // The detail list keeps its own effect: the window shows its detail columns.
+    FormMenu()->findChild<QAction*>("MenuDetail")->trigger();
+    EXPECT_TRUE(Child<QAction>(w, "MenuDetail")->isChecked());
+
+    // Without an entry window the command reports it.
+    SetEntryDesignerPort(nullptr);
+    FormMenu()->findChild<QAction*>("MenuCopy")->trigger();
+    EXPECT_EQ("エントリ画面がありません", FormMenu()->PanelText(3));
+    RegisterEntryDesigner();
 }
 
 }  // namespace

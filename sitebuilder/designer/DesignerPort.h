@@ -44,6 +44,7 @@ public:
     bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message) override;
     bool ShowKaiseki(bool start, std::string& message) override;
     bool DevDump(int which) override;
+    bool WindowCommand(const std::string& name, std::string& message) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -186,27 +187,27 @@ TEST_F(Connections, WithoutSiteManagementEveryCommandIsDisabled) {
 // opens); a disabled command leaves the window alone and says so.
 TEST_F(Connections, FrameMenuItemsRunTheEntryWindowsCommands) {
     struct TCase {
-        const char* frameItem;
-        const char* windowControl;
+        const char* windowControl;  // the frame's item is named "Fm" + it
         bool enabled;
     };
     const TCase cases[] = {
-        {"MenuEntryRead", "BtOpen", true},
-        {"MenuEntryCopy", "MenuEntryCopy", true},
-        {"MenuUserHenkou", "MenuUser", true},
-        {"MenuPatternToroku", "MenuPatternToroku", true},
-        {"MenuModuleToroku", "MenuModuleToroku", true},
-        {"MenuXMLSetup", "MenuXMLSetup", true},
-        {"MenuCopy", "MenuCopy", true},
-        {"MenuCut", "MenuCut", true},
-        {"MenuPaste", "MenuPaste", false},  // nothing copied
-        {"MenuType", "MenuType", true},
-        {"MenuEditor", "MenuEditor", true},
+        {"BtOpen", true},
+        {"MenuEntryCopy", true},
+        {"MenuUser", true},
+        {"MenuPatternToroku", true},
+        {"MenuModuleToroku", true},
+        {"MenuXMLSetup", true},
+        {"MenuCopy", true},
+        {"MenuCut", true},
+        {"MenuPaste", false},  // nothing copied
+        {"MenuType", true},
+        {"MenuEditor", true},
+        {"MenuEraseItems", true},
     };
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.frameItem);
+        SCOPED_TRACE(c.windowControl);
         QObject* control = Named(w, c.windowControl);
         ASSERT_NE(nullptr, control);
         const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
@@ -214,7 +215,7 @@ TEST_F(Connections, FrameMenuItemsRunTheEntryWindowsCommands) {
         QObject::disconnect(control, signal, w, nullptr);
         QSignalSpy ran(control, signal);
         FormMenu()->SetPanel(3, "");
-        auto* item = FormMenu()->findChild<QAction*>(c.frameItem);
+        auto* item = FormMenu()->menuBar()->findChild<QAction*>(QString("Fm") + c.windowControl);
         ASSERT_NE(nullptr, item);
         item->trigger();
         EXPECT_EQ(c.enabled ? 1 : 0, ran.count());
@@ -223,12 +224,12 @@ TEST_F(Connections, FrameMenuItemsRunTheEntryWindowsCommands) {
     EXPECT_EQ(w->User(), FormMenu()->PanelText(0));
 
     // The detail list keeps its own effect: the window shows its detail columns.
-    FormMenu()->findChild<QAction*>("MenuDetail")->trigger();
+    FormMenu()->menuBar()->findChild<QAction*>("FmMenuDetail")->trigger();
     EXPECT_TRUE(Child<QAction>(w, "MenuDetail")->isChecked());
 
-    // Without an entry window the command reports it.
+    // Without the designer the command reports that there is no window.
     SetEntryDesignerPort(nullptr);
-    FormMenu()->findChild<QAction*>("MenuCopy")->trigger();
+    FormMenu()->menuBar()->findChild<QAction*>("FmMenuCopy")->trigger();
     EXPECT_EQ("エントリ画面がありません", FormMenu()->PanelText(3));
     RegisterEntryDesigner();
 }

@@ -217,22 +217,22 @@ void TFormMenu::BuildMenus() {
         SetPanel(3, message);
         return false;
     };
-    const auto windowCall = [this, windowCommand](QMenu* menu, const char* caption, const char* name,
-                                                  const char* command) {
+    // Named after the window's command with "Fm" before it.
+    const auto windowCall = [this, windowCommand](QMenu* menu, const char* caption, const char* command) {
         QAction* a = menu->addAction(ToQt(caption));
-        a->setObjectName(name);
+        a->setObjectName(QString("Fm") + command);
         connect(a, &QAction::triggered, this, [windowCommand, command] { windowCommand(command); });
     };
-    windowCall(entry, "エントリの読込(&R)", "MenuEntryRead", "BtOpen");
-    windowCall(entry, "エントリコピー(&C)", "MenuEntryCopy", "MenuEntryCopy");
+    windowCall(entry, "エントリの読込(&R)", "BtOpen");
+    windowCall(entry, "エントリコピー(&C)", "MenuEntryCopy");
     QAction* user = entry->addAction(ToQt("ユーザー変更(&U)"));
-    user->setObjectName("MenuUserHenkou");
+    user->setObjectName("FmMenuUser");
     connect(user, &QAction::triggered, this, [this, windowCommand] {
         if (windowCommand("MenuUser")) SetPanel(0, EntryDesignerPort()->CurrentUser());
     });
-    windowCall(entry, "パターン登録(&P)", "MenuPatternToroku", "MenuPatternToroku");
-    windowCall(entry, "モジュール登録(&M)", "MenuModuleToroku", "MenuModuleToroku");
-    windowCall(entry, "XML設定(&X)", "MenuXMLSetup", "MenuXMLSetup");
+    windowCall(entry, "パターン登録(&P)", "MenuPatternToroku");
+    windowCall(entry, "モジュール登録(&M)", "MenuModuleToroku");
+    windowCall(entry, "XML設定(&X)", "MenuXMLSetup");
     // The definition writers of the designer, through its port.
     const auto portCall = [this, entry](const char* caption, const char* name,
                                         bool (TEntryDesignerPort::*call)(std::string&)) {
@@ -278,12 +278,13 @@ void TFormMenu::BuildMenus() {
         w->RebuildList();
     });
     edit->addSeparator();
-    windowCall(edit, "コピー(&C)", "MenuCopy", "MenuCopy");
-    windowCall(edit, "切り取り(&T)", "MenuCut", "MenuCut");
-    windowCall(edit, "貼り付け(&P)", "MenuPaste", "MenuPaste");
-    windowCall(edit, "タイプ変更(&U)", "MenuType", "MenuType");
-    windowCall(edit, "詳細リスト表示(&L)", "MenuDetail", "MenuDetail");
-    windowCall(edit, "エディターで表示(&E)", "MenuEditor", "MenuEditor");
+    windowCall(edit, "コピー(&C)", "MenuCopy");
+    windowCall(edit, "切り取り(&T)", "MenuCut");
+    windowCall(edit, "貼り付け(&P)", "MenuPaste");
+    windowCall(edit, "タイプ変更(&U)", "MenuType");
+    windowCall(edit, "詳細リスト表示(&L)", "MenuDetail");
+    windowCall(edit, "エディターで表示(&E)", "MenuEditor");
+    windowCall(edit->addMenu(ToQt("消去(&E)")), "エントリ(&E)", "MenuEraseItems");
 
     viewMenu_ = menuBar()->addMenu(ToQt("表示(&V)"));
     viewMenu_->setObjectName("MenuView");

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -267,6 +269,58 @@ TEST_F(Connections, AnAnswerGoesToTheWindowThatAskedNotTheCurrentOne) {
         }
     }
     first->FormActivate();
+}
+
+// The frame's menu items that run the current entry window's own command:
+// each reaches the window's control (its own effect held back, so no dialog
+// opens); a disabled command leaves the window alone and says so.
+TEST_F(Connections, FrameMenuItemsRunTheEntryWindowsCommands) {
+    struct TCase {
+        const char* windowControl;  // the frame's item is named "Fm" + it
+        bool enabled;
+    };
+    const TCase cases[] = {
+        {"BtOpen", true},
+        {"MenuEntryCopy", true},
+        {"MenuUser", true},
+        {"MenuPatternToroku", true},
+        {"MenuModuleToroku", true},
+        {"MenuXMLSetup", true},
+        {"MenuCopy", true},
+        {"MenuCut", true},
+        {"MenuPaste", false},  // nothing copied
+        {"MenuType", true},
+        {"MenuEditor", true},
+        {"MenuEraseItems", true},
+    };
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.windowControl);
+        QObject* control = Named(w, c.windowControl);
+        ASSERT_NE(nullptr, control);
+        const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
+        const char* signal = button ? SIGNAL(clicked(bool)) : SIGNAL(triggered(bool));
+        QObject::disconnect(control, signal, w, nullptr);
+        QSignalSpy ran(control, signal);
+        FormMenu()->SetPanel(3, "");
+        auto* item = FormMenu()->menuBar()->findChild<QAction*>(QString("Fm") + c.windowControl);
+        ASSERT_NE(nullptr, item);
+        item->trigger();
+        EXPECT_EQ(c.enabled ? 1 : 0, ran.count());
+        EXPECT_EQ(c.enabled, FormMenu()->PanelText(3).empty()) << FormMenu()->PanelText(3);
+    }
+    EXPECT_EQ(w->User(), FormMenu()->PanelText(0));
+
+    // The detail list keeps its own effect: the window shows its detail columns.
+    FormMenu()->menuBar()->findChild<QAction*>("FmMenuDetail")->trigger();
+    EXPECT_TRUE(Child<QAction>(w, "MenuDetail")->isChecked());
+
+    // Without the designer the command reports that there is no window.
+    SetEntryDesignerPort(nullptr);
+    FormMenu()->menuBar()->findChild<QAction*>("FmMenuCopy")->trigger();
+    EXPECT_EQ("エントリ画面がありません", FormMenu()->PanelText(3));
+    RegisterEntryDesigner();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sitebuilder/designer/DesignerPort.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -262,4 +264,29 @@ void RegisterEntryDesigner() {
 bool OpenInTextEditor(const std::string& path) {
     const std::string editor = FormSetupWindow() ? FormSetupWindow()->Model().EditEditor : std::string();
     return editor.empty() ? ShellOpenFile(path) : ExecProgram(editor, std::vector<std::string>{path});
+}
+
+bool TDesignerPort::WindowCommand(const std::string& name, std::string& message) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    QObject* c = w->findChild<QObject*>(QString::fromStdString(name));
+    if (auto* a = qobject_cast<QAction*>(c)) {
+        // A developer item the window hides still runs from the frame's menu
+        // (a hidden action cannot be triggered, so it is shown for the call).
+        const bool hidden = !a->isVisible();
+        a->setVisible(true);
+        const bool enabled = a->isEnabled();
+        if (enabled) a->trigger();
+        if (hidden) a->setVisible(false);
+        if (enabled) return true;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isEnabled()) {
+        b->click();
+        return true;
+    }
+    message = "このコマンドは使えません: " + name;
+    return false;
 }

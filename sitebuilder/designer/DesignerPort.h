@@ -46,6 +46,7 @@ public:
                        TEntryWindow* window) override;
     bool ShowKaiseki(bool start, std::string& message) override;
     bool DevDump(int which) override;
+    bool WindowCommand(const std::string& name, std::string& message) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

@@ -62,6 +62,7 @@ bool TEntryDesignerPort::ShowKaiseki(bool, std::string& message) {
     return false;
 }
 bool TEntryDesignerPort::DevDump(int) { return false; }
+bool TEntryDesignerPort::WindowCommand(const std::string&, std::string& m) { return NotYet(m, "エントリ画面のコマンド"); }
 
 TFrameServices& FrameServices() { return gServices ? *gServices : gNoServices; }
 void SetFrameServices(TFrameServices* services) { gServices = services; }

@@ -137,6 +137,10 @@ public:
     // 0 the cell records, 1 the item positions, 2 the cell panels and
     // controls of the layout.
     virtual bool DevDump(int which);
+    // Runs one of the current window's own commands, named as its menu item
+    // or button: false with a message when there is no window or the command
+    // is not there or disabled.
+    virtual bool WindowCommand(const std::string& name, std::string& message);
 };
 
 // The registered port (nullptr: the frame uses its placeholder windows).

@@ -209,9 +209,30 @@ void TFormMenu::BuildMenus() {
 
     QMenu* entry = menuBar()->addMenu(ToQt("エントリ関連(&E)"));
     entry->setObjectName("MenuEntry");
-    for (const char* c : {"エントリの読込(&R)", "エントリコピー(&C)", "ユーザー変更(&U)", "パターン登録(&P)",
-                          "モジュール登録(&M)", "XML設定(&X)"})
-        Disabled(entry, c);
+    // The entry window's own commands, run on the current window.
+    const auto windowCommand = [this](const char* command) {
+        std::string message = "エントリ画面がありません";
+        TEntryDesignerPort* port = EntryDesignerPort();
+        if (port && port->WindowCommand(command, message)) return true;
+        SetPanel(3, message);
+        return false;
+    };
+    // Named after the window's command with "Fm" before it.
+    const auto windowCall = [this, windowCommand](QMenu* menu, const char* caption, const char* command) {
+        QAction* a = menu->addAction(ToQt(caption));
+        a->setObjectName(QString("Fm") + command);
+        connect(a, &QAction::triggered, this, [windowCommand, command] { windowCommand(command); });
+    };
+    windowCall(entry, "エントリの読込(&R)", "BtOpen");
+    windowCall(entry, "エントリコピー(&C)", "MenuEntryCopy");
+    QAction* user = entry->addAction(ToQt("ユーザー変更(&U)"));
+    user->setObjectName("FmMenuUser");
+    connect(user, &QAction::triggered, this, [this, windowCommand] {
+        if (windowCommand("MenuUser")) SetPanel(0, EntryDesignerPort()->CurrentUser());
+    });
+    windowCall(entry, "パターン登録(&P)", "MenuPatternToroku");
+    windowCall(entry, "モジュール登録(&M)", "MenuModuleToroku");
+    windowCall(entry, "XML設定(&X)", "MenuXMLSetup");
     // The definition writers of the designer, through its port.
     const auto portCall = [this, entry](const char* caption, const char* name,
                                         bool (TEntryDesignerPort::*call)(std::string&)) {
@@ -256,6 +277,14 @@ void TFormMenu::BuildMenus() {
         FirebirdNaming(w->Model().arForm, w->Model().glCount);
         w->RebuildList();
     });
+    edit->addSeparator();
+    windowCall(edit, "コピー(&C)", "MenuCopy");
+    windowCall(edit, "切り取り(&T)", "MenuCut");
+    windowCall(edit, "貼り付け(&P)", "MenuPaste");
+    windowCall(edit, "タイプ変更(&U)", "MenuType");
+    windowCall(edit, "詳細リスト表示(&L)", "MenuDetail");
+    windowCall(edit, "エディターで表示(&E)", "MenuEditor");
+    windowCall(edit->addMenu(ToQt("消去(&E)")), "エントリ(&E)", "MenuEraseItems");
 
     viewMenu_ = menuBar()->addMenu(ToQt("表示(&V)"));
     viewMenu_->setObjectName("MenuView");

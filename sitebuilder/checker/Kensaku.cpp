@@ -279,13 +279,7 @@ bool TKensaku::ShowKekkaLine(const std::string& outFile, std::string& message) {
         text += "</table>\r\n";
     }
     pfs::RemoveFile(outFile);
-    std::string err;
-    if (!pfs::WriteFileAtomic(outFile, text, &err)) {
-        message = "Cannot Open :" + outFile;
-        Log(message + " (" + err + ")");
-        return false;
-    }
-    return true;
+    return WriteOut(outFile, text, message);
 }
 
 bool TKensaku::ShowKekkaMap(const std::string& keyword, const std::string& siteUrl, const std::string& outFile,
@@ -308,13 +302,15 @@ bool TKensaku::ShowKekkaMap(const std::string& keyword, const std::string& siteU
     }
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
+    return WriteOut(outFile, text, message);
+}
+
+bool TKensaku::WriteOut(const std::string& outFile, const std::string& text, std::string& message) const {
     std::string err;
-    if (!pfs::WriteFileAtomic(outFile, text, &err)) {
-        message = "Cannot Open :" + outFile;
-        Log(message + " (" + err + ")");
-        return false;
-    }
-    return true;
+    if (pfs::WriteFileAtomic(outFile, text, &err)) return true;
+    message = "Cannot Open :" + outFile;
+    Log(message + " (" + err + ")");
+    return false;
 }
 
 TKensaku& Kensaku() {

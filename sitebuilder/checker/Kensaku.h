@@ -121,6 +121,9 @@ public:
 private:
     bool ReadMapTop(std::string& message);
     void Log(const std::string& text) const;
+    // Writes an output file; false with "Cannot Open :" and the path (also
+    // logged with the reason) when it cannot be written.
+    bool WriteOut(const std::string& outFile, const std::string& text, std::string& message) const;
     std::vector<TKensakuHit> kekka_;
 };
 

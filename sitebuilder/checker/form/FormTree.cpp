@@ -135,11 +135,7 @@ bool TFormTree::GenerateSiteMap(std::string& message) {
     std::vector<std::string> lines;
     memoHTML_->setVisible(false);
     const bool ok = map.GenSiteMap(lines, map.mapFile, message, o);
-    if (ok && !o.outName.empty()) {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\n";
-        memoHTML_->setPlainText(ToQt(text));
-    }
+    if (ok && !o.outName.empty()) memoHTML_->setPlainText(Joined(lines));
     memoHTML_->setVisible(true);
     if (ok) pages_->setCurrentIndex(0);
     return ok;

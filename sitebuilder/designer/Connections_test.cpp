@@ -17,9 +17,12 @@
 #include "shared/gui/FeEntList.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/DemoDesigner.h"
+#include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeEntry.h"
+#include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeLink.h"
 #include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/model/DirSelect.h"
 #include "sitebuilder/frame/FeHelp.h"
 #include "sitebuilder/frame/FeWizard.h"
 #include "shared/core/FuConst.h"
@@ -79,6 +82,17 @@ void Press(QObject* c) {
 
 QObject* Named(QObject* w, const char* name) { return w->findChild<QObject*>(name); }
 
+// The first Text item of the window's entry shown in the item dialog, which
+// is shown; returns the item.
+int ItemDialogOnText(TFormMake* w) {
+    int item = 1;
+    while (item < w->Model().glCount && w->Model().arForm[item][FM_TYPE] != "Text") ++item;
+    TFormItem* d = EnsureFormItem();
+    d->ShowItem(w, item);
+    d->show();
+    return item;
+}
+
 const std::vector<TRow>& Rows() {
     static const std::vector<TRow> rows = {
         {"開く", [](TFormMake* w) { return Named(w, "BtOpen"); },
@@ -105,6 +119,29 @@ const std::vector<TRow>& Rows() {
              TFormHelp* h = EnsureFormHelp();
              EXPECT_TRUE(h->isVisible());
              EXPECT_FALSE(h->Koumoku().empty());
+         }},
+        {"属性 in the item dialog", [](TFormMake* w) {
+             ItemDialogOnText(w);
+             return Named(FindFormItem(), "BtZokusei");
+         }, nullptr},
+        {"値 on a Text item", [](TFormMake* w) {
+             ItemDialogOnText(w);
+             return Named(FindFormItem(), "BtValue");
+         },
+         [](Connections&, TFormMake* w, QObject* c) {
+             const int item = ItemDialogOnText(w);
+             ASSERT_EQ("Text", w->Model().arForm[item][FM_TYPE]);
+             QTimer::singleShot(0, [] {
+                 TFormHelp* h = EnsureFormHelp();
+                 EXPECT_TRUE(h->isVisible());
+                 EXPECT_EQ(FM_VALUE, h->curField);
+                 h->findChild<QLineEdit*>("EditInput")->setText(ToQt("初期値"));
+                 QTest::mouseClick(h->findChild<QPushButton*>("BtHozon"), Qt::LeftButton);
+             });
+             Press(c);
+             EXPECT_EQ("初期値", w->Model().arForm[item][FM_VALUE]);
+             EXPECT_EQ(QString(ToQt("初期値")), FindFormItem()->findChild<QLineEdit*>("EditITValue")->text());
+             FindFormItem()->hide();
          }},
         {"ウィザード(&W)", [](TFormMake* w) { return Named(w, "MenuWizard"); },
          [](Connections&, TFormMake*, QObject* c) {
@@ -173,7 +210,7 @@ TEST_F(Connections, EachCommandReachesItsWindowWithItsArgument) {
 }
 
 TEST_F(Connections, WithoutSiteManagementEveryCommandIsDisabled) {
-    TFrameServices none;
+    static TFrameServices none;  // outlives the windows the fixture ends
     SetFrameServices(&none);
     ASSERT_NE(nullptr, FormMenu()->ShowEntry("Guest", "Inquiry"));  // made under the bare services
     for (const TRow& row : Rows()) {
@@ -182,6 +219,18 @@ TEST_F(Connections, WithoutSiteManagementEveryCommandIsDisabled) {
         ASSERT_NE(nullptr, c);
         EXPECT_FALSE(c->property("enabled").toBool());
     }
+}
+
+// "閉じる(&X)" writes the changed site trees and closes the frame.
+TEST_F(Connections, CloseSavesTheChangedTreesAndClosesTheFrame) {
+    const std::string file = ChangedSite();
+    const std::string before = kel::ReadBytes(file);
+    QObject* close = Named(CurrentFormMake(), "MenuClose");
+    ASSERT_NE(nullptr, close);
+    Press(close);
+    EXPECT_NE(before, kel::ReadBytes(file));
+    EXPECT_EQ(std::string::npos, kel::ReadBytes(file).find("a.html"));
+    EXPECT_FALSE(FormMenu()->isVisible());
 }
 
 // A command that answers later: started from one entry window, answered
@@ -292,6 +341,8 @@ TEST_F(Connections, FrameMenuItemsRunTheEntryWindowsCommands) {
         {"MenuType", true},
         {"MenuEditor", true},
         {"MenuEraseItems", true},
+        {"MenuResetLayout", true},
+        {"MenuResetTable", true},
     };
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
@@ -320,6 +371,47 @@ TEST_F(Connections, FrameMenuItemsRunTheEntryWindowsCommands) {
     SetEntryDesignerPort(nullptr);
     FormMenu()->menuBar()->findChild<QAction*>("FmMenuCopy")->trigger();
     EXPECT_EQ("エントリ画面がありません", FormMenu()->PanelText(3));
+    RegisterEntryDesigner();
+}
+
+// The frame's page items turn the current entry window to its item list, its
+// layout, or its layout with the property panel; its image items show the
+// image chooser modelessly on the frame user's folders.
+TEST_F(Connections, FramePageAndImageItemsReachTheEntryWindowAndTheChooser) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    auto* pages = Child<QTabWidget>(w, "PageItemCon");
+    auto* property = Child<QAbstractButton>(w, "BtProperty");
+    const struct {
+        const char* item;
+        int page;
+        bool property;
+    } cases[] = {{"MenuShowPage1", 1, false}, {"MenuShowPage0", 0, false}, {"MenuShowPage2", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        Trigger(c.item);
+        EXPECT_EQ(c.page, pages->currentIndex());
+        EXPECT_EQ(c.property, property->isChecked());
+    }
+
+    QAction* button = FormMenu()->ToolAction("画像");
+    ASSERT_NE(nullptr, button);
+    button->setVisible(true);  // the mode table keeps it hidden
+    for (QAction* image : {FormMenu()->findChild<QAction*>("MenuImageChooser"), button}) {
+        ASSERT_NE(nullptr, image);
+        ASSERT_TRUE(image->isEnabled());
+        TFormDir* dir = EnsureFormDir();
+        dir->hide();
+        image->trigger();
+        EXPECT_TRUE(dir->isVisible()) << FormMenu()->PanelText(3);
+        EXPECT_FALSE(dir->isModal());
+        EXPECT_TRUE(dir->Model().imageMode);
+        EXPECT_EQ(FormMenu()->UserRoot + "/Guest/HTML", dir->Model().stdHTML);
+        dir->hide();
+    }
+    SetEntryDesignerPort(nullptr);
+    Trigger("MenuImageChooser");
+    EXPECT_EQ("画像選択はまだ使えません", FormMenu()->PanelText(3));
     RegisterEntryDesigner();
 }
 

@@ -11,6 +11,7 @@
 #include "shared/core/Launcher.h"
 #include "shared/gui/FeColor.h"
 #include "shared/gui/QtText.h"
+#include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
@@ -289,4 +290,23 @@ bool TDesignerPort::WindowCommand(const std::string& name, std::string& message)
     }
     message = "このコマンドは使えません: " + name;
     return false;
+}
+
+bool TDesignerPort::ShowWindowPage(int page, std::string& message) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) {
+        message = "エントリ画面がありません";
+        return false;
+    }
+    w->ShowPage(page);
+    return true;
+}
+
+bool TDesignerPort::ShowImageChooser(const std::string& user, std::string& message) {
+    if (user.empty() || !FormMenu()) {
+        message = "ユーザーがありません";
+        return false;
+    }
+    ShowImageFolder(FormMenu()->UserRoot + "/" + user + "/HTML", UserImageDir(user));
+    return true;
 }

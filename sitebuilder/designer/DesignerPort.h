@@ -47,6 +47,8 @@ public:
     bool ShowKaiseki(bool start, std::string& message) override;
     bool DevDump(int which) override;
     bool WindowCommand(const std::string& name, std::string& message) override;
+    bool ShowWindowPage(int page, std::string& message) override;
+    bool ShowImageChooser(const std::string& user, std::string& message) override;
 };
 
 // The current entry window as the designer's window (nullptr when none).

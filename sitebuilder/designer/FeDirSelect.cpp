@@ -546,15 +546,28 @@ void TFormDir::done(int r) {
 
 TFormDir* EnsureFormDir() { return EnsureFrameForm<TFormDir>("FormDir"); }
 
-bool ChooseImageFile(const std::string& stdHTML, const std::string& stdImage, std::string& name) {
+namespace {
+
+TFormDir* PrepareImageChooser(const std::string& stdHTML, const std::string& stdImage, bool modal) {
     TFormDir* d = EnsureFormDir();
     TDirSelectModel& m = d->Model();
     m.stdHTML = stdHTML;
     m.stdImage = stdImage;
-    m.modal = true;
-    m.callerMode = 6;
+    m.modal = modal;
+    m.callerMode = modal ? 6 : -1;
     d->SetMode(true);
+    return d;
+}
+
+}  // namespace
+
+bool ChooseImageFile(const std::string& stdHTML, const std::string& stdImage, std::string& name) {
+    TFormDir* d = PrepareImageChooser(stdHTML, stdImage, true);
     if (!d->ShowChooser()) return false;
-    name = m.chosenName;
+    name = d->Model().chosenName;
     return !name.empty();
+}
+
+void ShowImageFolder(const std::string& stdHTML, const std::string& stdImage) {
+    PrepareImageChooser(stdHTML, stdImage, false)->ShowChooser();
 }

@@ -112,3 +112,6 @@ TFormDir* EnsureFormDir();
 // The item dialog's image value: the chooser on the standard folders in image
 // mode, modal, caller mode 6; true with the chosen file's name on OK.
 bool ChooseImageFile(const std::string& stdHTML, const std::string& stdImage, std::string& name);
+// The chooser shown modelessly in image mode on the standard folders (the
+// frame's image command).
+void ShowImageFolder(const std::string& stdHTML, const std::string& stdImage);

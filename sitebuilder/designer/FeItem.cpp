@@ -423,10 +423,13 @@ void TFormItem::Build() {
     spIndex_->setObjectName("SpIndex");
     spIndex_->setRange(0, 9999);
     spIndex_->hide();
-    // The help window comes with site management.
-    btZokusei_->setEnabled(false);
+    // The help window's guide comes with site management.
+    connect(btZokusei_, &QPushButton::clicked, this, [this] { GuideFromItemGamen(FM_ZOKUSEI); });
     connect(btValue_, &QPushButton::clicked, this, [this] {
-        if (m_.page == 10) ChooseImage();
+        if (m_.page == 10)
+            ChooseImage();
+        else
+            GuideFromItemGamen(FM_VALUE);
     });
     connect(btShousai_, &QPushButton::toggled, this, [this](bool on) {
         m_.shousai = on;
@@ -536,7 +539,9 @@ void TFormItem::PageConChange() {
     captions_[FM_CONT]->setText(ToQt(c.max));
     captions_[FM_OPTION]->setText(ToQt(c.option));
     fontGroup_->setVisible(c.fontGroup);
-    btValue_->setEnabled(pg == 10 && m_.f.index != 0);
+    const bool guide = FrameServices().Available();
+    btZokusei_->setEnabled(guide && m_.f.index != 0);
+    btValue_->setEnabled(m_.f.index != 0 && (pg == 10 || guide));
 }
 
 void TFormItem::ModelToControls() {
@@ -639,6 +644,22 @@ void TFormItem::ChooseImage() {
     if (!ChooseImageFile(userRoot + "/" + bound_->User() + "/HTML", UserImageDir(bound_->User()), name)) return;
     m_.f.column[FM_VALUE] = name;
     fields_[FM_VALUE]->setText(ToQt(name));
+}
+
+void TFormItem::GuideFromItemGamen(int column) {
+    if (!bound_ || m_.f.index == 0) return;
+    std::string input;
+    if (!FrameServices().GuideValue(bound_, m_.f.index, column, FromQt(pages_->tabText(m_.page)), input)) return;
+    m_.StartUpdate();
+    if (column == FM_VALUE) {
+        fields_[FM_VALUE]->setText(ToQt(input));
+        m_.ValueEntered(input);
+        return;
+    }
+    attr_[static_cast<std::size_t>(m_.page)]->setCurrentText(ToQt(input));
+    m_.AttributeChanged(input);
+    linkGroup_->setVisible(m_.s.linkVisible);
+    maxNote_->setText(ToQt(m_.s.maxNote));
 }
 
 void TFormItem::EditChoices() {

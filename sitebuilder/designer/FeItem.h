@@ -72,6 +72,9 @@ private:
     bool FieldKey(QObject* o, QKeyEvent* k);
     void ChooseLink();
     void ChooseImage();
+    // "属性" (column 7) and "値" (column 4) off the Image page: the help
+    // window's guide of the column; its input goes into the column.
+    void GuideFromItemGamen(int column);
     void EditChoices();
     void RadioGroupClick();
     void ChooseColor();

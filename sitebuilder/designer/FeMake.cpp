@@ -521,6 +521,13 @@ void TFormMake::ShowRow(int item) {
         if (QStandardItem* cell = items_->item(row, k + 1)) cell->setText(ToQt(r.sub[static_cast<std::size_t>(k)]));
 }
 
+void TFormMake::ShowPage(int page) {
+    findChild<QTabWidget*>("PageItemCon")->setCurrentIndex(page == 0 ? 0 : 1);
+    if (page != 2) return;
+    btProperty_->setChecked(true);
+    panelView_->show();
+}
+
 void TFormMake::SetTenkai(bool on) { checkTenkai_->setChecked(on); }
 
 void TFormMake::ChangeUserClick() {

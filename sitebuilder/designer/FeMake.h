@@ -63,6 +63,8 @@ public:
     void ShowRow(int item);
     // "ラジオ、選択肢を展開" on or off (the list is rebuilt).
     void SetTenkai(bool on);
+    // 0 the item list, 1 the layout, 2 the layout with the property panel.
+    void ShowPage(int page);
     // "ユーザー変更(&U)", "パターン(&P)" and "モジュール(&M)".
     void ChangeUserClick();
     void PatternClick();

@@ -63,6 +63,8 @@ bool TEntryDesignerPort::ShowKaiseki(bool, std::string& message) {
 }
 bool TEntryDesignerPort::DevDump(int) { return false; }
 bool TEntryDesignerPort::WindowCommand(const std::string&, std::string& m) { return NotYet(m, "エントリ画面のコマンド"); }
+bool TEntryDesignerPort::ShowWindowPage(int, std::string& m) { return NotYet(m, "エントリ画面のページ"); }
+bool TEntryDesignerPort::ShowImageChooser(const std::string&, std::string& m) { return NotYet(m, "画像選択"); }
 
 TFrameServices& FrameServices() { return gServices ? *gServices : gNoServices; }
 void SetFrameServices(TFrameServices* services) { gServices = services; }
@@ -80,3 +82,4 @@ void TFrameServices::SetIndexJouken(bool) {}
 void TFrameServices::ShowLayout() {}
 void TFrameServices::WizardStatus(const std::string&) {}
 void TFrameServices::ShowToolBars(bool) {}
+bool TFrameServices::GuideValue(TEntryWindow*, int, int, const std::string&, std::string&) { return false; }

@@ -141,6 +141,12 @@ public:
     // or button: false with a message when there is no window or the command
     // is not there or disabled.
     virtual bool WindowCommand(const std::string& name, std::string& message);
+    // Turns the current window to a page: 0 its item list, 1 its layout,
+    // 2 its layout with the property panel shown.
+    virtual bool ShowWindowPage(int page, std::string& message);
+    // The image chooser, modeless, in image mode on the user's HTML folder
+    // and image folder.
+    virtual bool ShowImageChooser(const std::string& user, std::string& message);
 };
 
 // The registered port (nullptr: the frame uses its placeholder windows).
@@ -178,6 +184,11 @@ public:
     virtual void WizardStatus(const std::string& text);
     // "ツールボタン(&N)": the frame's tool bars shown or hidden.
     virtual void ShowToolBars(bool visible);
+    // The help window's guide of one column of item `item` of `window`,
+    // shown modally on screen `koumoku`; true with the input when the owner
+    // ends it with "保存終了(&A)".
+    virtual bool GuideValue(TEntryWindow* window, int item, int column, const std::string& koumoku,
+                            std::string& input);
 };
 
 // The registered services (never nullptr: unregistered, every call answers

@@ -272,6 +272,7 @@ void TFormHelp::BuildMenus(QMenu* file) {
 int TFormHelp::Gamen() const { return comboGamen_->currentIndex(); }
 std::string TFormHelp::Koumoku() const { return FromQt(comboKoumoku_->currentText()); }
 std::string TFormHelp::StatusText() const { return FromQt(status_->text()); }
+std::string TFormHelp::Input() const { return FromQt(input_->text()); }
 void TFormHelp::SetStatus(const std::string& text) { status_->setText(ToQt(text)); }
 QTextEdit* TFormHelp::Page(int page) const { return docs_[page == kPageGuide ? kPageGuide : kPageSetsumei]; }
 
@@ -673,4 +674,21 @@ void ShowHelpWindow(int mode, const std::string& subject, const std::string& top
     h->curIX = item;
     h->ShowGuide(6, subject);
     h->exec();
+}
+
+bool AskGuideValue(TEntryWindow* window, int item, int column, const std::string& koumoku, std::string& input) {
+    WriteLog(".GetGuideFromItemGamen");
+    TFormHelp* h = EnsureFormHelp();
+    h->SetTarget(window);
+    h->SetupVisible(true, true);
+    h->curIX = item;
+    h->curField = column;
+    h->ShowGuide(6, koumoku);
+    if (column == 4)
+        h->ValueClick();
+    else
+        h->SelectField(column);
+    if (h->exec() != 1) return false;
+    input = h->Input();
+    return true;
 }

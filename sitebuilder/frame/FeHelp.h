@@ -87,6 +87,7 @@ public:
     int Gamen() const;
     std::string Koumoku() const;
     std::string StatusText() const;
+    std::string Input() const;
     // The printer set-up of "印刷(&P)" (the print dialog unless replaced);
     // false cancels.
     std::function<bool(QPrinter&)> choosePrinter;
@@ -149,3 +150,7 @@ TFormHelp* EnsureFormHelp();
 // when there is none; any other mode opens that screen on `subject` with the
 // target `topic`.
 void ShowHelpWindow(int mode, const std::string& subject, const std::string& topic);
+// The guide of column `column` of item `item` of `window`, modally on the
+// item screen's `koumoku` with the column's button pressed; true with the
+// input when the owner ends with "保存終了(&A)".
+bool AskGuideValue(TEntryWindow* window, int item, int column, const std::string& koumoku, std::string& input);

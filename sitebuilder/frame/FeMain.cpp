@@ -65,12 +65,6 @@ std::unique_ptr<TSetupModel> gSetupModel;
 // The one image plug-in host of the site builder (SPIs1).
 std::unique_ptr<TSPIs> gSPIs;
 
-QAction* Disabled(QMenu* menu, const char* caption) {
-    QAction* a = menu->addAction(ToQt(caption));
-    a->setEnabled(false);
-    return a;
-}
-
 }  // namespace
 
 TFormMenu* FormMenu() { return gFormMenu; }
@@ -285,11 +279,27 @@ void TFormMenu::BuildMenus() {
     windowCall(edit, "詳細リスト表示(&L)", "MenuDetail");
     windowCall(edit, "エディターで表示(&E)", "MenuEditor");
     windowCall(edit->addMenu(ToQt("消去(&E)")), "エントリ(&E)", "MenuEraseItems");
+    QMenu* reset = edit->addMenu(ToQt("リセット(&R)"));
+    windowCall(reset, "レイアウト(&L)", "MenuResetLayout");
+    windowCall(reset, "表のテーブルサイズ(&T)", "MenuResetTable");
 
     viewMenu_ = menuBar()->addMenu(ToQt("表示(&V)"));
     viewMenu_->setObjectName("MenuView");
     viewMenu_->addAction(ToQt("サイト・ツリー２(&2)"))->setObjectName("MenuTree2");
     viewMenu_->addAction(ToQt("ガイド　メッセージ(&G)"))->setObjectName("MenuGuide");
+    viewMenu_->addSeparator();
+    // The current entry window's pages.
+    const char* pages[] = {"アイテムリスト編集", "レイアウト編集", "プロパティ表示"};
+    for (int page = 0; page < 3; ++page) {
+        QAction* a = viewMenu_->addAction(ToQt(pages[page]));
+        a->setObjectName(QString("MenuShowPage%1").arg(page));
+        connect(a, &QAction::triggered, this, [this, page] {
+            std::string message = "エントリ画面がありません";
+            if (TEntryDesignerPort* port = EntryDesignerPort(); !port || !port->ShowWindowPage(page, message))
+                SetPanel(3, message);
+        });
+    }
+    viewMenu_->addSeparator();
 
     QMenu* tools = menuBar()->addMenu(ToQt("ツール(&T)"));
     QAction* setup = tools->addAction(ToQt("設定(&S)"));
@@ -322,7 +332,9 @@ void TFormMenu::BuildMenus() {
     connect(siteMap, &QAction::triggered, this, [this] {
         if (!SiteCheckerPort().ShowFormTree()) SetPanel(3, "サイトマップはまだ使えません");
     });
-    Disabled(tools, "画像選択(&G)");
+    QAction* images = tools->addAction(ToQt("画像選択(&G)"));
+    images->setObjectName("MenuImageChooser");
+    connect(images, &QAction::triggered, this, [this] { ImageChooserClick(); });
     kaiseki(tools, "HTML解析(&K)", "MenuHTMLKaiseki");
 
     // The debug menu, hidden (the frame's debug items stay hidden at start).
@@ -347,9 +359,27 @@ void TFormMenu::BuildMenus() {
         f->rootPath = [this] { return siteShow_->rootPath; };
         f->ShowLive(siteTrees_->curTG, siteShow_->curIX);
     });
-    Disabled(debug, "モデル保存(&S)");
-    Disabled(debug, "モデル読込(&R)");
-    Disabled(debug, "整合性チェック(&C)");
+    QAction* saveModel = debug->addAction(ToQt("モデル保存(&S)"));
+    saveModel->setObjectName("MenuModelSave");
+    connect(saveModel, &QAction::triggered, this, [this] {
+        const int tag = siteTrees_->curTG;
+        if (tag != 3 && tag != 8) {
+            WriteLog(" 機能以外");
+            return;
+        }
+        std::string message;
+        siteTrees_->SaveTree(tag, message);
+        SetPanel(3, message);
+    });
+    QAction* readModel = debug->addAction(ToQt("モデル読込(&R)"));
+    readModel->setObjectName("MenuModelRead");
+    connect(readModel, &QAction::triggered, this, [this] {
+        std::string message;
+        if (siteTrees_->ReadKinou(8, message)) SetPanel(3, message);
+    });
+    QAction* check = debug->addAction(ToQt("整合性チェック(&C)"));
+    check->setObjectName("MenuSeigousei");
+    connect(check, &QAction::triggered, this, [this] { siteShow_->CheckSeigousei(siteTrees_->curTG); });
     debug->menuAction()->setVisible(false);
 
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
@@ -578,6 +608,9 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
     QAction* up = toolActions_["上へ"];
     up->setEnabled(true);
     connect(up, &QAction::triggered, this, [this] { NodeUp(); });
+    QAction* image = toolActions_["画像"];
+    image->setEnabled(true);
+    connect(image, &QAction::triggered, this, [this] { ImageChooserClick(); });
     QAction* upload = toolActions_["ｱｯﾌﾟﾛｰﾄﾞ"];
     upload->setEnabled(true);
     connect(upload, &QAction::triggered, this, [this] {
@@ -599,18 +632,40 @@ void TFormMenu::NodeUp() {
         if (TSiteTrees::NodeRecord(*it) == i) tree->setCurrentItem(*it);
 }
 
+namespace {
+
+TProviderSite ProviderSite(const TSiteDef& d) {
+    return TProviderSite{d.name, d.server, d.user, d.password, d.folder, d.basePath};
+}
+
+}  // namespace
+
 void TFormMenu::SiteUpload(const std::string& site) {
     WriteLog(".SiteUpload");
     TFormProvider* provider = EnsureFormProvider();
     provider->SetEntryUpload([this] { EntryUpload(); });
+    provider->SetSiteChooser([this](TProviderSite& chosen) { return ChooseProviderSite(chosen); });
     const TSiteList& list = EnsureFormSiteName()->Model();
     const int row = list.FindSite(site);
     if (row < 0) {
         provider->show();
         return;
     }
-    const TSiteDef& d = list.Rows()[static_cast<std::size_t>(row)];
-    provider->ShowSiteFolder(TProviderSite{d.name, d.server, d.user, d.password, d.folder, d.basePath});
+    provider->ShowSiteFolder(ProviderSite(list.Rows()[static_cast<std::size_t>(row)]));
+}
+
+bool TFormMenu::ChooseProviderSite(TProviderSite& site) {
+    TFormSiteName* f = EnsureFormSiteName();
+    if (f->exec() == 2) return false;
+    // The first site box lists the published sites and keeps its text.
+    const QString text = comboSite1_->currentText();
+    siteCommands_->SetComboSite(0, FromQt(text), SiteKindWord(0));
+    if (comboSite1_->currentText() != text) {
+        const QSignalBlocker quiet(comboSite1_);
+        comboSite1_->setEditText(text);
+    }
+    site = ProviderSite(f->Model().Held);
+    return true;
 }
 
 void TFormMenu::EntryUpload() {
@@ -626,6 +681,12 @@ void TFormMenu::EntryUpload() {
     }
     gFormSetup->RefreshTransfer();
     gFormSetup->show();
+}
+
+void TFormMenu::ImageChooserClick() {
+    std::string message = "画像選択はまだ使えません";
+    if (TEntryDesignerPort* port = EntryDesignerPort(); !port || !port->ShowImageChooser(User, message))
+        SetPanel(3, message);
 }
 
 void TFormMenu::MenuGamenKidouClick() {
@@ -1128,6 +1189,10 @@ public:
     }
     void ShowHelp(int mode, const std::string& subject, const std::string& topic) override {
         ShowHelpWindow(mode, subject, topic);
+    }
+    bool GuideValue(TEntryWindow* window, int item, int column, const std::string& koumoku,
+                    std::string& input) override {
+        return AskGuideValue(window, item, column, koumoku, input);
     }
     void ShowWizard() override {
         if (gFormMenu) ShinkiModelWizard(FromQt(gFormMenu->findChild<QComboBox*>("ComboSite1")->currentText()));

@@ -34,6 +34,7 @@ class THTMLHelp;
 class TWinCmdWindow;
 class TSiteTrees;
 class TSiteCommands;
+struct TProviderSite;
 class TSiteShow;
 class TSetupModel;
 
@@ -179,10 +180,15 @@ private:
     void MenuRirekiEntryClick(int tag);
     // The record client on the current user and entry.
     void MenuGamenKidouClick();
+    // "画像選択(&G)" and the tool button "画像": the image chooser on the user.
+    void ImageChooserClick();
     // "ｱｯﾌﾟﾛｰﾄﾞ": in site mode the site to the provider window; in entry mode
     // the settings window's upload of the current entry with the list of
     // the current AP folder's members.
     void SiteUpload(const std::string& site);
+    // The provider window's "サイト名": the site list chooses (false when
+    // cancelled); the first site box is refilled with the published sites.
+    bool ChooseProviderSite(TProviderSite& site);
     // "上へ": the selected member of the current tree one place up among its
     // siblings, in the site model.
     void NodeUp();

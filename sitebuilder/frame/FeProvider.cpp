@@ -90,6 +90,10 @@ void TFormProvider::BuildControls() {
     labelSiteName_->setObjectName("LabelSiteName");
     btSite_ = button(header_, "Button1", "サイト名");
     btSite_->setEnabled(false);
+    connect(btSite_, &QPushButton::clicked, this, [this] {
+        TProviderSite site;
+        if (siteChooser_ && siteChooser_(site)) ShowSiteFolder(site);
+    });
     editUpHost_ = edit(header_, "EditUpHost");
     editUpUser_ = edit(header_, "EditUpUser");
     editUpPass_ = edit(header_, "EditUpPass");
@@ -271,6 +275,11 @@ void TFormProvider::BuildControls() {
 void TFormProvider::SetEntryUpload(std::function<void()> entryUpload) {
     entryUpload_ = std::move(entryUpload);
     menuCgi_->setEnabled(static_cast<bool>(entryUpload_));
+}
+
+void TFormProvider::SetSiteChooser(std::function<bool(TProviderSite&)> chooser) {
+    siteChooser_ = std::move(chooser);
+    btSite_->setEnabled(static_cast<bool>(siteChooser_));
 }
 
 void TFormProvider::ShowSiteFolder(const TProviderSite& site) {

@@ -36,6 +36,10 @@ public:
     // "CGIプロバイダー(&P)" runs this (the frame's entry upload); the menu item
     // stays disabled while it is empty.
     void SetEntryUpload(std::function<void()> entryUpload);
+    // "サイト名" runs the chooser (the frame's site list; false when
+    // cancelled) and shows the chosen site; the button stays disabled while
+    // it is empty.
+    void SetSiteChooser(std::function<bool(TProviderSite&)> chooser);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -61,6 +65,7 @@ private:
 
     TProviderModel model_;
     std::function<void()> entryUpload_;
+    std::function<bool(TProviderSite&)> siteChooser_;
     int listsShown_ = -1;
     int traceShown_ = 0;
     QAction* menuCgi_ = nullptr;

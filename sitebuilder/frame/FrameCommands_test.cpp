@@ -394,6 +394,38 @@ TEST_F(FrameCommands, OnlyTheExitWithoutSavingDropsTreeChanges) {
     EXPECT_EQ(before, kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre"));
 }
 
+// The debug menu's model items: "モデル保存(&S)" writes the current tree
+// only when it is a model tree; "モデル読込(&R)" reads the second model tree
+// from its file again and turns to it.
+TEST_F(FrameCommands, DebugModelItemsSaveTheCurrentModelTreeAndReadTheSecondAgain) {
+    TSiteTrees* trees = menu->SiteTrees();
+    TSiteModel& m = trees->model;
+    const std::string site = m.pbUserDir + "/Site/", file = site + "SiteKinou_3.tre";
+    for (const char* tree : {"SiteKinou_3.tre", "SiteKinou_8.tre"})
+        ASSERT_TRUE(pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/" + std::string(tree), site + tree));
+    std::string message;
+    ASSERT_TRUE(trees->ReadKinou(3, message)) << message;
+    const std::string before = kel::ReadBytes(file);
+    ASSERT_GT(m.Count(3), 2);
+    ASSERT_TRUE(m.Delete(3, m.Count(3) - 1));
+    QAction* save = menu->findChild<QAction*>("MenuModelSave");
+    trees->curTG = 0;
+    save->trigger();
+    EXPECT_EQ(before, kel::ReadBytes(file));
+    trees->curTG = 3;
+    menu->SetPanel(3, "");
+    save->trigger();
+    EXPECT_NE(before, kel::ReadBytes(file));
+    EXPECT_FALSE(menu->PanelText(3).empty());
+
+    ASSERT_EQ(0, trees->Tree(8)->topLevelItemCount());  // no file at the start
+    trees->PageControl(1)->setCurrentIndex(0);
+    menu->findChild<QAction*>("MenuModelRead")->trigger();
+    EXPECT_GT(trees->Tree(8)->topLevelItemCount(), 0);
+    EXPECT_EQ(3, trees->PageControl(1)->currentIndex());
+    EXPECT_EQ(8, trees->curTG);
+}
+
 TEST_F(FrameCommands, UpMovesTheMemberBeforeItsSiblingInTheSavedFile) {
     pfs::CopyFile(KEL_TESTDATA "/../../data/Setup/Site/USER_0.tre", root + "/User/Guest/Site/USER_0.tre");
     TSiteTrees* trees = menu->SiteTrees();

@@ -31,6 +31,8 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/FeKensaku.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeProvider.h"
+#include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/SetupModel.h"
@@ -172,6 +174,43 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrKinou2")), "Board.dat"));
     QComboBox* second = W<QComboBox>("ComboSite2");
     EXPECT_EQ(2, second->count());
+}
+
+// The provider window's "サイト名": the site list chooses, the first site
+// box is refilled with the published sites and keeps its text, and the
+// window shows the held site; a cancelled list changes nothing.
+TEST_F(SiteCommandsTest, ProviderSiteNameShowsTheChosenSiteAndListsThePublishedOnes) {
+    QComboBox* box = W<QComboBox>("ComboSite1");
+    box->setEditText(ToQt("手元"));
+    menu->SetSiteMode(true);
+    menu->ToolAction("ｱｯﾌﾟﾛｰﾄﾞ")->trigger();
+    TFormProvider* provider = EnsureFormProvider();
+    QPushButton* button = provider->findChild<QPushButton*>("Button1");
+    QLabel* label = provider->findChild<QLabel*>("LabelSiteName");
+    ASSERT_TRUE(button && label);
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_EQ(ToQt("手元"), label->text());
+    const auto answer = [](const char* site, int result) {
+        QTimer::singleShot(0, [site, result] {
+            TFormSiteName* f = EnsureFormSiteName();
+            auto* list = f->findChild<QTreeWidget*>();
+            const auto found = list->findItems(ToQt(site), Qt::MatchExactly);
+            EXPECT_FALSE(found.isEmpty()) << site;
+            if (!found.isEmpty()) list->setCurrentItem(found.first());
+            f->done(result);
+        });
+    };
+    answer("見本", 6);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(ToQt("見本"), label->text());
+    EXPECT_EQ(ToQt("手元"), box->currentText());
+    ASSERT_EQ(1, box->count());
+    EXPECT_EQ(ToQt("見本"), box->itemText(0));
+
+    answer("手元", 2);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(ToQt("見本"), label->text());
+    provider->close();
 }
 
 // A checker that records the explorations it is asked for.

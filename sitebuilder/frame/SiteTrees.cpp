@@ -238,6 +238,21 @@ void TSiteTrees::LoadModelTrees() {
     }
 }
 
+bool TSiteTrees::ReadKinou(int tag, std::string& message) {
+    curTX = 3;
+    curTG = tag;
+    std::string base;
+    if (!model.ReadSiteList(tag, "SiteKinou_" + std::to_string(tag), true, base, message)) {
+        WriteLog(message);
+        return false;
+    }
+    glDisplay = false;
+    DispPageTree(3, tag);
+    PageControl(tag == 3 ? 0 : 1)->setCurrentIndex(3);
+    glDisplay = true;
+    return true;
+}
+
 bool TSiteTrees::SaveTree(int tag, std::string& message) {
     TSaveResult r = model.SaveTreeRecord(tag, message);
     if (r == TSaveResult::ChangedOnDisk &&

@@ -63,6 +63,9 @@ public:
     void ShowKekkaList();
     // The model trees SiteKinou_3 and SiteKinou_8 of the user folder.
     void LoadModelTrees();
+    // One model tree (tag 3 or 8) read again from its file and shown on
+    // its tab; a failure leaves the tree as it was.
+    bool ReadKinou(int tag, std::string& message);
     // SaveTreeRecord of the tag; a file changed on disk is overwritten only
     // when the owner confirms.
     bool SaveTree(int tag, std::string& message);

@@ -24,7 +24,9 @@
 // but not shown), one of its pictures as an image member shows it
 // ("BrannockImage1.png"), the material editor on the link site's first
 // member ("FormSozai.png"), the keyword search window ("FormKensaku.png"),
-// the quick-edit dialog on its input page ("FormEntry.png") and the HTML
+// the quick-edit dialog on its input page ("FormEntry.png"), the entry
+// window beside the help window of F1 on an item row and the quick-edit
+// dialog of its "簡易編集(&K)" ("BrannockJoin.png"), and the HTML
 // form importer beside the entry it made from a sample page
 // ("FormKaiseki.png"), then ends.
 // Further arguments are the site builder's own command line (a user and an
@@ -39,6 +41,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,7 +55,10 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeView>
 #include <QPainter>
 
 #include "shared/gui/QtText.h"
@@ -144,6 +150,49 @@ void QuickEdit(const QString& out, int& rc) {
     auto* list = d->findChild<QTreeWidget*>("LvInput");
     if (list->topLevelItemCount() > 0) list->setCurrentItem(list->topLevelItem(0));
     Save(d, out + "/FormEntry.png", rc);
+    d->hide();
+}
+
+// The entry window beside the help window that F1 on its second item row
+// opens and the quick-edit dialog of its "簡易編集(&K)", as a person meets
+// them ("BrannockJoin.png").
+void JoinLook(TFormMake* w, const QString& out, int& rc) {
+    QWidget* make = w->parentWidget() ? w->parentWidget() : w;
+    if (auto* pages = w->findChild<QTabWidget*>("PageItemCon")) pages->setCurrentIndex(0);
+    QTreeView* list = w->ListView();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    list->setFocus();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &f1);
+    w->findChild<QPushButton*>("BtKanni")->click();
+    TFormHelp* h = EnsureFormHelp();
+    TFormEntry* d = FindFormEntry();
+    if (!h->isVisible() || !d || !d->isVisible()) {
+        std::fprintf(stderr, "BrannockLook: F1 or 簡易編集 opened nothing\n");
+        rc = 1;
+        return;
+    }
+    d->resize(820, 600);
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    const QPixmap parts[3] = {make->grab(), h->grab(), d->grab()};
+    int width = 0, height = 0;
+    for (const QPixmap& p : parts) {
+        width += p.width() + 8;
+        height = std::max(height, p.height());
+    }
+    QImage all(width, height, QImage::Format_RGB32);
+    all.fill(Qt::white);
+    QPainter painter(&all);
+    int x = 0;
+    for (const QPixmap& p : parts) {
+        painter.drawPixmap(x, 0, p);
+        x += p.width() + 8;
+    }
+    painter.end();
+    if (!all.save(out + "/BrannockJoin.png")) rc = 1;
+    h->hide();
     d->hide();
 }
 
@@ -458,6 +507,7 @@ int main(int argc, char** argv) {
             Designer(w, out, rc);
             MouseLook(w, out, rc);
             QuickEdit(out, rc);
+            JoinLook(w, out, rc);
             make->hide();
         }
         // The image page: a fixture folder's thumbnails, filled as they decode.

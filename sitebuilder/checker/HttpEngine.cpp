@@ -99,6 +99,9 @@ struct THttpEngine::TJob {
     std::unique_ptr<TCrawlFetch> fetch;
     std::thread thread;
     std::atomic<bool> ended{false};
+    // Seen ended before the window took the queue (window thread only):
+    // every event of the worker is then in hand.
+    bool reapable = false;
 };
 
 THttpEngine::THttpEngine(TCrawlContext& c, TCrawlHttp& http) : c_(c), http_(http) {}
@@ -409,6 +412,10 @@ void THttpEngine::Drain() {
         drainAsked_ = true;
         return;
     }
+    // A worker ends after its last post, so one seen ended here has all its
+    // events in the queue taken next; only such workers are joined, and
+    // Workers() never drops to 0 while an event is still queued.
+    for (auto& job : jobs_) job->reapable = job->ended;
     std::deque<TEvent> events;
     {
         std::lock_guard<std::mutex> lock(queueLock_);
@@ -426,7 +433,7 @@ bool THttpEngine::WaitForEvents(int ms) {
 
 void THttpEngine::Reap() {
     for (auto it = jobs_.begin(); it != jobs_.end();) {
-        if ((*it)->ended) {
+        if ((*it)->reapable) {
             (*it)->thread.join();
             it = jobs_.erase(it);
         } else {

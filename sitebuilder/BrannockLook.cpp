@@ -43,6 +43,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,24 @@ void Save(QWidget* w, const QString& file, int& rc) {
     }
 }
 
+// Pictures of several windows in one, left to right, 8 pixels apart on white.
+QImage SideBySide(std::initializer_list<QPixmap> parts) {
+    int width = 0, height = 0;
+    for (const QPixmap& p : parts) {
+        width += p.width() + 8;
+        height = std::max(height, p.height());
+    }
+    QImage all(width - 8, height, QImage::Format_RGB32);
+    all.fill(Qt::white);
+    QPainter painter(&all);
+    int x = 0;
+    for (const QPixmap& p : parts) {
+        painter.drawPixmap(x, 0, p);
+        x += p.width() + 8;
+    }
+    return all;
+}
+
 // The quick-edit dialog on the current entry, its input page with the first
 // row shown.
 void QuickEdit(const QString& out, int& rc) {
@@ -176,22 +195,7 @@ void JoinLook(TFormMake* w, const QString& out, int& rc) {
     QEventLoop settle;
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
-    const QPixmap parts[3] = {make->grab(), h->grab(), d->grab()};
-    int width = 0, height = 0;
-    for (const QPixmap& p : parts) {
-        width += p.width() + 8;
-        height = std::max(height, p.height());
-    }
-    QImage all(width, height, QImage::Format_RGB32);
-    all.fill(Qt::white);
-    QPainter painter(&all);
-    int x = 0;
-    for (const QPixmap& p : parts) {
-        painter.drawPixmap(x, 0, p);
-        x += p.width() + 8;
-    }
-    painter.end();
-    if (!all.save(out + "/BrannockJoin.png")) rc = 1;
+    if (!SideBySide({make->grab(), h->grab(), d->grab()}).save(out + "/BrannockJoin.png")) rc = 1;
     h->hide();
     d->hide();
 }
@@ -361,14 +365,7 @@ void Importer(TFormMenu* menu, const std::string& outDir, const QString& out, in
     QCoreApplication::processEvents();
     w->LayoutTab()->Designlayout();
     QCoreApplication::processEvents();
-    const QPixmap left = k->grab(), right = make->grab();
-    QImage both(left.width() + right.width() + 8, std::max(left.height(), right.height()), QImage::Format_RGB32);
-    both.fill(Qt::white);
-    QPainter p(&both);
-    p.drawPixmap(0, 0, left);
-    p.drawPixmap(left.width() + 8, 0, right);
-    p.end();
-    if (!both.save(out + "/FormKaiseki.png")) rc = 1;
+    if (!SideBySide({k->grab(), make->grab()}).save(out + "/FormKaiseki.png")) rc = 1;
 }
 
 // The help window on the main screen's document at a heading, and on the

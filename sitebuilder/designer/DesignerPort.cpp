@@ -307,6 +307,6 @@ bool TDesignerPort::ShowImageChooser(const std::string& user, std::string& messa
         message = "ユーザーがありません";
         return false;
     }
-    ShowImageFolder(FormMenu()->UserRoot + "/" + user + "/HTML", UserImageDir(user));
+    ShowImageFolder(user);
     return true;
 }

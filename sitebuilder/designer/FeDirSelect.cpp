@@ -548,11 +548,13 @@ TFormDir* EnsureFormDir() { return EnsureFrameForm<TFormDir>("FormDir"); }
 
 namespace {
 
-TFormDir* PrepareImageChooser(const std::string& stdHTML, const std::string& stdImage, bool modal) {
+// Image mode on the user's standard folders: <user root>/<user>/HTML and
+// the user's image folder.
+TFormDir* PrepareImageChooser(const std::string& user, bool modal) {
     TFormDir* d = EnsureFormDir();
     TDirSelectModel& m = d->Model();
-    m.stdHTML = stdHTML;
-    m.stdImage = stdImage;
+    m.stdHTML = (FormMenu() ? FormMenu()->UserRoot : std::string()) + "/" + user + "/HTML";
+    m.stdImage = UserImageDir(user);
     m.modal = modal;
     m.callerMode = modal ? 6 : -1;
     d->SetMode(true);
@@ -561,13 +563,13 @@ TFormDir* PrepareImageChooser(const std::string& stdHTML, const std::string& std
 
 }  // namespace
 
-bool ChooseImageFile(const std::string& stdHTML, const std::string& stdImage, std::string& name) {
-    TFormDir* d = PrepareImageChooser(stdHTML, stdImage, true);
+bool ChooseImageFile(const std::string& user, std::string& name) {
+    TFormDir* d = PrepareImageChooser(user, true);
     if (!d->ShowChooser()) return false;
     name = d->Model().chosenName;
     return !name.empty();
 }
 
-void ShowImageFolder(const std::string& stdHTML, const std::string& stdImage) {
-    PrepareImageChooser(stdHTML, stdImage, false)->ShowChooser();
+void ShowImageFolder(const std::string& user) {
+    PrepareImageChooser(user, false)->ShowChooser();
 }

@@ -109,9 +109,9 @@ private:
 };
 
 TFormDir* EnsureFormDir();
-// The item dialog's image value: the chooser on the standard folders in image
-// mode, modal, caller mode 6; true with the chosen file's name on OK.
-bool ChooseImageFile(const std::string& stdHTML, const std::string& stdImage, std::string& name);
-// The chooser shown modelessly in image mode on the standard folders (the
-// frame's image command).
-void ShowImageFolder(const std::string& stdHTML, const std::string& stdImage);
+// The item dialog's image value: the chooser in image mode on the user's
+// standard folders (<user root>/<user>/HTML and the user's image folder),
+// modal, caller mode 6; true with the chosen file's name on OK.
+bool ChooseImageFile(const std::string& user, std::string& name);
+// The same shown modelessly (the frame's image command).
+void ShowImageFolder(const std::string& user);

@@ -146,11 +146,7 @@ void TFormItem::Build() {
         row->addWidget(combo, 1);
         pbox->addLayout(row);
         connect(combo, &QComboBox::textActivated, this, [this](const QString& t) {
-            if (loading_) return;
-            m_.StartUpdate();
-            m_.AttributeChanged(FromQt(t));
-            linkGroup_->setVisible(m_.s.linkVisible);
-            maxNote_->setText(ToQt(m_.s.maxNote));
+            if (!loading_) AttributeChosen(FromQt(t));
         });
         switch (p) {
             case 1: {
@@ -639,9 +635,8 @@ void TFormItem::ChooseLink() {
 void TFormItem::ChooseImage() {
     WriteLog(".GetGazouValue");
     if (!bound_ || m_.f.index == 0) return;
-    const std::string userRoot = FormMenu() ? FormMenu()->UserRoot : std::string();
     std::string name;
-    if (!ChooseImageFile(userRoot + "/" + bound_->User() + "/HTML", UserImageDir(bound_->User()), name)) return;
+    if (!ChooseImageFile(bound_->User(), name)) return;
     m_.f.column[FM_VALUE] = name;
     fields_[FM_VALUE]->setText(ToQt(name));
 }
@@ -650,14 +645,19 @@ void TFormItem::GuideFromItemGamen(int column) {
     if (!bound_ || m_.f.index == 0) return;
     std::string input;
     if (!FrameServices().GuideValue(bound_, m_.f.index, column, FromQt(pages_->tabText(m_.page)), input)) return;
-    m_.StartUpdate();
     if (column == FM_VALUE) {
+        m_.StartUpdate();
         fields_[FM_VALUE]->setText(ToQt(input));
         m_.ValueEntered(input);
         return;
     }
     attr_[static_cast<std::size_t>(m_.page)]->setCurrentText(ToQt(input));
-    m_.AttributeChanged(input);
+    AttributeChosen(input);
+}
+
+void TFormItem::AttributeChosen(const std::string& text) {
+    m_.StartUpdate();
+    m_.AttributeChanged(text);
     linkGroup_->setVisible(m_.s.linkVisible);
     maxNote_->setText(ToQt(m_.s.maxNote));
 }

@@ -75,6 +75,8 @@ private:
     // "属性" (column 7) and "値" (column 4) off the Image page: the help
     // window's guide of the column; its input goes into the column.
     void GuideFromItemGamen(int column);
+    // An attribute text chosen for the current page: column 7 at once.
+    void AttributeChosen(const std::string& text);
     void EditChoices();
     void RadioGroupClick();
     void ChooseColor();

@@ -523,9 +523,8 @@ void TFormMake::ShowRow(int item) {
 
 void TFormMake::ShowPage(int page) {
     findChild<QTabWidget*>("PageItemCon")->setCurrentIndex(page == 0 ? 0 : 1);
-    if (page != 2) return;
-    btProperty_->setChecked(true);
-    panelView_->show();
+    // The button's toggle shows the panel.
+    if (page == 2) btProperty_->setChecked(true);
 }
 
 void TFormMake::SetTenkai(bool on) { checkTenkai_->setChecked(on); }

@@ -65,6 +65,16 @@ std::unique_ptr<TSetupModel> gSetupModel;
 // The one image plug-in host of the site builder (SPIs1).
 std::unique_ptr<TSPIs> gSPIs;
 
+// One call of the designer's port; when it fails its message goes to the
+// frame's panel 3 (`missing` when no designer is registered).
+template <class Call>
+bool RunOnPort(TFormMenu* menu, const char* missing, Call call) {
+    std::string message = missing;
+    if (TEntryDesignerPort* port = EntryDesignerPort(); port && call(*port, message)) return true;
+    menu->SetPanel(3, message);
+    return false;
+}
+
 }  // namespace
 
 TFormMenu* FormMenu() { return gFormMenu; }
@@ -205,11 +215,8 @@ void TFormMenu::BuildMenus() {
     entry->setObjectName("MenuEntry");
     // The entry window's own commands, run on the current window.
     const auto windowCommand = [this](const char* command) {
-        std::string message = "エントリ画面がありません";
-        TEntryDesignerPort* port = EntryDesignerPort();
-        if (port && port->WindowCommand(command, message)) return true;
-        SetPanel(3, message);
-        return false;
+        return RunOnPort(this, "エントリ画面がありません",
+                         [command](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand(command, m); });
     };
     // Named after the window's command with "Fm" before it.
     const auto windowCall = [this, windowCommand](QMenu* menu, const char* caption, const char* command) {
@@ -248,9 +255,8 @@ void TFormMenu::BuildMenus() {
         QAction* a = menu->addAction(ToQt(caption));
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, [this] {
-            std::string message = "エントリ画面がありません";
-            if (TEntryDesignerPort* port = EntryDesignerPort(); port && port->ShowKaiseki(false, message)) return;
-            SetPanel(3, message);
+            RunOnPort(this, "エントリ画面がありません",
+                      [](TEntryDesignerPort& port, std::string& m) { return port.ShowKaiseki(false, m); });
         });
     };
     kaiseki(entry, "解析(&K)", "MenuKaiseki");
@@ -294,9 +300,8 @@ void TFormMenu::BuildMenus() {
         QAction* a = viewMenu_->addAction(ToQt(pages[page]));
         a->setObjectName(QString("MenuShowPage%1").arg(page));
         connect(a, &QAction::triggered, this, [this, page] {
-            std::string message = "エントリ画面がありません";
-            if (TEntryDesignerPort* port = EntryDesignerPort(); !port || !port->ShowWindowPage(page, message))
-                SetPanel(3, message);
+            RunOnPort(this, "エントリ画面がありません",
+                      [page](TEntryDesignerPort& port, std::string& m) { return port.ShowWindowPage(page, m); });
         });
     }
     viewMenu_->addSeparator();
@@ -313,9 +318,8 @@ void TFormMenu::BuildMenus() {
     QAction* torikomi = tools->addAction(ToQt("データ取込（簡易版）(&D)"));
     torikomi->setObjectName("MenuDataTorikomi");
     connect(torikomi, &QAction::triggered, this, [this] {
-        std::string message = "データ取込はまだ使えません";
-        if (TEntryDesignerPort* port = EntryDesignerPort(); port && port->ShowDataLayout(message)) return;
-        SetPanel(3, message);
+        RunOnPort(this, "データ取込はまだ使えません",
+                  [](TEntryDesignerPort& port, std::string& m) { return port.ShowDataLayout(m); });
     });
     QAction* tansaku = tools->addAction(ToQt("サイト探索(&T)"));
     tansaku->setObjectName("MenuTansaku");
@@ -582,9 +586,8 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
     kaiseki->setToolTip(ToQt("解析を実行します"));
     debugButtons_.push_back(kaiseki);
     connect(kaiseki, &QAction::triggered, this, [this] {
-        std::string message = "エントリ画面がありません";
-        if (TEntryDesignerPort* port = EntryDesignerPort(); port && port->ShowKaiseki(true, message)) return;
-        SetPanel(3, message);
+        RunOnPort(this, "エントリ画面がありません",
+                  [](TEntryDesignerPort& port, std::string& m) { return port.ShowKaiseki(true, m); });
     });
     QAction* download = toolActions_["ﾀﾞｳﾝﾛｰﾄﾞ"];
     download->setEnabled(true);
@@ -657,13 +660,7 @@ void TFormMenu::SiteUpload(const std::string& site) {
 bool TFormMenu::ChooseProviderSite(TProviderSite& site) {
     TFormSiteName* f = EnsureFormSiteName();
     if (f->exec() == 2) return false;
-    // The first site box lists the published sites and keeps its text.
-    const QString text = comboSite1_->currentText();
-    siteCommands_->SetComboSite(0, FromQt(text), SiteKindWord(0));
-    if (comboSite1_->currentText() != text) {
-        const QSignalBlocker quiet(comboSite1_);
-        comboSite1_->setEditText(text);
-    }
+    siteCommands_->RefillKeepingText(0, SiteKindWord(0));
     site = ProviderSite(f->Model().Held);
     return true;
 }
@@ -684,9 +681,8 @@ void TFormMenu::EntryUpload() {
 }
 
 void TFormMenu::ImageChooserClick() {
-    std::string message = "画像選択はまだ使えません";
-    if (TEntryDesignerPort* port = EntryDesignerPort(); !port || !port->ShowImageChooser(User, message))
-        SetPanel(3, message);
+    RunOnPort(this, "画像選択はまだ使えません",
+              [this](TEntryDesignerPort& port, std::string& m) { return port.ShowImageChooser(User, m); });
 }
 
 void TFormMenu::MenuGamenKidouClick() {

@@ -102,11 +102,15 @@ void TSiteCommands::SetComboSite(int side, const std::string& selected, const st
 
 void TSiteCommands::SetShowSiteCombo(bool both) {
     SetComboSite(0, FromQt(site1_->currentText()));
-    if (!both) return;
-    const QString text = site2_->currentText();
-    SetComboSite(1, std::string());
-    const QSignalBlocker quiet(site2_);
-    site2_->setEditText(text);
+    if (both) RefillKeepingText(1);
+}
+
+void TSiteCommands::RefillKeepingText(int side, const std::string& kind) {
+    QComboBox* box = Box(side);
+    const QString text = box->currentText();
+    SetComboSite(side, FromQt(text), kind);
+    const QSignalBlocker quiet(box);
+    box->setEditText(text);
 }
 
 void TSiteCommands::AddSiteName(const std::string& name) {

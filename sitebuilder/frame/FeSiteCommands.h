@@ -48,6 +48,9 @@ public:
     // Fills the box with the listed names (of the kind, when given), keeping
     // `selected` chosen when it is listed.
     void SetComboSite(int side, const std::string& selected, const std::string& kind = std::string());
+    // Refills the box of `side` (only sites of `kind` when given) and keeps
+    // the text it shows, whether it names a listed site or not.
+    void RefillKeepingText(int side, const std::string& kind = std::string());
     // Refills the first box (and, with `both`, the second) from the site
     // list: the first keeps its choice when still listed, else is emptied;
     // the second keeps its text.

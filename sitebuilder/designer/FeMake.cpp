@@ -487,14 +487,17 @@ bool TFormMake::ReadEntryOf(const std::string& user, const std::string& entry, s
 void TFormMake::ShowDoc() {
     editEntry_->setText(ToQt(doc_.entryName));
     panels_[0]->setText(ToQt(doc_.glUser));
-    if (!doc_.caption.empty()) {
-        setWindowTitle(ToQt(doc_.caption));
-        if (parentWidget()) parentWidget()->setWindowTitle(ToQt(doc_.caption));
-    }
+    ShowCaption();
     panel_.ValuesToMirrors();
     panelView_->ModelToControls();
     ShowRows();
     if (doc_.colors) EnsureFormDesign()->SetComobBGColor(*doc_.colors);
+}
+
+void TFormMake::ShowCaption() {
+    if (doc_.caption.empty()) return;
+    setWindowTitle(ToQt(doc_.caption));
+    if (parentWidget()) parentWidget()->setWindowTitle(ToQt(doc_.caption));
 }
 
 void TFormMake::RebuildList() {
@@ -579,6 +582,7 @@ bool TFormMake::EntrySave(std::string& message) {
     TSaveContext ctx = SaveContext();
     const bool ok = doc_.EntrySave(ctx, message);
     panels_[0]->setText(ToQt(doc_.glUser));
+    ShowCaption();
     SetStatus(ok ? doc_.status[1] : message);
     return ok;
 }

@@ -96,14 +96,17 @@ public:
     // "追加(&I)": the kind of ComboItem, SpSuuryo times; with Ctrl a copy of
     // the current item.
     void BtInsertClick(bool ctrl);
-    // Pop-up "追加" and the Insert key: the kind of the item dialog's kind
-    // field (`count` items).
+    // The keyword of the kind chosen in ComboItem (empty when none).
+    std::string ChosenKind() const;
+    // Pop-up "追加" and the Insert key: `count` items of the kind chosen in
+    // ComboItem, whether or not the item dialog is open.
     void PopInsertClick(int count);
     void SakujoClick();
     // Ctrl+Delete: the item at the position.
     void CtrlDeleteClick();
     void CopyClick(int mode);
     void PasteClick();
+    // The selected items become the kind chosen in ComboItem.
     void TypeHenkouClick();
     void FieldNoClick();
     void SeigouseiClick();
@@ -135,6 +138,8 @@ private:
     // developer dumps), connected once the menus stand.
     void ConnectFurtherCommands();
     void ShowDoc();
+    // The window caption ("タイトル[n] : entry") once an entry was read or saved.
+    void ShowCaption();
     void ShowColumnWidths();
     void ReadEntryBox();
     void LViewClick(const QModelIndex& index);

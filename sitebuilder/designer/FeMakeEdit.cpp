@@ -11,7 +11,6 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
@@ -101,14 +100,16 @@ void TFormMake::AfterEdit(const std::string& status) {
     UpdateTableBar();
 }
 
+std::string TFormMake::ChosenKind() const {
+    std::string kind;
+    GetTypeFromName(FromQt(comboItem_->currentText()), kind);
+    return kind;
+}
+
 void TFormMake::BtInsertClick(bool ctrl) {
     WriteLog(" BtInsertClick SpPos:" + std::to_string(doc_.SpPos) + "  glIx:" + std::to_string(doc_.glIx));
     PrepareEdit();
-    // The kind of the item dialog's kind field when the dialog shows an item
-    // of this window; else the kind list's.
-    std::string kind;
-    if (TFormItem* d = FindFormItem(); d && d->Bound() == this) kind = d->Model().f.column[FM_TYPE];
-    if (kind.empty()) GetTypeFromName(FromQt(comboItem_->currentText()), kind);
+    const std::string kind = ChosenKind();
     if (kind.empty()) return;
     const int source = ctrl && doc_.SpPos > 0 ? doc_.SpPos : 0;
     std::string m;
@@ -118,11 +119,7 @@ void TFormMake::BtInsertClick(bool ctrl) {
 
 void TFormMake::PopInsertClick(int count) {
     PrepareEdit();
-    // The kind of the item dialog's kind field when the dialog shows an item
-    // of this window; else the kind list's.
-    std::string kind;
-    if (TFormItem* d = FindFormItem(); d && d->Bound() == this) kind = d->Model().f.column[FM_TYPE];
-    if (kind.empty()) GetTypeFromName(FromQt(comboItem_->currentText()), kind);
+    const std::string kind = ChosenKind();
     if (kind.empty()) return;
     std::string m;
     doc_.CreateListItem(0, count, kind, nullptr, m);
@@ -162,11 +159,7 @@ void TFormMake::PasteClick() {
 
 void TFormMake::TypeHenkouClick() {
     PrepareEdit();
-    // The kind of the item dialog's kind field when the dialog shows an item
-    // of this window; else the kind list's.
-    std::string kind;
-    if (TFormItem* d = FindFormItem(); d && d->Bound() == this) kind = d->Model().f.column[FM_TYPE];
-    if (kind.empty()) GetTypeFromName(FromQt(comboItem_->currentText()), kind);
+    const std::string kind = ChosenKind();
     if (kind.empty()) return;
     const int n = doc_.ChangeListAll(ItemsOfRows(doc_, SelectedRows()), kind, FM_TYPE);
     AfterEdit("タイプ変更 " + std::to_string(n) + " 件");

@@ -147,6 +147,7 @@ bool TEntryDoc::EntrySave(TSaveContext& ctx, std::string& message) {
         message = "保存完了 ( " + glUser + " / " + entryName + " )";
         status[0] = glUser;
         status[1] = "保存完了 " + entryName;
+        AddComboHead(entryName);
     }
     if (ctx.rireki) ctx.rireki(glUser, entryName);
     return ok;

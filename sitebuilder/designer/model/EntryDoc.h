@@ -91,7 +91,7 @@ public:
     int glNumber;                 // the window's own slot
     std::string glUser;
     std::string entryName;        // the entry box
-    std::string storedEntry;      // the name of the entry last read (AddComboHead)
+    std::string storedEntry;      // the name of the entry last read or saved (AddComboHead)
     int glIx = 0;
     bool DispActive = true;
     bool CopyMode = false;

@@ -7,6 +7,7 @@
 
 #include "client/FeClient.h"
 #include "platform/fs/Fs.h"
+#include "shared/gui/Forms.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         if (!pfs::FromDisk(argv[i], a)) a.clear();  // no CP932 form: refused as a name later
         args.push_back(a);
     }
+    if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     StartMerrow(pfs::ProgramDir(), args);
     const int rc = app.exec();
     EndMerrow();

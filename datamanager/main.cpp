@@ -8,6 +8,7 @@
 #include "datamanager/FeData.h"
 #include "datamanager/GuideStepsForm.h"
 #include "platform/fs/Fs.h"
+#include "shared/gui/Forms.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         if (!pfs::FromDisk(argv[i], a)) a.clear();  // no CP932 form: refused as a name later
         args.push_back(a);
     }
+    if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     static TWinCmdGuideReporter guide;  // reports from the first display on
     SetGuideReporter(&guide);
     OpenGuideReceiver(StartTolvane(pfs::ProgramDir(), args));

@@ -4,10 +4,12 @@
 
 #include "guide/FormGuide.h"
 #include "platform/fs/Fs.h"
+#include "shared/gui/Forms.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Pellin");
+    if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     TFormGuide guide(pfs::ProgramDir());
     guide.show();
     return app.exec();

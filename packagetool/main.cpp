@@ -11,10 +11,12 @@
 #include "packagetool/Unlha32H.h"
 #include "platform/fs/Fs.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/Forms.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Saffrey");
+    if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     std::string err, detail;
     if (!LoadUnlha32(err, detail)) {
         std::fprintf(stderr, "Saffrey: %s\n", detail.c_str());

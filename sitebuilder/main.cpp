@@ -8,6 +8,7 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "shared/gui/Forms.h"
 #include "sitebuilder/checker/form/SiteChecker.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     if (IsKensakuCommandLine(args)) return RunKensakuCommandLine(args);
     QApplication app(argc, argv);
     app.setApplicationName("Brannock");
+    if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     RegisterEntryDesigner();
     RegisterSiteChecker();
     StartBrannock(pfs::ProgramDir(), args);

@@ -20,6 +20,34 @@ std::string SysRootRule(const std::string& storedRoot, const std::string& progra
     return programDir;
 }
 
+bool FindSysRoot(const std::string& storedRoot, const std::string& programDir, std::string& root) {
+    root.clear();
+    if (!storedRoot.empty()) {
+        root = storedRoot;
+        return true;
+    }
+    const std::string cut = SysRootRule("", programDir);
+    if (cut == programDir || !pfs::IsFile(pfs::Join(pfs::Join(cut, "Home"), "Setup.dat"))) return false;
+    root = cut;
+    return true;
+}
+
+bool MakeSysRoot(const std::string& folder, std::string& message) {
+    if (folder.empty() || folder[0] != '/') {
+        message = "システムルートのフォルダーが正しくありません: " + folder;
+        return false;
+    }
+    for (const char* sub : {"Home/Tmp/Log", "User", "Log", "Tmp", "Setup", "Download", "Pattern"}) {
+        const std::string dir = pfs::Join(folder, sub);
+        std::string err;
+        if (!pfs::MakeDirs(dir, &err)) {
+            message = "フォルダーが作成できません: " + dir + " (" + err + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string UserRootRule(const std::string& sysRoot, const std::string& storedUserRoot) {
     if (!storedUserRoot.empty()) return storedUserRoot;
     if (sysRoot.empty()) return std::string();

@@ -11,6 +11,18 @@
 // folder whose first component is "Home" gives "/".
 std::string SysRootRule(const std::string& storedRoot, const std::string& programDir);
 
+// True when a desktop program finds its system root set up: the stored root
+// when it is not empty, else the root the rule cuts from a program folder
+// below a component "Home" when that root holds "Home/Setup.dat". False
+// otherwise, with `root` empty: the program's own folder is never taken for
+// a root unasked.
+bool FindSysRoot(const std::string& storedRoot, const std::string& programDir, std::string& root);
+
+// Makes the folders of a system root in `folder` (Home, Home/Tmp/Log, User,
+// Log, Tmp, Setup, Download, Pattern); folders that exist are kept. False
+// with a message when `folder` is not a full path or a folder cannot be made.
+bool MakeSysRoot(const std::string& folder, std::string& message);
+
 // <root>/User, or the stored user root when it is not empty.
 std::string UserRootRule(const std::string& sysRoot, const std::string& storedUserRoot);
 

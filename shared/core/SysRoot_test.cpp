@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/Fs.h"
+#include "shared/testing/TempDir.h"
+
 TEST(SysRoot, RootFromStoredValueOrProgramFolder) {
     struct Case { const char* stored; const char* dir; const char* want; };
     const Case cases[] = {
@@ -15,6 +18,40 @@ TEST(SysRoot, RootFromStoredValueOrProgramFolder) {
         {"", "/opt/kel/bin", "/opt/kel/bin"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.want, SysRootRule(c.stored, c.dir)) << c.dir;
+}
+
+TEST(SysRoot, ARootIsFoundOnlyWhenStoredOrSetUpAboveTheProgram) {
+    kel::TempDir dir;
+    const std::string root = dir.path() + "/kel";
+    ASSERT_TRUE(pfs::MakeDirs(root + "/Home/bin"));
+    ASSERT_TRUE(pfs::MakeDirs(dir.path() + "/bin"));
+    kel::WriteBytes(dir.path() + "/bin/Setup.dat", "HOST\t127.0.0.1\r\n");
+    std::string found = "x";
+    // No "Home" above the program: its own folder is no root, Setup.dat or not.
+    EXPECT_FALSE(FindSysRoot("", dir.path() + "/bin", found));
+    EXPECT_EQ("", found);
+    EXPECT_FALSE(FindSysRoot("", root + "/Home", found));  // no Home/Setup.dat yet
+    kel::WriteBytes(root + "/Home/Setup.dat", "HOST\t127.0.0.1\r\n");
+    for (const std::string& program : {root + "/Home", root + "/Home/bin"}) {
+        EXPECT_TRUE(FindSysRoot("", program, found)) << program;
+        EXPECT_EQ(root, found);
+    }
+    EXPECT_TRUE(FindSysRoot("/srv/kel", dir.path() + "/bin", found));
+    EXPECT_EQ("/srv/kel", found);
+}
+
+TEST(SysRoot, MakeSysRootMakesTheRootFoldersAndRefusesARelativePath) {
+    kel::TempDir dir;
+    std::string message;
+    ASSERT_TRUE(MakeSysRoot(dir.path() + "/新しいルート", message)) << message;
+    for (const char* sub : {"Home/Tmp/Log", "User", "Log", "Tmp", "Setup", "Download", "Pattern"})
+        EXPECT_TRUE(pfs::IsDir(dir.path() + "/新しいルート/" + sub)) << sub;
+    EXPECT_TRUE(MakeSysRoot(dir.path() + "/新しいルート", message));  // again: kept
+    EXPECT_FALSE(MakeSysRoot("rel/root", message));
+    EXPECT_EQ("システムルートのフォルダーが正しくありません: rel/root", message);
+    kel::WriteBytes(dir.path() + "/file", "x");
+    EXPECT_FALSE(MakeSysRoot(dir.path() + "/file", message));
+    EXPECT_EQ(0u, message.find("フォルダーが作成できません: " + dir.path() + "/file/Home/Tmp/Log")) << message;
 }
 
 TEST(SysRoot, UserRootBelowTheRootUnlessStored) {

@@ -40,6 +40,15 @@ struct TSysRoots {
 // program's folder in the programs, a test folder in tests). The result is
 // kept as the program's roots.
 const TSysRoots& SettleRoots(const std::string& programDir);
+// Run by a desktop program before its first window: true when the stored
+// "sys_ROOT" or the program folder's root with its "Home/Setup.dat" names a
+// system root (FindSysRoot). Otherwise a message box (through the dialog
+// service) says so and offers to make a root in a folder the user picks; on
+// Yes and a chosen folder the root's folders are made, the folder is stored
+// as "sys_ROOT" and the result is true. False (the program ends) when the
+// user declines or the root cannot be made, which a message says; nothing
+// is written in the program's folder.
+bool EnsureSysRoot(const std::string& programDir);
 // The roots last settled (empty before SettleRoots).
 const TSysRoots& SysRoots();
 void SetSysRoots(const TSysRoots& roots);

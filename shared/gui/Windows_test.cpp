@@ -118,6 +118,47 @@ TEST(Forms, RootsFromTheStoredValueOrTheProgramFolder) {
     EXPECT_EQ("/srv/ケル/User", SysRoots().userRoot);
 }
 
+// A program in a folder that is no root asks before it makes one, and makes
+// it only in the folder the user picks.
+TEST(Forms, WithoutARootTheProgramAsksAndMakesOneWhereTheUserPicks) {
+    kel::TempDir dir;
+    setenv("KELVODRA_CONFIG_DIR", dir.path().c_str(), 1);
+    const std::string bin = dir.path() + "/build/bin";
+    ASSERT_TRUE(pfs::MakeDirs(bin));
+    {
+        TScriptedDialogs d;
+        d.AnswerNext(idNo);
+        EXPECT_FALSE(EnsureSysRoot(bin));
+        ASSERT_EQ(1u, d.Shown().size());
+        EXPECT_EQ(0u, d.Shown()[0].find("システムルート|システムルートが設定されていません。")) << d.Shown()[0];
+        EXPECT_TRUE(d.Unexpected().empty());
+    }
+    {
+        TScriptedDialogs d;  // Yes, then the folder dialog is cancelled
+        d.AnswerNext(idYes);
+        EXPECT_FALSE(EnsureSysRoot(bin));
+    }
+    std::vector<pfs::DirEntry> inBin;
+    ASSERT_TRUE(pfs::ListDir(bin, inBin));
+    EXPECT_TRUE(inBin.empty());
+    const std::string root = dir.path() + "/ルート";
+    {
+        TScriptedDialogs d;
+        d.AnswerNext(idYes);
+        d.PathNext(root);
+        EXPECT_TRUE(EnsureSysRoot(bin));
+        EXPECT_TRUE(d.Unexpected().empty());
+    }
+    EXPECT_TRUE(pfs::IsDir(root + "/User"));
+    EXPECT_TRUE(pfs::IsDir(root + "/Home/Tmp/Log"));
+    ASSERT_TRUE(pfs::ListDir(bin, inBin));
+    EXPECT_TRUE(inBin.empty());
+    EXPECT_EQ(root, SettleRoots(bin).sysRoot);
+    TScriptedDialogs quiet;  // the next start asks nothing
+    EXPECT_TRUE(EnsureSysRoot(bin));
+    EXPECT_TRUE(quiet.Shown().empty());
+}
+
 TEST(Forms, ScriptedDialogsAnswerWithoutBlocking) {
     TScriptedDialogs d;
     d.AnswerNext(idYes);

@@ -217,7 +217,9 @@ bool TSetupModel::IsFirstStart() const {
 
 bool TSetupModel::FirstStart(std::string& message) {
     Log(" 最初の起動 もしくは　Setup.dat 消失");
-    SetSysRoot(SysRootRule("", programDir_));
+    // A root already settled (a stored one, or the one the program's folder
+    // lies in) stays: the program's own folder never becomes a root unasked.
+    if (EditSysRoot.empty()) SetSysRoot(SysRootRule("", programDir_));
     EditKaisekiHome = EditSysRoot;
     EditCGIRoot.clear();
     EditHostRoot = kDefaultHost;

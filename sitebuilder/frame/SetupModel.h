@@ -100,9 +100,10 @@ public:
     // ---- Start-up and save ----
     // True when "Setup.dat" is missing or the system root is empty.
     bool IsFirstStart() const;
-    // The first start's defaults (system root by the root rule, analysis home,
-    // CGI root, host, front program, embedded-HTML folder, user "Guest", entry
-    // "Menu"), then Save. False with Save's message.
+    // The first start's defaults (the system root already set, else the one
+    // by the root rule; analysis home, CGI root, host, front program,
+    // embedded-HTML folder, user "Guest", entry "Menu"), then Save. False with
+    // Save's message.
     bool FirstStart(std::string& message);
     // SetteiHozon: registry, "Setup.dat", the current user's folders and the
     // model trees it does not hold yet, the download list. True only when every

@@ -98,8 +98,9 @@ public:
     void BtInsertClick(bool ctrl);
     // The keyword of the kind chosen in ComboItem (empty when none).
     std::string ChosenKind() const;
-    // Pop-up "追加" and the Insert key: `count` items of the kind chosen in
-    // ComboItem, whether or not the item dialog is open.
+    // Pop-up "追加" and the Insert key: `count` items of the kind of the item
+    // dialog's kind field while the dialog is shown on an item of this
+    // window; else of the kind chosen in ComboItem.
     void PopInsertClick(int count);
     void SakujoClick();
     // Ctrl+Delete: the item at the position.

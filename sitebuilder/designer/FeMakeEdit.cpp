@@ -11,6 +11,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
@@ -119,7 +120,11 @@ void TFormMake::BtInsertClick(bool ctrl) {
 
 void TFormMake::PopInsertClick(int count) {
     PrepareEdit();
-    const std::string kind = ChosenKind();
+    // The kind of the item dialog while it shows an item of this window;
+    // a hidden dialog has no say.
+    std::string kind;
+    if (TFormItem* d = FindFormItem(); d && d->isVisible() && d->Bound() == this) kind = d->Model().f.column[FM_TYPE];
+    if (kind.empty()) kind = ChosenKind();
     if (kind.empty()) return;
     std::string m;
     doc_.CreateListItem(0, count, kind, nullptr, m);

@@ -482,4 +482,46 @@ TEST_F(ItemWindows, PopUpInsertTakesTheDialogsKind) {
     EXPECT_EQ(others, count(listKind));
 }
 
+// The kind list decides "追加(&I)" and "タイプ変更" always, and the pop-up
+// "追加" once the item dialog is hidden again.
+TEST_F(ItemWindows, TheKindListDecidesOnceTheDialogIsHidden) {
+    TFormMake* w = CurrentFormMake();
+    TFormItem* d = Open(2);  // a Label
+    auto* kinds = Child<QComboBox>(w, "ComboItem");
+    const auto choose = [kinds](const std::string& kind) {
+        int code = 0;
+        std::string display;
+        ASSERT_TRUE(GetTypeName(kind, code, display));
+        const int index = kinds->findText(ToQt(display));
+        ASSERT_GE(index, 0) << kind;
+        kinds->setCurrentIndex(index);
+    };
+    choose("Check");
+    const auto count = [w](const std::string& kind) {
+        int n = 0;
+        for (int i = 1; i <= w->Model().glCount; ++i) n += w->Model().arForm[static_cast<std::size_t>(i)][FM_TYPE] == kind;
+        return n;
+    };
+    const int labels = count("Label"), checks = count("Check");
+    Click(w, "BtInsert");  // the dialog is shown: the button still takes the list's kind
+    EXPECT_EQ(checks + 1, count("Check"));
+    d->hide();
+    w->findChild<QAction*>("PopInsert")->trigger();
+    EXPECT_EQ(checks + 2, count("Check"));
+    EXPECT_EQ(labels, count("Label"));
+
+    // タイプ変更 on the Label's row makes it a Text.
+    choose("Text");
+    auto* list = Child<QTreeView>(w, "LView");
+    int row = -1;
+    for (int r = 0; r < static_cast<int>(w->Doc().rows.size()) && row < 0; ++r)
+        if (w->Doc().rows[static_cast<std::size_t>(r)].item == 2) row = r;
+    ASSERT_GE(row, 0);
+    list->selectionModel()->select(list->model()->index(row, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w->findChild<QAction*>("PopType")->trigger();
+    EXPECT_EQ("Text", w->Model().arForm[2][FM_TYPE]);
+    EXPECT_EQ("タイプ変更 1 件", w->StatusText());
+}
+
 }  // namespace

@@ -116,6 +116,14 @@ TEST_F(Designer, F8SavesAfterTheQuestion) {
     EXPECT_EQ("保存完了 Order", w->StatusText());
     EXPECT_EQ("Guest/Order", FormMenu()->EntryRireki.items.front());
     EXPECT_TRUE(dialogs.Unexpected().empty());
+    // Saved under a new name, the window's caption names the saved entry.
+    auto* name = w->findChild<QLineEdit*>("EditMkEntry");
+    ASSERT_NE(nullptr, name);
+    name->selectAll();
+    QTest::keyClicks(name, "Renamed");
+    QTest::keyClick(w, Qt::Key_F8);
+    EXPECT_TRUE(pfs::IsFile(entryDir + "/Renamed.ext"));
+    EXPECT_EQ(ToQt("タイトル[1] : Renamed"), w->windowTitle());
 }
 
 TEST_F(Designer, ClosingAWindowThatIsNotCurrentFreesItsOwnSlot) {

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTabBar>
+#include <algorithm>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -106,6 +108,9 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     const bool kinds[5] = {Settings.CkHTML, Settings.CkImage, Settings.CkEntry, Settings.CkData, Settings.CkSonota};
     for (int k = 0; k < 5; ++k) siteShow_->SetKindCheck(k + 1, kinds[k]);
     setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
+    // The tree side at its stored width (never narrower than its controls).
+    if (auto* central = qobject_cast<QSplitter*>(centralWidget()))
+        central->setSizes({Settings.PnTree, std::max(1, Settings.Width - Settings.PnTree)});
     SetSiteMode(Settings.blSite);
     comboEntry_->setEditText(ToQt(Settings.SaveEntry));
     comboSite1_->setEditText(ToQt(Settings.SaveSite1));
@@ -478,6 +483,10 @@ void TFormMenu::BuildControls() {
     lbox->addWidget(siteCommands_->BuildButtons(left));
     lbox->addWidget(comboSite1_);
     lbox->addWidget(pageCon_, 1);
+    // The tree side shows its buttons and every tab of both tree pages whole.
+    left->setMinimumWidth(std::max({left->minimumSizeHint().width(), pageCon_->tabBar()->sizeHint().width(),
+                                    pageCon2_->tabBar()->sizeHint().width()}) +
+                          lbox->contentsMargins().left() + lbox->contentsMargins().right());
     box2->addWidget(pageCon2_, 1);
     lbox->addWidget(panelTree2, 1);
     BindPanelToggle(findChild<QAction*>("MenuTree2"), close2, panelTree2);
@@ -489,6 +498,8 @@ void TFormMenu::BuildControls() {
     comboEntry_ = new QComboBox(right);
     comboEntry_->setObjectName("ComboEntry");
     comboEntry_->setEditable(true);
+    comboEntry_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comboEntry_->setMinimumContentsLength(16);
     editEntry_ = new QLineEdit(right);
     editEntry_->setObjectName("EditEntry");
     row->addWidget(new QLabel(ToQt("エントリ"), right));
@@ -1148,6 +1159,7 @@ void TFormMenu::FormClose() {
     Settings.Top = g.y();
     Settings.Width = g.width();
     Settings.Height = g.height();
+    if (auto* central = qobject_cast<QSplitter*>(centralWidget())) Settings.PnTree = central->sizes().value(0);
     if (TEntryWindow* cur = Slots.Current()) {
         if (!cur->Entry().empty()) Settings.Entry = cur->Entry();
         r.WriteInteger("Setting", "fmVeskMain.MakePage", 0);

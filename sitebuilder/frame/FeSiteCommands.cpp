@@ -486,7 +486,8 @@ void TSiteCommands::LogScanList() {
 QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName("PanelSiteCommands");
-    // Three buttons a line, so that they fit the narrow tree side.
+    // Two buttons a line, each wide enough for its caption: the tree side is
+    // never narrower than this row.
     auto* box = new QGridLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(2);
@@ -494,10 +495,9 @@ QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
     const auto add = [this, row, box, &placed](const char* caption, const char* name, std::function<void()> run) {
         auto* b = new QPushButton(ToQt(caption), row);
         b->setObjectName(name);
-        b->setMinimumWidth(0);
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(b, &QPushButton::clicked, this, std::move(run));
-        box->addWidget(b, placed / 3, placed % 3);
+        box->addWidget(b, placed / 2, placed % 2);
         ++placed;
     };
     add("DB再作成", "BtDBSaisakusei", [this] {
@@ -518,8 +518,7 @@ QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
     add("検索", "BtSiteKensaku", [this] { ShowKensaku(); });
     add("サイト名", "BtSiteName", [this] { SetComboSiteName(0); });
     add("表示対象", "BtHyoujiTaishou", [] { EnsureFormExtent()->exec(); });
-    // The row must not widen the frame beyond its stored size.
-    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return row;
 }
 

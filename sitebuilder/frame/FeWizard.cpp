@@ -427,14 +427,16 @@ void TFormWizard::Build() {
     connect(btShinki_, &QPushButton::clicked, this, [this] {
         ControlsToState();
         std::string message;
-        if (wizard_->ShinkiSiteSakusei(message)) wizard_->HenshuuSiteInfo();
+        wizard_->ShinkiButton(message);
         if (!message.empty()) State().status = message;
         StateToControls();
+        ToFront();
     });
     const auto sentaku = [this] {
         ControlsToState();
         if (host_->ChooseSite()) wizard_->HenshuuSiteInfo();
         StateToControls();
+        ToFront();
     };
     connect(btSentaku_, &QPushButton::clicked, this, sentaku);
     connect(sentaku1, &QPushButton::clicked, this, sentaku);
@@ -611,6 +613,12 @@ void TFormWizard::BtExecClick() {
     StateToControls();
     if (next >= 0) SetPage(next);
     if (closes) close();
+    else ToFront();
+}
+
+void TFormWizard::ToFront() {
+    raise();
+    activateWindow();
 }
 
 bool TFormWizard::ImportExternal(const std::string& entry, const std::string& layoutFile, std::string& message) {
@@ -636,6 +644,7 @@ void TFormWizard::ModelSelect() {
     menu->SiteShow()->curWizard = row.index;
     ControlsToState();
     StateToControls();
+    ToFront();
 }
 
 void TFormWizard::LayoutSelect() {

@@ -60,6 +60,8 @@ private:
     void SetStatus(const std::string& text);
     void ModelSelect();
     void LayoutSelect();
+    // Back in front of the frame after a step or one of its dialogs.
+    void ToFront();
     void SaveSettings();
 
     std::unique_ptr<TWizardHost> host_;

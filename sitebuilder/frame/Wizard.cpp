@@ -180,6 +180,10 @@ int TWizard::Step(bool& closes, std::string& message, bool& boxed) {
         case 0:
             host_.Log(".WizardPageExec");
             if (s.RadioShori == 0) {
+                if (!s.createdSite.empty() && s.createdSite == s.EditSiteName && host_.FindSite(s.createdSite)) {
+                    HenshuuSiteInfo();
+                    return 1;
+                }
                 if (!ShinkiSiteSakusei(message)) return -1;
                 HenshuuSiteInfo();
                 return 1;
@@ -242,6 +246,13 @@ bool TWizard::ShinkiSiteSakusei(std::string& message) {
     s.LabelKijun = s.EditSaveDir = d.basePath;
     s.LabelKaishi = d.startPage;
     return host_.RegisterSite(d, message);
+}
+
+bool TWizard::ShinkiButton(std::string& message) {
+    if (!ShinkiSiteSakusei(message)) return false;
+    HenshuuSiteInfo();
+    s.createdSite = s.EditSiteName;
+    return true;
 }
 
 void TWizard::HenshuuSiteInfo() {

@@ -60,6 +60,9 @@ struct TWizardState {
     std::string EditModel, EditOrgEntry = "General", EditOrgUser = "Model";
     // "元エントリの指定" shown by page 1 for the outside data.
     bool orgShownByStep = false;
+    // The site "新規サイトの作成" registered last: page 0's step goes on with
+    // it instead of asking for a new site again.
+    std::string createdSite;
     bool CkEntry = true, CkHozonFile = true, CkLinkParm = true, CkKumikomi = true, CkKumikomiLink = true;
     std::string EditTaishou = "BN", EditSysName = "KV";
     int SpKeta = 2;
@@ -149,6 +152,9 @@ public:
     void LayoutChanged();
 
     bool ShinkiSiteSakusei(std::string& message);
+    // The button "新規サイトの作成": ShinkiSiteSakusei, then HenshuuSiteInfo;
+    // the site registered is remembered for page 0's step.
+    bool ShinkiButton(std::string& message);
     void HenshuuSiteInfo();
     bool SentakuSite(std::string& message);
     bool SakuseiSiteMember(std::string& message);

@@ -4,11 +4,17 @@
 // command receiver).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -22,7 +28,9 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/EntryHolder.h"
+#include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FeWizard.h"
 #include "sitebuilder/frame/FrameCommands.h"
@@ -559,6 +567,74 @@ TEST_F(Wizard, WindowShowsPageZeroWithItsDetailText) {
     EXPECT_EQ("サイトの作り方を選びます", form->DetailText());
     form->SetPage(3);
     EXPECT_EQ("Not Found :" + root + "/Doc/Wizard/WZ_DOC3.txt", form->StatusText());
+}
+
+// The wizard's own windows from "新規サイトの作成" on: the button registers
+// the site, "進む" goes on with it (no second site dialog), the model list
+// offers the shipped model trees.
+TEST_F(Wizard, StepsFromANewSiteOnInTheWindows) {
+    CopyModelTrees(root);
+    for (const std::string& n : TSetupModel::ModelTreeNames())
+        pfs::CopyFile(root + "/Setup/Site/" + n, UserDir("Guest") + "/Site/" + n);
+    std::string message;
+    for (int tree : {3, 8}) ASSERT_TRUE(menu->SiteTrees()->ReadKinou(tree, message)) << message;
+    form->show();
+    const auto button = [this](const char* name) {
+        auto* b = form->findChild<QAbstractButton*>(name);
+        EXPECT_NE(nullptr, b) << name;
+        return b;
+    };
+    for (QRadioButton* r : form->findChildren<QRadioButton*>())
+        if (r->text() == ToQt("新しいサイトを作成する")) r->click();
+    ASSERT_EQ(0, form->State().RadioShori);
+    // Every site dialog that opens is counted and filled with `name`, or
+    // cancelled when there is none.
+    int aliasShown = 0;
+    std::string name = "ウィザードのサイト";
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TFormAlias* a = EnsureFormAlias();
+        if (!a->isVisible()) return;
+        ++aliasShown;
+        if (name.empty()) {
+            a->reject();
+            return;
+        }
+        a->findChild<QLineEdit*>("EditSiteMeishou")->setText(ToQt(name));
+        a->findChild<QLineEdit*>("EditShikibetsu")->setText("NEWSITE");
+        a->findChild<QPushButton*>("BtOK")->click();
+    });
+    watch.start(20);
+    button("BtShinki")->click();
+    ASSERT_EQ(1, aliasShown);
+    EXPECT_EQ("ウィザードのサイト", form->State().LabelSiteName);
+    EXPECT_EQ(0, form->State().page);
+
+    name.clear();
+    button("BtExec")->click();
+    EXPECT_EQ(1, aliasShown);
+    EXPECT_EQ(1, form->State().page);
+    EXPECT_EQ("ウィザードのサイト", form->State().LabelSiteName);
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+    watch.stop();
+
+    // Page 1, the model way: page 2, where the model list is filled from
+    // the model trees.
+    for (QRadioButton* r : form->findChildren<QRadioButton*>())
+        if (r->text() == ToQt("モデル（ひな型）サイトから流用")) r->click();
+    button("BtExec")->click();
+    EXPECT_EQ(2, form->State().page);
+    int models = -1;
+    QTimer::singleShot(0, [&] {
+        TFormModel* m = EnsureFormModel();
+        auto* list = m->findChild<QListWidget*>("ListModel");
+        models = list->count();
+        if (models > 0) list->setCurrentRow(0);
+        m->findChild<QPushButton*>("BtOK")->click();
+    });
+    button("BtModel")->click();
+    EXPECT_GT(models, 0);
+    EXPECT_EQ("掲示板", form->State().EditModel);
 }
 
 }  // namespace

@@ -355,6 +355,37 @@ TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
     EXPECT_EQ(kel::ReadBytes(root + "/User/Sys/Entry/BtSort.ent"), "edited");
 }
 
+// make-site given the server's host:port: the site builder's host setting
+// names it (replaced on the next run, the file's other lines kept), and the
+// help folders of the desktop programs are installed as Shift_JIS pages.
+TEST(FrontDemo, MakeSiteNamesTheServedHostAndInstallsTheHelpFolders) {
+    kel::TempDir t;
+    const std::string root = t.path() + "/root";
+    const std::string script = std::string(KEL_TESTDATA) + "/../site/make-site";
+    auto run = [&](const std::string& host) {
+        std::vector<char*> argv = {const_cast<char*>(script.c_str()), const_cast<char*>(root.c_str()),
+                                   const_cast<char*>(KEL_BINDIR), const_cast<char*>(host.c_str()), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run("127.0.0.1:8099"), 0);
+    const std::string ini = root + "/Settings/Kelvodra.ini";
+    EXPECT_EQ("[Form]\nhost_ROOT=127.0.0.1:8099\n", kel::ReadBytes(ini));
+    kel::WriteBytes(ini, "[Window]\nfmVeskMain.Width=900\n[form]\nHOST_root=old\nsys_ROOT=/x\n");
+    ASSERT_EQ(run("127.0.0.1:9000"), 0);
+    EXPECT_EQ("[Window]\nfmVeskMain.Width=900\n[form]\nhost_ROOT=127.0.0.1:9000\nsys_ROOT=/x\n", kel::ReadBytes(ini));
+    for (const char* page : {"Brannock_Help/index.htm", "Brannock_Help/FormWizard.htm", "Home/Merrow_Help/index.htm",
+                             "Home/Tolvane_Help/index.htm", "Home/Pellin_Help/index.htm"}) {
+        const std::string text = kel::ReadBytes(root + "/" + page);
+        EXPECT_NE(std::string::npos, text.find("<meta charset=\"Shift_JIS\" />")) << page;
+        EXPECT_NE(std::string::npos, text.find("</html>")) << page;
+    }
+    EXPECT_NE(std::string::npos, kel::ReadBytes(root + "/Brannock_Help/index.htm").find("ヘルプ"));
+}
+
 // ---- CGI mode: the built Mordaunt and Quillet ------------------------------------------
 
 // The attempts of other processes to take a lock that the test holds: every

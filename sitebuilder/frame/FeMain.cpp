@@ -13,10 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QTabBar>
-#include <algorithm>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTimer>
 #include <QTabWidget>
 #include <QToolBar>
@@ -24,6 +23,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 

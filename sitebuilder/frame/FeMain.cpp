@@ -539,6 +539,9 @@ void TFormMenu::BuildControls() {
     rbox->addWidget(BuildItemBars(right));
     mdi_ = new QMdiArea(views);
     mdi_->setObjectName("MdiArea");
+    // An entry window larger than the area is scrolled to, never cut off.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     views->addWidget(siteShow_->Notebook());
     views->addWidget(mdi_);
     views->setStretchFactor(0, 2);
@@ -717,7 +720,8 @@ QWidget* TFormMenu::BuildGuidePanel(QWidget* parent) {
     guideLabel_->setFont(f);
     guideNote_ = new QLabel(guidePanel_);
     guideNote_->setObjectName("LabelGuide");
-    // The note may be cut; it never widens the frame.
+    // The note wraps onto a second line; it never widens the frame.
+    guideNote_->setWordWrap(true);
     guideNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* close = new QToolButton(guidePanel_);
     close->setObjectName("BtCloseGuide");

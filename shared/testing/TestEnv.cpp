@@ -15,10 +15,11 @@ std::string MakeTemp(const char* stem) {
 
 }  // namespace
 
-TestFolders::TestFolders() : config_(MakeTemp("kel-config")), runtime_(MakeTemp("kel-runtime")) {
-    setenv("KELVODRA_CONFIG_DIR", config_.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-}
+TestFolders::TestFolders()
+    : config_(MakeTemp("kel-config")),
+      runtime_(MakeTemp("kel-runtime")),
+      configEnv_("KELVODRA_CONFIG_DIR", config_),
+      runtimeEnv_("XDG_RUNTIME_DIR", runtime_) {}
 
 TestFolders::~TestFolders() {
     std::error_code ec;
@@ -41,5 +42,11 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(name_);
     }
 }
+
+void FoldersPerTest::OnTestStart(const testing::TestInfo&) {
+    folders_ = std::make_unique<TestFolders>();
+}
+
+void FoldersPerTest::OnTestEnd(const testing::TestInfo&) { folders_.reset(); }
 
 }  // namespace kel

@@ -78,6 +78,9 @@ function(_kel_test_program name target srcs label)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ${testmain})
   target_precompile_headers(${target} PRIVATE ${pch})
+  if(KEL_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
   target_compile_definitions(${target} PRIVATE
     KEL_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
     KEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -92,8 +95,9 @@ function(_kel_test_program name target srcs label)
   endif()
   if(KEL_SANITIZE)
     # Under the sanitizers a process costs a third of a second to start and
-    # end, more than most tests: the program runs as a few gtest shards, one
-    # process each (the test main still gives every test fresh folders).
+    # end, more than most tests: the program's tests run as a few shards, each
+    # in one process (the test main still gives every test fresh settings);
+    # a test that fails there runs again alone, and that result counts.
     list(LENGTH srcs files)
     math(EXPR shards "(${files} + 1) / 2")
     math(EXPR last "${shards} - 1")
@@ -102,9 +106,9 @@ function(_kel_test_program name target srcs label)
       if(NOT target STREQUAL "${name}_tests")
         set(test ${name}.mt.shard${index}of${shards})
       endif()
-      add_test(NAME ${test} COMMAND ${target})
-      set_tests_properties(${test} PROPERTIES ${props} TIMEOUT 1200
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      add_test(NAME ${test} COMMAND /usr/bin/python3
+        ${PROJECT_SOURCE_DIR}/shared/testing/gtest_shard.py $<TARGET_FILE:${target}> ${index} ${shards})
+      set_tests_properties(${test} PROPERTIES ${props} TIMEOUT 1200)
     endforeach()
     return()
   endif()

@@ -15,17 +15,15 @@ std::string MakeTemp(const char* stem) {
 
 }  // namespace
 
-TestFolders::TestFolders()
-    : config_(MakeTemp("kel-config")),
-      runtime_(MakeTemp("kel-runtime")),
-      configEnv_("KELVODRA_CONFIG_DIR", config_),
-      runtimeEnv_("XDG_RUNTIME_DIR", runtime_) {}
+EnvFolder::EnvFolder(const char* name, const char* stem) : path_(MakeTemp(stem)), env_(name, path_) {}
 
-TestFolders::~TestFolders() {
+EnvFolder::~EnvFolder() {
     std::error_code ec;
-    std::filesystem::remove_all(config_, ec);
-    std::filesystem::remove_all(runtime_, ec);
+    std::filesystem::remove_all(path_, ec);
 }
+
+TestFolders::TestFolders()
+    : config_("KELVODRA_CONFIG_DIR", "kel-config"), runtime_("XDG_RUNTIME_DIR", "kel-runtime") {}
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) {
@@ -43,10 +41,10 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
-void FoldersPerTest::OnTestStart(const testing::TestInfo&) {
-    folders_ = std::make_unique<TestFolders>();
+void SettingsPerTest::OnTestStart(const testing::TestInfo&) {
+    settings_ = std::make_unique<EnvFolder>("KELVODRA_CONFIG_DIR", "kel-config");
 }
 
-void FoldersPerTest::OnTestEnd(const testing::TestInfo&) { folders_.reset(); }
+void SettingsPerTest::OnTestEnd(const testing::TestInfo&) { settings_.reset(); }
 
 }  // namespace kel

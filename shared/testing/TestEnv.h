@@ -21,31 +21,42 @@ private:
     std::string old_;
 };
 
-// Fresh private settings (KELVODRA_CONFIG_DIR) and runtime (XDG_RUNTIME_DIR)
-// folders, set in the environment while the object lives and removed with it
-// (the environment is restored), so no test touches a person's settings.
+// A fresh temporary folder named in the environment variable <name> while
+// the object lives; removed with it, and the variable restored.
+class EnvFolder {
+public:
+    EnvFolder(const char* name, const char* stem);
+    ~EnvFolder();
+    EnvFolder(const EnvFolder&) = delete;
+    EnvFolder& operator=(const EnvFolder&) = delete;
+
+private:
+    std::string path_;
+    ScopedEnv env_;
+};
+
+// The private folders of a test process: fresh settings (KELVODRA_CONFIG_DIR)
+// and runtime (XDG_RUNTIME_DIR) folders, so no test touches a person's
+// settings, sockets or lock files.
 class TestFolders {
 public:
     TestFolders();
-    ~TestFolders();
-    TestFolders(const TestFolders&) = delete;
-    TestFolders& operator=(const TestFolders&) = delete;
 
 private:
-    std::string config_, runtime_;
-    ScopedEnv configEnv_, runtimeEnv_;
+    EnvFolder config_, runtime_;
 };
 
-// Gives every test its own TestFolders, from before its fixture is made until
-// after it is gone, so tests that share a process see what a process of
-// their own would.
-class FoldersPerTest : public testing::EmptyTestEventListener {
+// Gives every test a fresh settings folder of its own, from before its
+// fixture is made until after it is gone, so tests that share a process see
+// the settings a process of their own would. The runtime folder stays the
+// process's: the database engine keeps its lock folder for the process.
+class SettingsPerTest : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override;
     void OnTestEnd(const testing::TestInfo&) override;
 
 private:
-    std::unique_ptr<TestFolders> folders_;
+    std::unique_ptr<EnvFolder> settings_;
 };
 
 }  // namespace kel

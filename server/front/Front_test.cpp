@@ -20,7 +20,10 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "platform/secret/Crypto.h"
+#include "server/front/Auth.h"
 #include "server/front/Board.h"
+#include "server/front/FormToken.h"
 #include "server/front/Front.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
@@ -240,7 +243,8 @@ TEST(FrontRecords, UnpostedCheckBoxOfAChangeIsCleared) {
 // link to the board "Talk") with the hidden key, name, goods (a select fed
 // from the data file Goods.dat), quantity, unit price, the calculated total
 // (quantity x unit price), a note and the register, change and delete
-// buttons; a page header and a page footer label around the list.
+// buttons; a page header and a page footer label around the list; open only
+// to a login of the entrance entry "Ninshou".
 TEntryModel DemoOrderModel() {
     TEntryModel m;
     struct Item {
@@ -283,6 +287,11 @@ TEntryModel DemoOrderModel() {
 
     TPropertyRows& p = m.props;
     p.SetValue(1, "保存ファイル名１", "Order");
+    // Only the owner's logins (the IDs of NinshouDT.dat) reach the records.
+    p.SetValue(1, "認証(エントリ)", "Ninshou");
+    p.SetValue(1, "データファイル", "NinshouDT");
+    p.SetValue(1, "保存期限", "7");
+    p.SetValue(1, "ＩＤ名称", "ID");
     p.SetValue(2, "<TITLE>", "ご注文");
     p.SetValue(3, "Border", "1");
     p.SetValue(3, "CellPadding", "4");
@@ -415,7 +424,30 @@ protected:
         kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
                                              "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root +
                                              "/User\r\n");
+        kel::WriteBytes(root + "/Settings/" + kServerKeyFile, std::string(64, 'a') + "\n");
         dataFile = root + "/User/Guest/Data/Order.dat";
+        // The owner's ID; every request carries a login for it unless a
+        // test takes it away.
+        std::string msg;
+        ASSERT_TRUE(AddLoginId(root + "/User/Guest/Data/NinshouDT.dat", "owner", kOwnerPassword, msg)) << msg;
+        extraEnv.push_back("HTTP_COOKIE=" + OwnerCookie());
+    }
+
+    // The group of the demo's "Order".
+    static TAuthGroup OrderGroup() { return TAuthGroup{true, "Ninshou", "NinshouDT.dat", "ID", 7}; }
+    // A cookie of a login of `id` that ends at `expiry` (default an hour ahead).
+    static std::string OwnerCookie(const std::string& id = "owner", std::time_t expiry = 0) {
+        std::string key;
+        sec::FromHex(std::string(64, 'a'), key);
+        return LoginCookieName("Guest", OrderGroup()) + "=" +
+               LoginCookieValue(key, "Guest", OrderGroup(), id, expiry ? expiry : std::time(nullptr) + 3600);
+    }
+    static constexpr const char* kOwnerPassword = "correct horse";
+    // A token the server's key signs for `scope` at `issued` (default now).
+    static std::string SignedToken(const TTokenScope& scope, std::time_t issued = 0) {
+        std::string key;
+        sec::FromHex(std::string(64, 'a'), key);
+        return NewFormToken(key, scope, issued ? issued : std::time(nullptr));
     }
 
     // Runs Mordaunt with the CGI environment and `body` on standard input;
@@ -487,7 +519,8 @@ protected:
         const std::string mark = "name=\"Token\" value=\"";
         const std::size_t at = page.find(mark);
         EXPECT_NE(at, std::string::npos) << page.substr(0, 300);
-        return at == std::string::npos ? std::string() : page.substr(at + mark.size(), 32);
+        return at == std::string::npos ? std::string()
+                                       : page.substr(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size());
     }
     // `body` with a fresh token.
     std::string Tokened(const std::string& body, const std::string& query = "Parm=Guest!Order") {
@@ -566,7 +599,7 @@ void ExpectGolden(const std::string& name, const std::string& served) {
     std::string page = served;
     const std::string mark = "name=\"Token\" value=\"";
     const std::size_t at = page.find(mark);
-    if (at != std::string::npos) page.replace(at + mark.size(), 32, "<token>");
+    if (at != std::string::npos) page.replace(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size(), "<token>");
     if (std::getenv("KEL_UPDATE_GOLDEN")) {
         kel::WriteBytes(path, page);
         return;
@@ -778,7 +811,7 @@ TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
     LockAttempts attempts(root + "/User/Guest/Data/Order.lck");
-    extraEnv = {"KELVODRA_TEST_LOCK_ATTEMPTS=3"};
+    extraEnv.push_back("KELVODRA_TEST_LOCK_ATTEMPTS=3");
     const std::string before = Data();
     const std::string page = Post("Submit%3A12-0001=x");
     EXPECT_EQ(page.compare(0, 11, "Status: 503"), 0) << page.substr(0, 200);
@@ -803,8 +836,9 @@ TEST_F(FrontCgi, StoredValuesComeBackAsText) {
                              "&lt;/TextArea&gt;&lt;/form&gt;&lt;form&gt;</TextArea>"})
         EXPECT_NE(list.find(want), std::string::npos) << want << "\n" << list;
     EXPECT_EQ(list.find("<input type=hidden"), std::string::npos);
-    EXPECT_EQ(Count(page, "<form"), 1);
-    EXPECT_EQ(Count(page, "</form>"), 1);
+    // The list's form and the owner's log-out form.
+    EXPECT_EQ(Count(page, "<form"), 2);
+    EXPECT_EQ(Count(page, "</form>"), 2);
     // The nested value whole, each "$" and "%" a reference.
     std::string shown;
     for (char c : nested) shown += c == '$' ? "&#36;" : c == '%' ? "&#37;" : std::string(1, c);
@@ -1066,13 +1100,13 @@ TEST_F(FrontBoard, PostStoppedAnywhereIsWholeOrNothing) {
             std::string("Parm=Guest!TalkInfo") + (c.thread ? "&Val=DATA!Talk000" + std::to_string(c.thread) : "");
         const std::string body = Tokened("Title=t" + std::to_string(n) + "&Name=n&Body=stopped" + std::to_string(n) +
                                              "&Post=x", query);
-        extraEnv = {std::string("KELVODRA_TEST_STOP=") + c.stop};
+        extraEnv.push_back(std::string("KELVODRA_TEST_STOP=") + c.stop);
         const pid_t pid = StartCgi("POST", query, body);
         ASSERT_GT(pid, 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what << " " << status;
-        extraEnv.clear();
+        extraEnv.pop_back();
 
         // The next post: the stopped one's change dealt with first.
         const std::string next = Thread(1, "Name=n&Body=next" + std::to_string(n) + "&Post=x");
@@ -1101,13 +1135,13 @@ TEST_F(FrontCgi, RegisterStoppedAnywhereIsWholeOrNothing) {
     int n = 0;
     for (const auto& c : cases) {
         const std::string body = Tokened("Text%3A4=stopped" + std::to_string(n) + "&Submit%3A10=x");
-        extraEnv = {std::string("KELVODRA_TEST_STOP=") + c.stop};
+        extraEnv.push_back(std::string("KELVODRA_TEST_STOP=") + c.stop);
         const pid_t pid = StartCgi("POST", "Parm=Guest!Order", body);
         ASSERT_GT(pid, 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.stop << " " << status;
-        extraEnv.clear();
+        extraEnv.pop_back();
         const std::string again = Cgi("POST", "Parm=Guest!Order", body);
         if (c.made) EXPECT_NE(again.find("この送信はすでに受け付けています。"), std::string::npos) << c.stop;
         else EXPECT_NE(Location(again).find("&Done=1-"), std::string::npos) << c.stop << again.substr(0, 300);
@@ -1147,7 +1181,7 @@ TEST_F(FrontBoard, StaleLeftoversAreRemovedFreshOnesKept) {
     // The writers: of the record file, of the board.
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order", Tokened("Text%3A4=x&Submit%3A10=x"))), "");
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
-                           Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"))), "");
+                           Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001"))), "");
     for (const std::string& f : stale) EXPECT_FALSE(pfs::Exists(f)) << f;
     for (const std::string& f : kept) EXPECT_TRUE(pfs::Exists(f)) << f;
     for (const std::string& f : fresh) EXPECT_TRUE(pfs::Exists(f)) << f;
@@ -1184,10 +1218,10 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         {"path as thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk/../x", "", "400"},
         {"missing thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0007", "", "404"},
         {"reply to a missing thread", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0007",
-         Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "404"},
+         "Name=a&Body=b&Post=x&Token=" + SignedToken({"Guest", "Talk", "reply 0007", ""}), "404"},
         {"thread without title", "POST", "Parm=Guest!TalkInfo", Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "400"},
         {"post without body", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
-         Tokened("Name=a&Body=&Post=x", "Parm=Guest!TalkInfo"), "400"},
+         Tokened("Name=a&Body=&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001"), "400"},
         {"post over 16 KiB", "POST", "Parm=Guest!TalkInfo",
          Tokened("Title=t&Name=a&Post=x&Body=" + std::string(kMaxBoardPost, 'x'), "Parm=Guest!TalkInfo"), "413"},
         {"no post file: no board", "POST", "Parm=Guest!OrderInfo", "Title=t&Body=b&Post=x", "404"},

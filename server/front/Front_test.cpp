@@ -922,6 +922,207 @@ TEST_F(FrontCgi, KeysPast9999PageInOrder) {
     EXPECT_EQ(rows(Fragment(Post("REC%3A4-10000=C&Submit%3A11-10000=x"))), (std::vector<std::string>{"10000", "10001"}));
 }
 
+// ---- Logins, tokens, origins -----------------------------------------------------------
+
+// The header `name` of an answer; empty when it has none.
+std::string Header(const std::string& answer, const std::string& name) {
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+    const std::size_t at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = at + 4 + name.size();
+    return head.substr(from, head.find("\r\n", from) - from);
+}
+
+const char kEntrance[] = "/bn/Mordaunt.exe?Parm=Guest!Ninshou&Back=Order";
+
+// A visitor without a login of Order's entrance (none, forged, expired, of
+// an ID that is no longer there) is sent to the entrance and reads, changes
+// and deletes nothing, whatever token the post carries.
+TEST_F(FrontCgi, StrangerMeetsTheEntranceAndChangesNothing) {
+    std::string otherKey;
+    sec::FromHex(std::string(64, 'b'), otherKey);
+    const std::string forged = LoginCookieName("Guest", OrderGroup()) + "=" +
+                               LoginCookieValue(otherKey, "Guest", OrderGroup(), "owner", std::time(nullptr) + 3600);
+    const std::string strangerToken = SignedToken({"Guest", "Order", "entry", ""});
+    const struct {
+        const char* what;
+        std::string cookie;
+    } cases[] = {
+        {"no cookie", ""},
+        {"another key's cookie", forged},
+        {"an expired login", OwnerCookie("owner", std::time(nullptr) - 1)},
+        {"an ID not in the file", OwnerCookie("nobody")},
+        {"the owner's cookie altered", OwnerCookie() + "0"},
+    };
+    const std::string before = Data();
+    for (const auto& c : cases) {
+        extraEnv = {c.cookie.empty() ? std::string("X=") : "HTTP_COOKIE=" + c.cookie};
+        const std::string page = Cgi("GET", "Parm=Guest!Order");
+        EXPECT_EQ(Location(page), kEntrance) << c.what;
+        EXPECT_EQ(page.find("REC:4-0001"), std::string::npos) << c.what;
+        for (const char* post : {"Submit%3A12-0001=x", "REC%3A4-0001=x&Submit%3A11-0001=x", "Text%3A4=x&Submit%3A10=x"})
+            EXPECT_EQ(Location(Cgi("POST", "Parm=Guest!Order", std::string(post) + "&Token=" + strangerToken)), kEntrance)
+                << c.what << ": " << post;
+    }
+    EXPECT_EQ(Data(), before);
+}
+
+// The entrance's form: a wrong password sets nothing; the right one sets a
+// signed cookie that opens Order; log-out clears it. The IDs' file holds the
+// password's hash alone.
+TEST_F(FrontCgi, LoginSetsASignedCookieAndLogoutClearsIt) {
+    extraEnv = {"REMOTE_ADDR=192.0.2.1"};
+    const std::string form = Cgi("GET", "Parm=Guest!Ninshou&Back=Order");
+    ASSERT_EQ(form.compare(0, 15, "Status: 200 OK\r"), 0) << form.substr(0, 300);
+    for (const char* want : {"name=\"ID\"", "type=password name=\"PASS\"", "name=\"Login\""})
+        EXPECT_NE(form.find(want), std::string::npos) << want;
+    const std::string token = "&Token=" + Token("Parm=Guest!Ninshou&Back=Order");
+    const std::string login = "Parm=Guest!Ninshou&Back=Order";
+
+    const std::string wrong = Cgi("POST", login, "ID=owner&PASS=wrong&Login=x" + token);
+    EXPECT_EQ(wrong.compare(0, 15, "Status: 200 OK\r"), 0) << wrong.substr(0, 300);
+    EXPECT_NE(wrong.find("ID かパスワードが違います。"), std::string::npos);
+    EXPECT_EQ(Header(wrong, "Set-Cookie"), "");
+    EXPECT_NE(Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x").find("このログインは受け付けられません"),
+              std::string::npos);
+
+    const std::string right = Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token);
+    EXPECT_EQ(Location(right), "/bn/Mordaunt.exe?Parm=Guest!Order");
+    const std::string set = Header(right, "Set-Cookie");
+    const std::string name = LoginCookieName("Guest", OrderGroup()) + "=";
+    ASSERT_EQ(set.compare(0, name.size(), name), 0) << set;
+    const std::string cookie = set.substr(0, set.find(';'));
+    EXPECT_EQ(set.substr(set.find(';')), "; Path=/bn/Mordaunt.exe; HttpOnly; SameSite=Strict; Max-Age=604800");
+    extraEnv = {"HTTP_COOKIE=" + cookie};
+    const std::string page = Cgi("GET", "Parm=Guest!Order");
+    EXPECT_NE(page.find("Name=\"REC:4-0001\""), std::string::npos) << page.substr(0, 300);
+    EXPECT_NE(page.find("name=\"Logout\""), std::string::npos);
+
+    const std::string ids = kel::ReadBytes(root + "/User/Guest/Data/NinshouDT.dat");
+    EXPECT_EQ(ids.find(kOwnerPassword), std::string::npos);
+    EXPECT_EQ(ids.compare(0, 21, "0001\towner\t$argon2id$"), 0) << ids;
+
+    const std::string out = Cgi("POST", login, "Logout=x");
+    EXPECT_EQ(Location(out), kEntrance);
+    EXPECT_EQ(Header(out, "Set-Cookie"), name + "; Path=/bn/Mordaunt.exe; HttpOnly; SameSite=Strict; Max-Age=0");
+}
+
+// Failed logins of one address, even at once, stop at the cap: then even
+// the right password is refused there, while another address logs in.
+TEST_F(FrontCgi, FailedLoginsOfAnAddressAreCapped) {
+    const std::string login = "Parm=Guest!Ninshou&Back=Order";
+    const std::string token = "&Token=" + Token(login);
+    extraEnv = {"REMOTE_ADDR=192.0.2.7"};
+    std::vector<pid_t> pids;
+    for (int i = 0; i < kMaxLoginFailures; ++i)
+        pids.push_back(StartCgi("POST", login, "ID=owner&PASS=guess" + std::to_string(i) + "&Login=x" + token, "",
+                                "guess" + std::to_string(i)));
+    for (int i = 0; i < kMaxLoginFailures; ++i)
+        EXPECT_NE(FinishCgi(pids[static_cast<std::size_t>(i)], "guess" + std::to_string(i)).find("ID かパスワードが違います。"),
+                  std::string::npos);
+    const std::string capped = Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token);
+    EXPECT_EQ(capped.compare(0, 11, "Status: 429"), 0) << capped.substr(0, 300);
+    EXPECT_NE(Header(capped, "Retry-After"), "");
+    EXPECT_EQ(Header(capped, "Set-Cookie"), "");
+    extraEnv = {"REMOTE_ADDR=192.0.2.8"};
+    EXPECT_EQ(Location(Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token)), "/bn/Mordaunt.exe?Parm=Guest!Order");
+}
+
+// A write needs a token the server signed for this entry's form and this
+// login, less than a day old; anything else writes nothing and shows the
+// page again with a message.
+TEST_F(FrontCgi, TokensBindTheirFormAndLogin) {
+    const std::time_t now = std::time(nullptr);
+    std::string good = SignedToken({"Guest", "Order", "entry", "owner"});
+    std::string otherKey;
+    sec::FromHex(std::string(64, 'b'), otherKey);
+    std::string upper = good;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        const char* what;
+        std::string token;
+    } cases[] = {
+        {"none", ""},
+        {"made up", "00000001aaaaaaaaaaaaaaaaaaaaaaaa"},
+        {"right shape, made-up signature", good.substr(0, 24) + std::string(32, '0')},
+        {"another key's", NewFormToken(otherKey, {"Guest", "Order", "entry", "owner"}, now)},
+        {"expired", SignedToken({"Guest", "Order", "entry", "owner"}, now - kTokenLifetime - 1)},
+        {"another entry's", SignedToken({"Guest", "Inquiry", "entry", ""})},
+        {"a stranger's", SignedToken({"Guest", "Order", "entry", ""})},
+        {"the login form's", SignedToken({"Guest", "Order", "login", ""})},
+        {"a board's", SignedToken({"Guest", "Talk", "thread", ""})},
+        {"upper case", upper},
+    };
+    const std::string before = Data();
+    for (const auto& c : cases) {
+        const std::string page = Cgi("POST", "Parm=Guest!Order", "Submit%3A12-0001=x&Token=" + c.token);
+        EXPECT_EQ(page.compare(0, 15, "Status: 200 OK\r"), 0) << c.what << ": " << page.substr(0, 200);
+        EXPECT_NE(page.find("この送信は受け付けられません"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(Data(), before);
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order", "Submit%3A12-0001=x&Token=" + good)), "");
+}
+
+// A used token stays used until it expires, however many writes follow.
+TEST_F(FrontCgi, ResentPostAfterManyOtherWritesWritesNothing) {
+    const std::string body = Tokened("Text%3A4=once&Submit%3A10=x");
+    ASSERT_NE(Location(Cgi("POST", "Parm=Guest!Order", body)), "");
+    // 5,000 writes of other tokens since, as their store holds them.
+    const std::string store = UsedTokenPath(root, "Guest", "Order.dat");
+    std::string stored = kel::ReadBytes(store), next;
+    ASSERT_EQ(SplitLines(stored).size(), 1u);
+    for (int i = 0; i < 5000; ++i)
+        stored += SignedToken({"Guest", "Order", "entry", "owner"}) + "\t" + std::to_string(std::time(nullptr)) + "\r\n";
+    kel::WriteBytes(store, stored);
+    const std::string after = Data();
+    const std::string again = Cgi("POST", "Parm=Guest!Order", body);
+    EXPECT_NE(again.find("この送信はすでに受け付けています。"), std::string::npos) << again.substr(0, 300);
+    EXPECT_EQ(Data(), after);
+    // A token issued more than a day ago leaves the store.
+    bool already = false;
+    const std::string fresh = SignedToken({"Guest", "Order", "entry", "owner"});
+    ASSERT_TRUE(AddUsedToken(SignedToken({"Guest", "Order", "entry", "owner"}, 1000) + "\t1000\r\n", fresh,
+                             std::time(nullptr), already, next));
+    EXPECT_EQ(SplitLines(next).size(), 1u);
+    EXPECT_EQ(next.compare(0, fresh.size() + 1, fresh + "\t"), 0) << next;
+}
+
+// A post whose Origin, or without one its Referer, is not this site is
+// refused (403) before anything is read; the site's own posts pass.
+TEST_F(FrontCgi, PostsFromAnotherOriginAreRefused) {
+    const struct {
+        const char* origin;
+        const char* referer;
+        bool passes;
+    } cases[] = {
+        {"http://127.0.0.1:8080", "", true},
+        {"HTTP://127.0.0.1:8080", "", true},
+        {"", "http://127.0.0.1:8080/bn/Mordaunt.exe?Parm=Guest!Order", true},
+        {"http://evil.example", "", false},
+        {"null", "", false},
+        {"https://127.0.0.1:8080", "", false},
+        {"http://127.0.0.1:8081", "http://127.0.0.1:8080/", false},
+        {"", "http://evil.example/page", false},
+        {"", "http://127.0.0.1:8080.evil.example/", false},
+    };
+    for (const auto& c : cases) {
+        extraEnv = {"HTTP_COOKIE=" + OwnerCookie(), "HTTP_HOST=127.0.0.1:8080"};
+        if (*c.origin) extraEnv.push_back(std::string("HTTP_ORIGIN=") + c.origin);
+        if (*c.referer) extraEnv.push_back(std::string("HTTP_REFERER=") + c.referer);
+        const std::string before = Data();
+        const std::string answer = Cgi("POST", "Parm=Guest!Order", Tokened("Text%3A4=x&Submit%3A10=x"));
+        if (c.passes) {
+            EXPECT_NE(Location(answer), "") << c.origin << c.referer;
+        } else {
+            EXPECT_EQ(answer.compare(0, 11, "Status: 403"), 0) << c.origin << c.referer << answer.substr(0, 200);
+            EXPECT_EQ(Data(), before) << c.origin << c.referer;
+        }
+    }
+    // The login form too.
+    extraEnv = {"HTTP_HOST=127.0.0.1:8080", "HTTP_ORIGIN=http://evil.example"};
+    EXPECT_EQ(Cgi("POST", "Parm=Guest!Ninshou&Back=Order", "ID=owner&PASS=correct+horse&Login=x").compare(0, 11, "Status: 403"), 0);
+}
+
 // ---- Boards ------------------------------------------------------------------------------
 
 // The demo board "Talk": thread 1 (one post) and thread 2 (a post and a
@@ -1203,6 +1404,21 @@ TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
     EXPECT_NE(Location(page).find("&Done=R-0001"), std::string::npos) << page.substr(0, 300);
     EXPECT_EQ(Keys("Talk0001.dat"), (std::vector<std::string>{"0001/0", "0002/0001", "0003/0001"}));
     EXPECT_EQ(Keys("Talk.posts"), (std::vector<std::string>{"0001/0", "0004/0001", "0005/0001", "0002/0", "0003/0002"}));
+}
+
+// A board's forms are its new thread and a reply to each thread: a token
+// of one writes nothing through another.
+TEST_F(FrontBoard, TokenOfAnotherFormWritesNothing) {
+    const std::string boardToken = Token("Parm=Guest!TalkInfo");
+    const std::string reply1 = Token("Parm=Guest!TalkInfo&Val=DATA!Talk0001");
+    const std::string before = Snapshot();
+    for (const auto& post : {std::make_pair("Parm=Guest!TalkInfo&Val=DATA!Talk0001", boardToken),
+                             std::make_pair("Parm=Guest!TalkInfo&Val=DATA!Talk0002", reply1),
+                             std::make_pair("Parm=Guest!TalkInfo", reply1)}) {
+        const std::string page = Cgi("POST", post.first, "Title=t&Name=a&Body=b&Post=x&Token=" + post.second);
+        EXPECT_NE(page.find("この投稿は受け付けられません"), std::string::npos) << post.first;
+    }
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(FrontBoard, RefusedPostsChangeNothing) {

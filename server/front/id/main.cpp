@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     front::TServerSettings settings;
     front::TEntryInfo info;
     front::TAuthGroup group;
-    std::string message, ids, hash;
+    std::string message, ids;
     int status = 0;
     if (!front::ReadServerSettings(args[0], settings, message) ||
         !front::ParseParm(args[1] + "!" + args[2], args[1], args[2], message) ||
@@ -61,9 +61,7 @@ int main(int argc, char** argv) {
         return Fail(message);
     if (!group.present) return Fail("このエントリには認証の設定がありません: " + args[2]);
     const std::string path = pfs::Join(info.dataDir, group.dataName);
-    if (first && pfs::ReadFile(path, ids) && !front::SplitLines(ids).empty() &&
-        !front::SplitLines(ids)[0].empty())
-        return 0;
+    if (first && pfs::ReadFile(path, ids) && ids.find('\t') != std::string::npos) return 0;  // an ID line
     const std::string password = NewPassword();
     if (!front::AddLoginId(path, args[3], password, message)) return Fail(message);
     std::printf("%s\n", password.c_str());

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -357,9 +358,19 @@ TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
         ASSERT_FALSE(kel::ReadBytes(users + f).empty()) << f;
         EXPECT_EQ(kel::ReadBytes(root + "/User/" + f), kel::ReadBytes(users + f)) << f;
     }
+    // The server key: 32 random bytes, readable by their owner alone, made once.
+    const std::string keyFile = root + "/Settings/" + kServerKeyFile;
+    std::string key, msg;
+    ASSERT_TRUE(ReadServerKey(root, key, msg)) << msg;
+    EXPECT_EQ(key.size(), 32u);
+    struct stat st {};
+    ASSERT_EQ(stat(keyFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     kel::WriteBytes(root + "/Setup/Site/USER_0.tre", "edited");
     kel::WriteBytes(root + "/User/Sys/Entry/BtSort.ent", "edited");
+    const std::string keyText = kel::ReadBytes(keyFile);
     ASSERT_EQ(run(), 0);
+    EXPECT_EQ(kel::ReadBytes(keyFile), keyText);
     EXPECT_EQ(kel::ReadBytes(root + "/Setup/Site/USER_0.tre"), "edited");
     EXPECT_EQ(kel::ReadBytes(root + "/User/Sys/Entry/BtSort.ent"), "edited");
 }

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "shared/core/EntryText.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/TextUtil.h"
 #include "shared/core/pgTextDB.h"
 
 namespace front {
@@ -33,11 +33,6 @@ bool Seconds(const std::string& text, long long& value) {
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
     value = std::stoll(text);
     return true;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::string IdFilePath(const TEntryInfo& info, const TAuthGroup& group) {
@@ -88,7 +83,7 @@ std::string LoginAddress(const std::string& cgi, const std::string& user, const 
 std::string SetCookie(const std::string& cgi, const TCgiRequest& request, const std::string& name,
                       const std::string& value, int maxAge) {
     std::string text = name + "=" + value + "; Path=" + cgi + "; HttpOnly; SameSite=Strict";
-    if (Lower(request.https) == "on") text += "; Secure";
+    if (JLowerCase(request.https) == "on") text += "; Secure";
     if (maxAge >= 0) text += "; Max-Age=" + std::to_string(maxAge);
     return text;
 }
@@ -273,11 +268,11 @@ bool LoginFromCookies(const std::string& key, const std::string& user, const TAu
 }
 
 bool SameOrigin(const TCgiRequest& request) {
-    const std::string own = (Lower(request.https) == "on" ? "https://" : "http://") + Lower(request.host);
-    if (!request.origin.empty()) return !request.host.empty() && Lower(request.origin) == own;
+    const std::string own = (JLowerCase(request.https) == "on" ? "https://" : "http://") + JLowerCase(request.host);
+    if (!request.origin.empty()) return !request.host.empty() && JLowerCase(request.origin) == own;
     if (request.referer.empty()) return true;
-    const std::string referer = Lower(request.referer.substr(0, own.size() + 1));
-    return !request.host.empty() && (referer == own + "/" || Lower(request.referer) == own);
+    const std::string referer = JLowerCase(request.referer.substr(0, own.size() + 1));
+    return !request.host.empty() && (referer == own + "/" || JLowerCase(request.referer) == own);
 }
 
 bool RequireLogin(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,

@@ -22,7 +22,7 @@ std::string TokenMac(const std::string& key, const TTokenScope& s, const std::st
     return sec::ToHex(sec::HmacSha256(key, message)).substr(0, kMacDigits);
 }
 
-// The issue time of a token of the right form; false for any other text.
+// The time a token of the right form was issued; false for any other text.
 bool TokenTime(const std::string& token, long long& issued) {
     if (token.size() != kTokenDigits) return false;
     issued = 0;

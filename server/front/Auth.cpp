@@ -1,7 +1,5 @@
 #include "server/front/Auth.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>

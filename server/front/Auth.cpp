@@ -103,12 +103,13 @@ bool RewriteLoginFile(pfs::File& file, const std::string& data) {
 }
 
 // Counts a login attempt of `address` before its password is looked at, so
-// that attempts at once count too. False when the address has used up its
-// attempts of the window (or the file cannot be had): `retryAfter` seconds.
+// that attempts at once count too. False with `retryAfter` seconds when the
+// address has used up its attempts of the window; false with `retryAfter` 0
+// when the attempts cannot be counted.
 bool TakeLoginAttempt(const std::string& root, const std::string& address, std::time_t now, long& retryAfter) {
     pfs::File file;
     std::string data;
-    retryAfter = kLoginWindow;
+    retryAfter = 0;
     if (!OpenLoginFile(root, file, data)) return false;
     std::string out;
     int failures = 0;
@@ -127,7 +128,7 @@ bool TakeLoginAttempt(const std::string& root, const std::string& address, std::
         out += line + "\r\n";
     }
     if (failures >= kMaxLoginFailures) {
-        retryAfter = static_cast<long>(first + kLoginWindow - now);
+        retryAfter = std::max(static_cast<long>(first + kLoginWindow - now), 1L);
         return false;
     }
     out += address + "\t" + std::to_string(failures + 1) + "\t" + std::to_string(first) + "\r\n";
@@ -337,8 +338,12 @@ void HandleLoginRequest(const TServerSettings& settings, const TCgiRequest& requ
     }
     long retryAfter = 0;
     if (!TakeLoginAttempt(settings.ROOT, request.remoteAddr, now, retryAfter)) {
+        if (retryAfter == 0) {
+            ErrorPage(503, "ログインを受け付けられません (記録を書けません)。しばらくしてからもう一度どうぞ。", response);
+            return;
+        }
         ErrorPage(429, "ログインの失敗が続いたため、しばらく受け付けません。", response);
-        response.headers.emplace_back("Retry-After", std::to_string(std::max(retryAfter, 1L)));
+        response.headers.emplace_back("Retry-After", std::to_string(retryAfter));
         return;
     }
     if (!pfs::ReadFile(IdFilePath(info, group), idFile) || !FindLoginId(idFile, id, hash) ||

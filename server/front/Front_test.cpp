@@ -1026,7 +1026,7 @@ TEST_F(FrontCgi, FailedLoginsOfAnAddressAreCapped) {
     extraEnv = {"REMOTE_ADDR=192.0.2.7"};
     std::vector<pid_t> pids;
     for (int i = 0; i < kMaxLoginFailures; ++i)
-        pids.push_back(StartCgi("POST", login, "ID=owner&PASS=guess" + std::to_string(i) + "&Login=x" + token, "",
+        pids.push_back(StartCgi("POST", login, "ID=guess" + std::to_string(i) + "&PASS=x&Login=x" + token, "",
                                 "guess" + std::to_string(i)));
     for (int i = 0; i < kMaxLoginFailures; ++i)
         EXPECT_NE(FinishCgi(pids[static_cast<std::size_t>(i)], "guess" + std::to_string(i)).find("ID かパスワードが違います。"),

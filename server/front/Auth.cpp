@@ -321,7 +321,7 @@ void HandleLoginRequest(const TServerSettings& settings, const TCgiRequest& requ
         response.headers.emplace_back("Set-Cookie", SetCookie(cgi, request, cookie, "", 0));
         return;
     }
-    if (request.method != "POST" || !FindField(fields, "Login", button)) {
+    if (request.method != "POST") {
         LoginPage(user, back, group, settings.key, "", response);
         return;
     }

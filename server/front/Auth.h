@@ -94,8 +94,9 @@ bool RequireLogin(const TServerSettings& settings, const TCgiRequest& request, c
                   TCgiResponse& response);
 
 // Answers a request of the login form "?Parm=<user>!<entrance>&Back=<entry>":
-// GET the form; POST "Login" (ID, PASS and the form's token) a login, which
-// sets the cookie and goes on to the entry; POST "Logout" clears the cookie.
+// GET the form; POST "Logout" clears the cookie; any other POST (ID, PASS
+// and the form's token) is a login, which sets the cookie and goes on to the
+// entry.
 void HandleLoginRequest(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
                         const std::string& entrance, const std::string& back, const std::vector<TField>& fields,
                         TCgiResponse& response);

@@ -156,11 +156,19 @@ std::string PageHead(const std::string& title, const std::string& statusLine) {
     return page;
 }
 
-// The post form: with a title field for a new thread; a fresh one-time
-// token; every field with its label.
-std::string PostForm(bool newThread) {
+// The form a post to the target's page is: a new thread, or a reply to that
+// thread.
+TTokenScope BoardTokenScope(const std::string& user, const TBoardTarget& target) {
+    return TTokenScope{user, target.board, target.thread == 0 ? "thread" : "reply " + ZeroPad(target.thread, 4), ""};
+}
+
+// The post form of the target's page: with a title field for a new thread;
+// a fresh one-time token; every field with its label.
+std::string PostForm(const TServerSettings& settings, const std::string& user, const TBoardTarget& target) {
+    const bool newThread = target.thread == 0;
     std::string form = "<form method=post accept-charset=\"Shift_JIS\">\r\n<input type=hidden name=\"" +
-                       std::string(kTokenField) + "\" value=\"" + NewFormToken(std::time(nullptr)) + "\">\r\n";
+                       std::string(kTokenField) + "\" value=\"" +
+                       NewFormToken(settings.key, BoardTokenScope(user, target), std::time(nullptr)) + "\">\r\n";
     if (newThread) form += "<p><label>表題 <input name=\"Title\" size=\"40\"></label></p>\r\n";
     form += "<p><label>名前 <input name=\"Name\" size=\"20\"></label></p>\r\n"
             "<p><label>本文<br><textarea name=\"Body\" rows=\"5\" cols=\"60\"></textarea></label></p>\r\n"
@@ -182,7 +190,7 @@ void ServeBoardPage(const TServerSettings& settings, const std::string& user,
     }
     response.headers.clear();
     response.status = 200;
-    response.body = PageHead(target.board, statusLine) + table + PostForm(true) + "</body></html>\r\n";
+    response.body = PageHead(target.board, statusLine) + table + PostForm(settings, user, target) + "</body></html>\r\n";
 }
 
 void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request,
@@ -216,7 +224,7 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
         page += "<dt>" + HtmlEscape(FieldOf(f, 1)) + " " + StoredHtml(FieldOf(f, 6)) + " " +
                 HtmlEscape(FieldOf(f, 3)) + "</dt>\r\n<dd>" + StoredHtml(FieldOf(f, 7)) + "</dd>\r\n";
     }
-    page += "</dl>\r\n" + PostForm(false) + "</body></html>\r\n";
+    page += "</dl>\r\n" + PostForm(settings, user, target) + "</body></html>\r\n";
     response.status = 200;
     response.headers.clear();
     response.body = page;
@@ -399,7 +407,7 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
         post.token = token;
         post.tokenPath = UsedTokenPath(settings.ROOT, user, target.board + ".dat");
         bool already = false;
-        if (!FormTokenValid(token, std::time(nullptr))) {
+        if (!FormTokenValid(token, settings.key, BoardTokenScope(user, target), std::time(nullptr))) {
             statusLine = "この投稿は受け付けられません (フォームが古いか、受付番号がありません)。もう一度投稿してください。";
         } else {
             auto resort = [&](const std::string& input, const std::string& output, std::string& m) {

@@ -1,12 +1,12 @@
 #include "server/front/Front.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
 #include <ctime>
 #include <unistd.h>
 
 #include "platform/encoding/Encoding.h"
+#include "platform/secret/Crypto.h"
+#include "server/front/Auth.h"
 #include "server/front/Board.h"
 #include "server/front/FormToken.h"
 #include "server/front/PostCheck.h"
@@ -91,22 +91,7 @@ bool SafeKey(const std::string& key) {
 
 }  // namespace
 
-std::string RandomHex(std::size_t count) {
-    std::vector<unsigned char> bytes(count);
-    if (getrandom(bytes.data(), count, 0) != static_cast<ssize_t>(count)) {
-        // Falls back on the process id and the clock; still unique per request.
-        const unsigned long v = static_cast<unsigned long>(getpid()) * 2654435761UL ^
-                                static_cast<unsigned long>(std::time(nullptr));
-        for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(v >> (i % 8 * 8));
-    }
-    static const char* hex = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
-    }
-    return text;
-}
+std::string RandomHex(std::size_t count) { return sec::ToHex(sec::RandomBytes(count)); }
 
 std::string RandomName(const std::string& suffix) { return "Mordaunt-" + RandomHex(12) + suffix; }
 
@@ -140,12 +125,14 @@ const char* StatusText(int status) {
     case 200: return "OK";
     case 303: return "See Other";
     case 400: return "Bad Request";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 409: return "Conflict";
     case 411: return "Length Required";
     case 413: return "Payload Too Large";
     case 415: return "Unsupported Media Type";
+    case 429: return "Too Many Requests";
     case 503: return "Service Unavailable";
     case 504: return "Gateway Timeout";
     default: return "Internal Server Error";
@@ -569,14 +556,16 @@ namespace {
 struct TPageNotes {
     std::string statusLine;             // a write's result or why nothing was written
     std::vector<std::string> errors;    // refused values
+    std::string logoutForm;             // the log-out form of a visitor with a login
 };
 
 // Runs Quillet for the call and wraps its output in the page: the notes
 // (escaped) above the form, whose first submit control is an invisible,
 // disabled default button (Enter in a field submits nothing) and which
-// carries a fresh one-time token.
+// carries a fresh one-time token for `scope`.
 void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQuilletCall call,
-                const std::string& recordText, const TPageNotes& notes, TCgiResponse& response) {
+                const TTokenScope& scope, const std::string& recordText, const TPageNotes& notes,
+                TCgiResponse& response) {
     const std::string tmpDir = pfs::Join(settings.ROOT, "Tmp");
     call.outName = RandomName(".htm");
     const std::string outPath = pfs::Join(tmpDir, call.outName);
@@ -624,9 +613,9 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
     response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n";
     response.body += "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"
                      "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +
-                     NewFormToken(std::time(nullptr)) + "\">\r\n";
+                     NewFormToken(settings.key, scope, std::time(nullptr)) + "\">\r\n";
     response.body += fragment;
-    response.body += "</form>\r\n</body></html>\r\n";
+    response.body += "</form>\r\n" + notes.logoutForm + "</body></html>\r\n";
 }
 
 // The HTTP status of a record write the database refused.
@@ -701,6 +690,10 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(405, "この要求には答えられません: " + request.method, response);
         return;
     }
+    if (request.method == "POST" && !SameOrigin(request)) {
+        ErrorPage(403, "ほかのサイトからの送信は受け付けません", response);
+        return;
+    }
     std::vector<TField> query;
     std::string parm, user, entry;
     if (!ParseFormFields(request.query, query, message)) {
@@ -747,7 +740,16 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(500, message, response);
         return;
     }
+    if (!ReadServerKey(settings.ROOT, settings.key, message)) {
+        ErrorPage(500, message, response);
+        return;
+    }
     SweepTmp(settings.ROOT, std::time(nullptr));
+    std::string back;
+    if (FindField(query, kBackField, back)) {
+        HandleLoginRequest(settings, request, user, entry, back, fields, response);
+        return;
+    }
     int status = 0;
     TBoardTarget board;
     if (FindBoardTarget(settings, user, entry, query, board, status, message)) {
@@ -763,6 +765,9 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(status, message, response);
         return;
     }
+    TTokenScope scope{user, entry, "entry", ""};
+    TAuthGroup group;
+    if (!RequireLogin(settings, request, user, entry, info, group, scope.login, response)) return;
 
     TQuilletCall call;
     call.cgiPath = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
@@ -782,6 +787,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         return;
     }
     TPageNotes notes;
+    if (group.present) notes.logoutForm = LogoutForm(call.cgiPath, user, entry, group, scope.login);
     std::string recordText;
     if (button.nextPage) {
         if (!NextResumeKey(button.key, info.recOrder, StrToIntDef(call.sortField1, 0), call.resumeKey)) {
@@ -803,10 +809,10 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         if (writes) {
             std::string token;
             FindField(fields, kTokenField, token);
-            if (!FormTokenValid(token, std::time(nullptr))) {
+            if (!FormTokenValid(token, settings.key, scope, std::time(nullptr))) {
                 notes.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
                                    "もう一度送信してください。";
-                ServeEntry(settings, request, call, recordText, notes, response);
+                ServeEntry(settings, request, call, scope, recordText, notes, response);
                 return;
             }
             if (action != "8" &&
@@ -814,7 +820,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
                  BuildRecordLine(info, fields, button.hasKey, button.key, button.key, nullptr).size() > kMaxRecordLine)) {
                 if (notes.errors.empty())
                     notes.errors.push_back("レコードが長すぎます (" + std::to_string(kMaxRecordLine) + " バイトまで)");
-                ServeEntry(settings, request, call, recordText, notes, response);
+                ServeEntry(settings, request, call, scope, recordText, notes, response);
                 return;
             }
             // The token is looked up under the write's hold of the lock and
@@ -839,7 +845,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
                     return;
                 }
                 notes.statusLine = "この送信はすでに受け付けています。";
-                ServeEntry(settings, request, call, std::string(), notes, response);
+                ServeEntry(settings, request, call, scope, std::string(), notes, response);
                 return;
             }
             SeeOther(self + "&Done=" + action + "-" + writtenKey, response);
@@ -852,7 +858,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     if (request.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes.statusLine) &&
         !visitorForm)
         call.resumeKey = PageResumeKey(info, key);
-    ServeEntry(settings, request, call, recordText, notes, response);
+    ServeEntry(settings, request, call, scope, recordText, notes, response);
 }
 
 }  // namespace front

@@ -110,6 +110,7 @@ struct TServerSettings {
     std::string ROOT;
     std::string USERDIR;
     std::string PGMENTRY;
+    std::string key;       // the server key (ReadServerKey), read by HandleRequest
 };
 
 // Reads <home>/"Setup.dat" (shared/core/SetupDat). False with a message when
@@ -230,6 +231,12 @@ struct TCgiRequest {
     std::string contentType;    // CONTENT_TYPE
     std::string contentLength;  // CONTENT_LENGTH
     std::string scriptName;     // SCRIPT_NAME
+    std::string host;           // HTTP_HOST
+    std::string https;          // HTTPS ("on" for a TLS connection)
+    std::string origin;         // HTTP_ORIGIN
+    std::string referer;        // HTTP_REFERER
+    std::string cookies;        // HTTP_COOKIE
+    std::string remoteAddr;     // REMOTE_ADDR
     // Reads exactly n bytes of the body; false when fewer arrive.
     std::function<bool(std::size_t n, std::string& body)> readBody;
     // Environment values handed on to Quillet ("NAME" -> value).
@@ -239,7 +246,8 @@ struct TCgiRequest {
 struct TCgiResponse {
     int status = 200;
     std::string body;  // the page (Shift_JIS)
-    // Headers beyond those of every answer ("Location", "Allow", "Retry-After").
+    // Headers beyond those of every answer ("Location", "Allow", "Retry-After",
+    // "Set-Cookie").
     std::vector<std::pair<std::string, std::string>> headers;
     // Status line and headers, then the body, as the web server wants them.
     std::string Text() const;

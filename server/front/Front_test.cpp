@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,10 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "platform/secret/Crypto.h"
+#include "server/front/Auth.h"
 #include "server/front/Board.h"
+#include "server/front/FormToken.h"
 #include "server/front/Front.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
@@ -240,7 +244,8 @@ TEST(FrontRecords, UnpostedCheckBoxOfAChangeIsCleared) {
 // link to the board "Talk") with the hidden key, name, goods (a select fed
 // from the data file Goods.dat), quantity, unit price, the calculated total
 // (quantity x unit price), a note and the register, change and delete
-// buttons; a page header and a page footer label around the list.
+// buttons; a page header and a page footer label around the list; open only
+// to a login of the entrance entry "Ninshou".
 TEntryModel DemoOrderModel() {
     TEntryModel m;
     struct Item {
@@ -283,6 +288,11 @@ TEntryModel DemoOrderModel() {
 
     TPropertyRows& p = m.props;
     p.SetValue(1, "保存ファイル名１", "Order");
+    // Only the owner's logins (the IDs of NinshouDT.dat) reach the records.
+    p.SetValue(1, "認証(エントリ)", "Ninshou");
+    p.SetValue(1, "データファイル", "NinshouDT");
+    p.SetValue(1, "保存期限", "7");
+    p.SetValue(1, "ＩＤ名称", "ID");
     p.SetValue(2, "<TITLE>", "ご注文");
     p.SetValue(3, "Border", "1");
     p.SetValue(3, "CellPadding", "4");
@@ -348,9 +358,19 @@ TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
         ASSERT_FALSE(kel::ReadBytes(users + f).empty()) << f;
         EXPECT_EQ(kel::ReadBytes(root + "/User/" + f), kel::ReadBytes(users + f)) << f;
     }
+    // The server key: 32 random bytes, readable by their owner alone, made once.
+    const std::string keyFile = root + "/Settings/" + kServerKeyFile;
+    std::string key, msg;
+    ASSERT_TRUE(ReadServerKey(root, key, msg)) << msg;
+    EXPECT_EQ(key.size(), 32u);
+    struct stat st {};
+    ASSERT_EQ(stat(keyFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     kel::WriteBytes(root + "/Setup/Site/USER_0.tre", "edited");
     kel::WriteBytes(root + "/User/Sys/Entry/BtSort.ent", "edited");
+    const std::string keyText = kel::ReadBytes(keyFile);
     ASSERT_EQ(run(), 0);
+    EXPECT_EQ(kel::ReadBytes(keyFile), keyText);
     EXPECT_EQ(kel::ReadBytes(root + "/Setup/Site/USER_0.tre"), "edited");
     EXPECT_EQ(kel::ReadBytes(root + "/User/Sys/Entry/BtSort.ent"), "edited");
 }
@@ -415,7 +435,30 @@ protected:
         kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
                                              "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root +
                                              "/User\r\n");
+        kel::WriteBytes(root + "/Settings/" + kServerKeyFile, std::string(64, 'a') + "\n");
         dataFile = root + "/User/Guest/Data/Order.dat";
+        // The owner's ID; every request carries a login for it unless a
+        // test takes it away.
+        std::string msg;
+        ASSERT_TRUE(AddLoginId(root + "/User/Guest/Data/NinshouDT.dat", "owner", kOwnerPassword, msg)) << msg;
+        extraEnv.push_back("HTTP_COOKIE=" + OwnerCookie());
+    }
+
+    // The group of the demo's "Order".
+    static TAuthGroup OrderGroup() { return TAuthGroup{true, "Ninshou", "NinshouDT.dat", "ID", 7}; }
+    // A cookie of a login of `id` that ends at `expiry` (default an hour ahead).
+    static std::string OwnerCookie(const std::string& id = "owner", std::time_t expiry = 0) {
+        std::string key;
+        sec::FromHex(std::string(64, 'a'), key);
+        return LoginCookieName("Guest", OrderGroup()) + "=" +
+               LoginCookieValue(key, "Guest", OrderGroup(), id, expiry ? expiry : std::time(nullptr) + 3600);
+    }
+    static constexpr const char* kOwnerPassword = "correct horse";
+    // A token the server's key signs for `scope` at `issued` (default now).
+    static std::string SignedToken(const TTokenScope& scope, std::time_t issued = 0) {
+        std::string key;
+        sec::FromHex(std::string(64, 'a'), key);
+        return NewFormToken(key, scope, issued ? issued : std::time(nullptr));
     }
 
     // Runs Mordaunt with the CGI environment and `body` on standard input;
@@ -487,7 +530,8 @@ protected:
         const std::string mark = "name=\"Token\" value=\"";
         const std::size_t at = page.find(mark);
         EXPECT_NE(at, std::string::npos) << page.substr(0, 300);
-        return at == std::string::npos ? std::string() : page.substr(at + mark.size(), 32);
+        return at == std::string::npos ? std::string()
+                                       : page.substr(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size());
     }
     // `body` with a fresh token.
     std::string Tokened(const std::string& body, const std::string& query = "Parm=Guest!Order") {
@@ -566,7 +610,7 @@ void ExpectGolden(const std::string& name, const std::string& served) {
     std::string page = served;
     const std::string mark = "name=\"Token\" value=\"";
     const std::size_t at = page.find(mark);
-    if (at != std::string::npos) page.replace(at + mark.size(), 32, "<token>");
+    if (at != std::string::npos) page.replace(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size(), "<token>");
     if (std::getenv("KEL_UPDATE_GOLDEN")) {
         kel::WriteBytes(path, page);
         return;
@@ -778,7 +822,7 @@ TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
     LockAttempts attempts(root + "/User/Guest/Data/Order.lck");
-    extraEnv = {"KELVODRA_TEST_LOCK_ATTEMPTS=3"};
+    extraEnv.push_back("KELVODRA_TEST_LOCK_ATTEMPTS=3");
     const std::string before = Data();
     const std::string page = Post("Submit%3A12-0001=x");
     EXPECT_EQ(page.compare(0, 11, "Status: 503"), 0) << page.substr(0, 200);
@@ -803,8 +847,9 @@ TEST_F(FrontCgi, StoredValuesComeBackAsText) {
                              "&lt;/TextArea&gt;&lt;/form&gt;&lt;form&gt;</TextArea>"})
         EXPECT_NE(list.find(want), std::string::npos) << want << "\n" << list;
     EXPECT_EQ(list.find("<input type=hidden"), std::string::npos);
-    EXPECT_EQ(Count(page, "<form"), 1);
-    EXPECT_EQ(Count(page, "</form>"), 1);
+    // The list's form and the owner's log-out form.
+    EXPECT_EQ(Count(page, "<form"), 2);
+    EXPECT_EQ(Count(page, "</form>"), 2);
     // The nested value whole, each "$" and "%" a reference.
     std::string shown;
     for (char c : nested) shown += c == '$' ? "&#36;" : c == '%' ? "&#37;" : std::string(1, c);
@@ -886,6 +931,207 @@ TEST_F(FrontCgi, KeysPast9999PageInOrder) {
     EXPECT_EQ(rows(Fragment(reg)), (std::vector<std::string>{"10002", "10003"}));
     // A change on the second page stays on it.
     EXPECT_EQ(rows(Fragment(Post("REC%3A4-10000=C&Submit%3A11-10000=x"))), (std::vector<std::string>{"10000", "10001"}));
+}
+
+// ---- Logins, tokens, origins -----------------------------------------------------------
+
+// The header `name` of an answer; empty when it has none.
+std::string Header(const std::string& answer, const std::string& name) {
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+    const std::size_t at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = at + 4 + name.size();
+    return head.substr(from, head.find("\r\n", from) - from);
+}
+
+const char kEntrance[] = "/bn/Mordaunt.exe?Parm=Guest!Ninshou&Back=Order";
+
+// A visitor without a login of Order's entrance (none, forged, expired, of
+// an ID that is no longer there) is sent to the entrance and reads, changes
+// and deletes nothing, whatever token the post carries.
+TEST_F(FrontCgi, StrangerMeetsTheEntranceAndChangesNothing) {
+    std::string otherKey;
+    sec::FromHex(std::string(64, 'b'), otherKey);
+    const std::string forged = LoginCookieName("Guest", OrderGroup()) + "=" +
+                               LoginCookieValue(otherKey, "Guest", OrderGroup(), "owner", std::time(nullptr) + 3600);
+    const std::string strangerToken = SignedToken({"Guest", "Order", "entry", ""});
+    const struct {
+        const char* what;
+        std::string cookie;
+    } cases[] = {
+        {"no cookie", ""},
+        {"another key's cookie", forged},
+        {"an expired login", OwnerCookie("owner", std::time(nullptr) - 1)},
+        {"an ID not in the file", OwnerCookie("nobody")},
+        {"the owner's cookie altered", OwnerCookie() + "0"},
+    };
+    const std::string before = Data();
+    for (const auto& c : cases) {
+        extraEnv = {c.cookie.empty() ? std::string("X=") : "HTTP_COOKIE=" + c.cookie};
+        const std::string page = Cgi("GET", "Parm=Guest!Order");
+        EXPECT_EQ(Location(page), kEntrance) << c.what;
+        EXPECT_EQ(page.find("REC:4-0001"), std::string::npos) << c.what;
+        for (const char* post : {"Submit%3A12-0001=x", "REC%3A4-0001=x&Submit%3A11-0001=x", "Text%3A4=x&Submit%3A10=x"})
+            EXPECT_EQ(Location(Cgi("POST", "Parm=Guest!Order", std::string(post) + "&Token=" + strangerToken)), kEntrance)
+                << c.what << ": " << post;
+    }
+    EXPECT_EQ(Data(), before);
+}
+
+// The entrance's form: a wrong password sets nothing; the right one sets a
+// signed cookie that opens Order; log-out clears it. The IDs' file holds the
+// password's hash alone.
+TEST_F(FrontCgi, LoginSetsASignedCookieAndLogoutClearsIt) {
+    extraEnv = {"REMOTE_ADDR=192.0.2.1"};
+    const std::string form = Cgi("GET", "Parm=Guest!Ninshou&Back=Order");
+    ASSERT_EQ(form.compare(0, 15, "Status: 200 OK\r"), 0) << form.substr(0, 300);
+    for (const char* want : {"name=\"ID\"", "type=password name=\"PASS\"", "name=\"Login\""})
+        EXPECT_NE(form.find(want), std::string::npos) << want;
+    const std::string token = "&Token=" + Token("Parm=Guest!Ninshou&Back=Order");
+    const std::string login = "Parm=Guest!Ninshou&Back=Order";
+
+    const std::string wrong = Cgi("POST", login, "ID=owner&PASS=wrong&Login=x" + token);
+    EXPECT_EQ(wrong.compare(0, 15, "Status: 200 OK\r"), 0) << wrong.substr(0, 300);
+    EXPECT_NE(wrong.find("ID かパスワードが違います。"), std::string::npos);
+    EXPECT_EQ(Header(wrong, "Set-Cookie"), "");
+    EXPECT_NE(Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x").find("このログインは受け付けられません"),
+              std::string::npos);
+
+    const std::string right = Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token);
+    EXPECT_EQ(Location(right), "/bn/Mordaunt.exe?Parm=Guest!Order");
+    const std::string set = Header(right, "Set-Cookie");
+    const std::string name = LoginCookieName("Guest", OrderGroup()) + "=";
+    ASSERT_EQ(set.compare(0, name.size(), name), 0) << set;
+    const std::string cookie = set.substr(0, set.find(';'));
+    EXPECT_EQ(set.substr(set.find(';')), "; Path=/bn/Mordaunt.exe; HttpOnly; SameSite=Strict; Max-Age=604800");
+    extraEnv = {"HTTP_COOKIE=" + cookie};
+    const std::string page = Cgi("GET", "Parm=Guest!Order");
+    EXPECT_NE(page.find("Name=\"REC:4-0001\""), std::string::npos) << page.substr(0, 300);
+    EXPECT_NE(page.find("name=\"Logout\""), std::string::npos);
+
+    const std::string ids = kel::ReadBytes(root + "/User/Guest/Data/NinshouDT.dat");
+    EXPECT_EQ(ids.find(kOwnerPassword), std::string::npos);
+    EXPECT_EQ(ids.compare(0, 21, "0001\towner\t$argon2id$"), 0) << ids;
+
+    const std::string out = Cgi("POST", login, "Logout=x");
+    EXPECT_EQ(Location(out), kEntrance);
+    EXPECT_EQ(Header(out, "Set-Cookie"), name + "; Path=/bn/Mordaunt.exe; HttpOnly; SameSite=Strict; Max-Age=0");
+}
+
+// Failed logins of one address, even at once, stop at the cap: then even
+// the right password is refused there, while another address logs in.
+TEST_F(FrontCgi, FailedLoginsOfAnAddressAreCapped) {
+    const std::string login = "Parm=Guest!Ninshou&Back=Order";
+    const std::string token = "&Token=" + Token(login);
+    extraEnv = {"REMOTE_ADDR=192.0.2.7"};
+    std::vector<pid_t> pids;
+    for (int i = 0; i < kMaxLoginFailures; ++i)
+        pids.push_back(StartCgi("POST", login, "ID=guess" + std::to_string(i) + "&PASS=x&Login=x" + token, "",
+                                "guess" + std::to_string(i)));
+    for (int i = 0; i < kMaxLoginFailures; ++i)
+        EXPECT_NE(FinishCgi(pids[static_cast<std::size_t>(i)], "guess" + std::to_string(i)).find("ID かパスワードが違います。"),
+                  std::string::npos);
+    const std::string capped = Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token);
+    EXPECT_EQ(capped.compare(0, 11, "Status: 429"), 0) << capped.substr(0, 300);
+    EXPECT_NE(Header(capped, "Retry-After"), "");
+    EXPECT_EQ(Header(capped, "Set-Cookie"), "");
+    extraEnv = {"REMOTE_ADDR=192.0.2.8"};
+    EXPECT_EQ(Location(Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token)), "/bn/Mordaunt.exe?Parm=Guest!Order");
+}
+
+// A write needs a token the server signed for this entry's form and this
+// login, less than a day old; anything else writes nothing and shows the
+// page again with a message.
+TEST_F(FrontCgi, TokensBindTheirFormAndLogin) {
+    const std::time_t now = std::time(nullptr);
+    std::string good = SignedToken({"Guest", "Order", "entry", "owner"});
+    std::string otherKey;
+    sec::FromHex(std::string(64, 'b'), otherKey);
+    std::string upper = good;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        const char* what;
+        std::string token;
+    } cases[] = {
+        {"none", ""},
+        {"made up", "00000001aaaaaaaaaaaaaaaaaaaaaaaa"},
+        {"right shape, made-up signature", good.substr(0, 24) + std::string(32, '0')},
+        {"another key's", NewFormToken(otherKey, {"Guest", "Order", "entry", "owner"}, now)},
+        {"expired", SignedToken({"Guest", "Order", "entry", "owner"}, now - kTokenLifetime - 1)},
+        {"another entry's", SignedToken({"Guest", "Inquiry", "entry", ""})},
+        {"a stranger's", SignedToken({"Guest", "Order", "entry", ""})},
+        {"the login form's", SignedToken({"Guest", "Order", "login", ""})},
+        {"a board's", SignedToken({"Guest", "Talk", "thread", ""})},
+        {"upper case", upper},
+    };
+    const std::string before = Data();
+    for (const auto& c : cases) {
+        const std::string page = Cgi("POST", "Parm=Guest!Order", "Submit%3A12-0001=x&Token=" + c.token);
+        EXPECT_EQ(page.compare(0, 15, "Status: 200 OK\r"), 0) << c.what << ": " << page.substr(0, 200);
+        EXPECT_NE(page.find("この送信は受け付けられません"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(Data(), before);
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order", "Submit%3A12-0001=x&Token=" + good)), "");
+}
+
+// A used token stays used until it expires, however many writes follow.
+TEST_F(FrontCgi, ResentPostAfterManyOtherWritesWritesNothing) {
+    const std::string body = Tokened("Text%3A4=once&Submit%3A10=x");
+    ASSERT_NE(Location(Cgi("POST", "Parm=Guest!Order", body)), "");
+    // 5,000 writes of other tokens since, as their store holds them.
+    const std::string store = UsedTokenPath(root, "Guest", "Order.dat");
+    std::string stored = kel::ReadBytes(store), next;
+    ASSERT_EQ(SplitLines(stored).size(), 1u);
+    for (int i = 0; i < 5000; ++i)
+        stored += SignedToken({"Guest", "Order", "entry", "owner"}) + "\t" + std::to_string(std::time(nullptr)) + "\r\n";
+    kel::WriteBytes(store, stored);
+    const std::string after = Data();
+    const std::string again = Cgi("POST", "Parm=Guest!Order", body);
+    EXPECT_NE(again.find("この送信はすでに受け付けています。"), std::string::npos) << again.substr(0, 300);
+    EXPECT_EQ(Data(), after);
+    // A token issued more than a day ago leaves the store.
+    bool already = false;
+    const std::string fresh = SignedToken({"Guest", "Order", "entry", "owner"});
+    ASSERT_TRUE(AddUsedToken(SignedToken({"Guest", "Order", "entry", "owner"}, 1000) + "\t1000\r\n", fresh,
+                             std::time(nullptr), already, next));
+    EXPECT_EQ(SplitLines(next).size(), 1u);
+    EXPECT_EQ(next.compare(0, fresh.size() + 1, fresh + "\t"), 0) << next;
+}
+
+// A post whose Origin, or without one its Referer, is not this site is
+// refused (403) before anything is read; the site's own posts pass.
+TEST_F(FrontCgi, PostsFromAnotherOriginAreRefused) {
+    const struct {
+        const char* origin;
+        const char* referer;
+        bool passes;
+    } cases[] = {
+        {"http://127.0.0.1:8080", "", true},
+        {"HTTP://127.0.0.1:8080", "", true},
+        {"", "http://127.0.0.1:8080/bn/Mordaunt.exe?Parm=Guest!Order", true},
+        {"http://evil.example", "", false},
+        {"null", "", false},
+        {"https://127.0.0.1:8080", "", false},
+        {"http://127.0.0.1:8081", "http://127.0.0.1:8080/", false},
+        {"", "http://evil.example/page", false},
+        {"", "http://127.0.0.1:8080.evil.example/", false},
+    };
+    for (const auto& c : cases) {
+        extraEnv = {"HTTP_COOKIE=" + OwnerCookie(), "HTTP_HOST=127.0.0.1:8080"};
+        if (*c.origin) extraEnv.push_back(std::string("HTTP_ORIGIN=") + c.origin);
+        if (*c.referer) extraEnv.push_back(std::string("HTTP_REFERER=") + c.referer);
+        const std::string before = Data();
+        const std::string answer = Cgi("POST", "Parm=Guest!Order", Tokened("Text%3A4=x&Submit%3A10=x"));
+        if (c.passes) {
+            EXPECT_NE(Location(answer), "") << c.origin << c.referer;
+        } else {
+            EXPECT_EQ(answer.compare(0, 11, "Status: 403"), 0) << c.origin << c.referer << answer.substr(0, 200);
+            EXPECT_EQ(Data(), before) << c.origin << c.referer;
+        }
+    }
+    // The login form too.
+    extraEnv = {"HTTP_HOST=127.0.0.1:8080", "HTTP_ORIGIN=http://evil.example"};
+    EXPECT_EQ(Cgi("POST", "Parm=Guest!Ninshou&Back=Order", "ID=owner&PASS=correct+horse&Login=x").compare(0, 11, "Status: 403"), 0);
 }
 
 // ---- Boards ------------------------------------------------------------------------------
@@ -1066,13 +1312,13 @@ TEST_F(FrontBoard, PostStoppedAnywhereIsWholeOrNothing) {
             std::string("Parm=Guest!TalkInfo") + (c.thread ? "&Val=DATA!Talk000" + std::to_string(c.thread) : "");
         const std::string body = Tokened("Title=t" + std::to_string(n) + "&Name=n&Body=stopped" + std::to_string(n) +
                                              "&Post=x", query);
-        extraEnv = {std::string("KELVODRA_TEST_STOP=") + c.stop};
+        extraEnv.push_back(std::string("KELVODRA_TEST_STOP=") + c.stop);
         const pid_t pid = StartCgi("POST", query, body);
         ASSERT_GT(pid, 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what << " " << status;
-        extraEnv.clear();
+        extraEnv.pop_back();
 
         // The next post: the stopped one's change dealt with first.
         const std::string next = Thread(1, "Name=n&Body=next" + std::to_string(n) + "&Post=x");
@@ -1101,13 +1347,13 @@ TEST_F(FrontCgi, RegisterStoppedAnywhereIsWholeOrNothing) {
     int n = 0;
     for (const auto& c : cases) {
         const std::string body = Tokened("Text%3A4=stopped" + std::to_string(n) + "&Submit%3A10=x");
-        extraEnv = {std::string("KELVODRA_TEST_STOP=") + c.stop};
+        extraEnv.push_back(std::string("KELVODRA_TEST_STOP=") + c.stop);
         const pid_t pid = StartCgi("POST", "Parm=Guest!Order", body);
         ASSERT_GT(pid, 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.stop << " " << status;
-        extraEnv.clear();
+        extraEnv.pop_back();
         const std::string again = Cgi("POST", "Parm=Guest!Order", body);
         if (c.made) EXPECT_NE(again.find("この送信はすでに受け付けています。"), std::string::npos) << c.stop;
         else EXPECT_NE(Location(again).find("&Done=1-"), std::string::npos) << c.stop << again.substr(0, 300);
@@ -1147,7 +1393,7 @@ TEST_F(FrontBoard, StaleLeftoversAreRemovedFreshOnesKept) {
     // The writers: of the record file, of the board.
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order", Tokened("Text%3A4=x&Submit%3A10=x"))), "");
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
-                           Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"))), "");
+                           Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001"))), "");
     for (const std::string& f : stale) EXPECT_FALSE(pfs::Exists(f)) << f;
     for (const std::string& f : kept) EXPECT_TRUE(pfs::Exists(f)) << f;
     for (const std::string& f : fresh) EXPECT_TRUE(pfs::Exists(f)) << f;
@@ -1171,6 +1417,21 @@ TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
     EXPECT_EQ(Keys("Talk.posts"), (std::vector<std::string>{"0001/0", "0004/0001", "0005/0001", "0002/0", "0003/0002"}));
 }
 
+// A board's forms are its new thread and a reply to each thread: a token
+// of one writes nothing through another.
+TEST_F(FrontBoard, TokenOfAnotherFormWritesNothing) {
+    const std::string boardToken = Token("Parm=Guest!TalkInfo");
+    const std::string reply1 = Token("Parm=Guest!TalkInfo&Val=DATA!Talk0001");
+    const std::string before = Snapshot();
+    for (const auto& post : {std::make_pair("Parm=Guest!TalkInfo&Val=DATA!Talk0001", boardToken),
+                             std::make_pair("Parm=Guest!TalkInfo&Val=DATA!Talk0002", reply1),
+                             std::make_pair("Parm=Guest!TalkInfo", reply1)}) {
+        const std::string page = Cgi("POST", post.first, "Title=t&Name=a&Body=b&Post=x&Token=" + post.second);
+        EXPECT_NE(page.find("この投稿は受け付けられません"), std::string::npos) << post.first;
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(FrontBoard, RefusedPostsChangeNothing) {
     struct Case {
         const char* what;
@@ -1184,10 +1445,10 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         {"path as thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk/../x", "", "400"},
         {"missing thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0007", "", "404"},
         {"reply to a missing thread", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0007",
-         Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "404"},
+         "Name=a&Body=b&Post=x&Token=" + SignedToken({"Guest", "Talk", "reply 0007", ""}), "404"},
         {"thread without title", "POST", "Parm=Guest!TalkInfo", Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "400"},
         {"post without body", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
-         Tokened("Name=a&Body=&Post=x", "Parm=Guest!TalkInfo"), "400"},
+         Tokened("Name=a&Body=&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001"), "400"},
         {"post over 16 KiB", "POST", "Parm=Guest!TalkInfo",
          Tokened("Title=t&Name=a&Post=x&Body=" + std::string(kMaxBoardPost, 'x'), "Parm=Guest!TalkInfo"), "413"},
         {"no post file: no board", "POST", "Parm=Guest!OrderInfo", "Title=t&Body=b&Post=x", "404"},

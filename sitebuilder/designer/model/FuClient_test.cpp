@@ -259,6 +259,13 @@ TEST_F(ClientDef, FrontProgramRecordHoldsEachNumberedItemInItsField) {
     for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/Log"}) ASSERT_TRUE(pfs::MakeDirs(d));
     kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
                                          "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root + "/User\r\n");
+    kel::WriteBytes(root + "/Settings/Server.key", std::string(64, 'a') + "\n");
+    // The entry open to every visitor: without its authentication group
+    // (the System item of attribute 810).
+    std::string ext;
+    for (const std::string& l : SplitLines(kel::ReadBytes(root + "/User/Guest/Entry/Order.ext")))
+        if (l.find("\tSystem\t") == std::string::npos || l.find("\t810\t") == std::string::npos) ext += l + "\r\n";
+    kel::WriteBytes(root + "/User/Guest/Entry/Order.ext", ext);
     // One run of the front program with the CGI environment: its output.
     const auto cgi = [&](const std::string& method, const std::string& body) {
         pproc::SpawnOptions opt;
@@ -300,7 +307,8 @@ TEST_F(ClientDef, FrontProgramRecordHoldsEachNumberedItemInItsField) {
     const std::string mark = "name=\"Token\" value=\"";
     const std::size_t at = page.find(mark);
     ASSERT_NE(std::string::npos, at) << page.substr(0, 300);
-    body += "Submit:10=" + UrlEncode("登録") + "&Token=" + page.substr(at + mark.size(), 32);
+    body += "Submit:10=" + UrlEncode("登録") + "&Token=" +
+            page.substr(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size());
     cgi("POST", body);
 
     std::string line;

@@ -927,6 +927,8 @@ TEST_F(FrontCgi, RefusedValuesWriteNothing) {
     } cases[] = {
         {"letters in a number", "Text%3A4=a&Text%3A6=abc&Submit%3A10=x", "qty "},
         {"a choice outside the list", "Text%3A4=a&Select%3A5=%3Cb%3Epear&Submit%3A10=x", "item 選択肢にない値です : &lt;b&gt;pear"},
+        {"a choice under another kind's name", "Text%3A4=a&Text%3A5=%83_%83C%83%84%83%82%83%93%83h&Submit%3A10=x",
+         "item 選択肢にない値です : ダイヤモンド"},
         {"over its size", "Text%3A4=" + std::string(41, 'n') + "&Submit%3A10=x", "name 40 文字までです (41 文字)"},
         {"a row's change", "REC%3A6-0002=-5x&Submit%3A11-0002=x", "qty "},
     };
@@ -1003,6 +1005,11 @@ TEST_F(FrontCgi, ModelUsersReceiptsAndFaults) {
             << done;
     EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=18-0002").find("変更完了 : No.0002"), std::string::npos);
     EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=8-0042").find("削除完了 : No.0042"), std::string::npos);
+    for (const char* done : {"T-0009", "R-0001"})  // no thread 9; a reply to thread 1 is not on thread 2's page
+        EXPECT_EQ(Cgi("GET", std::string("Parm=Guest!TalkInfo&Val=DATA!Talk0002&Done=") + done).find("class=\"status\""),
+                  std::string::npos)
+            << done;
+    EXPECT_NE(Cgi("GET", "Parm=Guest!TalkInfo&Done=T-0002").find("スレッドを作りました: 0002"), std::string::npos);
 
     // The data folder cannot be written: a 5xx page without the path.
     const std::string body = Tokened("Text%3A4=a&Submit%3A10=x");

@@ -2,7 +2,9 @@
 
 #include <sodium.h>
 
+#include <map>
 #include <set>
+#include <string_view>
 
 #include "server/front/Front.h"
 #include "shared/core/HtmlTag.h"
@@ -11,7 +13,7 @@ namespace front {
 
 std::string RowStampName(const std::string& key) { return "Row-" + key; }
 
-std::string RowFingerprint(const std::string& line) {
+std::string RowFingerprint(std::string_view line) {
     static const bool ready = sodium_init() >= 0;
     (void)ready;  // the hash itself needs no set-up; init only picks a faster one
     unsigned char hash[16];
@@ -25,20 +27,43 @@ std::string RowFingerprint(const std::string& line) {
     return text;
 }
 
-bool StoredRow(const std::string& data, const std::string& key, std::string& line) {
-    for (const std::string& l : SplitLines(data)) {
-        if (l.compare(0, l.find('\t'), key) != 0) continue;
-        line = l;
-        return true;
+namespace {
+
+// Calls `each` with every line of `data` (without its line end) until it
+// returns false.
+template <class F>
+void EachLine(const std::string& data, F each) {
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t end = data.find('\n', start);
+        if (end == std::string::npos) end = data.size();
+        std::size_t len = end - start;
+        if (len > 0 && data[start + len - 1] == '\r') --len;
+        if (!each(std::string_view(data).substr(start, len))) return;
+        start = end + 1;
     }
-    return false;
+}
+
+std::string_view KeyOf(std::string_view line) { return line.substr(0, line.find('\t')); }
+
+}  // namespace
+
+bool StoredRow(const std::string& data, const std::string& key, std::string& line) {
+    bool found = false;
+    EachLine(data, [&](std::string_view l) {
+        if (KeyOf(l) != key) return true;
+        line = std::string(l);
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 std::string RowStampFields(const std::string& fragment, const std::string& data) {
     // Quillet writes a button's name in double quotes, a double quote of the
     // key as "&quot;".
     static const std::string mark = "name=\"Submit:";
-    std::set<std::string> keys;
+    std::set<std::string, std::less<>> keys;
     for (std::size_t at = fragment.find(mark); at != std::string::npos; at = fragment.find(mark, at + 1)) {
         const std::size_t end = fragment.find('"', at + mark.size());
         if (end == std::string::npos) break;
@@ -49,13 +74,16 @@ std::string RowStampFields(const std::string& fragment, const std::string& data)
         bool hasKey = false;
         if (SplitItemName(name, kind, line, hasKey, key) && hasKey) keys.insert(key);
     }
+    // One pass over the file; the first line of a key is its record.
+    std::map<std::string, std::string, std::less<>> rows;
+    EachLine(data, [&](std::string_view line) {
+        const std::string_view key = KeyOf(line);
+        if (keys.count(key) && !rows.count(key)) rows.emplace(std::string(key), RowFingerprint(line));
+        return rows.size() < keys.size();
+    });
     std::string fields;
-    for (const std::string& key : keys) {
-        std::string line;
-        if (!StoredRow(data, key, line)) continue;
-        fields += "<input type=hidden name=\"" + HtmlEscape(RowStampName(key)) + "\" value=\"" + RowFingerprint(line) +
-                  "\">";
-    }
+    for (const auto& row : rows)
+        fields += "<input type=hidden name=\"" + HtmlEscape(RowStampName(row.first)) + "\" value=\"" + row.second + "\">";
     return fields;
 }
 

@@ -7,6 +7,7 @@
 // under the write's lock has that fingerprint: a record changed since, or
 // deleted and its key given to a new record, refuses it.
 #include <string>
+#include <string_view>
 
 namespace front {
 
@@ -15,7 +16,7 @@ std::string RowStampName(const std::string& key);
 
 // The fingerprint of a stored line: 32 hexadecimal digits of its bytes'
 // BLAKE2b hash (16 bytes).
-std::string RowFingerprint(const std::string& line);
+std::string RowFingerprint(std::string_view line);
 
 // The first line of the data file's text `data` whose field 1 is `key`;
 // false when none is.

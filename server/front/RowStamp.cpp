@@ -18,13 +18,8 @@ std::string RowFingerprint(std::string_view line) {
     (void)ready;  // the hash itself needs no set-up; init only picks a faster one
     unsigned char hash[16];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(line.data()), line.size(), nullptr, 0);
-    static const char* hex = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : hash) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
-    }
-    return text;
+    char hex[sizeof hash * 2 + 1];
+    return sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
 }
 
 namespace {

@@ -826,20 +826,14 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
             // delete then needs the record as its page showed it.
             const std::string tokenPath = UsedTokenPath(settings.ROOT, user, info.dataName);
             bool already = false, stale = false;
-            std::string newTokens, stamp;
-            const bool stamped = action == "18" || action == "8";
-            if (stamped) FindField(fields, RowStampName(button.key), stamp);
+            std::string newTokens;
             TTextDBAlso also;
             also.check = [&](std::string& m) {
-                std::string stored, data, row;
-                if (!ReadUsedTokens(tokenPath, stored, m) ||
-                    !AddUsedToken(stored, token, std::time(nullptr), already, newTokens))
-                    return false;
-                // A missing record is the write's own refusal.
-                if (!stamped || !pfs::ReadFile(info.dataPath, data) || !StoredRow(data, button.key, row)) return true;
-                stale = RowFingerprint(row) != stamp;
-                return !stale;
+                std::string stored;
+                if (!ReadUsedTokens(tokenPath, stored, m)) return false;
+                return AddUsedToken(stored, token, std::time(nullptr), already, newTokens);
             };
+            if (action == "18" || action == "8") also.check = WithRowStamp(also.check, info.dataPath, button.key, fields, stale);
             also.files = {{TJournal::TempOf(tokenPath), tokenPath}};
             also.stage = [&](TJournal& journal, std::string& m) {
                 return journal.Stage(TJournal::TempOf(tokenPath), newTokens, m);
@@ -869,11 +863,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     }
     std::string done, code, key;
     if (request.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes.statusLine)) {
-        // A receipt tells of a record as it is: registered or changed ones
-        // exist, deleted ones do not.
-        std::string data, row;
-        pfs::ReadFile(info.dataPath, data);
-        if (StoredRow(data, key, row) != (code != "8")) notes.statusLine.clear();
+        if (!ReceiptHolds(info.dataPath, code, key)) notes.statusLine.clear();
         else if (!visitorForm) call.resumeKey = PageResumeKey(info, key);
     }
     ServeEntry(settings, request, call, info.dataPath, recordText, notes, response);

@@ -207,9 +207,10 @@ struct TPostedItems;  // PostCheck.h
 
 // The record line of a write from the posted row `rowKey` (the record
 // list's fields "REC:<n>-<rowKey>"; empty: the blank form's "<Kind>:<n>").
-// Field k takes the value posted for line varLines[k]; field 0 is `newKey`. `stored` (a change) gives every field that is not posted, and
-// every field of attribute "51" or "53" posted empty, its stored value;
-// without it such fields are empty. A browser posts nothing for a check box
+// Field k takes the value posted for line varLines[k]; field 0 is `newKey`.
+// `stored` (a change) gives every field that is not posted, and every field
+// of attribute "51" or "53" posted empty, its stored value; without it such
+// fields are empty. A browser posts nothing for a check box
 // that is not ticked, so on a change a field whose item is a shown "Check"
 // item (every record row carries it) and that is not posted becomes empty.
 std::string BuildRecordLine(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,

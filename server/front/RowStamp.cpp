@@ -6,7 +6,7 @@
 #include <set>
 #include <string_view>
 
-#include "server/front/Front.h"
+#include "platform/fs/Fs.h"
 #include "shared/core/HtmlTag.h"
 
 namespace front {
@@ -80,6 +80,26 @@ std::string RowStampFields(const std::string& fragment, const std::string& data)
     for (const auto& row : rows)
         fields += "<input type=hidden name=\"" + HtmlEscape(RowStampName(row.first)) + "\" value=\"" + row.second + "\">";
     return fields;
+}
+
+std::function<bool(std::string& message)> WithRowStamp(std::function<bool(std::string& message)> check,
+                                                       const std::string& dataPath, const std::string& key,
+                                                       const std::vector<TField>& fields, bool& stale) {
+    std::string stamp;
+    FindField(fields, RowStampName(key), stamp);
+    return [check, dataPath, key, stamp, &stale](std::string& message) {
+        if (check && !check(message)) return false;
+        std::string data, row;
+        if (!pfs::ReadFile(dataPath, data) || !StoredRow(data, key, row)) return true;
+        stale = RowFingerprint(row) != stamp;
+        return !stale;
+    };
+}
+
+bool ReceiptHolds(const std::string& dataPath, const std::string& code, const std::string& key) {
+    std::string data, row;
+    pfs::ReadFile(dataPath, data);
+    return StoredRow(data, key, row) == (code != "8");
 }
 
 }  // namespace front

@@ -95,7 +95,7 @@ std::string RandomName(const std::string& suffix);
 
 // Whether `name` is one of this program's exchange files in <ROOT>/Tmp
 // (RandomName with ".htm", ".rec" or ".txt") or a temporary file of one.
-// The used-token stores are not.
+// The used-token stores and the boards' recent posts are not.
 bool IsExchangeName(const std::string& name);
 
 // The stamp file of SweepTmp in <ROOT>/Tmp.

@@ -11,6 +11,14 @@ bool Ready() { return sodium_init() >= 0; }
 
 }  // namespace
 
+std::string Fingerprint16(const std::string& text) {
+    Ready();
+    unsigned char hash[16];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                       nullptr, 0);
+    return std::string(reinterpret_cast<const char*>(hash), sizeof hash);
+}
+
 std::string HmacSha256(const std::string& key, const std::string& message) {
     unsigned char mac[crypto_auth_hmacsha256_BYTES];
     crypto_auth_hmacsha256_state st;

@@ -9,6 +9,10 @@ namespace sec {
 // HMAC-SHA-256 of `message` under `key`: 32 bytes.
 std::string HmacSha256(const std::string& key, const std::string& message);
 
+// A 16-byte fingerprint of `text` (BLAKE2b, unkeyed): tells a changed text
+// from the one it was taken of, nothing more.
+std::string Fingerprint16(const std::string& text);
+
 // Whether two texts are equal, in a time that does not depend on where they
 // first differ (texts of different sizes are unequal at once).
 bool EqualSecret(const std::string& a, const std::string& b);

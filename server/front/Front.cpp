@@ -1,6 +1,7 @@
 #include "server/front/Front.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
@@ -10,8 +11,10 @@
 #include "server/front/Board.h"
 #include "server/front/FormToken.h"
 #include "server/front/PostCheck.h"
+#include "server/front/RowStamp.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/FileUtil.h"
+#include "shared/core/FuConst.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "shared/core/HtmlTag.h"
@@ -62,9 +65,6 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     return fields;
 }
 
-namespace {
-
-// "<Kind>:<n>" or "<Kind>:<n>-<key>": the item line and the key.
 bool SplitItemName(const std::string& name, std::string& kind, int& line, bool& hasKey,
                    std::string& key) {
     const std::size_t colon = name.find(':');
@@ -75,9 +75,11 @@ bool SplitItemName(const std::string& name, std::string& kind, int& line, bool& 
     hasKey = dash != std::string::npos;
     key = hasKey ? rest.substr(dash + 1) : std::string();
     const std::string num = hasKey ? rest.substr(0, dash) : rest;
-    // The item line is digits alone, without a sign.
+    // One spelling per line: "6", never "06" or "+6".
     int n = 0;
-    if (num.find_first_not_of("0123456789") != std::string::npos || !TryStrToInt(num, n) || n < 1) return false;
+    if (num.empty() || num[0] < '1' || num[0] > '9' || num.find_first_not_of("0123456789") != std::string::npos ||
+        !TryStrToInt(num, n))
+        return false;
     line = n;
     return true;
 }
@@ -89,7 +91,6 @@ bool SafeKey(const std::string& key) {
     return true;
 }
 
-}  // namespace
 
 std::string RandomHex(std::size_t count) { return sec::ToHex(sec::RandomBytes(count)); }
 
@@ -253,6 +254,13 @@ bool ParseParm(const std::string& parm, std::string& user, std::string& entry,
     return true;
 }
 
+bool IsBuiltInUser(const std::string& user) {
+    if (UserFolderName(user) == "Sys") return true;
+    for (const char* name : SampleFolderTable)
+        if (user == name) return true;
+    return false;
+}
+
 // ---- Settings and entry ------------------------------------------------------------
 
 bool ReadServerSettings(const std::string& home, TServerSettings& settings, std::string& message) {
@@ -372,9 +380,8 @@ bool NextResumeKey(const std::string& key, const std::string& recOrder, int sort
 
 // ---- Records -----------------------------------------------------------------------
 
-std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& fields,
-                            bool keyed, const std::string& postedKey, const std::string& newKey,
-                            const std::string* stored) {
+std::string BuildRecordLine(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                            const std::string& newKey, const std::string* stored) {
     std::vector<std::string> storedFields;
     if (stored) storedFields = SplitTabs(*stored);
     std::size_t count = std::max<std::size_t>(info.varLines.size(), 1);
@@ -385,23 +392,10 @@ std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& f
 
     for (std::size_t k = 1; k < info.varLines.size(); ++k) {
         const int line = info.varLines[k];
-        bool posted = false;
         std::string value;
-        for (const TField& f : fields) {
-            std::string kind, key;
-            int n = 0;
-            bool hasKey = false;
-            if (!SplitItemName(f.name, kind, n, hasKey, key) || kind == "Submit" || n != line)
-                continue;
-            if (keyed ? (kind != "REC" || !hasKey || key != postedKey) : (kind == "REC" || hasKey))
-                continue;
-            posted = true;
-            value = f.value;
-            break;
-        }
         const TEntryLine* item =
             line > 0 && line < static_cast<int>(info.lines.size()) ? &info.lines[line] : nullptr;
-        if (!posted) {
+        if (!posted.Find(line, rowKey, value)) {
             // An unticked check box of the changed row.
             if (stored && item && item->kind == "Check" && item->shown) out[k].clear();
             continue;
@@ -418,17 +412,11 @@ std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& f
     return result;
 }
 
-std::string RecordFileText(const std::vector<TField>& fields) {
+std::string RecordFileText(const TPostedItems& posted) {
     std::string text;
-    for (const TField& f : fields) {
-        std::string kind, key;
-        int n = 0;
-        bool hasKey = false;
-        if (!SplitItemName(f.name, kind, n, hasKey, key) || kind == "Submit") continue;
-        if (hasKey && !SafeKey(key)) continue;
-        text += "REC:" + std::to_string(n) + "-" + (hasKey ? key : std::string("0")) + "\t" +
-                StoredValue(f.value) + "\r\n";
-    }
+    for (const TPostedItem& item : posted.items)
+        text += "REC:" + std::to_string(item.line) + "-" + (item.key.empty() ? std::string("0") : item.key) + "\t" +
+                StoredValue(item.value) + "\r\n";
     return text;
 }
 
@@ -489,7 +477,14 @@ void ErrorPage(int status, const std::string& message, TCgiResponse& response, c
     response.headers.clear();
     if (status == 405) response.headers.emplace_back("Allow", "GET, HEAD, POST");
     if (status == 503) response.headers.emplace_back("Retry-After", "5");
-    response.body = PageStart("エラー") + "<body>\r\n<h1>エラー</h1>\r\n<p>" + HtmlEscape(message) + "</p>\r\n";
+    // A fault of the server may name its files: the visitor is told that it
+    // failed, the web server's error log gets the whole message.
+    std::string shown = message;
+    if (status >= 500 && message.find('/') != std::string::npos) {
+        std::fprintf(stderr, "Mordaunt: %s\n", enc::ToUtf8Lossy(message).c_str());
+        shown = "サーバーの中で処理できませんでした。しばらくしてからもう一度お試しください。";
+    }
+    response.body = PageStart("エラー") + "<body>\r\n<h1>エラー</h1>\r\n<p>" + HtmlEscape(shown) + "</p>\r\n";
     if (!back.empty()) response.body += "<p><a href=\"" + HtmlEscape(back) + "\">戻る</a></p>\r\n";
     response.body += "</body></html>\r\n";
 }
@@ -562,10 +557,13 @@ struct TPageNotes {
 // Runs Quillet for the call and wraps its output in the page: the notes
 // (escaped) above the form, whose first submit control is an invisible,
 // disabled default button (Enter in a field submits nothing) and which
-// carries a fresh one-time token for `scope`.
+// carries a fresh one-time token for `scope` and the fingerprints of its
+// records as the data file `dataPath` held them before Quillet read it.
 void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQuilletCall call,
-                const TTokenScope& scope, const std::string& recordText, const TPageNotes& notes,
-                TCgiResponse& response) {
+                const TTokenScope& scope, const std::string& dataPath, const std::string& recordText,
+                const TPageNotes& notes, TCgiResponse& response) {
+    std::string data;
+    pfs::ReadFile(dataPath, data);
     const std::string tmpDir = pfs::Join(settings.ROOT, "Tmp");
     call.outName = RandomName(".htm");
     const std::string outPath = pfs::Join(tmpDir, call.outName);
@@ -613,7 +611,8 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
     response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n";
     response.body += "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"
                      "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +
-                     NewFormToken(settings.key, scope, std::time(nullptr)) + "\">\r\n";
+                     NewFormToken(settings.key, scope, std::time(nullptr)) + "\">" +
+                     RowStampFields(fragment, data) + "\r\n";
     response.body += fragment;
     response.body += "</form>\r\n" + notes.logoutForm + "</body></html>\r\n";
 }
@@ -632,7 +631,7 @@ int WriteStatus(TTextDBResult result) {
 // the record written (a register's new key). False with an HTTP status and a
 // message when the write is refused (the data file then is unchanged).
 bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::string& action,
-                 const std::vector<TField>& fields, const TTextDBAlso& also, std::string& writtenKey, int& status,
+                 const TPostedItems& posted, const TTextDBAlso& also, std::string& writtenKey, int& status,
                  std::string& message) {
     const int descending = info.recOrder == "881" ? 1 : 0;
     SetTextDBCount(0);
@@ -656,7 +655,7 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
         InsertTextDBNext(
             0, descending,
             [&](int n, std::string& line, std::string& m) {
-                line = BuildRecordLine(info, fields, button.hasKey, button.key, ZeroPad(n, 4), nullptr);
+                line = BuildRecordLine(info, posted, button.key, ZeroPad(n, 4), nullptr);
                 return bounded(line, m);
             },
             keyNumber, message, &result, &also);
@@ -667,7 +666,7 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
         ChangeTextDBWith(
             0, descending, button.key,
             [&](const std::string& stored, std::string& line, std::string& m) {
-                line = BuildRecordLine(info, fields, true, button.key, button.key, &stored);
+                line = BuildRecordLine(info, posted, button.key, button.key, &stored);
                 return bounded(line, m);
             },
             message, &result, &also);
@@ -704,6 +703,10 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(400, message.empty() ? "Parm がありません (Parm=ユーザー!エントリ)" : message, response);
         return;
     }
+    if (IsBuiltInUser(user)) {
+        ErrorPage(404, "ユーザーが見つかりません: " + user, response);
+        return;
+    }
 
     // The body before anything else is looked at, so a bad post changes nothing.
     std::vector<TField> fields;
@@ -729,7 +732,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
             ErrorPage(400, "送信内容が途中で切れています", response);
             return;
         }
-        if (!ParseFormFields(body, fields, message)) {
+        if (!ParseFormFields(body, fields, message) || !CheckControlCharacters(fields, message)) {
             ErrorPage(400, message, response);
             return;
         }
@@ -782,7 +785,8 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     if (visitorForm) call.resumeKey = formOnlyKey;
 
     TButton button;
-    if (!FindButton(fields, button, message)) {
+    TPostedItems posted;
+    if (!FindButton(fields, button, message) || !ParsePostedItems(info, fields, posted, message)) {
         ErrorPage(400, message, response, self);
         return;
     }
@@ -804,7 +808,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
             return;
         }
         const bool writes = action == "1" || ((action == "18" || action == "8") && button.hasKey);
-        recordText = RecordFileText(fields);
+        recordText = RecordFileText(posted);
         if (button.hasKey && !visitorForm) call.resumeKey = PageResumeKey(info, button.key);
         if (writes) {
             std::string token;
@@ -812,21 +816,22 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
             if (!FormTokenValid(token, settings.key, scope, std::time(nullptr))) {
                 notes.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
                                    "もう一度送信してください。";
-                ServeEntry(settings, request, call, scope, recordText, notes, response);
+                ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);
                 return;
             }
             if (action != "8" &&
-                (!CheckPostedRow(info, fields, button.hasKey, button.key, notes.errors) ||
-                 BuildRecordLine(info, fields, button.hasKey, button.key, button.key, nullptr).size() > kMaxRecordLine)) {
+                (!CheckPostedRow(info, posted, button.key, notes.errors) ||
+                 BuildRecordLine(info, posted, button.key, button.key, nullptr).size() > kMaxRecordLine)) {
                 if (notes.errors.empty())
                     notes.errors.push_back("レコードが長すぎます (" + std::to_string(kMaxRecordLine) + " バイトまで)");
-                ServeEntry(settings, request, call, scope, recordText, notes, response);
+                ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);
                 return;
             }
             // The token is looked up under the write's hold of the lock and
-            // marked used in the same change as the record.
+            // marked used in the same change as the record; a change or
+            // delete then needs the record as its page showed it.
             const std::string tokenPath = UsedTokenPath(settings.ROOT, user, info.dataName);
-            bool already = false;
+            bool already = false, stale = false;
             std::string newTokens;
             TTextDBAlso also;
             also.check = [&](std::string& m) {
@@ -834,31 +839,40 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
                 if (!ReadUsedTokens(tokenPath, stored, m)) return false;
                 return AddUsedToken(stored, token, std::time(nullptr), already, newTokens);
             };
+            if (action == "18" || action == "8") also.check = WithRowStamp(also.check, info.dataPath, button.key, fields, stale);
             also.files = {{TJournal::TempOf(tokenPath), tokenPath}};
             also.stage = [&](TJournal& journal, std::string& m) {
                 return journal.Stage(TJournal::TempOf(tokenPath), newTokens, m);
             };
             std::string writtenKey;
-            if (!WriteRecord(info, button, action, fields, also, writtenKey, status, message)) {
+            if (!WriteRecord(info, button, action, posted, also, writtenKey, status, message)) {
+                if (stale) {
+                    notes.statusLine = "このレコードは、このページを開いた後に変更されたか、別のレコードになりました。"
+                                       "いまの内容を確かめて、もう一度操作してください。";
+                    ServeEntry(settings, request, call, scope, info.dataPath, std::string(), notes, response);
+                    if (response.status == 200) response.status = 409;
+                    return;
+                }
                 if (!already) {
                     ErrorPage(status, message, response, self);
                     return;
                 }
                 notes.statusLine = "この送信はすでに受け付けています。";
-                ServeEntry(settings, request, call, scope, std::string(), notes, response);
+                ServeEntry(settings, request, call, scope, info.dataPath, std::string(), notes, response);
                 return;
             }
             SeeOther(self + "&Done=" + action + "-" + writtenKey, response);
             return;
         }
     } else {
-        recordText = RecordFileText(fields);
+        recordText = RecordFileText(posted);
     }
     std::string done, code, key;
-    if (request.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes.statusLine) &&
-        !visitorForm)
-        call.resumeKey = PageResumeKey(info, key);
-    ServeEntry(settings, request, call, scope, recordText, notes, response);
+    if (request.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes.statusLine)) {
+        if (!ReceiptHolds(info.dataPath, code, key)) notes.statusLine.clear();
+        else if (!visitorForm) call.resumeKey = PageResumeKey(info, key);
+    }
+    ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);
 }
 
 }  // namespace front

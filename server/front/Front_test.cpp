@@ -26,6 +26,8 @@
 #include "server/front/Board.h"
 #include "server/front/FormToken.h"
 #include "server/front/Front.h"
+#include "server/front/PostCheck.h"
+#include "server/front/RowStamp.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
 #include "shared/core/HtmlTag.h"
@@ -159,10 +161,14 @@ TEST(FrontArgs, SeventeenArguments) {
 }
 
 // An entry of five variables: key (line 2), name (4), password (6, attr 53),
-// hidden password (8, attr 51), memo (10).
+// hidden password (8, attr 51), memo (10); the other lines text items but
+// line 11, a button.
 TEntryInfo FiveFieldEntry() {
     TEntryInfo info;
     info.lines.resize(12);
+    for (TEntryLine& line : info.lines) line.kind = "Text";
+    info.lines[10].kind = "Memo";
+    info.lines[11].kind = "Submit";
     info.lines[6].attr = "53";
     info.lines[8].attr = "51";
     info.varLines = {2, 4, 6, 8, 10};
@@ -191,6 +197,56 @@ TEST(FrontSettings, RootAndUserFolderAreAbsolute) {
     EXPECT_EQ(s.PGMENTRY, "/bn/Mordaunt.exe");
 }
 
+// The posted fields read once, as the checks and the writer take them.
+TPostedItems Parsed(const TEntryInfo& info, const std::vector<TField>& fields) {
+    TPostedItems posted;
+    std::string msg;
+    EXPECT_TRUE(ParsePostedItems(info, fields, posted, msg)) << msg;
+    return posted;
+}
+
+// Each item field has one spelling: its line in canonical decimal, a kind of
+// an input item, a line of the entry that takes input, and once per row.
+TEST(FrontRecords, PostedItemNamesAreReadOnce) {
+    const TEntryInfo info = FiveFieldEntry();
+    for (const char* bad : {"Text:06", "Text:004", "REC:006-0002", "Text:+4", "Text:-4", "Text:4x", "Text:",
+                            "X:5", "Submit2:4", "Text:0", "Text:12", "Text:99999999999", "Text:11", "Text:4-0002",
+                            "REC:4-", ":4"}) {
+        TPostedItems posted;
+        std::string msg;
+        EXPECT_FALSE(ParsePostedItems(info, {{"Token", "t"}, {bad, "v"}}, posted, msg)) << bad;
+        EXPECT_NE(msg.find(bad), std::string::npos) << bad << ": " << msg;
+    }
+    for (const std::vector<TField>& twice : std::vector<std::vector<TField>>{
+             {{"Text:4", "a"}, {"Memo:4", "b"}}, {{"REC:4-0002", "a"}, {"REC:4-0002", "b"}}}) {
+        TPostedItems posted;
+        std::string msg;
+        EXPECT_FALSE(ParsePostedItems(info, twice, posted, msg)) << twice[1].name;
+        EXPECT_NE(msg.find("二度"), std::string::npos) << msg;
+    }
+    // The page's own fields, buttons and other rows' fields are no refusal.
+    const TPostedItems posted = Parsed(info, {{"Token", "t"}, {"SYSKEYMAX", "0002"}, {"Row-0002", "f"},
+                                              {"Text:4", "blank"}, {"REC:4-0002", "row"}, {"REC:4-0001", "other"},
+                                              {"Submit:11-0002", "x"}});
+    std::string value;
+    ASSERT_TRUE(posted.Find(4, "", value));
+    EXPECT_EQ(value, "blank");
+    ASSERT_TRUE(posted.Find(4, "0002", value));
+    EXPECT_EQ(value, "row");
+    EXPECT_FALSE(posted.Find(6, "0002", value));
+}
+
+// Controls other than TAB, CR and LF are refused in names and values.
+TEST(FrontRecords, ControlCharactersAreRefused) {
+    std::string msg;
+    EXPECT_TRUE(CheckControlCharacters({{"Memo:9", "a\tb\r\nc"}, {"Token", "t"}}, msg));
+    for (const char c : {'\0', '\x01', '\x1B', '\x1F', '\x0B'}) {
+        EXPECT_FALSE(CheckControlCharacters({{"Text:4", std::string("a") + c + "b"}}, msg)) << int(c);
+        EXPECT_NE(msg.find("Text:4"), std::string::npos) << msg;
+        EXPECT_FALSE(CheckControlCharacters({{std::string("Text:4") + c, "a"}}, msg)) << int(c);
+    }
+}
+
 TEST(FrontRecords, RecordLineFromPostedFields) {
     const TEntryInfo info = FiveFieldEntry();
     // A new record from the blank form: line breaks and TAB cannot make a
@@ -198,21 +254,22 @@ TEST(FrontRecords, RecordLineFromPostedFields) {
     std::vector<TField> blank = {{"Text:2", "9999"},    {"Text:4", "a\tb"},
                                  {"Text:6", "pw"},      {"Memo:10", "x\r\ny\rz\nw"},
                                  {"REC:4-0001", "other"}, {"Submit:11", "登録"}};
-    EXPECT_EQ(BuildRecordLine(info, blank, false, "", "0007", nullptr), "0007\ta b\tpw\t\tx<BR>y<BR>z<BR>w");
+    EXPECT_EQ(BuildRecordLine(info, Parsed(info, blank), "", "0007", nullptr), "0007\ta b\tpw\t\tx<BR>y<BR>z<BR>w");
 
     // A change: fields not posted, and passwords posted empty, keep their
     // stored values; a field beyond the variables stays as stored.
     const std::string stored = "0003\told\tsecret\thidden\tmemo\textra";
     std::vector<TField> change = {{"REC:4-0003", "new"}, {"REC:6-0003", ""}, {"REC:8-0003", ""},
                                   {"REC:4-0004", "not this"}, {"Submit:12-0003", "変更"}};
-    EXPECT_EQ(BuildRecordLine(info, change, true, "0003", "0003", &stored),
+    EXPECT_EQ(BuildRecordLine(info, Parsed(info, change), "0003", "0003", &stored),
               "0003\tnew\tsecret\thidden\tmemo\textra");
     std::vector<TField> newPw = {{"REC:6-0003", "s2"}, {"REC:10-0003", ""}};
-    EXPECT_EQ(BuildRecordLine(info, newPw, true, "0003", "0003", &stored),
+    EXPECT_EQ(BuildRecordLine(info, Parsed(info, newPw), "0003", "0003", &stored),
               "0003\told\ts2\thidden\t\textra");
 
-    EXPECT_EQ(RecordFileText(change), "REC:4-0003\tnew\r\nREC:6-0003\t\r\nREC:8-0003\t\r\nREC:4-0004\tnot this\r\n");
-    EXPECT_EQ(RecordFileText({{"Check:5", "on"}, {"Memo:3", "a\r\nb"}}), "REC:5-0\ton\r\nREC:3-0\ta<BR>b\r\n");
+    EXPECT_EQ(RecordFileText(Parsed(info, change)),
+              "REC:4-0003\tnew\r\nREC:6-0003\t\r\nREC:8-0003\t\r\nREC:4-0004\tnot this\r\n");
+    EXPECT_EQ(RecordFileText(Parsed(info, {{"Check:5", "on"}, {"Memo:3", "a\r\nb"}})), "REC:5-0\ton\r\nREC:3-0\ta<BR>b\r\n");
 }
 
 TEST(FrontRecords, UnpostedCheckBoxOfAChangeIsCleared) {
@@ -232,9 +289,9 @@ TEST(FrontRecords, UnpostedCheckBoxOfAChangeIsCleared) {
         {"ticked in another row only", {{"REC:10-0004", "on"}}, "0003\ton\tsecret\thidden\t"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BuildRecordLine(info, c.fields, true, "0003", "0003", &stored), c.want) << c.what;
+        EXPECT_EQ(BuildRecordLine(info, Parsed(info, c.fields), "0003", "0003", &stored), c.want) << c.what;
     // A register starts from empty fields anyway.
-    EXPECT_EQ(BuildRecordLine(info, {{"Check:10", "on"}}, false, "", "0009", nullptr), "0009\t\t\t\ton");
+    EXPECT_EQ(BuildRecordLine(info, Parsed(info, {{"Check:10", "on"}}), "", "0009", nullptr), "0009\t\t\t\ton");
 }
 
 // ---- The demo entry ------------------------------------------------------------------
@@ -533,9 +590,25 @@ protected:
         return at == std::string::npos ? std::string()
                                        : page.substr(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size());
     }
-    // `body` with a fresh token.
+    // The hidden fields of the form `query`'s page renders (its token and
+    // its records' fingerprints), URL-encoded as a browser posts them.
+    std::string HiddenFields(const std::string& query = "Parm=Guest!Order") {
+        const std::string page = Cgi("GET", query);
+        std::string fields;
+        const std::string mark = "<input type=hidden name=\"";
+        for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
+            const std::size_t nameEnd = page.find('"', at + mark.size());
+            const std::size_t value = page.find("value=\"", nameEnd);
+            if (nameEnd == std::string::npos || value != nameEnd + 2) continue;
+            fields += "&" + UrlEncode(page.substr(at + mark.size(), nameEnd - at - mark.size())) + "=" +
+                      UrlEncode(page.substr(value + 7, page.find('"', value + 7) - value - 7));
+        }
+        EXPECT_NE(fields.find("&Token="), std::string::npos) << page.substr(0, 300);
+        return fields;
+    }
+    // `body` with the hidden fields of a fresh page.
     std::string Tokened(const std::string& body, const std::string& query = "Parm=Guest!Order") {
-        return body + "&Token=" + Token(query);
+        return body + HiddenFields(query);
     }
     // The address of a 303 answer; empty for any other.
     static std::string Location(const std::string& answer) {
@@ -564,8 +637,10 @@ protected:
         pfs::ListDir(root + "/Tmp", e);
         std::vector<std::string> names;
         for (const auto& x : e)
-            // The used tokens and the sweep's stamp stay.
-            if (x.name.compare(0, 14, "Mordaunt-used-") != 0 && x.name != kSweepStamp) names.push_back(x.name);
+            // The used tokens, the boards' recent posts and the sweep's stamp stay.
+            if (x.name.compare(0, 14, "Mordaunt-used-") != 0 && x.name.compare(0, 15, "Mordaunt-posts-") != 0 &&
+                x.name != kSweepStamp)
+                names.push_back(x.name);
         return names;
     }
 
@@ -770,19 +845,46 @@ TEST_F(FrontCgi, CheckBoxTickedThenUnticked) {
     EXPECT_EQ(Data(), "0001\ta\tx\t\t5\tm\r\n0002\tB\ty\t\t5\tn\r\n");
 }
 
-TEST_F(FrontCgi, ChangeMergesTheRecordAsStoredUnderTheLock) {
-    // Another writer holds the lock and changes record 0002 while the change
-    // of the visitor waits for it: the visitor's change keeps that edit in
-    // the fields it does not post.
+// A change or delete acts only on the record as its page showed it: one
+// from a page made before another writer's change (even one made while the
+// post waits for the lock), or whose key now names a new record, writes
+// nothing and gets 409 with the page of the record as it is now; the page's
+// own fingerprint then lets the change through.
+TEST_F(FrontCgi, ChangeOrDeleteFromAnOlderPageIsRefused) {
+    const std::string edited = "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\t佐藤花子\tぶどう\t9\t80\tnew\r\n";
     pfs::File lock;
     const std::string body = Tokened("REC%3A4-0002=Hana&Submit%3A11-0002=x");
     const pid_t pid = PostAgainstHeldLock(lock, root + "/User/Guest/Data/Order.lck", "Parm=Guest!Order", body);
     ASSERT_GT(pid, 0);
-    kel::WriteBytes(dataFile, "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\t佐藤花子\tぶどう\t9\t80\tnew\r\n");
+    kel::WriteBytes(dataFile, edited);
     lock.ReleaseLockFile();
     const std::string page = FinishCgi(pid);
-    EXPECT_EQ(Location(page), "/bn/Mordaunt.exe?Parm=Guest!Order&Done=18-0002") << page.substr(0, 300);
+    EXPECT_EQ(page.compare(0, 21, "Status: 409 Conflict\r"), 0) << page.substr(0, 300);
+    EXPECT_NE(page.find("このページを開いた後に変更されたか"), std::string::npos);
+    EXPECT_NE(Fragment(page).find("Name=\"REC:6-0002\" Value=\"9\""), std::string::npos) << "the row as stored now";
+    EXPECT_EQ(Data(), edited);
+    // The 409 page's own fields carry the change now.
+    const std::string again = Cgi("POST", "Parm=Guest!Order", "REC%3A4-0002=Hana&Submit%3A11-0002=x" +
+                                                                 HiddenFields());
+    EXPECT_EQ(Location(again), "/bn/Mordaunt.exe?Parm=Guest!Order&Done=18-0002") << again.substr(0, 300);
     EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\tHana\tぶどう\t9\t80\tnew\r\n");
+
+    // The newest record deleted and its key given to the next register: a
+    // delete or change from a page that showed the old record leaves the new one.
+    const std::string older = HiddenFields(), olderToo = HiddenFields();
+    Post("Submit%3A12-0002=x");
+    Post("Text%3A4=Next&Submit%3A10=x");
+    const std::string reused = Data();
+    ASSERT_NE(reused.find("0002\tNext\t"), std::string::npos) << reused;
+    for (const std::string& post : {"Submit%3A12-0002=x" + older, "REC%3A4-0002=Old&Submit%3A11-0002=x" + olderToo}) {
+        const std::string refused = Cgi("POST", "Parm=Guest!Order", post);
+        EXPECT_EQ(refused.compare(0, 12, "Status: 409 "), 0) << post << "\n" << refused.substr(0, 300);
+        EXPECT_EQ(Data(), reused) << post;
+    }
+    // Without a fingerprint a change or delete is refused alike.
+    const std::string bare = Cgi("POST", "Parm=Guest!Order", "Submit%3A12-0002=x&Token=" + Token());
+    EXPECT_EQ(bare.compare(0, 12, "Status: 409 "), 0) << bare.substr(0, 300);
+    EXPECT_EQ(Data(), reused);
 }
 
 TEST_F(FrontCgi, TwoRegistersAtOnceGetDifferentKeys) {
@@ -870,6 +972,8 @@ TEST_F(FrontCgi, RefusedValuesWriteNothing) {
     } cases[] = {
         {"letters in a number", "Text%3A4=a&Text%3A6=abc&Submit%3A10=x", "qty "},
         {"a choice outside the list", "Text%3A4=a&Select%3A5=%3Cb%3Epear&Submit%3A10=x", "item 選択肢にない値です : &lt;b&gt;pear"},
+        {"a choice under another kind's name", "Text%3A4=a&Text%3A5=%83_%83C%83%84%83%82%83%93%83h&Submit%3A10=x",
+         "item 選択肢にない値です : ダイヤモンド"},
         {"over its size", "Text%3A4=" + std::string(41, 'n') + "&Submit%3A10=x", "name 40 文字までです (41 文字)"},
         {"a row's change", "REC%3A6-0002=-5x&Submit%3A11-0002=x", "qty "},
     };
@@ -885,6 +989,82 @@ TEST_F(FrontCgi, RefusedValuesWriteNothing) {
     // The posted value is shown again in its row.
     const std::string again = Post("REC%3A6-0002=-5x&Submit%3A11-0002=x");
     EXPECT_NE(again.find("Name=\"REC:6-0002\" Value=\"-5x\""), std::string::npos) << Fragment(again);
+}
+
+// Each item field has one reading: a name the page never writes is answered
+// 400, whatever its value, and nothing is written.
+TEST_F(FrontCgi, ItemNamesOutsideThePageAreRefused) {
+    const std::string before = Data();
+    const std::string name41 = "&Text%3A004=" + std::string(41, 'n');
+    const std::pair<const char*, std::string> cases[] = {
+        {"a quantity by a padded number", "Text%3A4=a&Text%3A06=abc&Submit%3A10=x"},
+        {"an unknown kind", "Text%3A4=a&X%3A05=%83_%83C%83%84%83%82%83%93%83h&Submit%3A10=x"},
+        {"a name over its size by a padded number", "Text%3A4=a" + name41 + "&Submit%3A10=x"},
+        {"a row's number by a padded number", "REC%3A006-0002=-zz&Submit%3A11-0002=x"},
+        {"an item twice", "Text%3A4=a&Text%3A4=b&Submit%3A10=x"},
+        {"a padded button", "Text%3A4=a&Submit%3A010=x"},
+    };
+    for (const auto& c : cases) {
+        const std::string page = Cgi("POST", "Parm=Guest!Order", Tokened(c.second));
+        EXPECT_EQ(page.compare(0, 12, "Status: 400 "), 0) << c.first << "\n" << page.substr(0, 300);
+        EXPECT_NE(page.find("<h1>エラー</h1>"), std::string::npos) << c.first;
+        EXPECT_EQ(Data(), before) << c.first;
+    }
+    // The canonical names go to the value checks.
+    const std::string page = Post("REC%3A6-0002=-zz&Submit%3A11-0002=x");
+    EXPECT_NE(page.find("<ul class=\"errors\">"), std::string::npos) << page.substr(0, 600);
+    EXPECT_EQ(Data(), before);
+}
+
+// Control characters other than TAB, CR and LF are refused in every posted
+// value, of entries and boards alike, and nothing is written.
+TEST_F(FrontCgi, ControlCharactersAreRefused) {
+    const std::string before = Data();
+    for (const char* value : {"a%00b", "a%1B%5B31m", "%07"}) {
+        const std::string page = Cgi("POST", "Parm=Guest!Order", Tokened(std::string("Text%3A4=") + value + "&Submit%3A10=x"));
+        EXPECT_EQ(page.compare(0, 12, "Status: 400 "), 0) << value << page.substr(0, 300);
+        EXPECT_NE(page.find("制御文字"), std::string::npos) << value;
+        EXPECT_EQ(Data(), before) << value;
+    }
+    const std::string posts = kel::ReadBytes(root + "/User/Guest/Data/Talk.posts");
+    const std::string board = Cgi("POST", "Parm=Guest!TalkInfo",
+                                  Tokened("Title=t&Name=a&Body=x%00y&Post=x", "Parm=Guest!TalkInfo"));
+    EXPECT_EQ(board.compare(0, 12, "Status: 400 "), 0) << board.substr(0, 300);
+    EXPECT_EQ(kel::ReadBytes(root + "/User/Guest/Data/Talk.posts"), posts);
+    // TAB and line breaks are text.
+    EXPECT_NE(Post("Text%3A4=a%09b&Memo%3A9=c%0D%0Ad&Submit%3A10=x").find("登録完了 : No.0003"), std::string::npos);
+}
+
+// Only the site's users are served; a receipt tells only of a record as it
+// is; a server fault's page names no file of the server.
+TEST_F(FrontCgi, ModelUsersReceiptsAndFaults) {
+    const std::string ext = kel::ReadBytes(root + "/User/Guest/Entry/Order.ext");
+    kel::WriteBytes(root + "/User/Demo/Entry/NinshouDT.ext", ext);
+    kel::WriteBytes(root + "/User/Sys/Entry/Order.ext", ext);
+    for (const char* query : {"Parm=Demo!NinshouDT", "Parm=Sys!Order", "Parm=sys!Order", "Parm=Model!Order"}) {
+        const std::string page = Cgi("GET", query);
+        EXPECT_EQ(page.compare(0, 12, "Status: 404 "), 0) << query << page.substr(0, 300);
+    }
+    for (const char* done : {"1-9999", "18-0042", "8-0001"})
+        EXPECT_EQ(Cgi("GET", std::string("Parm=Guest!Order&Done=") + done).find("class=\"status\""), std::string::npos)
+            << done;
+    EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=18-0002").find("変更完了 : No.0002"), std::string::npos);
+    EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=8-0042").find("削除完了 : No.0042"), std::string::npos);
+    for (const char* done : {"T-0009", "R-0001"})  // no thread 9; a reply to thread 1 is not on thread 2's page
+        EXPECT_EQ(Cgi("GET", std::string("Parm=Guest!TalkInfo&Val=DATA!Talk0002&Done=") + done).find("class=\"status\""),
+                  std::string::npos)
+            << done;
+    EXPECT_NE(Cgi("GET", "Parm=Guest!TalkInfo&Done=T-0002").find("スレッドを作りました: 0002"), std::string::npos);
+
+    // The data file cannot be written (a folder stands in its place): a 5xx
+    // page without the path.
+    const std::string body = Tokened("Text%3A4=a&Submit%3A10=x");
+    ASSERT_TRUE(pfs::RemoveFile(dataFile));
+    ASSERT_TRUE(pfs::MakeDirs(dataFile));
+    const std::string page = Cgi("POST", "Parm=Guest!Order", body);
+    EXPECT_EQ(page.compare(0, 9, "Status: 5"), 0) << page.substr(0, 300);
+    EXPECT_EQ(page.find(root), std::string::npos) << page;
+    EXPECT_EQ(page.find("/User/"), std::string::npos) << page;
 }
 
 // One post, one write: the same post again (a reload, a client's retry) and
@@ -1071,7 +1251,12 @@ TEST_F(FrontCgi, TokensBindTheirFormAndLogin) {
         EXPECT_NE(page.find("この送信は受け付けられません"), std::string::npos) << c.what;
     }
     EXPECT_EQ(Data(), before);
-    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order", "Submit%3A12-0001=x&Token=" + good)), "");
+    const std::size_t row = before.find("0001\t");
+    ASSERT_NE(row, std::string::npos);
+    const std::string stamp = RowFingerprint(std::string_view(before).substr(row, before.find("\r\n", row) - row));
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order",
+                           "Submit%3A12-0001=x&Token=" + good + "&" + RowStampName("0001") + "=" + stamp)),
+              "");
 }
 
 // A used token stays used until it expires, however many writes follow.
@@ -1305,6 +1490,8 @@ TEST_F(FrontBoard, PostStoppedAnywhereIsWholeOrNothing) {
         {"renamed", 0, true},    {"renamed:2", 0, true},   {"renamed:3", 0, true}, {"renamed:4", 0, true},
         {"done", 0, true},       {"staged:2", 1, false},   {"committed", 2, true}, {"renamed:2", 1, true},
     };
+    // More new threads than one address may make by default.
+    kel::WriteBytes(home + "/Setup.dat", kel::ReadBytes(home + "/Setup.dat") + "BOARDTHREADS\t100\r\n");
     int n = 0;
     for (const Case& c : cases) {
         const std::string what = std::string(c.stop) + (c.thread ? " reply" : " thread");
@@ -1397,6 +1584,53 @@ TEST_F(FrontBoard, StaleLeftoversAreRemovedFreshOnesKept) {
     for (const std::string& f : stale) EXPECT_FALSE(pfs::Exists(f)) << f;
     for (const std::string& f : kept) EXPECT_TRUE(pfs::Exists(f)) << f;
     for (const std::string& f : fresh) EXPECT_TRUE(pfs::Exists(f)) << f;
+}
+
+// A client address makes at most the settings' posts of each kind within
+// the window (new threads 5 by default): the next one is answered 429 and
+// writes nothing, while another address still posts.
+TEST_F(FrontBoard, PostsPerAddressAreLimited) {
+    extraEnv = {"REMOTE_ADDR=192.0.2.7"};
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo", Tokened("Title=t&Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo")))
+                      .find("&Done=T-"),
+                  std::string::npos)
+            << i;
+    const std::string before = Snapshot() + File("Talk0007.dat");
+    const std::string refused =
+        Cgi("POST", "Parm=Guest!TalkInfo", Tokened("Title=t&Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo"));
+    EXPECT_EQ(refused.compare(0, 30, "Status: 429 Too Many Requests\r"), 0) << refused.substr(0, 300);
+    EXPECT_NE(refused.find("\r\nRetry-After: 600\r\n"), std::string::npos);
+    EXPECT_NE(refused.find("同じところから 10 分に 5 件まで"), std::string::npos);
+    EXPECT_FALSE(pfs::Exists(data + "Talk0008.dat"));
+    EXPECT_EQ(Snapshot() + File("Talk0007.dat"), before);
+    // Replies have their own count; another address its own.
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
+                           Tokened("Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001")))
+                  .find("&Done=R-0001"),
+              std::string::npos);
+    extraEnv = {"REMOTE_ADDR=192.0.2.8"};
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo", Tokened("Title=t&Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo")))
+                  .find("&Done=T-0008"),
+              std::string::npos);
+    // The settings file sets the limit.
+    kel::WriteBytes(home + "/Setup.dat", kel::ReadBytes(home + "/Setup.dat") + "BOARDREPLIES\t1\r\n");
+    const std::string reply = "Parm=Guest!TalkInfo&Val=DATA!Talk0002";
+    EXPECT_NE(Location(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply))).find("&Done=R-0002"), std::string::npos);
+    EXPECT_EQ(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply)).compare(0, 12, "Status: 429 "), 0);
+}
+
+// A stored lead byte that no trail byte follows does not swallow the "<"
+// after it: the thread page and the board's table show markup as text.
+TEST_F(FrontBoard, LoneLeadByteBeforeMarkupArrivesEscaped) {
+    const std::string attack = "\x82<img src=x onerror=alert(1)>";
+    kel::WriteBytes(data + "Talk0001.dat", "0001\t0\t2009/06/20 08:00:00\t0001\t" + attack + "\t" + attack + "\t" +
+                                               attack + "\t\t\t\t\t\t$ID\r\n");
+    kel::WriteBytes(data + "Talk.dat", "0001\t" + attack + "\t" + attack + "\r\n0002\tt\ta\r\n");
+    for (const std::string& page : {Thread(1), Board()}) {
+        EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+        EXPECT_NE(page.find("\x82&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << page;
+    }
 }
 
 TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {

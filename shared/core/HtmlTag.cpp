@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/JStr.h"
 #include "shared/core/TextUtil.h"
@@ -380,8 +381,10 @@ std::string HtmlEscape(const std::string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = text[i];
-        if (JIsLeadByte(text, i)) {
-            out.append(text, i, 2);  // a trail byte is never markup
+        // A trail byte is never markup; a lead byte without one is a byte of
+        // its own, and what follows it is escaped as ever.
+        if (JIsLeadByte(text, i) && enc::IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+            out.append(text, i, 2);
             ++i;
             continue;
         }

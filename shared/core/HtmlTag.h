@@ -88,7 +88,8 @@ bool IsSafeRecordHref(const std::string& url);
 
 // The text with &, <, >, " and ' written as character references, for text
 // and attribute values written into a page; double-byte characters pass whole
-// (a trail byte is never markup).
+// (a trail byte is never markup), while a lead byte that no trail byte follows
+// is a byte of its own and the byte after it is escaped as any other.
 std::string HtmlEscape(const std::string& text);
 
 // The text with every byte but ASCII letters, digits and "-", "_", ".", "~"

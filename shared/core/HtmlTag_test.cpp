@@ -262,3 +262,19 @@ TEST(HtmlTag, SafeHrefsHaveAKnownSchemeAfterDecoding) {
     };
     for (const auto& [url, safe] : cases) EXPECT_EQ(safe, IsSafeRecordHref(url)) << url;
 }
+
+// Markup never passes: a double-byte character passes whole (表 ends in the
+// byte 0x5C), while a lead byte that no trail byte follows stands alone and
+// what follows it is escaped.
+TEST(HtmlTag, HtmlEscapeLeadBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a<b>&\"'", "a&lt;b&gt;&amp;&quot;&#39;"},
+        {"表<", "表&lt;"},
+        {"\x82<img src=x onerror=alert(1)>", "\x82&lt;img src=x onerror=alert(1)&gt;"},
+        {"\x82\"", "\x82&quot;"},
+        {"\xE0\x1F<", "\xE0\x1F&lt;"},
+        {"\xFC\xFD>", "\xFC\xFD&gt;"},
+        {"\x82", "\x82"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HtmlEscape(c.first), c.second) << c.first;
+}

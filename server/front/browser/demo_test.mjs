@@ -233,6 +233,20 @@ async function visitors(page, port, url) {
   if (lines.length !== 2 || lines[0] !== `0001\ta\t\t${planted}\t10\t${closer}` || lines[1] !== '0002\tB\tりんご\t2\t10\t') {
     fail(`change beside a stored control: ${JSON.stringify(lines)}`);
   }
+  // Another writer changes row 0002 after this page was made: the change
+  // from this page is refused (409) and the page shows the row as it is now.
+  const edited = `0001\ta\t\t${planted}\t10\t${closer}\r\n0002\tby another\tりんご\t2\t10\t\r\n`;
+  fs.writeFileSync(dataFile, Buffer.from(edited.replace('りんご', '\x82\xe8\x82\xf1\x82\xb2'), 'latin1'));
+  await page.fill('[name="REC:4-0002"]', 'stale');
+  const [stale] = await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0002"]')]);
+  if (stale.status() !== 409) fail(`a change from an older page answered ${stale.status()}`);
+  if (!(await page.locator('p.status').textContent()).includes('このページを開いた後に変更')) fail('409: no message');
+  if (await page.inputValue('[name="REC:4-0002"]') !== 'by another') fail('409: the row is not shown as stored now');
+  if (dataLines()[1] !== '0002\tby another\tりんご\t2\t10\t') fail(`409: data file ${JSON.stringify(dataLines())}`);
+  await page.fill('[name="REC:4-0002"]', 'B');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0002"]')]);
+  lines = dataLines();
+  if (lines[1] !== '0002\tB\tりんご\t2\t10\t') fail(`change after the 409 page: ${JSON.stringify(lines)}`);
   // Enter in a field: the invisible default button is disabled, no submit.
   await page.evaluate(() => {
     window.submitted = false;
@@ -332,6 +346,20 @@ async function board(page, port) {
   const posts = lines('Talk.posts').map((l) => l.split('\t').slice(0, 2).join('/'));
   if ([...posts].sort().join(',') !== '0001/0,0002/0,0003/0002,0004/0,0005/0001' ||
       posts.slice(3).join(',') !== '0002/0,0003/0002') fail(`post file: ${posts.join(',')}`);
+
+  // A stored name of a lone lead byte before markup stays text on the
+  // thread page: no element is made, no script runs.
+  const attack = Buffer.concat([Buffer.from([0x82]), Buffer.from('<img src=x onerror="window.ran=1">')]);
+  const thread2 = fs.readFileSync(path.join(dataDir, 'Talk0002.dat'));
+  const fields = thread2.subarray(0, thread2.indexOf(0x0d)).toString('latin1').split('\t');
+  fields[5] = attack.toString('latin1');
+  fs.writeFileSync(path.join(dataDir, 'Talk0002.dat'),
+    Buffer.concat([Buffer.from(fields.join('\t'), 'latin1'), thread2.subarray(thread2.indexOf(0x0d))]));
+  await page.goto(`http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!TalkInfo&Val=DATA!Talk0002`);
+  if (await page.locator('dl.posts img').count() !== 0 || await page.evaluate(() => window.ran === 1)) {
+    fail('a lead byte before "<" let markup into the thread page');
+  }
+  if (!(await page.locator('dl.posts dt').first().textContent()).includes('<img src=x')) fail('the planted name is not shown as text');
 }
 
 let code = 0;

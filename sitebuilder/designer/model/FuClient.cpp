@@ -72,7 +72,10 @@ TRect BaseRect(const TLayoutResult& r, const TLayoutControl& c) {
     return g;
 }
 
-bool InCell(const TLayoutControl& c) { return c.cell > 3; }
+// A control the record client shows: one in a table cell, or one the
+// designer placed in the area below the table, which the server program
+// writes too.
+bool InCell(const TLayoutControl& c) { return c.cell > 3 || c.parent == kParentLast; }
 
 TColor CellColor(const TLayoutResult& r, int cell) {
     for (const TCellPanel& p : r.cells)
@@ -258,7 +261,8 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
 
     std::string server, database, table, dbUser, password;
     std::string dispFile;
-    if (GetDatabaseInfo(doc, server, database, table, dbUser, password)) {
+    const bool databaseSource = GetDatabaseInfo(doc, server, database, table, dbUser, password);
+    if (databaseSource) {
         std::string sealed, err;
         if (!password.empty() && !sec::ProtectText(password, sealed, err)) {
             message = "Cannot Write " + file + " (" + err + ")";
@@ -379,6 +383,16 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
             if (!line.empty() && line[0] != '#') out += "disp" + std::string(kTab) + line + kCrLf;
     } else {
         Log(doc, "Cannot Read :" + dispFile);
+        // A text source without the data manager's layout: one line per data
+        // field of the entry, in its text-layout form (index, shown, name,
+        // the name as caption, double-byte mark), so the record list has
+        // its columns.
+        if (!databaseSource)
+            for (const TFieldVariable& v : DataFieldVariables(doc)) {
+                const std::string name = v.name.substr(1);
+                out += (TLine("disp") << (v.number - 1) << "on" << name << "" << "" << "" << name << "" << "○").Text() +
+                       kCrLf;
+            }
     }
     if (!kept.empty()) out += kept + kCrLf;
     std::string noList;

@@ -368,6 +368,26 @@ TEST_F(ClientDef, FieldDefinitionKinds) {
     EXPECT_EQ("", kel::ReadBytes(dbDir + "/None.mst"));
 }
 
+// Items the designer placed below the table reach the record client, and a
+// text source without the data manager's layout still lists its fields.
+TEST_F(ClientDef, LowerAreaItemsAndTheFieldsOfATextSource) {
+    TEntryDoc doc(0);
+    Make(doc, "Low", {{"Text", "#AUTO", "%key", "", "", "52", "1", "1", "", "%key"},
+                      {"Text", "", "%name", "", "", "", "1", "1", "", "%name"},
+                      {"Memo", "", "%memo", "", "", "", "LAST", "1", "", "%memo"},
+                      {"Submit", "", "登録", "", "", "1", "LAST", "1"}});
+    std::string message;
+    ASSERT_TRUE(Save(doc, message)) << message;
+    const std::string clt = kel::ReadBytes(dbDir + "/Low.clt");
+    const auto memo = LinesStarting(clt, "Memo");
+    ASSERT_EQ(1u, memo.size()) << clt;
+    EXPECT_NE(std::string::npos, memo[0].find("\t%memo\t")) << memo[0];
+    EXPECT_EQ((std::vector<std::string>{"disp\t0\ton\tkey\t\t\t\tkey\t\t○",
+                                        "disp\t1\ton\tname\t\t\t\tname\t\t○",
+                                        "disp\t2\ton\tmemo\t\t\t\tmemo\t\t○"}),
+              LinesStarting(clt, "disp"));
+}
+
 TEST(ClientDefNames, FirebirdFieldNames) {
     EXPECT_EQ("FLD_KEY", FirebirdFieldName(1));
     EXPECT_EQ("FLD_001", FirebirdFieldName(2));

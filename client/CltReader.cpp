@@ -414,8 +414,9 @@ void TReader::OneLine(const TFields& t, const std::string& kw) {
     c.tag = c.item = item;
     c.place = place;
     c.slot = control ? -1 : t.Int(2, -1);
-    // A variable ("$...") is filled in later; the edit starts empty.
-    c.text = !value.empty() && value[0] == '$' ? std::string() : value;
+    // A variable ("$...") is filled in later, and a record field the
+    // designer names ("%name") is the record's: the edit starts empty.
+    c.text = !value.empty() && (value[0] == '$' || value[0] == '%') ? std::string() : value;
     k.control = number;
 }
 
@@ -571,9 +572,17 @@ void ReadCltText(const std::string& text, const std::string& path, const TCltRea
     reader.Finish();
 }
 
+std::string CltMissingMessage(const std::string& path) {
+    return "レイアウト " + pfs::BaseName(path) + " がまだありません (エントリ・レイアウトの保存で作成)";
+}
+
 bool ReadCltFile(const std::string& path, const TCltReadOptions& options, TCltDef& def,
                  std::string& message) {
     std::string text;
+    if (!pfs::Exists(path)) {
+        message = CltMissingMessage(path);
+        return false;
+    }
     if (!pfs::ReadFile(path, text)) {
         message = "Cannot Read " + path;
         return false;

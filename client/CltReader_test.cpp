@@ -189,7 +189,7 @@ TEST(CltReader, TheProgramFoldersCopyWins) {
     ASSERT_TRUE(ReadCltFile(path, {}, def, message));
     EXPECT_EQ("program", def.appName);
     EXPECT_FALSE(ReadCltFile(tmp / "none.clt", {}, def, message));
-    EXPECT_EQ("Cannot Read " + (tmp / "none.clt"), message);
+    EXPECT_EQ(CltMissingMessage(tmp / "none.clt"), message);
     EXPECT_EQ("program", def.appName);  // untouched
 }
 

@@ -427,6 +427,9 @@ void TFormData::ReadCommandLine(const std::vector<std::string>& args) {
         Import.RadioTorikomisaki = 1;
     }
     UserChanged();
+    // An entry named on the command line is read as Enter in its box reads
+    // it, so its data name is in the data-name box.
+    if (!c.entry.empty()) kensaku_->EntryChosen();
     SetTextDBCount(5);
     pageCon_->setCurrentIndex(tolvane::kTabImport);
     RadioTorikomisakiClick();

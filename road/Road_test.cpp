@@ -206,6 +206,9 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         struct End {
             ~End() { EndMerrow(); }
         } end;
+        // No box shows a record field's name before a record is shown.
+        for (QLineEdit* box : c->findChildren<QLineEdit*>())
+            EXPECT_FALSE(box->text().startsWith('%')) << FromQt(box->objectName()) << " " << FromQt(box->text());
         auto* rows = Find<QTreeWidget>(c, "LView");
         ASSERT_EQ(1, rows->topLevelItemCount()) << c->PanelText(3);
         rows->setCurrentItem(rows->topLevelItem(0));

@@ -363,8 +363,10 @@ QWidget* TFormData::BuildImportPage() {
     ckSentou_ = AddCheck(groupTorikomi_, g, "CkSentou", "先頭に連番を付加する");
     ckTsuika_ = AddCheck(groupTorikomi_, g, "CkTsuika", "追加モード");
     BuildImportRange(groupTorikomi_, g);
+    // The range settings on a row of their own, the target and the commands
+    // below them: the page stays narrower than a 1600-pixel screen.
+    v->addWidget(groupTorikomi_);
     auto* importRow = new QHBoxLayout;
-    importRow->addWidget(groupTorikomi_);
     radioTorikomisaki_ = AddRadioGroup(page, importRow, "RadioTorikomisaki", "取込先",
                                        {"テキストベース", "Ｆｉｒｅｂｉｒｄ"}, Qt::Horizontal);
     radioTorikomisakiBox_ = static_cast<QGroupBox*>(radioTorikomisaki_->parent());

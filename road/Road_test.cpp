@@ -5,6 +5,10 @@
 // them) show every item; a register stores every typed value in its field;
 // the list shows the record; the record client and the data manager read the
 // record file and show every field.
+//
+// With KEL_ROAD_LOOK set to a folder (scripts/look-road), the root is
+// <folder>/root and is kept, and the record client's and the data manager's
+// windows are saved as Merrow.png and Tolvane.png in the folder.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -46,7 +50,15 @@ protected:
     std::string guest = root + "/User/Guest";
     TScriptedDialogs dialogs;
 
+    std::string look;
+
     void SetUp() override {
+        if (const char* folder = std::getenv("KEL_ROAD_LOOK")) {
+            look = folder;
+            root = look + "/root";
+            home = root + "/Home";
+            guest = root + "/User/Guest";
+        }
         std::string err;
         int code = -1;
         pproc::Process make;
@@ -222,6 +234,7 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         auto* memoBox = qobject_cast<QPlainTextEdit*>(panel.ItemWidget(4));
         ASSERT_NE(nullptr, memoBox);
         EXPECT_EQ(ToQt("午前中に\nお願いします"), memoBox->toPlainText());
+        if (!look.empty()) EXPECT_TRUE(c->grab().save(ToQt(look + "/Merrow.png")));
     }
 
     // ---- The data manager: the record with every field ----
@@ -240,6 +253,8 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         std::vector<std::string> values;
         for (int i = 0; i < fields->count(); ++i) values.push_back(FromQt(fields->item(i)->text()));
         EXPECT_EQ((std::vector<std::string>{"0001", "山田花子", "みかん", "午前中に<BR>お願いします"}), values);
+        EXPECT_LE(dm->frameGeometry().width(), 1600);
+        if (!look.empty()) EXPECT_TRUE(dm->grab().save(ToQt(look + "/Tolvane.png")));
     }
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }

@@ -384,13 +384,13 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
     } else {
         Log(doc, "Cannot Read :" + dispFile);
         // A text source without the data manager's layout: one line per data
-        // field of the entry, in its text-layout form (index, shown, name,
-        // the name as caption, double-byte mark), so the record list has
-        // its columns.
+        // field of the entry, in its text-layout form (index, shown, name, a
+        // display length, the name as caption, double-byte mark), so the
+        // record list has its columns.
         if (!databaseSource)
             for (const TFieldVariable& v : DataFieldVariables(doc)) {
                 const std::string name = v.name.substr(1);
-                out += (TLine("disp") << (v.number - 1) << "on" << name << "" << "" << "" << name << "" << "○").Text() +
+                out += (TLine("disp") << (v.number - 1) << "on" << name << "" << "" << 60 << name << "" << "○").Text() +
                        kCrLf;
             }
     }

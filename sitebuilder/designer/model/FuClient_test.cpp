@@ -382,9 +382,9 @@ TEST_F(ClientDef, LowerAreaItemsAndTheFieldsOfATextSource) {
     const auto memo = LinesStarting(clt, "Memo");
     ASSERT_EQ(1u, memo.size()) << clt;
     EXPECT_NE(std::string::npos, memo[0].find("\t%memo\t")) << memo[0];
-    EXPECT_EQ((std::vector<std::string>{"disp\t0\ton\tkey\t\t\t\tkey\t\t○",
-                                        "disp\t1\ton\tname\t\t\t\tname\t\t○",
-                                        "disp\t2\ton\tmemo\t\t\t\tmemo\t\t○"}),
+    EXPECT_EQ((std::vector<std::string>{"disp\t0\ton\tkey\t\t\t60\tkey\t\t○",
+                                        "disp\t1\ton\tname\t\t\t60\tname\t\t○",
+                                        "disp\t2\ton\tmemo\t\t\t60\tmemo\t\t○"}),
               LinesStarting(clt, "disp"));
 }
 

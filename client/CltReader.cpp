@@ -578,7 +578,7 @@ void ReadCltText(const std::string& text, const std::string& path, const TCltRea
 }
 
 std::string CltMissingMessage(const std::string& path) {
-    return "レイアウト " + pfs::BaseName(path) + " がまだありません (エントリ・レイアウトの保存で作成)";
+    return "レイアウト " + pfs::BaseName(path) + " がまだありません";
 }
 
 bool ReadCltFile(const std::string& path, const TCltReadOptions& options, TCltDef& def,

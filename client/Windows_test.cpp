@@ -123,7 +123,7 @@ TEST_F(Merrow, ArgumentsWinOverAutoDatAndTheCloseWritesThem) {
     EXPECT_EQ("u1", c->User());
     EXPECT_EQ("e1", c->Entry());
     EXPECT_EQ(root + "/User/u1", c->UserDir);
-    EXPECT_EQ("レイアウト e1.clt がまだありません (エントリ・レイアウトの保存で作成)", c->PanelText(3));
+    EXPECT_EQ("レイアウト e1.clt がまだありません", c->PanelText(3));
     c->close();
     EXPECT_EQ("u1\te1\r\n", kel::ReadBytes(home + "/Auto.dat"));
 }

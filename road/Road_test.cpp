@@ -259,4 +259,33 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
+// An entry left at the designer's defaults names no record field: its page
+// shows, and a register says why it stores nothing instead of "登録完了".
+TEST_F(Road, ARegisterThatWouldStoreNothingSaysSo) {
+    TEntryDoc doc(0);
+    doc.glUser = "Guest";
+    doc.entryName = "Bare";
+    const int name = AddItem(doc, "Text");
+    const int submit = AddItem(doc, "Submit");
+    EditItem(doc, submit, [](TItemFields& f) { f.attribute[KIND_SUBMIT] = "登録"; });
+    TFixedMeasurer measurer;
+    TDesignLayout layout(doc.model, measurer);
+    ASSERT_TRUE(layout.Designlayout());
+    TSaveContext ctx;
+    ctx.noConfirm = true;
+    std::string message;
+    ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
+
+    const std::string form = Cgi("Bare", "GET");
+    const std::string mark = "name=\"Token\" value=\"";
+    const std::size_t at = form.find(mark);
+    ASSERT_NE(std::string::npos, at) << form;
+    const std::string answer = Cgi("Bare", "POST",
+                                   "Text:" + std::to_string(name) + "=" + UrlEncode("山田花子") + "&Submit:" +
+                                       std::to_string(submit) + "=x&Token=" + form.substr(at + mark.size(), 32));
+    EXPECT_NE(std::string::npos, answer.find("保存する項目がありません")) << answer;
+    EXPECT_EQ(std::string::npos, answer.find("Done=1")) << answer;
+    EXPECT_EQ("", kel::ReadBytes(guest + "/Data/Bare.dat"));
+}
+
 }  // namespace

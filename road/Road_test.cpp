@@ -35,6 +35,7 @@
 #include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
+#include "shared/testing/FrontCgi.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuClient.h"
@@ -71,24 +72,10 @@ protected:
 
     // One run of the front program as the web server runs it: its output.
     std::string Cgi(const std::string& entry, const std::string& method, const std::string& body = "") {
-        pproc::SpawnOptions opt;
-        opt.replaceEnv = true;
-        opt.env = {"PATH=/usr/bin:/bin", "KELVODRA_CONFIG_DIR=" + root + "/Settings", "REQUEST_METHOD=" + method,
-                   "QUERY_STRING=Parm=Guest!" + entry, "SCRIPT_NAME=/bn/Mordaunt.exe",
-                   "GATEWAY_INTERFACE=CGI/1.1", "HTTP_HOST=127.0.0.1", "SERVER_NAME=127.0.0.1"};
-        if (method == "POST") {
-            opt.env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
-            opt.env.push_back("CONTENT_LENGTH=" + std::to_string(body.size()));
-        }
-        kel::WriteBytes(tmp / "cgi.in", body);
-        opt.stdinFile = tmp / "cgi.in";
-        opt.stdoutFile = tmp / "cgi.out";
-        pproc::Process front;
-        std::string err;
-        int code = -1;
-        EXPECT_TRUE(pproc::Spawn({home + "/Mordaunt"}, opt, &front, &err)) << err;
-        EXPECT_TRUE(front.Wait(60000, code) && code == 0) << code;
-        return kel::ReadBytes(tmp / "cgi.out");
+        std::string out, err;
+        EXPECT_TRUE(kel::RunFrontCgi(home + "/Mordaunt", {"KELVODRA_CONFIG_DIR=" + root + "/Settings"}, method,
+                                     "Parm=Guest!" + entry, body, tmp.path(), out, err)) << err;
+        return out;
     }
     template <class W>
     W* Find(QWidget* in, const char* name) {
@@ -234,7 +221,9 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         auto* memoBox = qobject_cast<QPlainTextEdit*>(panel.ItemWidget(4));
         ASSERT_NE(nullptr, memoBox);
         EXPECT_EQ(ToQt("午前中に\nお願いします"), memoBox->toPlainText());
-        if (!look.empty()) EXPECT_TRUE(c->grab().save(ToQt(look + "/Merrow.png")));
+        if (!look.empty()) {
+            EXPECT_TRUE(c->grab().save(ToQt(look + "/Merrow.png")));
+        }
     }
 
     // ---- The data manager: the record with every field ----
@@ -254,7 +243,9 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         for (int i = 0; i < fields->count(); ++i) values.push_back(FromQt(fields->item(i)->text()));
         EXPECT_EQ((std::vector<std::string>{"0001", "山田花子", "みかん", "午前中に<BR>お願いします"}), values);
         EXPECT_LE(dm->frameGeometry().width(), 1600);
-        if (!look.empty()) EXPECT_TRUE(dm->grab().save(ToQt(look + "/Tolvane.png")));
+        if (!look.empty()) {
+            EXPECT_TRUE(dm->grab().save(ToQt(look + "/Tolvane.png")));
+        }
     }
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }

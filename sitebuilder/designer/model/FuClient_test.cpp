@@ -17,6 +17,7 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
+#include "shared/testing/FrontCgi.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/model/DBPassword.h"
 #include "sitebuilder/designer/model/FuClient.h"
@@ -261,23 +262,10 @@ TEST_F(ClientDef, FrontProgramRecordHoldsEachNumberedItemInItsField) {
                                          "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root + "/User\r\n");
     // One run of the front program with the CGI environment: its output.
     const auto cgi = [&](const std::string& method, const std::string& body) {
-        pproc::SpawnOptions opt;
-        opt.replaceEnv = true;
-        opt.env = {"PATH=/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=" + method,
-                   "QUERY_STRING=Parm=Guest!Order", "SCRIPT_NAME=/bn/Mordaunt.exe", "GATEWAY_INTERFACE=CGI/1.1"};
-        if (method == "POST") {
-            opt.env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
-            opt.env.push_back("CONTENT_LENGTH=" + std::to_string(body.size()));
-        }
-        kel::WriteBytes(tmp / "cgi.in", body);
-        opt.stdinFile = tmp / "cgi.in";
-        opt.stdoutFile = tmp / "cgi.out";
-        pproc::Process front;
-        std::string err;
-        int code = -1;
-        EXPECT_TRUE(pproc::Spawn({KEL_BINDIR "/Mordaunt"}, opt, &front, &err)) << err;
-        EXPECT_TRUE(front.Wait(60000, code) && code == 0) << code;
-        return kel::ReadBytes(tmp / "cgi.out");
+        std::string out, err;
+        EXPECT_TRUE(kel::RunFrontCgi(KEL_BINDIR "/Mordaunt", {"KELVODRA_HOME=" + home}, method, "Parm=Guest!Order",
+                                     body, tmp.path(), out, err)) << err;
+        return out;
     };
 
     TEntryDoc doc(0);

@@ -93,6 +93,15 @@ void EditItem(TEntryDoc& doc, int item, const std::function<void(TItemFields&)>&
     doc.EditToLView(item, doc.ListRowOf(item), true, f);
 }
 
+// The item dialog's 関連 and 値 of an input item: the record field `field`
+// ("%name") it stores and shows.
+void NameField(TEntryDoc& doc, int item, const std::string& field) {
+    EditItem(doc, item, [&](TItemFields& f) {
+        f.column[FM_KANREN] = field;
+        f.column[FM_VALUE] = field;
+    });
+}
+
 // "追加" of one item of `kind` at the end; `row` the layout's drop row
 // (empty: beside the last item).
 int AddItem(TEntryDoc& doc, const std::string& kind, const std::string& row = "") {
@@ -120,10 +129,7 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         f.column[FM_VALUE] = "%key";
     });
     const int name = AddItem(doc, "Text");
-    EditItem(doc, name, [](TItemFields& f) {
-        f.column[FM_KANREN] = "%name";
-        f.column[FM_VALUE] = "%name";
-    });
+    NameField(doc, name, "%name");
     const int choice = AddItem(doc, "Select");
     {
         TItemFields f;
@@ -131,15 +137,9 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         std::string m;
         ASSERT_TRUE(doc.Hannei(choice, {"りんご", "みかん"}, f, m)) << m;
     }
-    EditItem(doc, choice, [](TItemFields& f) {
-        f.column[FM_KANREN] = "%choice";
-        f.column[FM_VALUE] = "%choice";
-    });
+    NameField(doc, choice, "%choice");
     const int memo = AddItem(doc, "Memo", "LAST");
-    EditItem(doc, memo, [](TItemFields& f) {
-        f.column[FM_KANREN] = "%memo";
-        f.column[FM_VALUE] = "%memo";
-    });
+    NameField(doc, memo, "%memo");
     const int submit = AddItem(doc, "Submit", "LAST");
     EditItem(doc, submit, [](TItemFields& f) {
         f.column[FM_VALUE] = "登録";

@@ -1,7 +1,7 @@
 // The owner's road on a fresh root made by make-site: an entry designed with
 // the designer's model (an auto-numbered key, a text field, a choice, a text
-// area and a register button, the last two in the layout's lower area) is
-// saved; the front program and Quillet (CGI mode, as the web server runs
+// area, a register button and a data list button, the last three in the
+// layout's lower area) is saved; the front program and Quillet (CGI mode, as the web server runs
 // them) show every item; a register stores every typed value in its field;
 // the list shows the record; the record client and the data manager read the
 // record file and show every field.

@@ -18,6 +18,8 @@
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/FmConst.h"
+#include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SetupDat.h"
 #include "shared/core/SysRoot.h"
@@ -539,10 +541,30 @@ bool IsVisitorForm(const TEntryInfo& info) {
     bool registers = false;
     for (const TEntryLine& line : info.lines) {
         if (line.kind != "Submit") continue;
-        if (line.attr == "18" || line.attr == "8") return false;
+        if (line.attr == "18" || line.attr == "8" || line.attr == "10") return false;
         if (line.attr == "1") registers = true;
     }
     return registers;
+}
+
+bool CheckRegisterFields(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                         std::vector<std::string>& messages) {
+    if (info.varLines.size() < 2) {
+        messages.push_back("このエントリには保存する項目がありません。入力項目の「関連」と「値」に "
+                           "%名前 (例 %name) を指定してください");
+        return false;
+    }
+    const int keyLine = info.varLines[0];
+    if (keyLine < 1 || keyLine >= static_cast<int>(info.lines.size())) return true;
+    const TEntryLine& item = info.lines[static_cast<std::size_t>(keyLine)];
+    if (!item.shown || item.attr == "52" || item.Col(FM_OPTION) == "#AUTO") return true;
+    std::string typed;
+    if (posted.Find(keyLine, rowKey, typed) && !JTrim(typed).empty()) {
+        messages.push_back("「" + item.Col(FM_KANREN) + "」はレコードのキーになる最初の入力項目のため、"
+                           "入力された値は保存されません。先頭にキー項目 (キー設定「数値（自動採番）」) を置いてください");
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -819,9 +841,10 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
                 ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);
                 return;
             }
-            if (action != "8" &&
-                (!CheckPostedRow(info, posted, button.key, notes.errors) ||
-                 BuildRecordLine(info, posted, button.key, button.key, nullptr).size() > kMaxRecordLine)) {
+            if ((action == "1" && !CheckRegisterFields(info, posted, button.key, notes.errors)) ||
+                (action != "8" &&
+                 (!CheckPostedRow(info, posted, button.key, notes.errors) ||
+                  BuildRecordLine(info, posted, button.key, button.key, nullptr).size() > kMaxRecordLine))) {
                 if (notes.errors.empty())
                     notes.errors.push_back("レコードが長すぎます (" + std::to_string(kMaxRecordLine) + " バイトまで)");
                 ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);

@@ -302,9 +302,20 @@ bool DoneLine(const std::string& done, std::string& code, std::string& key, std:
 std::string PageResumeKey(const TEntryInfo& info, const std::string& key);
 
 // Whether an entry is a visitor's form: its only writing button is register
-// (attribute 1; no change 18, no delete 8). The front program shows such an
-// entry's blank form alone, never the records others wrote.
+// (attribute 1; no change 18, no delete 8) and it has no data list button
+// (attribute 10, "データ一覧", the owner's choice to show the records). The
+// front program shows such an entry's blank form alone, never the records
+// others wrote.
 bool IsVisitorForm(const TEntryInfo& info);
+
+// Whether a register stores what was typed: false, with a message for each
+// fault, when the entry names no record field besides the key (no input
+// item has a "%" relation), or when its key field (the first variable) is a
+// visible input that no key option numbers ("#AUTO") and a value was typed
+// into it, which the new record's key would replace. `rowKey` is the posted
+// row's key, empty for the blank form.
+bool CheckRegisterFields(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                         std::vector<std::string>& messages);
 
 
 // Runs a server program (a bare program name, found beside this program) in

@@ -247,6 +247,62 @@ TEST(FrontRecords, ControlCharactersAreRefused) {
     }
 }
 
+// A register-only entry is a visitor's form unless a data list button asks
+// for its records.
+TEST(FrontRecords, VisitorFormsByTheirButtons) {
+    struct Case {
+        std::vector<const char*> buttons;
+        bool visitor;
+    } cases[] = {{{"1"}, true}, {{"1", "10"}, false}, {{"1", "18"}, false}, {{"1", "8"}, false}, {{}, false}};
+    for (const Case& c : cases) {
+        TEntryInfo info;
+        info.lines.resize(1);
+        for (const char* attr : c.buttons) {
+            TEntryLine line;
+            line.kind = "Submit";
+            line.attr = attr;
+            info.lines.push_back(line);
+        }
+        EXPECT_EQ(c.visitor, IsVisitorForm(info)) << c.buttons.size();
+    }
+}
+
+// A register keeps every typed value or says why it cannot: an entry without
+// record fields besides the key, and a typed value in a key field that no
+// key option numbers, are refused with a message.
+TEST(FrontRecords, RegisterRefusesWhatItWouldNotStore) {
+    const auto entry = [](const char* keyAttr, const char* keyOption) {
+        TEntryInfo info = FiveFieldEntry();
+        info.lines[2].kind = "Text";
+        info.lines[2].attr = keyAttr;
+        info.lines[2].cols = {"002", "Text", keyOption, "%name", "", "", keyAttr, "1", "1", "", "%name"};
+        return info;
+    };
+    struct Case {
+        TEntryInfo info;
+        std::vector<TField> fields;
+        bool ok;
+        const char* what;
+    } cases[] = {
+        {entry("0", ""), {{"Text:2", "山田"}, {"Text:4", "x"}}, false, "typed key"},
+        {entry("0", ""), {{"Text:2", ""}, {"Text:4", "x"}}, true, "empty key"},
+        {entry("0", "#AUTO"), {{"Text:2", "9"}, {"Text:4", "x"}}, true, "numbered key"},
+        {entry("52", ""), {{"Text:2", "0001"}, {"Text:4", "x"}}, true, "hidden key"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> messages;
+        EXPECT_EQ(c.ok, CheckRegisterFields(c.info, Parsed(c.info, c.fields), "", messages)) << c.what;
+        EXPECT_EQ(c.ok ? 0u : 1u, messages.size()) << c.what;
+    }
+    TEntryInfo keyOnly;
+    keyOnly.lines.resize(3);
+    keyOnly.varLines = {2};
+    std::vector<std::string> messages;
+    EXPECT_FALSE(CheckRegisterFields(keyOnly, TPostedItems(), "", messages));
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_NE(std::string::npos, messages[0].find("保存する項目がありません"));
+}
+
 TEST(FrontRecords, RecordLineFromPostedFields) {
     const TEntryInfo info = FiveFieldEntry();
     // A new record from the blank form: line breaks and TAB cannot make a

@@ -230,6 +230,7 @@ bool GetNextSiteURL(TCrawlContext& c, int slot, std::string& url, std::string& k
         t.memo = -1;
         t.depth = StrToIntDef(r[kColDepth], 0);
         t.style = style;
+        t.base.clear();
         r[kColState] = kStGetting;
         r[kColThread] = std::to_string(slot);
         kind = r[kColComment];

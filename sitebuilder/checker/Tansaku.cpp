@@ -92,8 +92,12 @@ void Addlink(TCrawlContext& c, int slot, const std::string& linkIn, const std::s
     if (c.s.TansakuMode == 1) {
         if (FindCI("ftp:", link) == std::string::npos && FindCI("mailto:", link) == std::string::npos &&
             !StartsWithCI(link, "http:")) {
+            // Against the address the page came from (after a redirect on
+            // the site), else the parent's own.
+            std::string base;
+            if (parentRow) base = c.th[slot].base.empty() ? (*parentRow)[kColURL] : c.th[slot].base;
             std::string absolute;
-            MakeAbsoluteURL(link, c.s.EditTarget, parentRow ? (*parentRow)[kColURL] : std::string(), absolute);
+            MakeAbsoluteURL(link, c.s.EditTarget, base, absolute);
             link = absolute;
         }
     } else {

@@ -82,7 +82,7 @@ void MakeAbsoluteURL(const std::string& link, const std::string& site, const std
     } else if (!link.empty() && link[0] == '?') {
         r = basePage.substr(0, basePage.find('?')) + link;
     } else {
-        r = GetURLDir(basePage) + "/" + link;
+        r = GetURLDir(basePage.substr(0, basePage.find_first_of("?#"))) + "/" + link;
     }
     NormalizeURL(r, url);
 }

@@ -45,6 +45,7 @@ TEST(HtmlTag, MakeAbsoluteURL) {
         {"~user/p.html", "http://h/a/b.html", "http://h/a/~user/p.html"},
         {"a_b:c.html", "http://h/a/b.html", "http://h/a/a_b:c.html"},
         {"?x=1", "http://h/a/b.html?y=2", "http://h/a/b.html?x=1"},
+        {"c.html", "http://h/a/b.cgi?to=/x/y", "http://h/a/c.html"},
         {"c.html", "http://h/a/b.html", "http://h/a/c.html"},
         {"../c.html", "http://h/a/b.html", "http://h/c.html"},
         {"../../../c.html", "http://h/a/b.html", "http://h/c.html"},

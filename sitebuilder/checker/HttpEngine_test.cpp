@@ -216,6 +216,25 @@ TEST(HttpEngine, IdleHeaderTicksReleaseSlotsOneStuckFetchPerPassThenEndTheCrawl)
     EXPECT_TRUE(m.Settle([&] { return m.engine.Workers() == 0; }));
 }
 
+TEST(HttpEngine, AnErrorIsProgressAndTheIdlePassTakesWaitingRowsBeforeItEnds) {
+    ManualCrawl m("1");
+    m.http.site.pages = {{kStart, Links({"missing.html", "ok.html"})}, {At("ok.html"), "<title>OK</title>"}};
+    m.StartPage();  // slot 0: missing.html
+    m.engine.HeaderTicks = 100;
+    ASSERT_TRUE(m.Settle([&] { return m.State(At("missing.html")) == kStError; }));
+    EXPECT_EQ(0, m.engine.HeaderTicks);
+    EXPECT_EQ(1, m.c.list.CtShippai);
+    // An idle pass with a row still waiting goes on with it.
+    ASSERT_EQ(kStWait, m.State(At("ok.html")));
+    m.engine.HeaderTicks = 150;
+    m.engine.TimerHeader();
+    EXPECT_FALSE(m.engine.Ended());
+    EXPECT_EQ(kStGetting, m.State(At("ok.html")));
+    ASSERT_TRUE(m.Settle([&] { return m.State(At("ok.html")) == kStEnd; }));
+    m.engine.TimerHeader();
+    EXPECT_EQ(kStDone, m.State(At("ok.html")));
+}
+
 TEST(HttpEngine, CrawlEndWaitsForTheTimeOutThenCancelsWhatIsInFlight) {
     ManualCrawl m("2");
     m.http.site.pages = {{kStart, Links({"h.html"})}};

@@ -1,18 +1,12 @@
 #include "sitebuilder/checker/Robots.h"
 
+#include <cctype>
 #include <chrono>
 
 #include "shared/core/TextUtil.h"
 #include "sitebuilder/checker/HttpEngine.h"
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool Unreserved(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -26,8 +20,9 @@ std::string Canonical(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            c = static_cast<unsigned char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            c = static_cast<unsigned char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
             i += 2;
             if (Unreserved(c)) {
                 out += static_cast<char>(c);

@@ -188,6 +188,12 @@ public:
 
     // ---- Timer steps ----
     void TimerMain();
+    // Analyses at most one fetched page per tick. A tick with nothing to
+    // analyse counts as idle; every fetch that ends (a page, an error, a
+    // download, a check) resets the count. Past 150 idle ticks the idle pass
+    // releases stuck slots one per pass, then goes on with any row still
+    // waiting, and only when none is left cancels what is in flight and ends
+    // the crawl.
     void TimerHeader();
 
     // ---- Steps ----

@@ -43,6 +43,15 @@
 
 namespace {
 
+// The one-time token of a rendered form, empty when it has none.
+std::string FormToken(const std::string& form) {
+    const std::string mark = "name=\"Token\" value=\"";
+    const std::size_t at = form.find(mark);
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = at + mark.size();
+    return form.substr(start, form.find('"', start) - start);
+}
+
 class Road : public ::testing::Test {
 protected:
     kel::TempDir tmp;
@@ -180,14 +189,13 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
     EXPECT_EQ(std::string::npos, form.find("データが存在しません")) << form;
 
     // ---- A register stores every typed value in its field ----
-    const std::string mark = "name=\"Token\" value=\"";
-    const std::size_t at = form.find(mark);
-    ASSERT_NE(std::string::npos, at);
+    const std::string token = FormToken(form);
+    ASSERT_NE("", token);
     const std::string body = itemName("Text", name) + "=" + UrlEncode("山田花子") + "&" +
                              itemName("Select", choice) + "=" + UrlEncode("みかん") + "&" +
                              itemName("Memo", memo) + "=" + UrlEncode("午前中に\r\nお願いします") + "&" +
                              itemName("Submit", submit) + "=" + UrlEncode("登録") +
-                             "&Token=" + form.substr(at + mark.size(), 32);
+                             "&Token=" + token;
     const std::string answer = Cgi("Toiawase", "POST", body);
     EXPECT_NE(std::string::npos, answer.find("Done=1-0001")) << answer;
     EXPECT_EQ("0001\t山田花子\tみかん\t午前中に<BR>お願いします\r\n", kel::ReadBytes(guest + "/Data/Toiawase.dat"))
@@ -268,12 +276,11 @@ TEST_F(Road, ARegisterThatWouldStoreNothingSaysSo) {
     ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
 
     const std::string form = Cgi("Bare", "GET");
-    const std::string mark = "name=\"Token\" value=\"";
-    const std::size_t at = form.find(mark);
-    ASSERT_NE(std::string::npos, at) << form;
+    const std::string token = FormToken(form);
+    ASSERT_NE("", token) << form;
     const std::string answer = Cgi("Bare", "POST",
                                    "Text:" + std::to_string(name) + "=" + UrlEncode("山田花子") + "&Submit:" +
-                                       std::to_string(submit) + "=x&Token=" + form.substr(at + mark.size(), 32));
+                                       std::to_string(submit) + "=x&Token=" + token);
     EXPECT_NE(std::string::npos, answer.find("保存する項目がありません")) << answer;
     EXPECT_EQ(std::string::npos, answer.find("Done=1")) << answer;
     EXPECT_EQ("", kel::ReadBytes(guest + "/Data/Bare.dat"));

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,36 @@
 #include "bench/BenchWeb.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
+#include "server/front/Auth.h"
 #include "server/front/Front.h"
 #include "shared/testing/FreePort.h"
 
 namespace {
 
-// One GET on 127.0.0.1:port; the whole answer (empty on failure).
-std::string Get(int port, const std::string& target) {
-    return bench::Request(port, "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+// One GET on 127.0.0.1:port with `cookie`; the whole answer (empty on failure).
+std::string Get(int port, const std::string& target, const std::string& cookie = "") {
+    return bench::Request(port, "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
+                                    (cookie.empty() ? "" : "Cookie: " + cookie + "\r\n") + "\r\n");
+}
+
+// The owner's login of the sample entry, which is served to it alone: an ID
+// made for it and the cookie the entrance would set.
+bool OwnerLogin(const std::string& home, std::string& cookie) {
+    front::TServerSettings settings;
+    front::TEntryInfo info;
+    front::TAuthGroup group;
+    std::string key, message;
+    int status = 0;
+    if (!front::ReadServerSettings(home, settings, message) ||
+        !front::ReadEntryInfo(settings, "Guest", "Order", info, status, message) ||
+        !front::ReadAuthGroup(info, group, message) || !group.present || !front::ReadServerKey(settings.ROOT, key, message) ||
+        !front::AddLoginId(pfs::Join(info.dataDir, group.dataName), "owner", front::RandomHex(8), message)) {
+        std::fprintf(stderr, "bench front-page: no login: %s\n", message.c_str());
+        return false;
+    }
+    cookie = front::LoginCookieName("Guest", group) + "=" +
+             front::LoginCookieValue(key, "Guest", group, "owner", std::time(nullptr) + 86400);
+    return true;
 }
 
 std::string Body(const std::string& answer) {
@@ -132,12 +155,14 @@ int main() {
     };
 
     const std::string pageUrl = "/bn/Mordaunt.exe?Parm=Guest!Order";
+    std::string cookie;
+    if (!OwnerLogin(root + "/Home", cookie)) return 1;
     if (!start("0")) {
         std::fprintf(stderr, "bench front-page: lighttpd did not start %s\n", err.c_str());
         stop();
         return 1;
     }
-    const std::string first = Get(port, pageUrl);
+    const std::string first = Get(port, pageUrl, cookie);
     const std::string body = Body(first);
     stop();
     if (first.compare(0, 12, "HTTP/1.0 200") != 0 || body.find("REC:4-0030") == std::string::npos) {
@@ -151,10 +176,10 @@ int main() {
 
     using clock = std::chrono::steady_clock;
     std::vector<double> front, floor;
-    for (int i = 0; i < 10; ++i) Get(port, pageUrl), Get(port, "/bn/floor.cgi");
+    for (int i = 0; i < 10; ++i) Get(port, pageUrl, cookie), Get(port, "/bn/floor.cgi");
     for (int i = 0; i < 100; ++i) {
         auto t0 = clock::now();
-        const std::string a = Get(port, pageUrl);
+        const std::string a = Get(port, pageUrl, cookie);
         auto t1 = clock::now();
         const std::string b = Get(port, "/bn/floor.cgi");
         auto t2 = clock::now();
@@ -177,7 +202,7 @@ int main() {
     cgi.replaceEnv = true;
     cgi.stdoutFile = "/dev/null";
     cgi.env = {"PATH=/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=GET",
-               "QUERY_STRING=Parm=Guest!Order", "SCRIPT_NAME=/bn/Mordaunt.exe"};
+               "QUERY_STRING=Parm=Guest!Order", "SCRIPT_NAME=/bn/Mordaunt.exe", "HTTP_COOKIE=" + cookie};
     const double mordaunt = MedianRunMs({home + "/Mordaunt"}, cgi, 100);
     front::TQuilletCall call;
     call.cgiPath = "/bn/Mordaunt.exe";

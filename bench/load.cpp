@@ -56,7 +56,9 @@ std::string Get(int port, const char* target = kPage) {
 std::string Token(const std::string& page) {
     const std::string mark = "name=\"Token\" value=\"";
     const std::size_t at = page.find(mark);
-    return at == std::string::npos ? std::string() : page.substr(at + mark.size(), 32);
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = at + mark.size(), end = page.find('"', from);
+    return end == std::string::npos ? std::string() : page.substr(from, end - from);
 }
 
 using Clock = std::chrono::steady_clock;

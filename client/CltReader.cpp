@@ -71,6 +71,13 @@ std::string CltFilePath(const std::string& programDir, const std::string& userDi
 
 namespace {
 
+// What a control shows of its designed value: nothing for a variable
+// ("$...", filled in later) or a record field the designer names ("%name",
+// the record's); else the value.
+std::string ShownValue(const std::string& value) {
+    return !value.empty() && (value[0] == '$' || value[0] == '%') ? std::string() : value;
+}
+
 // Fields of one line; F(i) is field i (1-based), empty when missing.
 struct TFields {
     std::vector<std::string> f;
@@ -414,8 +421,7 @@ void TReader::OneLine(const TFields& t, const std::string& kw) {
     c.tag = c.item = item;
     c.place = place;
     c.slot = control ? -1 : t.Int(2, -1);
-    // A variable ("$...") is filled in later; the edit starts empty.
-    c.text = !value.empty() && value[0] == '$' ? std::string() : value;
+    c.text = ShownValue(value);
     k.control = number;
 }
 
@@ -478,7 +484,7 @@ void TReader::Choice(const TFields& t, const std::string& kw) {
     k.listPos = dataItems_++;
     k.field = Relation(t.F(11));
     if (select) {
-        c.text = t.F(8);
+        c.text = ShownValue(t.F(8));
         def_.zokusei[item] = Attribute(t.F(9));
         def_.initial[item] = t.F(8);
         lastSelect_ = static_cast<int>(def_.controls.size()) - 1;
@@ -571,9 +577,17 @@ void ReadCltText(const std::string& text, const std::string& path, const TCltRea
     reader.Finish();
 }
 
+std::string CltMissingMessage(const std::string& path) {
+    return "レイアウト " + pfs::BaseName(path) + " がまだありません";
+}
+
 bool ReadCltFile(const std::string& path, const TCltReadOptions& options, TCltDef& def,
                  std::string& message) {
     std::string text;
+    if (!pfs::Exists(path)) {
+        message = CltMissingMessage(path);
+        return false;
+    }
     if (!pfs::ReadFile(path, text)) {
         message = "Cannot Read " + path;
         return false;

@@ -180,8 +180,13 @@ std::vector<std::string> SplitTabFields(const std::string& line);
 std::string CltFilePath(const std::string& programDir, const std::string& userDir,
                         const std::string& entry);
 
+// The message of a layout that does not exist yet: its file name, short
+// enough for the status bar.
+std::string CltMissingMessage(const std::string& path);
+
 // Reads the file into `def` (replacing everything in it). False with
-// "Cannot Read " + path when it cannot be read; `def` is then untouched.
+// CltMissingMessage when there is no such file, "Cannot Read " + path when
+// it cannot be read; `def` is then untouched.
 bool ReadCltFile(const std::string& path, const TCltReadOptions& options, TCltDef& def,
                  std::string& message);
 // The same from the text of a file (`path` only names it).

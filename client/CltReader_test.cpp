@@ -54,6 +54,11 @@ TEST(CltReader, TextLineBuildsARequiredEmptyEditAtItsGeometry) {
     EXPECT_EQ("NAME", k.field);
     EXPECT_TRUE(k.required);
     EXPECT_EQ("$12", def.initial[5]);
+    // The designer's record field "%NAME" as the value: the record's, so the
+    // edit starts empty too.
+    const TCltDef named = Read({"Text\t0\t5\t20\t30\t20\t200\t%NAME\t%NAME\t0\t\t\t"});
+    ASSERT_NE(nullptr, Find(named, TCtl::Edit, 0));
+    EXPECT_EQ("", Find(named, TCtl::Edit, 0)->text);
 }
 
 TEST(CltReader, ItemNumbersOutsideTheTableAreIgnored) {
@@ -189,7 +194,7 @@ TEST(CltReader, TheProgramFoldersCopyWins) {
     ASSERT_TRUE(ReadCltFile(path, {}, def, message));
     EXPECT_EQ("program", def.appName);
     EXPECT_FALSE(ReadCltFile(tmp / "none.clt", {}, def, message));
-    EXPECT_EQ("Cannot Read " + (tmp / "none.clt"), message);
+    EXPECT_EQ(CltMissingMessage(tmp / "none.clt"), message);
     EXPECT_EQ("program", def.appName);  // untouched
 }
 

@@ -46,6 +46,7 @@
 #include "shared/gui/SmallForms.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/FreePort.h"
+#include "shared/testing/FrontCgi.h"
 #include "shared/testing/PeerProcess.h"
 #include "shared/testing/TempDir.h"
 
@@ -123,7 +124,7 @@ TEST_F(Merrow, ArgumentsWinOverAutoDatAndTheCloseWritesThem) {
     EXPECT_EQ("u1", c->User());
     EXPECT_EQ("e1", c->Entry());
     EXPECT_EQ(root + "/User/u1", c->UserDir);
-    EXPECT_EQ("Cannot Read " + root + "/User/u1/DB/e1.clt", c->PanelText(3));
+    EXPECT_EQ("レイアウト e1.clt がまだありません", c->PanelText(3));
     c->close();
     EXPECT_EQ("u1\te1\r\n", kel::ReadBytes(home + "/Auto.dat"));
 }
@@ -548,16 +549,9 @@ TEST_F(Merrow, BrowserRegistersMerrowListsAndChangesMordauntShows) {
     EXPECT_NE(std::string::npos,
               kel::ReadBytes(data).find("0003\t佐藤花子\tぶどう\t20\t250\t玄関前に<BR>置いてください\t\t\r\n"))
         << kel::ReadBytes(data);
-    pproc::SpawnOptions cgi;
-    cgi.replaceEnv = true;
-    cgi.env = {"PATH=/usr/bin:/bin", "KELVODRA_CONFIG_DIR=" + root + "/Settings", "REQUEST_METHOD=GET",
-               "QUERY_STRING=Parm=Guest!Order", "SCRIPT_NAME=/bn/Mordaunt.exe", "GATEWAY_INTERFACE=CGI/1.1"};
-    cgi.stdoutFile = tmp / "page.out";
-    cgi.nullInput = true;
-    pproc::Process front;
-    ASSERT_TRUE(pproc::Spawn({home + "/Mordaunt"}, cgi, &front, &err)) << err;
-    ASSERT_TRUE(front.Wait(60000, code));
-    const std::string page = kel::ReadBytes(tmp / "page.out");
+    std::string page;
+    ASSERT_TRUE(kel::RunFrontCgi(home + "/Mordaunt", {"KELVODRA_CONFIG_DIR=" + root + "/Settings"}, "GET",
+                                 "Parm=Guest!Order", "", tmp.path(), page, err)) << err;
     EXPECT_NE(std::string::npos, page.find("Name=\"REC:4-0003\" Value=\"佐藤花子\"")) << page;
     EXPECT_NE(std::string::npos, page.find("<b>5000</b>")) << "20 x 250";
 }

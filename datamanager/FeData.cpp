@@ -363,8 +363,10 @@ QWidget* TFormData::BuildImportPage() {
     ckSentou_ = AddCheck(groupTorikomi_, g, "CkSentou", "先頭に連番を付加する");
     ckTsuika_ = AddCheck(groupTorikomi_, g, "CkTsuika", "追加モード");
     BuildImportRange(groupTorikomi_, g);
+    // The range settings on a row of their own, the target and the commands
+    // below them: the page stays narrower than a 1600-pixel screen.
+    v->addWidget(groupTorikomi_);
     auto* importRow = new QHBoxLayout;
-    importRow->addWidget(groupTorikomi_);
     radioTorikomisaki_ = AddRadioGroup(page, importRow, "RadioTorikomisaki", "取込先",
                                        {"テキストベース", "Ｆｉｒｅｂｉｒｄ"}, Qt::Horizontal);
     radioTorikomisakiBox_ = static_cast<QGroupBox*>(radioTorikomisaki_->parent());
@@ -427,6 +429,9 @@ void TFormData::ReadCommandLine(const std::vector<std::string>& args) {
         Import.RadioTorikomisaki = 1;
     }
     UserChanged();
+    // An entry named on the command line is read as Enter in its box reads
+    // it, so its data name is in the data-name box.
+    if (!c.entry.empty()) kensaku_->EntryChosen();
     SetTextDBCount(5);
     pageCon_->setCurrentIndex(tolvane::kTabImport);
     RadioTorikomisakiClick();

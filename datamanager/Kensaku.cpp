@@ -262,6 +262,10 @@ bool TKensakuModel::EntryKaiseki(const std::string& user, const std::string& ent
             radioFile = 1;
         }
     }
+    if (dataNames.empty()) {
+        dataNames.push_back(entry);
+        radioFile = 0;
+    }
     Log(" End entrykaiseki");
     message.clear();
     return true;

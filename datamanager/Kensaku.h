@@ -89,7 +89,9 @@ public:
     // EntryKaiseki: the entry read; `dataNames` := the values of its items
     // of attribute 800 and 801 in order; `radioFile` := 2 ("ＤＢ") for a
     // value holding "@", 0 for the others of 800, 1 ("Excel") for 801
-    // (unchanged when none). False with "エントリ 該当無し " + entry.
+    // (unchanged when none). An entry with neither keeps its records where
+    // the server program does, in "<entry>.dat": `dataNames` := the entry's
+    // name, `radioFile` := 0. False with "エントリ 該当無し " + entry.
     bool EntryKaiseki(const std::string& user, const std::string& entry,
                       std::vector<std::string>& dataNames, int& radioFile, std::string& message);
     // SetDataArray: the items of the entry's data variables in field order.

@@ -140,10 +140,13 @@ TEST_F(Kensaku, EntryDataNamesAndChecksOfTheListedRecords) {
     ASSERT_TRUE(m.EntryKaiseki("Guest", "Order", names, radio, message)) << message;
     EXPECT_EQ(names, std::vector<std::string>{"Order"});
     EXPECT_EQ(radio, 0);
-    // An entry without data-file items lists no name.
+    // An entry without data-file items keeps its records in <entry>.dat, as
+    // the server program does.
     kel::WriteBytes(tmp / "User/Guest/Entry/Bare.ext", "001\tText\t\t%a\t\t\t1\t1\t1\t\t%a\r\n");
+    radio = 2;
     ASSERT_TRUE(m.EntryKaiseki("Guest", "Bare", names, radio, message)) << message;
-    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(names, std::vector<std::string>{"Bare"});
+    EXPECT_EQ(radio, 0);
     EXPECT_FALSE(m.EntryKaiseki("Guest", "None", names, radio, message));
     EXPECT_EQ(message, "エントリ 該当無し None");
 

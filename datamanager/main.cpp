@@ -9,11 +9,12 @@
 #include "datamanager/GuideStepsForm.h"
 #include "platform/fs/Fs.h"
 #include "shared/gui/Forms.h"
+#include "shared/gui/QtText.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Tolvane");
-    app.setApplicationDisplayName(QString::fromUtf8("データウィザード"));
+    app.setApplicationDisplayName(ToQt("データウィザード"));
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         std::string a;

@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                      "\r\nUSERDIR\t" + kfuzz::Root() +
                                                      "/User\r\nPGMENTRY\t/bn/Mordaunt.exe\r\n");
         kfuzz::Put(kfuzz::EntryDir() + "/shop.ext", Fixture("shop.ext"));
+        // The server key that signs the forms' tokens.
+        if (!pfs::MakeDirs(kfuzz::Root() + "/Settings")) std::abort();
+        kfuzz::Put(kfuzz::Root() + "/Settings/Server.key", std::string(64, 'a'));
         kfuzz::Put(kfuzz::DataDir() + "/Board.dat", "1\tTitle\tA\r\n");
         kfuzz::Put(kfuzz::DataDir() + "/Board0001.dat", "1\t0\t2009/06/15 12:30:05\tA\r\n");
         return true;

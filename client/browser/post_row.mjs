@@ -1,8 +1,9 @@
 // The browser half of the record client's end-to-end test: headless Chromium
 // (Debian's chromium, through the playwright-core of server/front/browser)
 // opens an entry page, fills fields, ticks check boxes, presses a button and
-// prints the status line of the page the post leads to.
-//   node post_row.mjs URL FIELDS BUTTON
+// prints the status line of the page the post leads to; with PNG it also
+// saves a picture of that whole page there.
+//   node post_row.mjs URL FIELDS BUTTON [PNG]
 // FIELDS is a JSON object: field name -> text (a select takes the choice of
 // that text), or true for a check box to tick. Exit status 0 with the status
 // line on standard output, 1 with the failure on standard error, 77 when
@@ -22,7 +23,7 @@ if (!chromiumPath) {
 const require = createRequire(path.join(here, '../../server/front/browser/package.json'));
 const { chromium } = require('playwright-core');
 
-const [url, fieldsText, button] = process.argv.slice(2);
+const [url, fieldsText, button, png] = process.argv.slice(2);
 const fields = JSON.parse(fieldsText);
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kel-merrow-browser-'));
 let context = null;
@@ -48,6 +49,7 @@ try {
   }
   await Promise.all([page.waitForNavigation(), page.click(`[name="${button}"]`)]);
   console.log((await page.locator('p.status').textContent()).trim());
+  if (png) await page.screenshot({ path: png, fullPage: true });
 } catch (e) {
   console.error(`post_row: ${e.message}`);
   code = 1;

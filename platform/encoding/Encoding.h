@@ -11,6 +11,11 @@ inline bool IsLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// The trail bytes of code page 932: 0x40-0x7E and 0x80-0xFC.
+inline bool IsTrailByte(unsigned char c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
 // CP932 -> UTF-8. False, with `out` emptied and a message in `err` (when
 // given), for bytes that are not CP932.
 bool ToUtf8(std::string_view cp932, std::string& out, std::string* err = nullptr);

@@ -40,6 +40,9 @@ enum class HttpMethod { Get, Head, Post };
 
 struct HttpOptions {
     bool http11 = false;  // HTTP 1.0 unless set
+    // Unset, a redirect is not followed: the request fails with the
+    // redirect's status and headers in the response (its "Location").
+    bool followRedirects = true;
     int maxRedirects = 10;
     std::string user;      // basic authentication when not empty
     std::string password;

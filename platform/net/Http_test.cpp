@@ -149,6 +149,14 @@ TEST_F(HttpPeerTest, RedirectsAreFollowedAndCredentialsStayWithTheirHost) {
     EXPECT_EQ(other.Url("/_echo"), r.effectiveUrl);
     EXPECT_FALSE(Has(r.body, "Authorization")) << r.body;
 
+    // Not followed when asked: the redirect itself is the answer.
+    c.options.followRedirects = false;
+    EXPECT_EQ(HttpResult::Failed, Fetch(peer.Url("/_redirect?to=/_echo")));
+    EXPECT_EQ(302, r.status);
+    EXPECT_EQ("/_echo", r.Header("Location"));
+    EXPECT_TRUE(Has(err, "redirect not followed")) << err;
+    c.options.followRedirects = true;
+
     c.options.password = "wrong\r\nX-Evil: 1";
     EXPECT_EQ(HttpResult::Failed, Fetch(peer.Url("/_echo")));
     EXPECT_FALSE(Has(err, "wrong")) << err;

@@ -277,6 +277,12 @@ void NonTableItem(TRunState& rs, const std::string& rowText) {
     }
 }
 
+void NonTableItems(TRunState& rs) {
+    NonTableItem(rs, "0");
+    NonTableItem(rs, "LAST");
+    NonTableItem(rs, "BOTTOM");
+}
+
 void DealRec(TRunState& rs, const std::string& key, const std::string& nextKey,
              const std::string& line, bool& tableOpen) {
     TListState& ls = rs.list;
@@ -303,7 +309,7 @@ void DealRec(TRunState& rs, const std::string& key, const std::string& nextKey,
     if (rs.TBL_ALL_VALID) tableOpen = true;
     TableDealItemHyouji(rs);
     if (!rs.TBL_ALL_VALID && opened) AddHtmlLine("</TBODY></table>");
-    NonTableItem(rs, "0");
+    NonTableItems(rs);
     for (int i = 1; i <= ItemCount(rs); ++i) {
         if (i < static_cast<int>(ls.savedValue.size())) rs.arForm[i][FM_VALUE] = ls.savedValue[i];
         rs.arForm[i][FM_REQ].clear();
@@ -323,7 +329,7 @@ void WriteForm(TRunState& rs) {
     if (tables) OpenListTable(rs);
     TableDealItemHyouji(rs);
     if (tables) AddHtmlLine("</TBODY></table>");
-    NonTableItem(rs, "0");
+    NonTableItems(rs);
 }
 
 void SetKeyMax(TRunState& rs, int keyMax, const std::string& lastKey, bool grown) {

@@ -61,6 +61,9 @@ void MoveDataToOutput(TRunState& rs, const std::string& line);
 // Writes the items whose row (column 8) is `rowText` and appends them as one
 // line.
 void NonTableItem(TRunState& rs, const std::string& rowText);
+// The items below the tables: those of row "0", then those the designer
+// placed in the area below the table (row "LAST", then "BOTTOM").
+void NonTableItems(TRunState& rs);
 
 // SYSKEY (time-reference growth only), SYSKEYMAX and SYSKEYMIN.
 void SetKeyMax(TRunState& rs, int keyMax, const std::string& lastKey, bool grown);

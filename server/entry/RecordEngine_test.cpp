@@ -194,5 +194,28 @@ TEST_F(RecordEngineTest, ButtonsAndOptionsKeepTheirTextInRecordRows) {
     EXPECT_EQ(rs.arForm[3][FM_VALUE], "");      // an input's designed value is no record data
 }
 
+// The blank form writes the items outside the tables: "TOP" first, then row
+// "0" and the designer's lower area ("LAST", "BOTTOM") after the tables.
+TEST_F(RecordEngineTest, ItemsOutsideTheTablesIncludeTheLowerArea) {
+    TRunState rs = State();
+    const char* rows[] = {"", "BOTTOM", "LAST", "0", "TOP", "1"};
+    rs.arForm.assign(6, TArFormData());
+    rs.glCount = 5;
+    for (int i = 1; i <= 5; ++i) {
+        rs.arForm[i][FM_TYPE] = "Label";
+        rs.arForm[i][FM_VALUE] = std::string("at-") + rows[i];
+        rs.arForm[i][FM_GYOU] = rows[i];
+    }
+    HtmlBuffer().clear();
+    WriteForm(rs);
+    const std::string out = HtmlBuffer();
+    const std::size_t top = out.find("at-TOP"), zero = out.find("at-0"), last = out.find("at-LAST"),
+                      bottom = out.find("at-BOTTOM");
+    ASSERT_NE(std::string::npos, bottom) << out;
+    EXPECT_LT(top, zero);
+    EXPECT_LT(zero, last);
+    EXPECT_LT(last, bottom);
+}
+
 }  // namespace
 }  // namespace quillet

@@ -49,6 +49,13 @@ bool Dispatch(TRunState& rs, int index, const std::string& colour) {
     return false;
 }
 
+// Whether a text holds an item reference: "$" followed by a digit.
+bool HoldsItemReference(const std::string& text) {
+    for (std::size_t at = JFind("$", text); at != std::string::npos; at = JFind("$", text, at + 1))
+        if (at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9') return true;
+    return false;
+}
+
 }  // namespace
 
 std::string RecordSuffix(const TRunState& rs) {
@@ -91,6 +98,9 @@ bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
         row[FM_VALUE] = row[FM_REQ];
         if (!Secret(row)) LogLine("   Request 入力(30Byte) :" + JCopy(row[FM_REQ], 1, 30));
     }
+    // A calculated item whose expression is still there was not calculated
+    // (the blank form, or calculation not permitted): nothing to show.
+    if (row[FM_ZOKUSEI] == "300" && HoldsItemReference(row[FM_VALUE])) row[FM_VALUE].clear();
     if (row[FM_ZOKUSEI] != "902") {
         if (JPos("$", row[FM_VALUE]) > 0) row[FM_VALUE] = ParmHenkan(rs, row[FM_VALUE]);
         if (JPos("%", row[FM_VALUE]) > 0) row[FM_VALUE] = ReplaceAllVariable(rs, row[FM_VALUE]);

@@ -71,6 +71,7 @@ TEST_F(WbPreviewTest, WriterTable) {
         {"image URL", {{FM_TYPE, "Image"}, {FM_VALUE, "http://h/x.png"}, {FM_INIT, "40"}, {FM_OPTION, "a\"b"}}, "",
          "<Img src=\"http://h/x.png\"  width=\"40\" alt=\"a&quot;b\">"},
         {"image without extension", {{FM_TYPE, "Image"}, {FM_VALUE, "logo"}}, "", "&nbsp;"},
+        {"calculation not run", {{FM_TYPE, "Output"}, {FM_VALUE, "$06 * $07"}, {FM_ZOKUSEI, "300"}}, "", "&nbsp"},
         {"image 252", {{FM_TYPE, "Image"}, {FM_VALUE, "/img/p"}, {FM_ZOKUSEI, "252"}, {FM_KANREN, "jpg"}}, "",
          "<Img src=\"/img/p.jpg\" >"},
     };

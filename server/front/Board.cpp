@@ -13,6 +13,7 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Journal.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SetupDat.h"
 #include "shared/core/pgTextDB.h"
 
 namespace front {
@@ -53,6 +54,28 @@ bool FirstPostKey(const std::vector<std::string>& lines, int thread, std::string
         return true;
     }
     return false;
+}
+
+// The recent posts `log` with the post of `kind` ("T" or "R") from
+// `address` at `now` added, in `out`, the lines older than the window
+// dropped. False when the address has made its limit of posts of that kind
+// within the window.
+bool AddRecentPost(const std::string& log, const TBoardLimits& limits, const std::string& kind,
+                   const std::string& address, std::time_t now, std::string& out) {
+    out.clear();
+    int made = 0;
+    for (const std::string& line : SplitLines(log)) {
+        const std::vector<std::string> f = SplitTabs(line);
+        const bool dated = f.size() == 3 && !f[0].empty() && f[0].size() < 19 &&
+                           f[0].find_first_not_of("0123456789") == std::string::npos;
+        const long long at = dated ? std::stoll(f[0]) : 0;
+        if (!dated || at <= now - limits.window || at > now) continue;
+        if (f[1] == kind && f[2] == address) ++made;
+        out += line + "\r\n";
+    }
+    if (made >= (kind == "T" ? limits.threads : limits.replies)) return false;
+    out += std::to_string(static_cast<long long>(now)) + "\t" + kind + "\t" + address + "\r\n";
+    return true;
 }
 
 // One post line (fields 1 to 13).
@@ -156,11 +179,19 @@ std::string PageHead(const std::string& title, const std::string& statusLine) {
     return page;
 }
 
-// The post form: with a title field for a new thread; a fresh one-time
-// token; every field with its label.
-std::string PostForm(bool newThread) {
+// The form a post to the target's page is: a new thread, or a reply to that
+// thread.
+TTokenScope BoardTokenScope(const std::string& user, const TBoardTarget& target) {
+    return TTokenScope{user, target.board, target.thread == 0 ? "thread" : "reply " + ZeroPad(target.thread, 4), ""};
+}
+
+// The post form of the target's page: with a title field for a new thread;
+// a fresh one-time token; every field with its label.
+std::string PostForm(const TServerSettings& settings, const std::string& user, const TBoardTarget& target) {
+    const bool newThread = target.thread == 0;
     std::string form = "<form method=post accept-charset=\"Shift_JIS\">\r\n<input type=hidden name=\"" +
-                       std::string(kTokenField) + "\" value=\"" + NewFormToken(std::time(nullptr)) + "\">\r\n";
+                       std::string(kTokenField) + "\" value=\"" +
+                       NewFormToken(settings.key, BoardTokenScope(user, target), std::time(nullptr)) + "\">\r\n";
     if (newThread) form += "<p><label>表題 <input name=\"Title\" size=\"40\"></label></p>\r\n";
     form += "<p><label>名前 <input name=\"Name\" size=\"20\"></label></p>\r\n"
             "<p><label>本文<br><textarea name=\"Body\" rows=\"5\" cols=\"60\"></textarea></label></p>\r\n"
@@ -182,7 +213,7 @@ void ServeBoardPage(const TServerSettings& settings, const std::string& user,
     }
     response.headers.clear();
     response.status = 200;
-    response.body = PageHead(target.board, statusLine) + table + PostForm(true) + "</body></html>\r\n";
+    response.body = PageHead(target.board, statusLine) + table + PostForm(settings, user, target) + "</body></html>\r\n";
 }
 
 void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request,
@@ -216,7 +247,7 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
         page += "<dt>" + HtmlEscape(FieldOf(f, 1)) + " " + StoredHtml(FieldOf(f, 6)) + " " +
                 HtmlEscape(FieldOf(f, 3)) + "</dt>\r\n<dd>" + StoredHtml(FieldOf(f, 7)) + "</dd>\r\n";
     }
-    page += "</dl>\r\n" + PostForm(false) + "</body></html>\r\n";
+    page += "</dl>\r\n" + PostForm(settings, user, target) + "</body></html>\r\n";
     response.status = 200;
     response.headers.clear();
     response.body = page;
@@ -225,6 +256,24 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
 }  // namespace
 
 std::string BoardPostFileName(const std::string& board) { return board + ".posts"; }
+
+TBoardLimits ReadBoardLimits(const std::string& home) {
+    TBoardLimits limits;
+    TSetupDat setup;
+    if (!setup.Read(home)) return limits;
+    auto positive = [&](const char* key, int def) {
+        int v = 0;
+        return TryStrToInt(setup.Value(key), v) && v > 0 ? v : def;
+    };
+    limits.threads = positive("BOARDTHREADS", limits.threads);
+    limits.replies = positive("BOARDREPLIES", limits.replies);
+    limits.window = positive("BOARDWINDOW", static_cast<int>(limits.window));
+    return limits;
+}
+
+std::string BoardPostLogPath(const std::string& root, const std::string& user, const std::string& board) {
+    return pfs::Join(pfs::Join(root, "Tmp"), "Mordaunt-posts-" + UrlEncode(user) + "!" + UrlEncode(board) + ".log");
+}
 
 std::string BoardAddress(const std::string& cgi, const std::string& user, const std::string& board, int thread) {
     std::string address = cgi + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(board + kInfo);
@@ -291,7 +340,7 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TB
     const bool ok = HoldTextDBLock(0, [&](std::string& m) {
         RemoveStaleFiles(target.dataDir, [&](const std::string& name) { return IsBoardTemp(name, target.board); },
                          kStaleSeconds, std::time(nullptr));
-        std::string index, posts, threadData, tokens, newTokens, err;
+        std::string index, posts, threadData, tokens, newTokens, log, newLog, err;
         const bool indexExisted = pfs::IsFile(indexPath);
         if ((indexExisted && !pfs::ReadFile(indexPath, index, &err)) || !pfs::ReadFile(postPath, posts, &err)) {
             m = "掲示板を読めません: " + err;
@@ -302,6 +351,17 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TB
             if (!AddUsedToken(tokens, post.token, std::time(nullptr), already, newTokens)) {
                 status = 200;
                 m = "この投稿はすでに受け付けています。";
+                return false;
+            }
+        }
+        if (!post.logPath.empty()) {
+            if (!ReadUsedTokens(post.logPath, log, m)) return false;
+            if (!AddRecentPost(log, post.limits, newThread ? "T" : "R", post.address, std::time(nullptr), newLog)) {
+                status = 429;
+                m = std::string(newThread ? "新しいスレッド" : "返信") + "は、同じところから " +
+                    std::to_string((post.limits.window + 59) / 60) + " 分に " +
+                    std::to_string(newThread ? post.limits.threads : post.limits.replies) +
+                    " 件までです。しばらくしてから、もう一度投稿してください。";
                 return false;
             }
         }
@@ -355,12 +415,14 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TB
                                            {TJournal::TempOf(postPath), postPath}};
         if (newThread) files.push_back({TJournal::TempOf(indexPath), indexPath});
         if (!post.tokenPath.empty()) files.push_back({TJournal::TempOf(post.tokenPath), post.tokenPath});
+        if (!post.logPath.empty()) files.push_back({TJournal::TempOf(post.logPath), post.logPath});
         TJournal journal(TextDBJournalFile(indexPath));
         if (!journal.Begin(files, m) || !journal.Stage(files[0].temp, newThreadData, m) ||
             !journal.Stage(unsorted, newPosts, m) ||
             (newThread && !journal.Stage(TJournal::TempOf(indexPath),
                                          AddLine(index, ZeroPad(thread, 4) + "\t" + title + "\t" + name), m)) ||
-            (!post.tokenPath.empty() && !journal.Stage(TJournal::TempOf(post.tokenPath), newTokens, m))) {
+            (!post.tokenPath.empty() && !journal.Stage(TJournal::TempOf(post.tokenPath), newTokens, m)) ||
+            (!post.logPath.empty() && !journal.Stage(TJournal::TempOf(post.logPath), newLog, m))) {
             m = "掲示板に書けません: " + m;
             return false;
         }
@@ -398,8 +460,12 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
         }
         post.token = token;
         post.tokenPath = UsedTokenPath(settings.ROOT, user, target.board + ".dat");
+        const auto address = request.quilletEnv.find("REMOTE_ADDR");
+        if (address != request.quilletEnv.end()) post.address = address->second;
+        post.logPath = BoardPostLogPath(settings.ROOT, user, target.board);
+        post.limits = ReadBoardLimits(settings.home);
         bool already = false;
-        if (!FormTokenValid(token, std::time(nullptr))) {
+        if (!FormTokenValid(token, settings.key, BoardTokenScope(user, target), std::time(nullptr))) {
             statusLine = "この投稿は受け付けられません (フォームが古いか、受付番号がありません)。もう一度投稿してください。";
         } else {
             auto resort = [&](const std::string& input, const std::string& output, std::string& m) {
@@ -411,6 +477,7 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
             }
             if (!already) {
                 ErrorPage(status, message, response, page);
+                if (status == 429) response.headers.emplace_back("Retry-After", std::to_string(post.limits.window));
                 return;
             }
             statusLine = message;
@@ -418,7 +485,14 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
     } else {
         std::vector<TField> query;
         std::string done, code, key, m;
-        if (ParseFormFields(request.query, query, m) && FindField(query, "Done", done)) DoneLine(done, code, key, statusLine);
+        // A receipt tells of a thread that is there.
+        if (ParseFormFields(request.query, query, m) && FindField(query, "Done", done) &&
+            DoneLine(done, code, key, statusLine)) {
+            const int n = StrToIntDef(key, 0);
+            if ((code == "R" && n != target.thread) || n < 1 || n > kMaxThread ||
+                !pfs::IsFile(ThreadFilePath(pfs::Join(target.dataDir, target.board), n)))
+                statusLine.clear();
+        }
     }
     if (target.thread == 0) ServeBoardPage(settings, user, target, statusLine, response);
     else ServeThreadPage(settings, request, user, target, statusLine, response);

@@ -49,6 +49,22 @@ std::string BoardAddress(const std::string& cgi, const std::string& user, const 
 // The post file of a board: <board>.posts.
 std::string BoardPostFileName(const std::string& board);
 
+// How many posts one client address may make to a board within a window:
+// the server's settings (Setup.dat) "BOARDTHREADS" (new threads, default 5),
+// "BOARDREPLIES" (replies, default 20) and "BOARDWINDOW" (seconds, default
+// 600); a value that is not a whole number above 0 gives the default.
+struct TBoardLimits {
+    int threads = 5;
+    int replies = 20;
+    long window = 600;
+};
+TBoardLimits ReadBoardLimits(const std::string& home);
+
+// The store of a board's recent posts: <ROOT>/Tmp/Mordaunt-posts-<user>!<board>.log,
+// both names URL-encoded; a line "<time> TAB <T or R> TAB <address>" per post
+// within the window.
+std::string BoardPostLogPath(const std::string& root, const std::string& user, const std::string& board);
+
 // What a request names when it names a board.
 struct TBoardTarget {
     std::string board;
@@ -73,6 +89,9 @@ struct TBoardPost {
     std::string date;   // "yyyy/mm/dd hh:nn:ss"
     std::string token;      // the form's one-time token
     std::string tokenPath;  // its store (UsedTokenPath); empty: no token is marked
+    std::string address;    // the poster's client address
+    std::string logPath;    // the board's recent posts (BoardPostLogPath); empty: no limit
+    TBoardLimits limits;
 };
 
 // Ambrel's re-sort of the post file `input` into the file `output` (full
@@ -91,8 +110,10 @@ using TBoardResort =
 // False with `already` set (and nothing written) when the token was used
 // before. False with an HTTP status and a message, nothing written: 400 an
 // empty body or (new thread) title, 404 an unknown thread, 409 a full board
-// or a thread whose first post is missing, 503 the lock held by another
+// or a thread whose first post is missing, 429 the address's posts of that
+// kind within the window at their limit, 503 the lock held by another
 // writer, 500 a file that cannot be read or written or the re-sort failing.
+// The post is added to the recent posts in the same change.
 // True once the change is decided: a rename that then fails is left to the
 // next holder of the lock.
 bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TBoardResort& resort,

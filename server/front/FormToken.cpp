@@ -1,6 +1,7 @@
 #include "server/front/FormToken.h"
 
 #include "platform/fs/Fs.h"
+#include "platform/secret/Crypto.h"
 #include "server/front/Front.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
@@ -11,42 +12,50 @@ const char* const kTokenField = "Token";
 
 namespace {
 
-bool ParseHex(const std::string& text, long long& value) {
-    value = 0;
-    for (char c : text) {
-        int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else return false;
-        value = value * 16 + d;
-    }
-    return !text.empty();
+constexpr std::size_t kStampDigits = 8, kRandomDigits = 16, kMacDigits = 32;
+constexpr std::size_t kTokenDigits = kStampDigits + kRandomDigits + kMacDigits;
+
+// The signed part of a token: its time and random digits.
+std::string TokenMac(const std::string& key, const TTokenScope& s, const std::string& head) {
+    const std::string message = std::string("form-token") + '\0' + s.user + '\0' + s.entry + '\0' + s.kind +
+                                '\0' + s.login + '\0' + head;
+    return sec::ToHex(sec::HmacSha256(key, message)).substr(0, kMacDigits);
 }
 
-// The token of a line "token TAB time"; empty for a line that is not one.
-std::string LineToken(const std::string& line, std::time_t now) {
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string::npos) return std::string();
-    const std::string token = line.substr(0, tab);
-    return FormTokenValid(token, now) ? token : std::string();
+// The time a token of the right form was issued; false for any other text.
+bool TokenTime(const std::string& token, long long& issued) {
+    if (token.size() != kTokenDigits) return false;
+    issued = 0;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        const char c = token[i];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0) return false;
+        if (i < kStampDigits) issued = issued * 16 + d;
+    }
+    return true;
+}
+
+bool Fresh(long long issued, std::time_t now) {
+    const long long t = static_cast<long long>(now);
+    return issued <= t + 300 && issued > t - kTokenLifetime;
 }
 
 }  // namespace
 
-std::string NewFormToken(std::time_t now) {
+std::string NewFormToken(const std::string& key, const TTokenScope& scope, std::time_t now) {
     static const char* hex = "0123456789abcdef";
-    std::string time;
-    for (int shift = 28; shift >= 0; shift -= 4) time += hex[(static_cast<unsigned long>(now) >> shift) & 15];
-    return time + RandomHex(12);
+    std::string head;
+    for (int shift = 28; shift >= 0; shift -= 4) head += hex[(static_cast<unsigned long>(now) >> shift) & 15];
+    head += sec::ToHex(sec::RandomBytes(kRandomDigits / 2));
+    return head + TokenMac(key, scope, head);
 }
 
-bool FormTokenValid(const std::string& token, std::time_t now) {
-    long long issued = 0, random = 0;
-    if (token.size() != 32 || !ParseHex(token.substr(0, 8), issued) || !ParseHex(token.substr(8, 12), random) ||
-        !ParseHex(token.substr(20), random))
-        return false;
-    const long long t = static_cast<long long>(now);
-    return issued <= t + 300 && issued > t - kTokenLifetime;
+bool FormTokenValid(const std::string& token, const std::string& key, const TTokenScope& scope,
+                    std::time_t now) {
+    long long issued = 0;
+    if (key.empty() || !TokenTime(token, issued) || !Fresh(issued, now)) return false;
+    const std::string head = token.substr(0, kStampDigits + kRandomDigits);
+    return sec::EqualSecret(token.substr(head.size()), TokenMac(key, scope, head));
 }
 
 std::string UsedTokenPath(const std::string& root, const std::string& user, const std::string& name) {
@@ -56,21 +65,18 @@ std::string UsedTokenPath(const std::string& root, const std::string& user, cons
 bool AddUsedToken(const std::string& stored, const std::string& token, std::time_t now, bool& already,
                   std::string& out) {
     already = false;
-    // Only lines of tokens still good are kept: an expired token is refused
-    // anyway. The newest kMaxUsedTokens - 1 stay beside the new one.
-    std::vector<std::string> kept;
+    out.clear();
     for (const std::string& line : SplitLines(stored)) {
-        const std::string used = LineToken(line, now);
-        if (used.empty()) continue;
+        const std::string used = line.substr(0, line.find('\t'));
+        long long issued = 0;
+        if (!TokenTime(used, issued) || !Fresh(issued, now)) continue;
         if (used == token) {
             already = true;
+            out.clear();
             return false;
         }
-        kept.push_back(line);
+        out += line + "\r\n";
     }
-    const std::size_t from = kept.size() >= kMaxUsedTokens ? kept.size() - (kMaxUsedTokens - 1) : 0;
-    out.clear();
-    for (std::size_t i = from; i < kept.size(); ++i) out += kept[i] + "\r\n";
     out += token + "\t" + std::to_string(static_cast<long long>(now)) + "\r\n";
     return true;
 }

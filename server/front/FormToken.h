@@ -1,16 +1,18 @@
 #pragma once
 // One post, one write: every form the front program renders carries a
-// one-time token, and a post that writes must bring one that is well formed,
-// less than a day old and not used before. The used tokens of a data file
-// (or a board) are kept in a file below <ROOT>/Tmp, read under that data
-// file's record lock and written in one step with the write they are for
-// (one journal), so two posts of the same token cannot both write and a
-// token is marked used exactly when its write is made; lines older than a
-// day are dropped and at most kMaxUsedTokens kept.
+// one-time token, and a post that writes must bring one that the server
+// signed for that very form (the site's user, the entry or board, the kind
+// of form and the visitor's login), less than a day old and not used
+// before. The used tokens of a data file (or a board) are kept in a file
+// below <ROOT>/Tmp, read under that data file's record lock and written in
+// one step with the write they are for (one journal), so two posts of the
+// same token cannot both write and a token is marked used exactly when its
+// write is made; a used token is kept until it has expired, however many
+// writes come after it.
 //
-// A token is 32 hexadecimal digits: 8 of the time it was issued (seconds
-// since 1970) and 24 random ones. Nothing secret rides on it: a client that
-// wants another write fetches the form again, as a person would.
+// A token is 56 hexadecimal digits: 8 of the time it was issued (seconds
+// since 1970), 16 random ones and 32 of the server key's HMAC over the form
+// it is for and those 24.
 #include <ctime>
 #include <string>
 
@@ -20,14 +22,21 @@ namespace front {
 extern const char* const kTokenField;
 // How long a token is good for (seconds).
 constexpr long kTokenLifetime = 24 * 60 * 60;
-// The most used tokens one file keeps.
-constexpr std::size_t kMaxUsedTokens = 4096;
 
-std::string NewFormToken(std::time_t now);
+// The form a token is for.
+struct TTokenScope {
+    std::string user;   // the site's user
+    std::string entry;  // the entry, or the board
+    std::string kind;   // the kind of form ("entry", a board's "thread" or "reply NNNN", "login")
+    std::string login;  // the visitor's login ID; empty for none
+};
 
-// Well formed and issued within the last day (or up to five minutes ahead,
-// another machine's clock).
-bool FormTokenValid(const std::string& token, std::time_t now);
+std::string NewFormToken(const std::string& key, const TTokenScope& scope, std::time_t now);
+
+// Signed by `key` for `scope` and issued within the last day (or up to five
+// minutes ahead, another machine's clock).
+bool FormTokenValid(const std::string& token, const std::string& key, const TTokenScope& scope,
+                    std::time_t now);
 
 // The file of the used tokens of the lock domain `name` (a data file or a
 // board's index) of `user`: <ROOT>/Tmp/Mordaunt-used-<user>!<name>.tok, both
@@ -36,7 +45,9 @@ std::string UsedTokenPath(const std::string& root, const std::string& user, cons
 
 // The used tokens of a store as `stored` holds them, with `token` marked
 // used at `now`, in `out`: the store to write in the same step as the write
-// the token is for. False with `already` when the token was used before.
+// the token is for. Lines of tokens issued more than kTokenLifetime ago are
+// dropped (such a token is refused anyway). False with `already` when the
+// token was used before.
 bool AddUsedToken(const std::string& stored, const std::string& token, std::time_t now, bool& already,
                   std::string& out);
 

@@ -1,20 +1,25 @@
 #include "server/front/Front.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
 #include "platform/encoding/Encoding.h"
+#include "platform/secret/Crypto.h"
+#include "server/front/Auth.h"
 #include "server/front/Board.h"
 #include "server/front/FormToken.h"
 #include "server/front/PostCheck.h"
+#include "server/front/RowStamp.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/FileUtil.h"
+#include "shared/core/FuConst.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/FmConst.h"
+#include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SetupDat.h"
 #include "shared/core/SysRoot.h"
@@ -62,9 +67,6 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     return fields;
 }
 
-namespace {
-
-// "<Kind>:<n>" or "<Kind>:<n>-<key>": the item line and the key.
 bool SplitItemName(const std::string& name, std::string& kind, int& line, bool& hasKey,
                    std::string& key) {
     const std::size_t colon = name.find(':');
@@ -75,9 +77,11 @@ bool SplitItemName(const std::string& name, std::string& kind, int& line, bool& 
     hasKey = dash != std::string::npos;
     key = hasKey ? rest.substr(dash + 1) : std::string();
     const std::string num = hasKey ? rest.substr(0, dash) : rest;
-    // The item line is digits alone, without a sign.
+    // One spelling per line: "6", never "06" or "+6".
     int n = 0;
-    if (num.find_first_not_of("0123456789") != std::string::npos || !TryStrToInt(num, n) || n < 1) return false;
+    if (num.empty() || num[0] < '1' || num[0] > '9' || num.find_first_not_of("0123456789") != std::string::npos ||
+        !TryStrToInt(num, n))
+        return false;
     line = n;
     return true;
 }
@@ -89,24 +93,8 @@ bool SafeKey(const std::string& key) {
     return true;
 }
 
-}  // namespace
 
-std::string RandomHex(std::size_t count) {
-    std::vector<unsigned char> bytes(count);
-    if (getrandom(bytes.data(), count, 0) != static_cast<ssize_t>(count)) {
-        // Falls back on the process id and the clock; still unique per request.
-        const unsigned long v = static_cast<unsigned long>(getpid()) * 2654435761UL ^
-                                static_cast<unsigned long>(std::time(nullptr));
-        for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(v >> (i % 8 * 8));
-    }
-    static const char* hex = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
-    }
-    return text;
-}
+std::string RandomHex(std::size_t count) { return sec::ToHex(sec::RandomBytes(count)); }
 
 std::string RandomName(const std::string& suffix) { return "Mordaunt-" + RandomHex(12) + suffix; }
 
@@ -140,12 +128,14 @@ const char* StatusText(int status) {
     case 200: return "OK";
     case 303: return "See Other";
     case 400: return "Bad Request";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 409: return "Conflict";
     case 411: return "Length Required";
     case 413: return "Payload Too Large";
     case 415: return "Unsupported Media Type";
+    case 429: return "Too Many Requests";
     case 503: return "Service Unavailable";
     case 504: return "Gateway Timeout";
     default: return "Internal Server Error";
@@ -264,6 +254,13 @@ bool ParseParm(const std::string& parm, std::string& user, std::string& entry,
         return false;
     }
     return true;
+}
+
+bool IsBuiltInUser(const std::string& user) {
+    if (UserFolderName(user) == "Sys") return true;
+    for (const char* name : SampleFolderTable)
+        if (user == name) return true;
+    return false;
 }
 
 // ---- Settings and entry ------------------------------------------------------------
@@ -385,9 +382,8 @@ bool NextResumeKey(const std::string& key, const std::string& recOrder, int sort
 
 // ---- Records -----------------------------------------------------------------------
 
-std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& fields,
-                            bool keyed, const std::string& postedKey, const std::string& newKey,
-                            const std::string* stored) {
+std::string BuildRecordLine(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                            const std::string& newKey, const std::string* stored) {
     std::vector<std::string> storedFields;
     if (stored) storedFields = SplitTabs(*stored);
     std::size_t count = std::max<std::size_t>(info.varLines.size(), 1);
@@ -398,23 +394,10 @@ std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& f
 
     for (std::size_t k = 1; k < info.varLines.size(); ++k) {
         const int line = info.varLines[k];
-        bool posted = false;
         std::string value;
-        for (const TField& f : fields) {
-            std::string kind, key;
-            int n = 0;
-            bool hasKey = false;
-            if (!SplitItemName(f.name, kind, n, hasKey, key) || kind == "Submit" || n != line)
-                continue;
-            if (keyed ? (kind != "REC" || !hasKey || key != postedKey) : (kind == "REC" || hasKey))
-                continue;
-            posted = true;
-            value = f.value;
-            break;
-        }
         const TEntryLine* item =
             line > 0 && line < static_cast<int>(info.lines.size()) ? &info.lines[line] : nullptr;
-        if (!posted) {
+        if (!posted.Find(line, rowKey, value)) {
             // An unticked check box of the changed row.
             if (stored && item && item->kind == "Check" && item->shown) out[k].clear();
             continue;
@@ -431,17 +414,11 @@ std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& f
     return result;
 }
 
-std::string RecordFileText(const std::vector<TField>& fields) {
+std::string RecordFileText(const TPostedItems& posted) {
     std::string text;
-    for (const TField& f : fields) {
-        std::string kind, key;
-        int n = 0;
-        bool hasKey = false;
-        if (!SplitItemName(f.name, kind, n, hasKey, key) || kind == "Submit") continue;
-        if (hasKey && !SafeKey(key)) continue;
-        text += "REC:" + std::to_string(n) + "-" + (hasKey ? key : std::string("0")) + "\t" +
-                StoredValue(f.value) + "\r\n";
-    }
+    for (const TPostedItem& item : posted.items)
+        text += "REC:" + std::to_string(item.line) + "-" + (item.key.empty() ? std::string("0") : item.key) + "\t" +
+                StoredValue(item.value) + "\r\n";
     return text;
 }
 
@@ -502,7 +479,14 @@ void ErrorPage(int status, const std::string& message, TCgiResponse& response, c
     response.headers.clear();
     if (status == 405) response.headers.emplace_back("Allow", "GET, HEAD, POST");
     if (status == 503) response.headers.emplace_back("Retry-After", "5");
-    response.body = PageStart("エラー") + "<body>\r\n<h1>エラー</h1>\r\n<p>" + HtmlEscape(message) + "</p>\r\n";
+    // A fault of the server may name its files: the visitor is told that it
+    // failed, the web server's error log gets the whole message.
+    std::string shown = message;
+    if (status >= 500 && message.find('/') != std::string::npos) {
+        std::fprintf(stderr, "Mordaunt: %s\n", enc::ToUtf8Lossy(message).c_str());
+        shown = "サーバーの中で処理できませんでした。しばらくしてからもう一度お試しください。";
+    }
+    response.body = PageStart("エラー") + "<body>\r\n<h1>エラー</h1>\r\n<p>" + HtmlEscape(shown) + "</p>\r\n";
     if (!back.empty()) response.body += "<p><a href=\"" + HtmlEscape(back) + "\">戻る</a></p>\r\n";
     response.body += "</body></html>\r\n";
 }
@@ -557,10 +541,30 @@ bool IsVisitorForm(const TEntryInfo& info) {
     bool registers = false;
     for (const TEntryLine& line : info.lines) {
         if (line.kind != "Submit") continue;
-        if (line.attr == "18" || line.attr == "8") return false;
+        if (line.attr == "18" || line.attr == "8" || line.attr == "10") return false;
         if (line.attr == "1") registers = true;
     }
     return registers;
+}
+
+bool CheckRegisterFields(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                         std::vector<std::string>& messages) {
+    if (info.varLines.size() < 2) {
+        messages.push_back("このエントリには保存する項目がありません。入力項目の「関連」と「値」に "
+                           "%名前 (例 %name) を指定してください");
+        return false;
+    }
+    const int keyLine = info.varLines[0];
+    if (keyLine < 1 || keyLine >= static_cast<int>(info.lines.size())) return true;
+    const TEntryLine& item = info.lines[static_cast<std::size_t>(keyLine)];
+    if (!item.shown || item.attr == "52" || item.Col(FM_OPTION) == "#AUTO") return true;
+    std::string typed;
+    if (posted.Find(keyLine, rowKey, typed) && !JTrim(typed).empty()) {
+        messages.push_back("「" + item.Col(FM_KANREN) + "」はレコードのキーになる最初の入力項目のため、"
+                           "入力された値は保存されません。先頭にキー項目 (キー設定「数値（自動採番）」) を置いてください");
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -569,14 +573,19 @@ namespace {
 struct TPageNotes {
     std::string statusLine;             // a write's result or why nothing was written
     std::vector<std::string> errors;    // refused values
+    std::string logoutForm;             // the log-out form of a visitor with a login
 };
 
 // Runs Quillet for the call and wraps its output in the page: the notes
 // (escaped) above the form, whose first submit control is an invisible,
 // disabled default button (Enter in a field submits nothing) and which
-// carries a fresh one-time token.
+// carries a fresh one-time token for `scope` and the fingerprints of its
+// records as the data file `dataPath` held them before Quillet read it.
 void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQuilletCall call,
-                const std::string& recordText, const TPageNotes& notes, TCgiResponse& response) {
+                const TTokenScope& scope, const std::string& dataPath, const std::string& recordText,
+                const TPageNotes& notes, TCgiResponse& response) {
+    std::string data;
+    pfs::ReadFile(dataPath, data);
     const std::string tmpDir = pfs::Join(settings.ROOT, "Tmp");
     call.outName = RandomName(".htm");
     const std::string outPath = pfs::Join(tmpDir, call.outName);
@@ -624,9 +633,10 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
     response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n";
     response.body += "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"
                      "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +
-                     NewFormToken(std::time(nullptr)) + "\">\r\n";
+                     NewFormToken(settings.key, scope, std::time(nullptr)) + "\">" +
+                     RowStampFields(fragment, data) + "\r\n";
     response.body += fragment;
-    response.body += "</form>\r\n</body></html>\r\n";
+    response.body += "</form>\r\n" + notes.logoutForm + "</body></html>\r\n";
 }
 
 // The HTTP status of a record write the database refused.
@@ -643,7 +653,7 @@ int WriteStatus(TTextDBResult result) {
 // the record written (a register's new key). False with an HTTP status and a
 // message when the write is refused (the data file then is unchanged).
 bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::string& action,
-                 const std::vector<TField>& fields, const TTextDBAlso& also, std::string& writtenKey, int& status,
+                 const TPostedItems& posted, const TTextDBAlso& also, std::string& writtenKey, int& status,
                  std::string& message) {
     const int descending = info.recOrder == "881" ? 1 : 0;
     SetTextDBCount(0);
@@ -667,7 +677,7 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
         InsertTextDBNext(
             0, descending,
             [&](int n, std::string& line, std::string& m) {
-                line = BuildRecordLine(info, fields, button.hasKey, button.key, ZeroPad(n, 4), nullptr);
+                line = BuildRecordLine(info, posted, button.key, ZeroPad(n, 4), nullptr);
                 return bounded(line, m);
             },
             keyNumber, message, &result, &also);
@@ -678,7 +688,7 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
         ChangeTextDBWith(
             0, descending, button.key,
             [&](const std::string& stored, std::string& line, std::string& m) {
-                line = BuildRecordLine(info, fields, true, button.key, button.key, &stored);
+                line = BuildRecordLine(info, posted, button.key, button.key, &stored);
                 return bounded(line, m);
             },
             message, &result, &also);
@@ -701,6 +711,10 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(405, "この要求には答えられません: " + request.method, response);
         return;
     }
+    if (request.method == "POST" && !SameOrigin(request)) {
+        ErrorPage(403, "ほかのサイトからの送信は受け付けません", response);
+        return;
+    }
     std::vector<TField> query;
     std::string parm, user, entry;
     if (!ParseFormFields(request.query, query, message)) {
@@ -709,6 +723,10 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     }
     if (!FindField(query, "Parm", parm) || !ParseParm(parm, user, entry, message)) {
         ErrorPage(400, message.empty() ? "Parm がありません (Parm=ユーザー!エントリ)" : message, response);
+        return;
+    }
+    if (IsBuiltInUser(user)) {
+        ErrorPage(404, "ユーザーが見つかりません: " + user, response);
         return;
     }
 
@@ -736,7 +754,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
             ErrorPage(400, "送信内容が途中で切れています", response);
             return;
         }
-        if (!ParseFormFields(body, fields, message)) {
+        if (!ParseFormFields(body, fields, message) || !CheckControlCharacters(fields, message)) {
             ErrorPage(400, message, response);
             return;
         }
@@ -747,7 +765,16 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(500, message, response);
         return;
     }
+    if (!ReadServerKey(settings.ROOT, settings.key, message)) {
+        ErrorPage(500, message, response);
+        return;
+    }
     SweepTmp(settings.ROOT, std::time(nullptr));
+    std::string back;
+    if (FindField(query, kBackField, back)) {
+        HandleLoginRequest(settings, request, user, entry, back, fields, response);
+        return;
+    }
     int status = 0;
     TBoardTarget board;
     if (FindBoardTarget(settings, user, entry, query, board, status, message)) {
@@ -763,6 +790,9 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(status, message, response);
         return;
     }
+    TTokenScope scope{user, entry, "entry", ""};
+    TAuthGroup group;
+    if (!RequireLogin(settings, request, user, entry, info, group, scope.login, response)) return;
 
     TQuilletCall call;
     call.cgiPath = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
@@ -777,11 +807,13 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     if (visitorForm) call.resumeKey = formOnlyKey;
 
     TButton button;
-    if (!FindButton(fields, button, message)) {
+    TPostedItems posted;
+    if (!FindButton(fields, button, message) || !ParsePostedItems(info, fields, posted, message)) {
         ErrorPage(400, message, response, self);
         return;
     }
     TPageNotes notes;
+    if (group.present) notes.logoutForm = LogoutForm(call.cgiPath, user, entry, group, scope.login);
     std::string recordText;
     if (button.nextPage) {
         if (!NextResumeKey(button.key, info.recOrder, StrToIntDef(call.sortField1, 0), call.resumeKey)) {
@@ -798,29 +830,31 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
             return;
         }
         const bool writes = action == "1" || ((action == "18" || action == "8") && button.hasKey);
-        recordText = RecordFileText(fields);
+        recordText = RecordFileText(posted);
         if (button.hasKey && !visitorForm) call.resumeKey = PageResumeKey(info, button.key);
         if (writes) {
             std::string token;
             FindField(fields, kTokenField, token);
-            if (!FormTokenValid(token, std::time(nullptr))) {
+            if (!FormTokenValid(token, settings.key, scope, std::time(nullptr))) {
                 notes.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
                                    "もう一度送信してください。";
-                ServeEntry(settings, request, call, recordText, notes, response);
+                ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);
                 return;
             }
-            if (action != "8" &&
-                (!CheckPostedRow(info, fields, button.hasKey, button.key, notes.errors) ||
-                 BuildRecordLine(info, fields, button.hasKey, button.key, button.key, nullptr).size() > kMaxRecordLine)) {
+            if ((action == "1" && !CheckRegisterFields(info, posted, button.key, notes.errors)) ||
+                (action != "8" &&
+                 (!CheckPostedRow(info, posted, button.key, notes.errors) ||
+                  BuildRecordLine(info, posted, button.key, button.key, nullptr).size() > kMaxRecordLine))) {
                 if (notes.errors.empty())
                     notes.errors.push_back("レコードが長すぎます (" + std::to_string(kMaxRecordLine) + " バイトまで)");
-                ServeEntry(settings, request, call, recordText, notes, response);
+                ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);
                 return;
             }
             // The token is looked up under the write's hold of the lock and
-            // marked used in the same change as the record.
+            // marked used in the same change as the record; a change or
+            // delete then needs the record as its page showed it.
             const std::string tokenPath = UsedTokenPath(settings.ROOT, user, info.dataName);
-            bool already = false;
+            bool already = false, stale = false;
             std::string newTokens;
             TTextDBAlso also;
             also.check = [&](std::string& m) {
@@ -828,31 +862,40 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
                 if (!ReadUsedTokens(tokenPath, stored, m)) return false;
                 return AddUsedToken(stored, token, std::time(nullptr), already, newTokens);
             };
+            if (action == "18" || action == "8") also.check = WithRowStamp(also.check, info.dataPath, button.key, fields, stale);
             also.files = {{TJournal::TempOf(tokenPath), tokenPath}};
             also.stage = [&](TJournal& journal, std::string& m) {
                 return journal.Stage(TJournal::TempOf(tokenPath), newTokens, m);
             };
             std::string writtenKey;
-            if (!WriteRecord(info, button, action, fields, also, writtenKey, status, message)) {
+            if (!WriteRecord(info, button, action, posted, also, writtenKey, status, message)) {
+                if (stale) {
+                    notes.statusLine = "このレコードは、このページを開いた後に変更されたか、別のレコードになりました。"
+                                       "いまの内容を確かめて、もう一度操作してください。";
+                    ServeEntry(settings, request, call, scope, info.dataPath, std::string(), notes, response);
+                    if (response.status == 200) response.status = 409;
+                    return;
+                }
                 if (!already) {
                     ErrorPage(status, message, response, self);
                     return;
                 }
                 notes.statusLine = "この送信はすでに受け付けています。";
-                ServeEntry(settings, request, call, std::string(), notes, response);
+                ServeEntry(settings, request, call, scope, info.dataPath, std::string(), notes, response);
                 return;
             }
             SeeOther(self + "&Done=" + action + "-" + writtenKey, response);
             return;
         }
     } else {
-        recordText = RecordFileText(fields);
+        recordText = RecordFileText(posted);
     }
     std::string done, code, key;
-    if (request.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes.statusLine) &&
-        !visitorForm)
-        call.resumeKey = PageResumeKey(info, key);
-    ServeEntry(settings, request, call, recordText, notes, response);
+    if (request.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes.statusLine)) {
+        if (!ReceiptHolds(info.dataPath, code, key)) notes.statusLine.clear();
+        else if (!visitorForm) call.resumeKey = PageResumeKey(info, key);
+    }
+    ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);
 }
 
 }  // namespace front

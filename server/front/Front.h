@@ -75,6 +75,11 @@ bool FindField(const std::vector<TField>& fields, const std::string& name, std::
 bool ParseParm(const std::string& parm, std::string& user, std::string& entry,
                std::string& message);
 
+// The users the system ships as data, not users of the site: "Sys" (in
+// any case, as its folder is found) and the sample users "Form", "Demo",
+// "Samp", "Model" and "Site". No page of theirs is served.
+bool IsBuiltInUser(const std::string& user);
+
 // Lines of a text, CR LF or LF alone ending a line.
 std::vector<std::string> SplitLines(const std::string& data);
 
@@ -90,7 +95,7 @@ std::string RandomName(const std::string& suffix);
 
 // Whether `name` is one of this program's exchange files in <ROOT>/Tmp
 // (RandomName with ".htm", ".rec" or ".txt") or a temporary file of one.
-// The used-token stores are not.
+// The used-token stores and the boards' recent posts are not.
 bool IsExchangeName(const std::string& name);
 
 // The stamp file of SweepTmp in <ROOT>/Tmp.
@@ -110,6 +115,7 @@ struct TServerSettings {
     std::string ROOT;
     std::string USERDIR;
     std::string PGMENTRY;
+    std::string key;       // the server key (ReadServerKey), read by HandleRequest
 };
 
 // Reads <home>/"Setup.dat" (shared/core/SetupDat). False with a message when
@@ -176,6 +182,15 @@ struct TButton {
     std::string key;        // the text after "-"
 };
 
+// "<Kind>:<n>" or "<Kind>:<n>-<key>": the kind (not empty), the item line
+// n (digits in canonical decimal: no sign, no leading zero) and the key.
+// False for any other name.
+bool SplitItemName(const std::string& name, std::string& kind, int& line, bool& hasKey, std::string& key);
+
+// A record key as a button or a row field may carry it: 1 to 64 bytes, no
+// control character.
+bool SafeKey(const std::string& key);
+
 // Reads the button from the posted fields. False with a message when a
 // "Submit:" name is malformed (no number, a key with control characters or
 // TAB, or longer than 64 bytes).
@@ -189,21 +204,22 @@ bool NextResumeKey(const std::string& key, const std::string& recOrder, int sort
 
 // ---- Records -----------------------------------------------------------------------
 
-// The record line of a write. `keyed`: the values are the record list's
-// fields "REC:<n>-<key>" (key = `postedKey`); otherwise the blank form's
-// "<Kind>:<n>". Field k takes the value posted for line varLines[k]; field 0
-// is `newKey`. `stored` (a change) gives every field that is not posted, and
-// every field of attribute "51" or "53" posted empty, its stored value;
-// without it such fields are empty. A browser posts nothing for a check box
+struct TPostedItems;  // PostCheck.h
+
+// The record line of a write from the posted row `rowKey` (the record
+// list's fields "REC:<n>-<rowKey>"; empty: the blank form's "<Kind>:<n>").
+// Field k takes the value posted for line varLines[k]; field 0 is `newKey`.
+// `stored` (a change) gives every field that is not posted, and every field
+// of attribute "51" or "53" posted empty, its stored value; without it such
+// fields are empty. A browser posts nothing for a check box
 // that is not ticked, so on a change a field whose item is a shown "Check"
 // item (every record row carries it) and that is not posted becomes empty.
-std::string BuildRecordLine(const TEntryInfo& info, const std::vector<TField>& fields,
-                            bool keyed, const std::string& postedKey, const std::string& newKey,
-                            const std::string* stored);
+std::string BuildRecordLine(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                            const std::string& newKey, const std::string* stored);
 
 // The record file handed to Quillet as argument 15: one line per posted
 // item field, "REC:<n>-<key>" TAB value ("<n>-0" for a blank-form field).
-std::string RecordFileText(const std::vector<TField>& fields);
+std::string RecordFileText(const TPostedItems& posted);
 
 // ---- Quillet -----------------------------------------------------------------------
 
@@ -230,6 +246,12 @@ struct TCgiRequest {
     std::string contentType;    // CONTENT_TYPE
     std::string contentLength;  // CONTENT_LENGTH
     std::string scriptName;     // SCRIPT_NAME
+    std::string host;           // HTTP_HOST
+    std::string https;          // HTTPS ("on" for a TLS connection)
+    std::string origin;         // HTTP_ORIGIN
+    std::string referer;        // HTTP_REFERER
+    std::string cookies;        // HTTP_COOKIE
+    std::string remoteAddr;     // REMOTE_ADDR
     // Reads exactly n bytes of the body; false when fewer arrive.
     std::function<bool(std::size_t n, std::string& body)> readBody;
     // Environment values handed on to Quillet ("NAME" -> value).
@@ -239,7 +261,8 @@ struct TCgiRequest {
 struct TCgiResponse {
     int status = 200;
     std::string body;  // the page (Shift_JIS)
-    // Headers beyond those of every answer ("Location", "Allow", "Retry-After").
+    // Headers beyond those of every answer ("Location", "Allow", "Retry-After",
+    // "Set-Cookie").
     std::vector<std::pair<std::string, std::string>> headers;
     // Status line and headers, then the body, as the web server wants them.
     std::string Text() const;
@@ -252,7 +275,10 @@ const std::vector<std::string>& QuilletEnvNames();
 void HandleRequest(const TCgiRequest& request, TCgiResponse& response);
 
 // A plain error page: the message escaped, a link back to `back` when it is
-// not empty; "Allow" on 405, "Retry-After" on 503.
+// not empty; "Allow" on 405, "Retry-After" on 503. A server fault's
+// (5xx) message that holds a "/" may name a file of the server: the page
+// then says only that the request failed, and the message goes to standard
+// error (the web server's error log).
 void ErrorPage(int status, const std::string& message, TCgiResponse& response,
                const std::string& back = std::string());
 
@@ -276,9 +302,20 @@ bool DoneLine(const std::string& done, std::string& code, std::string& key, std:
 std::string PageResumeKey(const TEntryInfo& info, const std::string& key);
 
 // Whether an entry is a visitor's form: its only writing button is register
-// (attribute 1; no change 18, no delete 8). The front program shows such an
-// entry's blank form alone, never the records others wrote.
+// (attribute 1; no change 18, no delete 8) and it has no data list button
+// (attribute 10, "データ一覧", the owner's choice to show the records). The
+// front program shows such an entry's blank form alone, never the records
+// others wrote.
 bool IsVisitorForm(const TEntryInfo& info);
+
+// Whether a register stores what was typed: false, with a message for each
+// fault, when the entry names no record field besides the key (no input
+// item has a "%" relation), or when its key field (the first variable) is a
+// visible input that no key option numbers ("#AUTO") and a value was typed
+// into it, which the new record's key would replace. `rowKey` is the posted
+// row's key, empty for the blank form.
+bool CheckRegisterFields(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                         std::vector<std::string>& messages);
 
 
 // Runs a server program (a bare program name, found beside this program) in

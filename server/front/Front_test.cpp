@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +21,13 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "platform/secret/Crypto.h"
+#include "server/front/Auth.h"
 #include "server/front/Board.h"
+#include "server/front/FormToken.h"
 #include "server/front/Front.h"
+#include "server/front/PostCheck.h"
+#include "server/front/RowStamp.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
 #include "shared/core/HtmlTag.h"
@@ -155,10 +161,14 @@ TEST(FrontArgs, SeventeenArguments) {
 }
 
 // An entry of five variables: key (line 2), name (4), password (6, attr 53),
-// hidden password (8, attr 51), memo (10).
+// hidden password (8, attr 51), memo (10); the other lines text items but
+// line 11, a button.
 TEntryInfo FiveFieldEntry() {
     TEntryInfo info;
     info.lines.resize(12);
+    for (TEntryLine& line : info.lines) line.kind = "Text";
+    info.lines[10].kind = "Memo";
+    info.lines[11].kind = "Submit";
     info.lines[6].attr = "53";
     info.lines[8].attr = "51";
     info.varLines = {2, 4, 6, 8, 10};
@@ -187,6 +197,112 @@ TEST(FrontSettings, RootAndUserFolderAreAbsolute) {
     EXPECT_EQ(s.PGMENTRY, "/bn/Mordaunt.exe");
 }
 
+// The posted fields read once, as the checks and the writer take them.
+TPostedItems Parsed(const TEntryInfo& info, const std::vector<TField>& fields) {
+    TPostedItems posted;
+    std::string msg;
+    EXPECT_TRUE(ParsePostedItems(info, fields, posted, msg)) << msg;
+    return posted;
+}
+
+// Each item field has one spelling: its line in canonical decimal, a kind of
+// an input item, a line of the entry that takes input, and once per row.
+TEST(FrontRecords, PostedItemNamesAreReadOnce) {
+    const TEntryInfo info = FiveFieldEntry();
+    for (const char* bad : {"Text:06", "Text:004", "REC:006-0002", "Text:+4", "Text:-4", "Text:4x", "Text:",
+                            "X:5", "Submit2:4", "Text:0", "Text:12", "Text:99999999999", "Text:11", "Text:4-0002",
+                            "REC:4-", ":4"}) {
+        TPostedItems posted;
+        std::string msg;
+        EXPECT_FALSE(ParsePostedItems(info, {{"Token", "t"}, {bad, "v"}}, posted, msg)) << bad;
+        EXPECT_NE(msg.find(bad), std::string::npos) << bad << ": " << msg;
+    }
+    for (const std::vector<TField>& twice : std::vector<std::vector<TField>>{
+             {{"Text:4", "a"}, {"Memo:4", "b"}}, {{"REC:4-0002", "a"}, {"REC:4-0002", "b"}}}) {
+        TPostedItems posted;
+        std::string msg;
+        EXPECT_FALSE(ParsePostedItems(info, twice, posted, msg)) << twice[1].name;
+        EXPECT_NE(msg.find("二度"), std::string::npos) << msg;
+    }
+    // The page's own fields, buttons and other rows' fields are no refusal.
+    const TPostedItems posted = Parsed(info, {{"Token", "t"}, {"SYSKEYMAX", "0002"}, {"Row-0002", "f"},
+                                              {"Text:4", "blank"}, {"REC:4-0002", "row"}, {"REC:4-0001", "other"},
+                                              {"Submit:11-0002", "x"}});
+    std::string value;
+    ASSERT_TRUE(posted.Find(4, "", value));
+    EXPECT_EQ(value, "blank");
+    ASSERT_TRUE(posted.Find(4, "0002", value));
+    EXPECT_EQ(value, "row");
+    EXPECT_FALSE(posted.Find(6, "0002", value));
+}
+
+// Controls other than TAB, CR and LF are refused in names and values.
+TEST(FrontRecords, ControlCharactersAreRefused) {
+    std::string msg;
+    EXPECT_TRUE(CheckControlCharacters({{"Memo:9", "a\tb\r\nc"}, {"Token", "t"}}, msg));
+    for (const char c : {'\0', '\x01', '\x1B', '\x1F', '\x0B'}) {
+        EXPECT_FALSE(CheckControlCharacters({{"Text:4", std::string("a") + c + "b"}}, msg)) << int(c);
+        EXPECT_NE(msg.find("Text:4"), std::string::npos) << msg;
+        EXPECT_FALSE(CheckControlCharacters({{std::string("Text:4") + c, "a"}}, msg)) << int(c);
+    }
+}
+
+// A register-only entry is a visitor's form unless a data list button asks
+// for its records.
+TEST(FrontRecords, VisitorFormsByTheirButtons) {
+    struct Case {
+        std::vector<const char*> buttons;
+        bool visitor;
+    } cases[] = {{{"1"}, true}, {{"1", "10"}, false}, {{"1", "18"}, false}, {{"1", "8"}, false}, {{}, false}};
+    for (const Case& c : cases) {
+        TEntryInfo info;
+        info.lines.resize(1);
+        for (const char* attr : c.buttons) {
+            TEntryLine line;
+            line.kind = "Submit";
+            line.attr = attr;
+            info.lines.push_back(line);
+        }
+        EXPECT_EQ(c.visitor, IsVisitorForm(info)) << c.buttons.size();
+    }
+}
+
+// A register keeps every typed value or says why it cannot: an entry without
+// record fields besides the key, and a typed value in a key field that no
+// key option numbers, are refused with a message.
+TEST(FrontRecords, RegisterRefusesWhatItWouldNotStore) {
+    const auto entry = [](const char* keyAttr, const char* keyOption) {
+        TEntryInfo info = FiveFieldEntry();
+        info.lines[2].kind = "Text";
+        info.lines[2].attr = keyAttr;
+        info.lines[2].cols = {"002", "Text", keyOption, "%name", "", "", keyAttr, "1", "1", "", "%name"};
+        return info;
+    };
+    struct Case {
+        TEntryInfo info;
+        std::vector<TField> fields;
+        bool ok;
+        const char* what;
+    } cases[] = {
+        {entry("0", ""), {{"Text:2", "山田"}, {"Text:4", "x"}}, false, "typed key"},
+        {entry("0", ""), {{"Text:2", ""}, {"Text:4", "x"}}, true, "empty key"},
+        {entry("0", "#AUTO"), {{"Text:2", "9"}, {"Text:4", "x"}}, true, "numbered key"},
+        {entry("52", ""), {{"Text:2", "0001"}, {"Text:4", "x"}}, true, "hidden key"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> messages;
+        EXPECT_EQ(c.ok, CheckRegisterFields(c.info, Parsed(c.info, c.fields), "", messages)) << c.what;
+        EXPECT_EQ(c.ok ? 0u : 1u, messages.size()) << c.what;
+    }
+    TEntryInfo keyOnly;
+    keyOnly.lines.resize(3);
+    keyOnly.varLines = {2};
+    std::vector<std::string> messages;
+    EXPECT_FALSE(CheckRegisterFields(keyOnly, TPostedItems(), "", messages));
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_NE(std::string::npos, messages[0].find("保存する項目がありません"));
+}
+
 TEST(FrontRecords, RecordLineFromPostedFields) {
     const TEntryInfo info = FiveFieldEntry();
     // A new record from the blank form: line breaks and TAB cannot make a
@@ -194,21 +310,22 @@ TEST(FrontRecords, RecordLineFromPostedFields) {
     std::vector<TField> blank = {{"Text:2", "9999"},    {"Text:4", "a\tb"},
                                  {"Text:6", "pw"},      {"Memo:10", "x\r\ny\rz\nw"},
                                  {"REC:4-0001", "other"}, {"Submit:11", "登録"}};
-    EXPECT_EQ(BuildRecordLine(info, blank, false, "", "0007", nullptr), "0007\ta b\tpw\t\tx<BR>y<BR>z<BR>w");
+    EXPECT_EQ(BuildRecordLine(info, Parsed(info, blank), "", "0007", nullptr), "0007\ta b\tpw\t\tx<BR>y<BR>z<BR>w");
 
     // A change: fields not posted, and passwords posted empty, keep their
     // stored values; a field beyond the variables stays as stored.
     const std::string stored = "0003\told\tsecret\thidden\tmemo\textra";
     std::vector<TField> change = {{"REC:4-0003", "new"}, {"REC:6-0003", ""}, {"REC:8-0003", ""},
                                   {"REC:4-0004", "not this"}, {"Submit:12-0003", "変更"}};
-    EXPECT_EQ(BuildRecordLine(info, change, true, "0003", "0003", &stored),
+    EXPECT_EQ(BuildRecordLine(info, Parsed(info, change), "0003", "0003", &stored),
               "0003\tnew\tsecret\thidden\tmemo\textra");
     std::vector<TField> newPw = {{"REC:6-0003", "s2"}, {"REC:10-0003", ""}};
-    EXPECT_EQ(BuildRecordLine(info, newPw, true, "0003", "0003", &stored),
+    EXPECT_EQ(BuildRecordLine(info, Parsed(info, newPw), "0003", "0003", &stored),
               "0003\told\ts2\thidden\t\textra");
 
-    EXPECT_EQ(RecordFileText(change), "REC:4-0003\tnew\r\nREC:6-0003\t\r\nREC:8-0003\t\r\nREC:4-0004\tnot this\r\n");
-    EXPECT_EQ(RecordFileText({{"Check:5", "on"}, {"Memo:3", "a\r\nb"}}), "REC:5-0\ton\r\nREC:3-0\ta<BR>b\r\n");
+    EXPECT_EQ(RecordFileText(Parsed(info, change)),
+              "REC:4-0003\tnew\r\nREC:6-0003\t\r\nREC:8-0003\t\r\nREC:4-0004\tnot this\r\n");
+    EXPECT_EQ(RecordFileText(Parsed(info, {{"Check:5", "on"}, {"Memo:3", "a\r\nb"}})), "REC:5-0\ton\r\nREC:3-0\ta<BR>b\r\n");
 }
 
 TEST(FrontRecords, UnpostedCheckBoxOfAChangeIsCleared) {
@@ -228,9 +345,9 @@ TEST(FrontRecords, UnpostedCheckBoxOfAChangeIsCleared) {
         {"ticked in another row only", {{"REC:10-0004", "on"}}, "0003\ton\tsecret\thidden\t"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BuildRecordLine(info, c.fields, true, "0003", "0003", &stored), c.want) << c.what;
+        EXPECT_EQ(BuildRecordLine(info, Parsed(info, c.fields), "0003", "0003", &stored), c.want) << c.what;
     // A register starts from empty fields anyway.
-    EXPECT_EQ(BuildRecordLine(info, {{"Check:10", "on"}}, false, "", "0009", nullptr), "0009\t\t\t\ton");
+    EXPECT_EQ(BuildRecordLine(info, Parsed(info, {{"Check:10", "on"}}), "", "0009", nullptr), "0009\t\t\t\ton");
 }
 
 // ---- The demo entry ------------------------------------------------------------------
@@ -240,7 +357,8 @@ TEST(FrontRecords, UnpostedCheckBoxOfAChangeIsCleared) {
 // link to the board "Talk") with the hidden key, name, goods (a select fed
 // from the data file Goods.dat), quantity, unit price, the calculated total
 // (quantity x unit price), a note and the register, change and delete
-// buttons; a page header and a page footer label around the list.
+// buttons; a page header and a page footer label around the list; open only
+// to a login of the entrance entry "Ninshou".
 TEntryModel DemoOrderModel() {
     TEntryModel m;
     struct Item {
@@ -283,6 +401,11 @@ TEntryModel DemoOrderModel() {
 
     TPropertyRows& p = m.props;
     p.SetValue(1, "保存ファイル名１", "Order");
+    // Only the owner's logins (the IDs of NinshouDT.dat) reach the records.
+    p.SetValue(1, "認証(エントリ)", "Ninshou");
+    p.SetValue(1, "データファイル", "NinshouDT");
+    p.SetValue(1, "保存期限", "7");
+    p.SetValue(1, "ＩＤ名称", "ID");
     p.SetValue(2, "<TITLE>", "ご注文");
     p.SetValue(3, "Border", "1");
     p.SetValue(3, "CellPadding", "4");
@@ -348,9 +471,19 @@ TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
         ASSERT_FALSE(kel::ReadBytes(users + f).empty()) << f;
         EXPECT_EQ(kel::ReadBytes(root + "/User/" + f), kel::ReadBytes(users + f)) << f;
     }
+    // The server key: 32 random bytes, readable by their owner alone, made once.
+    const std::string keyFile = root + "/Settings/" + kServerKeyFile;
+    std::string key, msg;
+    ASSERT_TRUE(ReadServerKey(root, key, msg)) << msg;
+    EXPECT_EQ(key.size(), 32u);
+    struct stat st {};
+    ASSERT_EQ(stat(keyFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     kel::WriteBytes(root + "/Setup/Site/USER_0.tre", "edited");
     kel::WriteBytes(root + "/User/Sys/Entry/BtSort.ent", "edited");
+    const std::string keyText = kel::ReadBytes(keyFile);
     ASSERT_EQ(run(), 0);
+    EXPECT_EQ(kel::ReadBytes(keyFile), keyText);
     EXPECT_EQ(kel::ReadBytes(root + "/Setup/Site/USER_0.tre"), "edited");
     EXPECT_EQ(kel::ReadBytes(root + "/User/Sys/Entry/BtSort.ent"), "edited");
 }
@@ -446,7 +579,30 @@ protected:
         kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
                                              "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root +
                                              "/User\r\n");
+        kel::WriteBytes(root + "/Settings/" + kServerKeyFile, std::string(64, 'a') + "\n");
         dataFile = root + "/User/Guest/Data/Order.dat";
+        // The owner's ID; every request carries a login for it unless a
+        // test takes it away.
+        std::string msg;
+        ASSERT_TRUE(AddLoginId(root + "/User/Guest/Data/NinshouDT.dat", "owner", kOwnerPassword, msg)) << msg;
+        extraEnv.push_back("HTTP_COOKIE=" + OwnerCookie());
+    }
+
+    // The group of the demo's "Order".
+    static TAuthGroup OrderGroup() { return TAuthGroup{true, "Ninshou", "NinshouDT.dat", "ID", 7}; }
+    // A cookie of a login of `id` that ends at `expiry` (default an hour ahead).
+    static std::string OwnerCookie(const std::string& id = "owner", std::time_t expiry = 0) {
+        std::string key;
+        sec::FromHex(std::string(64, 'a'), key);
+        return LoginCookieName("Guest", OrderGroup()) + "=" +
+               LoginCookieValue(key, "Guest", OrderGroup(), id, expiry ? expiry : std::time(nullptr) + 3600);
+    }
+    static constexpr const char* kOwnerPassword = "correct horse";
+    // A token the server's key signs for `scope` at `issued` (default now).
+    static std::string SignedToken(const TTokenScope& scope, std::time_t issued = 0) {
+        std::string key;
+        sec::FromHex(std::string(64, 'a'), key);
+        return NewFormToken(key, scope, issued ? issued : std::time(nullptr));
     }
 
     // Runs Mordaunt with the CGI environment and `body` on standard input;
@@ -518,11 +674,28 @@ protected:
         const std::string mark = "name=\"Token\" value=\"";
         const std::size_t at = page.find(mark);
         EXPECT_NE(at, std::string::npos) << page.substr(0, 300);
-        return at == std::string::npos ? std::string() : page.substr(at + mark.size(), 32);
+        return at == std::string::npos ? std::string()
+                                       : page.substr(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size());
     }
-    // `body` with a fresh token.
+    // The hidden fields of the form `query`'s page renders (its token and
+    // its records' fingerprints), URL-encoded as a browser posts them.
+    std::string HiddenFields(const std::string& query = "Parm=Guest!Order") {
+        const std::string page = Cgi("GET", query);
+        std::string fields;
+        const std::string mark = "<input type=hidden name=\"";
+        for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
+            const std::size_t nameEnd = page.find('"', at + mark.size());
+            const std::size_t value = page.find("value=\"", nameEnd);
+            if (nameEnd == std::string::npos || value != nameEnd + 2) continue;
+            fields += "&" + UrlEncode(page.substr(at + mark.size(), nameEnd - at - mark.size())) + "=" +
+                      UrlEncode(page.substr(value + 7, page.find('"', value + 7) - value - 7));
+        }
+        EXPECT_NE(fields.find("&Token="), std::string::npos) << page.substr(0, 300);
+        return fields;
+    }
+    // `body` with the hidden fields of a fresh page.
     std::string Tokened(const std::string& body, const std::string& query = "Parm=Guest!Order") {
-        return body + "&Token=" + Token(query);
+        return body + HiddenFields(query);
     }
     // The address of a 303 answer; empty for any other.
     static std::string Location(const std::string& answer) {
@@ -551,8 +724,10 @@ protected:
         pfs::ListDir(root + "/Tmp", e);
         std::vector<std::string> names;
         for (const auto& x : e)
-            // The used tokens and the sweep's stamp stay.
-            if (x.name.compare(0, 14, "Mordaunt-used-") != 0 && x.name != kSweepStamp) names.push_back(x.name);
+            // The used tokens, the boards' recent posts and the sweep's stamp stay.
+            if (x.name.compare(0, 14, "Mordaunt-used-") != 0 && x.name.compare(0, 15, "Mordaunt-posts-") != 0 &&
+                x.name != kSweepStamp)
+                names.push_back(x.name);
         return names;
     }
 
@@ -597,7 +772,7 @@ void ExpectGolden(const std::string& name, const std::string& served) {
     std::string page = served;
     const std::string mark = "name=\"Token\" value=\"";
     const std::size_t at = page.find(mark);
-    if (at != std::string::npos) page.replace(at + mark.size(), 32, "<token>");
+    if (at != std::string::npos) page.replace(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size(), "<token>");
     if (std::getenv("KEL_UPDATE_GOLDEN")) {
         kel::WriteBytes(path, page);
         return;
@@ -757,19 +932,46 @@ TEST_F(FrontCgi, CheckBoxTickedThenUnticked) {
     EXPECT_EQ(Data(), "0001\ta\tx\t\t5\tm\r\n0002\tB\ty\t\t5\tn\r\n");
 }
 
-TEST_F(FrontCgi, ChangeMergesTheRecordAsStoredUnderTheLock) {
-    // Another writer holds the lock and changes record 0002 while the change
-    // of the visitor waits for it: the visitor's change keeps that edit in
-    // the fields it does not post.
+// A change or delete acts only on the record as its page showed it: one
+// from a page made before another writer's change (even one made while the
+// post waits for the lock), or whose key now names a new record, writes
+// nothing and gets 409 with the page of the record as it is now; the page's
+// own fingerprint then lets the change through.
+TEST_F(FrontCgi, ChangeOrDeleteFromAnOlderPageIsRefused) {
+    const std::string edited = "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\t佐藤花子\tぶどう\t9\t80\tnew\r\n";
     pfs::File lock;
     const std::string body = Tokened("REC%3A4-0002=Hana&Submit%3A11-0002=x");
     const pid_t pid = PostAgainstHeldLock(lock, root + "/User/Guest/Data/Order.lck", "Parm=Guest!Order", body);
     ASSERT_GT(pid, 0);
-    kel::WriteBytes(dataFile, "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\t佐藤花子\tぶどう\t9\t80\tnew\r\n");
+    kel::WriteBytes(dataFile, edited);
     lock.ReleaseLockFile();
     const std::string page = FinishCgi(pid);
-    EXPECT_EQ(Location(page), "/bn/Mordaunt.exe?Parm=Guest!Order&Done=18-0002") << page.substr(0, 300);
+    EXPECT_EQ(page.compare(0, 21, "Status: 409 Conflict\r"), 0) << page.substr(0, 300);
+    EXPECT_NE(page.find("このページを開いた後に変更されたか"), std::string::npos);
+    EXPECT_NE(Fragment(page).find("Name=\"REC:6-0002\" Value=\"9\""), std::string::npos) << "the row as stored now";
+    EXPECT_EQ(Data(), edited);
+    // The 409 page's own fields carry the change now.
+    const std::string again = Cgi("POST", "Parm=Guest!Order", "REC%3A4-0002=Hana&Submit%3A11-0002=x" +
+                                                                 HiddenFields());
+    EXPECT_EQ(Location(again), "/bn/Mordaunt.exe?Parm=Guest!Order&Done=18-0002") << again.substr(0, 300);
     EXPECT_EQ(Data(), "0001\t山田太郎\tりんご\t3\t120\t\r\n0002\tHana\tぶどう\t9\t80\tnew\r\n");
+
+    // The newest record deleted and its key given to the next register: a
+    // delete or change from a page that showed the old record leaves the new one.
+    const std::string older = HiddenFields(), olderToo = HiddenFields();
+    Post("Submit%3A12-0002=x");
+    Post("Text%3A4=Next&Submit%3A10=x");
+    const std::string reused = Data();
+    ASSERT_NE(reused.find("0002\tNext\t"), std::string::npos) << reused;
+    for (const std::string& post : {"Submit%3A12-0002=x" + older, "REC%3A4-0002=Old&Submit%3A11-0002=x" + olderToo}) {
+        const std::string refused = Cgi("POST", "Parm=Guest!Order", post);
+        EXPECT_EQ(refused.compare(0, 12, "Status: 409 "), 0) << post << "\n" << refused.substr(0, 300);
+        EXPECT_EQ(Data(), reused) << post;
+    }
+    // Without a fingerprint a change or delete is refused alike.
+    const std::string bare = Cgi("POST", "Parm=Guest!Order", "Submit%3A12-0002=x&Token=" + Token());
+    EXPECT_EQ(bare.compare(0, 12, "Status: 409 "), 0) << bare.substr(0, 300);
+    EXPECT_EQ(Data(), reused);
 }
 
 TEST_F(FrontCgi, TwoRegistersAtOnceGetDifferentKeys) {
@@ -809,7 +1011,7 @@ TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
     LockAttempts attempts(root + "/User/Guest/Data/Order.lck");
-    extraEnv = {"KELVODRA_TEST_LOCK_ATTEMPTS=3"};
+    extraEnv.push_back("KELVODRA_TEST_LOCK_ATTEMPTS=3");
     const std::string before = Data();
     const std::string page = Post("Submit%3A12-0001=x");
     EXPECT_EQ(page.compare(0, 11, "Status: 503"), 0) << page.substr(0, 200);
@@ -834,8 +1036,9 @@ TEST_F(FrontCgi, StoredValuesComeBackAsText) {
                              "&lt;/TextArea&gt;&lt;/form&gt;&lt;form&gt;</TextArea>"})
         EXPECT_NE(list.find(want), std::string::npos) << want << "\n" << list;
     EXPECT_EQ(list.find("<input type=hidden"), std::string::npos);
-    EXPECT_EQ(Count(page, "<form"), 1);
-    EXPECT_EQ(Count(page, "</form>"), 1);
+    // The list's form and the owner's log-out form.
+    EXPECT_EQ(Count(page, "<form"), 2);
+    EXPECT_EQ(Count(page, "</form>"), 2);
     // The nested value whole, each "$" and "%" a reference.
     std::string shown;
     for (char c : nested) shown += c == '$' ? "&#36;" : c == '%' ? "&#37;" : std::string(1, c);
@@ -856,6 +1059,8 @@ TEST_F(FrontCgi, RefusedValuesWriteNothing) {
     } cases[] = {
         {"letters in a number", "Text%3A4=a&Text%3A6=abc&Submit%3A10=x", "qty "},
         {"a choice outside the list", "Text%3A4=a&Select%3A5=%3Cb%3Epear&Submit%3A10=x", "item 選択肢にない値です : &lt;b&gt;pear"},
+        {"a choice under another kind's name", "Text%3A4=a&Text%3A5=%83_%83C%83%84%83%82%83%93%83h&Submit%3A10=x",
+         "item 選択肢にない値です : ダイヤモンド"},
         {"over its size", "Text%3A4=" + std::string(41, 'n') + "&Submit%3A10=x", "name 40 文字までです (41 文字)"},
         {"a row's change", "REC%3A6-0002=-5x&Submit%3A11-0002=x", "qty "},
     };
@@ -871,6 +1076,82 @@ TEST_F(FrontCgi, RefusedValuesWriteNothing) {
     // The posted value is shown again in its row.
     const std::string again = Post("REC%3A6-0002=-5x&Submit%3A11-0002=x");
     EXPECT_NE(again.find("Name=\"REC:6-0002\" Value=\"-5x\""), std::string::npos) << Fragment(again);
+}
+
+// Each item field has one reading: a name the page never writes is answered
+// 400, whatever its value, and nothing is written.
+TEST_F(FrontCgi, ItemNamesOutsideThePageAreRefused) {
+    const std::string before = Data();
+    const std::string name41 = "&Text%3A004=" + std::string(41, 'n');
+    const std::pair<const char*, std::string> cases[] = {
+        {"a quantity by a padded number", "Text%3A4=a&Text%3A06=abc&Submit%3A10=x"},
+        {"an unknown kind", "Text%3A4=a&X%3A05=%83_%83C%83%84%83%82%83%93%83h&Submit%3A10=x"},
+        {"a name over its size by a padded number", "Text%3A4=a" + name41 + "&Submit%3A10=x"},
+        {"a row's number by a padded number", "REC%3A006-0002=-zz&Submit%3A11-0002=x"},
+        {"an item twice", "Text%3A4=a&Text%3A4=b&Submit%3A10=x"},
+        {"a padded button", "Text%3A4=a&Submit%3A010=x"},
+    };
+    for (const auto& c : cases) {
+        const std::string page = Cgi("POST", "Parm=Guest!Order", Tokened(c.second));
+        EXPECT_EQ(page.compare(0, 12, "Status: 400 "), 0) << c.first << "\n" << page.substr(0, 300);
+        EXPECT_NE(page.find("<h1>エラー</h1>"), std::string::npos) << c.first;
+        EXPECT_EQ(Data(), before) << c.first;
+    }
+    // The canonical names go to the value checks.
+    const std::string page = Post("REC%3A6-0002=-zz&Submit%3A11-0002=x");
+    EXPECT_NE(page.find("<ul class=\"errors\">"), std::string::npos) << page.substr(0, 600);
+    EXPECT_EQ(Data(), before);
+}
+
+// Control characters other than TAB, CR and LF are refused in every posted
+// value, of entries and boards alike, and nothing is written.
+TEST_F(FrontCgi, ControlCharactersAreRefused) {
+    const std::string before = Data();
+    for (const char* value : {"a%00b", "a%1B%5B31m", "%07"}) {
+        const std::string page = Cgi("POST", "Parm=Guest!Order", Tokened(std::string("Text%3A4=") + value + "&Submit%3A10=x"));
+        EXPECT_EQ(page.compare(0, 12, "Status: 400 "), 0) << value << page.substr(0, 300);
+        EXPECT_NE(page.find("制御文字"), std::string::npos) << value;
+        EXPECT_EQ(Data(), before) << value;
+    }
+    const std::string posts = kel::ReadBytes(root + "/User/Guest/Data/Talk.posts");
+    const std::string board = Cgi("POST", "Parm=Guest!TalkInfo",
+                                  Tokened("Title=t&Name=a&Body=x%00y&Post=x", "Parm=Guest!TalkInfo"));
+    EXPECT_EQ(board.compare(0, 12, "Status: 400 "), 0) << board.substr(0, 300);
+    EXPECT_EQ(kel::ReadBytes(root + "/User/Guest/Data/Talk.posts"), posts);
+    // TAB and line breaks are text.
+    EXPECT_NE(Post("Text%3A4=a%09b&Memo%3A9=c%0D%0Ad&Submit%3A10=x").find("登録完了 : No.0003"), std::string::npos);
+}
+
+// Only the site's users are served; a receipt tells only of a record as it
+// is; a server fault's page names no file of the server.
+TEST_F(FrontCgi, ModelUsersReceiptsAndFaults) {
+    const std::string ext = kel::ReadBytes(root + "/User/Guest/Entry/Order.ext");
+    kel::WriteBytes(root + "/User/Demo/Entry/NinshouDT.ext", ext);
+    kel::WriteBytes(root + "/User/Sys/Entry/Order.ext", ext);
+    for (const char* query : {"Parm=Demo!NinshouDT", "Parm=Sys!Order", "Parm=sys!Order", "Parm=Model!Order"}) {
+        const std::string page = Cgi("GET", query);
+        EXPECT_EQ(page.compare(0, 12, "Status: 404 "), 0) << query << page.substr(0, 300);
+    }
+    for (const char* done : {"1-9999", "18-0042", "8-0001"})
+        EXPECT_EQ(Cgi("GET", std::string("Parm=Guest!Order&Done=") + done).find("class=\"status\""), std::string::npos)
+            << done;
+    EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=18-0002").find("変更完了 : No.0002"), std::string::npos);
+    EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=8-0042").find("削除完了 : No.0042"), std::string::npos);
+    for (const char* done : {"T-0009", "R-0001"})  // no thread 9; a reply to thread 1 is not on thread 2's page
+        EXPECT_EQ(Cgi("GET", std::string("Parm=Guest!TalkInfo&Val=DATA!Talk0002&Done=") + done).find("class=\"status\""),
+                  std::string::npos)
+            << done;
+    EXPECT_NE(Cgi("GET", "Parm=Guest!TalkInfo&Done=T-0002").find("スレッドを作りました: 0002"), std::string::npos);
+
+    // The data file cannot be written (a folder stands in its place): a 5xx
+    // page without the path.
+    const std::string body = Tokened("Text%3A4=a&Submit%3A10=x");
+    ASSERT_TRUE(pfs::RemoveFile(dataFile));
+    ASSERT_TRUE(pfs::MakeDirs(dataFile));
+    const std::string page = Cgi("POST", "Parm=Guest!Order", body);
+    EXPECT_EQ(page.compare(0, 9, "Status: 5"), 0) << page.substr(0, 300);
+    EXPECT_EQ(page.find(root), std::string::npos) << page;
+    EXPECT_EQ(page.find("/User/"), std::string::npos) << page;
 }
 
 // One post, one write: the same post again (a reload, a client's retry) and
@@ -917,6 +1198,212 @@ TEST_F(FrontCgi, KeysPast9999PageInOrder) {
     EXPECT_EQ(rows(Fragment(reg)), (std::vector<std::string>{"10002", "10003"}));
     // A change on the second page stays on it.
     EXPECT_EQ(rows(Fragment(Post("REC%3A4-10000=C&Submit%3A11-10000=x"))), (std::vector<std::string>{"10000", "10001"}));
+}
+
+// ---- Logins, tokens, origins -----------------------------------------------------------
+
+// The header `name` of an answer; empty when it has none.
+std::string Header(const std::string& answer, const std::string& name) {
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+    const std::size_t at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = at + 4 + name.size();
+    return head.substr(from, head.find("\r\n", from) - from);
+}
+
+const char kEntrance[] = "/bn/Mordaunt.exe?Parm=Guest!Ninshou&Back=Order";
+
+// A visitor without a login of Order's entrance (none, forged, expired, of
+// an ID that is no longer there) is sent to the entrance and reads, changes
+// and deletes nothing, whatever token the post carries.
+TEST_F(FrontCgi, StrangerMeetsTheEntranceAndChangesNothing) {
+    std::string otherKey;
+    sec::FromHex(std::string(64, 'b'), otherKey);
+    const std::string forged = LoginCookieName("Guest", OrderGroup()) + "=" +
+                               LoginCookieValue(otherKey, "Guest", OrderGroup(), "owner", std::time(nullptr) + 3600);
+    const std::string strangerToken = SignedToken({"Guest", "Order", "entry", ""});
+    const struct {
+        const char* what;
+        std::string cookie;
+    } cases[] = {
+        {"no cookie", ""},
+        {"another key's cookie", forged},
+        {"an expired login", OwnerCookie("owner", std::time(nullptr) - 1)},
+        {"an ID not in the file", OwnerCookie("nobody")},
+        {"the owner's cookie altered", OwnerCookie() + "0"},
+    };
+    const std::string before = Data();
+    for (const auto& c : cases) {
+        extraEnv = {c.cookie.empty() ? std::string("X=") : "HTTP_COOKIE=" + c.cookie};
+        const std::string page = Cgi("GET", "Parm=Guest!Order");
+        EXPECT_EQ(Location(page), kEntrance) << c.what;
+        EXPECT_EQ(page.find("REC:4-0001"), std::string::npos) << c.what;
+        for (const char* post : {"Submit%3A12-0001=x", "REC%3A4-0001=x&Submit%3A11-0001=x", "Text%3A4=x&Submit%3A10=x"})
+            EXPECT_EQ(Location(Cgi("POST", "Parm=Guest!Order", std::string(post) + "&Token=" + strangerToken)), kEntrance)
+                << c.what << ": " << post;
+    }
+    EXPECT_EQ(Data(), before);
+}
+
+// The entrance's form: a wrong password sets nothing; the right one sets a
+// signed cookie that opens Order; log-out clears it. The IDs' file holds the
+// password's hash alone.
+TEST_F(FrontCgi, LoginSetsASignedCookieAndLogoutClearsIt) {
+    extraEnv = {"REMOTE_ADDR=192.0.2.1"};
+    const std::string form = Cgi("GET", "Parm=Guest!Ninshou&Back=Order");
+    ASSERT_EQ(form.compare(0, 15, "Status: 200 OK\r"), 0) << form.substr(0, 300);
+    for (const char* want : {"name=\"ID\"", "type=password name=\"PASS\"", "name=\"Login\""})
+        EXPECT_NE(form.find(want), std::string::npos) << want;
+    const std::string token = "&Token=" + Token("Parm=Guest!Ninshou&Back=Order");
+    const std::string login = "Parm=Guest!Ninshou&Back=Order";
+
+    const std::string wrong = Cgi("POST", login, "ID=owner&PASS=wrong&Login=x" + token);
+    EXPECT_EQ(wrong.compare(0, 15, "Status: 200 OK\r"), 0) << wrong.substr(0, 300);
+    EXPECT_NE(wrong.find("ID かパスワードが違います。"), std::string::npos);
+    EXPECT_EQ(Header(wrong, "Set-Cookie"), "");
+    EXPECT_NE(Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x").find("このログインは受け付けられません"),
+              std::string::npos);
+
+    const std::string right = Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token);
+    EXPECT_EQ(Location(right), "/bn/Mordaunt.exe?Parm=Guest!Order");
+    const std::string set = Header(right, "Set-Cookie");
+    const std::string name = LoginCookieName("Guest", OrderGroup()) + "=";
+    ASSERT_EQ(set.compare(0, name.size(), name), 0) << set;
+    const std::string cookie = set.substr(0, set.find(';'));
+    EXPECT_EQ(set.substr(set.find(';')), "; Path=/bn/Mordaunt.exe; HttpOnly; SameSite=Strict; Max-Age=604800");
+    extraEnv = {"HTTP_COOKIE=" + cookie};
+    const std::string page = Cgi("GET", "Parm=Guest!Order");
+    EXPECT_NE(page.find("Name=\"REC:4-0001\""), std::string::npos) << page.substr(0, 300);
+    EXPECT_NE(page.find("name=\"Logout\""), std::string::npos);
+
+    const std::string ids = kel::ReadBytes(root + "/User/Guest/Data/NinshouDT.dat");
+    EXPECT_EQ(ids.find(kOwnerPassword), std::string::npos);
+    EXPECT_EQ(ids.compare(0, 21, "0001\towner\t$argon2id$"), 0) << ids;
+
+    const std::string out = Cgi("POST", login, "Logout=x");
+    EXPECT_EQ(Location(out), kEntrance);
+    EXPECT_EQ(Header(out, "Set-Cookie"), name + "; Path=/bn/Mordaunt.exe; HttpOnly; SameSite=Strict; Max-Age=0");
+}
+
+// Failed logins of one address, even at once, stop at the cap: then even
+// the right password is refused there, while another address logs in.
+TEST_F(FrontCgi, FailedLoginsOfAnAddressAreCapped) {
+    const std::string login = "Parm=Guest!Ninshou&Back=Order";
+    const std::string token = "&Token=" + Token(login);
+    extraEnv = {"REMOTE_ADDR=192.0.2.7"};
+    std::vector<pid_t> pids;
+    for (int i = 0; i < kMaxLoginFailures; ++i)
+        pids.push_back(StartCgi("POST", login, "ID=guess" + std::to_string(i) + "&PASS=x&Login=x" + token, "",
+                                "guess" + std::to_string(i)));
+    for (int i = 0; i < kMaxLoginFailures; ++i)
+        EXPECT_NE(FinishCgi(pids[static_cast<std::size_t>(i)], "guess" + std::to_string(i)).find("ID かパスワードが違います。"),
+                  std::string::npos);
+    const std::string capped = Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token);
+    EXPECT_EQ(capped.compare(0, 11, "Status: 429"), 0) << capped.substr(0, 300);
+    EXPECT_NE(Header(capped, "Retry-After"), "");
+    EXPECT_EQ(Header(capped, "Set-Cookie"), "");
+    extraEnv = {"REMOTE_ADDR=192.0.2.8"};
+    EXPECT_EQ(Location(Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token)), "/bn/Mordaunt.exe?Parm=Guest!Order");
+}
+
+// A write needs a token the server signed for this entry's form and this
+// login, less than a day old; anything else writes nothing and shows the
+// page again with a message.
+TEST_F(FrontCgi, TokensBindTheirFormAndLogin) {
+    const std::time_t now = std::time(nullptr);
+    std::string good = SignedToken({"Guest", "Order", "entry", "owner"});
+    std::string otherKey;
+    sec::FromHex(std::string(64, 'b'), otherKey);
+    std::string upper = good;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        const char* what;
+        std::string token;
+    } cases[] = {
+        {"none", ""},
+        {"made up", "00000001aaaaaaaaaaaaaaaaaaaaaaaa"},
+        {"right shape, made-up signature", good.substr(0, 24) + std::string(32, '0')},
+        {"another key's", NewFormToken(otherKey, {"Guest", "Order", "entry", "owner"}, now)},
+        {"expired", SignedToken({"Guest", "Order", "entry", "owner"}, now - kTokenLifetime - 1)},
+        {"another entry's", SignedToken({"Guest", "Inquiry", "entry", ""})},
+        {"a stranger's", SignedToken({"Guest", "Order", "entry", ""})},
+        {"the login form's", SignedToken({"Guest", "Order", "login", ""})},
+        {"a board's", SignedToken({"Guest", "Talk", "thread", ""})},
+        {"upper case", upper},
+    };
+    const std::string before = Data();
+    for (const auto& c : cases) {
+        const std::string page = Cgi("POST", "Parm=Guest!Order", "Submit%3A12-0001=x&Token=" + c.token);
+        EXPECT_EQ(page.compare(0, 15, "Status: 200 OK\r"), 0) << c.what << ": " << page.substr(0, 200);
+        EXPECT_NE(page.find("この送信は受け付けられません"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(Data(), before);
+    const std::size_t row = before.find("0001\t");
+    ASSERT_NE(row, std::string::npos);
+    const std::string stamp = RowFingerprint(std::string_view(before).substr(row, before.find("\r\n", row) - row));
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order",
+                           "Submit%3A12-0001=x&Token=" + good + "&" + RowStampName("0001") + "=" + stamp)),
+              "");
+}
+
+// A used token stays used until it expires, however many writes follow.
+TEST_F(FrontCgi, ResentPostAfterManyOtherWritesWritesNothing) {
+    const std::string body = Tokened("Text%3A4=once&Submit%3A10=x");
+    ASSERT_NE(Location(Cgi("POST", "Parm=Guest!Order", body)), "");
+    // 5,000 writes of other tokens since, as their store holds them.
+    const std::string store = UsedTokenPath(root, "Guest", "Order.dat");
+    std::string stored = kel::ReadBytes(store), next;
+    ASSERT_EQ(SplitLines(stored).size(), 1u);
+    for (int i = 0; i < 5000; ++i)
+        stored += SignedToken({"Guest", "Order", "entry", "owner"}) + "\t" + std::to_string(std::time(nullptr)) + "\r\n";
+    kel::WriteBytes(store, stored);
+    const std::string after = Data();
+    const std::string again = Cgi("POST", "Parm=Guest!Order", body);
+    EXPECT_NE(again.find("この送信はすでに受け付けています。"), std::string::npos) << again.substr(0, 300);
+    EXPECT_EQ(Data(), after);
+    // A token issued more than a day ago leaves the store.
+    bool already = false;
+    const std::string fresh = SignedToken({"Guest", "Order", "entry", "owner"});
+    ASSERT_TRUE(AddUsedToken(SignedToken({"Guest", "Order", "entry", "owner"}, 1000) + "\t1000\r\n", fresh,
+                             std::time(nullptr), already, next));
+    EXPECT_EQ(SplitLines(next).size(), 1u);
+    EXPECT_EQ(next.compare(0, fresh.size() + 1, fresh + "\t"), 0) << next;
+}
+
+// A post whose Origin, or without one its Referer, is not this site is
+// refused (403) before anything is read; the site's own posts pass.
+TEST_F(FrontCgi, PostsFromAnotherOriginAreRefused) {
+    const struct {
+        const char* origin;
+        const char* referer;
+        bool passes;
+    } cases[] = {
+        {"http://127.0.0.1:8080", "", true},
+        {"HTTP://127.0.0.1:8080", "", true},
+        {"", "http://127.0.0.1:8080/bn/Mordaunt.exe?Parm=Guest!Order", true},
+        {"http://evil.example", "", false},
+        {"null", "", false},
+        {"https://127.0.0.1:8080", "", false},
+        {"http://127.0.0.1:8081", "http://127.0.0.1:8080/", false},
+        {"", "http://evil.example/page", false},
+        {"", "http://127.0.0.1:8080.evil.example/", false},
+    };
+    for (const auto& c : cases) {
+        extraEnv = {"HTTP_COOKIE=" + OwnerCookie(), "HTTP_HOST=127.0.0.1:8080"};
+        if (*c.origin) extraEnv.push_back(std::string("HTTP_ORIGIN=") + c.origin);
+        if (*c.referer) extraEnv.push_back(std::string("HTTP_REFERER=") + c.referer);
+        const std::string before = Data();
+        const std::string answer = Cgi("POST", "Parm=Guest!Order", Tokened("Text%3A4=x&Submit%3A10=x"));
+        if (c.passes) {
+            EXPECT_NE(Location(answer), "") << c.origin << c.referer;
+        } else {
+            EXPECT_EQ(answer.compare(0, 11, "Status: 403"), 0) << c.origin << c.referer << answer.substr(0, 200);
+            EXPECT_EQ(Data(), before) << c.origin << c.referer;
+        }
+    }
+    // The login form too.
+    extraEnv = {"HTTP_HOST=127.0.0.1:8080", "HTTP_ORIGIN=http://evil.example"};
+    EXPECT_EQ(Cgi("POST", "Parm=Guest!Ninshou&Back=Order", "ID=owner&PASS=correct+horse&Login=x").compare(0, 11, "Status: 403"), 0);
 }
 
 // ---- Boards ------------------------------------------------------------------------------
@@ -1090,6 +1577,8 @@ TEST_F(FrontBoard, PostStoppedAnywhereIsWholeOrNothing) {
         {"renamed", 0, true},    {"renamed:2", 0, true},   {"renamed:3", 0, true}, {"renamed:4", 0, true},
         {"done", 0, true},       {"staged:2", 1, false},   {"committed", 2, true}, {"renamed:2", 1, true},
     };
+    // More new threads than one address may make by default.
+    kel::WriteBytes(home + "/Setup.dat", kel::ReadBytes(home + "/Setup.dat") + "BOARDTHREADS\t100\r\n");
     int n = 0;
     for (const Case& c : cases) {
         const std::string what = std::string(c.stop) + (c.thread ? " reply" : " thread");
@@ -1097,13 +1586,13 @@ TEST_F(FrontBoard, PostStoppedAnywhereIsWholeOrNothing) {
             std::string("Parm=Guest!TalkInfo") + (c.thread ? "&Val=DATA!Talk000" + std::to_string(c.thread) : "");
         const std::string body = Tokened("Title=t" + std::to_string(n) + "&Name=n&Body=stopped" + std::to_string(n) +
                                              "&Post=x", query);
-        extraEnv = {std::string("KELVODRA_TEST_STOP=") + c.stop};
+        extraEnv.push_back(std::string("KELVODRA_TEST_STOP=") + c.stop);
         const pid_t pid = StartCgi("POST", query, body);
         ASSERT_GT(pid, 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what << " " << status;
-        extraEnv.clear();
+        extraEnv.pop_back();
 
         // The next post: the stopped one's change dealt with first.
         const std::string next = Thread(1, "Name=n&Body=next" + std::to_string(n) + "&Post=x");
@@ -1132,13 +1621,13 @@ TEST_F(FrontCgi, RegisterStoppedAnywhereIsWholeOrNothing) {
     int n = 0;
     for (const auto& c : cases) {
         const std::string body = Tokened("Text%3A4=stopped" + std::to_string(n) + "&Submit%3A10=x");
-        extraEnv = {std::string("KELVODRA_TEST_STOP=") + c.stop};
+        extraEnv.push_back(std::string("KELVODRA_TEST_STOP=") + c.stop);
         const pid_t pid = StartCgi("POST", "Parm=Guest!Order", body);
         ASSERT_GT(pid, 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.stop << " " << status;
-        extraEnv.clear();
+        extraEnv.pop_back();
         const std::string again = Cgi("POST", "Parm=Guest!Order", body);
         if (c.made) EXPECT_NE(again.find("この送信はすでに受け付けています。"), std::string::npos) << c.stop;
         else EXPECT_NE(Location(again).find("&Done=1-"), std::string::npos) << c.stop << again.substr(0, 300);
@@ -1178,10 +1667,57 @@ TEST_F(FrontBoard, StaleLeftoversAreRemovedFreshOnesKept) {
     // The writers: of the record file, of the board.
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order", Tokened("Text%3A4=x&Submit%3A10=x"))), "");
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
-                           Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"))), "");
+                           Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001"))), "");
     for (const std::string& f : stale) EXPECT_FALSE(pfs::Exists(f)) << f;
     for (const std::string& f : kept) EXPECT_TRUE(pfs::Exists(f)) << f;
     for (const std::string& f : fresh) EXPECT_TRUE(pfs::Exists(f)) << f;
+}
+
+// A client address makes at most the settings' posts of each kind within
+// the window (new threads 5 by default): the next one is answered 429 and
+// writes nothing, while another address still posts.
+TEST_F(FrontBoard, PostsPerAddressAreLimited) {
+    extraEnv = {"REMOTE_ADDR=192.0.2.7"};
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo", Tokened("Title=t&Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo")))
+                      .find("&Done=T-"),
+                  std::string::npos)
+            << i;
+    const std::string before = Snapshot() + File("Talk0007.dat");
+    const std::string refused =
+        Cgi("POST", "Parm=Guest!TalkInfo", Tokened("Title=t&Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo"));
+    EXPECT_EQ(refused.compare(0, 30, "Status: 429 Too Many Requests\r"), 0) << refused.substr(0, 300);
+    EXPECT_NE(refused.find("\r\nRetry-After: 600\r\n"), std::string::npos);
+    EXPECT_NE(refused.find("同じところから 10 分に 5 件まで"), std::string::npos);
+    EXPECT_FALSE(pfs::Exists(data + "Talk0008.dat"));
+    EXPECT_EQ(Snapshot() + File("Talk0007.dat"), before);
+    // Replies have their own count; another address its own.
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
+                           Tokened("Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001")))
+                  .find("&Done=R-0001"),
+              std::string::npos);
+    extraEnv = {"REMOTE_ADDR=192.0.2.8"};
+    EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo", Tokened("Title=t&Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo")))
+                  .find("&Done=T-0008"),
+              std::string::npos);
+    // The settings file sets the limit.
+    kel::WriteBytes(home + "/Setup.dat", kel::ReadBytes(home + "/Setup.dat") + "BOARDREPLIES\t1\r\n");
+    const std::string reply = "Parm=Guest!TalkInfo&Val=DATA!Talk0002";
+    EXPECT_NE(Location(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply))).find("&Done=R-0002"), std::string::npos);
+    EXPECT_EQ(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply)).compare(0, 12, "Status: 429 "), 0);
+}
+
+// A stored lead byte that no trail byte follows does not swallow the "<"
+// after it: the thread page and the board's table show markup as text.
+TEST_F(FrontBoard, LoneLeadByteBeforeMarkupArrivesEscaped) {
+    const std::string attack = "\x82<img src=x onerror=alert(1)>";
+    kel::WriteBytes(data + "Talk0001.dat", "0001\t0\t2009/06/20 08:00:00\t0001\t" + attack + "\t" + attack + "\t" +
+                                               attack + "\t\t\t\t\t\t$ID\r\n");
+    kel::WriteBytes(data + "Talk.dat", "0001\t" + attack + "\t" + attack + "\r\n0002\tt\ta\r\n");
+    for (const std::string& page : {Thread(1), Board()}) {
+        EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+        EXPECT_NE(page.find("\x82&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << page;
+    }
 }
 
 TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
@@ -1202,6 +1738,21 @@ TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
     EXPECT_EQ(Keys("Talk.posts"), (std::vector<std::string>{"0001/0", "0004/0001", "0005/0001", "0002/0", "0003/0002"}));
 }
 
+// A board's forms are its new thread and a reply to each thread: a token
+// of one writes nothing through another.
+TEST_F(FrontBoard, TokenOfAnotherFormWritesNothing) {
+    const std::string boardToken = Token("Parm=Guest!TalkInfo");
+    const std::string reply1 = Token("Parm=Guest!TalkInfo&Val=DATA!Talk0001");
+    const std::string before = Snapshot();
+    for (const auto& post : {std::make_pair("Parm=Guest!TalkInfo&Val=DATA!Talk0001", boardToken),
+                             std::make_pair("Parm=Guest!TalkInfo&Val=DATA!Talk0002", reply1),
+                             std::make_pair("Parm=Guest!TalkInfo", reply1)}) {
+        const std::string page = Cgi("POST", post.first, "Title=t&Name=a&Body=b&Post=x&Token=" + post.second);
+        EXPECT_NE(page.find("この投稿は受け付けられません"), std::string::npos) << post.first;
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(FrontBoard, RefusedPostsChangeNothing) {
     struct Case {
         const char* what;
@@ -1215,10 +1766,10 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         {"path as thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk/../x", "", "400"},
         {"missing thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0007", "", "404"},
         {"reply to a missing thread", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0007",
-         Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "404"},
+         "Name=a&Body=b&Post=x&Token=" + SignedToken({"Guest", "Talk", "reply 0007", ""}), "404"},
         {"thread without title", "POST", "Parm=Guest!TalkInfo", Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "400"},
         {"post without body", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
-         Tokened("Name=a&Body=&Post=x", "Parm=Guest!TalkInfo"), "400"},
+         Tokened("Name=a&Body=&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001"), "400"},
         {"post over 16 KiB", "POST", "Parm=Guest!TalkInfo",
          Tokened("Title=t&Name=a&Post=x&Body=" + std::string(kMaxBoardPost, 'x'), "Parm=Guest!TalkInfo"), "413"},
         {"no post file: no board", "POST", "Parm=Guest!OrderInfo", "Title=t&Body=b&Post=x", "404"},

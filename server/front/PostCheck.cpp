@@ -1,8 +1,11 @@
 #include "server/front/PostCheck.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "platform/fs/Fs.h"
+#include "shared/core/EntryText.h"
 #include "shared/core/FmCheck.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/JStr.h"
@@ -13,14 +16,14 @@ namespace front {
 namespace {
 
 // The posted row as the shared checks see the program's items.
-class TPostedItems : public TFmCheckItems {
+class TRowItems : public TFmCheckItems {
 public:
-    TPostedItems(const TEntryInfo& info, const std::vector<TField>& fields, bool keyed, const std::string& key)
-        : info_(info), fields_(fields), keyed_(keyed), key_(key) {}
+    TRowItems(const TEntryInfo& info, const TPostedItems& posted, const std::string& key)
+        : info_(info), posted_(posted), key_(key) {}
 
     std::string ItemValue(int item) const override {
         std::string value;
-        PostedValue(fields_, item, keyed_, key_, value);
+        posted_.Find(item, key_, value);
         return JTrim(value);
     }
     bool FindRelation(const std::string& name, int& item, std::string& value) const override {
@@ -38,8 +41,7 @@ public:
 
 private:
     const TEntryInfo& info_;
-    const std::vector<TField>& fields_;
-    bool keyed_;
+    const TPostedItems& posted_;
     const std::string& key_;
 };
 
@@ -88,29 +90,62 @@ bool Choices(const TEntryInfo& info, int n, std::vector<std::string>& choices) {
 
 }  // namespace
 
-bool PostedValue(const std::vector<TField>& fields, int line, bool keyed, const std::string& key,
-                 std::string& value) {
-    for (const TField& f : fields) {
-        const std::size_t colon = f.name.find(':');
-        if (colon == std::string::npos || colon == 0) continue;
-        const std::string kind = f.name.substr(0, colon), rest = f.name.substr(colon + 1);
-        if (kind == "Submit") continue;
-        const std::size_t dash = rest.find('-');
-        const std::string num = dash == std::string::npos ? rest : rest.substr(0, dash);
-        if (num != std::to_string(line)) continue;
-        if (keyed ? (kind != "REC" || dash == std::string::npos || rest.substr(dash + 1) != key)
-                  : (kind == "REC" || dash != std::string::npos))
-            continue;
-        value = f.value;
+bool TPostedItems::Find(int line, const std::string& key, std::string& value) const {
+    for (const TPostedItem& item : items) {
+        if (item.line != line || item.key != key || (key.empty() && item.kind == "REC")) continue;
+        value = item.value;
         return true;
     }
     return false;
 }
 
-bool CheckPostedRow(const TEntryInfo& info, const std::vector<TField>& fields, bool keyed,
-                    const std::string& key, std::vector<std::string>& messages) {
+bool ParsePostedItems(const TEntryInfo& info, const std::vector<TField>& fields, TPostedItems& posted,
+                      std::string& message) {
+    posted = TPostedItems();
+    std::set<std::pair<int, std::string>> seen;
+    for (const TField& f : fields) {
+        if (f.name.find(':') == std::string::npos || f.name.compare(0, 7, "Submit:") == 0) continue;
+        TPostedItem item;
+        bool hasKey = false;
+        const bool named = SplitItemName(f.name, item.kind, item.line, hasKey, item.key);
+        const bool ok = named && (item.kind == "REC" || !IsNoInputKind(item.kind)) &&
+                        item.line < static_cast<int>(info.lines.size()) &&
+                        !IsNoInputKind(info.lines[static_cast<std::size_t>(item.line)].kind) &&
+                        (!hasKey || (item.kind == "REC" && SafeKey(item.key)));
+        if (!ok) {
+            message = "この項目はエントリにありません: " + f.name;
+            return false;
+        }
+        if (!seen.insert({item.line, item.key}).second) {
+            message = "同じ項目が二度送られています: " + f.name;
+            return false;
+        }
+        item.value = f.value;
+        posted.items.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool CheckControlCharacters(const std::vector<TField>& fields, std::string& message) {
+    auto control = [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(), [](char c) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            return u < 0x20 && u != '\t' && u != '\r' && u != '\n';
+        });
+    };
+    for (const TField& f : fields) {
+        if (!control(f.name) && !control(f.value)) continue;
+        message = "制御文字は送信できません (タブと改行のほかの 0x00-0x1F): " +
+                  (control(f.name) ? std::string("項目の名前") : f.name);
+        return false;
+    }
+    return true;
+}
+
+bool CheckPostedRow(const TEntryInfo& info, const TPostedItems& posted, const std::string& key,
+                    std::vector<std::string>& messages) {
     const std::size_t before = messages.size();
-    const TPostedItems items(info, fields, keyed, key);
+    const TRowItems items(info, posted, key);
     for (std::size_t i = 1; i < info.lines.size(); ++i) {
         const TEntryLine& item = info.lines[i];
         const int n = static_cast<int>(i);
@@ -118,9 +153,9 @@ bool CheckPostedRow(const TEntryInfo& info, const std::vector<TField>& fields, b
         const bool text = item.kind == "Text";
         const bool choice = item.kind == "Select" || item.kind == "RdGrp";
         if (!text && !choice && item.kind != "Memo" && item.kind != "Password") continue;
-        std::string posted;
-        if (!PostedValue(fields, n, keyed, key, posted) && !text) continue;
-        const std::string data = JTrim(posted);
+        std::string value;
+        if (!posted.Find(n, key, value) && !text) continue;
+        const std::string data = JTrim(value);
         const std::string label = ItemLabel(item, n);
         const std::string attr = item.Col(FM_ZOKUSEI);
         const bool required = item.Col(12) == "on";
@@ -130,15 +165,15 @@ bool CheckPostedRow(const TEntryInfo& info, const std::vector<TField>& fields, b
         }
         if (choice) {
             std::vector<std::string> list;
-            if (Choices(info, n, list) && std::find(list.begin(), list.end(), posted) == list.end())
-                messages.push_back(label + " 選択肢にない値です : " + posted);
+            if (Choices(info, n, list) && std::find(list.begin(), list.end(), value) == list.end())
+                messages.push_back(label + " 選択肢にない値です : " + value);
             continue;
         }
         if (!text) continue;
         int size = 0;
-        if (TryStrToInt(item.Col(FM_CONT), size) && size > 0 && JLength(posted) > size) {
+        if (TryStrToInt(item.Col(FM_CONT), size) && size > 0 && JLength(value) > size) {
             messages.push_back(label + " " + std::to_string(size) + " 文字までです (" +
-                               std::to_string(JLength(posted)) + " 文字)");
+                               std::to_string(JLength(value)) + " 文字)");
             continue;
         }
         const std::string relation = item.Col(FM_KANREN);

@@ -1,7 +1,10 @@
 #pragma once
-// The checks of a posted row before the front program writes it: the
-// entry's own value checks, as Quillet applies them to a row, over the
-// values the visitor posted. Nothing is written unless every check passes.
+// The one reading of a post's item fields, and the checks of a posted row
+// before the front program writes it: the entry's own value checks, as
+// Quillet applies them to a row, over the values the visitor posted. The
+// checks and the writer both read the values from that one reading, so what
+// is checked is what is written. Nothing is written unless every check
+// passes.
 //   - Each shown Text item: the shared CheckText (shared/core/FmCheck) with
 //     the item's attribute code, its relation and the related item's posted
 //     value; a required item (column 12 "on") posted empty is refused. Memo,
@@ -25,14 +28,45 @@ namespace front {
 // The longest record line the front program writes (bytes).
 constexpr std::size_t kMaxRecordLine = 64 * 1024;
 
-// The value posted for item line `line` of the row: "REC:<line>-<key>" when
-// `keyed`, else "<Kind>:<line>". False when the row posts none.
-bool PostedValue(const std::vector<TField>& fields, int line, bool keyed, const std::string& key,
-                 std::string& value);
+// One posted item field: "<Kind>:<line>" of the blank form (key empty) or
+// "REC:<line>-<key>" of the row of record <key>.
+struct TPostedItem {
+    std::string kind;
+    int line = 0;
+    std::string key;
+    std::string value;
+};
 
-// Runs the checks over the row; `messages` receives one text per refused
-// value (Shift_JIS, not escaped). True when every value passes.
-bool CheckPostedRow(const TEntryInfo& info, const std::vector<TField>& fields, bool keyed,
-                    const std::string& key, std::vector<std::string>& messages);
+// The item fields of a post, in the order posted, each read once.
+struct TPostedItems {
+    std::vector<TPostedItem> items;
+    // The value posted for item `line` of the row `key`; the blank form's
+    // ("" as key) is that of a "<Kind>:<line>" field other than "REC" (a
+    // blank form's radio group carries no value of its own). False when the
+    // row posts none.
+    bool Find(int line, const std::string& key, std::string& value) const;
+};
+
+// Reads the item fields of a post: every name holding ":" other than a
+// button's ("Submit:...") must be "<Kind>:<n>" or "REC:<n>-<key>" with n a
+// line of the entry written in canonical decimal (no sign, no leading zero),
+// whose item takes input (a Text, Memo, Select, Check, Password, Output,
+// radio group or radio item), Kind one of those kinds or "REC" (a key only
+// with "REC"), the key as FindButton takes it, and each line of each row at
+// most once. Names without ":" are the page's own fields (the token, the
+// key range) and are never written. False with a message naming the first
+// field refused.
+bool ParsePostedItems(const TEntryInfo& info, const std::vector<TField>& fields, TPostedItems& posted,
+                      std::string& message);
+
+// C0 control characters other than TAB, CR and LF: false with a message
+// naming the first field whose name or value holds one.
+bool CheckControlCharacters(const std::vector<TField>& fields, std::string& message);
+
+// Runs the checks over the row of `key` (empty: the blank form); `messages`
+// receives one text per refused value (Shift_JIS, not escaped). True when
+// every value passes.
+bool CheckPostedRow(const TEntryInfo& info, const TPostedItems& posted, const std::string& key,
+                    std::vector<std::string>& messages);
 
 }  // namespace front

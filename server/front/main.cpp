@@ -81,6 +81,12 @@ int main() {
     request.contentType = Env("CONTENT_TYPE");
     request.contentLength = Env("CONTENT_LENGTH");
     request.scriptName = Env("SCRIPT_NAME");
+    request.host = Env("HTTP_HOST");
+    request.https = Env("HTTPS");
+    request.origin = Env("HTTP_ORIGIN");
+    request.referer = Env("HTTP_REFERER");
+    request.cookies = Env("HTTP_COOKIE");
+    request.remoteAddr = Env("REMOTE_ADDR");
     request.readBody = ReadStdin;
     for (const std::string& name : front::QuilletEnvNames()) {
         const std::string value = Env(name.c_str());

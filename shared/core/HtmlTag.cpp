@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/JStr.h"
 #include "shared/core/TextUtil.h"
@@ -79,10 +80,10 @@ void MakeAbsoluteURL(const std::string& link, const std::string& site, const std
         r = link;
     } else if (!link.empty() && link[0] == '/') {
         r = site + link;
-    } else if (!link.empty() && link[0] == '~') {
-        r = site + "/" + link;
+    } else if (!link.empty() && link[0] == '?') {
+        r = basePage.substr(0, basePage.find('?')) + link;
     } else {
-        r = GetURLDir(basePage) + "/" + link;
+        r = GetURLDir(basePage.substr(0, basePage.find_first_of("?#"))) + "/" + link;
     }
     NormalizeURL(r, url);
 }
@@ -380,8 +381,10 @@ std::string HtmlEscape(const std::string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = text[i];
-        if (JIsLeadByte(text, i)) {
-            out.append(text, i, 2);  // a trail byte is never markup
+        // A trail byte is never markup; a lead byte without one is a byte of
+        // its own, and what follows it is escaped as ever.
+        if (JIsLeadByte(text, i) && enc::IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+            out.append(text, i, 2);
             ++i;
             continue;
         }
@@ -434,18 +437,13 @@ std::string MakeEntryURL(const std::string& host, const std::string& entryProgra
 
 namespace {
 
-// The scheme of a URL text (canonical form): the letters, digits, "+", "-"
-// and "." before the first ":", when that ":" comes before any "/", "?" or
-// "#"; empty when there is none.
+// The scheme of a URL text (canonical form), as RFC 3986 reads it: a letter
+// followed by letters, digits, "+", "-" and ".", ended by a ":"; empty when
+// the text does not begin so (a relative reference such as "about_us.html",
+// "~user/a.html" or "a/b:c").
 std::string SchemeOf(const std::string& url) {
-    for (std::size_t i = 0; i < url.size(); ++i) {
-        char c = url[i];
-        if (c == ':') return url.substr(0, i);
-        if (c == '/' || c == '?' || c == '#') return std::string();
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))
-            return url.substr(0, i) + c;  // a byte no scheme holds: judged as a foreign scheme
-    }
-    return std::string();
+    const std::size_t n = SchemeLength(url);
+    return n > 0 ? url.substr(0, n - 1) : std::string();
 }
 
 }  // namespace

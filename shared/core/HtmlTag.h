@@ -29,9 +29,11 @@ extern const THtmlTagLevel kHtmlTagLevels[kHtmlTagCount];
 // The absolute form of a link found on the page `basePage`. A link that
 // begins with a scheme ("http:", "https:", "mailto:", any "name:") stays; a
 // link "//host/..." takes the scheme of the base page; a link beginning with
-// "/" gets `site` (scheme, "//" and host) in front; a link beginning with "~"
-// gets `site` and "/" in front; any other link is joined with "/" to the
-// folder of the base page (GetURLDir). The result goes through NormalizeURL.
+// "/" gets `site` (scheme, "//" and host) in front; a link that is only a
+// query ("?...") replaces the base page's query; any other link (a relative
+// reference of RFC 3986, "~user/a.html" and "a_b:c.html" included) is joined
+// with "/" to the folder of the base page's path (GetURLDir of the page
+// without its query). The result goes through NormalizeURL.
 void MakeAbsoluteURL(const std::string& link, const std::string& site, const std::string& basePage,
                      std::string& url);
 
@@ -88,7 +90,8 @@ bool IsSafeRecordHref(const std::string& url);
 
 // The text with &, <, >, " and ' written as character references, for text
 // and attribute values written into a page; double-byte characters pass whole
-// (a trail byte is never markup).
+// (a trail byte is never markup), while a lead byte that no trail byte follows
+// is a byte of its own and the byte after it is escaped as any other.
 std::string HtmlEscape(const std::string& text);
 
 // The text with every byte but ASCII letters, digits and "-", "_", ".", "~"

@@ -42,7 +42,10 @@ TEST(HtmlTag, MakeAbsoluteURL) {
         {"//cdn/x.js", "https://h/a/b.html", "https://cdn/x.js"},
         {"//cdn/x.js", "http://h/a/b.html", "http://cdn/x.js"},
         {"/top.html", "http://h/a/b.html", "http://h/top.html"},
-        {"~user/p.html", "http://h/a/b.html", "http://h/~user/p.html"},
+        {"~user/p.html", "http://h/a/b.html", "http://h/a/~user/p.html"},
+        {"a_b:c.html", "http://h/a/b.html", "http://h/a/a_b:c.html"},
+        {"?x=1", "http://h/a/b.html?y=2", "http://h/a/b.html?x=1"},
+        {"c.html", "http://h/a/b.cgi?to=/x/y", "http://h/a/c.html"},
         {"c.html", "http://h/a/b.html", "http://h/a/c.html"},
         {"../c.html", "http://h/a/b.html", "http://h/c.html"},
         {"../../../c.html", "http://h/a/b.html", "http://h/c.html"},
@@ -259,6 +262,25 @@ TEST(HtmlTag, SafeHrefsHaveAKnownSchemeAfterDecoding) {
         {"#frag", true},               {"javascript:alert(1)", false}, {"JaVaScRiPt&#58;x", false},
         {"java\tscript:x", false},     {"&#x6A;avascript:x", false}, {"data:text/html,x", false},
         {" vbscript:x", false},        {"file:///etc/passwd", false}, {"jav&#0010;ascript:x", false},
+        // Relative references: no scheme before a ":" that follows other bytes.
+        {"about_us.html", true},       {"~user/page.html", true},    {"caf%C3%A9.html", true},
+        {"a_b:c.html", true},          {"1x:y", true},               {"my_missing_page.html", true},
     };
     for (const auto& [url, safe] : cases) EXPECT_EQ(safe, IsSafeRecordHref(url)) << url;
+}
+
+// Markup never passes: a double-byte character passes whole (表 ends in the
+// byte 0x5C), while a lead byte that no trail byte follows stands alone and
+// what follows it is escaped.
+TEST(HtmlTag, HtmlEscapeLeadBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a<b>&\"'", "a&lt;b&gt;&amp;&quot;&#39;"},
+        {"表<", "表&lt;"},
+        {"\x82<img src=x onerror=alert(1)>", "\x82&lt;img src=x onerror=alert(1)&gt;"},
+        {"\x82\"", "\x82&quot;"},
+        {"\xE0\x1F<", "\xE0\x1F&lt;"},
+        {"\xFC\xFD>", "\xFC\xFD&gt;"},
+        {"\x82", "\x82"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HtmlEscape(c.first), c.second) << c.first;
 }

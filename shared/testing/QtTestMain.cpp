@@ -1,5 +1,5 @@
 // The main of test programs that drive windows: as the plain test main (fresh
-// private settings and runtime folders per test process), with one
+// private settings and runtime folders per process, settings per test), with one
 // QApplication made first. Windows go to the offscreen platform unless
 // QT_QPA_PLATFORM names another (a person may watch with "xcb").
 #include <gmock/gmock.h>
@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     kel::TestFolders folders;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleMock(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new kel::SettingsPerTest);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -15,16 +15,15 @@ std::string MakeTemp(const char* stem) {
 
 }  // namespace
 
-TestFolders::TestFolders() : config_(MakeTemp("kel-config")), runtime_(MakeTemp("kel-runtime")) {
-    setenv("KELVODRA_CONFIG_DIR", config_.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+EnvFolder::EnvFolder(const char* name, const char* stem) : path_(MakeTemp(stem)), env_(name, path_) {}
+
+EnvFolder::~EnvFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }
 
-TestFolders::~TestFolders() {
-    std::error_code ec;
-    std::filesystem::remove_all(config_, ec);
-    std::filesystem::remove_all(runtime_, ec);
-}
+TestFolders::TestFolders()
+    : config_("KELVODRA_CONFIG_DIR", "kel-config"), runtime_("XDG_RUNTIME_DIR", "kel-runtime") {}
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) {
@@ -41,5 +40,11 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(name_);
     }
 }
+
+void SettingsPerTest::OnTestStart(const testing::TestInfo&) {
+    settings_ = std::make_unique<EnvFolder>("KELVODRA_CONFIG_DIR", "kel-config");
+}
+
+void SettingsPerTest::OnTestEnd(const testing::TestInfo&) { settings_.reset(); }
 
 }  // namespace kel

@@ -1,5 +1,6 @@
-// The main of every test program: each test process gets fresh, private
-// settings and runtime folders, so no test touches a person's settings.
+// The main of every test program: the process gets fresh, private settings
+// and runtime folders and each test fresh settings, so no test touches a
+// person's settings or another test's.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,5 +9,6 @@
 int main(int argc, char** argv) {
     kel::TestFolders folders;
     testing::InitGoogleMock(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new kel::SettingsPerTest);
     return RUN_ALL_TESTS();
 }

@@ -37,6 +37,9 @@ class PeerFS(AbstractedFS):
 class PeerHandler(FTPHandler):
     abstracted_fs = PeerFS
     folder = ''
+    # A refused login is answered at once (a real server waits seconds to
+    # slow guessing; the tests only need the refusal).
+    auth_failed_timeout = 0
 
     def on_login(self, username):
         with open(os.path.join(self.folder, 'logins'), 'a') as f:

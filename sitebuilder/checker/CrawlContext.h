@@ -115,6 +115,9 @@ struct TSlotState {
     int memo = -1;   // glThMemo
     int depth = 0;   // glThDepth: folder depth of that row
     std::string style;  // glThStyle
+    // The address the row's page came from when a redirect on the site led
+    // there (its links are read against it); empty otherwise.
+    std::string base;
 };
 
 constexpr int kSlots = 9;

@@ -36,45 +36,132 @@ std::string UrlOrigin(const std::string& url) {
     return name + "://" + authority;
 }
 
+const char* const kCrawlUserAgent = "Kelvodra-SiteChecker/1.0";
+const char* const kCrawlProductToken = "Kelvodra-SiteChecker";
+
 namespace {
+
+// "scheme://authority" of a URL as written; empty without "://".
+std::string SiteOf(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return "";
+    return url.substr(0, url.find_first_of("/?#", scheme + 3));
+}
 
 class TCurlFetch : public TCrawlFetch {
 public:
-    explicit TCurlFetch(std::shared_ptr<pnet::HttpCookieJar> jar) : jar_(std::move(jar)) {
+    TCurlFetch(std::shared_ptr<pnet::HttpCookieJar> jar, std::shared_ptr<TRobotsCache> robots,
+               const pnet::HttpOptions& options, std::string site)
+        : jar_(std::move(jar)), robots_(std::move(robots)), site_(std::move(site)) {
         client_.SetCookieJar(jar_.get());
+        client_.options = options;
+        client_.options.followRedirects = false;
     }
     pnet::HttpOptions& Options() { return client_.options; }
-    pnet::HttpResult Get(const std::string& url, const std::string& toFile, const pnet::HttpEvents& events,
-                         std::string& body, std::string& err) override {
+
+    pnet::HttpResult Get(const std::string& url, const std::string& toFile, bool head,
+                         const pnet::HttpEvents& events, TCrawlReply& reply, std::string& err) override {
+        reply = TCrawlReply();
+        // Every request of the chain reports its progress; the end of the
+        // whole transfer is reported once.
         client_.events = events;
-        pnet::HttpRequest q;
-        q.url = url;
-        q.toFile = toFile;
+        client_.events.disconnected = nullptr;
+        robotsClient_.options = client_.options;
+        const TRobotsCache::TReader readRobots = [this](const std::string& robotsUrl, std::string& text) {
+            pnet::HttpRequest q;
+            q.url = robotsUrl;
+            pnet::HttpResponse r;
+            std::string why;
+            const pnet::HttpResult got = robotsClient_.Fetch(q, r, why);
+            if (got == pnet::HttpResult::Stopped) return TRobotsCache::TRead::Stopped;
+            if (got != pnet::HttpResult::Ok) return TRobotsCache::TRead::NoRules;
+            text = std::move(r.body);
+            return TRobotsCache::TRead::Rules;
+        };
+        std::string at = url;
+        pnet::HttpResult result = pnet::HttpResult::Failed;
         pnet::HttpResponse r;
-        const pnet::HttpResult result = client_.Fetch(q, r, err);
-        body = std::move(r.body);
+        bool asked = false;
+        for (int hops = 0;;) {
+            const TRobotsCache::TAnswer may = robots_->Ask(at, readRobots, [this] { return client_.Stopped(); });
+            if (may == TRobotsCache::TAnswer::Stopped) {
+                err = "stopped";
+                result = pnet::HttpResult::Stopped;
+                break;
+            }
+            if (may == TRobotsCache::TAnswer::Disallowed) {
+                reply.refused = true;
+                result = pnet::HttpResult::Ok;
+                break;
+            }
+            pnet::HttpRequest q;
+            q.method = head ? pnet::HttpMethod::Head : pnet::HttpMethod::Get;
+            q.url = at;
+            q.toFile = toFile;
+            r = pnet::HttpResponse();
+            result = client_.Fetch(q, r, err);
+            asked = true;
+            if (result != pnet::HttpResult::Failed) break;
+            if (head && (r.status == 405 || r.status == 501)) {
+                head = false;  // no HEAD here: a GET, its body dropped
+                continue;
+            }
+            const std::string location = r.Header("Location");
+            if (r.status < 300 || r.status >= 400 || location.empty()) break;
+            std::string next;
+            MakeAbsoluteURL(location, SiteOf(at), at, next);
+            const std::string origin = UrlOrigin(next);
+            if (origin.empty()) {
+                err = at + ": redirect to an address that is not http or https: " + next;
+                break;
+            }
+            if (origin != site_) {
+                reply.offSite = next;
+                result = pnet::HttpResult::Ok;
+                break;
+            }
+            if (++hops > client_.options.maxRedirects) {
+                err = url + ": more than " + std::to_string(client_.options.maxRedirects) + " redirects";
+                break;
+            }
+            at = next;
+        }
+        reply.finalUrl = at;
+        reply.contentType = r.Header("Content-Type");
+        if (!head) reply.body = std::move(r.body);
+        if (asked && events.disconnected) events.disconnected();
         return result;
     }
-    void Stop() override { client_.Stop(); }
+    void Stop() override {
+        client_.Stop();
+        robotsClient_.Stop();
+    }
 
 private:
     std::shared_ptr<pnet::HttpCookieJar> jar_;  // before the client, which uses it
+    std::shared_ptr<TRobotsCache> robots_;
+    std::string site_;  // UrlOrigin of the crawl
     pnet::HttpClient client_;
+    pnet::HttpClient robotsClient_;
 };
 
 }  // namespace
 
-TCurlCrawlHttp::TCurlCrawlHttp() { NewCrawl(""); }
+TCurlCrawlHttp::TCurlCrawlHttp() {
+    options.userAgent = kCrawlUserAgent;
+    NewCrawl("");
+}
 
 void TCurlCrawlHttp::NewCrawl(const std::string& startUrl) {
-    // Fetches of the last crawl that still run keep their own jar.
+    // Fetches of the last crawl that still run keep their own jar and rules.
     for (auto& jar : jars_) jar = std::make_shared<pnet::HttpCookieJar>();
+    robots_ = std::make_shared<TRobotsCache>(kCrawlProductToken);
     origin_ = UrlOrigin(startUrl);
 }
 
 std::unique_ptr<TCrawlFetch> TCurlCrawlHttp::NewFetch(int slot, const std::string& url) {
-    auto fetch = std::make_unique<TCurlFetch>(jars_[std::clamp(slot, 0, kHttpSlots - 1)]);
-    fetch->Options() = options;
+    const std::string site = origin_.empty() ? UrlOrigin(url) : origin_;
+    auto fetch = std::make_unique<TCurlFetch>(jars_[std::clamp(slot, 0, kHttpSlots - 1)], robots_, options, site);
     if (origin_.empty() || UrlOrigin(url) != origin_) {
         fetch->Options().user.clear();
         fetch->Options().password.clear();
@@ -86,8 +173,18 @@ std::unique_ptr<TCrawlFetch> TCurlCrawlHttp::NewFetch(int slot, const std::strin
 
 namespace {
 
-enum TEventKind { kEvStatus, kEvBegin, kEvWork, kEvWorkEnd, kEvDisconnected, kEvPage, kEvError, kEvDownloaded,
-                  kEvEnded };
+// kEvExists: the address answered, with nothing to analyse (a download, a
+// HEAD, a body that is no page); kEvFinalUrl: a page came from another
+// address of the site (its links are read against it); kEvOffSite: a
+// redirect off the site, not followed; kEvRobots: robots.txt forbids the
+// address.
+enum TEventKind { kEvStatus, kEvBegin, kEvWork, kEvWorkEnd, kEvDisconnected, kEvPage, kEvError, kEvExists,
+                  kEvFinalUrl, kEvOffSite, kEvRobots, kEvEnded };
+
+bool IsHtmlType(const std::string& contentType) {
+    const std::string t = JLowerCase(contentType);
+    return t.find("text/html") != std::string::npos || t.find("application/xhtml") != std::string::npos;
+}
 
 }  // namespace
 
@@ -96,6 +193,8 @@ struct THttpEngine::TJob {
     unsigned gen = 0;
     std::string url;
     std::string toFile;
+    bool head = false;        // only whether it exists
+    bool pageIfHtml = false;  // a page only when the answer is HTML
     std::unique_ptr<TCrawlFetch> fetch;
     std::thread thread;
     std::atomic<bool> ended{false};
@@ -151,12 +250,21 @@ void THttpEngine::Work(THttpEngine* engine, TJob* job) {
     ev.work = [&](std::int64_t n) { post(kEvWork, std::to_string(n)); };
     ev.workEnd = [&] { post(kEvWorkEnd, ""); };
     ev.disconnected = [&] { post(kEvDisconnected, ""); };
-    std::string body, err;
-    const pnet::HttpResult r = job->fetch->Get(job->url, job->toFile, ev, body, err);
-    if (r == pnet::HttpResult::Ok)
-        post(job->toFile.empty() ? kEvPage : kEvDownloaded, std::move(body));
-    else
+    TCrawlReply reply;
+    std::string err;
+    const pnet::HttpResult r = job->fetch->Get(job->url, job->toFile, job->head, ev, reply, err);
+    if (r != pnet::HttpResult::Ok) {
         post(kEvError, err);
+    } else if (reply.refused) {
+        post(kEvRobots, reply.finalUrl);
+    } else if (!reply.offSite.empty()) {
+        post(kEvOffSite, reply.offSite);
+    } else {
+        if (reply.finalUrl != job->url) post(kEvFinalUrl, reply.finalUrl);
+        const bool page = job->toFile.empty() && !job->head && !reply.body.empty() &&
+                          (!job->pageIfHtml || IsHtmlType(reply.contentType));
+        post(page ? kEvPage : kEvExists, page ? std::move(reply.body) : std::string());
+    }
     post(kEvEnded, "");
     job->ended = true;
 }
@@ -221,6 +329,7 @@ void THttpEngine::InitialHTTP() {
         s.disconnected = true;
         SetSlotState(slot, kSlotFree);
         c_.th[slot].index = -1;
+        c_.th[slot].base.clear();
         s.page.clear();
         s.header.clear();
         if (view) {
@@ -375,9 +484,11 @@ bool THttpEngine::PerformGetURL(int slot, const std::string& urlIn) {
             return false;
         }
     }
-    const std::string& style = c_.th[slot].style;
+    // An image is saved with "画像のダウンロード" and otherwise only asked
+    // for (HEAD); a link without a kind is a page when its answer is HTML.
+    const bool image = kind == "GIF" || kind == "JPEG" || kind == "PNG";
     std::string toFile;
-    s.download = style != "HTML" && style != "ENTRY" && style != "CGI" && c_.s.CheckGazouDL;
+    s.download = image && c_.s.CheckGazouDL;
     if (s.download) {
         // The target is checked here again, whatever made the save name.
         const std::string root = SaveRoot(c_);
@@ -395,6 +506,8 @@ bool THttpEngine::PerformGetURL(int slot, const std::string& urlIn) {
     job->gen = ++s.gen;
     job->url = url;
     job->toFile = toFile;
+    job->head = image && !s.download;
+    job->pageIfHtml = kind.empty();
     job->fetch = http_.NewFetch(slot, url);
     s.thID = ++nextThreadId_;
     s.workMax = 0;
@@ -475,18 +588,39 @@ void THttpEngine::Apply(TEvent& e) {
             s.page = std::move(e.text);
             if (view) view->SlotPage(slot, s.page);
             break;
-        case kEvDownloaded: {
-            s.thID = 0;
-            SetSlotState(slot, kSlotFree);
+        case kEvFinalUrl:
+            Log(" Redirect: " + s.url + " -> " + e.text);
+            c_.th[slot].base = e.text;
+            break;
+        case kEvExists:
+        case kEvOffSite:
+        case kEvRobots: {
+            // Each ends the fetch without a page to analyse: progress all the
+            // same for the idle count.
+            HeaderTicks = 0;
             const int row = c_.th[slot].index;
             if (InFlightRow(row)) {
-                SetRow(row, kStDone);
-                ++c_.list.CtKanryou;
+                if (e.kind == kEvRobots) {
+                    Log(" robots.txt により対象外: " + e.text);
+                    SetRow(row, kStRefused);
+                    ++c_.list.CtSkip;
+                } else {
+                    if (e.kind == kEvOffSite) {
+                        Log(" 外部へのリダイレクト(未取得): " + s.url + " -> " + e.text);
+                        c_.list.rows[row][kColTitle] = "外部へのリダイレクト: " + e.text;
+                    }
+                    SetRow(row, kStDone);
+                    ++c_.list.CtKanryou;
+                }
                 c_.DisplaySiteStatus();
             }
+            s.thID = 0;
+            SetSlotState(slot, kSlotFree);
+            s.disconnected = true;
             break;
         }
         case kEvError:
+            HeaderTicks = 0;
             Log(" " + e.text);
             SetListURLError(c_, s, slot);
             break;
@@ -601,6 +735,7 @@ void THttpEngine::TimerHeader() {
             TEngineSlot& s = slots_[slot];
             if (s.mode == kSlotGot) {
                 Log("××××× Not Found");
+                GiveUp(slot);
                 SetListURLError(c_, s, slot);
             }
             if (!s.disconnected) {
@@ -613,8 +748,20 @@ void THttpEngine::TimerHeader() {
                 return;
             }
         }
-        bool inFlight = false;
-        for (std::size_t i = 0; i < c_.list.rows.size(); ++i) inFlight = inFlight || InFlightRow(static_cast<int>(i));
+        // Rows still waiting are taken before anything ends: the crawl goes
+        // on with them.
+        bool waiting = false, inFlight = false;
+        for (std::size_t i = 0; i < c_.list.rows.size(); ++i) {
+            waiting = waiting || c_.list.rows[i][kColState] == kStWait;
+            inFlight = inFlight || InFlightRow(static_cast<int>(i));
+        }
+        if (waiting) {
+            Log(" wait.. の行があります: 探索を続けます");
+            HeaderTicks = 0;
+            MainTick();
+            EndStep();
+            return;
+        }
         if (inFlight) {
             Log("SearchCancel  ★ (Time Out)");
             SearchCancel();
@@ -693,12 +840,8 @@ void THttpEngine::TermThread(int slot) {
     TEngineSlot& s = slots_[slot];
     Log("▲ Terminate Thread[" + std::to_string(slot) + "] ID :" + std::to_string(s.thID) +
         "  Pr:" + std::to_string(c_.s.ScPri));
-    for (auto& job : jobs_)
-        if (job->slot == slot && !job->ended) job->fetch->Stop();
-    // From here on that worker changes nothing; its row is cancelled and the
-    // slot is free for the next row.
-    ++s.gen;
-    s.thID = 0;
+    GiveUp(slot);
+    // Its row is cancelled and the slot is free for the next row.
     const int row = c_.th[slot].index;
     if (InFlightRow(row) && StrToIntDef(c_.list.rows[row][kColThread], -1) == slot) {
         SetRow(row, kStFail);
@@ -708,6 +851,13 @@ void THttpEngine::TermThread(int slot) {
     s.page.clear();
     SetSlotState(slot, kSlotFree);
     s.disconnected = true;
+}
+
+void THttpEngine::GiveUp(int slot) {
+    for (auto& job : jobs_)
+        if (job->slot == slot && !job->ended) job->fetch->Stop();
+    ++slots_[slot].gen;
+    slots_[slot].thID = 0;
 }
 
 void THttpEngine::AccessCancel() {

@@ -30,20 +30,36 @@
 #include "shared/core/DateTime.h"
 #include "sitebuilder/checker/CrawlContext.h"
 #include "sitebuilder/checker/HttpSlot.h"
+#include "sitebuilder/checker/Robots.h"
 
 // ---- The HTTP client of the engine -----------------------------------------
+
+// The user agent of the crawl's requests, and its product token, the name
+// robots.txt addresses it by.
+extern const char* const kCrawlUserAgent;
+extern const char* const kCrawlProductToken;
+
+// What one transfer of the crawl brought (with HttpResult::Ok).
+struct TCrawlReply {
+    std::string body;         // the page; empty for a HEAD or a download
+    std::string finalUrl;     // the address that answered, after redirects on the site
+    std::string contentType;  // of that answer
+    std::string offSite;      // a redirect off the site, not followed: its target
+    bool refused = false;     // robots.txt forbids the address: nothing was fetched
+};
 
 // One transfer of a crawl slot: made on the window thread, used on the
 // fetch's worker thread.
 class TCrawlFetch {
 public:
     virtual ~TCrawlFetch() = default;
-    // GET of `url` into `body`, or into the file `toFile` when it is not
-    // empty (the file replaced only on success). Blocks until the transfer
-    // ends; the events fire on the calling thread in the order that
-    // pnet::HttpEvents gives.
-    virtual pnet::HttpResult Get(const std::string& url, const std::string& toFile, const pnet::HttpEvents& events,
-                                 std::string& body, std::string& err) = 0;
+    // GET of `url` into reply.body, or into the file `toFile` when it is not
+    // empty (the file replaced only on success); with `head`, a HEAD (a GET
+    // whose body is dropped where the server refuses HEAD). Blocks until the
+    // transfer ends; the events fire on the calling thread in the order that
+    // pnet::HttpEvents gives, "disconnected" once at the end.
+    virtual pnet::HttpResult Get(const std::string& url, const std::string& toFile, bool head,
+                                 const pnet::HttpEvents& events, TCrawlReply& reply, std::string& err) = 0;
     // Ends the transfer at hand (or the next one) within 50 ms; any thread.
     virtual void Stop() = 0;
 };
@@ -58,9 +74,14 @@ public:
 };
 
 // The engine's client over libcurl: the request headers and time-outs of
-// `options`; cookies per slot, shared by that slot's transfers; the user
-// name and password of `options` only for URLs of the crawl's own host and
-// port (never for another host, nor after a redirect to one).
+// `options` (the user agent kCrawlUserAgent); cookies per slot, shared by
+// that slot's transfers; the user name and password of `options` only for
+// URLs of the crawl's own host and port. Redirects are followed (at most
+// options.maxRedirects) only while they stay on the crawl's host and port;
+// one that leaves it is reported, not followed, and one to anything but
+// http(s) fails. Before any address is fetched, its host's robots.txt is
+// read (once per host and crawl) and obeyed; a robots.txt that is missing
+// or not answered forbids nothing.
 class TCurlCrawlHttp : public TCrawlHttp {
 public:
     TCurlCrawlHttp();
@@ -70,6 +91,7 @@ public:
 
 private:
     std::shared_ptr<pnet::HttpCookieJar> jars_[kHttpSlots];
+    std::shared_ptr<TRobotsCache> robots_;
     std::string origin_;  // "scheme://host:port" of the start URL, lower-cased
 };
 
@@ -166,6 +188,12 @@ public:
 
     // ---- Timer steps ----
     void TimerMain();
+    // Analyses at most one fetched page per tick. A tick with nothing to
+    // analyse counts as idle; every fetch that ends (a page, an error, a
+    // download, a check) resets the count. Past 150 idle ticks the idle pass
+    // releases stuck slots one per pass, then goes on with any row still
+    // waiting, and only when none is left cancels what is in flight and ends
+    // the crawl.
     void TimerHeader();
 
     // ---- Steps ----
@@ -209,6 +237,8 @@ private:
     static void Work(THttpEngine* engine, TJob* job);
     void Apply(TEvent& e);
     void MainTick();
+    // Stops the slot's worker: from here on it changes nothing.
+    void GiveUp(int slot);
     // No row was ever listed and no slot holds a fetch: the search-end
     // summary runs and the crawl stops.
     bool KaisekiShuuryou() const;

@@ -23,18 +23,28 @@ namespace {
 // ---- A scripted client ----
 
 // Pages by URL; a URL in `hang` answers only once stopped (and then with a
-// page, as a late answer would); any other URL fails as a 404.
+// page, as a late answer would), one in `stall` reports the end of its
+// transfer and then waits until stopped; any other URL fails as a 404.
 struct FakeSite {
     std::map<std::string, std::string> pages;
-    std::set<std::string> hang;
+    std::set<std::string> hang, stall;
 };
 
 class FakeFetch : public TCrawlFetch {
 public:
     explicit FakeFetch(const FakeSite& site) : site_(site) {}
-    pnet::HttpResult Get(const std::string& url, const std::string&, const pnet::HttpEvents& ev, std::string& body,
-                         std::string& err) override {
+    pnet::HttpResult Get(const std::string& url, const std::string&, bool, const pnet::HttpEvents& ev,
+                         TCrawlReply& reply, std::string& err) override {
+        reply.finalUrl = url;
+        reply.contentType = "text/html";
+        std::string& body = reply.body;
         ev.status("Connecting");
+        if (site_.stall.count(url)) {
+            ev.workEnd();
+            std::unique_lock<std::mutex> lock(m_);
+            cv_.wait(lock, [this] { return stopped_; });
+            return pnet::HttpResult::Stopped;
+        }
         if (site_.hang.count(url)) {
             std::unique_lock<std::mutex> lock(m_);
             cv_.wait(lock, [this] { return stopped_; });
@@ -181,15 +191,16 @@ TEST(HttpEngine, SlotsBusyFor120SecondsStopTheOldestFetchAndItsLateAnswerChanges
 
 TEST(HttpEngine, IdleHeaderTicksReleaseSlotsOneStuckFetchPerPassThenEndTheCrawl) {
     ManualCrawl m("3");
-    m.http.site.pages = {{kStart, Links({"e.html", "h1.html", "h2.html"})}, {At("e.html"), ""}};
+    m.http.site.pages = {{kStart, Links({"e.html", "h1.html", "h2.html"})}};
+    m.http.site.stall = {At("e.html")};
     m.http.site.hang = {At("h1.html"), At("h2.html")};
     m.StartPage();
     m.Fetch(2);
-    // An empty page: fetched, but nothing to analyse.
-    ASSERT_TRUE(m.Settle([&] { return m.State(At("e.html")) == kStEnd; }));
-    ASSERT_EQ(kSlotGot, m.engine.Slot(0).mode);
+    // A transfer that reported its end but brings no page.
+    ASSERT_TRUE(m.Settle([&] { return m.engine.Slot(0).mode == kSlotGot; }));
+    m.engine.HeaderTicks = 0;
     for (int i = 0; i < 150; ++i) m.engine.TimerHeader();
-    EXPECT_EQ(kStEnd, m.State(At("e.html")));
+    EXPECT_EQ(kStGetting, m.State(At("e.html")));
     EXPECT_EQ(kStGetting, m.State(At("h1.html")));
     m.engine.TimerHeader();
     EXPECT_EQ(kStError, m.State(At("e.html")));
@@ -203,6 +214,25 @@ TEST(HttpEngine, IdleHeaderTicksReleaseSlotsOneStuckFetchPerPassThenEndTheCrawl)
     EXPECT_FALSE(m.view.ended.empty());
     EXPECT_FALSE(m.c.stopEnabled);
     EXPECT_TRUE(m.Settle([&] { return m.engine.Workers() == 0; }));
+}
+
+TEST(HttpEngine, AnErrorIsProgressAndTheIdlePassTakesWaitingRowsBeforeItEnds) {
+    ManualCrawl m("1");
+    m.http.site.pages = {{kStart, Links({"missing.html", "ok.html"})}, {At("ok.html"), "<title>OK</title>"}};
+    m.StartPage();  // slot 0: missing.html
+    m.engine.HeaderTicks = 100;
+    ASSERT_TRUE(m.Settle([&] { return m.State(At("missing.html")) == kStError; }));
+    EXPECT_EQ(0, m.engine.HeaderTicks);
+    EXPECT_EQ(1, m.c.list.CtShippai);
+    // An idle pass with a row still waiting goes on with it.
+    ASSERT_EQ(kStWait, m.State(At("ok.html")));
+    m.engine.HeaderTicks = 150;
+    m.engine.TimerHeader();
+    EXPECT_FALSE(m.engine.Ended());
+    EXPECT_EQ(kStGetting, m.State(At("ok.html")));
+    ASSERT_TRUE(m.Settle([&] { return m.State(At("ok.html")) == kStEnd; }));
+    m.engine.TimerHeader();
+    EXPECT_EQ(kStDone, m.State(At("ok.html")));
 }
 
 TEST(HttpEngine, CrawlEndWaitsForTheTimeOutThenCancelsWhatIsInFlight) {
@@ -359,42 +389,48 @@ TEST(HttpEngineCrawl, EightSlotsFetchEveryPageOnceAndEveryRowEnds) {
         EXPECT_EQ("Anchor text", (*k.Row("/untitled.html"))[kColDate]);
         for (const TResultRow& r : k.c.list.rows) {
             const std::string& st = r[kColState];
-            EXPECT_TRUE(st == kStDone || st == kStError || st == kStFail || (st == kStRefused && !images))
+            EXPECT_TRUE(st == kStDone || st == kStError || st == kStFail)
                 << r[kColURL] << " " << st;
         }
         ASSERT_NE(nullptr, k.Row("/img.gif"));
         const std::string saved = SaveRoot(k.c) + "/" + (*k.Row("/img.gif"))[kColSaveName];
         EXPECT_EQ(images ? 1 : 0, k.Requests("GET /img.gif"));
+        EXPECT_EQ(images ? 0 : 1, k.Requests("HEAD /img.gif"));  // only whether it is there
+        EXPECT_EQ(kStDone, k.State("/img.gif"));
         EXPECT_EQ(images, pfs::IsFile(saved)) << saved;
         EXPECT_TRUE(IsInside(SaveRoot(k.c), saved));
         EXPECT_TRUE(k.engine->Ended());
     }
 }
 
-TEST(HttpEngineCrawl, OneSlotKeepsItsCookiesAndSendsCredentialsOnlyToTheCrawledHost) {
+TEST(HttpEngineCrawl, OneSlotKeepsItsCookiesNamesItselfAndLeavesTheSiteByNoRedirect) {
     RealCrawl k;
     kel::HttpTestPeer other;
     std::string err;
     ASSERT_TRUE(k.Start(err)) << err;
     ASSERT_TRUE(other.Start(err)) << err;
+    const std::string away = other.Url("/_echo/other.html");
     k.Serve("index.html", "<a href=\"/_cookie/c.html?kel=crumb\">c</a><a href=\"/_echo/same.html\">same</a>"
-                          "<a href=\"/_redirect/r.html?to=" + other.Url("/_echo/other.html") + "\">other</a>");
+                          "<a href=\"/_redirect/r.html?to=" + away + "\">other</a>");
     k.c.s.EditThreadMax = "1";
     k.http.options.user = "kel";
     k.http.options.password = "secret";
     BeginUrlCrawl(k.c, *k.engine, k.peer.Url("/index.html"));
     ASSERT_TRUE(k.engine->RunCrawl(30000));
-    std::string same, away;
-    for (const std::string& page : k.view.pages) {
+    std::string same;
+    for (const std::string& page : k.view.pages)
         if (page.find("GET /_echo/same.html") == 0) same = page;
-        if (page.find("GET /_echo/other.html") == 0) away = page;
-    }
     ASSERT_FALSE(same.empty());
-    ASSERT_FALSE(away.empty());
     EXPECT_NE(std::string::npos, same.find("Cookie: kel=crumb"));
     EXPECT_NE(std::string::npos, same.find("Authorization: Basic"));
-    EXPECT_EQ(std::string::npos, away.find("Authorization"));
-    EXPECT_EQ(std::string::npos, away.find("secret"));
+    EXPECT_NE(std::string::npos, same.find("User-Agent: Kelvodra-SiteChecker/1.0"));
+    // The redirect off the site is recorded and not followed.
+    EXPECT_EQ("", other.Requests());
+    const TResultRow* r = k.Row("/_redirect/r.html?to=" + away);
+    ASSERT_NE(nullptr, r);
+    EXPECT_EQ(kStDone, (*r)[kColState]);
+    EXPECT_EQ("外部へのリダイレクト: " + away, (*r)[kColTitle]);
+    EXPECT_EQ(0, k.c.list.CtShippai);
 }
 
 TEST(HttpEngineCrawl, DestroyingTheEngineMidCrawlJoinsEveryWorker) {

@@ -54,8 +54,12 @@ void SetListURLError(TCrawlContext& c, THttpSlot& s, int slot) {
     c.Log(" SetListURLError  ***************************");
     if (slot >= 0 && slot < kSlots) {
         const int row = c.th[slot].index;
-        if (InFlight(c, row)) c.list.rows[row][kColState] = kStError;
         c.th[slot].memo = -1;
+        if (InFlight(c, row)) {
+            c.list.rows[row][kColState] = kStError;
+            ++c.list.CtShippai;
+            c.DisplaySiteStatus();
+        }
     }
     s.mode = kSlotFree;
     s.disconnected = true;

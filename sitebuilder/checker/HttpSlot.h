@@ -24,7 +24,8 @@ struct THttpSlot {
 };
 
 // The slot's fetch failed: its row, while "取得中" or "終了", becomes
-// "エラー" (row 0 too; -1 is no row), and the slot is free.
+// "エラー" (row 0 too; -1 is no row) and counts in "失敗", and the slot is
+// free.
 void SetListURLError(TCrawlContext& c, THttpSlot& s, int slot);
 
 // A local page of a folder crawl: for the kind "HTML" the whole file is read

@@ -60,6 +60,7 @@ TEST(HttpSlot, SetListURLErrorMarksOnlyAnInFlightRowAndFreesTheSlot) {
         SetListURLError(c, s, 2);
         const int shown = k.row >= 0 && k.row < 2 ? k.row : 0;
         EXPECT_EQ(k.after, c.list.rows[shown][kColState]) << k.row;
+        EXPECT_EQ(k.after == kStError ? 1 : 0, c.list.CtShippai) << k.row;
         EXPECT_EQ(kSlotFree, s.mode.load());
         EXPECT_TRUE(s.disconnected.load());
         EXPECT_EQ(-1, c.th[2].memo);

@@ -69,6 +69,14 @@ bool ContainsNoCase(const std::string& text, const std::string& sub) {
     return !sub.empty() && FindCI(sub, text) != std::string::npos;
 }
 
+std::string UrlCaseKey(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const std::size_t end = url.find_first_of("/?#", scheme + 3);
+    const std::size_t cut = end == std::string::npos ? url.size() : end;
+    return JLowerCase(url.substr(0, cut)) + url.substr(cut);
+}
+
 bool IsEntryLink(const std::string& url) {
     const std::string u = JLowerCase(url);
     for (const char* p : kEntryPatterns)
@@ -99,7 +107,9 @@ bool IsKindSelected(const TCrawlContext& c, int index) {
 
 bool IsExpandable(const TCrawlContext& c, const std::string& name) {
     const bool image = name == "JPEG" || name == "GIF" || name == "PNG";
-    if (image && c.s.TansakuMode == 1 && c.s.CheckGazouDL) return true;
+    // A URL crawl checks every listed image; "画像のダウンロード" decides
+    // whether it is also saved.
+    if (image && c.s.TansakuMode == 1) return true;
     if (image && c.s.TansakuMode == 0 && c.s.CheckGazouExist) return true;
     if (name == "CGI" && c.s.CheckCGITenkai) return true;
     for (const char* n : {"MAIL", "JPEG", "GIF", "PNG", "MIDI", "LZH", "JAVAS", "CSS", "FTP", "PDF", "CGI", "REF",
@@ -153,7 +163,8 @@ bool HyoukaURL(TCrawlContext& c, int row, const std::string& url, const std::str
     }
     if (!c.s.CheckUrlOnly) return true;
     if (c.s.TansakuMode == 1) {
-        if (u.find(JLowerCase(GetURLDir(c.s.EditStartURL)) + "/") != std::string::npos) return true;
+        // The folder's path keeps its case; the host does not.
+        if (UrlCaseKey(url).find(UrlCaseKey(GetURLDir(c.s.EditStartURL)) + "/") != std::string::npos) return true;
         c.Log(" URL 下層以外(HyoukaURL(MlCommon)) " + u + "   <==  " + c.s.EditStartURL);
         return false;
     }
@@ -168,10 +179,14 @@ bool GetNextSiteURL(TCrawlContext& c, int slot, std::string& url, std::string& k
         if (r[kColState] != kStWait) continue;
         url = r[kColURL];
         if (url.find("///") != std::string::npos) {
+            // Refused, not kept waiting: a waiting row keeps the crawl going.
             c.Log("▲ Invalid URL:" + url);
+            r[kColState] = kStRefused;
             continue;
         }
-        if (r[kColComment].empty() || !IsExpandable(c, r[kColComment])) {
+        // A URL crawl checks a link without a kind too (the answer tells
+        // whether it is a page).
+        if ((r[kColComment].empty() && c.s.TansakuMode == 0) || !IsExpandable(c, r[kColComment])) {
             r[kColState] = kStRefused;
             continue;
         }
@@ -215,6 +230,7 @@ bool GetNextSiteURL(TCrawlContext& c, int slot, std::string& url, std::string& k
         t.memo = -1;
         t.depth = StrToIntDef(r[kColDepth], 0);
         t.style = style;
+        t.base.clear();
         r[kColState] = kStGetting;
         r[kColThread] = std::to_string(slot);
         kind = r[kColComment];

@@ -27,7 +27,8 @@ void StyleCheck(const std::string& url, int& index, std::string& name);
 
 // The kind's box is ticked; always true for 10 and 15 (no box).
 bool IsKindSelected(const TCrawlContext& c, int index);
-// Rows of the kind are fetched.
+// Rows of the kind are fetched (in a URL crawl every image, in a folder
+// crawl images with "画像存在チェック"; "CGI" with "CGI を展開する").
 bool IsExpandable(const TCrawlContext& c, const std::string& name);
 // The URL lies inside the crawled site.
 bool IsNaibuLink(const TCrawlContext& c, const std::string& url);
@@ -35,7 +36,8 @@ bool IsNaibuLink(const TCrawlContext& c, const std::string& url);
 bool HyoukaURL(TCrawlContext& c, int row, const std::string& url, const std::string& fullName, std::string& name,
                int& index);
 // Takes the first waiting row the rules allow for `slot`: its URL to fetch
-// and its kind. False when none is left.
+// and its kind; every row passed over on the way ends "----", so no row is
+// left waiting once this is false. A URL crawl takes rows without a kind.
 bool GetNextSiteURL(TCrawlContext& c, int slot, std::string& url, std::string& kind);
 
 // The save root of a URL crawl: glSiteDir, or glSiteDir/<site identifier>
@@ -54,6 +56,10 @@ bool PrepareSaveFile(TCrawlContext& c, const std::string& url, std::string& name
 // the folder made below EditTarget; empty when the user or the entry is no
 // bare name.
 std::string ConvEntrySaveFile(TCrawlContext& c, const std::string& url);
+
+// The form in which two URLs of a URL crawl are compared: the scheme and the
+// host (with its port) lower-cased, the path and the query as they are.
+std::string UrlCaseKey(const std::string& url);
 
 // Small text helpers of the rules.
 bool ContainsNoCase(const std::string& text, const std::string& sub);

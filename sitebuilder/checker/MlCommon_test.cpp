@@ -63,9 +63,9 @@ TEST(MlCommon, KindSelectionAndFetching) {
         bool expandable;
     } cases[] = {
         {1, false, false, false, "HTML", true},  {1, false, false, false, "", true},
-        {1, false, false, false, "ENTRY", true}, {1, false, false, false, "GIF", false},
+        {1, false, false, false, "ENTRY", true}, {1, false, false, false, "GIF", true},
         {1, true, false, false, "GIF", true},    {0, true, false, false, "PNG", false},
-        {0, false, true, false, "JPEG", true},   {1, false, true, false, "JPEG", false},
+        {0, false, true, false, "JPEG", true},   {1, false, true, false, "JPEG", true},
         {1, false, false, false, "CGI", false},  {1, false, false, true, "CGI", true},
         {1, true, true, true, "MAIL", false},    {1, true, true, true, "PDF", false},
     };
@@ -90,6 +90,8 @@ TEST(MlCommon, HyoukaURLAppliesItsRulesInOrder) {
     } cases[] = {
         {"below the start folder", 1, "http://host/a/b/c.html", false, false, true, "SiteMap.htm", true, "HTML"},
         {"outside the start folder", 1, "http://host/x.html", false, false, true, "SiteMap.htm", false, "HTML"},
+        {"the start folder's host in capitals", 1, "http://HOST/a/b.html", false, false, true, "", true, "HTML"},
+        {"the start folder's path in capitals", 1, "http://host/A/b.html", false, false, true, "", false, "HTML"},
         {"anywhere without the folder rule", 1, "http://host/x.html", false, false, false, "", true, "HTML"},
         {"top page only: a later page", 1, "http://host/a/b.html", true, false, true, "", false, "HTML"},
         {"top page only: the first row", 0, "http://host/a/b.html", true, false, true, "", true, "HTML"},
@@ -139,10 +141,12 @@ TEST(MlCommon, NextSiteURLTakesWaitingRowsTheRulesAllow) {
                    Row("http://host/a/nokind", "")};
     std::string url, kind;
     ASSERT_TRUE(GetNextSiteURL(c, 3, url, kind));
+    EXPECT_EQ(kStRefused, c.list.rows[0][kColState]);  // "///": refused, not left waiting
+    EXPECT_EQ("http://host/a/p.gif", url);              // an image is checked
+    EXPECT_EQ("GIF", kind);
+    ASSERT_TRUE(GetNextSiteURL(c, 3, url, kind));
     EXPECT_EQ("http://host/a/b.html", url);
     EXPECT_EQ("HTML", kind);
-    EXPECT_EQ(kStWait, c.list.rows[0][kColState]);  // "///" is passed over and keeps waiting
-    EXPECT_EQ(kStRefused, c.list.rows[1][kColState]);  // images are not fetched
     EXPECT_EQ(kStRefused, c.list.rows[2][kColState]);  // outside the start folder
     EXPECT_EQ(1, c.list.CtSkip);
     EXPECT_EQ(kStGetting, c.list.rows[4][kColState]);
@@ -152,9 +156,11 @@ TEST(MlCommon, NextSiteURLTakesWaitingRowsTheRulesAllow) {
     EXPECT_EQ(-1, c.th[3].memo);
     ASSERT_TRUE(GetNextSiteURL(c, 4, url, kind));
     EXPECT_EQ("http://host/a/root.html", url);  // a "/" link gets the host, unjudged
-    EXPECT_FALSE(GetNextSiteURL(c, 5, url, kind));
-    EXPECT_EQ(kStRefused, c.list.rows[6][kColState]);  // no kind
-    EXPECT_EQ(1, c.list.CtSkip);
+    ASSERT_TRUE(GetNextSiteURL(c, 5, url, kind));
+    EXPECT_EQ("http://host/a/nokind", url);  // no kind: checked all the same
+    EXPECT_EQ("", kind);
+    EXPECT_FALSE(GetNextSiteURL(c, 6, url, kind));
+    for (const TResultRow& r : c.list.rows) EXPECT_NE(kStWait, r[kColState]) << r[kColURL];
 
     // A folder crawl fetches entry rows from the host root and reads the
     // others below their folder part.

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
+#include "shared/testing/FreePort.h"
 #include "shared/testing/HttpTestPeer.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/checker/MlCommon.h"
+#include "sitebuilder/checker/SiteMapPage.h"
 #include "sitebuilder/checker/TansakuStart.h"
 
 namespace {
@@ -292,6 +296,163 @@ TEST_F(Peer, UrlExplorationRunsToTheEndAndBuildsTheTree) {
     EXPECT_TRUE(pfs::IsDir(save + "/demo/sub"));
     EXPECT_FALSE(pfs::Exists(save + "/demo/gone"));
     EXPECT_EQ(1, closes);
+}
+
+// A page: its title and links, each "<a href=...>" with the link as text.
+std::string PageOf(const std::string& title, const std::vector<std::string>& links) {
+    std::string page = "<html><head><title>" + title + "</title></head><body>\n";
+    for (const std::string& l : links) page += "<a href=\"" + l + "\">" + l + "</a>\n";
+    return page + "</body></html>\n";
+}
+
+std::string Num(int n, int width) {
+    std::string s = std::to_string(n);
+    return std::string(width - s.size(), '0') + s;
+}
+
+TEST_F(Peer, AGeneratedSiteIsCheckedToItsLastRowWithEveryBrokenLinkAndNoFalseOne) {
+    kel::HttpTestPeer other;  // another host: off the site
+    std::string err;
+    ASSERT_TRUE(other.Start(err)) << err;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(kel::FreeLoopbackPort()) + "/x.html";
+    std::set<std::string> broken;  // paths of the links that must end "エラー"
+    auto gone = [&](const std::string& path) { broken.insert(path); };
+
+    Serve("robots.txt", "User-agent: OtherBot\nDisallow: /\n\nUser-agent: *\nDisallow: /private/\n");
+    Serve("index.html",
+          PageOf("Top", {"sec1/index.html", "/sec2/index.html#top", "sec3", "sec4/errors.html",
+                         "/_redirect/go/next.html?to=/moved/index.html",
+                         "/_redirect/away.html?to=" + other.Url("/x.html"),
+                         "/_redirect/gone.html?to=/nowhere.html", "private/secret.html", "/private/p2.html",
+                         "%E6%97%A5%E6%9C%AC%E8%AA%9E/%E3%83%9A%E3%83%BC%E3%82%B8.html",
+                         "%E6%97%A5%E6%9C%AC%E8%AA%9E/%E7%84%A1%E3%81%84.html", "docs/readme", "nothing-here",
+                         "img/logo.png", "img/missing.gif", "/_slow/slow.html?ms=800", refused,
+                         other.Url("/direct.html"), "mailto:web@example.com", "#top"}) +
+              "<img src=\"img/logo.png\"><img src=\"img/blank.gif\">");
+    gone("/_redirect/gone.html?to=/nowhere.html");
+    gone("/%E6%97%A5%E6%9C%AC%E8%AA%9E/%E7%84%A1%E3%81%84.html");
+    gone("/nothing-here");
+    gone("/img/missing.gif");
+    Serve("private/secret.html", PageOf("secret", {"/private/deeper.html"}));
+    Serve("private/p2.html", PageOf("p2", {}));
+    Serve(u8"日本語/ページ.html", PageOf("日本語のページ", {"../sec1/p0002.html"}));
+    Serve("docs/readme", "plain text, no extension");
+    Serve("img/logo.png", "\x89PNG picture");
+    Serve("img/blank.gif", "GIF89a");
+
+    // Section 1: relative references of every form, and names that differ
+    // only in case.
+    std::vector<std::string> top1 = {"about_us.html", "./about_us.html", "~user/page.html", "caf%C3%A9.html",
+                                     "my_missing_page.html", "Page.html", "page.html", "/SEC1/P0003.HTML"};
+    gone("/sec1/my_missing_page.html");
+    gone("/SEC1/P0003.HTML");
+    for (int i = 1; i <= 90; ++i) {
+        const std::string name = "p" + Num(i, 4) + ".html";
+        top1.push_back(name);
+        Serve("sec1/" + name, PageOf("sec1 " + name, {"p" + Num(i % 90 + 1, 4) + ".html", "index.html", "../index.html"}));
+    }
+    Serve("sec1/index.html", PageOf("Section 1", top1));
+    Serve("sec1/about_us.html", PageOf("About", {}));
+    Serve("sec1/~user/page.html", PageOf("User page", {"../p0001.html"}));
+    Serve(u8"sec1/café.html", PageOf("Cafe", {}));
+    Serve("sec1/Page.html", PageOf("Upper", {}));
+    Serve("sec1/page.html", PageOf("Lower", {}));
+
+    // Section 2: a chain whose last link is missing.
+    for (int i = 1; i <= 60; ++i)
+        Serve("sec2/p" + Num(i, 4) + ".html", PageOf("sec2 " + std::to_string(i), {"p" + Num(i + 1, 4) + ".html"}));
+    Serve("sec2/index.html", PageOf("Section 2", {"p0001.html"}));
+    gone("/sec2/p0061.html");
+
+    // Section 3, linked without its final "/": the server's redirect leads
+    // to its index page.
+    Serve("sec3/index.html", PageOf("Section 3", {"s1.html", "lost.html"}));
+    Serve("sec3/s1.html", PageOf("s1", {}));
+    gone("/sec3/lost.html");
+
+    // Section 4: forty missing pages before one good link.
+    std::vector<std::string> many;
+    for (int i = 1; i <= 40; ++i) {
+        many.push_back("m" + Num(i, 2) + ".html");
+        gone("/sec4/m" + Num(i, 2) + ".html");
+    }
+    many.push_back("good.html");
+    Serve("sec4/errors.html", PageOf("Errors", many));
+    Serve("sec4/good.html", PageOf("Good", {"g1.html", "g2.html", "g3.html"}));
+    for (const char* g : {"g1.html", "g2.html", "g3.html"}) Serve(std::string("sec4/") + g, PageOf(g, {}));
+
+    // Reached only through a redirect: its links are read against where it
+    // came from.
+    std::vector<std::string> moved = {"broken.html"};
+    for (int i = 1; i <= 20; ++i) {
+        moved.push_back("m" + Num(i, 3) + ".html");
+        Serve("moved/m" + Num(i, 3) + ".html", PageOf("moved " + std::to_string(i), {"index.html"}));
+    }
+    Serve("moved/index.html", PageOf("Moved", moved));
+    gone("/moved/broken.html");
+
+    c.s.TansakuMode = 1;
+    c.s.EditStartURL = peer.Url("/index.html");
+    c.s.EditInterval = "100";
+    c.s.ScMaxLink = 0;
+    c.s.ScMaxDepth = 0;
+    c.s.KindBox[1] = c.s.KindBox[2] = c.s.KindBox[3] = true;  // ".GIF", ".JPG", ".PNG"
+    c.glSiteDir = tmp / "save";
+    pfs::MakeDir(c.glSiteDir);
+    ASSERT_TRUE(crawl.StartTansaku("site"));
+    ASSERT_TRUE(engine->RunCrawl(50000));
+    EXPECT_EQ(1, crawl.EndCount());
+
+    std::set<std::string> errors;
+    int pages = 0;
+    for (const TResultRow& r : c.list.rows) {
+        const std::string& st = r[kColState];
+        if (st == kStError) errors.insert(r[kColURL].substr(peer.Url("").size()));
+        if (st == kStDone && !r[kColTitle].empty()) ++pages;
+        EXPECT_TRUE(st == kStDone || st == kStError || st == kStRefused) << r[kColURL] << " " << st;
+    }
+    EXPECT_EQ(broken, errors);
+    EXPECT_EQ(static_cast<int>(broken.size()), c.list.CtShippai);
+    EXPECT_GE(pages, 190);
+    EXPECT_EQ("完了", State(peer.Url("/sec3")));
+    EXPECT_EQ("完了", State(peer.Url("/sec1/caf%C3%A9.html")));
+    EXPECT_EQ("完了", State(peer.Url("/sec1/~user/page.html")));
+    EXPECT_EQ("完了", State(peer.Url("/moved/m020.html")));
+    EXPECT_EQ("完了", State(peer.Url("/docs/readme")));
+    EXPECT_EQ("完了", State(peer.Url("/sec4/g3.html")));
+    EXPECT_EQ("----", State(peer.Url("/private/secret.html")));
+    EXPECT_EQ("----", State(refused));
+    for (const TResultRow& r : c.list.rows) {
+        if (r[kColURL] == peer.Url("/sec1/Page.html")) EXPECT_EQ("Upper", r[kColTitle]);
+        if (r[kColURL] == peer.Url("/sec1/page.html")) EXPECT_EQ("Lower", r[kColTitle]);
+        if (r[kColURL] == peer.Url("/%E6%97%A5%E6%9C%AC%E8%AA%9E/%E3%83%9A%E3%83%BC%E3%82%B8.html"))
+            EXPECT_EQ("日本語のページ", r[kColTitle]);
+    }
+
+    // Nothing under the disallowed folder, nothing off the site, robots.txt
+    // once, images only asked for, every page once.
+    const std::string requests = peer.Requests();
+    EXPECT_EQ(std::string::npos, requests.find("/private/")) << requests;
+    EXPECT_EQ("", other.Requests());
+    auto count = [&](const std::string& line) {
+        int n = 0;
+        for (std::size_t at = requests.find(line + "\n"); at != std::string::npos; at = requests.find(line + "\n", at + 1))
+            if (at == 0 || requests[at - 1] == '\n') ++n;
+        return n;
+    };
+    EXPECT_EQ(1, count("GET /robots.txt"));
+    EXPECT_EQ(1, count("HEAD /img/logo.png"));
+    EXPECT_EQ(0, count("GET /img/logo.png"));
+    EXPECT_EQ(1, count("GET /sec1/p0045.html"));
+
+    // The log's summary and the site map page show the failures.
+    const std::string log = kel::ReadBytes(root + "/Home/Log/MlSite.log");
+    EXPECT_NE(std::string::npos, log.find("失敗:0" + std::to_string(broken.size()))) << log;
+    c.s.EditSaveHTML = tmp / "map.htm";
+    std::string message;
+    ASSERT_TRUE(SaveSiteMapPage(c, message)) << message;
+    const std::string map = kel::ReadBytes(tmp / "map.htm");
+    for (const std::string& path : broken) EXPECT_NE(std::string::npos, map.find(path)) << path;
 }
 
 TEST_F(Peer, FolderExplorationReadsLocalPages) {

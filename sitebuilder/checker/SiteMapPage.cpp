@@ -52,8 +52,10 @@ bool SaveSiteMapPage(TCrawlContext& c, std::string& message) {
     WriteSiteMapHeader(c, page);
     int written = 0;
     for (const TResultRow& r : c.list.rows) {
-        const std::string& title = r[kColTitle];
-        if ((!c.s.CheckState && title.empty()) || IsNoSaveURL(c, r[kColURL])) continue;
+        std::string title = r[kColTitle];
+        const bool broken = r[kColState] == kStError || r[kColState] == kStFail;
+        if ((!c.s.CheckState && title.empty() && !broken) || IsNoSaveURL(c, r[kColURL])) continue;
+        if (broken && title.empty()) title = "●" + (r[kColDate].empty() ? r[kColURL] : r[kColDate]);
         std::string cells = "<td>" + HtmlEscape(r[kColNo]) + "</td><td><a href=\"" + HtmlEscape(r[kColURL]) +
                             "\" target=map>" + CellText(title) + "</a></td><td>" + CellText(r[kColDate]) + "</td>";
         if (c.s.CheckState)

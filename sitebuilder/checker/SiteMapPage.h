@@ -15,7 +15,10 @@ void WriteSiteMapFooter(std::string& out);
 // The URL holds one of the non-empty lines of "保存しないＵＲＬ" (exact case).
 bool IsNoSaveURL(const TCrawlContext& c, const std::string& url);
 
-// Writes the page: to EditSaveHTML when it holds ".htm", else to
+// Writes the page, a row for every row with a title, every broken row
+// ("エラー", "失敗"; untitled, its link text is "●" and its anchor text or
+// URL) and, with "詳細", every other row; rows of "保存しないＵＲＬ" are left
+// out. The page goes to EditSaveHTML when it holds ".htm", else to
 // "<EditSaveHTML>/<host of the start URL>.htm" (the folder made when
 // missing). False without a message for an empty start URL; false with
 // "Cannot Write <file>" when the file cannot be written (or no file is

@@ -24,7 +24,9 @@ struct MapPage : ::testing::Test {
         c.list.rows = {Row("1", "http://host.example/", "A <b> & \"c\"", "", "完了", "0"),
                        Row("2", "http://host.example/x.html?a=1&b=\"2\"", "", "Link <text>", "wait..", "1"),
                        Row("3", "http://host.example/bn/p.exe?Parm=TC!SelOrder", "Order", "", "完了", "1"),
-                       Row("4", "http://host.example/c.html", "サイト", "", "完了", "1")};
+                       Row("4", "http://host.example/c.html", "サイト", "", "完了", "1"),
+                       Row("5", "http://host.example/gone.html", "", "Gone", "エラー", "1"),
+                       Row("6", "http://host.example/held.html", "", "", "失敗", "4")};
     }
     void TearDown() override { SetClock(nullptr); }
 };
@@ -36,7 +38,7 @@ const std::string kHead =
     "<TR bgcolor=Orange><TH>No</TH><TH>タイトル</TH><TH>更新日</TH>\r\n";
 const std::string kFoot = "</table>\r\n</BODY></HTML>\r\n";
 
-TEST_F(MapPage, SimplePageListsTitledRowsEscaped) {
+TEST_F(MapPage, SimplePageListsTitledAndBrokenRowsEscaped) {
     c.s.EditSaveHTML = tmp / "map.htm";
     std::string message;
     ASSERT_TRUE(SaveSiteMapPage(c, message)) << message;
@@ -44,10 +46,14 @@ TEST_F(MapPage, SimplePageListsTitledRowsEscaped) {
                   "<TR>\r\n<td>1</td><td><a href=\"http://host.example/\" target=map>A &lt;b&gt; &amp; "
                   "&quot;c&quot;</a></td><td>&nbsp;</td>\r\n</TR>\r\n"
                   "<TR>\r\n<td>4</td><td><a href=\"http://host.example/c.html\" target=map>サイト</a></td>"
-                  "<td>&nbsp;</td>\r\n</TR>\r\n" +
+                  "<td>&nbsp;</td>\r\n</TR>\r\n"
+                  "<TR>\r\n<td>5</td><td><a href=\"http://host.example/gone.html\" target=map>●Gone</a></td>"
+                  "<td>Gone</td>\r\n</TR>\r\n"
+                  "<TR>\r\n<td>6</td><td><a href=\"http://host.example/held.html\" target=map>"
+                  "●http://host.example/held.html</a></td><td>&nbsp;</td>\r\n</TR>\r\n" +
                   kFoot,
               kel::ReadBytes(tmp / "map.htm"));
-    EXPECT_EQ("保存完了 :2 件(" + tmp / "map.htm" + ")", c.status[0]);
+    EXPECT_EQ("保存完了 :4 件(" + tmp / "map.htm" + ")", c.status[0]);
 }
 
 TEST_F(MapPage, DetailedPageListsEveryRowButTheExcludedOnes) {
@@ -63,10 +69,15 @@ TEST_F(MapPage, DetailedPageListsEveryRowButTheExcludedOnes) {
                   "target=map>&nbsp;</a></td><td>Link &lt;text&gt;</td><td>wait..</td><td>1</td>"
                   "<td>http://host.example/x.html?a=1&amp;b=&quot;2&quot;</td>\r\n</TR>\r\n"
                   "<TR>\r\n<td>4</td><td><a href=\"http://host.example/c.html\" target=map>サイト</a></td>"
-                  "<td>&nbsp;</td><td>完了</td><td>1</td><td>http://host.example/c.html</td>\r\n</TR>\r\n" +
+                  "<td>&nbsp;</td><td>完了</td><td>1</td><td>http://host.example/c.html</td>\r\n</TR>\r\n"
+                  "<TR>\r\n<td>5</td><td><a href=\"http://host.example/gone.html\" target=map>●Gone</a></td>"
+                  "<td>Gone</td><td>エラー</td><td>1</td><td>http://host.example/gone.html</td>\r\n</TR>\r\n"
+                  "<TR>\r\n<td>6</td><td><a href=\"http://host.example/held.html\" target=map>"
+                  "●http://host.example/held.html</a></td><td>&nbsp;</td><td>失敗</td><td>4</td>"
+                  "<td>http://host.example/held.html</td>\r\n</TR>\r\n" +
                   kFoot,
               kel::ReadBytes(tmp / "maps/host.example.htm"));
-    EXPECT_EQ("保存完了 :3 件(" + tmp / "maps/host.example.htm" + ")", c.status[0]);
+    EXPECT_EQ("保存完了 :5 件(" + tmp / "maps/host.example.htm" + ")", c.status[0]);
 }
 
 TEST_F(MapPage, FileRulesAndFailures) {

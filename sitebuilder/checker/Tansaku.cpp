@@ -80,18 +80,24 @@ void Addlink(TCrawlContext& c, int slot, const std::string& linkIn, const std::s
     const int parent = slot >= 0 && slot < kSlots && !c.list.rows.empty() ? c.th[slot].index : -1;
     const TResultRow* parentRow = ValidRow(c, parent) ? &c.list.rows[parent] : nullptr;
     const std::string parentSave = parentRow ? (*parentRow)[kColSaveName] : std::string();
-    link = link.substr(0, link.find('#'));
-    if (link.empty()) return;
+    // The scheme is judged on the whole value: a character reference such
+    // as "&#58;" holds a "#".
     if (!IsSafeRecordHref(link)) {
         c.Log(" 対象外のスキーム(Skip): " + link);
         return;
     }
+    link = link.substr(0, link.find('#'));
+    if (link.empty()) return;
     std::string fullName, folderPart;
     if (c.s.TansakuMode == 1) {
         if (FindCI("ftp:", link) == std::string::npos && FindCI("mailto:", link) == std::string::npos &&
             !StartsWithCI(link, "http:")) {
+            // Against the address the page came from (after a redirect on
+            // the site), else the parent's own.
+            std::string base;
+            if (parentRow) base = c.th[slot].base.empty() ? (*parentRow)[kColURL] : c.th[slot].base;
             std::string absolute;
-            MakeAbsoluteURL(link, c.s.EditTarget, parentRow ? (*parentRow)[kColURL] : std::string(), absolute);
+            MakeAbsoluteURL(link, c.s.EditTarget, base, absolute);
             link = absolute;
         }
     } else {
@@ -203,9 +209,9 @@ void ConvDirPath(TCrawlContext& c, const std::string& parentSaveName, std::strin
 }
 
 bool ExistsURLLink(const TCrawlContext& c, const std::string& url) {
-    const std::string u = JLowerCase(url);
+    const std::string u = UrlCaseKey(url);
     for (const TResultRow& r : c.list.rows)
-        if (JLowerCase(r[kColURL]) == u) return true;
+        if (UrlCaseKey(r[kColURL]) == u) return true;
     return false;
 }
 

@@ -30,7 +30,8 @@ std::string GetStartROOT(const std::string& url);
 // an address of the base URL).
 void ConvDirPath(TCrawlContext& c, const std::string& parentSaveName, std::string& link, std::string& fileName,
                  std::string& folderPart);
-// URL crawls: a row's caption equals the URL, ASCII case ignored.
+// URL crawls: a row's caption is the URL, the case of scheme and host
+// ignored (UrlCaseKey).
 bool ExistsURLLink(const TCrawlContext& c, const std::string& url);
 // Folder crawls: VisitedList holds the lower-cased full name.
 bool IsVisited(const TCrawlContext& c, const std::string& fullName);

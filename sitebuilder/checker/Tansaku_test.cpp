@@ -27,7 +27,7 @@ const std::string kPage =
     "<a href=\"JaVaScRiPt&#58;x\">js</a>\r\n"
     "<a href=\"java\tscript:x\">js</a>\r\n"
     "<a href=\"data:text/html,x\">data</a>\r\n"
-    "<a href=\"A.HTML\">again</a>\r\n"
+    "<a href=\"HTTP://HOST/a.html\">again</a>\r\n"
     "<a href=\"http://other.example/x.html\">Other</a>\r\n"
     "<a href=\"long.html\">" + std::string(59, 'x') + "漢字</a>\r\n"
     "<frameset cols=\"*\"></frameset>\r\n"
@@ -140,9 +140,24 @@ TEST(Tansaku, LimitsAndDuplicates) {
         k.c.s.CheckJouchou = true;
         TansakuSource(k.c, 0, kPage);
         ASSERT_EQ(10u, k.c.list.rows.size());
-        EXPECT_EQ("http://host/A.HTML", k.c.list.rows[6][kColURL]);
+        EXPECT_EQ("HTTP://HOST/a.html", k.c.list.rows[6][kColURL]);
         EXPECT_EQ(kStDup, k.c.list.rows[6][kColState]);
     }
+}
+
+TEST(Tansaku, RelativeReferencesAreJoinedToThePageAndPathsKeepTheirCase) {
+    Crawl k;
+    k.c.list.rows[0][kColURL] = "http://host/dir/index.html";
+    TansakuSource(k.c, 0,
+                  "<a href=\"about_us.html\">1</a><a href=\"my_missing_page.html\">2</a>"
+                  "<a href=\"~user/page.html\">3</a><a href=\"caf%C3%A9.html\">4</a><a href=\"a_b:c.html\">5</a>"
+                  "<a href=\"../SEC1/P0003.HTML\">6</a><a href=\"../sec1/p0003.html\">7</a>"
+                  "<a href=\"HTTP://Host/sec1/p0003.html\">same</a><a href=\"vbscript:x\">no</a>");
+    EXPECT_EQ((std::vector<std::string>{"http://host/dir/index.html", "http://host/dir/about_us.html",
+                                        "http://host/dir/my_missing_page.html", "http://host/dir/~user/page.html",
+                                        "http://host/dir/caf%C3%A9.html", "http://host/dir/a_b:c.html",
+                                        "http://host/SEC1/P0003.HTML", "http://host/sec1/p0003.html"}),
+              k.Column(kColURL));
 }
 
 TEST(Tansaku, ASiteMapPageIsNotSearched) {

@@ -1,12 +1,15 @@
 // The browser test of the demo site: a fresh system root made by make-site,
 // served by lighttpd on a free loopback port, driven by headless Chromium
 // (Debian's chromium) through playwright-core. It opens the sample entry
-// "Order", fills a record's row, registers it as a new record, changes it and
+// "Order", is sent to its entrance and logs in with the owner's first ID,
+// fills a record's row, registers it as a new record, changes it and
 // deletes it, and checks each step in the re-rendered list and in the data
 // file. Then what a visitor meets: stored markup shown as text, Enter and a
-// reload that write nothing, the visitor's form "Inquiry" behind "/". Then it opens the sample board "Talk", starts a thread, replies to
-// another one and sees the thread list follow the activity, checking the
-// board files.
+// reload that write nothing, the visitor's form "Inquiry" behind "/", a
+// page of another origin whose form posts a delete to Order (refused). Then
+// it opens the sample board "Talk", starts a thread, replies to another one
+// and sees the thread list follow the activity, checking the board files;
+// last it logs out, and Order sends it to the entrance again.
 //   node demo_test.mjs BINDIR [SCREENSHOT]
 // Exit status 0 passed, 1 failed, 77 skipped (no chromium installed).
 import { spawn, spawnSync } from 'node:child_process';
@@ -84,6 +87,10 @@ const dataLines = () => decoder.decode(fs.readFileSync(dataFile)).split('\r\n').
 async function main() {
   const r = spawnSync(path.join(here, '../site/make-site'), [root, binDir], { encoding: 'utf8' });
   if (r.status !== 0) fail(`make-site failed: ${r.stderr}`);
+  const id = spawnSync(path.join(root, 'Home', 'MordauntId'), ['--first', path.join(root, 'Home'), 'Guest', 'Order', 'owner'],
+    { encoding: 'utf8' });
+  const password = id.stdout.trim();
+  if (id.status !== 0 || !password) fail(`MordauntId failed: ${id.stderr}`);
   const port = await startServer();
   await userFiles(port);
   const url = `http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!Order`;
@@ -98,13 +105,26 @@ async function main() {
   const page = context.pages()[0] || await context.newPage();
   page.setDefaultTimeout(30000);
 
+  // Order is the owner's: a visitor meets its entrance, and a wrong password
+  // opens nothing.
+  const entrance = await page.goto(url);
+  if (entrance.status() !== 200 || !page.url().endsWith('Parm=Guest!Ninshou&Back=Order')) fail(`Order went to ${page.url()}`);
+  if (await page.locator('[name^="REC:"]').count() !== 0) fail('the entrance shows records');
+  await page.fill('[name="ID"]', 'owner');
+  await page.fill('[name="PASS"]', 'wrong');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Login"]')]);
+  if (!(await page.locator('p.status').textContent()).includes('パスワードが違います')) fail('a wrong password was not refused');
+  await page.fill('[name="ID"]', 'owner');
+  await page.fill('[name="PASS"]', password);
+  await Promise.all([page.waitForNavigation(), page.click('[name="Login"]')]);
+
   // The sample entry: a row per record, each with its fields and buttons,
   // the goods from the data file and the calculated total (quantity x unit
   // price); the order number links to the board.
   const first = await page.goto(url);
-  if (first.status() !== 200) fail(`GET answered ${first.status()}`);
+  if (first.status() !== 200 || page.url() !== url) fail(`GET after the login: ${first.status()} ${page.url()}`);
   if (!/Shift_JIS/i.test(first.headers()['content-type'] || '')) fail('the page is not Shift_JIS');
-  if (await page.locator('form[method=post]').count() !== 1) fail('the page has no form');
+  if (await page.locator('form[method=post]:not([action])').count() !== 1) fail('the page has no form');
   for (const name of ['REC:4-0001', 'REC:4-0002', 'REC:5-0001', 'Submit:10-0001', 'Submit:11-0002', 'Submit:12-0002']) {
     if (await page.locator(`[name="${name}"]`).count() !== 1) fail(`the list has no field ${name}`);
   }
@@ -161,7 +181,36 @@ async function main() {
   if (dataLines().length !== 2) fail('delete: the other records changed');
 
   await visitors(page, port, url);
+  await crossSite(page, url);
   await board(page, port);
+
+  // Log-out: Order sends the browser to its entrance again.
+  await page.goto(url);
+  await Promise.all([page.waitForNavigation(), page.click('[name="Logout"]')]);
+  await page.goto(url);
+  if (!page.url().endsWith('Parm=Guest!Ninshou&Back=Order')) fail(`after the log-out Order went to ${page.url()}`);
+}
+
+// A page of another origin (another port) whose form posts a delete to
+// Order as the page opens: refused, nothing deleted.
+async function crossSite(page, url) {
+  const before = dataLines();
+  const http = await import('node:http');
+  const other = http.createServer((req, res) => {
+    res.writeHead(200, { 'Content-Type': 'text/html' });
+    res.end(`<form method=post action="${url}"><input name="Submit:12-0001" value="x">` +
+      '<input name="Token" value="00000001aaaaaaaaaaaaaaaaaaaaaaaa"></form><script>document.forms[0].submit()</script>');
+  });
+  const port = await new Promise((resolve) => other.listen(0, '127.0.0.1', () => resolve(other.address().port)));
+  try {
+    const answer = page.waitForResponse((r) => r.url() === url && r.request().method() === 'POST');
+    await page.goto(`http://localhost:${port}/`);
+    const status = (await answer).status();
+    if (status !== 403) fail(`a post from another origin answered ${status}`);
+  } finally {
+    other.close();
+  }
+  if (JSON.stringify(dataLines()) !== JSON.stringify(before)) fail('a post from another origin changed the data file');
 }
 
 // What a visitor meets: stored markup arrives as text and cannot act for
@@ -176,7 +225,7 @@ async function visitors(page, port, url) {
   if (await page.locator('[name="Submit:12-0002"]').count() !== 1) fail('a stored control became a control');
   if (await page.inputValue('[name="REC:6-0001"]') !== planted) fail('the stored control is not shown as text');
   if (await page.inputValue('[name="REC:9-0001"]') !== closer) fail('the stored end tags are not shown as text');
-  if (await page.locator('form').count() !== 1) fail('a stored tag made another form');
+  if (await page.locator('form:not([action])').count() !== 1) fail('a stored tag made another form');
   // Another visitor changes their own row: that row alone changes.
   await page.fill('[name="REC:4-0002"]', 'B');
   await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0002"]')]);
@@ -184,6 +233,20 @@ async function visitors(page, port, url) {
   if (lines.length !== 2 || lines[0] !== `0001\ta\t\t${planted}\t10\t${closer}` || lines[1] !== '0002\tB\tりんご\t2\t10\t') {
     fail(`change beside a stored control: ${JSON.stringify(lines)}`);
   }
+  // Another writer changes row 0002 after this page was made: the change
+  // from this page is refused (409) and the page shows the row as it is now.
+  const edited = `0001\ta\t\t${planted}\t10\t${closer}\r\n0002\tby another\tりんご\t2\t10\t\r\n`;
+  fs.writeFileSync(dataFile, Buffer.from(edited.replace('りんご', '\x82\xe8\x82\xf1\x82\xb2'), 'latin1'));
+  await page.fill('[name="REC:4-0002"]', 'stale');
+  const [stale] = await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0002"]')]);
+  if (stale.status() !== 409) fail(`a change from an older page answered ${stale.status()}`);
+  if (!(await page.locator('p.status').textContent()).includes('このページを開いた後に変更')) fail('409: no message');
+  if (await page.inputValue('[name="REC:4-0002"]') !== 'by another') fail('409: the row is not shown as stored now');
+  if (dataLines()[1] !== '0002\tby another\tりんご\t2\t10\t') fail(`409: data file ${JSON.stringify(dataLines())}`);
+  await page.fill('[name="REC:4-0002"]', 'B');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0002"]')]);
+  lines = dataLines();
+  if (lines[1] !== '0002\tB\tりんご\t2\t10\t') fail(`change after the 409 page: ${JSON.stringify(lines)}`);
   // Enter in a field: the invisible default button is disabled, no submit.
   await page.evaluate(() => {
     window.submitted = false;
@@ -283,6 +346,20 @@ async function board(page, port) {
   const posts = lines('Talk.posts').map((l) => l.split('\t').slice(0, 2).join('/'));
   if ([...posts].sort().join(',') !== '0001/0,0002/0,0003/0002,0004/0,0005/0001' ||
       posts.slice(3).join(',') !== '0002/0,0003/0002') fail(`post file: ${posts.join(',')}`);
+
+  // A stored name of a lone lead byte before markup stays text on the
+  // thread page: no element is made, no script runs.
+  const attack = Buffer.concat([Buffer.from([0x82]), Buffer.from('<img src=x onerror="window.ran=1">')]);
+  const thread2 = fs.readFileSync(path.join(dataDir, 'Talk0002.dat'));
+  const fields = thread2.subarray(0, thread2.indexOf(0x0d)).toString('latin1').split('\t');
+  fields[5] = attack.toString('latin1');
+  fs.writeFileSync(path.join(dataDir, 'Talk0002.dat'),
+    Buffer.concat([Buffer.from(fields.join('\t'), 'latin1'), thread2.subarray(thread2.indexOf(0x0d))]));
+  await page.goto(`http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!TalkInfo&Val=DATA!Talk0002`);
+  if (await page.locator('dl.posts img').count() !== 0 || await page.evaluate(() => window.ran === 1)) {
+    fail('a lead byte before "<" let markup into the thread page');
+  }
+  if (!(await page.locator('dl.posts dt').first().textContent()).includes('<img src=x')) fail('the planted name is not shown as text');
 }
 
 let code = 0;

@@ -4,6 +4,8 @@
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
+#include "shared/core/EntryText.h"
+#include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 #include "sitebuilder/designer/model/DBPassword.h"
 
@@ -148,9 +150,36 @@ bool TEntryDoc::EntrySave(TSaveContext& ctx, std::string& message) {
         status[0] = glUser;
         status[1] = "保存完了 " + entryName;
         AddComboHead(entryName);
+        std::string dataMessage;
+        if (!CreateDataFile(dataMessage)) {
+            message += " " + dataMessage;
+            status[1] = dataMessage;
+            Log(dataMessage);
+        }
     }
     if (ctx.rireki) ctx.rireki(glUser, entryName);
     return ok;
+}
+
+bool TEntryDoc::CreateDataFile(std::string& message) const {
+    const std::string& kind = model.props.Value(1, "種別");
+    if (!kind.empty() && kind != "TEXT") return true;
+    std::string name = model.props.Value(1, "保存ファイル名１");
+    // A name the server program substitutes names its file only at run time.
+    if (JPos("$", name) > 0 || JPos("%", name) > 0) return true;
+    name = EntryDataFileName(name, entryName);
+    std::string entryDir, dataDir, err;
+    if (!pfs::IsBareName(name, &err) || !SetUpEntryDir(glUser, entryDir, dataDir)) {
+        message = "データファイル名が正しくありません: " + name;
+        return false;
+    }
+    const std::string path = pfs::Join(dataDir, name);
+    if (pfs::Exists(path)) return true;
+    if (!pfs::MakeDirs(dataDir, &err) || !pfs::WriteFileAtomic(path, std::string(), &err)) {
+        message = "データファイルを作成できません: " + path + " (" + err + ")";
+        return false;
+    }
+    return true;
 }
 
 bool TEntryDoc::OpenChosen(const std::string& user, const std::string& entry, bool takeUser,

@@ -162,7 +162,15 @@ public:
     // The caption "タイトル[n] : entry" for a non-empty entry.
     void AddComboHead(const std::string& entry);
     // EntrySave: see the window's F8. True with "保存完了 ( user / entry )".
+    // The save also creates the entry's record file, empty, when a text
+    // source names one that is missing (the name "保存ファイル名１", else the
+    // entry's; ".dat" added when it has no "."), so a new entry's page lists
+    // no records instead of a missing file; a failure there is added to the
+    // message and to status panel 1, and the save still counts.
     bool EntrySave(TSaveContext& ctx, std::string& message);
+    // That record file; true when it exists, is made, or is not a text file
+    // the designer can name (another source, a name substituted at run time).
+    bool CreateDataFile(std::string& message) const;
     // "開く" with the entry list's choice: the entry is read as the list's
     // user's; unless `takeUser` the window's user is its own again afterwards.
     bool OpenChosen(const std::string& user, const std::string& entry, bool takeUser, std::string& message);

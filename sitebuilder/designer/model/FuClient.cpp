@@ -72,7 +72,10 @@ TRect BaseRect(const TLayoutResult& r, const TLayoutControl& c) {
     return g;
 }
 
-bool InCell(const TLayoutControl& c) { return c.cell > 3; }
+// A control the record client shows: one in a table cell, or one the
+// designer placed in the area below the table, which the server program
+// writes too.
+bool ClientShows(const TLayoutControl& c) { return c.cell > 3 || c.parent == kParentLast; }
 
 TColor CellColor(const TLayoutResult& r, int cell) {
     for (const TCellPanel& p : r.cells)
@@ -258,7 +261,8 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
 
     std::string server, database, table, dbUser, password;
     std::string dispFile;
-    if (GetDatabaseInfo(doc, server, database, table, dbUser, password)) {
+    const bool databaseSource = GetDatabaseInfo(doc, server, database, table, dbUser, password);
+    if (databaseSource) {
         std::string sealed, err;
         if (!password.empty() && !sec::ProtectText(password, sealed, err)) {
             message = "Cannot Write " + file + " (" + err + ")";
@@ -298,12 +302,12 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
         const TArFormData* it = item(c);
         if (!it) continue;
         add(TLine("Text") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_VALUE] << (*it)[FM_KANREN]
-                          << (*it)[FM_ZOKUSEI] << (InCell(*c) ? (*it)[FM_HIDE] : std::string("on"))
+                          << (*it)[FM_ZOKUSEI] << (ClientShows(*c) ? (*it)[FM_HIDE] : std::string("on"))
                           << (*it)[FM_LINK] << (*it)[FM_OPTION]);
     }
     for (const TLayoutControl* c : OfKind(r, kKindLabel)) {
         const TArFormData* it = item(c);
-        if (!it || !InCell(*c)) continue;
+        if (!it || !ClientShows(*c)) continue;
         std::string kind;
         const int linked = getPopButtonNo(m, r, (*it)[FM_KANREN], kind);
         add(TLine("Label") << c->slot << BaseRect(r, *c) << c->text << Decimal(CellColor(r, c->cell)) << linked
@@ -311,33 +315,33 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
     }
     for (const TLayoutControl* c : OfKind(r, kKindCheck)) {
         const TArFormData* it = item(c);
-        if (!it || !InCell(*c)) continue;
+        if (!it || !ClientShows(*c)) continue;
         add(TLine("Check") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(c->color)
                            << (c->checked ? "on" : "") << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI] << c->text);
     }
     for (const TLayoutControl* c : OfKind(r, kKindSelect)) {
         const TArFormData* it = item(c);
-        if (!it || !InCell(*c)) continue;
+        if (!it || !ClientShows(*c)) continue;
         add(TLine("Select") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << c->text << (*it)[FM_ZOKUSEI]
                             << (*it)[FM_OPTION] << (*it)[FM_KANREN]);
         OptionLines(m.arForm, m.glCount, c->item, out);
     }
     for (const TLayoutControl* c : OfKind(r, kKindRdGrp)) {
         const TArFormData* it = item(c);
-        if (!it || !InCell(*c)) continue;
+        if (!it || !ClientShows(*c)) continue;
         const std::string group = (*it)[FM_HAICHI].empty() ? std::to_string(c->item) : (*it)[FM_HAICHI];
         add(TLine("RdGrp") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(CellColor(r, c->cell))
                            << (*it)[FM_VALUE] << group << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
     }
     for (const TLayoutControl* c : OfKind(r, kKindRadio)) {
         const TArFormData* it = item(c);
-        if (!it || !InCell(*c)) continue;
+        if (!it || !ClientShows(*c)) continue;
         add(TLine("Radio") << c->slot << (*it)[FM_FIELD] << c->rect << (*it)[FM_VALUE] << (*it)[FM_HAICHI]
                            << (*it)[FM_INIT]);
     }
     for (const TLayoutControl* c : OfKind(r, kKindMemo)) {
         const TArFormData* it = item(c);
-        if (!it || !InCell(*c)) continue;
+        if (!it || !ClientShows(*c)) continue;
         add(TLine("Memo") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
     }
     for (const TLayoutControl* c : OfKind(r, kKindImage)) {
@@ -361,7 +365,7 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
         } else {
             for (const TLayoutControl* c : OfKind(r, kKindPattern)) {
                 const TArFormData* it = item(c);
-                if (!it || !InCell(*c) || c->item > count) continue;
+                if (!it || !ClientShows(*c) || c->item > count) continue;
                 const TArFormData& ex = scratch[static_cast<std::size_t>(c->item)];
                 if (ex[FM_TYPE] != "Select") continue;
                 TRect g = BaseRect(r, *c);
@@ -379,6 +383,16 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
             if (!line.empty() && line[0] != '#') out += "disp" + std::string(kTab) + line + kCrLf;
     } else {
         Log(doc, "Cannot Read :" + dispFile);
+        // A text source without the data manager's layout: one line per data
+        // field of the entry, in its text-layout form (index, shown, name, a
+        // display length, the name as caption, double-byte mark), so the
+        // record list has its columns.
+        if (!databaseSource)
+            for (const TFieldVariable& v : DataFieldVariables(doc)) {
+                const std::string name = v.name.substr(1);
+                out += (TLine("disp") << (v.number - 1) << "on" << name << "" << "" << 60 << name << "" << "○").Text() +
+                       kCrLf;
+            }
     }
     if (!kept.empty()) out += kept + kCrLf;
     std::string noList;

@@ -17,6 +17,7 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
+#include "shared/testing/FrontCgi.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/model/DBPassword.h"
 #include "sitebuilder/designer/model/FuClient.h"
@@ -259,25 +260,19 @@ TEST_F(ClientDef, FrontProgramRecordHoldsEachNumberedItemInItsField) {
     for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/Log"}) ASSERT_TRUE(pfs::MakeDirs(d));
     kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
                                          "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root + "/User\r\n");
+    kel::WriteBytes(root + "/Settings/Server.key", std::string(64, 'a') + "\n");
+    // The entry open to every visitor: without its authentication group
+    // (the System item of attribute 810).
+    std::string ext;
+    for (const std::string& l : SplitLines(kel::ReadBytes(root + "/User/Guest/Entry/Order.ext")))
+        if (l.find("\tSystem\t") == std::string::npos || l.find("\t810\t") == std::string::npos) ext += l + "\r\n";
+    kel::WriteBytes(root + "/User/Guest/Entry/Order.ext", ext);
     // One run of the front program with the CGI environment: its output.
     const auto cgi = [&](const std::string& method, const std::string& body) {
-        pproc::SpawnOptions opt;
-        opt.replaceEnv = true;
-        opt.env = {"PATH=/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=" + method,
-                   "QUERY_STRING=Parm=Guest!Order", "SCRIPT_NAME=/bn/Mordaunt.exe", "GATEWAY_INTERFACE=CGI/1.1"};
-        if (method == "POST") {
-            opt.env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
-            opt.env.push_back("CONTENT_LENGTH=" + std::to_string(body.size()));
-        }
-        kel::WriteBytes(tmp / "cgi.in", body);
-        opt.stdinFile = tmp / "cgi.in";
-        opt.stdoutFile = tmp / "cgi.out";
-        pproc::Process front;
-        std::string err;
-        int code = -1;
-        EXPECT_TRUE(pproc::Spawn({KEL_BINDIR "/Mordaunt"}, opt, &front, &err)) << err;
-        EXPECT_TRUE(front.Wait(60000, code) && code == 0) << code;
-        return kel::ReadBytes(tmp / "cgi.out");
+        std::string out, err;
+        EXPECT_TRUE(kel::RunFrontCgi(KEL_BINDIR "/Mordaunt", {"KELVODRA_HOME=" + home}, method, "Parm=Guest!Order",
+                                     body, tmp.path(), out, err)) << err;
+        return out;
     };
 
     TEntryDoc doc(0);
@@ -300,7 +295,8 @@ TEST_F(ClientDef, FrontProgramRecordHoldsEachNumberedItemInItsField) {
     const std::string mark = "name=\"Token\" value=\"";
     const std::size_t at = page.find(mark);
     ASSERT_NE(std::string::npos, at) << page.substr(0, 300);
-    body += "Submit:10=" + UrlEncode("登録") + "&Token=" + page.substr(at + mark.size(), 32);
+    body += "Submit:10=" + UrlEncode("登録") + "&Token=" +
+            page.substr(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size());
     cgi("POST", body);
 
     std::string line;
@@ -366,6 +362,26 @@ TEST_F(ClientDef, FieldDefinitionKinds) {
     ASSERT_TRUE(MakeFieldTeigi(none, message)) << message;
     EXPECT_TRUE(pfs::IsFile(dbDir + "/None.mst"));
     EXPECT_EQ("", kel::ReadBytes(dbDir + "/None.mst"));
+}
+
+// Items the designer placed below the table reach the record client, and a
+// text source without the data manager's layout still lists its fields.
+TEST_F(ClientDef, LowerAreaItemsAndTheFieldsOfATextSource) {
+    TEntryDoc doc(0);
+    Make(doc, "Low", {{"Text", "#AUTO", "%key", "", "", "52", "1", "1", "", "%key"},
+                      {"Text", "", "%name", "", "", "", "1", "1", "", "%name"},
+                      {"Memo", "", "%memo", "", "", "", "LAST", "1", "", "%memo"},
+                      {"Submit", "", "登録", "", "", "1", "LAST", "1"}});
+    std::string message;
+    ASSERT_TRUE(Save(doc, message)) << message;
+    const std::string clt = kel::ReadBytes(dbDir + "/Low.clt");
+    const auto memo = LinesStarting(clt, "Memo");
+    ASSERT_EQ(1u, memo.size()) << clt;
+    EXPECT_NE(std::string::npos, memo[0].find("\t%memo\t")) << memo[0];
+    EXPECT_EQ((std::vector<std::string>{"disp\t0\ton\tkey\t\t\t60\tkey\t\t○",
+                                        "disp\t1\ton\tname\t\t\t60\tname\t\t○",
+                                        "disp\t2\ton\tmemo\t\t\t60\tmemo\t\t○"}),
+              LinesStarting(clt, "disp"));
 }
 
 TEST(ClientDefNames, FirebirdFieldNames) {

@@ -111,6 +111,49 @@ TEST_F(Designer, EntrySaveAsksBeforeOverwritingAndAlwaysHeadsTheHistory) {
     EXPECT_EQ("Broken/Copy", history.back());
 }
 
+// A save leaves the entry's record file in place: an existing one as it
+// was, a missing text file made empty; a database source or a name the
+// server substitutes gets none.
+TEST_F(Designer, EntrySaveMakesTheMissingRecordFile) {
+    struct Case {
+        const char* kind;
+        const char* name;
+        const char* file;  // nullptr: no file made
+    } cases[] = {{"", "", "New.dat"},           {"TEXT", "Sales", "Sales.dat"}, {"TEXT", "x.txt", "x.txt"},
+                 {"FIREBIRD", "T/U", nullptr}, {"TEXT", "$USER", nullptr}};
+    const std::string data = root + "/User/Guest/Data";
+    for (const Case& c : cases) {
+        std::vector<pfs::DirEntry> old;
+        pfs::ListDir(data, old);
+        for (const pfs::DirEntry& e : old) pfs::RemoveFile(data + "/" + e.name);
+        TEntryDoc doc(0);
+        doc.glUser = "Guest";
+        doc.entryName = "New";
+        doc.model.props.SetValue(1, "種別", c.kind);
+        doc.model.props.SetValue(1, "保存ファイル名１", c.name);
+        TSaveContext ctx;
+        ctx.noConfirm = true;
+        std::string message;
+        ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
+        std::vector<pfs::DirEntry> made;
+        pfs::ListDir(data, made);
+        ASSERT_EQ(c.file ? 1u : 0u, made.size()) << c.name;
+        if (c.file) {
+            EXPECT_EQ(c.file, made[0].name);
+            EXPECT_EQ("", kel::ReadBytes(data + "/" + c.file));
+        }
+    }
+    kel::WriteBytes(data + "/New.dat", "0001\tkept\r\n");
+    TEntryDoc doc(0);
+    doc.glUser = "Guest";
+    doc.entryName = "New";
+    TSaveContext ctx;
+    ctx.noConfirm = true;
+    std::string message;
+    ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
+    EXPECT_EQ("0001\tkept\r\n", kel::ReadBytes(data + "/New.dat"));
+}
+
 TEST_F(Designer, OpeningAnotherUsersEntryKeepsTheWindowsUserUnlessAsked) {
     pfs::MakeDirs(root + "/User/Other/Entry");
     for (const char* f : {"Order.ent", "Order.ess", "Old.ent", "Old.ess"})

@@ -1,0 +1,370 @@
+#include "server/front/Auth.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/fs/Fs.h"
+#include "platform/secret/Crypto.h"
+#include "server/front/FormToken.h"
+#include "shared/core/EntryText.h"
+#include "shared/core/HtmlTag.h"
+#include "shared/core/NumConv.h"
+#include "shared/core/TextUtil.h"
+#include "shared/core/pgTextDB.h"
+
+namespace front {
+
+const char* const kServerKeyFile = "Server.key";
+const char* const kBackField = "Back";
+
+namespace {
+
+// The failed logins of each client address: <ROOT>/Tmp/kLoginFile, lines
+// "address TAB failures TAB time of the first", changed under the file's
+// own lock.
+const char kLoginFile[] = "Mordaunt-logins.txt";
+constexpr int kLoginFileAttempts = 200;  // 10 ms apart
+
+// A count of seconds: decimal digits alone, at most 18 of them.
+bool Seconds(const std::string& text, long long& value) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoll(text);
+    return true;
+}
+
+std::string IdFilePath(const TEntryInfo& info, const TAuthGroup& group) {
+    return pfs::Join(info.dataDir, group.dataName);
+}
+
+std::string LoginMac(const std::string& key, const std::string& user, const TAuthGroup& g, const std::string& id,
+                     const std::string& expiry) {
+    return sec::ToHex(sec::HmacSha256(key, std::string("login") + '\0' + user + '\0' + g.entrance + '\0' +
+                                               g.dataName + '\0' + id + '\0' + expiry));
+}
+
+// The value of the cookie `name` in a Cookie header; false when it has none.
+bool CookieValue(const std::string& cookies, const std::string& name, std::string& value) {
+    std::size_t start = 0;
+    while (start < cookies.size()) {
+        std::size_t end = cookies.find(';', start);
+        if (end == std::string::npos) end = cookies.size();
+        std::string pair = cookies.substr(start, end - start);
+        start = end + 1;
+        const std::size_t first = pair.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        pair.erase(0, first);
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string::npos && pair.compare(0, eq, name) == 0 && eq == name.size()) {
+            value = pair.substr(eq + 1);
+            while (!value.empty() && value.back() == ' ') value.pop_back();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string CgiPath(const TServerSettings& settings, const TCgiRequest& request) {
+    return settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
+}
+
+std::string EntryAddress(const std::string& cgi, const std::string& user, const std::string& entry) {
+    return cgi + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(entry);
+}
+
+std::string LoginAddress(const std::string& cgi, const std::string& user, const TAuthGroup& group,
+                         const std::string& back) {
+    return EntryAddress(cgi, user, group.entrance) + "&" + kBackField + "=" + UrlEncode(back);
+}
+
+// The Set-Cookie value of a login (empty `value`: one that clears it).
+std::string SetCookie(const std::string& cgi, const TCgiRequest& request, const std::string& name,
+                      const std::string& value, int maxAge) {
+    std::string text = name + "=" + value + "; Path=" + cgi + "; HttpOnly; SameSite=Strict";
+    if (JLowerCase(request.https) == "on") text += "; Secure";
+    if (maxAge >= 0) text += "; Max-Age=" + std::to_string(maxAge);
+    return text;
+}
+
+// The failed-login lines of kLoginFile, open and locked in `file`.
+bool OpenLoginFile(const std::string& root, pfs::File& file, std::string& data) {
+    const std::string path = pfs::Join(pfs::Join(root, "Tmp"), kLoginFile);
+    for (int i = 0; i < kLoginFileAttempts; ++i) {
+        const pfs::OpenResult r = file.Open(path, pfs::OpenMode::ReadWrite);
+        if (r == pfs::OpenResult::Ok) return file.ReadAll(data);
+        if (r != pfs::OpenResult::Busy) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool RewriteLoginFile(pfs::File& file, const std::string& data) {
+    return file.Seek(0) && file.Truncate(0) && file.Write(data);
+}
+
+// Counts a login attempt of `address` before its password is looked at, so
+// that attempts at once count too. False with `retryAfter` seconds when the
+// address has used up its attempts of the window; false with `retryAfter` 0
+// when the attempts cannot be counted.
+bool TakeLoginAttempt(const std::string& root, const std::string& address, std::time_t now, long& retryAfter) {
+    pfs::File file;
+    std::string data;
+    retryAfter = 0;
+    if (!OpenLoginFile(root, file, data)) return false;
+    std::string out;
+    int failures = 0;
+    long long first = now;
+    for (const std::string& line : SplitLines(data)) {
+        const std::vector<std::string> f = SplitTabs(line);
+        long long since = 0;
+        int n = 0;
+        if (f.size() != 3 || !TryStrToInt(f[1], n) || !Seconds(f[2], since) || since <= now - kLoginWindow)
+            continue;
+        if (f[0] == address) {
+            failures = n;
+            first = since;
+            continue;
+        }
+        out += line + "\r\n";
+    }
+    if (failures >= kMaxLoginFailures) {
+        retryAfter = std::max(static_cast<long>(first + kLoginWindow - now), 1L);
+        return false;
+    }
+    out += address + "\t" + std::to_string(failures + 1) + "\t" + std::to_string(first) + "\r\n";
+    return RewriteLoginFile(file, out);
+}
+
+// Forgets the attempts of `address` after a login that succeeded.
+void ForgetLoginAttempts(const std::string& root, const std::string& address) {
+    pfs::File file;
+    std::string data, out;
+    if (!OpenLoginFile(root, file, data)) return;
+    for (const std::string& line : SplitLines(data))
+        if (!line.empty() && SplitTabs(line)[0] != address) out += line + "\r\n";
+    RewriteLoginFile(file, out);
+}
+
+void LoginPage(const std::string& user, const std::string& back, const TAuthGroup& group,
+               const std::string& key, const std::string& statusLine, TCgiResponse& response) {
+    const TTokenScope scope{user, back, "login", ""};
+    response.status = 200;
+    response.headers.clear();
+    response.body = PageStart("ログイン") + "<body>\r\n<h1>ログイン</h1>\r\n";
+    if (!statusLine.empty()) response.body += "<p class=\"status\">" + HtmlEscape(statusLine) + "</p>\r\n";
+    response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n<input type=hidden name=\"" +
+                     std::string(kTokenField) + "\" value=\"" + NewFormToken(key, scope, std::time(nullptr)) +
+                     "\">\r\n<p><label>" + HtmlEscape(group.idName) +
+                     " <input name=\"ID\" size=\"20\" autocomplete=\"username\"></label></p>\r\n"
+                     "<p><label>パスワード <input type=password name=\"PASS\" size=\"20\" "
+                     "autocomplete=\"current-password\"></label></p>\r\n"
+                     "<p><input type=submit name=\"Login\" value=\"ログイン\"></p>\r\n</form>\r\n</body></html>\r\n";
+}
+
+}  // namespace
+
+bool ReadServerKey(const std::string& root, std::string& key, std::string& message) {
+    std::string text;
+    key.clear();
+    if (!pfs::ReadFile(pfs::Join(pfs::Join(root, "Settings"), kServerKeyFile), text)) {
+        message = "サーバーの鍵がありません (設置をやり直してください)";
+        return false;
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (text.size() != 64 || !sec::FromHex(text, key)) {
+        key.clear();
+        message = "サーバーの鍵が壊れています (設置をやり直してください)";
+        return false;
+    }
+    return true;
+}
+
+bool ReadAuthGroup(const TEntryInfo& info, TAuthGroup& group, std::string& message) {
+    group = TAuthGroup();
+    for (const TEntryLine& line : info.lines) {
+        if (line.kind != "System" || line.attr != "810") continue;
+        if (line.Col(4).empty()) return true;
+        group.present = true;
+        group.entrance = line.Col(4);
+        group.dataName = EntryDataFileName(line.Col(3), group.entrance);
+        group.idName = line.Col(11).empty() ? "ID" : line.Col(11);
+        int days = 0;
+        if (TryStrToInt(line.Col(5), days) && days > 0) group.days = std::min(days, kMaxLoginDays);
+        std::string err;
+        if (!pfs::IsBareName(group.entrance, &err) || !pfs::IsBareName(group.dataName, &err)) {
+            message = "認証の設定が正しくありません: " + err;
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool FindLoginId(const std::string& idFile, const std::string& id, std::string& hash) {
+    for (const std::string& line : SplitLines(idFile)) {
+        const std::vector<std::string> f = SplitTabs(line);
+        if (f.size() >= 3 && !id.empty() && f[1] == id) {
+            hash = f[2];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AddLoginId(const std::string& path, const std::string& id, const std::string& password,
+                std::string& message) {
+    if (id.empty() || std::any_of(id.begin(), id.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        })) {
+        message = "ID が正しくありません";
+        return false;
+    }
+    std::string hash;
+    if (!sec::HashPassword(password, hash, message)) return false;
+    SetTextDBCount(0);
+    if (!InitialTextDB(0, 1, 1, path, message)) return false;
+    int keyNumber = 0;
+    return InsertTextDBNext(
+        0, 0,
+        [&](int n, std::string& line, std::string& m) {
+            std::string data, old;
+            if (pfs::Exists(path) && !pfs::ReadFile(path, data, &m)) return false;
+            if (FindLoginId(data, id, old)) {
+                m = "この ID はすでにあります: " + id;
+                return false;
+            }
+            line = ZeroPad(n, 4) + "\t" + id + "\t" + hash;
+            return true;
+        },
+        keyNumber, message);
+}
+
+std::string LoginCookieName(const std::string& user, const TAuthGroup& group) {
+    return "KelvodraLogin-" + sec::ToHex(user + "!" + group.entrance);
+}
+
+std::string LoginCookieValue(const std::string& key, const std::string& user, const TAuthGroup& group,
+                             const std::string& id, std::time_t expiry) {
+    const std::string e = std::to_string(static_cast<long long>(expiry));
+    return sec::ToHex(id) + "." + e + "." + LoginMac(key, user, group, id, e);
+}
+
+bool LoginFromCookies(const std::string& key, const std::string& user, const TAuthGroup& group,
+                      const std::string& cookies, std::time_t now, std::string& id) {
+    std::string value;
+    if (key.empty() || !CookieValue(cookies, LoginCookieName(user, group), value)) return false;
+    const std::size_t a = value.find('.'), b = a == std::string::npos ? a : value.find('.', a + 1);
+    if (b == std::string::npos) return false;
+    const std::string expiry = value.substr(a + 1, b - a - 1);
+    long long e = 0;
+    std::string who;
+    if (!sec::FromHex(value.substr(0, a), who) || who.empty() ||
+!Seconds(expiry, e) || e <= static_cast<long long>(now))
+        return false;
+    if (!sec::EqualSecret(value.substr(b + 1), LoginMac(key, user, group, who, expiry))) return false;
+    id = who;
+    return true;
+}
+
+bool SameOrigin(const TCgiRequest& request) {
+    const std::string own = (JLowerCase(request.https) == "on" ? "https://" : "http://") + JLowerCase(request.host);
+    if (!request.origin.empty()) return !request.host.empty() && JLowerCase(request.origin) == own;
+    if (request.referer.empty()) return true;
+    const std::string referer = JLowerCase(request.referer.substr(0, own.size() + 1));
+    return !request.host.empty() && (referer == own + "/" || JLowerCase(request.referer) == own);
+}
+
+bool RequireLogin(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
+                  const std::string& entry, const TEntryInfo& info, TAuthGroup& group, std::string& loginId,
+                  TCgiResponse& response) {
+    loginId.clear();
+    std::string message, idFile, hash;
+    if (!ReadAuthGroup(info, group, message)) {
+        ErrorPage(500, message, response);
+        return false;
+    }
+    if (!group.present) return true;
+    std::string id;
+    if (LoginFromCookies(settings.key, user, group, request.cookies, std::time(nullptr), id) &&
+        pfs::ReadFile(IdFilePath(info, group), idFile) && FindLoginId(idFile, id, hash)) {
+        loginId = id;
+        return true;
+    }
+    SeeOther(LoginAddress(CgiPath(settings, request), user, group, entry), response);
+    return false;
+}
+
+void HandleLoginRequest(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
+                        const std::string& entrance, const std::string& back, const std::vector<TField>& fields,
+                        TCgiResponse& response) {
+    std::string message, err;
+    TEntryInfo info;
+    TAuthGroup group;
+    int status = 500;
+    if (!pfs::IsBareName(back, &err)) {
+        ErrorPage(400, "エントリ名が正しくありません: " + err, response);
+        return;
+    }
+    if (!ReadEntryInfo(settings, user, back, info, status, message) || !ReadAuthGroup(info, group, message)) {
+        ErrorPage(status, message, response);
+        return;
+    }
+    if (!group.present || group.entrance != entrance) {
+        ErrorPage(404, "このエントリのログインはここではありません: " + back, response);
+        return;
+    }
+    const std::string cgi = CgiPath(settings, request);
+    const std::string cookie = LoginCookieName(user, group);
+    std::string button;
+    if (request.method == "POST" && FindField(fields, "Logout", button)) {
+        SeeOther(LoginAddress(cgi, user, group, back), response);
+        response.headers.emplace_back("Set-Cookie", SetCookie(cgi, request, cookie, "", 0));
+        return;
+    }
+    if (request.method != "POST") {
+        LoginPage(user, back, group, settings.key, "", response);
+        return;
+    }
+    std::string token, id, password, idFile, hash;
+    FindField(fields, kTokenField, token);
+    FindField(fields, "ID", id);
+    FindField(fields, "PASS", password);
+    const std::time_t now = std::time(nullptr);
+    if (!FormTokenValid(token, settings.key, TTokenScope{user, back, "login", ""}, now)) {
+        LoginPage(user, back, group, settings.key,
+                  "このログインは受け付けられません (フォームが古いか、受付番号がありません)。もう一度ログインしてください。",
+                  response);
+        return;
+    }
+    long retryAfter = 0;
+    if (!TakeLoginAttempt(settings.ROOT, request.remoteAddr, now, retryAfter)) {
+        if (retryAfter == 0) {
+            ErrorPage(503, "ログインを受け付けられません (記録を書けません)。しばらくしてからもう一度どうぞ。", response);
+            return;
+        }
+        ErrorPage(429, "ログインの失敗が続いたため、しばらく受け付けません。", response);
+        response.headers.emplace_back("Retry-After", std::to_string(retryAfter));
+        return;
+    }
+    if (!pfs::ReadFile(IdFilePath(info, group), idFile) || !FindLoginId(idFile, id, hash) ||
+        !sec::PasswordMatches(hash, password)) {
+        std::this_thread::sleep_for(std::chrono::seconds(kLoginFailDelay));
+        LoginPage(user, back, group, settings.key, group.idName + " かパスワードが違います。", response);
+        return;
+    }
+    ForgetLoginAttempts(settings.ROOT, request.remoteAddr);
+    const std::time_t expiry = now + (group.days > 0 ? group.days * 86400L : 86400L);
+    SeeOther(EntryAddress(cgi, user, back), response);
+    response.headers.emplace_back(
+        "Set-Cookie", SetCookie(cgi, request, cookie, LoginCookieValue(settings.key, user, group, id, expiry),
+                                group.days > 0 ? group.days * 86400 : -1));
+}
+
+std::string LogoutForm(const std::string& cgi, const std::string& user, const std::string& entry,
+                       const TAuthGroup& group, const std::string& loginId) {
+    return "<form method=post action=\"" + HtmlEscape(LoginAddress(cgi, user, group, entry)) +
+           "\" accept-charset=\"Shift_JIS\"><p class=\"login\">" + HtmlEscape(loginId) +
+           " <input type=submit name=\"Logout\" value=\"ログアウト\"></p></form>\r\n";
+}
+
+}  // namespace front

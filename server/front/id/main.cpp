@@ -1,0 +1,69 @@
+// MordauntId: adds a login ID to the IDs of an entry's authentication group
+// (server/front/Auth.h), with a new random password, and prints that
+// password (and nothing else) on standard output; it is stored only as its
+// hash.
+//   MordauntId [--first] HOME USER ENTRY ID
+// HOME is the Home folder that holds the server's "Setup.dat". With
+// --first nothing is done (and nothing printed) when the IDs' file already
+// holds an ID: the install step makes the owner's first ID once. Exit code
+// 0 on success, 1 with a message on standard error otherwise.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/encoding/Encoding.h"
+#include "platform/fs/Fs.h"
+#include "platform/secret/Crypto.h"
+#include "server/front/Auth.h"
+#include "server/front/Front.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "MordauntId: %s\n", enc::ToUtf8Lossy(message).c_str());
+    return 1;
+}
+
+// 16 characters of letters and digits, without those easily mistaken for
+// one another.
+std::string NewPassword() {
+    static const std::string chars = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    const std::size_t limit = 256 / chars.size() * chars.size();
+    std::string password;
+    while (password.size() < 16)
+        for (unsigned char b : sec::RandomBytes(32))
+            if (b < limit && password.size() < 16) password += chars[b % chars.size()];
+    return password;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a;
+        if (!enc::FromUtf8(argv[i], a)) return Fail("引数が Shift_JIS にできません");
+        args.push_back(a);
+    }
+    const bool first = !args.empty() && args[0] == "--first";
+    if (first) args.erase(args.begin());
+    if (args.size() != 4) return Fail("使い方: MordauntId [--first] HOME USER ENTRY ID");
+
+    front::TServerSettings settings;
+    front::TEntryInfo info;
+    front::TAuthGroup group;
+    std::string message, ids;
+    int status = 0;
+    if (!front::ReadServerSettings(args[0], settings, message) ||
+        !front::ParseParm(args[1] + "!" + args[2], args[1], args[2], message) ||
+        !front::ReadEntryInfo(settings, args[1], args[2], info, status, message) ||
+        !front::ReadAuthGroup(info, group, message))
+        return Fail(message);
+    if (!group.present) return Fail("このエントリには認証の設定がありません: " + args[2]);
+    const std::string path = pfs::Join(info.dataDir, group.dataName);
+    if (first && pfs::ReadFile(path, ids) && ids.find('\t') != std::string::npos) return 0;  // an ID line
+    const std::string password = NewPassword();
+    if (!front::AddLoginId(path, args[3], password, message)) return Fail(message);
+    std::printf("%s\n", password.c_str());
+    return 0;
+}

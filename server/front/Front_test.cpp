@@ -707,12 +707,13 @@ protected:
     std::vector<std::string> extraEnv;  // more environment of every start
 };
 
-const char kPageHead[] =
-    "Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n"
-    "X-Content-Type-Options: nosniff\r\n"
-    "Content-Security-Policy: object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'self'\r\n\r\n"
-    "<html><head><meta charset=\"Shift_JIS\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-    "<title>Order</title></head>\r\n<body>\r\n";
+const std::string kPageHead =
+    std::string("Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n"
+                "X-Content-Type-Options: nosniff\r\n"
+                "Content-Security-Policy: object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'self'\r\n\r\n"
+                "<html><head><meta charset=\"Shift_JIS\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                "<title>Order</title>\r\n") +
+    kPageStyle + "</head>\r\n<body>\r\n";
 
 // How often `what` occurs in `text`.
 int Count(const std::string& text, const std::string& what) {
@@ -752,7 +753,7 @@ void ExpectGolden(const std::string& name, const std::string& served) {
 
 TEST_F(FrontCgi, GetServesQuilletsFragmentInAPage) {
     const std::string page = Cgi("GET", "Parm=Guest%21Order");
-    ASSERT_EQ(page.compare(0, sizeof kPageHead - 1, kPageHead), 0) << page;
+    ASSERT_EQ(page.compare(0, kPageHead.size(), kPageHead), 0) << page;
     EXPECT_NE(page.find("<form method=post accept-charset=\"Shift_JIS\">"), std::string::npos);
     ExpectGolden("Order.get.txt", page);
     // What the golden page fixes: the caption, both records in key order
@@ -795,7 +796,7 @@ TEST_F(FrontCgi, RegisterChangeAndDeleteWriteTheDataFile) {
     const std::string list = Fragment(reg);
     for (const char* total : {">360<", ">400<", ">300<"})
         EXPECT_NE(list.find(std::string("<b") + total + "/b>"), std::string::npos) << total;
-    EXPECT_NE(list.find("<Select Name=\"REC:5-0002\">\r\n<Option>りんご\r\n<Option SELECTED>みかん\r\n"), std::string::npos)
+    EXPECT_NE(list.find("<Select aria-label=\"品名\" Name=\"REC:5-0002\">\r\n<Option>りんご\r\n<Option SELECTED>みかん\r\n"), std::string::npos)
         << list;
 
     // Change record 0002 from its row: posted fields change, the rest stays.
@@ -1106,11 +1107,15 @@ TEST_F(FrontCgi, ModelUsersReceiptsAndFaults) {
             << done;
     EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=18-0002").find("変更完了 : No.0002"), std::string::npos);
     EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=8-0042").find("削除完了 : No.0042"), std::string::npos);
-    for (const char* done : {"T-0009", "R-0001"})  // no thread 9; a reply to thread 1 is not on thread 2's page
+    // No thread 9; a new thread is told on the board page; thread 2 has no
+    // post 3.
+    for (const char* done : {"T-0009", "T-0001", "R-0003"})
         EXPECT_EQ(Cgi("GET", std::string("Parm=Guest!TalkInfo&Val=DATA!Talk0002&Done=") + done).find("class=\"status\""),
                   std::string::npos)
             << done;
     EXPECT_NE(Cgi("GET", "Parm=Guest!TalkInfo&Done=T-0002").find("スレッドを作りました: 0002"), std::string::npos);
+    EXPECT_NE(Cgi("GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0002&Done=R-0002").find("返信しました: 0002"),
+              std::string::npos);
 
     // The data file cannot be written (a folder stands in its place): a 5xx
     // page without the path.
@@ -1513,7 +1518,8 @@ TEST_F(FrontBoard, ThreadAndReplyFollowTheActivity) {
     ASSERT_TRUE(pfs::SetMTime(data + "Talk0003.dat", std::time(nullptr) - 1800));
 
     const std::string replied = Thread(1, "Name=%91%BE%98Y&Body=%95%D4%90M&Post=x");
-    EXPECT_NE(replied.find("<p class=\"status\">返信しました: 0001</p>"), std::string::npos) << replied.substr(0, 400);
+    EXPECT_NE(replied.find("<p class=\"status\">返信しました: 0002</p>"), std::string::npos)
+        << "the new post's number in its thread: " << replied.substr(0, 400);
     EXPECT_NE(replied.find("<h1>ようこそ</h1>"), std::string::npos);
     EXPECT_NE(replied.find("太郎"), std::string::npos);
     EXPECT_NE(replied.find("<dd>返信</dd>"), std::string::npos);
@@ -1663,7 +1669,7 @@ TEST_F(FrontBoard, PostsPerAddressAreLimited) {
     // Replies have their own count; another address its own.
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
                            Tokened("Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001")))
-                  .find("&Done=R-0001"),
+                  .find("&Done=R-0002"),
               std::string::npos);
     extraEnv = {"REMOTE_ADDR=192.0.2.8"};
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo", Tokened("Title=t&Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo")))
@@ -1672,7 +1678,7 @@ TEST_F(FrontBoard, PostsPerAddressAreLimited) {
     // The settings file sets the limit.
     kel::WriteBytes(home + "/Setup.dat", kel::ReadBytes(home + "/Setup.dat") + "BOARDREPLIES\t1\r\n");
     const std::string reply = "Parm=Guest!TalkInfo&Val=DATA!Talk0002";
-    EXPECT_NE(Location(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply))).find("&Done=R-0002"), std::string::npos);
+    EXPECT_NE(Location(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply))).find("&Done=R-0003"), std::string::npos);
     EXPECT_EQ(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply)).compare(0, 12, "Status: 429 "), 0);
 }
 
@@ -1702,7 +1708,7 @@ TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
     kel::WriteBytes(data + "Talk.posts", File("Talk.posts") + "0004" + other);
     lock.ReleaseLockFile();
     const std::string page = FinishCgi(pid);
-    EXPECT_NE(Location(page).find("&Done=R-0001"), std::string::npos) << page.substr(0, 300);
+    EXPECT_NE(Location(page).find("&Done=R-0003"), std::string::npos) << page.substr(0, 300);
     EXPECT_EQ(Keys("Talk0001.dat"), (std::vector<std::string>{"0001/0", "0002/0001", "0003/0001"}));
     EXPECT_EQ(Keys("Talk.posts"), (std::vector<std::string>{"0001/0", "0004/0001", "0005/0001", "0002/0", "0003/0002"}));
 }
@@ -1722,6 +1728,57 @@ TEST_F(FrontBoard, TokenOfAnotherFormWritesNothing) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A refused post shows its page again with the refusal, the form holding
+// the typed title, name and body (the characters without a Shift_JIS form
+// left out), and writes nothing.
+TEST_F(FrontBoard, RefusedPostsKeepTheTypedText) {
+    const std::string board = "Parm=Guest!TalkInfo", thread = "Parm=Guest!TalkInfo&Val=DATA!Talk0001";
+    // Name 花子, body 本文.
+    const std::string typed = "&Name=%89%D4%8Eq&Post=x";
+    const std::string expired = SignedToken({"Guest", "Talk", "thread", ""}, std::time(nullptr) - kTokenLifetime - 60);
+    struct Case {
+        const char* what;
+        std::string query, post;
+        const char* told;
+        const char* title;  // the title field's value; nullptr: no title field (a reply)
+        const char* body;   // the body field's text; nullptr: not looked at
+    };
+    const std::vector<Case> cases = {
+        {"title of blanks", board, Tokened("Title=+%81%40%0D%0A%09" + typed + "&Body=%96%7B%95%B6", board),
+         "表題がありません", " 　\r\n\t", "本文"},
+        {"reply of blanks", thread, Tokened("Body=+%81%40+" + typed, thread), "本文がありません", nullptr, " 　 "},
+        {"reply of line breaks", thread, Tokened("Body=%0D%0A%0D%0A" + typed, thread), "本文がありません", nullptr, "\r\n\r\n"},
+        {"post over 16 KiB", board, Tokened("Title=t" + typed + "&Body=" + std::string(kMaxBoardPost, 'x'), board),
+         "投稿が長すぎます (16 KB まで)", "t", nullptr},
+        {"expired token", board, "Title=t" + typed + "&Body=%96%7B%95%B6&Token=" + expired, "この投稿は受け付けられません",
+         "t", "本文"},
+        // 😀 and 𠮷 as the browser sends them are refused, 〜 (U+301C) is
+        // held by its Shift_JIS form; a typed "&#38;" stays text.
+        {"characters without a Shift_JIS form", board,
+         Tokened("Title=a%26%23128512%3Bb%26%2338%3B" + typed + "&Body=%26%23134071%3B%96%7B%26%2312316%3B%95%B6%26%23128512%3B",
+                 board),
+         "次の文字は使えません: &#128512; &#134071;</p>", "ab&amp;#38;", "本〜文"},
+    };
+    const std::string before = Snapshot();
+    for (const Case& c : cases) {
+        const std::string page = Cgi("POST", c.query, c.post);
+        EXPECT_EQ(page.compare(0, 15, "Status: 200 OK\r"), 0) << c.what << ": " << page.substr(0, 200);
+        EXPECT_NE(page.find(c.told), std::string::npos) << c.what << ": " << page;
+        EXPECT_NE(page.find("<input name=\"Name\" size=\"20\" value=\"花子\">"), std::string::npos) << c.what;
+        if (c.title)
+            EXPECT_NE(page.find("<input name=\"Title\" size=\"40\" value=\"" + std::string(c.title) + "\">"),
+                      std::string::npos)
+                << c.what;
+        if (c.body) EXPECT_NE(page.find("cols=\"60\">" + std::string(c.body) + "</textarea>"), std::string::npos) << c.what;
+        EXPECT_NE(page.find("<form method=post accept-charset=\"Shift_JIS\">\r\n<button type=submit disabled hidden"),
+                  std::string::npos)
+            << c.what << ": Enter in a field posts nothing";
+        if (c.query == thread)
+            EXPECT_NE(page.find("<a href=\"/bn/Mordaunt.exe?Parm=Guest!TalkInfo\">"), std::string::npos) << c.what;
+        EXPECT_EQ(Snapshot(), before) << c.what;
+    }
+}
+
 TEST_F(FrontBoard, RefusedPostsChangeNothing) {
     struct Case {
         const char* what;
@@ -1736,12 +1793,8 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         {"missing thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0007", "", "404"},
         {"reply to a missing thread", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0007",
          "Name=a&Body=b&Post=x&Token=" + SignedToken({"Guest", "Talk", "reply 0007", ""}), "404"},
-        {"thread without title", "POST", "Parm=Guest!TalkInfo", Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "400"},
-        {"post without body", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
-         Tokened("Name=a&Body=&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001"), "400"},
-        {"post over 16 KiB", "POST", "Parm=Guest!TalkInfo",
-         Tokened("Title=t&Name=a&Post=x&Body=" + std::string(kMaxBoardPost, 'x'), "Parm=Guest!TalkInfo"), "413"},
         {"no post file: no board", "POST", "Parm=Guest!OrderInfo", "Title=t&Body=b&Post=x", "404"},
+        {"malformed form", "POST", "Parm=Guest!TalkInfo", "Title=%zz&Body=b&Post=x", "400"},
         {"board of a path", "GET", "Parm=Guest!..%2FTalkInfo", "", "400"},
     };
     const std::string before = Snapshot();
@@ -1764,11 +1817,12 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         TBoardPost post;
         post.title = "t", post.name = "a", post.body = "b", post.date = "2009/06/20 08:00:00";
         int written = 0, status = 0;
+        std::string postKey;
         bool already = false;
         std::string message;
         EXPECT_FALSE(WriteBoardPost(
             target, post, [](const std::string&, const std::string&, std::string& m) { m = "no re-sort"; return false; },
-            written, already, status, message));
+            written, postKey, already, status, message));
         EXPECT_EQ(message, "no re-sort");
         EXPECT_EQ(Snapshot(), before) << thread;
         EXPECT_EQ(LeftOver(), std::vector<std::string>{}) << thread;

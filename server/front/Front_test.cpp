@@ -440,19 +440,22 @@ TEST(FrontDemo, OrderEntryFilesAreTheSiteBuildersSave) {
 // writes on its first start in <root>/Home, and the builder's model site
 // trees are copied into <root>/Setup/Site and the shipped entries into
 // <root>/User, an existing one kept.
+// Runs make-site for `root` with the built programs; its exit status.
+int MakeSite(const std::string& root) {
+    const std::string script = std::string(KEL_TESTDATA) + "/../site/make-site";
+    std::vector<char*> argv = {const_cast<char*>(script.c_str()), const_cast<char*>(root.c_str()),
+                               const_cast<char*>(KEL_BINDIR), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
     kel::TempDir t;
     const std::string root = t.path() + "/root";
-    const std::string script = std::string(KEL_TESTDATA) + "/../site/make-site";
-    auto run = [&] {
-        std::vector<char*> argv = {const_cast<char*>(script.c_str()), const_cast<char*>(root.c_str()),
-                                   const_cast<char*>(KEL_BINDIR), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    auto run = [&] { return MakeSite(root); };
     ASSERT_EQ(run(), 0);
     // The site builder's own test holds its first-start "Setup.dat" ($ROOT the root).
     std::string expected = kel::ReadBytes(std::string(KEL_TESTDATA) + "/../../../sitebuilder/frame/testdata/Setup.dat");
@@ -543,6 +546,7 @@ protected:
             ASSERT_TRUE(pfs::MakeDirs(d));
         const std::string src = std::string(KEL_TESTDATA) + "/demo/User/Guest";
         for (const char* f : {"Entry/Order.ext", "Entry/Order.ent", "Entry/Order.ess", "Data/Order.dat", "Data/Goods.dat",
+                              "Entry/Inquiry.ext", "Entry/Inquiry.ent", "Entry/Inquiry.ess", "Data/Inquiry.dat",
                               "Data/Talk.dat", "Data/Talk.posts", "Data/Talk0001.dat", "Data/Talk0002.dat"})
             kel::WriteBytes(root + "/User/Guest/" + f, kel::ReadBytes(src + "/" + f));
         kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
@@ -1046,6 +1050,56 @@ TEST_F(FrontCgi, RefusedValuesWriteNothing) {
     // The posted value is shown again in its row.
     const std::string again = Post("REC%3A6-0002=-5x&Submit%3A11-0002=x");
     EXPECT_NE(again.find("Name=\"REC:6-0002\" Value=\"-5x\""), std::string::npos) << Fragment(again);
+}
+
+// The demo board as make-site installs it: each thread listed with the time
+// of its newest post, the thread of the most recent post first.
+TEST_F(FrontCgi, InstalledBoardListsItsNewestPosts) {
+    for (const char* f : {"Talk.dat", "Talk.posts", "Talk0001.dat", "Talk0002.dat"})
+        ASSERT_TRUE(pfs::RemoveFile(root + "/User/Guest/Data/" + f)) << f;
+    ASSERT_EQ(MakeSite(root), 0);
+    const std::string page = Cgi("GET", "Parm=Guest!TalkInfo");
+    const std::size_t second = page.find("Val=DATA!Talk0002"), first = page.find("Val=DATA!Talk0001");
+    ASSERT_NE(second, std::string::npos) << page;
+    ASSERT_NE(first, std::string::npos) << page;
+    EXPECT_LT(second, first);
+    EXPECT_NE(page.find("<td>2009/06/16 10:15</td><td>2 件</td>", second), std::string::npos) << page;
+    EXPECT_NE(page.find("<td>2009/06/15 12:30</td><td>1 件</td>", first), std::string::npos) << page;
+}
+
+// A row of blanks and values the form cannot carry: the page again with the
+// refusal and what was typed, nothing written. A character beyond ASCII
+// that has a Shift_JIS form and arrives as a reference is stored as that
+// character; a typed reference to an ASCII character stays as typed.
+TEST_F(FrontCgi, BlankRowsAndCharactersWithoutShiftJisAreRefused) {
+    const std::string before = Data(), inquiries = root + "/User/Guest/Data/Inquiry.dat";
+    const struct {
+        const char* what;
+        const char* query;
+        std::string body;
+        const char* message;
+        const char* shown;  // what the page shows again
+    } cases[] = {
+        {"blanks and line breaks only", "Parm=Guest!Inquiry", "Text%3A4=+%81%40%09&Text%3A6=&Memo%3A9=%0D%0A%0D%0A&Submit%3A10=x",
+         "何も入力されていません", "Name=\"Text:4\" Value=\""},
+        {"U+1F600 and U+20BB7", "Parm=Guest!Inquiry", "Text%3A4=%8ER%93c%26%23128512%3B&Memo%3A9=%26%23134071%3Bx%26%23128512%3B&Submit%3A10=x",
+         "次の文字は使えません: &#128512; &#134071;</li>", "Name=\"Text:4\" Value=\"山田\""},
+        {"in a row's change", "Parm=Guest!Order", "REC%3A4-0002=%89%D4%26%23128512%3B&Submit%3A11-0002=x", "次の文字は使えません: &#128512;</li>",
+         "Name=\"REC:4-0002\" Value=\"花\""},
+    };
+    for (const auto& c : cases) {
+        const std::string page = PostTo(c.query, c.body);
+        EXPECT_EQ(page.compare(0, 15, "Status: 200 OK\r"), 0) << c.what << page.substr(0, 200);
+        const std::size_t errors = page.find("<ul class=\"errors\">\r\n<li>");
+        ASSERT_NE(errors, std::string::npos) << c.what << "\n" << page.substr(0, 600);
+        EXPECT_NE(page.find(c.message, errors), std::string::npos) << c.what << "\n" << page.substr(errors, 300);
+        EXPECT_NE(page.find(c.shown), std::string::npos) << c.what << "\n" << Fragment(page);
+        EXPECT_EQ(Data(), before) << c.what;
+        EXPECT_EQ(kel::ReadBytes(inquiries), "") << c.what;
+    }
+    const std::string stored = PostTo("Parm=Guest!Inquiry", "Text%3A4=a%26%2312316%3Bb%26%2338%3B&Submit%3A10=x");
+    EXPECT_NE(stored.find("登録完了 : No.0001"), std::string::npos) << stored.substr(0, 600);
+    EXPECT_EQ(kel::ReadBytes(inquiries), "0001\ta〜b&#38;\t\t\t\t\r\n");
 }
 
 // Each item field has one reading: a name the page never writes is answered

@@ -513,6 +513,36 @@ bool OpensTag(const std::string& lower, std::size_t at, const char* name) {
     return next == ' ' || next == '>' || next == '\t' || next == '\r' || next == '\n';
 }
 
+// The value of attribute `name` of the tag that starts at `at` of the
+// lowered text (unquoted); empty when the tag has none.
+std::string TagAttribute(const std::string& lower, std::size_t at, const std::string& name) {
+    std::size_t i = lower.find_first_of(" \t\r\n>", at);
+    while (i < lower.size() && lower[i] != '>') {
+        i = lower.find_first_not_of(" \t\r\n", i);
+        if (i == std::string::npos || lower[i] == '>') break;
+        const std::size_t nameEnd = lower.find_first_of(" \t\r\n=>", i);
+        if (nameEnd == std::string::npos) break;
+        const std::string attribute = lower.substr(i, nameEnd - i);
+        std::string value;
+        i = nameEnd;
+        if (lower[i] == '=') {
+            ++i;
+            if (i < lower.size() && (lower[i] == '"' || lower[i] == '\'')) {
+                const std::size_t close = lower.find(lower[i], i + 1);
+                if (close == std::string::npos) break;
+                value = lower.substr(i + 1, close - i - 1);
+                i = close + 1;
+            } else {
+                const std::size_t end = std::min(lower.find_first_of(" \t\r\n>", i), lower.size());
+                value = lower.substr(i, end - i);
+                i = end;
+            }
+        }
+        if (attribute == name) return value;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 std::string LayOutList(const std::string& fragment, bool stack) {
@@ -579,12 +609,8 @@ std::string LayOutList(const std::string& fragment, bool stack) {
             if (OpensTag(lower, at, "<select")) name = 7;
             else if (OpensTag(lower, at, "<textarea")) name = 9;
             else if (OpensTag(lower, at, "<input")) {
-                const std::string tag = lower.substr(at, lower.find('>', at) - at);
-                bool shown = true;
-                for (const char* type : {"hidden", "submit", "reset"})
-                    for (const char* q : {"type=", "type=\""})
-                        if (tag.find(std::string(q) + type) != npos) shown = false;
-                if (shown) name = 6;
+                const std::string type = TagAttribute(lower, at, "type");
+                if (type != "hidden" && type != "submit" && type != "reset") name = 6;
             }
             if (name) {
                 inserts.emplace_back(at + name, " aria-label=\"" + heads[column] + "\"");

@@ -1718,6 +1718,7 @@ TEST_F(FrontBoard, PostsPerAddressAreLimited) {
     EXPECT_EQ(refused.compare(0, 30, "Status: 429 Too Many Requests\r"), 0) << refused.substr(0, 300);
     EXPECT_NE(refused.find("\r\nRetry-After: 600\r\n"), std::string::npos);
     EXPECT_NE(refused.find("同じところから 10 分に 5 件まで"), std::string::npos);
+    EXPECT_NE(refused.find("<input name=\"Title\" size=\"40\" value=\"t\">"), std::string::npos) << "the typed text kept";
     EXPECT_FALSE(pfs::Exists(data + "Talk0008.dat"));
     EXPECT_EQ(Snapshot() + File("Talk0007.dat"), before);
     // Replies have their own count; another address its own.

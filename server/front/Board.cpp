@@ -521,10 +521,6 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
                 notes.status = status == 400 ? 200 : status;
             }
         }
-        if (!already) {
-            if (status == 429) response.headers.emplace_back("Retry-After", std::to_string(post.limits.window));
-            if (status == 503) response.headers.emplace_back("Retry-After", "5");
-        }
     } else {
         std::vector<TField> query;
         std::string done, code, key, m;
@@ -543,10 +539,11 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
             if (!there) notes.statusLine.clear();
         }
     }
-    std::vector<std::pair<std::string, std::string>> headers = response.headers;
     if (target.thread == 0) ServeBoardPage(settings, user, target, notes, response);
     else ServeThreadPage(settings, request, user, target, notes, response);
-    if (response.status == notes.status) response.headers.insert(response.headers.end(), headers.begin(), headers.end());
+    if (response.status == 429 && notes.status == 429)
+        response.headers.emplace_back("Retry-After", std::to_string(post.limits.window));
+    if (response.status == 503 && notes.status == 503) response.headers.emplace_back("Retry-After", "5");
 }
 
 }  // namespace front

@@ -110,8 +110,9 @@ using TBoardResort =
 // `postKey` the new post's key in the thread file ("%4.4d").
 // False with `already` set (and nothing written) when the token was used
 // before. False with an HTTP status and a message, nothing written: 400 a
-// body or (new thread) title that is empty or only blanks and line breaks, 404 an unknown thread, 409 a full board
-// or a thread whose first post is missing, 429 the address's posts of that
+// body or (new thread) title that is empty or only blanks and line breaks,
+// 404 an unknown thread, 409 a full board or a thread whose first post is
+// missing, 429 the address's posts of that
 // kind within the window at their limit, 503 the lock held by another
 // writer, 500 a file that cannot be read or written or the re-sort failing.
 // The post is added to the recent posts in the same change.

@@ -1843,16 +1843,20 @@ TEST_F(FrontBoard, RefusedPostsKeepTheTypedText) {
         EXPECT_EQ(page.compare(0, 15, "Status: 200 OK\r"), 0) << c.what << ": " << page.substr(0, 200);
         EXPECT_NE(page.find(c.told), std::string::npos) << c.what << ": " << page;
         EXPECT_NE(page.find("<input name=\"Name\" size=\"20\" value=\"花子\">"), std::string::npos) << c.what;
-        if (c.title)
+        if (c.title) {
             EXPECT_NE(page.find("<input name=\"Title\" size=\"40\" value=\"" + std::string(c.title) + "\">"),
                       std::string::npos)
                 << c.what;
-        if (c.body) EXPECT_NE(page.find("cols=\"60\">" + std::string(c.body) + "</textarea>"), std::string::npos) << c.what;
+        }
+        if (c.body) {
+            EXPECT_NE(page.find("cols=\"60\">" + std::string(c.body) + "</textarea>"), std::string::npos) << c.what;
+        }
         EXPECT_NE(page.find("<form method=post accept-charset=\"Shift_JIS\">\r\n<button type=submit disabled hidden"),
                   std::string::npos)
             << c.what << ": Enter in a field posts nothing";
-        if (c.query == thread)
+        if (c.query == thread) {
             EXPECT_NE(page.find("<a href=\"/bn/Mordaunt.exe?Parm=Guest!TalkInfo\">"), std::string::npos) << c.what;
+        }
         EXPECT_EQ(Snapshot(), before) << c.what;
     }
 }

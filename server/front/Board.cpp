@@ -7,10 +7,12 @@
 #include "platform/fs/Fs.h"
 #include "server/front/Board.h"
 #include "server/front/FormToken.h"
+#include "server/front/PostCheck.h"
 #include "server/board/BoardCommon.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/JStr.h"
 #include "shared/core/Journal.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SetupDat.h"
@@ -173,10 +175,25 @@ bool IsBoardTemp(const std::string& name, const std::string& board) {
     return IsBoardFile(target, board);
 }
 
-std::string PageHead(const std::string& title, const std::string& statusLine) {
+// What a board page shows besides the board: a post's result, or why a
+// post was refused with the values typed into it, which the form then holds.
+struct TBoardNotes {
+    int status = 200;
+    std::string statusLine;        // text
+    std::string errorHtml;         // a refusal, HTML
+    const TBoardPost* typed = nullptr;
+};
+
+std::string PageHead(const std::string& title, const TBoardNotes& notes) {
     std::string page = PageStart(title) + "<body>\r\n<h1>" + HtmlEscape(title) + "</h1>\r\n";
-    if (!statusLine.empty()) page += "<p class=\"status\">" + HtmlEscape(statusLine) + "</p>\r\n";
+    if (!notes.statusLine.empty()) page += "<p class=\"status\">" + HtmlEscape(notes.statusLine) + "</p>\r\n";
+    if (!notes.errorHtml.empty()) page += "<p class=\"errors\" role=\"alert\">" + notes.errorHtml + "</p>\r\n";
     return page;
+}
+
+// A typed value as the form holds it again, escaped.
+std::string TypedValue(const TBoardNotes& notes, const std::string TBoardPost::*field) {
+    return notes.typed ? HtmlEscape(notes.typed->*field) : std::string();
 }
 
 // The form a post to the target's page is: a new thread, or a reply to that
@@ -186,15 +203,23 @@ TTokenScope BoardTokenScope(const std::string& user, const TBoardTarget& target)
 }
 
 // The post form of the target's page: with a title field for a new thread;
-// a fresh one-time token; every field with its label.
-std::string PostForm(const TServerSettings& settings, const std::string& user, const TBoardTarget& target) {
+// a fresh one-time token; every field with its label and what was typed
+// into it; an invisible, disabled default button first, so that Enter in a
+// field posts nothing.
+std::string PostForm(const TServerSettings& settings, const std::string& user, const TBoardTarget& target,
+                     const TBoardNotes& notes) {
     const bool newThread = target.thread == 0;
-    std::string form = "<form method=post accept-charset=\"Shift_JIS\">\r\n<input type=hidden name=\"" +
-                       std::string(kTokenField) + "\" value=\"" +
+    std::string form = "<form method=post accept-charset=\"Shift_JIS\">\r\n"
+                       "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"
+                       "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +
                        NewFormToken(settings.key, BoardTokenScope(user, target), std::time(nullptr)) + "\">\r\n";
-    if (newThread) form += "<p><label>表題 <input name=\"Title\" size=\"40\"></label></p>\r\n";
-    form += "<p><label>名前 <input name=\"Name\" size=\"20\"></label></p>\r\n"
-            "<p><label>本文<br><textarea name=\"Body\" rows=\"5\" cols=\"60\"></textarea></label></p>\r\n"
+    if (newThread)
+        form += "<p><label>表題 <input name=\"Title\" size=\"40\" value=\"" + TypedValue(notes, &TBoardPost::title) +
+                "\"></label></p>\r\n";
+    form += "<p><label>名前 <input name=\"Name\" size=\"20\" value=\"" + TypedValue(notes, &TBoardPost::name) +
+            "\"></label></p>\r\n"
+            "<p><label>本文<br><textarea name=\"Body\" rows=\"5\" cols=\"60\">" + TypedValue(notes, &TBoardPost::body) +
+            "</textarea></label></p>\r\n"
             "<p><input type=submit name=\"Post\" value=\"";
     form += newThread ? "新しいスレッドを作る" : "返信する";
     form += "\"></p>\r\n</form>\r\n";
@@ -202,7 +227,7 @@ std::string PostForm(const TServerSettings& settings, const std::string& user, c
 }
 
 void ServeBoardPage(const TServerSettings& settings, const std::string& user,
-                    const TBoardTarget& target, const std::string& statusLine,
+                    const TBoardTarget& target, const TBoardNotes& notes,
                     TCgiResponse& response) {
     std::string table, message;
     int status = 500;
@@ -212,13 +237,14 @@ void ServeBoardPage(const TServerSettings& settings, const std::string& user,
         return;
     }
     response.headers.clear();
-    response.status = 200;
-    response.body = PageHead(target.board, statusLine) + table + PostForm(settings, user, target) + "</body></html>\r\n";
+    response.status = notes.status;
+    response.body = PageHead(target.board, notes) + "<div class=\"kel-box\">" + table + "</div>\r\n" +
+                    PostForm(settings, user, target, notes) + "</body></html>\r\n";
 }
 
 void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request,
                      const std::string& user, const TBoardTarget& target,
-                     const std::string& statusLine, TCgiResponse& response) {
+                     const TBoardNotes& notes, TCgiResponse& response) {
     const std::string base = pfs::Join(target.dataDir, target.board);
     const std::string threadPath = ThreadFilePath(base, target.thread);
     std::string data, index, err;
@@ -239,7 +265,7 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
             if (IndexLineNumber(line, rest) == target.thread) title = FieldOf(SplitTabs(rest), 1);
         }
     }
-    std::string page = PageHead(title.empty() ? target.board + ZeroPad(target.thread, 4) : title, statusLine);
+    std::string page = PageHead(title.empty() ? target.board + ZeroPad(target.thread, 4) : title, notes);
     page += "<p><a href=\"" + HtmlEscape(boardPage) + "\">スレッド一覧</a></p>\r\n<dl class=\"posts\">\r\n";
     for (const std::string& line : SplitLines(data)) {
         const std::vector<std::string> f = SplitTabs(line);
@@ -247,8 +273,8 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
         page += "<dt>" + HtmlEscape(FieldOf(f, 1)) + " " + StoredHtml(FieldOf(f, 6)) + " " +
                 HtmlEscape(FieldOf(f, 3)) + "</dt>\r\n<dd>" + StoredHtml(FieldOf(f, 7)) + "</dd>\r\n";
     }
-    page += "</dl>\r\n" + PostForm(settings, user, target) + "</body></html>\r\n";
-    response.status = 200;
+    page += "</dl>\r\n" + PostForm(settings, user, target, notes) + "</body></html>\r\n";
+    response.status = notes.status;
     response.headers.clear();
     response.body = page;
 }
@@ -313,16 +339,16 @@ bool FindBoardTarget(const TServerSettings& settings, const std::string& user,
 }
 
 bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TBoardResort& resort,
-                    int& thread, bool& already, int& status, std::string& message) {
+                    int& thread, std::string& postKey, bool& already, int& status, std::string& message) {
     thread = target.thread;
     already = false;
     const bool newThread = target.thread == 0;
-    if (newThread && post.title.empty()) {
+    if (newThread && JTrim(post.title).empty()) {
         status = 400;
         message = "表題がありません";
         return false;
     }
-    if (post.body.empty()) {
+    if (JTrim(post.body).empty()) {
         status = 400;
         message = "本文がありません";
         return false;
@@ -402,8 +428,9 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TB
         }
         const std::string title = newThread ? StoredValue(post.title) : std::string();
         const std::string name = StoredValue(post.name), body = StoredValue(post.body);
-        const std::string newThreadData = AddLine(
-            threadData, PostLine(ZeroPad(HighestKey(threadLines) + 1, 4), threadRef, post.date, thread, title, name, body));
+        postKey = ZeroPad(HighestKey(threadLines) + 1, 4);
+        const std::string newThreadData =
+            AddLine(threadData, PostLine(postKey, threadRef, post.date, thread, title, name, body));
         const std::string newPosts = AddLine(
             posts, PostLine(ZeroPad(HighestKey(postLines) + 1, 4), postRef, post.date, thread, title, name, body));
 
@@ -443,59 +470,80 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
                         const std::vector<TField>& fields, TCgiResponse& response) {
     const std::string cgi = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
     const std::string page = BoardAddress(cgi, user, target.board, target.thread);
-    std::string statusLine, button;
+    TBoardNotes notes;
+    TBoardPost post;
+    std::string button;
     if (request.method == "POST" && FindField(fields, "Post", button)) {
-        TBoardPost post;
-        std::string token;
+        // A refused post shows the page again with what was typed.
+        notes.typed = &post;
         FindField(fields, "Title", post.title);
         FindField(fields, "Name", post.name);
         FindField(fields, "Body", post.body);
-        FindField(fields, kTokenField, token);
+        FindField(fields, kTokenField, post.token);
         post.date = FormatDateTime("yyyy/mm/dd hh:nn:ss", Now());
-        int thread = 0, status = 500;
-        std::string message;
-        if (post.title.size() + post.name.size() + post.body.size() > kMaxBoardPost) {
-            ErrorPage(413, "投稿が長すぎます (" + std::to_string(kMaxBoardPost / 1024) + " KB まで)", response, page);
-            return;
-        }
-        post.token = token;
+        std::vector<unsigned> unsendable;
+        for (std::string* text : {&post.title, &post.name, &post.body}) *text = DecodeReferences(*text, unsendable);
         post.tokenPath = UsedTokenPath(settings.ROOT, user, target.board + ".dat");
         const auto address = request.quilletEnv.find("REMOTE_ADDR");
         if (address != request.quilletEnv.end()) post.address = address->second;
         post.logPath = BoardPostLogPath(settings.ROOT, user, target.board);
         post.limits = ReadBoardLimits(settings.home);
+        int thread = 0, status = 500;
+        std::string postKey, message;
         bool already = false;
-        if (!FormTokenValid(token, settings.key, BoardTokenScope(user, target), std::time(nullptr))) {
-            statusLine = "この投稿は受け付けられません (フォームが古いか、受付番号がありません)。もう一度投稿してください。";
+        if (!unsendable.empty()) {
+            notes.errorHtml = UnsendableHtml(unsendable);
+        } else if (post.title.size() + post.name.size() + post.body.size() > kMaxBoardPost) {
+            notes.errorHtml = HtmlEscape("投稿が長すぎます (" + std::to_string(kMaxBoardPost / 1024) + " KB まで)");
+        } else if (!FormTokenValid(post.token, settings.key, BoardTokenScope(user, target), std::time(nullptr))) {
+            notes.statusLine = "この投稿は受け付けられません (フォームが古いか、受付番号がありません)。もう一度投稿してください。";
         } else {
             auto resort = [&](const std::string& input, const std::string& output, std::string& m) {
                 return ResortPostFile(settings, user, input, output, m);
             };
-            if (WriteBoardPost(target, post, resort, thread, already, status, message)) {
-                SeeOther(page + (target.thread == 0 ? "&Done=T-" : "&Done=R-") + ZeroPad(thread, 4), response);
+            if (WriteBoardPost(target, post, resort, thread, postKey, already, status, message)) {
+                // A new thread is told on the board page by its number, a
+                // reply on its thread's page by its own.
+                SeeOther(target.thread == 0 ? page + "&Done=T-" + ZeroPad(thread, 4) : page + "&Done=R-" + postKey,
+                         response);
                 return;
             }
-            if (!already) {
-                ErrorPage(status, message, response, page);
-                if (status == 429) response.headers.emplace_back("Retry-After", std::to_string(post.limits.window));
+            if (already) {
+                notes.statusLine = message;
+            } else if (status == 404 || (status >= 500 && status != 503)) {
+                ErrorPage(status, message, response, BoardAddress(cgi, user, target.board));
                 return;
+            } else {
+                // Refused content (400) is a page like any other; a full
+                // board, the address's limit and a busy board keep their
+                // status.
+                notes.errorHtml = HtmlEscape(message);
+                notes.status = status == 400 ? 200 : status;
             }
-            statusLine = message;
         }
     } else {
         std::vector<TField> query;
         std::string done, code, key, m;
-        // A receipt tells of a thread that is there.
+        // A receipt tells of a thread, or a reply of this thread, that is there.
         if (ParseFormFields(request.query, query, m) && FindField(query, "Done", done) &&
-            DoneLine(done, code, key, statusLine)) {
+            DoneLine(done, code, key, notes.statusLine)) {
             const int n = StrToIntDef(key, 0);
-            if ((code == "R" && n != target.thread) || n < 1 || n > kMaxThread ||
-                !pfs::IsFile(ThreadFilePath(pfs::Join(target.dataDir, target.board), n)))
-                statusLine.clear();
+            const std::string base = pfs::Join(target.dataDir, target.board);
+            std::string data;
+            bool there = false;
+            if (code == "T") {
+                there = target.thread == 0 && n >= 1 && n <= kMaxThread && pfs::IsFile(ThreadFilePath(base, n));
+            } else if (code == "R" && target.thread != 0 && pfs::ReadFile(ThreadFilePath(base, target.thread), data)) {
+                for (const std::string& line : SplitLines(data)) there = there || FieldOf(SplitTabs(line), 1) == key;
+            }
+            if (!there) notes.statusLine.clear();
         }
     }
-    if (target.thread == 0) ServeBoardPage(settings, user, target, statusLine, response);
-    else ServeThreadPage(settings, request, user, target, statusLine, response);
+    if (target.thread == 0) ServeBoardPage(settings, user, target, notes, response);
+    else ServeThreadPage(settings, request, user, target, notes, response);
+    if (response.status == 429 && notes.status == 429)
+        response.headers.emplace_back("Retry-After", std::to_string(post.limits.window));
+    if (response.status == 503 && notes.status == 503) response.headers.emplace_back("Retry-After", "5");
 }
 
 }  // namespace front

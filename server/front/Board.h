@@ -106,21 +106,30 @@ using TBoardResort =
 // replace the old ones together, so a writer stopped anywhere leaves either
 // the whole post or nothing once the next holder of the lock has looked at
 // the journal. Holding the lock, leftover temporary files of the board older
-// than kStaleSeconds are removed first. `thread` receives the thread number.
+// than kStaleSeconds are removed first. `thread` receives the thread number,
+// `postKey` the new post's key in the thread file ("%4.4d").
 // False with `already` set (and nothing written) when the token was used
-// before. False with an HTTP status and a message, nothing written: 400 an
-// empty body or (new thread) title, 404 an unknown thread, 409 a full board
-// or a thread whose first post is missing, 429 the address's posts of that
+// before. False with an HTTP status and a message, nothing written: 400 a
+// body or (new thread) title that is empty or only blanks and line breaks,
+// 404 an unknown thread, 409 a full board or a thread whose first post is
+// missing, 429 the address's posts of that
 // kind within the window at their limit, 503 the lock held by another
 // writer, 500 a file that cannot be read or written or the re-sort failing.
 // The post is added to the recent posts in the same change.
 // True once the change is decided: a rename that then fails is left to the
 // next holder of the lock.
 bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TBoardResort& resort,
-                    int& thread, bool& already, int& status, std::string& message);
+                    int& thread, std::string& postKey, bool& already, int& status, std::string& message);
 
 // Answers a request for a board page or a thread page (GET), or a post
-// (POST) to one.
+// (POST) to one. A post is answered by a 303 to the page with its receipt
+// ("Done=T-<thread>" for a new thread, "Done=R-<post key>" for a reply); a
+// refused post by the page again, the form holding the typed title, name
+// and body (without characters that have no Shift_JIS form, which are named
+// in the refusal): status 200 for refused content or token, 409 for a full
+// board, 429 for the address's limit, 503 for a busy board; an unknown
+// thread (404) or a fault of the server (5xx) by an error page that links
+// to the board.
 void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& request,
                         const std::string& user, const TBoardTarget& target,
                         const std::vector<TField>& fields, TCgiResponse& response);

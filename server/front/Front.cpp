@@ -23,6 +23,7 @@
 #include "shared/core/NumConv.h"
 #include "shared/core/SetupDat.h"
 #include "shared/core/SysRoot.h"
+#include "shared/core/TextUtil.h"
 #include "shared/core/pgTextDB.h"
 
 namespace front {
@@ -471,7 +472,170 @@ const std::vector<std::string>& QuilletEnvNames() {
 std::string PageStart(const std::string& title) {
     return "<html><head><meta charset=\"Shift_JIS\">"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-           HtmlEscape(title) + "</title></head>\r\n";
+           HtmlEscape(title) + "</title>\r\n" + kPageStyle + "</head>\r\n";
+}
+
+const char* const kPageStyle =
+    "<style>\r\n"
+    "input,select,textarea{max-width:100%;box-sizing:border-box}\r\n"
+    "pre{white-space:pre-wrap;margin:0}\r\n"
+    ".kel-box{overflow-x:auto;max-width:100%}\r\n"
+    ".errors{color:#b00020}\r\n"
+    "@media (max-width:40em){\r\n"
+    "table.kel-stack,table.kel-stack>tbody,table.kel-stack>tbody>tr,table.kel-stack>tbody>tr>td{display:block}\r\n"
+    "table.kel-stack>tbody>tr.kel-head{display:none}\r\n"
+    "table.kel-stack td[data-label]::before{content:attr(data-label);display:block;font-weight:bold}\r\n"
+    "}\r\n"
+    "</style>";
+
+namespace {
+
+// The text of an HTML piece without its tags, trimmed, for an attribute
+// value (its double quotes as references).
+std::string HeadingText(const std::string& html) {
+    std::string text;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<') inTag = true;
+        else if (c == '>') inTag = false;
+        else if (!inTag && c == '"') text += "&quot;";
+        else if (!inTag && c != '\r' && c != '\n') text += c;
+    }
+    return JTrim(text);
+}
+
+// Whether the tag at `at` of the lowered text opens `name` ("<td", "<input"):
+// the name followed by a blank or ">".
+bool OpensTag(const std::string& lower, std::size_t at, const char* name) {
+    const std::size_t n = std::char_traits<char>::length(name);
+    if (lower.compare(at, n, name) != 0 || at + n >= lower.size()) return false;
+    const char next = lower[at + n];
+    return next == ' ' || next == '>' || next == '\t' || next == '\r' || next == '\n';
+}
+
+// The value of attribute `name` of the tag that starts at `at` of the
+// lowered text (unquoted); empty when the tag has none.
+std::string TagAttribute(const std::string& lower, std::size_t at, const std::string& name) {
+    std::size_t i = lower.find_first_of(" \t\r\n>", at);
+    while (i < lower.size() && lower[i] != '>') {
+        i = lower.find_first_not_of(" \t\r\n", i);
+        if (i == std::string::npos || lower[i] == '>') break;
+        const std::size_t nameEnd = lower.find_first_of(" \t\r\n=>", i);
+        if (nameEnd == std::string::npos) break;
+        const std::string attribute = lower.substr(i, nameEnd - i);
+        std::string value;
+        i = nameEnd;
+        if (lower[i] == '=') {
+            ++i;
+            if (i < lower.size() && (lower[i] == '"' || lower[i] == '\'')) {
+                const std::size_t close = lower.find(lower[i], i + 1);
+                if (close == std::string::npos) break;
+                value = lower.substr(i + 1, close - i - 1);
+                i = close + 1;
+            } else {
+                const std::size_t end = std::min(lower.find_first_of(" \t\r\n>", i), lower.size());
+                value = lower.substr(i, end - i);
+                i = end;
+            }
+        }
+        if (attribute == name) return value;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::string LayOutList(const std::string& fragment, bool stack) {
+    const std::string lower = JLowerCase(fragment);
+    const std::size_t npos = std::string::npos;
+    // The heading row: alone in a table of its own, the list's table after it.
+    const char* const blanks = " \t\r\n";
+    std::size_t outer = npos, rowStart = npos;
+    for (std::size_t at = lower.find("<table><tbody>"); at != npos && rowStart == npos;
+         at = lower.find("<table><tbody>", at + 1)) {
+        const std::size_t row = lower.find_first_not_of(blanks, at + 14);
+        if (row != npos && OpensTag(lower, row, "<tr")) outer = at, rowStart = row;
+    }
+    if (rowStart == npos) return fragment;
+    std::size_t rowEnd = lower.find("</tr>", rowStart);
+    if (rowEnd == npos) return fragment;
+    rowEnd += 5;
+    const std::size_t inner = lower.find_first_not_of(blanks, rowEnd);
+    if (inner == npos || !OpensTag(lower, inner, "<table")) return fragment;
+    const std::size_t innerTagEnd = lower.find('>', inner);
+    if (innerTagEnd == npos || lower.compare(innerTagEnd + 1, 7, "<tbody>") != 0) return fragment;
+    const std::size_t bodyStart = innerTagEnd + 8;
+
+    std::vector<std::string> heads;
+    for (std::size_t at = lower.find("<td", rowStart); at != npos && at < rowEnd; at = lower.find("<td", at + 1)) {
+        const std::size_t gt = lower.find('>', at), close = lower.find("</td>", at);
+        if (gt == npos || close == npos || close > rowEnd) break;
+        heads.push_back(HeadingText(fragment.substr(gt + 1, close - gt - 1)));
+    }
+
+    // The list's rows: each control of column c (cells of the list's own
+    // table, not of a table inside a cell) is labelled by heading c, and so
+    // is its cell, for the stacked column.
+    std::vector<std::pair<std::size_t, std::string>> inserts;
+    std::size_t end = npos;
+    int depth = 0, column = -1;
+    std::size_t cell = npos;
+    bool cellLabelled = false;
+    auto closeCell = [&]() {
+        if (cell != npos && cellLabelled) inserts.emplace_back(cell + 3, " data-label=\"" + heads[column] + "\"");
+        cell = npos;
+        cellLabelled = false;
+    };
+    for (std::size_t at = lower.find('<', bodyStart); at != npos; at = lower.find('<', at + 1)) {
+        if (OpensTag(lower, at, "<table")) {
+            ++depth;
+        } else if (lower.compare(at, 7, "</table") == 0) {
+            if (depth == 0) {
+                end = lower.find('>', at);
+                break;
+            }
+            --depth;
+        } else if (depth > 0) {
+            continue;
+        } else if (OpensTag(lower, at, "<tr")) {
+            closeCell();
+            column = -1;
+        } else if (OpensTag(lower, at, "<td")) {
+            closeCell();
+            ++column;
+            cell = at;
+        } else if (column >= 0 && column < static_cast<int>(heads.size()) && !heads[column].empty()) {
+            std::size_t name = 0;
+            if (OpensTag(lower, at, "<select")) name = 7;
+            else if (OpensTag(lower, at, "<textarea")) name = 9;
+            else if (OpensTag(lower, at, "<input")) {
+                const std::string type = TagAttribute(lower, at, "type");
+                if (type != "hidden" && type != "submit" && type != "reset") name = 6;
+            }
+            if (name) {
+                inserts.emplace_back(at + name, " aria-label=\"" + heads[column] + "\"");
+                cellLabelled = true;
+            }
+        }
+    }
+    closeCell();
+    std::sort(inserts.begin(), inserts.end());
+
+    std::string out = fragment.substr(0, outer) + fragment.substr(rowEnd, inner - rowEnd);
+    if (!stack && end != npos) out += "<div class=\"kel-box\">";
+    out += fragment.substr(inner, 6) + (stack ? " class=\"kel-stack\"" : "") +
+           fragment.substr(inner + 6, bodyStart - inner - 6) + "<tr class=\"kel-head\"" +
+           fragment.substr(rowStart + 3, rowEnd - rowStart - 3);
+    std::size_t from = bodyStart;
+    for (const auto& insert : inserts) {
+        out += fragment.substr(from, insert.first - from) + insert.second;
+        from = insert.first;
+    }
+    if (!stack && end != npos) {
+        out += fragment.substr(from, end + 1 - from) + "</div>";
+        from = end + 1;
+    }
+    return out + fragment.substr(from);
 }
 
 void ErrorPage(int status, const std::string& message, TCgiResponse& response, const std::string& back) {
@@ -554,6 +718,19 @@ bool CheckRegisterFields(const TEntryInfo& info, const TPostedItems& posted, con
                            "%名前 (例 %name) を指定してください");
         return false;
     }
+    // A row of shown text fields that are all blank holds nothing to store.
+    bool textFields = false, anyTyped = false;
+    for (std::size_t i = 1; i < info.lines.size(); ++i) {
+        const TEntryLine& line = info.lines[i];
+        if (!line.shown || (line.kind != "Text" && line.kind != "Memo") || line.attr == "52") continue;
+        textFields = true;
+        std::string value;
+        if (posted.Find(static_cast<int>(i), rowKey, value) && !JTrim(value).empty()) anyTyped = true;
+    }
+    if (textFields && !anyTyped) {
+        messages.push_back("何も入力されていません");
+        return false;
+    }
     const int keyLine = info.varLines[0];
     if (keyLine < 1 || keyLine >= static_cast<int>(info.lines.size())) return true;
     const TEntryLine& item = info.lines[static_cast<std::size_t>(keyLine)];
@@ -574,6 +751,8 @@ struct TPageNotes {
     std::string statusLine;             // a write's result or why nothing was written
     std::vector<std::string> errors;    // refused values
     std::string logoutForm;             // the log-out form of a visitor with a login
+    std::string errorHtml;              // a refusal that is HTML already
+    bool stack = false;                 // a visitor's form (LayOutList)
 };
 
 // Runs Quillet for the call and wraps its output in the page: the notes
@@ -625,8 +804,9 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
     response.body = PageStart(call.entry) + "<body>\r\n";
     if (!notes.statusLine.empty())
         response.body += "<p class=\"status\">" + HtmlEscape(notes.statusLine) + "</p>\r\n";
-    if (!notes.errors.empty()) {
+    if (!notes.errors.empty() || !notes.errorHtml.empty()) {
         response.body += "<ul class=\"errors\">\r\n";
+        if (!notes.errorHtml.empty()) response.body += "<li>" + notes.errorHtml + "</li>\r\n";
         for (const std::string& e : notes.errors) response.body += "<li>" + HtmlEscape(e) + "</li>\r\n";
         response.body += "</ul>\r\n";
     }
@@ -635,7 +815,7 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
                      "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +
                      NewFormToken(settings.key, scope, std::time(nullptr)) + "\">" +
                      RowStampFields(fragment, data) + "\r\n";
-    response.body += fragment;
+    response.body += LayOutList(fragment, notes.stack);
     response.body += "</form>\r\n" + notes.logoutForm + "</body></html>\r\n";
 }
 
@@ -812,7 +992,10 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         ErrorPage(400, message, response, self);
         return;
     }
+    std::vector<unsigned> unsendable;
+    for (TPostedItem& item : posted.items) item.value = DecodeReferences(item.value, unsendable);
     TPageNotes notes;
+    notes.stack = visitorForm;
     if (group.present) notes.logoutForm = LogoutForm(call.cgiPath, user, entry, group, scope.login);
     std::string recordText;
     if (button.nextPage) {
@@ -838,6 +1021,13 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
             if (!FormTokenValid(token, settings.key, scope, std::time(nullptr))) {
                 notes.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
                                    "もう一度送信してください。";
+                ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);
+                return;
+            }
+            // Characters without a Shift_JIS form: named, the rest of what
+            // was typed shown again.
+            if (!unsendable.empty()) {
+                notes.errorHtml = UnsendableHtml(unsendable);
                 ServeEntry(settings, request, call, scope, info.dataPath, recordText, notes, response);
                 return;
             }

@@ -285,9 +285,26 @@ void ErrorPage(int status, const std::string& message, TCgiResponse& response,
 // 303 See Other to `location` (a path of this site).
 void SeeOther(const std::string& location, TCgiResponse& response);
 
-// The start of every page: the character set, the viewport line and the
-// title (escaped).
+// The start of every page: the character set, the viewport line, the
+// title (escaped) and the stylesheet.
 std::string PageStart(const std::string& title);
+
+// The front program's stylesheet: controls no wider than the window, a
+// ".kel-box" that scrolls what is wider within itself, and, below a narrow
+// width, a "table.kel-stack" laid out as one column, each cell under its
+// "data-label", the ".kel-head" row hidden.
+extern const char* const kPageStyle;
+
+// Quillet's list as the page shows it: the heading row, which Quillet
+// writes alone in a table before the list's table, becomes the first row
+// (class "kel-head") of the list's table, so that each heading stands over
+// its column; each control of a list row (not hidden, not a button) is
+// labelled ("aria-label") by its column's heading and its cell carries the
+// heading as "data-label". `stack` marks the list's table "kel-stack" (a
+// visitor's form: one column on a narrow window); otherwise the table is
+// put in a "kel-box" (a record list scrolls within its box). A fragment
+// without a heading row is returned unchanged.
+std::string LayOutList(const std::string& fragment, bool stack);
 
 // The fixed line of a "Done" field of a page's address: "<code>-<key>" with
 // the action code 1, 18 or 8 of an entry's button (T or R for the board: a
@@ -310,7 +327,9 @@ bool IsVisitorForm(const TEntryInfo& info);
 
 // Whether a register stores what was typed: false, with a message for each
 // fault, when the entry names no record field besides the key (no input
-// item has a "%" relation), or when its key field (the first variable) is a
+// item has a "%" relation), when every shown Text and Memo item of the row
+// (hidden ones, attribute "52", aside) is posted empty or only blanks and
+// line breaks, or when its key field (the first variable) is a
 // visible input that no key option numbers ("#AUTO") and a value was typed
 // into it, which the new record's key would replace. `rowKey` is the posted
 // row's key, empty for the blank form.

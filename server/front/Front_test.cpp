@@ -440,19 +440,22 @@ TEST(FrontDemo, OrderEntryFilesAreTheSiteBuildersSave) {
 // writes on its first start in <root>/Home, and the builder's model site
 // trees are copied into <root>/Setup/Site and the shipped entries into
 // <root>/User, an existing one kept.
+// Runs make-site for `root` with the built programs; its exit status.
+int MakeSite(const std::string& root) {
+    const std::string script = std::string(KEL_TESTDATA) + "/../site/make-site";
+    std::vector<char*> argv = {const_cast<char*>(script.c_str()), const_cast<char*>(root.c_str()),
+                               const_cast<char*>(KEL_BINDIR), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
     kel::TempDir t;
     const std::string root = t.path() + "/root";
-    const std::string script = std::string(KEL_TESTDATA) + "/../site/make-site";
-    auto run = [&] {
-        std::vector<char*> argv = {const_cast<char*>(script.c_str()), const_cast<char*>(root.c_str()),
-                                   const_cast<char*>(KEL_BINDIR), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    auto run = [&] { return MakeSite(root); };
     ASSERT_EQ(run(), 0);
     // The site builder's own test holds its first-start "Setup.dat" ($ROOT the root).
     std::string expected = kel::ReadBytes(std::string(KEL_TESTDATA) + "/../../../sitebuilder/frame/testdata/Setup.dat");
@@ -519,6 +522,29 @@ TEST(FrontDemo, MakeSiteNamesTheServedHostAndInstallsTheHelpFolders) {
     EXPECT_NE(std::string::npos, kel::ReadBytes(root + "/Brannock_Help/index.htm").find("ヘルプ"));
 }
 
+// The heading row moves into the list's table; a control is labelled by the
+// heading of its own cell's column, a table inside a cell and the text of a
+// value count for nothing.
+TEST(FrontPage, ListHeadingsLabelTheirColumns) {
+    const std::string list =
+        "<b>t</b>\r<TABLE><TBODY>\r<tr bgcolor=#eee>\r<td>No</td>\r<td><b>Name</b> \"x\"</td>\r<td>Memo</td></tr>\r"
+        "<TABLE Border=1><TBODY>\r<TR><td><Input type=Hidden Name=\"REC:3-1\" Value=\"1\"></td>"
+        "<td><table><tr><td>in</td><td>cell</td></tr></table><Input Name=\"REC:4-1\" Value=\"type=hidden\"></td>"
+        "<td><PRE><TextArea name=\"REC:9-1\"></TextArea></PRE><Input type=\"submit\" name=\"Submit:10-1\"></td></TR>"
+        "</TBODY></TABLE>after";
+    const std::string rows =
+        "<TBODY><tr class=\"kel-head\" bgcolor=#eee>\r<td>No</td>\r<td><b>Name</b> \"x\"</td>\r<td>Memo</td></tr>\r"
+        "<TR><td><Input type=Hidden Name=\"REC:3-1\" Value=\"1\"></td>"
+        "<td data-label=\"Name &quot;x&quot;\"><table><tr><td>in</td><td>cell</td></tr></table>"
+        "<Input aria-label=\"Name &quot;x&quot;\" Name=\"REC:4-1\" Value=\"type=hidden\"></td>"
+        "<td data-label=\"Memo\"><PRE><TextArea aria-label=\"Memo\" name=\"REC:9-1\"></TextArea></PRE>"
+        "<Input type=\"submit\" name=\"Submit:10-1\"></td></TR></TBODY></TABLE>";
+    EXPECT_EQ(LayOutList(list, false), "<b>t</b>\r\r<div class=\"kel-box\"><TABLE Border=1>" + rows + "</div>after");
+    EXPECT_EQ(LayOutList(list, true), "<b>t</b>\r\r<TABLE class=\"kel-stack\" Border=1>" + rows + "after");
+    const std::string plain = "<TABLE><TBODY><TR><td><Input Name=\"Text:4\"></td></TR></TBODY></TABLE>";
+    EXPECT_EQ(LayOutList(plain, true), plain);
+}
+
 // ---- CGI mode: the built Mordaunt and Quillet ------------------------------------------
 
 // The attempts of other processes to take a lock that the test holds: every
@@ -574,6 +600,7 @@ protected:
             ASSERT_TRUE(pfs::MakeDirs(d));
         const std::string src = std::string(KEL_TESTDATA) + "/demo/User/Guest";
         for (const char* f : {"Entry/Order.ext", "Entry/Order.ent", "Entry/Order.ess", "Data/Order.dat", "Data/Goods.dat",
+                              "Entry/Inquiry.ext", "Entry/Inquiry.ent", "Entry/Inquiry.ess", "Data/Inquiry.dat",
                               "Data/Talk.dat", "Data/Talk.posts", "Data/Talk0001.dat", "Data/Talk0002.dat"})
             kel::WriteBytes(root + "/User/Guest/" + f, kel::ReadBytes(src + "/" + f));
         kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
@@ -738,12 +765,13 @@ protected:
     std::vector<std::string> extraEnv;  // more environment of every start
 };
 
-const char kPageHead[] =
-    "Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n"
-    "X-Content-Type-Options: nosniff\r\n"
-    "Content-Security-Policy: object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'self'\r\n\r\n"
-    "<html><head><meta charset=\"Shift_JIS\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-    "<title>Order</title></head>\r\n<body>\r\n";
+const std::string kPageHead =
+    std::string("Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n"
+                "X-Content-Type-Options: nosniff\r\n"
+                "Content-Security-Policy: object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'self'\r\n\r\n"
+                "<html><head><meta charset=\"Shift_JIS\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                "<title>Order</title>\r\n") +
+    kPageStyle + "</head>\r\n<body>\r\n";
 
 // How often `what` occurs in `text`.
 int Count(const std::string& text, const std::string& what) {
@@ -783,7 +811,7 @@ void ExpectGolden(const std::string& name, const std::string& served) {
 
 TEST_F(FrontCgi, GetServesQuilletsFragmentInAPage) {
     const std::string page = Cgi("GET", "Parm=Guest%21Order");
-    ASSERT_EQ(page.compare(0, sizeof kPageHead - 1, kPageHead), 0) << page;
+    ASSERT_EQ(page.compare(0, kPageHead.size(), kPageHead), 0) << page;
     EXPECT_NE(page.find("<form method=post accept-charset=\"Shift_JIS\">"), std::string::npos);
     ExpectGolden("Order.get.txt", page);
     // What the golden page fixes: the caption, both records in key order
@@ -826,7 +854,7 @@ TEST_F(FrontCgi, RegisterChangeAndDeleteWriteTheDataFile) {
     const std::string list = Fragment(reg);
     for (const char* total : {">360<", ">400<", ">300<"})
         EXPECT_NE(list.find(std::string("<b") + total + "/b>"), std::string::npos) << total;
-    EXPECT_NE(list.find("<Select Name=\"REC:5-0002\">\r\n<Option>りんご\r\n<Option SELECTED>みかん\r\n"), std::string::npos)
+    EXPECT_NE(list.find("<Select aria-label=\"品名\" Name=\"REC:5-0002\">\r\n<Option>りんご\r\n<Option SELECTED>みかん\r\n"), std::string::npos)
         << list;
 
     // Change record 0002 from its row: posted fields change, the rest stays.
@@ -1078,6 +1106,56 @@ TEST_F(FrontCgi, RefusedValuesWriteNothing) {
     EXPECT_NE(again.find("Name=\"REC:6-0002\" Value=\"-5x\""), std::string::npos) << Fragment(again);
 }
 
+// The demo board as make-site installs it: each thread listed with the time
+// of its newest post, the thread of the most recent post first.
+TEST_F(FrontCgi, InstalledBoardListsItsNewestPosts) {
+    for (const char* f : {"Talk.dat", "Talk.posts", "Talk0001.dat", "Talk0002.dat"})
+        ASSERT_TRUE(pfs::RemoveFile(root + "/User/Guest/Data/" + f)) << f;
+    ASSERT_EQ(MakeSite(root), 0);
+    const std::string page = Cgi("GET", "Parm=Guest!TalkInfo");
+    const std::size_t second = page.find("Val=DATA!Talk0002"), first = page.find("Val=DATA!Talk0001");
+    ASSERT_NE(second, std::string::npos) << page;
+    ASSERT_NE(first, std::string::npos) << page;
+    EXPECT_LT(second, first);
+    EXPECT_NE(page.find("<td>2009/06/16 10:15</td><td>2 件</td>", second), std::string::npos) << page;
+    EXPECT_NE(page.find("<td>2009/06/15 12:30</td><td>1 件</td>", first), std::string::npos) << page;
+}
+
+// A row of blanks and values the form cannot carry: the page again with the
+// refusal and what was typed, nothing written. A character beyond ASCII
+// that has a Shift_JIS form and arrives as a reference is stored as that
+// character; a typed reference to an ASCII character stays as typed.
+TEST_F(FrontCgi, BlankRowsAndCharactersWithoutShiftJisAreRefused) {
+    const std::string before = Data(), inquiries = root + "/User/Guest/Data/Inquiry.dat";
+    const struct {
+        const char* what;
+        const char* query;
+        std::string body;
+        const char* message;
+        const char* shown;  // what the page shows again
+    } cases[] = {
+        {"blanks and line breaks only", "Parm=Guest!Inquiry", "Text%3A4=+%81%40%09&Text%3A6=&Memo%3A9=%0D%0A%0D%0A&Submit%3A10=x",
+         "何も入力されていません", "Name=\"Text:4\" Value=\""},
+        {"U+1F600 and U+20BB7", "Parm=Guest!Inquiry", "Text%3A4=%8ER%93c%26%23128512%3B&Memo%3A9=%26%23134071%3Bx%26%23128512%3B&Submit%3A10=x",
+         "次の文字は使えません: &#128512; &#134071;</li>", "Name=\"Text:4\" Value=\"山田\""},
+        {"in a row's change", "Parm=Guest!Order", "REC%3A4-0002=%89%D4%26%23128512%3B&Submit%3A11-0002=x", "次の文字は使えません: &#128512;</li>",
+         "Name=\"REC:4-0002\" Value=\"花\""},
+    };
+    for (const auto& c : cases) {
+        const std::string page = PostTo(c.query, c.body);
+        EXPECT_EQ(page.compare(0, 15, "Status: 200 OK\r"), 0) << c.what << page.substr(0, 200);
+        const std::size_t errors = page.find("<ul class=\"errors\">\r\n<li>");
+        ASSERT_NE(errors, std::string::npos) << c.what << "\n" << page.substr(0, 600);
+        EXPECT_NE(page.find(c.message, errors), std::string::npos) << c.what << "\n" << page.substr(errors, 300);
+        EXPECT_NE(page.find(c.shown), std::string::npos) << c.what << "\n" << Fragment(page);
+        EXPECT_EQ(Data(), before) << c.what;
+        EXPECT_EQ(kel::ReadBytes(inquiries), "") << c.what;
+    }
+    const std::string stored = PostTo("Parm=Guest!Inquiry", "Text%3A4=a%26%2312316%3Bb%26%2338%3B&Submit%3A10=x");
+    EXPECT_NE(stored.find("登録完了 : No.0001"), std::string::npos) << stored.substr(0, 600);
+    EXPECT_EQ(kel::ReadBytes(inquiries), "0001\ta〜b&#38;\t\t\t\t\r\n");
+}
+
 // Each item field has one reading: a name the page never writes is answered
 // 400, whatever its value, and nothing is written.
 TEST_F(FrontCgi, ItemNamesOutsideThePageAreRefused) {
@@ -1137,11 +1215,15 @@ TEST_F(FrontCgi, ModelUsersReceiptsAndFaults) {
             << done;
     EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=18-0002").find("変更完了 : No.0002"), std::string::npos);
     EXPECT_NE(Cgi("GET", "Parm=Guest!Order&Done=8-0042").find("削除完了 : No.0042"), std::string::npos);
-    for (const char* done : {"T-0009", "R-0001"})  // no thread 9; a reply to thread 1 is not on thread 2's page
+    // No thread 9; a new thread is told on the board page; thread 2 has no
+    // post 3.
+    for (const char* done : {"T-0009", "T-0001", "R-0003"})
         EXPECT_EQ(Cgi("GET", std::string("Parm=Guest!TalkInfo&Val=DATA!Talk0002&Done=") + done).find("class=\"status\""),
                   std::string::npos)
             << done;
     EXPECT_NE(Cgi("GET", "Parm=Guest!TalkInfo&Done=T-0002").find("スレッドを作りました: 0002"), std::string::npos);
+    EXPECT_NE(Cgi("GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0002&Done=R-0002").find("返信しました: 0002"),
+              std::string::npos);
 
     // The data file cannot be written (a folder stands in its place): a 5xx
     // page without the path.
@@ -1544,7 +1626,8 @@ TEST_F(FrontBoard, ThreadAndReplyFollowTheActivity) {
     ASSERT_TRUE(pfs::SetMTime(data + "Talk0003.dat", std::time(nullptr) - 1800));
 
     const std::string replied = Thread(1, "Name=%91%BE%98Y&Body=%95%D4%90M&Post=x");
-    EXPECT_NE(replied.find("<p class=\"status\">返信しました: 0001</p>"), std::string::npos) << replied.substr(0, 400);
+    EXPECT_NE(replied.find("<p class=\"status\">返信しました: 0002</p>"), std::string::npos)
+        << "the new post's number in its thread: " << replied.substr(0, 400);
     EXPECT_NE(replied.find("<h1>ようこそ</h1>"), std::string::npos);
     EXPECT_NE(replied.find("太郎"), std::string::npos);
     EXPECT_NE(replied.find("<dd>返信</dd>"), std::string::npos);
@@ -1689,12 +1772,13 @@ TEST_F(FrontBoard, PostsPerAddressAreLimited) {
     EXPECT_EQ(refused.compare(0, 30, "Status: 429 Too Many Requests\r"), 0) << refused.substr(0, 300);
     EXPECT_NE(refused.find("\r\nRetry-After: 600\r\n"), std::string::npos);
     EXPECT_NE(refused.find("同じところから 10 分に 5 件まで"), std::string::npos);
+    EXPECT_NE(refused.find("<input name=\"Title\" size=\"40\" value=\"t\">"), std::string::npos) << "the typed text kept";
     EXPECT_FALSE(pfs::Exists(data + "Talk0008.dat"));
     EXPECT_EQ(Snapshot() + File("Talk0007.dat"), before);
     // Replies have their own count; another address its own.
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
                            Tokened("Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001")))
-                  .find("&Done=R-0001"),
+                  .find("&Done=R-0002"),
               std::string::npos);
     extraEnv = {"REMOTE_ADDR=192.0.2.8"};
     EXPECT_NE(Location(Cgi("POST", "Parm=Guest!TalkInfo", Tokened("Title=t&Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo")))
@@ -1703,7 +1787,7 @@ TEST_F(FrontBoard, PostsPerAddressAreLimited) {
     // The settings file sets the limit.
     kel::WriteBytes(home + "/Setup.dat", kel::ReadBytes(home + "/Setup.dat") + "BOARDREPLIES\t1\r\n");
     const std::string reply = "Parm=Guest!TalkInfo&Val=DATA!Talk0002";
-    EXPECT_NE(Location(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply))).find("&Done=R-0002"), std::string::npos);
+    EXPECT_NE(Location(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply))).find("&Done=R-0003"), std::string::npos);
     EXPECT_EQ(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply)).compare(0, 12, "Status: 429 "), 0);
 }
 
@@ -1733,7 +1817,7 @@ TEST_F(FrontBoard, PostReadsTheBoardUnderItsLock) {
     kel::WriteBytes(data + "Talk.posts", File("Talk.posts") + "0004" + other);
     lock.ReleaseLockFile();
     const std::string page = FinishCgi(pid);
-    EXPECT_NE(Location(page).find("&Done=R-0001"), std::string::npos) << page.substr(0, 300);
+    EXPECT_NE(Location(page).find("&Done=R-0003"), std::string::npos) << page.substr(0, 300);
     EXPECT_EQ(Keys("Talk0001.dat"), (std::vector<std::string>{"0001/0", "0002/0001", "0003/0001"}));
     EXPECT_EQ(Keys("Talk.posts"), (std::vector<std::string>{"0001/0", "0004/0001", "0005/0001", "0002/0", "0003/0002"}));
 }
@@ -1753,6 +1837,61 @@ TEST_F(FrontBoard, TokenOfAnotherFormWritesNothing) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A refused post shows its page again with the refusal, the form holding
+// the typed title, name and body (the characters without a Shift_JIS form
+// left out), and writes nothing.
+TEST_F(FrontBoard, RefusedPostsKeepTheTypedText) {
+    const std::string board = "Parm=Guest!TalkInfo", thread = "Parm=Guest!TalkInfo&Val=DATA!Talk0001";
+    // Name 花子, body 本文.
+    const std::string typed = "&Name=%89%D4%8Eq&Post=x";
+    const std::string expired = SignedToken({"Guest", "Talk", "thread", ""}, std::time(nullptr) - kTokenLifetime - 60);
+    struct Case {
+        const char* what;
+        std::string query, post;
+        const char* told;
+        const char* title;  // the title field's value; nullptr: no title field (a reply)
+        const char* body;   // the body field's text; nullptr: not looked at
+    };
+    const std::vector<Case> cases = {
+        {"title of blanks", board, Tokened("Title=+%81%40%0D%0A%09" + typed + "&Body=%96%7B%95%B6", board),
+         "表題がありません", " 　\r\n\t", "本文"},
+        {"reply of blanks", thread, Tokened("Body=+%81%40+" + typed, thread), "本文がありません", nullptr, " 　 "},
+        {"reply of line breaks", thread, Tokened("Body=%0D%0A%0D%0A" + typed, thread), "本文がありません", nullptr, "\r\n\r\n"},
+        {"post over 16 KiB", board, Tokened("Title=t" + typed + "&Body=" + std::string(kMaxBoardPost, 'x'), board),
+         "投稿が長すぎます (16 KB まで)", "t", nullptr},
+        {"expired token", board, "Title=t" + typed + "&Body=%96%7B%95%B6&Token=" + expired, "この投稿は受け付けられません",
+         "t", "本文"},
+        // 😀 and 𠮷 as the browser sends them are refused, 〜 (U+301C) is
+        // held by its Shift_JIS form; a typed "&#38;" stays text.
+        {"characters without a Shift_JIS form", board,
+         Tokened("Title=a%26%23128512%3Bb%26%2338%3B" + typed + "&Body=%26%23134071%3B%96%7B%26%2312316%3B%95%B6%26%23128512%3B",
+                 board),
+         "次の文字は使えません: &#128512; &#134071;</p>", "ab&amp;#38;", "本〜文"},
+    };
+    const std::string before = Snapshot();
+    for (const Case& c : cases) {
+        const std::string page = Cgi("POST", c.query, c.post);
+        EXPECT_EQ(page.compare(0, 15, "Status: 200 OK\r"), 0) << c.what << ": " << page.substr(0, 200);
+        EXPECT_NE(page.find(c.told), std::string::npos) << c.what << ": " << page;
+        EXPECT_NE(page.find("<input name=\"Name\" size=\"20\" value=\"花子\">"), std::string::npos) << c.what;
+        if (c.title) {
+            EXPECT_NE(page.find("<input name=\"Title\" size=\"40\" value=\"" + std::string(c.title) + "\">"),
+                      std::string::npos)
+                << c.what;
+        }
+        if (c.body) {
+            EXPECT_NE(page.find("cols=\"60\">" + std::string(c.body) + "</textarea>"), std::string::npos) << c.what;
+        }
+        EXPECT_NE(page.find("<form method=post accept-charset=\"Shift_JIS\">\r\n<button type=submit disabled hidden"),
+                  std::string::npos)
+            << c.what << ": Enter in a field posts nothing";
+        if (c.query == thread) {
+            EXPECT_NE(page.find("<a href=\"/bn/Mordaunt.exe?Parm=Guest!TalkInfo\">"), std::string::npos) << c.what;
+        }
+        EXPECT_EQ(Snapshot(), before) << c.what;
+    }
+}
+
 TEST_F(FrontBoard, RefusedPostsChangeNothing) {
     struct Case {
         const char* what;
@@ -1767,12 +1906,8 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         {"missing thread", "GET", "Parm=Guest!TalkInfo&Val=DATA!Talk0007", "", "404"},
         {"reply to a missing thread", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0007",
          "Name=a&Body=b&Post=x&Token=" + SignedToken({"Guest", "Talk", "reply 0007", ""}), "404"},
-        {"thread without title", "POST", "Parm=Guest!TalkInfo", Tokened("Name=a&Body=b&Post=x", "Parm=Guest!TalkInfo"), "400"},
-        {"post without body", "POST", "Parm=Guest!TalkInfo&Val=DATA!Talk0001",
-         Tokened("Name=a&Body=&Post=x", "Parm=Guest!TalkInfo&Val=DATA!Talk0001"), "400"},
-        {"post over 16 KiB", "POST", "Parm=Guest!TalkInfo",
-         Tokened("Title=t&Name=a&Post=x&Body=" + std::string(kMaxBoardPost, 'x'), "Parm=Guest!TalkInfo"), "413"},
         {"no post file: no board", "POST", "Parm=Guest!OrderInfo", "Title=t&Body=b&Post=x", "404"},
+        {"malformed form", "POST", "Parm=Guest!TalkInfo", "Title=%zz&Body=b&Post=x", "400"},
         {"board of a path", "GET", "Parm=Guest!..%2FTalkInfo", "", "400"},
     };
     const std::string before = Snapshot();
@@ -1795,11 +1930,12 @@ TEST_F(FrontBoard, RefusedPostsChangeNothing) {
         TBoardPost post;
         post.title = "t", post.name = "a", post.body = "b", post.date = "2009/06/20 08:00:00";
         int written = 0, status = 0;
+        std::string postKey;
         bool already = false;
         std::string message;
         EXPECT_FALSE(WriteBoardPost(
             target, post, [](const std::string&, const std::string&, std::string& m) { m = "no re-sort"; return false; },
-            written, already, status, message));
+            written, postKey, already, status, message));
         EXPECT_EQ(message, "no re-sort");
         EXPECT_EQ(Snapshot(), before) << thread;
         EXPECT_EQ(LeftOver(), std::vector<std::string>{}) << thread;

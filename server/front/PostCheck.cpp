@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/FmCheck.h"
@@ -185,6 +186,46 @@ bool CheckPostedRow(const TEntryInfo& info, const TPostedItems& posted, const st
         if (!CheckText(items, attr, message, output, relation, relatedValue, data)) messages.push_back(label + " " + message);
     }
     return messages.size() == before;
+}
+
+std::string DecodeReferences(const std::string& text, std::vector<unsigned>& unsendable) {
+    // Neither "&", "#", the digits nor ";" is ever the second byte of a
+    // double-byte character.
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 1)) {
+        std::size_t end = at + 2;
+        unsigned long cp = 0;
+        while (end < text.size() && end - at < 10 && text[end] >= '0' && text[end] <= '9')
+            cp = cp * 10 + static_cast<unsigned long>(text[end++] - '0');
+        if (end == at + 2 || end >= text.size() || text[end] != ';') continue;
+        if (cp < 0x80 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+        std::string utf8, sjis;
+        if (cp < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+        } else if (cp < 0x10000) {
+            utf8 = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (cp & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                    static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+        }
+        if (!enc::FromUtf8(utf8, sjis)) {
+            sjis.clear();
+            if (std::find(unsendable.begin(), unsendable.end(), cp) == unsendable.end())
+                unsendable.push_back(static_cast<unsigned>(cp));
+        }
+        out += text.substr(from, at - from) + sjis;
+        from = end + 1;
+        at = end;
+    }
+    return out + text.substr(from);
+}
+
+std::string UnsendableHtml(const std::vector<unsigned>& found) {
+    std::string html = "次の文字は使えません:";
+    for (unsigned cp : found) html += " &#" + std::to_string(cp) + ";";
+    return html;
 }
 
 }  // namespace front

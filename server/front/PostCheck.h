@@ -63,6 +63,21 @@ bool ParsePostedItems(const TEntryInfo& info, const std::vector<TField>& fields,
 // naming the first field whose name or value holds one.
 bool CheckControlCharacters(const std::vector<TField>& fields, std::string& message);
 
+// Characters the form's Shift_JIS cannot carry: a browser posting a form
+// whose accept-charset is Shift_JIS sends each as the decimal reference
+// "&#N;". `text` with every such reference to a character beyond ASCII
+// replaced by the character's Shift_JIS form, and every one to a character
+// without a Shift_JIS form left out, its code point added to `unsendable`
+// (each once, in order of first appearance). A reference to an ASCII
+// character is never the browser's (it sends those as they are) and stays as
+// typed, so a typed "&#38;" stays "&#38;"; a typed reference beyond ASCII
+// cannot be told from the browser's and is read alike.
+std::string DecodeReferences(const std::string& text, std::vector<unsigned>& unsendable);
+
+// The refusal naming the characters, as HTML (Shift_JIS): "次の文字は使えません: "
+// and each character as its reference, separated by blanks.
+std::string UnsendableHtml(const std::vector<unsigned>& found);
+
 // Runs the checks over the row of `key` (empty: the blank form); `messages`
 // receives one text per refused value (Shift_JIS, not escaped). True when
 // every value passes.

@@ -8,8 +8,13 @@
 // reload that write nothing, the visitor's form "Inquiry" behind "/", a
 // page of another origin whose form posts a delete to Order (refused). Then
 // it opens the sample board "Talk", starts a thread, replies to another one
-// and sees the thread list follow the activity, checking the board files;
-// last it logs out, and Order sends it to the entrance again.
+// and sees the thread list follow the activity, checking the board files.
+// Then on a phone-sized window (390 x 844): the Inquiry form within the
+// width, a character without a Shift_JIS form refused by name with the
+// typed values kept, the Order list scrolling in its box under headings that
+// line up, the board's refusals keeping the typed text; screenshots of these
+// pages go to BINDIR/../look. Last it logs out, and Order sends it to the
+// entrance again.
 //   node demo_test.mjs BINDIR [SCREENSHOT]
 // Exit status 0 passed, 1 failed, 77 skipped (no chromium installed).
 import { spawn, spawnSync } from 'node:child_process';
@@ -183,6 +188,7 @@ async function main() {
   await visitors(page, port, url);
   await crossSite(page, url);
   await board(page, port);
+  await phone(page, port, url);
 
   // Log-out: Order sends the browser to its entrance again.
   await page.goto(url);
@@ -360,6 +366,112 @@ async function board(page, port) {
     fail('a lead byte before "<" let markup into the thread page');
   }
   if (!(await page.locator('dl.posts dt').first().textContent()).includes('<img src=x')) fail('the planted name is not shown as text');
+}
+
+// The pages on a phone-sized window.
+async function phone(page, port, url) {
+  const look = path.join(binDir, '..', 'look');
+  fs.mkdirSync(look, { recursive: true });
+  await page.setViewportSize({ width: 390, height: 844 });
+  const width = 390;
+  const pageWidth = () => page.evaluate(() => document.documentElement.scrollWidth);
+  const within = async (selector) => {
+    const box = await page.locator(selector).boundingBox();
+    if (!box || box.x < 0 || box.x + box.width > width) fail(`${selector} is not within the window: ${JSON.stringify(box)}`);
+  };
+
+  // The visitor's form: every field and 登録 within the width, each field
+  // named by its heading.
+  const inquiryFile = path.join(root, 'User', 'Guest', 'Data', 'Inquiry.dat');
+  const inquiries = () => decoder.decode(fs.readFileSync(inquiryFile)).split('\r\n').filter((l) => l !== '');
+  await page.goto(`http://127.0.0.1:${port}/`);
+  if (await pageWidth() > width) fail(`the Inquiry form is ${await pageWidth()} pixels wide`);
+  for (const name of ['Text:4', 'Select:5', 'Text:6', 'Text:7', 'Memo:9', 'Submit:10']) await within(`[name="${name}"]`);
+  for (const [label, name] of [['お名前', 'Text:4'], ['品名', 'Select:5'], ['数量', 'Text:6'], ['ご用件', 'Memo:9']]) {
+    if (await page.getByLabel(label, { exact: true }).getAttribute('name') !== name) fail(`no field labelled ${label}`);
+  }
+  await page.screenshot({ path: path.join(look, 'inquiry-phone.png'), fullPage: true });
+
+  // A character without a Shift_JIS form: named, the typed values kept,
+  // nothing stored.
+  const stored = inquiries().length;
+  await page.fill('[name="Text:4"]', '高橋😀');
+  await page.selectOption('[name="Select:5"]', 'なし');
+  await page.fill('[name="Text:6"]', '2');
+  await page.fill('[name="Memo:9"]', '在庫は\nありますか');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:10"]')]);
+  const refusal = await page.locator('.errors').textContent();
+  if (!refusal.includes('次の文字は使えません: 😀')) fail(`😀: ${refusal}`);
+  if (await page.inputValue('[name="Text:4"]') !== '高橋' || await page.inputValue('[name="Select:5"]') !== 'なし' ||
+      await page.inputValue('[name="Text:6"]') !== '2' || await page.inputValue('[name="Memo:9"]') !== '在庫は\nありますか') {
+    fail('😀: the typed values are not kept');
+  }
+  if (inquiries().length !== stored) fail('😀: a record was stored');
+  await page.screenshot({ path: path.join(look, 'inquiry-refused-phone.png'), fullPage: true });
+  // Blanks and line breaks only are no inquiry.
+  await page.fill('[name="Text:4"]', '　 ');
+  await page.fill('[name="Text:6"]', '');
+  await page.fill('[name="Memo:9"]', '\n\n');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:10"]')]);
+  if (!(await page.locator('.errors').textContent()).includes('何も入力されていません')) fail('a blank inquiry was not refused');
+  if (inquiries().length !== stored) fail('a blank inquiry was stored');
+
+  // The record list scrolls within its box; the page does not; each
+  // heading stands over its column.
+  await page.goto(url);
+  if (await pageWidth() > width) fail(`the Order page is ${await pageWidth()} pixels wide`);
+  const box = page.locator('.kel-box');
+  if (!(await box.evaluate((b) => b.scrollWidth > b.clientWidth))) fail('the Order list does not scroll in its box');
+  const left = (locator) => locator.evaluate((e) => e.getBoundingClientRect().left);
+  const heading = page.locator('tr.kel-head td', { hasText: '数量' });
+  const cell = page.locator('td:has(> [name="REC:6-0001"])');
+  if (Math.abs(await left(heading) - await left(cell)) > 1) fail('the heading 数量 is not over its column');
+  const labelled = await page.getByLabel('数量', { exact: true }).first().getAttribute('name');
+  if (labelled !== 'REC:6-0001') fail(`the list's fields are not labelled: ${labelled}`);
+  await page.screenshot({ path: path.join(look, 'order-phone.png'), fullPage: true });
+
+  // The board's refusals keep the typed text; Enter in the title posts
+  // nothing.
+  const thread = `http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!TalkInfo&Val=DATA!Talk0002`;
+  const talk = path.join(root, 'User', 'Guest', 'Data', 'Talk.posts');
+  const posts = fs.readFileSync(talk);
+  await page.goto(thread);
+  const refuse = async (fill, told) => {
+    await fill();
+    const name = await page.inputValue('[name="Name"]'), body = await page.inputValue('[name="Body"]');
+    const [answer] = await Promise.all([page.waitForNavigation(), page.click('[name="Post"]')]);
+    if (answer.status() !== 200) fail(`board refusal "${told}" answered ${answer.status()}`);
+    if (!(await page.locator('.errors, p.status').allTextContents()).join(' ').includes(told)) fail(`board: no "${told}"`);
+    if (await page.inputValue('[name="Name"]') !== name || await page.inputValue('[name="Body"]') !== body.replace(/😀/g, '')) {
+      fail(`board refusal "${told}": the typed text is not kept`);
+    }
+    if (page.url().includes('Val=DATA') && await page.locator('a', { hasText: 'スレッド一覧' }).count() !== 1) {
+      fail(`board refusal "${told}": no link to the board`);
+    }
+  };
+  await refuse(async () => { await page.fill('[name="Name"]', '鈴木'); await page.fill('[name="Body"]', ' \n　\n'); }, '本文がありません');
+  await refuse(async () => { await page.fill('[name="Body"]', 'あ'.repeat(8200)); }, '投稿が長すぎます');
+  await refuse(async () => { await page.fill('[name="Body"]', '絵文字😀です'); }, '次の文字は使えません: 😀');
+  await refuse(async () => {
+    await page.fill('[name="Body"]', '古いフォームから');
+    await page.locator('[name="Token"]').evaluate((t) => { t.value = '00000001aaaaaaaaaaaaaaaaaaaaaaaa'; });
+  }, 'この投稿は受け付けられません');
+  await within('[name="Body"]');
+  await within('[name="Post"]');
+  await page.screenshot({ path: path.join(look, 'thread-phone.png'), fullPage: true });
+  const board = `http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!TalkInfo`;
+  await page.goto(board);
+  await page.fill('[name="Title"]', '題だけ');
+  await page.evaluate(() => {
+    window.submitted = false;
+    document.forms[0].addEventListener('submit', () => { window.submitted = true; });
+  });
+  await page.press('[name="Title"]', 'Enter');
+  if (await page.evaluate(() => window.submitted)) fail('Enter in the title posted');
+  await refuse(async () => { await page.fill('[name="Body"]', '表題なし'); await page.fill('[name="Title"]', '  '); }, '表題がありません');
+  if (await page.inputValue('[name="Title"]') !== '  ') fail('the typed title is not kept');
+  if (!fs.readFileSync(talk).equals(posts)) fail('a refused post changed the board');
+  await page.setViewportSize({ width: 1280, height: 800 });
 }
 
 let code = 0;

@@ -28,14 +28,82 @@ function(kel_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KEL_LIBRARIES ${name})
 endfunction()
 
-# The headers nearly every test file includes, compiled once per test program.
-set(KEL_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <functional>
-    <filesystem> <chrono> <cstdlib> <cstring>)
-set(KEL_QTTEST_PCH <QApplication> <QTest> <QTimer> <QAction> <QCheckBox> <QComboBox>
-    <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPlainTextEdit> <QPushButton>
-    <QTabWidget> <QToolButton> <QTreeWidget>)
+# Precompiled headers, each compiled once for the whole build and reused by
+# every target of its kind (a target whose flags differ from its PCH's
+# compiles the headers as text, as without one): the test programs without
+# Qt, those with Qt, and the libraries that use Qt (kel_use_pch at the end
+# of the top-level CMakeLists.txt).
+set(KEL_STD_PCH <string> <vector> <map> <set> <memory> <functional> <algorithm>)
+set(KEL_QT_PCH <QApplication> <QWidget> <QDialog> <QMainWindow> <QLabel> <QLineEdit>
+    <QPushButton> <QToolButton> <QCheckBox> <QRadioButton> <QButtonGroup> <QComboBox>
+    <QSpinBox> <QListWidget> <QTreeWidget> <QPlainTextEdit> <QTabWidget> <QGroupBox>
+    <QMenu> <QMenuBar> <QStatusBar> <QAction> <QTimer> <QVBoxLayout> <QHBoxLayout>
+    <QGridLayout> <QFormLayout> <QKeyEvent> <QCloseEvent>)
+set(KEL_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <filesystem> <chrono> <cstdlib> <cstring>)
+set(kel_pch_stub ${CMAKE_BINARY_DIR}/kel_pch_stub.cpp)
+if(NOT EXISTS ${kel_pch_stub})
+  file(WRITE ${kel_pch_stub} "int main() { return 0; }\n")
+endif()
+if(NOT TARGET kel_pch_test)
+  add_executable(kel_pch_test EXCLUDE_FROM_ALL ${kel_pch_stub})
+  target_link_libraries(kel_pch_test PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(kel_pch_test PRIVATE ${KEL_STD_PCH} ${KEL_TEST_PCH})
+  # Without Qt's test headers: they depend on macros that name each test
+  # program's own folders.
+  add_executable(kel_pch_qttest EXCLUDE_FROM_ALL ${kel_pch_stub})
+  target_link_libraries(kel_pch_qttest PRIVATE GTest::gtest GTest::gmock Qt6::Widgets)
+  target_compile_definitions(kel_pch_qttest PRIVATE QT_TESTLIB_LIB)
+  target_precompile_headers(kel_pch_qttest PRIVATE ${KEL_STD_PCH} ${KEL_TEST_PCH} ${KEL_QT_PCH})
+  add_library(kel_pch_qt STATIC EXCLUDE_FROM_ALL ${kel_pch_stub})
+  target_link_libraries(kel_pch_qt PRIVATE Qt6::Widgets)
+  target_precompile_headers(kel_pch_qt PRIVATE ${KEL_STD_PCH} ${KEL_QT_PCH})
+endif()
+
+# Every library kel_library made, for kel_use_pch.
+set_property(GLOBAL PROPERTY KEL_LIBRARIES "")
+
+# Whether `target` links Qt, itself or through the targets it links.
+function(_kel_links_qt target out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(target ${aliased})
+  endif()
+  get_target_property(imported ${target} IMPORTED)
+  if(imported)
+    return()
+  endif()
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  foreach(lib ${libs})
+    if(lib MATCHES "^Qt6::")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    _kel_links_qt(${lib} sub)
+    if(sub)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# Gives every library that uses Qt the shared Qt headers, once every
+# library is known.
+function(kel_use_pch)
+  get_property(libs GLOBAL PROPERTY KEL_LIBRARIES)
+  foreach(lib ${libs})
+    _kel_links_qt(${lib} qt)
+    if(qt)
+      target_precompile_headers(${lib} REUSE_FROM kel_pch_qt)
+    endif()
+  endforeach()
+endfunction()
 
 # Every test program that runs threads: scripts/test --tsan builds this
 # target and runs the tests labelled "threaded".
@@ -68,16 +136,16 @@ endfunction()
 function(_kel_test_program name target srcs label)
   cmake_parse_arguments(ARG "QT;ENGINE" "" "DEPS;THREADED" ${ARGN})
   set(testmain kel_testmain)
-  set(pch ${KEL_TEST_PCH})
+  set(pch kel_pch_test)
   if(ARG_QT)
     set(testmain kel_qttestmain)
-    list(APPEND pch ${KEL_QTTEST_PCH})
+    set(pch kel_pch_qttest)
   endif()
   add_executable(${target} ${srcs})
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ${testmain})
-  target_precompile_headers(${target} PRIVATE ${pch})
+  target_precompile_headers(${target} REUSE_FROM ${pch})
   if(KEL_LLD)
     target_link_options(${target} PRIVATE -fuse-ld=lld)
   endif()

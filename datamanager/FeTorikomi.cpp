@@ -137,7 +137,7 @@ bool TFormData::BtImportClick(bool toTable) {
     } else if (!db_->Connected() && table) {
         message = "データベースに接続されていません";
     } else if (Import.RadioImport == tolvane::kKindExcel) {
-        ok = tolvane::ImportExcel(Import.cells, o.wholeFile ? 1 : o.firstLine, o, dataFile,
+        ok = tolvane::ImportExcel(Import.cells, o.firstLine, o, dataFile,
                                   table ? &target : nullptr, count, message);
     } else if (table) {
         ok = tolvane::ImportTextTable(o, FromQt(findChild<QLineEdit*>("EditFilename")->text()), target, count,

@@ -230,8 +230,11 @@ TEST_F(Tolvane, DatabaseMenuCommandsAndWhenTheyAreEnabled) {
     EXPECT_EQ(enabled(), "111110");
 
     // "SQL表示", reached through the expert key: the statement, no table.
+    auto* ckJouken = Find<QCheckBox>(f, "CkJouken");
+    EXPECT_FALSE(ckJouken->isHidden());
     QTest::keyClick(Find<QLineEdit>(f, "EditFilename"), Qt::Key_F6);
     EXPECT_TRUE(menu("MenuDebug")->isVisible());
+    EXPECT_TRUE(ckJouken->isHidden());
     menu("MenuSQL")->trigger();
     reports.events.clear();
     QTest::mouseClick(Find<QPushButton>(f, "BtTable"), Qt::LeftButton);

@@ -754,6 +754,7 @@ void TFormData::FormClose() {
     Settings.ComboData = FromQt(comboData_->currentText());
     Settings.EditFilename = FromQt(editFilename_->text());
     Settings.EditDataname = FromQt(editDataname_->text());
+    Settings.EditKeyword = FromQt(findChild<QLineEdit*>("EditKeyword")->text());
     Settings.EditFname = FromQt(findChild<QLineEdit*>("EditFname")->text());
     Settings.EditParm = file_->Parm();
     Settings.SpFrom = std::to_string(spFrom_->value());

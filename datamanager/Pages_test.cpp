@@ -122,6 +122,7 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     QTimer::singleShot(0, f, [this] { Click("BtStop"); });
     Click("BtImportExec");
     EXPECT_EQ(kel::ReadBytes(shop), "0001\tc\ta\r\n");
+    EXPECT_EQ(f->PanelText(0), "取込実行中   1 件");
     EXPECT_EQ(f->PanelText(1), "処理中止 : 1 件");
     EXPECT_TRUE(reports.events.empty());
     EXPECT_TRUE(dialogs.Unexpected().empty());
@@ -145,6 +146,16 @@ TEST_F(TextBase, WorkbookImportStartsAtTheFirstRecordNumber) {
         EXPECT_EQ(f->PanelText(1), "インポート完了 :3 件 (" + book + ")");
     }
     EXPECT_TRUE(dialogs.Unexpected().empty());
+
+    // The workbook gone since its analysis: shown, and nothing imported.
+    const std::string before = kel::ReadBytes(book);
+    pfs::RemoveFile(tmp / "cells.xls");
+    Find<QCheckBox>("CkTsuika")->setChecked(true);
+    dialogs.AnswerNext(idOK);
+    Click("BtImportExec");
+    EXPECT_EQ(dialogs.Shown(), std::vector<std::string>{"Kelvodra Quentara|" + tmp / "cells.xls" + " が見つかりません"});
+    EXPECT_EQ(kel::ReadBytes(book), before);
+    EXPECT_FALSE(Find<QPushButton>("BtStop")->isEnabled());
 }
 
 TEST_F(TextBase, SearchEditItemWindowAndCheck) {

@@ -89,6 +89,7 @@ TEST_F(Tolvane, EmptySettingsFirstDisplayOnceAndKindSurvivesARestart) {
     auto* pages = Find<QTabWidget>(f, "PageCon");
     EXPECT_EQ(pages->currentIndex(), tolvane::kTabImport);
     EXPECT_EQ(f->Mode(), 0);
+    EXPECT_TRUE(Find<QCheckBox>(f, "CkTorikomiGazou")->isChecked());
     EXPECT_EQ(reports.events, std::vector<std::string>{"Tolvane:FormShow!OK"});
 
     f->hide();
@@ -96,9 +97,13 @@ TEST_F(Tolvane, EmptySettingsFirstDisplayOnceAndKindSurvivesARestart) {
     QCoreApplication::processEvents();
     EXPECT_EQ(reports.events.size(), 1u);  // a second display repeats nothing
 
+    // The keyword box is stored at the close and emptied at the next start.
     f->Import.RadioImport = tolvane::kKindComma;
+    Find<QLineEdit>(f, "EditKeyword")->setText("abc");
     EndTolvane();
+    EXPECT_EQ(reg::TRegIniFile(reg::RegKey::Kelvodra).ReadString("Setting", "fmDataDB.EditKeyword", ""), "abc");
     f = Start({"2!firebird"});
+    EXPECT_TRUE(Find<QLineEdit>(f, "EditKeyword")->text().isEmpty());
     EXPECT_EQ(f->Import.RadioImport, tolvane::kKindComma);
     EXPECT_EQ(f->Import.RadioTorikomisaki, 1);
     EXPECT_TRUE(dialogs.Unexpected().empty());

@@ -4,7 +4,8 @@
 // import page here, the others in their own files), the status bar and the
 // menus; its creation with the system root, the registry values and the
 // command line, the first display, the import page's analysis and column
-// lists, dropped files, and the close that stores the registry values. The start of the whole program is StartTolvane.
+// lists, dropped files, and the close that stores the registry values. The
+// start of the whole program is StartTolvane.
 #include <QMainWindow>
 #include <functional>
 #include <memory>

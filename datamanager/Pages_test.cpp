@@ -153,7 +153,8 @@ TEST_F(TextBase, WorkbookImportStartsAtTheFirstRecordNumber) {
     Find<QCheckBox>("CkTsuika")->setChecked(true);
     dialogs.AnswerNext(idOK);
     Click("BtImportExec");
-    EXPECT_EQ(dialogs.Shown(), std::vector<std::string>{"Kelvodra Quentara|" + tmp / "cells.xls" + " が見つかりません"});
+    EXPECT_EQ(dialogs.Shown(),
+              std::vector<std::string>{"Kelvodra Quentara|" + tmp / "cells.xls" + " が見つかりません"});
     EXPECT_EQ(kel::ReadBytes(book), before);
     EXPECT_FALSE(Find<QPushButton>("BtStop")->isEnabled());
 }

@@ -68,7 +68,7 @@ public:
     std::string user;         // the current user
     std::string dbDir, dataDir;
     bool sqlOnly = false;     // Debug "SQL表示"
-    bool picture = false;     // "画像有り"
+    bool picture = true;      // "画像有り": on until a table without pictures is made
     int defaultSize = 30;     // "SpStSize"
     int defaultDisp = 30;     // "SpStDisp"
     std::vector<std::string> tables;   // the table box's list

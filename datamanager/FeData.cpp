@@ -29,6 +29,7 @@
 #include "datamanager/DmLog.h"
 #include "datamanager/FeHenkan.h"
 #include "datamanager/FeKensaku.h"
+#include "datamanager/GuideStepsForm.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
@@ -225,8 +226,8 @@ void TFormData::BuildControls() {
     }
     btMode_[0]->setChecked(true);
     connect(modes, &QButtonGroup::idClicked, this, [this](int tag) { BtFirebirdClick(tag); });
-    // The hand-over to the site builder comes with the guide's steps.
-    AddButton(central, bar, "Button20", "エントリ編集")->setEnabled(false);
+    connect(AddButton(central, bar, "Button20", "エントリ編集"), &QPushButton::clicked, this,
+            [this] { ExecEntryHenshuu(this); });
     connect(AddButton(central, bar, "BtGuide", "ガイド"), &QPushButton::clicked, this,
             [] { ExecProgram("Pellin", std::vector<std::string>()); });
     bar->addStretch();
@@ -263,11 +264,6 @@ void TFormData::BuildControls() {
     const char* tabCaptions[] = {"外部データの指定・分析・取込", "データベースの設定 (Firebird)",
                                  "検索・編集", "データ入替", "ファイル検索"};
     for (int i = 0; i < tolvane::kTabCount; ++i) {
-        if (!tabs_[i]) {
-            // Filled by the work of its own page; present and disabled until then.
-            tabs_[i] = new QWidget(pageCon_);
-            tabs_[i]->setEnabled(false);
-        }
         tabs_[i]->setObjectName(tabNames[i]);
         pageCon_->addTab(tabs_[i], ToQt(tabCaptions[i]));
     }
@@ -375,8 +371,6 @@ QWidget* TFormData::BuildImportPage() {
         Import.RadioTorikomisaki = i;
         RadioTorikomisakiClick();
     });
-    // The import itself, the table layout and the entry information come
-    // with their own work; present and disabled until then.
     btTableLayout_ = AddButton(page, importRow, "BtTableLayout", "テーブルレイアウト作成");
     btEntryInfo_ = AddButton(page, importRow, "BtEntryInfo", "エントリ生成情報作成");
     btImportExec_ = AddButton(page, importRow, "BtImportExec", "取込実行(&J)");
@@ -715,6 +709,8 @@ void TFormData::SetTorikomisaki(int target) {
 void TFormData::ToggleExpert() {
     henkan_->KaigyouButton()->show();
     ckKaigyou_->setVisible(!ckKaigyou_->isVisible());
+    QCheckBox* ckJouken = findChild<QCheckBox*>("CkJouken");
+    ckJouken->setVisible(ckJouken->isHidden());
     menuDebug_->setVisible(!menuDebug_->isVisible());
     Import.kindVisible = true;
     ApplyImportVisibility();
@@ -758,6 +754,7 @@ void TFormData::FormClose() {
     Settings.ComboData = FromQt(comboData_->currentText());
     Settings.EditFilename = FromQt(editFilename_->text());
     Settings.EditDataname = FromQt(editDataname_->text());
+    Settings.EditKeyword = FromQt(findChild<QLineEdit*>("EditKeyword")->text());
     Settings.EditFname = FromQt(findChild<QLineEdit*>("EditFname")->text());
     Settings.EditParm = file_->Parm();
     Settings.SpFrom = std::to_string(spFrom_->value());

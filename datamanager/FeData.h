@@ -1,11 +1,11 @@
 #pragma once
 // The data manager's main window "Kelvodra Quentara" (TFormData): the mode
-// bar, the top panel, the five pages (the import page here; the others are
-// filled by their own windows' work and stay disabled until then), the
-// status bar and the menus; its creation with the system root, the registry
-// values and the command line, the first display, the import page's
-// analysis and column lists, dropped files, and the close that stores the
-// registry values. The start of the whole program is StartTolvane.
+// bar with the hand-over "エントリ編集", the top panel, the five pages (the
+// import page here, the others in their own files), the status bar and the
+// menus; its creation with the system root, the registry values and the
+// command line, the first display, the import page's analysis and column
+// lists, dropped files, and the close that stores the registry values. The
+// start of the whole program is StartTolvane.
 #include <QMainWindow>
 #include <functional>
 #include <memory>

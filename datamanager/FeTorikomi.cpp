@@ -94,16 +94,21 @@ bool TFormData::BtImportClick(bool toTable) {
     o.stripQuotes = ckInnyoufu_->isChecked();
     o.convertBreaks = ckKaigyou_->isChecked();
     o.progress = [this](int n) {
-        SetPanel(0, "取込実行中．．．．");
-        SetPanel(1, "取込実行中   " + std::to_string(n) + " 件");
+        SetPanel(0, "取込実行中   " + std::to_string(n) + " 件");
         if (ckSpeedup_->isChecked()) grid_->hide();
     };
     o.pump = [] { QCoreApplication::processEvents(); };
     o.stop = [this] { return !btStop_->isEnabled(); };
 
+    const bool excel = Import.RadioImport == tolvane::kKindExcel;
+    const std::string source = FromQt(findChild<QLineEdit*>("EditFilename")->text());
+    if (excel && !pfs::IsFile(source)) {
+        Dialogs().MessageBox(source + " が見つかりません", kTitle, mbOK | mbIconWarning);
+        return false;
+    }
     btStop_->setEnabled(true);
     ckSpeedup_->setChecked(false);
-    SetPanel(0, "取込実行中．．．．");
+    SetPanel(0, excel ? "インポート実行中．．．．" : "取込実行中．．．．");
     QCoreApplication::processEvents();
 
     tolvane::TTableTarget target;
@@ -136,15 +141,12 @@ bool TFormData::BtImportClick(bool toTable) {
         ok = false;
     } else if (!db_->Connected() && table) {
         message = "データベースに接続されていません";
-    } else if (Import.RadioImport == tolvane::kKindExcel) {
-        ok = tolvane::ImportExcel(Import.cells, o.wholeFile ? 1 : o.firstLine, o, dataFile,
-                                  table ? &target : nullptr, count, message);
+    } else if (excel) {
+        ok = tolvane::ImportExcel(Import.cells, o.firstLine, o, dataFile, table ? &target : nullptr, count, message);
     } else if (table) {
-        ok = tolvane::ImportTextTable(o, FromQt(findChild<QLineEdit*>("EditFilename")->text()), target, count,
-                                      stopped, message);
+        ok = tolvane::ImportTextTable(o, source, target, count, stopped, message);
     } else {
-        ok = tolvane::ImportTextFile(o, FromQt(findChild<QLineEdit*>("EditFilename")->text()), dataFile, count,
-                                     stopped, message);
+        ok = tolvane::ImportTextFile(o, source, dataFile, count, stopped, message);
     }
     btStop_->setEnabled(false);
     grid_->show();

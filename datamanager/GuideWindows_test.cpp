@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 #include "datamanager/FeData.h"
 #include "datamanager/GuideStepsForm.h"
@@ -77,6 +79,32 @@ TEST_F(TolvaneGuide, HandOverAppendsTheNodeCallsTheSiteBuilderAndCloses) {
     EXPECT_EQ("呼出完了", f->PanelText(0));
     EXPECT_FALSE(f->isVisible());
     EXPECT_NE(std::string::npos, kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre").find("\tShop\t\tShop\t"));
+}
+
+// "エントリ編集" hands the data over as step 10 does, and the window stays;
+// a site list that cannot be read is shown, and nothing is sent.
+TEST_F(TolvaneGuide, EntryEditButtonHandsOverAndKeepsTheWindow) {
+    kel::WinCmdPeer site;
+    std::string err;
+    ASSERT_TRUE(site.Start("Kelvodra Marrowby", err)) << err;
+    TFormData* f = Start();
+    f->findChild<QLineEdit*>("EditDataname")->setText(ToQt("Shop"));
+    auto* button = f->findChild<QPushButton*>("Button20");
+    ASSERT_TRUE(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(std::vector<std::string>{"11!Tolvane/Guest/Shop/ユーザー/1"}, site.Received());
+    EXPECT_EQ("呼出完了", f->PanelText(0));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+
+    const std::string list = root + "/User/Guest/Site/USER_0.tre";
+    pfs::RemoveFile(list);
+    dialogs.AnswerNext(idOK);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_EQ("Kelvodra Quentara|Cannot Open :" + list, dialogs.Shown()[0]);
+    EXPECT_EQ(1u, site.Received().size());
+    EXPECT_TRUE(f->isVisible());
 }
 
 }  // namespace

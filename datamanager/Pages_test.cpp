@@ -33,6 +33,7 @@ namespace {
 
 const std::string kYuubin = KEL_SOURCE_DIR "/server/front/testdata/demo/User/Guest/Data/Yuubin.txt";
 const std::string kOrderExt = KEL_SOURCE_DIR "/client/testdata/browser/Order.ext";
+const std::string kCells = KEL_SOURCE_DIR "/platform/xls/testdata/cells.xls";
 
 class Events : public tolvane::TGuideReporter {
 public:
@@ -121,9 +122,41 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     QTimer::singleShot(0, f, [this] { Click("BtStop"); });
     Click("BtImportExec");
     EXPECT_EQ(kel::ReadBytes(shop), "0001\tc\ta\r\n");
+    EXPECT_EQ(f->PanelText(0), "取込実行中   1 件");
     EXPECT_EQ(f->PanelText(1), "処理中止 : 1 件");
     EXPECT_TRUE(reports.events.empty());
     EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+// A workbook's rows start at "レコードＮｏ" whether "全体" is ticked or not:
+// the default 2 leaves the heading row out.
+TEST_F(TextBase, WorkbookImportStartsAtTheFirstRecordNumber) {
+    kel::WriteBytes(tmp / "cells.xls", kel::ReadBytes(kCells));
+    Find<QLineEdit>("EditFilename")->setText(QString::fromStdString(tmp / "cells.xls"));
+    Find<QLineEdit>("EditDataname")->setText("Book");
+    ASSERT_TRUE(f->ReadDataFile(tmp / "cells.xls"));
+    ASSERT_EQ(f->Import.RadioImport, tolvane::kKindExcel);
+    f->Import.ListGenerate = {"01 番号", "02 名前"};
+    f->ImportEnable(true);
+    const std::string book = data + "/Book.dat";
+    for (const bool whole : {true, false}) {
+        Find<QCheckBox>("CheckZenken")->setChecked(whole);
+        Click("BtImportExec");
+        EXPECT_EQ(kel::ReadBytes(book), "0001\t1\t山田太郎\r\n0002\t2\t鈴木\r\n0003\t3\t\r\n") << whole;
+        EXPECT_EQ(f->PanelText(1), "インポート完了 :3 件 (" + book + ")");
+    }
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+
+    // The workbook gone since its analysis: shown, and nothing imported.
+    const std::string before = kel::ReadBytes(book);
+    pfs::RemoveFile(tmp / "cells.xls");
+    Find<QCheckBox>("CkTsuika")->setChecked(true);
+    dialogs.AnswerNext(idOK);
+    Click("BtImportExec");
+    EXPECT_EQ(dialogs.Shown(),
+              std::vector<std::string>{"Kelvodra Quentara|" + tmp / "cells.xls" + " が見つかりません"});
+    EXPECT_EQ(kel::ReadBytes(book), before);
+    EXPECT_FALSE(Find<QPushButton>("BtStop")->isEnabled());
 }
 
 TEST_F(TextBase, SearchEditItemWindowAndCheck) {

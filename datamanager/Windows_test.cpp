@@ -89,6 +89,7 @@ TEST_F(Tolvane, EmptySettingsFirstDisplayOnceAndKindSurvivesARestart) {
     auto* pages = Find<QTabWidget>(f, "PageCon");
     EXPECT_EQ(pages->currentIndex(), tolvane::kTabImport);
     EXPECT_EQ(f->Mode(), 0);
+    EXPECT_TRUE(Find<QCheckBox>(f, "CkTorikomiGazou")->isChecked());
     EXPECT_EQ(reports.events, std::vector<std::string>{"Tolvane:FormShow!OK"});
 
     f->hide();
@@ -96,9 +97,13 @@ TEST_F(Tolvane, EmptySettingsFirstDisplayOnceAndKindSurvivesARestart) {
     QCoreApplication::processEvents();
     EXPECT_EQ(reports.events.size(), 1u);  // a second display repeats nothing
 
+    // The keyword box is stored at the close and emptied at the next start.
     f->Import.RadioImport = tolvane::kKindComma;
+    Find<QLineEdit>(f, "EditKeyword")->setText("abc");
     EndTolvane();
+    EXPECT_EQ(reg::TRegIniFile(reg::RegKey::Kelvodra).ReadString("Setting", "fmDataDB.EditKeyword", ""), "abc");
     f = Start({"2!firebird"});
+    EXPECT_TRUE(Find<QLineEdit>(f, "EditKeyword")->text().isEmpty());
     EXPECT_EQ(f->Import.RadioImport, tolvane::kKindComma);
     EXPECT_EQ(f->Import.RadioTorikomisaki, 1);
     EXPECT_TRUE(dialogs.Unexpected().empty());
@@ -230,8 +235,11 @@ TEST_F(Tolvane, DatabaseMenuCommandsAndWhenTheyAreEnabled) {
     EXPECT_EQ(enabled(), "111110");
 
     // "SQL表示", reached through the expert key: the statement, no table.
+    auto* ckJouken = Find<QCheckBox>(f, "CkJouken");
+    EXPECT_FALSE(ckJouken->isHidden());
     QTest::keyClick(Find<QLineEdit>(f, "EditFilename"), Qt::Key_F6);
     EXPECT_TRUE(menu("MenuDebug")->isVisible());
+    EXPECT_TRUE(ckJouken->isHidden());
     menu("MenuSQL")->trigger();
     reports.events.clear();
     QTest::mouseClick(Find<QPushButton>(f, "BtTable"), Qt::LeftButton);

@@ -341,12 +341,13 @@ void TReader::DbType(const TFields& t) {
             s.database = file;
         }
     };
-    // The older layout is told by a "/" in a field after the type code; the
-    // current layout's database file (field 4) is a path and its password
-    // (field 7) scrambled bytes, so a "/" there tells nothing.
+    // The older layout is told by a "/" in a field after the type code. In
+    // the current layouts field 3 may name a server with its port
+    // ("host/port"), field 4 is a path and field 7 scrambled bytes, so a "/"
+    // there tells nothing; the older layout's database file is field 5.
     bool older = false;
-    for (int i = 3; i <= static_cast<int>(t.f.size()); ++i)
-        if (i != 4 && i != 7 && t.F(i).find('/') != std::string::npos) older = true;
+    for (int i = 5; i <= static_cast<int>(t.f.size()); ++i)
+        if (i != 7 && t.F(i).find('/') != std::string::npos) older = true;
     if (older) {
         s.dataName = t.F(3);
         s.server = t.F(4);

@@ -84,8 +84,9 @@ TEST(CltReader, SourceLines) {
         // file (field 5), with or without the table of field 9...
         {"DBTYPE\t1\tdata\t\tdb1:/srv/o.fdb\tU\t\ton\tOLD", 1, "data", "db1", "/srv/o.fdb", "OLD", "U"},
         {"DBTYPE\t1\tdata\tsrv\t/srv/o.fdb\tU\t\ton", 1, "data", "srv", "/srv/o.fdb", "", "U"},
-        // ...but not one in the current layout's path or password, nor a ninth field alone.
-        {"DBTYPE\t1\t\t/srv/m.fdb\tT\tU\ta/b\ton\textra", 1, "", "", "/srv/m.fdb", "T", "U"},
+        // ...but not one in the current layout's server port, path or
+        // password, nor a ninth field alone.
+        {"DBTYPE\t1\th/3051\t/srv/m.fdb\tT\tU\ta/b\ton\textra", 1, "", "h/3051", "/srv/m.fdb", "T", "U"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

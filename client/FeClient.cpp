@@ -373,10 +373,10 @@ void TFormClient::BuildControls() {
     dbJouken->findChildren<QRadioButton*>().first()->setChecked(true);
     dl->addWidget(dbJouken);
     radioDBJouken_ = dbJouken;
-    auto* nav = new TDBNavigator(dbk);
-    nav->setObjectName("DBNavigator");
-    nav->setEnabled(false);  // moves with the table display
-    dl->addWidget(nav);
+    nav_ = new TDBNavigator(dbk);
+    nav_->setObjectName("DBNavigator");
+    nav_->setEnabled(false);  // enabled while the query grid shows a result
+    dl->addWidget(nav_);
     labelPassword_ = new QLabel(ToQt("パスワード"), dbk);
     labelPassword_->setObjectName("LabelPassword");
     editPassword_ = Edit(dbk, "EditPassword");
@@ -468,6 +468,10 @@ void TFormClient::BuildControls() {
     modelQ_ = new TDBGridModel(gridQ_);
     gridQ_->SetModel(modelQ_);
     notebook_->addWidget(gridQ_);
+    nav_->SetGrid(gridQ_);
+    const auto navEnabled = [this] { nav_->setEnabled(modelQ_->rowCount() > 0); };
+    connect(modelQ_, &QAbstractItemModel::modelReset, this, navEnabled);
+    connect(modelQ_, &QAbstractItemModel::rowsInserted, this, navEnabled);
     connect(gridQ_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (!i.isValid() || !dbRec_) return;
@@ -601,6 +605,18 @@ std::string TFormClient::PanelText(int i) const {
 }
 
 bool TFormClient::ReadClient(std::string& message) {
+    const bool ok = ReadCltSet(message);
+    if (!ok) {
+        WriteLog(message);
+        // The database of a layout that could not be read is let go.
+        if (radioDB_->isChecked() && btConnect_->isChecked()) BtKaijoClick();
+        notebook_->setCurrentIndex(2);
+    }
+    SetPanel(3, message);
+    return ok;
+}
+
+bool TFormClient::ReadCltSet(std::string& message) {
     const std::string user = User(), entry = Entry();
     WriteLog(".ReadCltSet " + user + " " + entry);
     if (!AcceptNames(user, entry, "ReadClient", message)) return false;
@@ -616,10 +632,7 @@ bool TFormClient::ReadClient(std::string& message) {
     opt.log = WriteLog;
     TCltDef def;
     const std::string path = CltFilePath(programDir_, UserDir, entry);
-    if (!ReadCltFile(path, opt, def, message)) {
-        WriteLog(message);
-        return false;
-    }
+    if (!ReadCltFile(path, opt, def, message)) return false;
     def_ = std::move(def);
     ApplyDefinition();
     message = "読込完了 " + path;
@@ -724,10 +737,15 @@ void TFormClient::ApplyDefinition() {
         lView_->setColumnWidth(c, def_.columns[static_cast<std::size_t>(c)].width);
         lView_->setColumnHidden(c, def_.ColumnHidden(c));
     }
+    const int kind = s.kind;
     RadioDBTypeClick(s.choice);
+    def_.source.kind = kind;
 }
 
 void TFormClient::RadioDBTypeClick(int index) {
+    def_.source.choice = index;
+    def_.source.kind = index;
+    btConnect_->setEnabled(index != 0);
     if (index == 0) {
         notebook_->setCurrentIndex(0);
         pageCon_->setTabVisible(3, true);
@@ -867,7 +885,7 @@ void TFormClient::BtTourokuClick() {
         ok = dbRec_->ShinkiDBInsert(FromQt(editKEY_->text()), panel_, key, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-        ok = HenkouText(def_, panel_, kTextDBInsert, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+        ok = TextDataReady(message) && HenkouText(def_, panel_, kTextDBInsert, FromQt(editKeyText_->text()), m && m->CkFileOrder,
                         m ? m->DispOrderText() : std::string("on"), key, message);
     }
     if (ok) {
@@ -890,6 +908,12 @@ void TFormClient::BtTourokuClick() {
     SetPanel(3, message);
 }
 
+bool TFormClient::TextDataReady(std::string& message) const {
+    if (!dataFile_.empty()) return true;
+    message = "このレイアウトにはテキストデータがありません";
+    return false;
+}
+
 void TFormClient::BtHenkouClick() {
     ShowWaitMessage("変更開始 ... ");
     std::string message, key;
@@ -900,7 +924,7 @@ void TFormClient::BtHenkouClick() {
         ok = dbRec_->HenkouDB(QueryCurrentKey(), panel_, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-        ok = HenkouText(def_, panel_, kTextDBChange, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+        ok = TextDataReady(message) && HenkouText(def_, panel_, kTextDBChange, FromQt(editKeyText_->text()), m && m->CkFileOrder,
                         std::string(), key, message);
     }
     if (ok) {
@@ -941,6 +965,9 @@ void TFormClient::BtSakujoClick() {
             CloseWaitMessage();
             ShowMessage(message);
         }
+    } else if (!TextDataReady(message)) {
+        CloseWaitMessage();
+        ShowMessage(message);
     } else if (SakujoText(FromQt(editKeyText_->text()), m && m->CkFileOrder, message) && afterDel) {
         const std::string done = message;
         BtAllDispClick();
@@ -1169,12 +1196,13 @@ bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
     return true;
 }
 
-void TFormClient::AutoConnect() {
+bool TFormClient::AutoConnect() {
     std::string message;
-    if (!GoExecClient(false, message)) return;
+    if (!GoExecClient(false, message)) return false;
     const std::string key = QueryCurrentKey();
     if (!key.empty()) dbRec_->ShowDisplay(key, panel_);
     SetPanel(2, FromQt(comboTable_->currentText()));
+    return true;
 }
 
 void TFormClient::BtExecClick() {
@@ -1187,7 +1215,6 @@ void TFormClient::BtExecClick() {
 void TFormClient::BtReadClick() {
     std::string message;
     ReadClient(message);
-    SetPanel(3, message);
 }
 
 void TFormClient::BtOpenClick() {
@@ -1202,6 +1229,8 @@ void TFormClient::BtOpenClick() {
         return;
     }
     editParm_->setText(ToQt(entry));
+    // The next layout's records go to its own database only.
+    if (btConnect_->isChecked()) BtKaijoClick();
     if (!GoExecClient(true, message)) ShowMessage(message);
     else SetPanel(3, message);
 }
@@ -1221,14 +1250,16 @@ void TFormClient::FormShow() {
         return;
     }
     std::string message;
-    const bool ok = ReadClient(message);
-    SetPanel(3, message);
-    if (!ok) return;
+    if (!ReadClient(message)) return;
     if (def_.source.choice != 0 && editDBFile_->text().isEmpty()) return;
     notebook_->setCurrentIndex(2);
     if (!gFormSettei || !gFormSettei->Model().CheckAuto) return;
     if (def_.source.choice != 0) {
-        AutoConnect();
+        // One more try after a failure; a second leaves the window as it is.
+        if (!AutoConnect()) {
+            WriteLog(" ERROR (FormShow)");
+            if (!AutoConnect()) WriteLog(" またエラー(FormShow)");
+        }
     } else {
         BtAllDispClick();
         pageCon_->setCurrentIndex(3);

@@ -1080,7 +1080,10 @@ void TFormClient::BtConnectClick() {
     std::string message;
     if (gDM->ConnectDatabase(gDM->DBConnect, message)) {
         btKaijo_->setEnabled(true);
-        radioDB_->setChecked(true);
+        if (!radioDB_->isChecked()) {
+            radioDB_->setChecked(true);
+            RadioDBTypeClick(1);
+        }
         std::vector<std::string> names;
         std::string err;
         const QString table = comboTable_->currentText();

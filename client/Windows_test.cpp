@@ -501,6 +501,13 @@ TEST_F(Merrow, TheSourceChoiceSwitchesTheSourceKind) {
     EXPECT_TRUE(connect->isEnabled());
     EXPECT_TRUE(tabs->isTabVisible(1));
     EXPECT_FALSE(tabs->isTabVisible(3));
+    // A connect (from the menu) makes the database the source again.
+    Find<QRadioButton>(c, "RadioDBType0")->click();
+    Click(c, "BtKaijo");
+    c->findChild<QAction*>("MenuConnect")->trigger();
+    ASSERT_TRUE(connect->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(c, "RadioDBType1")->isChecked());
+    EXPECT_TRUE(connect->isEnabled());
     Click(c, "BtTouroku");
     EXPECT_EQ("1 30", OrderKeys(tmp / "db/order.gdb"));
 }
@@ -831,6 +838,7 @@ TEST_F(Merrow, ExportWindowWritesTheSearchResult) {
     auto* mainList = Find<QListWidget>(out, "CkListMain");
     ASSERT_EQ(3, mainList->count()) << "the excluded field is not listed";
     EXPECT_EQ("FLD_001      / Path", FromQt(mainList->item(1)->text()));
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(Qt::Checked, mainList->item(row)->checkState()) << row;
     for (int row : {1, 0, 2}) {
         mainList->setCurrentRow(row);
         Find<QPushButton>(out, "BtRight")->click();

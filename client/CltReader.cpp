@@ -219,6 +219,7 @@ void TReader::Line(const std::string& line) {
             col.width = 2 * StrToIntDef(JTrim(rest), 30);
             def_.listOnColumns.push_back(col);
         }
+        if (!def_.listOnColumns.empty()) def_.listOnColumns[0].width = 32;
         return;
     }
     if (kw == "DBTYPE") return DbType(t);

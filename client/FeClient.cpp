@@ -455,14 +455,20 @@ void TFormClient::BuildControls() {
     notebook_ = new QStackedWidget(split);
     notebook_->setObjectName("Notebook");
     split->addWidget(notebook_);
-    lView_ = new QTreeWidget(notebook_);
+    // The page "TEXT" holds the list, which "LISTON" may hide.
+    auto* textPage = new QWidget(notebook_);
+    textPage->setObjectName("PageText");
+    auto* textLayout = new QVBoxLayout(textPage);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    lView_ = new QTreeWidget(textPage);
+    textLayout->addWidget(lView_);
     lView_->setObjectName("LView");
     lView_->setRootIsDecorated(false);
     lView_->setAlternatingRowColors(true);
     connect(lView_, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelected(); });
     lView_->header()->setSectionsClickable(true);
     connect(lView_->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListHeaderClicked(c); });
-    notebook_->addWidget(lView_);
+    notebook_->addWidget(textPage);
     gridQ_ = new TDBGrid(notebook_);
     gridQ_->setObjectName("DBGridQ");
     modelQ_ = new TDBGridModel(gridQ_);
@@ -726,15 +732,18 @@ void TFormClient::ApplyDefinition() {
         if (!s.password.empty()) editDBPass_->setText(ToQt(s.password));
     }
 
-    // The list columns: one per "disp" line (a database source's "LISTON"
-    // columns come with the table display).
-    lView_->setHeaderHidden(!def_.listOn);
+    // The list columns: one per "disp" line for a text source; a database
+    // source's list takes the "LISTON" columns when there are any. "LISTON"
+    // with the flag 1 hides the list.
+    lView_->setVisible(def_.listOn);
+    const std::vector<TListColumn>& columns =
+        s.choice != 0 && !def_.listOnColumns.empty() ? def_.listOnColumns : def_.columns;
     QStringList headers;
-    for (const TListColumn& c : def_.columns) headers << ToQt(c.caption);
+    for (const TListColumn& c : columns) headers << ToQt(c.caption);
     lView_->setColumnCount(static_cast<int>(headers.size()));
     lView_->setHeaderLabels(headers);
-    for (int c = 0; c < static_cast<int>(def_.columns.size()); ++c) {
-        lView_->setColumnWidth(c, def_.columns[static_cast<std::size_t>(c)].width);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        lView_->setColumnWidth(c, columns[static_cast<std::size_t>(c)].width);
         lView_->setColumnHidden(c, def_.ColumnHidden(c));
     }
     const int kind = s.kind;

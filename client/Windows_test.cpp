@@ -512,6 +512,26 @@ TEST_F(Merrow, TheSourceChoiceSwitchesTheSourceKind) {
     EXPECT_EQ("1 30", OrderKeys(tmp / "db/order.gdb"));
 }
 
+// "LISTON": a database source's list takes its columns (the first 32 wide,
+// the others twice the width written); the flag 1 hides the list.
+TEST_F(Merrow, ListOnColumnsAndTheHiddenList) {
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("1, 'One', null"));
+    const std::string clt = root + "/User/u1/DB/Shop.clt";
+    const std::string text = kel::ReadBytes(clt);
+    kel::WriteBytes(clt, text + "LISTON\t0\t\tKey!10\tName!25\tMemo!5\tMore!5\r\n");
+    TFormClient* c = Start({"u1", "Shop"});
+    auto* list = Find<QTreeWidget>(c, "LView");
+    ASSERT_EQ(4, list->columnCount());
+    EXPECT_EQ("Name", list->headerItem()->text(1));
+    EXPECT_TRUE(list->isColumnHidden(2)) << "NOLIST";
+    EXPECT_EQ(32, list->columnWidth(0));
+    EXPECT_EQ(50, list->columnWidth(1));
+    EXPECT_FALSE(list->isHidden());
+    kel::WriteBytes(clt, text + "LISTON\t1\r\n");
+    Find<QPushButton>(c, "BtRead")->click();
+    EXPECT_TRUE(list->isHidden());
+}
+
 // The first display's automatic connect is tried once more after a failure;
 // a second failure leaves the window as it is.
 TEST_F(Merrow, TheFirstDisplayTriesTheConnectOnceMore) {

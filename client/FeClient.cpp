@@ -894,7 +894,8 @@ void TFormClient::BtTourokuClick() {
         ok = dbRec_->ShinkiDBInsert(FromQt(editKEY_->text()), panel_, key, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-        ok = TextDataReady(message) && HenkouText(def_, panel_, kTextDBInsert, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+        ok = TextDataReady(message) &&
+             HenkouText(def_, panel_, kTextDBInsert, FromQt(editKeyText_->text()), m && m->CkFileOrder,
                         m ? m->DispOrderText() : std::string("on"), key, message);
     }
     if (ok) {
@@ -933,7 +934,8 @@ void TFormClient::BtHenkouClick() {
         ok = dbRec_->HenkouDB(QueryCurrentKey(), panel_, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-        ok = TextDataReady(message) && HenkouText(def_, panel_, kTextDBChange, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+        ok = TextDataReady(message) &&
+             HenkouText(def_, panel_, kTextDBChange, FromQt(editKeyText_->text()), m && m->CkFileOrder,
                         std::string(), key, message);
     }
     if (ok) {

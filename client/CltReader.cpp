@@ -141,8 +141,7 @@ private:
     int dataItems_ = 0;   // data items so far (list positions)
     int buttons_ = 0;     // picture buttons so far
     int lastSelect_ = -1; // index in controls of the last Select
-    std::vector<std::pair<int, int>> grid_;  // "GRID": column, width
-    std::vector<std::string> noList_;        // "NOLIST" numbers
+    std::vector<int> noList_;                // "NOLIST" item numbers (column + 1)
     std::vector<int> textSlot_;              // Text slot -> item
     std::vector<std::pair<int, int>> imageSlot_;  // Image slot -> (item, picture)
     std::vector<std::pair<int, int>> imagePartnerSlot_;  // picture -> partner Text slot
@@ -184,7 +183,10 @@ void TReader::Line(const std::string& line) {
     // Lines recognised by their beginning.
     if (line.compare(0, 4, "disp") == 0) return Disp(t);
     if (line.compare(0, 4, "GRID") == 0) {
-        grid_.emplace_back(t.Int(2, -1), t.Int(3, 0));
+        // Only a column read so far takes the width.
+        const int c = t.Int(2, -1);
+        if (c >= 0 && c < static_cast<int>(def_.columns.size())) def_.columns[c].width = t.Int(3, 0);
+        else Log(" GRID ignored " + t.F(2));
         return;
     }
     if (line.compare(0, 8, "FormSize") == 0) {
@@ -195,8 +197,14 @@ void TReader::Line(const std::string& line) {
         return;
     }
     if (line.compare(0, 6, "NOLIST") == 0) {
+        // Numbers up to the highest item read so far mark their columns.
         std::string rest = t.From(2);
-        while (!rest.empty()) noList_.push_back(JTrim(GetToken(";", rest)));
+        while (!rest.empty()) {
+            const std::string number = JTrim(GetToken(";", rest));
+            int n = 0;
+            if (TryStrToInt(number, n) && n >= 1 && n <= def_.ItemMax()) noList_.push_back(n);
+            else if (!number.empty()) Log(" NOLIST ignored " + number);
+        }
         return;
     }
     const std::string& kw = t.f[0];
@@ -211,6 +219,7 @@ void TReader::Line(const std::string& line) {
             col.width = 2 * StrToIntDef(JTrim(rest), 30);
             def_.listOnColumns.push_back(col);
         }
+        if (!def_.listOnColumns.empty()) def_.listOnColumns[0].width = 32;
         return;
     }
     if (kw == "DBTYPE") return DbType(t);
@@ -321,7 +330,7 @@ void TReader::DbType(const TFields& t) {
     TryStrToInt(JTrim(t.F(2)), code);
     if (code == 0) s.choice = 0;
     else if (code == 1 || code == 2) s.choice = 1;
-    s.kind = code >= 3 ? code : s.choice;
+    s.kind = code >= 2 ? code : s.choice;
     s.read = true;
     // A database text "host:path" names its server; a path alone the local engine.
     const auto splitServer = [&s](const std::string& file) {
@@ -333,7 +342,14 @@ void TReader::DbType(const TFields& t) {
             s.database = file;
         }
     };
-    if (!t.F(9).empty()) {  // the older layout
+    // The older layout is told by a "/" in a field after the type code. In
+    // the current layouts field 3 may name a server with its port
+    // ("host/port"), field 4 is a path and field 7 scrambled bytes, so a "/"
+    // there tells nothing; the older layout's database file is field 5.
+    bool older = false;
+    for (int i = 5; i <= static_cast<int>(t.f.size()); ++i)
+        if (i != 7 && t.F(i).find('/') != std::string::npos) older = true;
+    if (older) {
         s.dataName = t.F(3);
         s.server = t.F(4);
         splitServer(t.F(5));
@@ -539,18 +555,10 @@ void TReader::Finish() {
                 if (b.picture < 0 && pp.second == b.target) b.picture = pp.first;
         }
     }
-    // Marks that hold wherever their lines stood.
+    // The exclusion marks apply to the columns there are.
     const int cols = static_cast<int>(def_.columns.size());
-    for (const auto& g : grid_) {
-        if (g.first >= 0 && g.first < cols) def_.columns[g.first].width = g.second;
-        else Log(" GRID ignored " + std::to_string(g.first));
-    }
-    const int maxItem = def_.ItemMax();
-    for (const std::string& s : noList_) {
-        int n = 0;
-        if (TryStrToInt(s, n) && n >= 1 && n <= maxItem && n - 1 < cols) def_.columns[n - 1].excluded = true;
-        else if (!s.empty()) Log(" NOLIST ignored " + s);
-    }
+    for (const int n : noList_)
+        if (n - 1 < cols) def_.columns[n - 1].excluded = true;
     for (int c = 0; c < cols; ++c) {
         if (def_.ColumnHidden(c)) continue;
         char buf[64];

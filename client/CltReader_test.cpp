@@ -80,8 +80,13 @@ TEST(CltReader, SourceLines) {
         {"DBTYPE\t1\t\thost:/db/m.fdb\tMEMBERS\tSYSDBA", 1, "", "host", "/db/m.fdb", "MEMBERS", "SYSDBA"},
         {"DBTYPE\t2\t\tdb1:/srv/m.fdb\tT\tU\t\t", 1, "", "db1", "/srv/m.fdb", "T", "U"},
         {"DBTYPE\t2\tsrv\t/srv/m.fdb\tT\tU", 1, "", "srv", "/srv/m.fdb", "T", "U"},  // a path: no split
-        // The older layout: a ninth field.
+        // The older layout: a "/" after the type code, here in its database
+        // file (field 5), with or without the table of field 9...
         {"DBTYPE\t1\tdata\t\tdb1:/srv/o.fdb\tU\t\ton\tOLD", 1, "data", "db1", "/srv/o.fdb", "OLD", "U"},
+        {"DBTYPE\t1\tdata\tsrv\t/srv/o.fdb\tU\t\ton", 1, "data", "srv", "/srv/o.fdb", "", "U"},
+        // ...but not one in the current layout's server port, path or
+        // password, nor a ninth field alone.
+        {"DBTYPE\t1\th/3051\t/srv/m.fdb\tT\tU\ta/b\ton\textra", 1, "", "h/3051", "/srv/m.fdb", "T", "U"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -98,7 +103,9 @@ TEST(CltReader, SourceLines) {
     EXPECT_TRUE(text.source.fileDescending);
     EXPECT_EQ(20, text.source.pageSize);
     EXPECT_TRUE(text.source.dispDescending);
-    // A code of 3 or more keeps the choice and reads that choice's layout.
+    // A code of 2 or more is the source kind; 3 or more keeps the choice
+    // and reads that choice's layout.
+    EXPECT_EQ(2, Read({cases[2].line}).source.kind);
     TCltReadOptions opt;
     opt.currentChoice = 0;
     const TCltDef kept = Read({"DBTYPE\t5\tkept\t\t\t"}, opt);
@@ -124,24 +131,31 @@ TEST(CltReader, StoredPasswords) {
 }
 
 TEST(CltReader, ColumnsAndTheirMarks) {
-    std::vector<std::string> lines;
-    for (int i = 1; i <= 10; ++i) lines.push_back("Text\t0\t" + std::to_string(i) + "\t1\t1\t1\t1\t\t%f\t0\t\t\t");
-    lines.insert(lines.begin(), "NOLIST\t2;5; 0;x;11");  // before the items: applies all the same
+    // Marks count only what was read before their line: a "NOLIST" number
+    // above the highest item so far and a "GRID" column not yet read are
+    // ignored, though later lines bring that item and that column.
+    std::vector<std::string> lines = {"NOLIST\t1", "GRID\t0\t77"};
+    for (int i = 1; i <= 4; ++i) lines.push_back("Text\t0\t" + std::to_string(i) + "\t1\t1\t1\t1\t\t%f\t0\t\t\t");
+    lines.push_back("NOLIST\t2;5; 0;x;11");
+    for (int i = 5; i <= 10; ++i) lines.push_back("Text\t0\t" + std::to_string(i) + "\t1\t1\t1\t1\t\t%f\t0\t\t\t");
     for (int i = 1; i <= 5; ++i) lines.push_back(Disp(i, "c"));
     lines.push_back("GRID\t1\t99");
     lines.push_back("GRID\t9\t99");  // no such column
+    lines.push_back("NOLIST\t4");
     const TCltDef def = Read(lines);
     ASSERT_EQ(5u, def.columns.size());
     std::vector<bool> hidden;
     for (int c = 0; c < 5; ++c) hidden.push_back(def.ColumnHidden(c));
-    EXPECT_EQ((std::vector<bool>{false, true, false, false, true}), hidden);
+    EXPECT_EQ((std::vector<bool>{false, true, false, true, false}), hidden);
     EXPECT_EQ(99, def.columns[1].width);
     EXPECT_EQ(50, def.columns[0].width);  // field 7 + 40
     EXPECT_EQ(3u, def.exportFields.size());
     EXPECT_EQ("label        / c", def.exportFields[0]);
     // The next definition without "NOLIST" shows them again.
-    lines.erase(lines.begin());
-    const TCltDef again = Read(lines);
+    std::vector<std::string> plain;
+    for (const std::string& l : lines)
+        if (l.compare(0, 6, "NOLIST") != 0) plain.push_back(l);
+    const TCltDef again = Read(plain);
     for (int c = 0; c < 5; ++c) EXPECT_FALSE(again.ColumnHidden(c)) << c;
 }
 

@@ -47,8 +47,8 @@ TEST(OutModel, PickingTwiceMovesAndTheNamesInPickOrder) {
     m.targetIndex = 0;
     EXPECT_TRUE(m.Delete());
     EXPECT_EQ(2u, m.target.size());
-    // "全件" takes the checked fields of the main list.
-    m.main[2].checked = m.main[0].checked = true;
+    // "全件" takes the checked fields of the main list (all at first).
+    m.main[1].checked = false;
     m.All();
     EXPECT_EQ((std::vector<std::string>{kFields[0] + "+", kFields[2] + "+"}), Texts(m.target));
     m.Clear();

@@ -373,10 +373,10 @@ void TFormClient::BuildControls() {
     dbJouken->findChildren<QRadioButton*>().first()->setChecked(true);
     dl->addWidget(dbJouken);
     radioDBJouken_ = dbJouken;
-    auto* nav = new TDBNavigator(dbk);
-    nav->setObjectName("DBNavigator");
-    nav->setEnabled(false);  // moves with the table display
-    dl->addWidget(nav);
+    nav_ = new TDBNavigator(dbk);
+    nav_->setObjectName("DBNavigator");
+    nav_->setEnabled(false);  // enabled while the query grid shows a result
+    dl->addWidget(nav_);
     labelPassword_ = new QLabel(ToQt("パスワード"), dbk);
     labelPassword_->setObjectName("LabelPassword");
     editPassword_ = Edit(dbk, "EditPassword");
@@ -455,19 +455,29 @@ void TFormClient::BuildControls() {
     notebook_ = new QStackedWidget(split);
     notebook_->setObjectName("Notebook");
     split->addWidget(notebook_);
-    lView_ = new QTreeWidget(notebook_);
+    // The page "TEXT" holds the list, which "LISTON" may hide.
+    auto* textPage = new QWidget(notebook_);
+    textPage->setObjectName("PageText");
+    auto* textLayout = new QVBoxLayout(textPage);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    lView_ = new QTreeWidget(textPage);
+    textLayout->addWidget(lView_);
     lView_->setObjectName("LView");
     lView_->setRootIsDecorated(false);
     lView_->setAlternatingRowColors(true);
     connect(lView_, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelected(); });
     lView_->header()->setSectionsClickable(true);
     connect(lView_->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListHeaderClicked(c); });
-    notebook_->addWidget(lView_);
+    notebook_->addWidget(textPage);
     gridQ_ = new TDBGrid(notebook_);
     gridQ_->setObjectName("DBGridQ");
     modelQ_ = new TDBGridModel(gridQ_);
     gridQ_->SetModel(modelQ_);
     notebook_->addWidget(gridQ_);
+    nav_->SetGrid(gridQ_);
+    const auto navEnabled = [this] { nav_->setEnabled(modelQ_->rowCount() > 0); };
+    connect(modelQ_, &QAbstractItemModel::modelReset, this, navEnabled);
+    connect(modelQ_, &QAbstractItemModel::rowsInserted, this, navEnabled);
     connect(gridQ_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (!i.isValid() || !dbRec_) return;
@@ -601,6 +611,18 @@ std::string TFormClient::PanelText(int i) const {
 }
 
 bool TFormClient::ReadClient(std::string& message) {
+    const bool ok = ReadCltSet(message);
+    if (!ok) {
+        WriteLog(message);
+        // The database of a layout that could not be read is let go.
+        if (radioDB_->isChecked() && btConnect_->isChecked()) BtKaijoClick();
+        notebook_->setCurrentIndex(2);
+    }
+    SetPanel(3, message);
+    return ok;
+}
+
+bool TFormClient::ReadCltSet(std::string& message) {
     const std::string user = User(), entry = Entry();
     WriteLog(".ReadCltSet " + user + " " + entry);
     if (!AcceptNames(user, entry, "ReadClient", message)) return false;
@@ -616,10 +638,7 @@ bool TFormClient::ReadClient(std::string& message) {
     opt.log = WriteLog;
     TCltDef def;
     const std::string path = CltFilePath(programDir_, UserDir, entry);
-    if (!ReadCltFile(path, opt, def, message)) {
-        WriteLog(message);
-        return false;
-    }
+    if (!ReadCltFile(path, opt, def, message)) return false;
     def_ = std::move(def);
     ApplyDefinition();
     message = "読込完了 " + path;
@@ -713,21 +732,29 @@ void TFormClient::ApplyDefinition() {
         if (!s.password.empty()) editDBPass_->setText(ToQt(s.password));
     }
 
-    // The list columns: one per "disp" line (a database source's "LISTON"
-    // columns come with the table display).
-    lView_->setHeaderHidden(!def_.listOn);
+    // The list columns: one per "disp" line for a text source; a database
+    // source's list takes the "LISTON" columns when there are any. "LISTON"
+    // with the flag 1 hides the list.
+    lView_->setVisible(def_.listOn);
+    const std::vector<TListColumn>& columns =
+        s.choice != 0 && !def_.listOnColumns.empty() ? def_.listOnColumns : def_.columns;
     QStringList headers;
-    for (const TListColumn& c : def_.columns) headers << ToQt(c.caption);
+    for (const TListColumn& c : columns) headers << ToQt(c.caption);
     lView_->setColumnCount(static_cast<int>(headers.size()));
     lView_->setHeaderLabels(headers);
-    for (int c = 0; c < static_cast<int>(def_.columns.size()); ++c) {
-        lView_->setColumnWidth(c, def_.columns[static_cast<std::size_t>(c)].width);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        lView_->setColumnWidth(c, columns[static_cast<std::size_t>(c)].width);
         lView_->setColumnHidden(c, def_.ColumnHidden(c));
     }
+    const int kind = s.kind;
     RadioDBTypeClick(s.choice);
+    def_.source.kind = kind;
 }
 
 void TFormClient::RadioDBTypeClick(int index) {
+    def_.source.choice = index;
+    def_.source.kind = index;
+    btConnect_->setEnabled(index != 0);
     if (index == 0) {
         notebook_->setCurrentIndex(0);
         pageCon_->setTabVisible(3, true);
@@ -867,7 +894,8 @@ void TFormClient::BtTourokuClick() {
         ok = dbRec_->ShinkiDBInsert(FromQt(editKEY_->text()), panel_, key, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-        ok = HenkouText(def_, panel_, kTextDBInsert, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+        ok = TextDataReady(message) &&
+             HenkouText(def_, panel_, kTextDBInsert, FromQt(editKeyText_->text()), m && m->CkFileOrder,
                         m ? m->DispOrderText() : std::string("on"), key, message);
     }
     if (ok) {
@@ -890,6 +918,12 @@ void TFormClient::BtTourokuClick() {
     SetPanel(3, message);
 }
 
+bool TFormClient::TextDataReady(std::string& message) const {
+    if (!dataFile_.empty()) return true;
+    message = "このレイアウトにはテキストデータがありません";
+    return false;
+}
+
 void TFormClient::BtHenkouClick() {
     ShowWaitMessage("変更開始 ... ");
     std::string message, key;
@@ -900,7 +934,8 @@ void TFormClient::BtHenkouClick() {
         ok = dbRec_->HenkouDB(QueryCurrentKey(), panel_, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-        ok = HenkouText(def_, panel_, kTextDBChange, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+        ok = TextDataReady(message) &&
+             HenkouText(def_, panel_, kTextDBChange, FromQt(editKeyText_->text()), m && m->CkFileOrder,
                         std::string(), key, message);
     }
     if (ok) {
@@ -941,6 +976,9 @@ void TFormClient::BtSakujoClick() {
             CloseWaitMessage();
             ShowMessage(message);
         }
+    } else if (!TextDataReady(message)) {
+        CloseWaitMessage();
+        ShowMessage(message);
     } else if (SakujoText(FromQt(editKeyText_->text()), m && m->CkFileOrder, message) && afterDel) {
         const std::string done = message;
         BtAllDispClick();
@@ -1053,7 +1091,10 @@ void TFormClient::BtConnectClick() {
     std::string message;
     if (gDM->ConnectDatabase(gDM->DBConnect, message)) {
         btKaijo_->setEnabled(true);
-        radioDB_->setChecked(true);
+        if (!radioDB_->isChecked()) {
+            radioDB_->setChecked(true);
+            RadioDBTypeClick(1);
+        }
         std::vector<std::string> names;
         std::string err;
         const QString table = comboTable_->currentText();
@@ -1169,12 +1210,13 @@ bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
     return true;
 }
 
-void TFormClient::AutoConnect() {
+bool TFormClient::AutoConnect() {
     std::string message;
-    if (!GoExecClient(false, message)) return;
+    if (!GoExecClient(false, message)) return false;
     const std::string key = QueryCurrentKey();
     if (!key.empty()) dbRec_->ShowDisplay(key, panel_);
     SetPanel(2, FromQt(comboTable_->currentText()));
+    return true;
 }
 
 void TFormClient::BtExecClick() {
@@ -1187,7 +1229,6 @@ void TFormClient::BtExecClick() {
 void TFormClient::BtReadClick() {
     std::string message;
     ReadClient(message);
-    SetPanel(3, message);
 }
 
 void TFormClient::BtOpenClick() {
@@ -1202,6 +1243,8 @@ void TFormClient::BtOpenClick() {
         return;
     }
     editParm_->setText(ToQt(entry));
+    // The next layout's records go to its own database only.
+    if (btConnect_->isChecked()) BtKaijoClick();
     if (!GoExecClient(true, message)) ShowMessage(message);
     else SetPanel(3, message);
 }
@@ -1221,14 +1264,16 @@ void TFormClient::FormShow() {
         return;
     }
     std::string message;
-    const bool ok = ReadClient(message);
-    SetPanel(3, message);
-    if (!ok) return;
+    if (!ReadClient(message)) return;
     if (def_.source.choice != 0 && editDBFile_->text().isEmpty()) return;
     notebook_->setCurrentIndex(2);
     if (!gFormSettei || !gFormSettei->Model().CheckAuto) return;
     if (def_.source.choice != 0) {
-        AutoConnect();
+        // One more try after a failure; a second leaves the window as it is.
+        if (!AutoConnect()) {
+            WriteLog(" ERROR (FormShow)");
+            if (!AutoConnect()) WriteLog(" またエラー(FormShow)");
+        }
     } else {
         BtAllDispClick();
         pageCon_->setCurrentIndex(3);

@@ -23,6 +23,7 @@ class QAction;
 class QComboBox;
 class TDBGrid;
 class TDBGridModel;
+class TDBNavigator;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -55,7 +56,9 @@ public:
     // Enables or disables together the register button, the three "#"
     // buttons and the record menu items.
     void SetButtonEnabled(bool on);
-    // ReadCltSet for the window's user and entry, then the source choice.
+    // ReadCltSet for the window's user and entry, then the source choice;
+    // a failure lets a database source go and shows the connection page.
+    // The message goes to status panel 3 either way.
     bool ReadClient(std::string& message);
     // The execute step: with `fromButton` the layout is read first.
     bool GoExecClient(bool fromButton, std::string& message);
@@ -64,6 +67,8 @@ public:
     void BtOpenClick();
     void BtReadClick();
     void BtAllDispClick();
+    // The source choice: the pages and tabs of the source, BtConnect
+    // enabled for the database only, the source kind.
     void RadioDBTypeClick(int index);
     // The record commands of both sources (register, change, delete), the
     // keyword search and the call-ups, clearing the screen.
@@ -159,7 +164,13 @@ private:
     void SetGridColumns(TDBGridModel* model, TDBGrid* grid);
     // The first display's database step: the execute step without reading
     // the layout, then the query's current row in the input panel.
-    void AutoConnect();
+    bool AutoConnect();
+    // The client definition of the window's user and entry read and built
+    // into the screen (ReadClient without its handling of a failure).
+    bool ReadCltSet(std::string& message);
+    // A text source writes only into the data file of the layout read: false
+    // with a message when the layout read has none (a database layout).
+    bool TextDataReady(std::string& message) const;
     std::string QueryCurrentKey() const;
     void ListSelected();
     void ListHeaderClicked(int column);
@@ -179,6 +190,7 @@ private:
     QComboBox* comboTable_ = nullptr;
     QWidget* radioJouken_ = nullptr;
     QWidget* radioDBJouken_ = nullptr;
+    TDBNavigator* nav_ = nullptr;
     QAction* menuZenken_ = nullptr;
     QAction* menuKakidashi_ = nullptr;
     bool shown_ = false, closed_ = false;

@@ -7,7 +7,7 @@
 
 void TOutModel::SetFields(const std::vector<std::string>& fields) {
     main.clear();
-    for (const std::string& f : fields) main.push_back({f, false});
+    for (const std::string& f : fields) main.push_back({f, true});
     target.clear();
     mainIndex = targetIndex = -1;
 }

@@ -23,8 +23,8 @@ public:
     std::string outDir;            // the output folder
     std::string name = "KekkaOut"; // EditFname
 
-    // The client's field list (every item unchecked); the picked list and
-    // the selections are emptied.
+    // The client's field list, every item checked; the picked list and the
+    // selections are emptied.
     void SetFields(const std::vector<std::string>& fields);
     // BtRightClick: the selected main item appended to the picked list,
     // checked; the selection forgotten. False without a selection.

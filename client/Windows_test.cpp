@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -75,10 +77,12 @@ protected:
     // The layout "Shop" of the user u1 on the table T_ORDER (the key and two
     // text fields, the third hidden in the grids) of an embedded database
     // tmp/db/order.gdb holding the one row `row`; the register, change and
-    // delete actions are on.
-    void ShopOnDatabase(const std::string& row) {
-        const std::string db = tmp / "db/order.gdb";
-        pfs::MakeDirs(tmp / "db");
+    // delete actions are on. Another layout name and database file make
+    // another such pair.
+    void ShopOnDatabase(const std::string& row, const std::string& layout = "Shop",
+                        const std::string& dbFile = "db/order.gdb") {
+        const std::string db = tmp / dbFile;
+        pfs::MakeDirs(pfs::DirName(db));
         std::string err;
         ASSERT_TRUE(fb::CreateDatabase(db, "SYSDBA", "", err)) << err;
         fb::Database d;
@@ -86,7 +90,7 @@ protected:
         ASSERT_TRUE(d.ExecSQL("create table T_ORDER (FLD_KEY integer not null primary key, "
                               "FLD_001 varchar(30), FLD_002 varchar(30))", err) && d.Commit(err)) << err;
         ASSERT_TRUE(d.ExecSQL("insert into T_ORDER values (" + row + ")", err) && d.Commit(err)) << err;
-        kel::WriteBytes(root + "/User/u1/DB/Shop.clt",
+        kel::WriteBytes(root + "/User/u1/DB/" + layout + ".clt",
                         "DBTYPE\t1\t\t" + db + "\tT_ORDER\tSYSDBA\t\t\r\n"
                         "Control\tSubmit\t\t\t\t1\t\r\nControl\tSubmit\t\t\t\t18\t\r\nControl\tSubmit\t\t\t\t8\t\r\n"
                         "Control\tText\t1\t\t\t0\t%key\r\n"
@@ -409,6 +413,148 @@ TEST_F(Merrow, DatabaseConnectionAtStartTableBoxAndHiddenColumns) {
         << "the password is not logged";
 }
 
+// The keys of T_ORDER in a database, read by a connection of its own.
+std::string OrderKeys(const std::string& db) {
+    fb::Database d;
+    std::string err, keys;
+    if (!d.Connect(db, "SYSDBA", "masterkey", err)) return "<" + err + ">";
+    fb::Statement s(d);
+    if (!s.Prepare("select FLD_KEY from T_ORDER order by FLD_KEY", err) || !s.Execute(err)) return "<" + err + ">";
+    while (s.Fetch(err) == fb::Statement::Fetched::Row) keys += (keys.empty() ? "" : " ") + s.AsText(0);
+    return keys;
+}
+
+// Two layouts on two databases: opening the second while connected to the
+// first lets the first go, so a register lands in the second; the navigator
+// walks the shown result; a layout that can no longer be read lets the
+// database go and shows the connection page.
+TEST_F(Merrow, OpeningALayoutWhileConnectedWritesIntoItsOwnDatabase) {
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("1, 'One', null"));
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("2, 'Two', null", "Other", "db2/other.gdb"));
+    TFormClient* c = Start({"u1", "Shop"});
+    auto* connect = Find<QToolButton>(c, "BtConnect");
+    ASSERT_TRUE(connect->isChecked());
+    dialogs.PathNext(root + "/User/u1/DB/Other.clt");
+    Click(c, "BtOpen");
+    EXPECT_EQ("Other", c->Entry());
+    EXPECT_TRUE(connect->isChecked());
+    Find<QLineEdit>(c, "EditKEY")->setText("20");
+    LineEdit(c, 2)->setText("Twenty");
+    Click(c, "BtTouroku");
+    EXPECT_EQ("登録完了 :20", c->PanelText(3));
+    EXPECT_EQ("2 20", OrderKeys(tmp / "db2/other.gdb"));
+    EXPECT_EQ("1", OrderKeys(tmp / "db/order.gdb"));
+
+    // The navigator moves the grid's current row and the screen with it.
+    auto* nav = Find<QWidget>(c, "DBNavigator");
+    auto* grid = Find<TDBGrid>(c, "DBGridQ");
+    Click(c, "BtAllDisp");
+    ASSERT_EQ(2, grid->model()->rowCount());
+    ASSERT_TRUE(nav->isEnabled());
+    Find<QToolButton>(nav, "BtLast")->click();
+    EXPECT_EQ(1, grid->currentIndex().row());
+    EXPECT_EQ("Twenty", LineEdit(c, 2)->text());
+    Find<QToolButton>(nav, "BtPrior")->click();
+    EXPECT_EQ(0, grid->currentIndex().row());
+    EXPECT_EQ("Two", LineEdit(c, 2)->text());
+
+    pfs::RemoveFile(root + "/User/u1/DB/Other.clt");
+    Find<QPushButton>(c, "BtRead")->click();
+    EXPECT_EQ("レイアウト Other.clt がまだありません", c->PanelText(3));
+    EXPECT_FALSE(connect->isChecked());
+    EXPECT_FALSE(nav->isEnabled());
+    auto* notebook = Find<QStackedWidget>(c, "Notebook");
+    EXPECT_EQ(notebook->indexOf(Find<QWidget>(c, "PageSetup")), notebook->currentIndex());
+}
+
+// The source choice: the text source disables BtConnect and, on a database
+// layout, has no data file to write into; the database source enables
+// BtConnect and writes into the table again.
+TEST_F(Merrow, TheSourceChoiceSwitchesTheSourceKind) {
+    CopyGuest();
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("1, 'One', null"));
+    const std::string data = root + "/User/Guest/Data/Order.dat";
+    const std::string before = kel::ReadBytes(data);
+    // A text layout read first leaves its data file in the text record
+    // database; the database layout read next must not write there.
+    TFormClient* c = Start({"Guest", "Order"});
+    Find<QLineEdit>(c, "EditUser")->setText("u1");
+    Find<QLineEdit>(c, "EditParm")->setText("Shop");
+    Find<QPushButton>(c, "BtExec")->click();
+    auto* connect = Find<QToolButton>(c, "BtConnect");
+    ASSERT_TRUE(connect->isChecked());
+    auto* tabs = Find<QTabWidget>(c, "PageCon");
+
+    Find<QRadioButton>(c, "RadioDBType0")->click();
+    EXPECT_FALSE(connect->isEnabled());
+    EXPECT_TRUE(tabs->isTabVisible(3));
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    Find<QLineEdit>(c, "EditKEY")->setText("30");
+    LineEdit(c, 2)->setText("Thirty");
+    Click(c, "BtTouroku");
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_NE(std::string::npos, dialogs.Shown()[0].find("テキストデータがありません"));
+    EXPECT_EQ(before, kel::ReadBytes(data));
+    EXPECT_EQ("1", OrderKeys(tmp / "db/order.gdb"));
+
+    Find<QRadioButton>(c, "RadioDBType1")->click();
+    EXPECT_TRUE(connect->isEnabled());
+    EXPECT_TRUE(tabs->isTabVisible(1));
+    EXPECT_FALSE(tabs->isTabVisible(3));
+    // A connect (from the menu) makes the database the source again.
+    Find<QRadioButton>(c, "RadioDBType0")->click();
+    Click(c, "BtKaijo");
+    c->findChild<QAction*>("MenuConnect")->trigger();
+    ASSERT_TRUE(connect->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(c, "RadioDBType1")->isChecked());
+    EXPECT_TRUE(connect->isEnabled());
+    Click(c, "BtTouroku");
+    EXPECT_EQ("1 30", OrderKeys(tmp / "db/order.gdb"));
+}
+
+// "LISTON": a database source's list takes its columns (the first 32 wide,
+// the others twice the width written); the flag 1 hides the list.
+TEST_F(Merrow, ListOnColumnsAndTheHiddenList) {
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("1, 'One', null"));
+    const std::string clt = root + "/User/u1/DB/Shop.clt";
+    const std::string text = kel::ReadBytes(clt);
+    kel::WriteBytes(clt, text + "LISTON\t0\t\tKey!10\tName!25\tMemo!5\tMore!5\r\n");
+    TFormClient* c = Start({"u1", "Shop"});
+    auto* list = Find<QTreeWidget>(c, "LView");
+    ASSERT_EQ(4, list->columnCount());
+    EXPECT_EQ("Name", list->headerItem()->text(1));
+    EXPECT_TRUE(list->isColumnHidden(2)) << "NOLIST";
+    EXPECT_EQ(32, list->columnWidth(0));
+    EXPECT_EQ(50, list->columnWidth(1));
+    EXPECT_FALSE(list->isHidden());
+    kel::WriteBytes(clt, text + "LISTON\t1\r\n");
+    Find<QPushButton>(c, "BtRead")->click();
+    EXPECT_TRUE(list->isHidden());
+}
+
+// The first display's automatic connect is tried once more after a failure;
+// a second failure leaves the window as it is.
+TEST_F(Merrow, TheFirstDisplayTriesTheConnectOnceMore) {
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("1, 'One', null"));
+    const std::string clt = root + "/User/u1/DB/Shop.clt";
+    std::string text = kel::ReadBytes(clt);
+    const std::string server = "127.0.0.1/" + std::to_string(kel::FreeLoopbackPort());
+    text.replace(0, text.find("\t", 9), "DBTYPE\t1\t" + server);  // field 3: a server nobody listens on
+    kel::WriteBytes(clt, text);
+    TFormClient* c = Start({"u1", "Shop"});
+    EXPECT_EQ(ToQt(server), Find<QLineEdit>(c, "EditServer")->text());
+    EXPECT_FALSE(Find<QToolButton>(c, "BtConnect")->isChecked());
+    const std::string log = FromQt(EnsureFormMemo()->MemoLog()->toPlainText());
+    const std::size_t first = log.find(" ERROR (FormShow)");
+    ASSERT_NE(std::string::npos, first) << log;
+    EXPECT_NE(std::string::npos, log.find(" またエラー(FormShow)", first));
+    std::size_t tries = 0;
+    for (std::size_t at = log.find("error(BtConnectClick)"); at != std::string::npos;
+         at = log.find("error(BtConnectClick)", at + 1))
+        ++tries;
+    EXPECT_EQ(2u, tries);
+}
+
 // Something listens on the loopback port.
 bool Listening(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -712,6 +858,7 @@ TEST_F(Merrow, ExportWindowWritesTheSearchResult) {
     auto* mainList = Find<QListWidget>(out, "CkListMain");
     ASSERT_EQ(3, mainList->count()) << "the excluded field is not listed";
     EXPECT_EQ("FLD_001      / Path", FromQt(mainList->item(1)->text()));
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(Qt::Checked, mainList->item(row)->checkState()) << row;
     for (int row : {1, 0, 2}) {
         mainList->setCurrentRow(row);
         Find<QPushButton>(out, "BtRight")->click();

@@ -78,7 +78,11 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     connect(open, &QPushButton::clicked, this, &TFormMake::OpenEntryClick);
     auto* reflect = new QPushButton(ToQt("反映"), this);
     reflect->setObjectName("BtReflect");
-    reflect->setEnabled(false);
+    connect(editValue_, &QLineEdit::returnPressed, this, [this] { StoreValueBox(); });
+    connect(reflect, &QPushButton::clicked, this, [this] {
+        StoreValueBox();
+        SaveSettings();
+    });
     auto* kanni = new QPushButton(ToQt("簡易編集(&K)"), this);
     kanni->setObjectName("BtKanni");
     kanni->setEnabled(FrameServices().Available());
@@ -329,7 +333,7 @@ void TFormMake::BuildMenus() {
     BuildEditCommands(edit);
     item(edit, "MenuFieldNo", "FieldNo再編成(&F)", [this] { FieldNoClick(); }, true);
     item(edit, "MenuSeigousei", "整合性チェック(&C)", [this] { SeigouseiClick(); }, true);
-    item(edit, "MenuLayout", "デザインレイアウト作成(&L)", nullptr);
+    item(edit, "MenuLayout", "デザインレイアウト作成(&L)", [this] { layoutTab_->Designlayout(); });
 
     QMenu* erase = bar->addMenu(ToQt("消去(&E)"));
     item(erase, "MenuEraseItems", "アイテム一覧(&I)", [this] { EraseItemClick(*this); });
@@ -715,13 +719,22 @@ bool TFormMake::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
-void TFormMake::closeEvent(QCloseEvent* e) {
-    WriteLog(" CLOSE");
+void TFormMake::StoreValueBox() {
+    layoutTab_->DirectUpdate(true, true, FM_VALUE, FromQt(editValue_->text()));
+    layoutTab_->Designlayout();
+}
+
+void TFormMake::SaveSettings() {
     const QWidget* frame = parentWidget() ? parentWidget() : this;
     for (int c = 0; c < kListColumns; ++c)
         if ((c < 14 || c > 16) && !list_->isColumnHidden(c)) doc_.columnWidth[c] = list_->columnWidth(c);
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     doc_.SetteiHozon(r, {frame->x(), frame->y(), frame->width(), frame->height()});
+}
+
+void TFormMake::closeEvent(QCloseEvent* e) {
+    WriteLog(" CLOSE");
+    SaveSettings();
     ProgramRecover().Drop(&doc_);
     WriteLog("▲ arFMAlive[" + std::to_string(doc_.glNumber) + "] : False");
     e->accept();

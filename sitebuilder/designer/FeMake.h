@@ -143,6 +143,10 @@ private:
     void ShowCaption();
     void ShowColumnWidths();
     void ReadEntryBox();
+    // The value box as the shown item's value, the layout re-laid.
+    void StoreValueBox();
+    // The window's settings (place, size, column widths) into the registry.
+    void SaveSettings();
     void LViewClick(const QModelIndex& index);
     void ShowListDisplay();
     bool ListKey(QKeyEvent* e);

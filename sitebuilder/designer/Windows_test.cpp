@@ -409,6 +409,38 @@ TEST_F(Designer, TheLayoutTabShowsOneWidgetPerControl) {
     EXPECT_EQ(widgets.size(), tab->View()->ControlWidgets().size());
 }
 
+TEST_F(Designer, TheValueBoxStoresTheItemsValueAndTheLayoutMenuLaysOut) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    TLayoutTab* tab = w->LayoutTab();
+    tab->View()->EraseAll();
+    QAction* make = w->findChild<QAction*>("MenuLayout");
+    ASSERT_NE(nullptr, make);
+    ASSERT_TRUE(make->isEnabled());
+    make->trigger();
+    EXPECT_FALSE(tab->View()->ControlWidgets().isEmpty());
+    EXPECT_EQ(static_cast<int>(tab->Layout().Result().controls.size()), tab->View()->ControlWidgets().size());
+
+    // Enter stores the value box as the shown item's value; "反映" does
+    // the same and keeps the window's settings.
+    const std::string key = "fmWinMake.Entry" + std::to_string(w->Doc().glNumber);
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    r.WriteString("Setting", key, "x");
+    w->Doc().SpIndex = 2;
+    auto* value = w->findChild<QLineEdit*>("EditValue");
+    value->setText(ToQt("入力"));
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ("入力", w->Model().arForm[2][FM_VALUE]);
+    EXPECT_EQ("x", r.ReadString("Setting", key, ""));
+    auto* reflect = w->findChild<QPushButton*>("BtReflect");
+    ASSERT_NE(nullptr, reflect);
+    ASSERT_TRUE(reflect->isEnabled());
+    value->setText(ToQt("反映値"));
+    QTest::mouseClick(reflect, Qt::LeftButton);
+    EXPECT_EQ("反映値", w->Model().arForm[2][FM_VALUE]);
+    EXPECT_EQ("Order", r.ReadString("Setting", key, ""));
+}
+
 }  // namespace
 
 // ---- Editing the list, the table tool bar and undo ---------------------------------------

@@ -40,6 +40,7 @@ bool TEntryDesignerPort::KanniEntryHozon(std::string& m) { return NotYet(m, "簡
 bool TEntryDesignerPort::ShowQuickEdit(const std::string&, const std::string&, std::string& m, TEntryWindow*) {
     return NotYet(m, "簡易編集");
 }
+bool TEntryDesignerPort::RaiseQuickEdit(std::string& m) { return NotYet(m, "簡易編集"); }
 bool TEntryDesignerPort::QuickEditDB(const TQuickEditDB&, std::string& m) { return NotYet(m, "簡易編集"); }
 bool TEntryDesignerPort::QuickEditImport(const TQuickEditImport&, std::vector<std::string>&, std::string& m) {
     return NotYet(m, "簡易編集");

@@ -79,12 +79,14 @@ public:
     // current window); its apply and save go to that window.
     virtual bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message,
                                TEntryWindow* window = nullptr);
+    // The quick-edit dialog (made when needed) shown as it stands.
+    virtual bool RaiseQuickEdit(std::string& message);
     // The quick-edit dialog (made when needed) takes the database fields of
     // the data manager's hand-over and is shown.
     virtual bool QuickEditDB(const TQuickEditDB& db, std::string& message);
     // After GenerateByLayout: the data type (database: combo item 1 and
-    // data option 2; text file: 0 and 0), the dialog's user, its title,
-    // first data file and table name := the entry, "#AUTO" for an empty
+    // data option 2; text file: 0 and 0), the dialog's user, its entry box,
+    // title, first data file and table name := the entry, "#AUTO" for an empty
     // first value of a list of more than one input row; `labels` gets the
     // label list's values in order.
     virtual bool QuickEditImport(const TQuickEditImport& in, std::vector<std::string>& labels,

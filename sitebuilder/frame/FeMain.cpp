@@ -923,11 +923,10 @@ void TFormMenu::TimerSetFocus() {
     WriteLog("TimerSetFocus");
     if (GuideFlag) {
         GuideFlag = false;
-        TEntryWindow* w = Slots.Current();
+        // The hand-over has filled the dialog for the new entry: shown as it is.
         std::string message;
         TEntryDesignerPort* port = EntryDesignerPort();
-        if (!port || !port->ShowQuickEdit(w ? w->User() : User, w ? w->Entry() : std::string(), message))
-            SetPanel(3, message);
+        if (!port || !port->RaiseQuickEdit(message)) SetPanel(3, message);
         return;
     }
     if (siteTrees_->curTG >= 0 && siteTrees_->curTG < 10)

@@ -107,6 +107,10 @@ struct FakePort : TEntryDesignerPort {
         calls.push_back("quick:" + user + "/" + entry);
         return true;
     }
+    bool RaiseQuickEdit(std::string&) override {
+        calls.push_back("raise");
+        return true;
+    }
 };
 
 struct FakeWizard : TWizardPort {
@@ -213,10 +217,11 @@ TEST_F(FrameCommands, HandOverPutsTheProtectedPasswordIntoTheDialogOnly) {
     EXPECT_EQ((std::vector<std::string>{"Brannock:Brannock!OK"}), answers);
     EXPECT_EQ(root + "/User/Demo", menu->pbUserDir);
     EXPECT_FALSE(menu->SiteMode());
-    // The focus timer opens the quick edit for the guide, once.
+    // The focus timer shows the quick edit for the guide as the hand-over
+    // filled it, once.
     EXPECT_TRUE(menu->GuideFlag);
     QTRY_VERIFY_WITH_TIMEOUT(!menu->GuideFlag, 5000);
-    EXPECT_EQ("quick:Demo/Sample", port.calls.back());
+    EXPECT_EQ("raise", port.calls.back());
     EXPECT_FALSE(EnsureFormMemo()->Model().Lines().empty());
     for (const std::string& line : EnsureFormMemo()->Model().Lines())
         EXPECT_EQ(std::string::npos, line.find("合言葉42")) << line;

@@ -37,6 +37,8 @@ public:
     // The quick-edit calls (FeEntry.cpp).
     bool SetGamenFromEntry(std::string& message) override;
     bool GenerateByLayout(const std::string& file, std::string& message) override;
+    bool RaiseQuickEdit(std::string& message) override;
+    bool QuickEditDB(const TQuickEditDB& db, std::string& message) override;
     bool QuickEditImport(const TQuickEditImport& in, std::vector<std::string>& labels,
                          std::string& message) override;
     bool SetGamenKoumoku(std::string& message) override;

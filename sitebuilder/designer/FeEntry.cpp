@@ -1053,13 +1053,20 @@ void TFormEntry::WizardImport(bool database, const std::string& user, const std:
     q_.dataType = database ? 1 : 0;
     q_.radioData = database ? 2 : 0;
     q_.etUser = user;
-    q_.title = q_.data[0] = q_.db.table = entry;
+    q_.etEntry = q_.title = q_.data[0] = q_.db.table = entry;
     TQuickList& inputs = q_.lists[kQuickInput];
     if (inputs.size() > 1 && inputs[0].col[2].empty()) inputs[0].col[2] = "#AUTO";
     labels.clear();
     for (const TQuickRow& r : q_.lists[kQuickLabel]) labels.push_back(r.col[2]);
     BoxesToControls();
     ListsToControls();
+}
+
+void TFormEntry::SetDatabase(const TQuickEditDB& db) {
+    const std::pair<QLineEdit*, const std::string*> fields[] = {
+        {dbServer_, &db.server}, {database_, &db.database}, {dbUser_, &db.user}, {dbPass_, &db.password}};
+    for (const auto& [box, text] : fields)
+        if (!text->empty()) box->setText(ToQt(*text));
 }
 
 bool TFormEntry::SetGamenKoumoku() {
@@ -1253,6 +1260,18 @@ bool TDesignerPort::QuickEditImport(const TQuickEditImport& in, std::vector<std:
                                     std::string& /*message*/) {
     EnsureFormEntry()->WizardImport(in.database, in.user, in.entry, labels);
     return true;
+}
+
+bool TDesignerPort::RaiseQuickEdit(std::string& /*message*/) {
+    TFormEntry* d = EnsureFormEntry();
+    d->show();
+    d->raise();
+    return true;
+}
+
+bool TDesignerPort::QuickEditDB(const TQuickEditDB& db, std::string& message) {
+    EnsureFormEntry()->SetDatabase(db);
+    return RaiseQuickEdit(message);
 }
 
 bool TDesignerPort::SetGamenKoumoku(std::string& message) {

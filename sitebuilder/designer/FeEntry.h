@@ -31,6 +31,7 @@ class QTreeWidget;
 class QGroupBox;
 class TFormColor;
 class TFormMake;
+struct TQuickEditDB;
 
 class TFormEntry : public QWidget {
     Q_OBJECT
@@ -55,6 +56,9 @@ public:
     bool SaveClick(std::string& message);
     // The label and input lists from a field layout file.
     bool GenerateByLayout(const std::string& file, std::string& message);
+    // The database fields of the data manager's hand-over; an empty text
+    // keeps its field.
+    void SetDatabase(const TQuickEditDB& db);
     // The image items of the guide; the input page is shown.
     bool SetGamenKoumoku();
     // The site wizard's import after GenerateByLayout (TQuickEditImport).

@@ -13,6 +13,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
+#include "platform/wincmd/WinCmd.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/DemoDesigner.h"
 #include "sitebuilder/designer/FeEntry.h"
@@ -20,6 +21,7 @@
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/PopRendou.h"
+#include "sitebuilder/frame/FeWizard.h"
 
 namespace {
 
@@ -195,6 +197,50 @@ TEST_F(QuickEditWindow, DataImportAndButtonLinkageGoThroughTheirDialogs) {
     });
     Click(d, "Button27");
     EXPECT_FALSE(Box("EditBtOption").empty());
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+// The data manager's hand-over on the real frame, wizard and designer: the
+// dialog takes the database fields and the new entry's name, and "反映" and
+// "編集完了" go to the new entry while the copied one stays as it was.
+TEST_F(QuickEditWindow, TheDataManagersHandOverEditsTheNewEntryOnly) {
+    pfs::MakeDirs(userDir + "/DB");
+    kel::WriteBytes(userDir + "/DB/Goods.mst", "#\tTABLE\tGOODS\r\n1\ton\tname\t\t0\t\t品名\r\n"
+                                              "2\ton\tprice\t\t5\t6\t単価\r\n");
+    {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        r.WriteString("Setting", "fmWizard.EditLayout", "Goods");
+        r.WriteString("Setting", "fmDataDB.EditServerName", "dbhost");
+        r.WriteString("Setting", "fmDataDB.EditDBUser", "SYSDBA");
+        std::string sealed, err;
+        ASSERT_TRUE(sec::ProtectText("合言葉42", sealed, err)) << err;
+        r.WriteString("Setting", "fmDataDB.EditPassword", sealed);
+    }
+    Type("EditDatabase", "/db/keep.fdb");
+    TFormWizard* wizard = EnsureFormWizard();
+    Child<QLineEdit>(wizard, "EditOrgUser")->setText("Guest");
+    Child<QLineEdit>(wizard, "EditOrgEntry")->setText("Order");
+    const std::string order = kel::ReadBytes(userDir + "/Entry/Order.ent");
+    d->hide();
+
+    std::string err;
+    ASSERT_TRUE(wincmd::SendCommandText("Kelvodra Marrowby", "11!Tolvane/Guest/Goods/", err)) << err;
+    QTRY_VERIFY_WITH_TIMEOUT(!FormMenu()->GuideFlag, 5000);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Box("EditEtEntry"), "Goods");
+    EXPECT_EQ(Box("EditDBServer"), "dbhost");
+    EXPECT_EQ(Box("EditDatabase"), "/db/keep.fdb");
+    EXPECT_EQ(Box("EditDBUser"), "SYSDBA");
+    EXPECT_EQ(Box("EditDBPass"), "合言葉42");
+    EXPECT_EQ(Box("EditDBTable"), "Goods");
+    EXPECT_EQ(List("LvInput")->topLevelItemCount(), 2);
+
+    Click(d, "Button5");
+    EXPECT_EQ(w->Doc().entryName, "Goods");
+    Click(d, "BtSave");
+    EXPECT_FALSE(d->isVisible()) << d->StatusText();
+    EXPECT_TRUE(pfs::IsFile(userDir + "/Entry/Goods.ent"));
+    EXPECT_EQ(kel::ReadBytes(userDir + "/Entry/Order.ent"), order);
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 

@@ -1,5 +1,7 @@
 #include "sitebuilder/frame/FeMain.h"
 
+#include "platform/browser/BrowserHost.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -528,6 +530,7 @@ void TFormMenu::BuildControls() {
         if (TFormSozai* f = FormSozai(); f && f->Live()) f->SozaiToEdit(tag, record);
     };
     rbox->addWidget(siteShow_->Head());
+    ConnectBrowserButtons();
     siteCommands_->ConnectTreeMenu(this);
     rbox->addWidget(BuildGuidePanel(right));
     siteCommands_->ConnectDebugCommands(this);
@@ -633,6 +636,31 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
     connect(upload, &QAction::triggered, this, [this] {
         if (SiteMode()) SiteUpload(FromQt(comboSite1_->currentText()));
         else EntryUpload();
+    });
+}
+
+void TFormMenu::ConnectBrowserButtons() {
+    TBrowserHost* browser = siteShow_->Browser();
+    QAction* back = toolActions_["戻る"];
+    QAction* forward = toolActions_["進む"];
+    QAction* stop = toolActions_["中止"];
+    browser->SetNavigationEvents([stop] { stop->setEnabled(true); },
+                                 [this, browser, back, forward, stop] {
+                                     WriteLog("WebEntryNavigateComplete2");
+                                     stop->setEnabled(false);
+                                     back->setEnabled(browser->CanGoBack());
+                                     forward->setEnabled(browser->CanGoForward());
+                                     toolActions_["ﾌﾞﾗｳｻﾞ"]->setEnabled(true);
+                                 });
+    connect(stop, &QAction::triggered, this, [browser] { browser->Stop(); });
+    connect(back, &QAction::triggered, this, [this, browser] {
+        std::string err;
+        if (!browser->Back(err)) SetPanel(3, err);
+    });
+    connect(forward, &QAction::triggered, this, [this, browser] {
+        std::string err;
+        if (!browser->Forward(err)) SetPanel(3, err);
+        siteShow_->ShowBrowserPage();
     });
 }
 

@@ -191,6 +191,8 @@ private:
     bool ChooseProviderSite(TProviderSite& site);
     // "上へ": the selected member of the current tree one place up among its
     // siblings, in the site model.
+    // "戻る", "進む" and "中止" on the browser pane, enabled by its events.
+    void ConnectBrowserButtons();
     void NodeUp();
     void EntryUpload();
     int glMaxFM = 0;

@@ -637,3 +637,26 @@ TEST_F(FrameCommands, TopicSearchShowsTheHelpFolderOfTheSystemRoot) {
 }
 
 }  // namespace
+
+TEST_F(FrameCommands, BrowserButtonsFollowThePagesShown) {
+    const std::string a = tmp / "a.html", b = tmp / "b.html";
+    kel::WriteBytes(a, "<p>first</p>");
+    kel::WriteBytes(b, "<p>second</p>");
+    QAction* back = menu->ToolAction("戻る");
+    QAction* forward = menu->ToolAction("進む");
+    QAction* stop = menu->ToolAction("中止");
+    TBrowserHost* browser = menu->SiteShow()->Browser();
+    menu->SiteShow()->ShowHTMLBrowser(a);
+    EXPECT_FALSE(back->isEnabled());
+    menu->SiteShow()->ShowHTMLBrowser(b);
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    back->trigger();
+    EXPECT_EQ(a, browser->LocationURL());
+    EXPECT_FALSE(back->isEnabled());
+    ASSERT_TRUE(forward->isEnabled());
+    forward->trigger();
+    EXPECT_EQ(b, browser->LocationURL());
+    EXPECT_FALSE(forward->isEnabled());
+}

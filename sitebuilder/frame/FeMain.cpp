@@ -424,7 +424,7 @@ void TFormMenu::BuildControls() {
     bar->addWidget(btSite_);
     bar->addWidget(btEntry_);
     connect(btSite_, &QToolButton::clicked, this, [this] { SetSiteMode(true); });
-    connect(btEntry_, &QToolButton::clicked, this, [this] { SetSiteMode(false); });
+    connect(btEntry_, &QToolButton::clicked, this, [this] { BtEditClick(); });
     bar->addSeparator();
     BuildToolButtons(bar);
     QAction* tansaku = toolActions_["探索"];
@@ -531,6 +531,13 @@ void TFormMenu::BuildControls() {
     };
     rbox->addWidget(siteShow_->Head());
     ConnectBrowserButtons();
+    // The site part's "ﾊﾞｯｸｱｯﾌﾟ" and "検索" on the tool bar.
+    for (const auto& [caption, button] : {std::pair{"ﾊﾞｯｸｱｯﾌﾟ", "BtBackup"}, std::pair{"検索", "BtSiteKensaku"}}) {
+        QAction* a = toolActions_[caption];
+        auto* b = findChild<QAbstractButton*>(button);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, b, &QAbstractButton::click);
+    }
     siteCommands_->ConnectTreeMenu(this);
     rbox->addWidget(BuildGuidePanel(right));
     siteCommands_->ConnectDebugCommands(this);
@@ -919,10 +926,21 @@ void TFormMenu::ItemToolClick(int tag) {
 void TFormMenu::SetMainCaption() { setWindowTitle(ToQt(kMainCaption)); }
 
 void TFormMenu::SetSiteMode(bool site) {
+    // Leaving entry editing closes the guide message panel.
+    if (site && btEntry_->isChecked()) findChild<QAction*>("MenuGuide")->setChecked(false);
     btSite_->setChecked(site);
     btEntry_->setChecked(!site);
     ShowLayout();
     ShowGamenGUide();
+}
+
+void TFormMenu::BtEditClick() {
+    SetSiteMode(false);
+    const std::string entry = FromQt(editEntry_->text());
+    WriteLog("EditUser:" + User + " Entry:" + entry);
+    TEntryWindow* w = Slots.Current();
+    WriteLog("glUser:" + (w ? w->User() : std::string()) + " Entry:" + (w ? w->Entry() : std::string()));
+    if (!User.empty() && !entry.empty()) ShowEntry(User, entry);
 }
 
 bool TFormMenu::SiteMode() const { return btSite_->isChecked(); }

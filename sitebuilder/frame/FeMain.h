@@ -192,6 +192,9 @@ private:
     // "上へ": the selected member of the current tree one place up among its
     // siblings, in the site model.
     // "戻る", "進む" and "中止" on the browser pane, enabled by its events.
+    // "ｴﾝﾄﾘ編集": entry mode, and the frame's user and entry (when both are
+    // set) in an entry window.
+    void BtEditClick();
     void ConnectBrowserButtons();
     void NodeUp();
     void EntryUpload();

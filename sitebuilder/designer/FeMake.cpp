@@ -252,6 +252,7 @@ void TFormMake::Initial() {
     checkTD_->setChecked(doc_.oldTD);
     ShowColumnWidths();
     SetDebugMenus(false);
+    ShowPage(r.ReadInteger("Setting", "fmVeskMain.MakePage", 1) == 0 ? 0 : 1);
 }
 
 void TFormMake::ShowColumnWidths() {
@@ -571,6 +572,8 @@ void TFormMake::SetStatus(const std::string& text) {
 }
 
 std::string TFormMake::StatusText() const { return FromQt(panels_[1]->text()); }
+
+int TFormMake::ActivePage() const { return findChild<QTabWidget*>("PageItemCon")->currentIndex(); }
 
 std::vector<int> TFormMake::SelectedRows() const {
     std::vector<int> out;

@@ -816,6 +816,12 @@ QWidget* TFormMenu::BuildItemBars(QWidget* parent) {
         items->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, tag] { ItemToolClick(tag); });
         new TToolButtonDrag(b, tag);
+        if (std::string(names[tag]) == "BtPattern" || std::string(names[tag]) == "BtModule") {
+            b->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(b, &QWidget::customContextMenuRequested, this, [this, tag] {
+                if (TEntryWindow* w = Slots.Current()) w->SetStatus("ContPopup " + std::to_string(tag));
+            });
+        }
     }
     auto* clm = new QToolButton(items);
     clm->setObjectName("BtClmCopy");
@@ -915,6 +921,7 @@ void TFormMenu::ItemToolClick(int tag) {
         CopyToolClick(tag, twice);
         return;
     }
+    if (TEntryWindow* w = Slots.Current()) w->ChooseKind(ItemToolKind(tag));
     if (!twice) return;
     WriteLog(" DoubleClick(" + std::to_string(tag) + ")");
     TEntryDesignerPort* port = EntryDesignerPort();
@@ -1212,7 +1219,7 @@ void TFormMenu::FormClose() {
     if (auto* central = qobject_cast<QSplitter*>(centralWidget())) Settings.PnTree = central->sizes().value(0);
     if (TEntryWindow* cur = Slots.Current()) {
         if (!cur->Entry().empty()) Settings.Entry = cur->Entry();
-        r.WriteInteger("Setting", "fmVeskMain.MakePage", 0);
+        r.WriteInteger("Setting", "fmVeskMain.MakePage", cur->ActivePage());
         const QWidget* w = cur->Widget();
         const QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
         r.WriteInteger("Window", "fmWinMake.Width" + std::to_string(Slots.curFM), frame->width());

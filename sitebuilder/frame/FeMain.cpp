@@ -1,7 +1,5 @@
 #include "sitebuilder/frame/FeMain.h"
 
-#include "platform/browser/BrowserHost.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,6 +27,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
@@ -652,12 +651,11 @@ void TFormMenu::ConnectBrowserButtons() {
     QAction* forward = toolActions_["進む"];
     QAction* stop = toolActions_["中止"];
     browser->SetNavigationEvents([stop] { stop->setEnabled(true); },
-                                 [this, browser, back, forward, stop] {
+                                 [browser, back, forward, stop] {
                                      WriteLog("WebEntryNavigateComplete2");
                                      stop->setEnabled(false);
                                      back->setEnabled(browser->CanGoBack());
                                      forward->setEnabled(browser->CanGoForward());
-                                     toolActions_["ﾌﾞﾗｳｻﾞ"]->setEnabled(true);
                                  });
     connect(stop, &QAction::triggered, this, [browser] { browser->Stop(); });
     connect(back, &QAction::triggered, this, [this, browser] {

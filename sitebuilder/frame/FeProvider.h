@@ -88,7 +88,6 @@ private:
     QWidget* tabTransfer_ = nullptr;
     QSplitter* split_ = nullptr;
     int siteWidth_ = 0;  // "fmProvider.SiteWidth" until the first show
-
 };
 
 // The window, made on first use and kept for the run (owned by the main

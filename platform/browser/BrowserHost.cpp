@@ -3,6 +3,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <algorithm>
+#include <vector>
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
@@ -37,6 +38,47 @@ public:
     }
 
     bool Navigate(const std::string& path, std::string& err) override {
+        if (before_) before_();
+        const bool ok = Read(path, err);
+        if (ok) Push({path, std::string(), std::string()});
+        if (complete_) complete_();
+        return ok;
+    }
+
+    void LoadHtml(const std::string& html, const std::string& baseDir) override {
+        if (before_) before_();
+        ShowText(html, baseDir);
+        Push({std::string(), html, baseDir});
+        if (complete_) complete_();
+    }
+
+    bool Back(std::string& err) override { return Go(-1, err); }
+    bool Forward(std::string& err) override { return Go(1, err); }
+    bool CanGoBack() const override { return at_ > 0; }
+    bool CanGoForward() const override { return at_ + 1 < history_.size(); }
+    void Stop() override {}
+    void SetNavigationEvents(std::function<void()> before, std::function<void()> complete) override {
+        before_ = std::move(before);
+        complete_ = std::move(complete);
+    }
+
+    std::string DocumentSource() const override { return source_; }
+    std::string LocationURL() const override { return location_; }
+    QWidget* Widget() override { return this; }
+
+    // Resources are read from local files only; nothing is fetched.
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (!name.isLocalFile() && !name.isRelative()) return QVariant();
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    // One shown page: a file (`path`) or a text with its base folder.
+    struct TPage {
+        std::string path, html, baseDir;
+    };
+
+    bool Read(const std::string& path, std::string& err) {
         std::string file = path;
         std::string anchor;
         if (Lower(file.substr(0, 5)) == "file:") {
@@ -57,23 +99,34 @@ public:
         return true;
     }
 
-    void LoadHtml(const std::string& html, const std::string& baseDir) override {
+    void ShowText(const std::string& html, const std::string& baseDir) {
         source_ = html;
         location_.clear();
         Show(html, baseDir);
     }
 
-    std::string DocumentSource() const override { return source_; }
-    std::string LocationURL() const override { return location_; }
-    QWidget* Widget() override { return this; }
-
-    // Resources are read from local files only; nothing is fetched.
-    QVariant loadResource(int type, const QUrl& name) override {
-        if (!name.isLocalFile() && !name.isRelative()) return QVariant();
-        return QTextBrowser::loadResource(type, name);
+    // A new page drops the pages after the current one.
+    void Push(TPage page) {
+        if (!history_.empty()) history_.resize(at_ + 1);
+        history_.push_back(std::move(page));
+        at_ = history_.size() - 1;
     }
 
-private:
+    bool Go(int step, std::string& err) {
+        if (step < 0 ? !CanGoBack() : !CanGoForward()) {
+            err = step < 0 ? "前のページがありません" : "次のページがありません";
+            return false;
+        }
+        if (before_) before_();
+        const TPage& page = history_[at_ + step];
+        bool ok = true;
+        if (page.path.empty()) ShowText(page.html, page.baseDir);
+        else ok = Read(page.path, err);
+        if (ok) at_ += step;
+        if (complete_) complete_();
+        return ok;
+    }
+
     void Show(const std::string& html, const std::string& baseDir) {
         std::string disk;
         pfs::ToDisk(baseDir.empty() ? "." : baseDir, disk);
@@ -103,6 +156,9 @@ private:
 
     std::string source_;
     std::string location_;
+    std::vector<TPage> history_;
+    std::size_t at_ = 0;
+    std::function<void()> before_, complete_;
 };
 
 }  // namespace

@@ -22,6 +22,20 @@ public:
     // The address of the shown page (empty for LoadHtml text).
     virtual std::string LocationURL() const = 0;
     virtual QWidget* Widget() = 0;
+
+    // The shown pages (Navigate and LoadHtml) in order: Back and Forward show
+    // the page before or after the current one again (a file is read anew);
+    // false with a message when there is none or it cannot be read.
+    virtual bool Back(std::string& err) = 0;
+    virtual bool Forward(std::string& err) = 0;
+    virtual bool CanGoBack() const = 0;
+    virtual bool CanGoForward() const = 0;
+    // Breaks off the page being shown. Local pages are read whole in one
+    // step, so no load outlives its Navigate and this has nothing to end.
+    virtual void Stop() = 0;
+    // `before` runs when a page is about to be read, `complete` when the
+    // navigation has ended (shown or failed); either may be empty.
+    virtual void SetNavigationEvents(std::function<void()> before, std::function<void()> complete) = 0;
 };
 
 // The opener of outside addresses (the shell's open). The program sets it

@@ -153,7 +153,8 @@ std::string TSiteCrawl::RootFolder() const {
 bool TSiteCrawl::SaveLog() {
     const std::string text = SiteLogHead(c.LabelDomain, now()) + "\r\n" + SiteLogCounts(c.list) + "\r\n";
     std::string old, err;
-    bool ok = pfs::MakeDirs(pfs::DirName(logFile), &err);
+    // The Log folder is the installation's: it is never made here.
+    bool ok = pfs::IsDir(pfs::DirName(logFile));
     if (ok && pfs::Exists(logFile)) ok = pfs::ReadFile(logFile, old, &err);
     if (ok) ok = pfs::WriteFileAtomic(logFile, old + text, &err);
     if (!ok) c.status[2] = "Cannot Write " + logFile;

@@ -34,6 +34,7 @@ struct Flow : ::testing::Test {
 
     void SetUp() override {
         pfs::MakeDirs(root + "/User/Guest/Site");
+        pfs::MakeDirs(root + "/Home/Log");
         m.sysRoot = root;
         m.pbUserDir = root + "/User/Guest";
         m.user = "Guest";
@@ -214,6 +215,11 @@ TEST_F(Flow, CrawlLogLinesAndContinuousSearchLimit) {
     c.list.CtSkip = 1;
     c.list.CtMail = 4;
     c.list.CtHTTP = 5;  // never counted by a crawl: written as it stands
+    crawl.logFile = tmp / "NoLog/MlSite.log";
+    EXPECT_FALSE(crawl.SaveLog());
+    EXPECT_FALSE(pfs::Exists(tmp / "NoLog"));
+    EXPECT_EQ("Cannot Write " + crawl.logFile, c.status[2]);
+    crawl.logFile = root + "/Home/Log/MlSite.log";
     EXPECT_EQ("【http://127.0.0.1:8080                             】2026/03/04", SiteLogHead(c.LabelDomain, crawl.now()));
     ASSERT_TRUE(crawl.SaveLog());
     ASSERT_TRUE(crawl.SaveLog());

@@ -236,10 +236,12 @@ bool OpenInEditor(const TCrawlContext& c, const std::string& caption, const std:
                   std::string& message) {
     if (caption.find('/') != std::string::npos) return false;
     const std::string path = c.s.EditRoot + "/" + folder + caption;
-    if (c.s.EditEditor.empty() || !IsInside(c.s.EditRoot, path)) {
+    if (!IsInside(c.s.EditRoot, path)) {
         message = "エディターで開けません: " + path;
         return false;
     }
+    // Without an editor the desktop's opener takes the file.
+    if (c.s.EditEditor.empty()) return ShellOpenFile(path);
     return ExecProgram(c.s.EditEditor, std::vector<std::string>{path});
 }
 

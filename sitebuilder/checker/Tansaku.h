@@ -43,8 +43,9 @@ bool IsVisited(const TCrawlContext& c, const std::string& fullName);
 // crawl root, are opened; false with a message for anything else.
 bool OpenListedURL(const TCrawlContext& c, int row, std::string& message);
 // "エディター": starts the editor program of the settings with
-// EditRoot/<folder><caption> as its one argument; nothing (false) for a
-// caption holding "/" or a path outside EditRoot.
+// EditRoot/<folder><caption> as its one argument, or without an editor
+// opens the file with the desktop's opener; nothing (false) for a caption
+// holding "/" or a path outside EditRoot.
 bool OpenInEditor(const TCrawlContext& c, const std::string& caption, const std::string& folder,
                   std::string& message);
 // "エディター（親）": OpenInEditor on the row whose "No" is the row's "親".

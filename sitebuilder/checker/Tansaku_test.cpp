@@ -2,9 +2,13 @@
 // the list.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <vector>
 
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TestEnv.h"
 #include "platform/fs/Fs.h"
 #include "sitebuilder/checker/LinkTree.h"
 #include "sitebuilder/checker/SiteMapPage.h"
@@ -226,6 +230,21 @@ TEST(Tansaku, ListCommandsOpenOnlyWhatBelongsToTheCrawl) {
     EXPECT_FALSE(OpenInEditor(c, "a/b.htm", "", message));           // a caption with "/"
     EXPECT_FALSE(OpenInEditor(c, "x.htm", "../../etc/", message));  // outside the base folder
     EXPECT_NE(std::string::npos, message.find("/srv/site/../../etc/x.htm"));
+    {
+        // Without an editor the desktop's opener (ArgvReport in its place)
+        // gets the file.
+        kel::TempDir t;
+        kel::WriteBytes(t / "bin/xdg-open", kel::ReadBytes(KEL_TESTBINDIR "/ArgvReport"));
+        chmod((t / "bin/xdg-open").c_str(), 0755);
+        kel::WriteBytes(t / "site/page.htm", "<p>x</p>");
+        kel::ScopedEnv path("PATH", t / "bin" + ":" + std::getenv("PATH"));
+        kel::ScopedEnv report("KEL_ARGV_REPORT", t / "report.txt");
+        TCrawlContext open = c;
+        open.s.EditRoot = t / "site";
+        open.s.EditEditor.clear();
+        EXPECT_TRUE(OpenInEditor(open, "page.htm", "", message));
+        EXPECT_EQ(0u, kel::ReadBytes(t / "report.txt").find(t / "site/page.htm" + "\n"));
+    }
     c.list.rows.resize(2);
     c.list.rows[0][kColURL] = "javascript:alert(1)";
     EXPECT_FALSE(OpenListedURL(c, 0, message));

@@ -256,6 +256,7 @@ void TFormMake::Initial() {
     checkTD_->setChecked(doc_.oldTD);
     ShowColumnWidths();
     SetDebugMenus(false);
+    ShowPage(r.ReadInteger("Setting", "fmVeskMain.MakePage", 1) == 0 ? 0 : 1);
 }
 
 void TFormMake::ShowColumnWidths() {
@@ -575,6 +576,8 @@ void TFormMake::SetStatus(const std::string& text) {
 }
 
 std::string TFormMake::StatusText() const { return FromQt(panels_[1]->text()); }
+
+int TFormMake::ActivePage() const { return findChild<QTabWidget*>("PageItemCon")->currentIndex(); }
 
 std::vector<int> TFormMake::SelectedRows() const {
     std::vector<int> out;

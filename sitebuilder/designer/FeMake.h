@@ -47,6 +47,8 @@ public:
     void RebuildList() override;
     void SetStatus(const std::string& text) override;
     std::string StatusText() const override;
+    int ActivePage() const override;
+    void ChooseKind(const std::string& kind) override;
 
     TEntryDoc& Doc() { return doc_; }
     TPropertyPanel& Panel() { return panel_; }

@@ -107,6 +107,14 @@ std::string TFormMake::ChosenKind() const {
     return kind;
 }
 
+void TFormMake::ChooseKind(const std::string& kind) {
+    for (int i = 0; i < comboItem_->count(); ++i) {
+        std::string k;
+        GetTypeFromName(FromQt(comboItem_->itemText(i)), k);
+        if (k == kind) comboItem_->setCurrentIndex(i);
+    }
+}
+
 void TFormMake::BtInsertClick(bool ctrl) {
     WriteLog(" BtInsertClick SpPos:" + std::to_string(doc_.SpPos) + "  glIx:" + std::to_string(doc_.glIx));
     PrepareEdit();

@@ -187,6 +187,7 @@ TEST_F(Designer, F6ShowsTheDeveloperItemsAndDBGLetsTheSelectionMoveThePosition) 
 
     // Without "DBG" the keyboard's selection leaves the position alone; a
     // click moves it.
+    w->ShowPage(0);
     QTreeView* list = w->ListView();
     list->setCurrentIndex(list->model()->index(2, 0));
     EXPECT_EQ(15, w->Doc().SpPos);

@@ -37,4 +37,9 @@ public:
     // Panel 1 of the window's status bar (panel 0 shows the user).
     virtual void SetStatus(const std::string& text) = 0;
     virtual std::string StatusText() const = 0;
+    // The index of the window's active page (0 its item list, 1 its layout).
+    virtual int ActivePage() const { return 1; }
+    // The window's kind box takes an item kind (a keyword of the kind
+    // table); a kind it does not list changes nothing.
+    virtual void ChooseKind(const std::string& kind) { (void)kind; }
 };

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
@@ -422,7 +423,7 @@ void TFormMenu::BuildControls() {
     bar->addWidget(btSite_);
     bar->addWidget(btEntry_);
     connect(btSite_, &QToolButton::clicked, this, [this] { SetSiteMode(true); });
-    connect(btEntry_, &QToolButton::clicked, this, [this] { SetSiteMode(false); });
+    connect(btEntry_, &QToolButton::clicked, this, [this] { BtEditClick(); });
     bar->addSeparator();
     BuildToolButtons(bar);
     QAction* tansaku = toolActions_["探索"];
@@ -528,6 +529,14 @@ void TFormMenu::BuildControls() {
         if (TFormSozai* f = FormSozai(); f && f->Live()) f->SozaiToEdit(tag, record);
     };
     rbox->addWidget(siteShow_->Head());
+    ConnectBrowserButtons();
+    // The site part's "ﾊﾞｯｸｱｯﾌﾟ" and "検索" on the tool bar.
+    for (const auto& [caption, button] : {std::pair{"ﾊﾞｯｸｱｯﾌﾟ", "BtBackup"}, std::pair{"検索", "BtSiteKensaku"}}) {
+        QAction* a = toolActions_[caption];
+        auto* b = findChild<QAbstractButton*>(button);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, b, &QAbstractButton::click);
+    }
     siteCommands_->ConnectTreeMenu(this);
     rbox->addWidget(BuildGuidePanel(right));
     siteCommands_->ConnectDebugCommands(this);
@@ -633,6 +642,30 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
     connect(upload, &QAction::triggered, this, [this] {
         if (SiteMode()) SiteUpload(FromQt(comboSite1_->currentText()));
         else EntryUpload();
+    });
+}
+
+void TFormMenu::ConnectBrowserButtons() {
+    TBrowserHost* browser = siteShow_->Browser();
+    QAction* back = toolActions_["戻る"];
+    QAction* forward = toolActions_["進む"];
+    QAction* stop = toolActions_["中止"];
+    browser->SetNavigationEvents([stop] { stop->setEnabled(true); },
+                                 [browser, back, forward, stop] {
+                                     WriteLog("WebEntryNavigateComplete2");
+                                     stop->setEnabled(false);
+                                     back->setEnabled(browser->CanGoBack());
+                                     forward->setEnabled(browser->CanGoForward());
+                                 });
+    connect(stop, &QAction::triggered, this, [browser] { browser->Stop(); });
+    connect(back, &QAction::triggered, this, [this, browser] {
+        std::string err;
+        if (!browser->Back(err)) SetPanel(3, err);
+    });
+    connect(forward, &QAction::triggered, this, [this, browser] {
+        std::string err;
+        if (!browser->Forward(err)) SetPanel(3, err);
+        siteShow_->ShowBrowserPage();
     });
 }
 
@@ -781,6 +814,12 @@ QWidget* TFormMenu::BuildItemBars(QWidget* parent) {
         items->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, tag] { ItemToolClick(tag); });
         new TToolButtonDrag(b, tag);
+        if (std::string(names[tag]) == "BtPattern" || std::string(names[tag]) == "BtModule") {
+            b->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(b, &QWidget::customContextMenuRequested, this, [this, tag] {
+                if (TEntryWindow* w = Slots.Current()) w->SetStatus("ContPopup " + std::to_string(tag));
+            });
+        }
     }
     auto* clm = new QToolButton(items);
     clm->setObjectName("BtClmCopy");
@@ -880,6 +919,7 @@ void TFormMenu::ItemToolClick(int tag) {
         CopyToolClick(tag, twice);
         return;
     }
+    if (TEntryWindow* w = Slots.Current()) w->ChooseKind(ItemToolKind(tag));
     if (!twice) return;
     WriteLog(" DoubleClick(" + std::to_string(tag) + ")");
     TEntryDesignerPort* port = EntryDesignerPort();
@@ -891,10 +931,21 @@ void TFormMenu::ItemToolClick(int tag) {
 void TFormMenu::SetMainCaption() { setWindowTitle(ToQt(kMainCaption)); }
 
 void TFormMenu::SetSiteMode(bool site) {
+    // Leaving entry editing closes the guide message panel.
+    if (site && btEntry_->isChecked()) findChild<QAction*>("MenuGuide")->setChecked(false);
     btSite_->setChecked(site);
     btEntry_->setChecked(!site);
     ShowLayout();
     ShowGamenGUide();
+}
+
+void TFormMenu::BtEditClick() {
+    SetSiteMode(false);
+    const std::string entry = FromQt(editEntry_->text());
+    WriteLog("EditUser:" + User + " Entry:" + entry);
+    TEntryWindow* w = Slots.Current();
+    WriteLog("glUser:" + (w ? w->User() : std::string()) + " Entry:" + (w ? w->Entry() : std::string()));
+    if (!User.empty() && !entry.empty()) ShowEntry(User, entry);
 }
 
 bool TFormMenu::SiteMode() const { return btSite_->isChecked(); }
@@ -1165,7 +1216,7 @@ void TFormMenu::FormClose() {
     if (auto* central = qobject_cast<QSplitter*>(centralWidget())) Settings.PnTree = central->sizes().value(0);
     if (TEntryWindow* cur = Slots.Current()) {
         if (!cur->Entry().empty()) Settings.Entry = cur->Entry();
-        r.WriteInteger("Setting", "fmVeskMain.MakePage", 0);
+        r.WriteInteger("Setting", "fmVeskMain.MakePage", cur->ActivePage());
         const QWidget* w = cur->Widget();
         const QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
         r.WriteInteger("Window", "fmWinMake.Width" + std::to_string(Slots.curFM), frame->width());

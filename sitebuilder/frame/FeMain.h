@@ -189,6 +189,11 @@ private:
     // The provider window's "サイト名": the site list chooses (false when
     // cancelled); the first site box is refilled with the published sites.
     bool ChooseProviderSite(TProviderSite& site);
+    // "ｴﾝﾄﾘ編集": entry mode, and the frame's user and entry (when both are
+    // set) in an entry window.
+    void BtEditClick();
+    // "戻る", "進む" and "中止" on the browser pane, enabled by its events.
+    void ConnectBrowserButtons();
     // "上へ": the selected member of the current tree one place up among its
     // siblings, in the site model.
     void NodeUp();

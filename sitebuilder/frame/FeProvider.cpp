@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <algorithm>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -29,6 +30,7 @@
 namespace {
 
 const char* const kWindow = "Window";
+const char* const kSetting = "Setting";
 const int kIsDirRole = Qt::UserRole + 1;
 
 QColor ToColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -50,6 +52,7 @@ TFormProvider::TFormProvider(QWidget* owner) : QMainWindow(owner) {
     move(r.ReadInteger(kWindow, "fmProvider.Left", 100), r.ReadInteger(kWindow, "fmProvider.Top", 100));
     resize(r.ReadInteger(kWindow, "fmProvider.Width", 860), r.ReadInteger(kWindow, "fmProvider.Height", 560));
     BuildControls();
+    siteWidth_ = r.ReadInteger(kSetting, "fmProvider.SiteWidth", 0);
     Refresh();
 }
 
@@ -130,7 +133,9 @@ void TFormProvider::BuildControls() {
     tabTransfer_ = new QWidget(pages_);
     tabTransfer_->setObjectName("TabTransfer");
     auto* tb = new QHBoxLayout(tabTransfer_);
-    auto* split = new QSplitter(tabTransfer_);
+    split_ = new QSplitter(tabTransfer_);
+    split_->setObjectName("SplitTransfer");
+    QSplitter* split = split_;
     tb->addWidget(split);
     auto* left = new QWidget(split);
     auto* lb = new QVBoxLayout(left);
@@ -448,6 +453,18 @@ void TFormProvider::FolderClick() {
     Refresh();
 }
 
+void TFormProvider::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // The first show gives the local panel its kept width; the other two
+    // share the rest as before.
+    if (siteWidth_ <= 0) return;
+    const QList<int> sizes = split_->sizes();
+    const int rest = std::max(0, sizes.value(0) + sizes.value(1) + sizes.value(2) - siteWidth_);
+    const int middle = std::min(sizes.value(1), rest);
+    split_->setSizes({siteWidth_, middle, rest - middle});
+    siteWidth_ = 0;
+}
+
 void TFormProvider::closeEvent(QCloseEvent* e) {
     ToModel();
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
@@ -457,5 +474,6 @@ void TFormProvider::closeEvent(QCloseEvent* e) {
     r.WriteInteger(kWindow, "fmProvider.Top", y());
     r.WriteInteger(kWindow, "fmProvider.Width", width());
     r.WriteInteger(kWindow, "fmProvider.Height", height());
+    r.WriteInteger(kSetting, "fmProvider.SiteWidth", split_->sizes().value(0));
     QMainWindow::closeEvent(e);
 }

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QAction;
 
@@ -42,6 +43,7 @@ public:
     void SetSiteChooser(std::function<bool(TProviderSite&)> chooser);
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -84,6 +86,8 @@ private:
     QLabel *statusText_ = nullptr, *speedText_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QWidget* tabTransfer_ = nullptr;
+    QSplitter* split_ = nullptr;
+    int siteWidth_ = 0;  // "fmProvider.SiteWidth" until the first show
 };
 
 // The window, made on first use and kept for the run (owned by the main

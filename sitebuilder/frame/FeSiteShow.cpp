@@ -792,6 +792,11 @@ void TSiteShow::ShowData(const std::string& file) {
 
 std::string TSiteShow::BrowserURL() const { return browser_ ? browser_->LocationURL() : std::string(); }
 
+void TSiteShow::ShowBrowserPage() {
+    book_->setCurrentIndex(0);
+    pageSozai_->setCurrentIndex(0);
+}
+
 void TSiteShow::ShowHTMLBrowser(const std::string& path) {
     book_->setCurrentIndex(0);
     pageSozai_->setCurrentIndex(0);

@@ -94,6 +94,9 @@ public:
     void ShowHTMLBrowser(const std::string& path);
     // The address the browser pane shows (empty without one).
     std::string BrowserURL() const;
+    // The browser pane, and its page shown (notebook page 0, "ブラウザ").
+    TBrowserHost* Browser() const { return browser_; }
+    void ShowBrowserPage();
     void ShowEntryBrowser(const std::string& user, const std::string& entry, const std::string& url);
     void ChangePopMenuDesign(int tag);
     bool CheckSeigousei(int tag);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -149,13 +150,14 @@ protected:
         SetWizardPort(nullptr);
         SetEntryDesignerPort(nullptr);
     }
-    // ArgvReport as "Merrow" in a folder first on PATH until the report is
+    // ArgvReport as `program` in a folder first on PATH until the report is
     // complete; returns the report.
-    std::string AsMerrow(const std::function<void()>& start) {
+    std::string AsMerrow(const std::function<void()>& start) { return AsProgram("Merrow", start); }
+    std::string AsProgram(const std::string& program, const std::function<void()>& start) {
         const std::string bin = tmp / "bin", report = tmp / "report.txt";
         pfs::MakeDirs(bin);
-        EXPECT_TRUE(pfs::CopyFile(KEL_TESTBINDIR "/ArgvReport", bin + "/Merrow"));
-        chmod((bin + "/Merrow").c_str(), 0755);
+        EXPECT_TRUE(pfs::CopyFile(KEL_TESTBINDIR "/ArgvReport", bin + "/" + program));
+        chmod((bin + "/" + program).c_str(), 0755);
         const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
         setenv("KEL_ARGV_REPORT", report.c_str(), 1);
@@ -642,3 +644,60 @@ TEST_F(FrameCommands, TopicSearchShowsTheHelpFolderOfTheSystemRoot) {
 }
 
 }  // namespace
+
+TEST_F(FrameCommands, BrowserButtonsFollowThePagesShown) {
+    const std::string a = tmp / "a.html", b = tmp / "b.html";
+    kel::WriteBytes(a, "<p>first</p>");
+    kel::WriteBytes(b, "<p>second</p>");
+    QAction* back = menu->ToolAction("戻る");
+    QAction* forward = menu->ToolAction("進む");
+    QAction* stop = menu->ToolAction("中止");
+    TBrowserHost* browser = menu->SiteShow()->Browser();
+    menu->SiteShow()->ShowHTMLBrowser(a);
+    EXPECT_FALSE(back->isEnabled());
+    menu->SiteShow()->ShowHTMLBrowser(b);
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    back->trigger();
+    EXPECT_EQ(a, browser->LocationURL());
+    EXPECT_FALSE(back->isEnabled());
+    ASSERT_TRUE(forward->isEnabled());
+    forward->trigger();
+    EXPECT_EQ(b, browser->LocationURL());
+    EXPECT_FALSE(forward->isEnabled());
+}
+
+TEST_F(FrameCommands, SiteToolsReachTheSitePartsCommands) {
+    menu->SetSiteMode(true);
+    EXPECT_NE(std::string::npos, AsProgram("Saffrey", [&] { menu->ToolAction("ﾊﾞｯｸｱｯﾌﾟ")->trigger(); }).find("#end"));
+    menu->ToolAction("検索")->trigger();
+    QWidget* kensaku = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FormKensaku") kensaku = w;
+    ASSERT_NE(nullptr, kensaku);
+    EXPECT_TRUE(kensaku->isVisible());
+    kensaku->close();
+}
+
+TEST_F(FrameCommands, EntryEditingOpensTheFramesEntryAndLeavingItClosesTheGuide) {
+    QWidget* guidePanel = menu->findChild<QWidget*>("PanelGuide");
+    auto* entryButton = menu->findChild<QToolButton*>("BtEntry");
+    menu->SetSiteMode(true);
+    menu->findChild<QLineEdit*>("EditEntry")->clear();
+    const auto windows = menu->MdiArea()->subWindowList().size();
+    entryButton->click();
+    EXPECT_EQ(windows, menu->MdiArea()->subWindowList().size());
+    EXPECT_FALSE(guidePanel->isHidden());
+    menu->findChild<QToolButton*>("BtSite")->click();
+    EXPECT_TRUE(guidePanel->isHidden());
+    EXPECT_FALSE(menu->findChild<QAction*>("MenuGuide")->isChecked());
+
+    menu->User = "Guest";
+    menu->findChild<QLineEdit*>("EditEntry")->setText("Order");
+    entryButton->click();
+    EXPECT_EQ(windows + 1, menu->MdiArea()->subWindowList().size());
+    ASSERT_NE(nullptr, menu->Slots.Current());
+    EXPECT_EQ("Guest", menu->Slots.Current()->User());
+    EXPECT_EQ("Order", menu->Slots.Current()->Entry());
+}

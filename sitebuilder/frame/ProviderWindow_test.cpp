@@ -7,9 +7,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 
 #include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/FtpTestPeer.h"
@@ -149,6 +151,24 @@ TEST_F(ProviderWindow, StaysResponsiveDuringALargeTransfer) {
     EXPECT_FALSE(w.Model().Connected());
     EXPECT_EQ(QColor(192, 220, 192), Header());
     EXPECT_FALSE(pfs::Exists(site / "pages/big.bin"));
+}
+
+TEST(ProviderWindowSettings, TheLocalPanelKeepsItsWidth) {
+    int kept = 0;
+    {
+        TFormProvider w;
+        w.show();
+        auto* split = w.findChild<QSplitter*>("SplitTransfer");
+        ASSERT_NE(nullptr, split);
+        split->setSizes({400, 100, 200});
+        kept = split->sizes().value(0);
+        w.close();
+    }
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    EXPECT_EQ(kept, r.ReadInteger("Setting", "fmProvider.SiteWidth", 0));
+    TFormProvider again;
+    again.show();
+    EXPECT_EQ(kept, again.findChild<QSplitter*>("SplitTransfer")->sizes().value(0));
 }
 
 }  // namespace

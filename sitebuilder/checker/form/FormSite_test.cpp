@@ -39,6 +39,7 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     const std::string root = tmp / "Kelvodra";
     PrepareFrameRoot(tmp.path(), root);
     pfs::MakeDirs(root + "/User/Guest/Site");
+    pfs::MakeDirs(root + "/Home/Log");
     kel::HttpTestPeer peer;
     std::string err;
     ASSERT_TRUE(peer.Start(err)) << err;

@@ -61,10 +61,11 @@ TEST(Robots, TheCrawlersGroupOrElseTheStarGroupDecidesByTheLongestRule) {
 
 TEST(Robots, EachHostIsReadOnceWhileTheOtherAskersWait) {
     TRobotsCache cache("Kelvodra-SiteChecker");
-    std::atomic<int> reads{0};
+    std::atomic<int> reads{0}, asking{0};
+    // The first read lasts until every asker has come to ask.
     const TRobotsCache::TReader read = [&](const std::string& url, std::string& text) {
         ++reads;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (asking.load() < 8) std::this_thread::yield();
         if (url != "http://h:80/robots.txt") return TRobotsCache::TRead::NoRules;
         text = "User-agent: *\nDisallow: /no/\n";
         return TRobotsCache::TRead::Rules;
@@ -75,6 +76,7 @@ TEST(Robots, EachHostIsReadOnceWhileTheOtherAskersWait) {
     for (int i = 0; i < 8; ++i)
         askers.emplace_back([&, i] {
             const std::string url = i % 2 ? "http://H/no/a.html" : "http://h:80/yes.html";
+            ++asking;
             if (cache.Ask(url, read, never) == TRobotsCache::TAnswer::Disallowed) ++refused;
         });
     for (std::thread& t : askers) t.join();

@@ -41,14 +41,16 @@ protected:
     TScriptedDialogs dialogs;
 
     // The demo entries copied into Guest's Entry folder.
-    void StartOn(std::initializer_list<const char*> files) {
+    void StartOn(std::initializer_list<const char*> files) { StartFrom(KEL_DEMO "/User/Guest/Entry", files); }
+    // The same with the entries of the folder `entries`.
+    void StartFrom(const std::string& entries, std::initializer_list<const char*> files) {
         pfs::MakeDirs(root + "/Home");
         pfs::MakeDirs(root + "/Setup/Site");
         pfs::MakeDirs(userDir + "/Entry");
         for (const std::string& n : TSetupModel::ModelTreeNames())
             pfs::CopyFile(std::string(KEL_SHIPPED_TREES) + "/" + n, root + "/Setup/Site/" + n);
         for (const char* f : files)
-            ASSERT_TRUE(pfs::CopyFile(KEL_DEMO "/User/Guest/Entry/" + std::string(f), userDir + "/Entry/" + f));
+            ASSERT_TRUE(pfs::CopyFile(entries + "/" + f, userDir + "/Entry/" + f));
         RegisterEntryDesigner();
         StartBrannock(root + "/Home", {"Guest", "Order"});
         QCoreApplication::processEvents();

@@ -12,41 +12,20 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
-#include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
-#include "shared/testing/TempDir.h"
-#include "sitebuilder/designer/DesignerPort.h"
+#include "sitebuilder/designer/DemoDesigner.h"
 #include "sitebuilder/designer/FeMake.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FrameModes.h"
 
 namespace {
 
-class FrameTools : public ::testing::Test {
+class FrameTools : public TDemoDesigner {
 protected:
-    kel::TempDir tmp;
-    std::string root = tmp / "Kelvodra";
-    TScriptedDialogs dialogs;
     TFormMenu* menu = nullptr;
 
     void SetUp() override {
-        const std::string entries = root + "/User/Guest/Entry";
-        pfs::MakeDirs(root + "/Home");
-        pfs::MakeDirs(root + "/Setup/Site");
-        pfs::MakeDirs(entries);
-        for (const std::string& n : TSetupModel::ModelTreeNames())
-            pfs::CopyFile(KEL_SHIPPED_TREES "/" + n, root + "/Setup/Site/" + n);
-        for (const char* f : {"Order.ent", "Order.ess", "Old.ent", "Old.ess"})
-            ASSERT_TRUE(pfs::CopyFile(KEL_DESIGNER_FIXTURE "/User/Guest/Entry/" + std::string(f), entries + "/" + f));
-        RegisterEntryDesigner();
-        menu = StartBrannock(root + "/Home", {"Guest", "Order"});
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        EndBrannock();
-        SetEntryDesignerPort(nullptr);
-        SetFrameServices(nullptr);
+        StartFrom(KEL_DESIGNER_FIXTURE "/User/Guest/Entry", {"Order.ent", "Order.ess", "Old.ent", "Old.ess"});
+        menu = FormMenu();
     }
     QToolButton* Tool(const char* name) { return menu->findChild<QToolButton*>(name); }
 };

@@ -18,24 +18,6 @@ const char* const kSlotModeNames[4] = {"FREE", "取得中", "取得完了", "解
 
 // ---- Client over libcurl ---------------------------------------------------------
 
-std::string UrlOrigin(const std::string& url) {
-    const std::string low = JLowerCase(url);
-    const std::size_t scheme = low.find("://");
-    if (scheme == std::string::npos) return "";
-    const std::string name = low.substr(0, scheme);
-    if (name != "http" && name != "https") return "";
-    const std::size_t from = scheme + 3;
-    std::size_t to = low.find_first_of("/?#", from);
-    if (to == std::string::npos) to = low.size();
-    std::string authority = low.substr(from, to - from);
-    const std::size_t at = authority.rfind('@');
-    if (at != std::string::npos) authority = authority.substr(at + 1);
-    if (authority.empty()) return "";
-    if (authority.find(':') == std::string::npos || authority.back() == ']')
-        authority += name == "https" ? ":443" : ":80";
-    return name + "://" + authority;
-}
-
 const char* const kCrawlUserAgent = "Kelvodra-SiteChecker/1.0";
 const char* const kCrawlProductToken = "Kelvodra-SiteChecker";
 

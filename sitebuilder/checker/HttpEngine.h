@@ -95,10 +95,6 @@ private:
     std::string origin_;  // "scheme://host:port" of the start URL, lower-cased
 };
 
-// "scheme://host[:port]" of an http(s) URL, lower-cased, without user
-// information; empty for anything else.
-std::string UrlOrigin(const std::string& url);
-
 // ---- What the engine shows -------------------------------------------------
 
 // The crawl window's slot status bar, the connection viewer's per-slot

@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "shared/core/TextUtil.h"
-#include "sitebuilder/checker/HttpEngine.h"
 
 namespace {
 
@@ -125,6 +124,24 @@ bool TRobotsRules::Allowed(const std::string& path) const {
         }
     }
     return allow;
+}
+
+std::string UrlOrigin(const std::string& url) {
+    const std::string low = JLowerCase(url);
+    const std::size_t scheme = low.find("://");
+    if (scheme == std::string::npos) return "";
+    const std::string name = low.substr(0, scheme);
+    if (name != "http" && name != "https") return "";
+    const std::size_t from = scheme + 3;
+    std::size_t to = low.find_first_of("/?#", from);
+    if (to == std::string::npos) to = low.size();
+    std::string authority = low.substr(from, to - from);
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority = authority.substr(at + 1);
+    if (authority.empty()) return "";
+    if (authority.find(':') == std::string::npos || authority.back() == ']')
+        authority += name == "https" ? ":443" : ":80";
+    return name + "://" + authority;
 }
 
 std::string UrlPathQuery(const std::string& url) {

@@ -29,6 +29,10 @@ private:
     std::vector<TRule> rules_;
 };
 
+// "scheme://host[:port]" of an http(s) URL, lower-cased, without user
+// information; empty for anything else.
+std::string UrlOrigin(const std::string& url);
+
 // The path and query of an http(s) URL, without its fragment; "/" when it
 // has none.
 std::string UrlPathQuery(const std::string& url);

@@ -43,6 +43,15 @@
 
 namespace {
 
+// Lays the entry out and saves it as the designer's save does, asking nothing.
+void LayOutAndSave(TEntryDoc& doc, TDesignLayout& layout) {
+    ASSERT_TRUE(layout.Designlayout());
+    TSaveContext ctx;
+    ctx.noConfirm = true;
+    std::string message;
+    ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
+}
+
 // The one-time token of a rendered form, empty when it has none.
 std::string FormToken(const std::string& form) {
     const std::string mark = "name=\"Token\" value=\"";
@@ -166,11 +175,8 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
 
     TFixedMeasurer measurer;
     TDesignLayout layout(doc.model, measurer);
-    ASSERT_TRUE(layout.Designlayout());
-    TSaveContext ctx;
-    ctx.noConfirm = true;
+    ASSERT_NO_FATAL_FAILURE(LayOutAndSave(doc, layout));
     std::string message;
-    ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
     ASSERT_TRUE(SaveClientAP(doc, layout.Result(), layout.maxGnum, message)) << message;
     ASSERT_TRUE(MakeFieldTeigi(doc, message)) << message;
     // The saved entry has its record file.
@@ -269,11 +275,7 @@ TEST_F(Road, ARegisterThatWouldStoreNothingSaysSo) {
     EditItem(doc, submit, [](TItemFields& f) { f.attribute[KIND_SUBMIT] = "登録"; });
     TFixedMeasurer measurer;
     TDesignLayout layout(doc.model, measurer);
-    ASSERT_TRUE(layout.Designlayout());
-    TSaveContext ctx;
-    ctx.noConfirm = true;
-    std::string message;
-    ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
+    ASSERT_NO_FATAL_FAILURE(LayOutAndSave(doc, layout));
 
     const std::string form = Cgi("Bare", "GET");
     const std::string token = FormToken(form);

@@ -225,4 +225,31 @@ TEST(SiteCheckWindows, StopPausesTheCrawlAndKeizokuResumesIt) {
     delete EnsureFormInHTTP();
 }
 
+// The frame's "探索" on the chosen site reaches the checker registered as the
+// program registers it: the exploration dialog opens on the site's URL.
+TEST(SiteCheckWindows, TheFramesExplorationOpensTheDialogOnTheChosenSite) {
+    kel::TempDir tmp;
+    const std::string root = tmp / "Kelvodra";
+    PrepareFrameRoot(tmp.path(), root);
+    CopyModelTrees(root);
+    kel::WriteBytes(root + "/User/UserList.dat", "Guest\ton\r\n");
+    kel::WriteBytes(root + "/Setup/SysSite.mst",
+                    "見本\tdemo\t公開用\tHTML\t" + tmp.path() + "/site/\thttp://example.test/\r\n");
+    RegisterSiteChecker();
+    TFormMenu* menu = StartBrannock(root + "/Home", {});
+    TScriptedDialogs dialogs;
+    menu->findChild<QComboBox*>("ComboSite1")->setEditText(ToQt("見本"));
+    menu->SiteCommands()->ComboSiteSelect(0);
+    QAction* tansaku = menu->findChild<QAction*>("BtTansaku");
+    ASSERT_TRUE(tansaku && tansaku->isEnabled());
+    tansaku->trigger();
+    TFormTansaku* dialog = EnsureFormTansaku();
+    EXPECT_TRUE(dialog->isVisible()) << menu->PanelText(3);
+    EXPECT_EQ("demo", dialog->Values().siteId);
+    EXPECT_EQ("http://example.test/", FromQt(dialog->findChild<QLineEdit*>("EditURL")->text()));
+    dialog->close();
+    EndBrannock();
+    SetSiteCheckerPort(nullptr);
+}
+
 }  // namespace

@@ -797,6 +797,23 @@ void TSiteShow::ShowBrowserPage() {
     pageSozai_->setCurrentIndex(0);
 }
 
+bool TSiteShow::BrowserPageShown() const {
+    return book_->currentIndex() == 0 && pageSozai_->currentIndex() == 0;
+}
+
+void TSiteShow::TakeBrowserSource() {
+    const std::string location = browser_->LocationURL();
+    if (!location.empty() && location == FromQt(editHTMLFile_->text())) {
+        LoadSource(location);
+        return;
+    }
+    sourceReadOnly_ = true;
+    memoText_->setPlainText(ToQt(browser_->DocumentSource()));
+    memoText_->setReadOnly(true);
+    memoText_->document()->setModified(false);
+    btHTMLSave_->setEnabled(false);
+}
+
 void TSiteShow::ShowHTMLBrowser(const std::string& path) {
     book_->setCurrentIndex(0);
     pageSozai_->setCurrentIndex(0);

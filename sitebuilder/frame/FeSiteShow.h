@@ -97,6 +97,13 @@ public:
     // The browser pane, and its page shown (notebook page 0, "ブラウザ").
     TBrowserHost* Browser() const { return browser_; }
     void ShowBrowserPage();
+    // True while notebook page 0 shows the "ブラウザ" page.
+    bool BrowserPageShown() const;
+    // The page the browser pane has just shown, into the source memo: the
+    // shown member's own file stays editable there; any other page (a link
+    // followed, a page gone back to) is shown read-only, so its text is never
+    // saved over the member's file.
+    void TakeBrowserSource();
     void ShowEntryBrowser(const std::string& user, const std::string& entry, const std::string& url);
     void ChangePopMenuDesign(int tag);
     bool CheckSeigousei(int tag);

@@ -666,6 +666,11 @@ TEST_F(FrameCommands, BrowserButtonsFollowThePagesShown) {
     forward->trigger();
     EXPECT_EQ(b, browser->LocationURL());
     EXPECT_FALSE(forward->isEnabled());
+    // Each page shown is put into the source memo; a page that is not the
+    // shown member's file cannot be edited there.
+    auto* memo = menu->findChild<QPlainTextEdit*>("MemoText");
+    EXPECT_EQ(QString("<p>second</p>"), memo->toPlainText());
+    EXPECT_TRUE(memo->isReadOnly());
 }
 
 TEST_F(FrameCommands, SiteToolsReachTheSitePartsCommands) {

@@ -290,7 +290,9 @@ bool DataDirList(TRunState& rs, int index) {
     std::vector<std::string> files;
     std::string message;
     if (!DisplayEntryList(folder, files, message)) {
-        AddHtmlLine(message);
+        // The page names the folder only; the full path goes to the log.
+        LogLine(message);
+        AddHtmlLine("ディレクトリが見つかりません" + pfs::BaseName(folder));
         return false;
     }
     for (const std::string& file : files) {

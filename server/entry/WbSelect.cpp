@@ -292,7 +292,8 @@ bool DataDirList(TRunState& rs, int index) {
     if (!DisplayEntryList(folder, files, message)) {
         // The page names the folder only; the full path goes to the log.
         LogLine(message);
-        AddHtmlLine("ディレクトリが見つかりません" + pfs::BaseName(folder));
+        ReplaceAll(folder, pfs::BaseName(folder), message);
+        AddHtmlLine(message);
         return false;
     }
     for (const std::string& file : files) {

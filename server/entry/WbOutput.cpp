@@ -134,7 +134,9 @@ void ShowMatchingFile(TRunState& rs, int index) {
     ListFilesWithDates(path, count, list);
     std::sort(list.begin(), list.end());
     if (list.empty()) {
-        AddData("Not Found " + FilterKinshiTagStrict(rs.kinshiLevel, path));
+        // The page names the file mask only; the full path goes to the log.
+        LogLine("Not Found " + path);
+        AddData("Not Found " + FilterKinshiTagStrict(rs.kinshiLevel, mask));
         return;
     }
     SetTableColor(rs);

@@ -94,7 +94,7 @@ TEST_F(WbOutputTest, FileListNewestFirstWithLimit) {
     const std::string out = Write("831", "news*.dat");
     EXPECT_NE(out.find("<td>news20040305</TD><td>2004/03/06 12:00:00</tD><td>last 5</tD>"), std::string::npos)
         << out;
-    EXPECT_EQ(Write("831", "zz"), "Not Found " + rs.dataDir + "/zz*");
+    EXPECT_EQ(Write("831", "zz"), "Not Found zz*");  // the server's folders stay out of the page
     row[FM_OPTION] = "../../..";
     EXPECT_EQ(Write("831", "news"), "Not Found news*");
 }

@@ -290,6 +290,9 @@ bool DataDirList(TRunState& rs, int index) {
     std::vector<std::string> files;
     std::string message;
     if (!DisplayEntryList(folder, files, message)) {
+        // The page names the folder only; the full path goes to the log.
+        LogLine(message);
+        ReplaceAll(folder, pfs::BaseName(folder), message);
         AddHtmlLine(message);
         return false;
     }

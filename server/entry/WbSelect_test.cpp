@@ -189,7 +189,7 @@ TEST_F(WbSelectTest, DataFilesOfTheUser) {
     TRunState none = Items({{{FM_TYPE, "Select"}, {FM_ZOKUSEI, "453"}}});
     none.user = "jiro";
     EXPECT_EQ(Write(none), std::string(kSelectHead) + "</Select>");
-    EXPECT_EQ(TakeHtml(), "ディレクトリが見つかりません" + root + "/User/jiro/Data\r");
+    EXPECT_EQ(TakeHtml(), "ディレクトリが見つかりません" "Data\r");  // the server's folders stay out of the page
 }
 
 }  // namespace

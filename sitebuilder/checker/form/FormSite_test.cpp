@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -57,6 +58,22 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     EXPECT_TRUE(site->isVisible());
     EXPECT_EQ("サイトチェック", FromQt(site->windowTitle()));
     EXPECT_EQ(1, dialog->Values().SpKaisou);
+
+    // Each scroll bar's label shows its position and follows every change;
+    // the bars carry their captions.
+    for (auto [bar, label, value] : {std::make_tuple("ScMaxLink", "LabelMaxLink", 250),
+                                     std::make_tuple("ScMaxDepth", "LabelMaxDepth", 7),
+                                     std::make_tuple("ScPri", "LabelPri", 2),
+                                     std::make_tuple("ScrollSpeed", "LabelSpeed", 3)}) {
+        QLabel* shown = site->findChild<QLabel*>(label);
+        ASSERT_NE(nullptr, shown) << label;
+        site->findChild<QScrollBar*>(bar)->setValue(value);
+        EXPECT_EQ(QString::number(value), shown->text()) << label;
+    }
+    QStringList captions;
+    for (QLabel* l : site->findChildren<QLabel*>()) captions << l->text();
+    for (const char* caption : {"MaxLink", "件", "MaxDepth", "階層", "優先度", "探索速度", "遅い", "速い"})
+        EXPECT_TRUE(captions.contains(ToQt(caption))) << caption;
 
     // A URL exploration: the site name is asked for, the crawl runs on the
     // window's timers while the window keeps answering, and its end saves

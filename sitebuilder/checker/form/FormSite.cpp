@@ -27,6 +27,7 @@
 
 #include "platform/registry/Registry.h"
 #include "shared/core/TextUtil.h"
+#include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
@@ -151,7 +152,7 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     connect(AddButton(pUrl, urlButtons, "ToolButtll", "URL保存"), &QPushButton::clicked, this, [this] {
         ControlsToContext();
         std::string message;
-        if (!SaveSiteMapPage(c_, message) && !message.empty()) c_.status[2] = message;
+        if (!SaveSiteMapPage(c_, message) && !message.empty()) ShowMessage(message);
         ShowStatus();
     });
     connect(AddButton(pUrl, urlButtons, "ToolButton1", "並べ替え"), &QPushButton::clicked, this, [this] {

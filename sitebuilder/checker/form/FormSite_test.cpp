@@ -138,6 +138,16 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     QTest::mouseDClick(site->findChild<QLineEdit*>("EditStartURL"), Qt::LeftButton);
     EXPECT_TRUE(viewer->isVisible());
     viewer->close();
+    // "URL保存" writes the crawl's site map page; a page that cannot be
+    // written is said in a message box.
+    auto* saveHTML = site->findChild<QLineEdit*>("EditSaveHTML");
+    saveHTML->setText(ToQt(root + "/no/such/folder/map.htm"));
+    QTest::mouseClick(site->findChild<QPushButton*>("ToolButtll"), Qt::LeftButton);
+    EXPECT_NE(std::string::npos, dialogs.Shown().back().find("|Cannot Write " + root + "/no/such/folder/map.htm"));
+    saveHTML->setText(ToQt(root + "/map.htm"));
+    QTest::mouseClick(site->findChild<QPushButton*>("ToolButtll"), Qt::LeftButton);
+    EXPECT_NE(std::string::npos, kel::ReadBytes(root + "/map.htm").find("<title>サイトマップ</title>"));
+    EXPECT_EQ("保存完了 :3 件(" + root + "/map.htm)", FromQt(site->findChild<QLabel*>("Panel0")->text()));
     site->close();
 
     // The site commands' "探索" prepares the dialog for the site: a local

@@ -83,10 +83,11 @@ QScrollBar* Bar(QWidget* parent, QLayout* into, const char* name, int lo, int hi
     return bar;
 }
 
-QLineEdit* Edit(QWidget* parent, QBoxLayout* into, const char* name, const char* caption) {
+QLineEdit* Edit(QWidget* parent, QBoxLayout* into, const char* name, const char* caption, const char* unit = "") {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(ToQt(caption), parent));
     QLineEdit* e = AddEdit(parent, row, name);
+    if (*unit) row->addWidget(new QLabel(ToQt(unit), parent));
     into->addLayout(row);
     return e;
 }
@@ -241,7 +242,7 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     scPri_ = Bar(pHttp, lHttp, "ScPri", 1, 4, {"優先度", "LabelPri"}, labelPri_);
     editKeika_ = Edit(pHttp, lHttp, "EditKeika", "経過(秒)");
     editThreadMax_ = Edit(pHttp, lHttp, "EditThreadMax", "スレッド数");
-    editTimeOut_ = Edit(pHttp, lHttp, "EditTimeOut", "タイムアウト");
+    editTimeOut_ = Edit(pHttp, lHttp, "EditTimeOut", "タイムアウト", "秒");
     scrollSpeed_ = Bar(pHttp, lHttp, "ScrollSpeed", 1, 6, {"探索速度", "LabelSpeed", "遅い", "速い"}, labelSpeed_);
     lHttp->addStretch(1);
     pages_->addTab(pHttp, ToQt("IdHTTP"));

@@ -315,7 +315,10 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     crawl_.prepare = [this] {
         TFormInHTTP* h = EnsureFormInHTTP();
         if (!h->Bound()) h->Bind(c_, &crawl_);
-        h->SetInitHTTP(false, "", "");
+        // The settings window's proxy ("利用する") carries every fetch.
+        const TSetupModel* setup = SetupModel();
+        if (setup && setup->CheckProxy) h->SetInitHTTP(true, setup->EditIPAddress, setup->EditPort);
+        else h->SetInitHTTP(false, "", "");
         crawl_.engine = &h->Engine();
         if (TFormMenu* menu = FormMenu()) crawl_.model = &menu->SiteTrees()->model;
         // The program folder is <root>/Home.

@@ -217,6 +217,37 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     SetSiteCheckerPort(nullptr);
 }
 
+TEST(SiteCheckWindows, WithTheSettingsProxyEveryFetchGoesThroughIt) {
+    kel::TempDir tmp;
+    const std::string root = tmp / "Kelvodra";
+    PrepareFrameRoot(tmp.path(), root);
+    pfs::MakeDirs(root + "/Home/Log");
+    // The fixture server is the proxy: it is asked for the absolute URL of a
+    // host that does not resolve, and its echo page answers it.
+    kel::HttpTestPeer proxy;
+    std::string err;
+    ASSERT_TRUE(proxy.Start(err)) << err;
+    RegisterSiteChecker();
+    StartBrannock(root + "/Home", {});
+    TScriptedDialogs dialogs;
+    TSetupModel* setup = SetupModel();
+    setup->CheckProxy = true;
+    setup->EditIPAddress = "127.0.0.1";
+    setup->EditPort = proxy.Url("").substr(proxy.Url("").rfind(':') + 1);
+    TFormSite* site = EnsureFormSite();
+    site->findChild<QLineEdit*>("EditStartURL")->setText("http://kelvodra.invalid/_echo/index.html");
+    site->findChild<QLineEdit*>("EditInterval")->setText("20");
+    site->findChild<QCheckBox*>("CkAutoClose")->setChecked(false);
+    ASSERT_TRUE(site->StartTansaku("x"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 30000));
+    EXPECT_EQ(1, site->Context().list.CtKanryou);
+    const std::string requests = proxy.Requests();
+    EXPECT_NE(std::string::npos, requests.find("GET http://kelvodra.invalid/_echo/index.html\n")) << requests;
+    site->close();
+    EndBrannock();
+    SetSiteCheckerPort(nullptr);
+}
+
 TEST(SiteCheckWindows, StopPausesTheCrawlAndKeizokuResumesIt) {
     kel::TempDir tmp;
     setenv("KELVODRA_CONFIG_DIR", (tmp / "config").c_str(), 1);

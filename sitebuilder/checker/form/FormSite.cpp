@@ -440,7 +440,7 @@ void TFormSite::ControlsToContext() {
 
 bool TFormSite::StartTansaku(const std::string& label) {
     // The windows a crawl writes into are there before it starts.
-    EnsureFormInHTTP();
+    EnsureFormInHTTP()->findChild<QPlainTextEdit*>("meResponse")->clear();
     EnsureFormPath();
     EnsureFormArHTTP()->MemoLog()->clear();
     ControlsToContext();

@@ -265,8 +265,14 @@ TEST(SiteCheckWindows, StopPausesTheCrawlAndKeizokuResumesIt) {
     site->findChild<QLineEdit*>("EditThreadMax")->setText("1");
     site->findChild<QCheckBox*>("CkAutoClose")->setChecked(false);
     auto* stop = site->findChild<QPushButton*>("BtStop");
+    // A start empties the engine's response memo and the viewer's log memo.
+    auto* response = EnsureFormInHTTP()->findChild<QPlainTextEdit*>("meResponse");
+    response->setPlainText("old response");
+    EnsureFormArHTTP()->MemoLog()->setPlainText("old log");
     ASSERT_TRUE(site->StartTansaku("x"));
     EXPECT_TRUE(stop->isEnabled());
+    EXPECT_TRUE(response->toPlainText().isEmpty());
+    EXPECT_TRUE(EnsureFormArHTTP()->MemoLog()->toPlainText().isEmpty());
     // The window keeps answering while pages are fetched.
     ASSERT_TRUE(QTest::qWaitFor([&] { return site->Context().list.CtKanryou >= 2; }, 20000));
     QTest::mouseClick(stop, Qt::LeftButton);

@@ -315,7 +315,7 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     crawl_.prepare = [this] {
         TFormInHTTP* h = EnsureFormInHTTP();
         if (!h->Bound()) h->Bind(c_, &crawl_);
-        // The settings window's proxy ("利用する") carries every fetch.
+        // The settings window's proxy, while its box is ticked, carries every fetch.
         const TSetupModel* setup = SetupModel();
         if (setup && setup->CheckProxy) h->SetInitHTTP(true, setup->EditIPAddress, setup->EditPort);
         else h->SetInitHTTP(false, "", "");

@@ -2,7 +2,8 @@
 // of a scratch user's path table, one of them selected, and the crawl engine
 // window with its test panel filled in, the crawl window after a crawl, the
 // connection viewer, the index folder list and the site map window, and
-// saves the pictures "FormPath.png", "FormInHTTP.png", "FormSite.png",
+// saves the pictures "FormPath.png", "FormInHTTP.png", "FormSite.png" (with
+// "FormSite-Settings.png" and "FormSite-IdHTTP.png" for two of its pages),
 // "FormArHTTP.png", "FormAddDB.png" and "FormTree.png" into the folder
 // given as the first argument.
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -126,6 +128,12 @@ int main(int argc, char** argv) {
         if (!w->grab().save(out + "/FormPath.png")) rc = 1;
         if (!h->grab().save(out + "/FormInHTTP.png")) rc = 1;
         if (!site->grab().save(out + "/FormSite.png")) rc = 1;
+        // The pages "探索設定" and "IdHTTP" with their scroll bars.
+        auto* pages = site->findChild<QTabWidget*>();
+        for (auto [page, file] : {std::make_pair(1, "/FormSite-Settings.png"), std::make_pair(4, "/FormSite-IdHTTP.png")}) {
+            pages->setCurrentIndex(page);
+            if (!pages->grab().save(out + file)) rc = 1;
+        }
         app.quit();
     });
     app.exec();

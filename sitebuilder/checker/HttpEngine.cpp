@@ -778,7 +778,9 @@ void THttpEngine::SearchEndSummary() {
 }
 
 bool THttpEngine::CheckSiteEnd() {
-    const double timeout = StrToIntDef(c_.s.EditTimeOut, 300) / 86400.0;
+    double seconds = 300;  // untouched when the box holds no number
+    TryStrToFloat(c_.s.EditTimeOut, seconds);
+    const double timeout = seconds / 86400.0;
     bool timedOut = false;
     for (std::size_t i = 0; i < c_.list.rows.size(); ++i) {
         if (!InFlightRow(static_cast<int>(i))) continue;

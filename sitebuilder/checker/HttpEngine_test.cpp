@@ -236,19 +236,26 @@ TEST(HttpEngine, AnErrorIsProgressAndTheIdlePassTakesWaitingRowsBeforeItEnds) {
 }
 
 TEST(HttpEngine, CrawlEndWaitsForTheTimeOutThenCancelsWhatIsInFlight) {
-    ManualCrawl m("2");
-    m.http.site.pages = {{kStart, Links({"h.html"})}};
-    m.http.site.hang = {At("h.html")};
-    m.StartPage();
-    const TDateTime started = m.t;
-    m.t = started + 299.0 / 86400;
-    EXPECT_FALSE(m.engine.CheckSiteEnd());
-    EXPECT_EQ(kStGetting, m.State(At("h.html")));
-    m.t = started + 301.0 / 86400;
-    EXPECT_TRUE(m.engine.CheckSiteEnd());
-    EXPECT_EQ("CheckSiteEnd", m.view.ended);
-    EXPECT_EQ(kStFail, m.State(At("h.html")));
-    EXPECT_TRUE(m.Settle([&] { return m.engine.Workers() == 0; }));
+    // "タイムアウト" is a decimal number of seconds, 300 when it is none.
+    const struct { const char* timeOut; double before, after; } cases[] = {
+        {"300", 299, 301}, {"x", 299, 301}, {"1.5", 1, 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.timeOut);
+        ManualCrawl m("2");
+        m.c.s.EditTimeOut = k.timeOut;
+        m.http.site.pages = {{kStart, Links({"h.html"})}};
+        m.http.site.hang = {At("h.html")};
+        m.StartPage();
+        const TDateTime started = m.t;
+        m.t = started + k.before / 86400;
+        EXPECT_FALSE(m.engine.CheckSiteEnd());
+        EXPECT_EQ(kStGetting, m.State(At("h.html")));
+        m.t = started + k.after / 86400;
+        EXPECT_TRUE(m.engine.CheckSiteEnd());
+        EXPECT_EQ("CheckSiteEnd", m.view.ended);
+        EXPECT_EQ(kStFail, m.State(At("h.html")));
+        EXPECT_TRUE(m.Settle([&] { return m.engine.Workers() == 0; }));
+    }
 }
 
 TEST(HttpEngine, FetchEndsOfOneSlot) {

@@ -1,5 +1,7 @@
 #include "sitebuilder/checker/form/FormSite.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,6 +27,7 @@
 
 #include "platform/registry/Registry.h"
 #include "shared/core/TextUtil.h"
+#include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
@@ -49,25 +52,42 @@ TFormSite* gFormSite = nullptr;
 const char* const kKindCaptions[kKinds] = {".HTML", ".GIF", ".JPG", ".PNG", "Mail", ".MIDI", "CGI", "FTP",
                                            "REF",   "PDF",  nullptr, "JavaS", ".CSS", ".LZH", ".SWF", nullptr};
 
-QScrollBar* Bar(QWidget* parent, QLayout* into, const char* name, int lo, int hi, QLabel*& label) {
+// A scroll bar with its caption, the label that shows its position
+// (`labelName`) and, where the window has them, texts at its ends and a unit.
+struct TBarTexts {
+    const char* caption;
+    const char* labelName;
+    const char* low = "";
+    const char* high = "";
+    const char* unit = "";
+};
+
+QScrollBar* Bar(QWidget* parent, QLayout* into, const char* name, int lo, int hi, const TBarTexts& t,
+                QLabel*& label) {
     auto* row = new QHBoxLayout;
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setObjectName(name);
     bar->setRange(lo, hi);
+    bar->setPageStep(std::max(1, (hi - lo) / 10));
     label = new QLabel(parent);
+    label->setObjectName(t.labelName);
     label->setMinimumWidth(40);
     QObject::connect(bar, &QScrollBar::valueChanged, label, [label](int v) { label->setNum(v); });
-    row->addWidget(new QLabel(QString(name).mid(2), parent));
+    row->addWidget(new QLabel(ToQt(t.caption), parent));
+    if (*t.low) row->addWidget(new QLabel(ToQt(t.low), parent));
     row->addWidget(bar, 1);
+    if (*t.high) row->addWidget(new QLabel(ToQt(t.high), parent));
     row->addWidget(label);
+    if (*t.unit) row->addWidget(new QLabel(ToQt(t.unit), parent));
     static_cast<QBoxLayout*>(into)->addLayout(row);
     return bar;
 }
 
-QLineEdit* Edit(QWidget* parent, QBoxLayout* into, const char* name, const char* caption) {
+QLineEdit* Edit(QWidget* parent, QBoxLayout* into, const char* name, const char* caption, const char* unit = "") {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(ToQt(caption), parent));
     QLineEdit* e = AddEdit(parent, row, name);
+    if (*unit) row->addWidget(new QLabel(ToQt(unit), parent));
     into->addLayout(row);
     return e;
 }
@@ -133,7 +153,7 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     connect(AddButton(pUrl, urlButtons, "ToolButtll", "URL保存"), &QPushButton::clicked, this, [this] {
         ControlsToContext();
         std::string message;
-        if (!SaveSiteMapPage(c_, message) && !message.empty()) c_.status[2] = message;
+        if (!SaveSiteMapPage(c_, message) && !message.empty()) ShowMessage(message);
         ShowStatus();
     });
     connect(AddButton(pUrl, urlButtons, "ToolButton1", "並べ替え"), &QPushButton::clicked, this, [this] {
@@ -175,8 +195,8 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
 
     auto* pSet = new QWidget(pages_);
     auto* lSet = new QVBoxLayout(pSet);
-    scMaxLink_ = Bar(pSet, lSet, "ScMaxLink", 0, 2000, labelMaxLink_);
-    scMaxDepth_ = Bar(pSet, lSet, "ScMaxDepth", 0, 30, labelMaxDepth_);
+    scMaxLink_ = Bar(pSet, lSet, "ScMaxLink", 0, 2000, {"MaxLink", "LabelMaxLink", "", "", "件"}, labelMaxLink_);
+    scMaxDepth_ = Bar(pSet, lSet, "ScMaxDepth", 0, 30, {"MaxDepth", "LabelMaxDepth", "", "", "階層"}, labelMaxDepth_);
     checkSiteMap_ = AddCheck(pSet, lSet, "CheckSiteMap", "サイトマップ自体は展開しない");
     lSet->addStretch(1);
     pages_->addTab(pSet, ToQt("探索設定"));
@@ -219,11 +239,11 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     auto* pHttp = new QWidget(pages_);
     auto* lHttp = new QVBoxLayout(pHttp);
     editInterval_ = Edit(pHttp, lHttp, "EditInterval", "Interval");
-    scPri_ = Bar(pHttp, lHttp, "ScPri", 1, 4, labelPri_);
+    scPri_ = Bar(pHttp, lHttp, "ScPri", 1, 4, {"優先度", "LabelPri"}, labelPri_);
     editKeika_ = Edit(pHttp, lHttp, "EditKeika", "経過(秒)");
     editThreadMax_ = Edit(pHttp, lHttp, "EditThreadMax", "スレッド数");
-    editTimeOut_ = Edit(pHttp, lHttp, "EditTimeOut", "タイムアウト");
-    scrollSpeed_ = Bar(pHttp, lHttp, "ScrollSpeed", 1, 6, labelSpeed_);
+    editTimeOut_ = Edit(pHttp, lHttp, "EditTimeOut", "タイムアウト", "秒");
+    scrollSpeed_ = Bar(pHttp, lHttp, "ScrollSpeed", 1, 6, {"探索速度", "LabelSpeed", "遅い", "速い"}, labelSpeed_);
     lHttp->addStretch(1);
     pages_->addTab(pHttp, ToQt("IdHTTP"));
 
@@ -295,7 +315,10 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     crawl_.prepare = [this] {
         TFormInHTTP* h = EnsureFormInHTTP();
         if (!h->Bound()) h->Bind(c_, &crawl_);
-        h->SetInitHTTP(false, "", "");
+        // The settings window's proxy, while its box is ticked, carries every fetch.
+        const TSetupModel* setup = SetupModel();
+        if (setup && setup->CheckProxy) h->SetInitHTTP(true, setup->EditIPAddress, setup->EditPort);
+        else h->SetInitHTTP(false, "", "");
         crawl_.engine = &h->Engine();
         if (TFormMenu* menu = FormMenu()) crawl_.model = &menu->SiteTrees()->model;
         // The program folder is <root>/Home.
@@ -417,7 +440,7 @@ void TFormSite::ControlsToContext() {
 
 bool TFormSite::StartTansaku(const std::string& label) {
     // The windows a crawl writes into are there before it starts.
-    EnsureFormInHTTP();
+    EnsureFormInHTTP()->findChild<QPlainTextEdit*>("meResponse")->clear();
     EnsureFormPath();
     EnsureFormArHTTP()->MemoLog()->clear();
     ControlsToContext();

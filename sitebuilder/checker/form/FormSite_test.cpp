@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -57,6 +58,22 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     EXPECT_TRUE(site->isVisible());
     EXPECT_EQ("サイトチェック", FromQt(site->windowTitle()));
     EXPECT_EQ(1, dialog->Values().SpKaisou);
+
+    // Each scroll bar's label shows its position and follows every change;
+    // the bars carry their captions.
+    for (auto [bar, label, value] : {std::make_tuple("ScMaxLink", "LabelMaxLink", 250),
+                                     std::make_tuple("ScMaxDepth", "LabelMaxDepth", 7),
+                                     std::make_tuple("ScPri", "LabelPri", 2),
+                                     std::make_tuple("ScrollSpeed", "LabelSpeed", 3)}) {
+        QLabel* shown = site->findChild<QLabel*>(label);
+        ASSERT_NE(nullptr, shown) << label;
+        site->findChild<QScrollBar*>(bar)->setValue(value);
+        EXPECT_EQ(QString::number(value), shown->text()) << label;
+    }
+    QStringList captions;
+    for (QLabel* l : site->findChildren<QLabel*>()) captions << l->text();
+    for (const char* caption : {"MaxLink", "件", "MaxDepth", "階層", "優先度", "探索速度", "遅い", "速い"})
+        EXPECT_TRUE(captions.contains(ToQt(caption))) << caption;
 
     // A URL exploration: the site name is asked for, the crawl runs on the
     // window's timers while the window keeps answering, and its end saves
@@ -121,6 +138,16 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     QTest::mouseDClick(site->findChild<QLineEdit*>("EditStartURL"), Qt::LeftButton);
     EXPECT_TRUE(viewer->isVisible());
     viewer->close();
+    // "URL保存" writes the crawl's site map page; a page that cannot be
+    // written is said in a message box.
+    auto* saveHTML = site->findChild<QLineEdit*>("EditSaveHTML");
+    saveHTML->setText(ToQt(root + "/no/such/folder/map.htm"));
+    QTest::mouseClick(site->findChild<QPushButton*>("ToolButtll"), Qt::LeftButton);
+    EXPECT_NE(std::string::npos, dialogs.Shown().back().find("|Cannot Write " + root + "/no/such/folder/map.htm"));
+    saveHTML->setText(ToQt(root + "/map.htm"));
+    QTest::mouseClick(site->findChild<QPushButton*>("ToolButtll"), Qt::LeftButton);
+    EXPECT_NE(std::string::npos, kel::ReadBytes(root + "/map.htm").find("<title>サイトマップ</title>"));
+    EXPECT_EQ("保存完了 :3 件(" + root + "/map.htm)", FromQt(site->findChild<QLabel*>("Panel0")->text()));
     site->close();
 
     // The site commands' "探索" prepares the dialog for the site: a local
@@ -190,6 +217,37 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     SetSiteCheckerPort(nullptr);
 }
 
+TEST(SiteCheckWindows, WithTheSettingsProxyEveryFetchGoesThroughIt) {
+    kel::TempDir tmp;
+    const std::string root = tmp / "Kelvodra";
+    PrepareFrameRoot(tmp.path(), root);
+    pfs::MakeDirs(root + "/Home/Log");
+    // The fixture server is the proxy: it is asked for the absolute URL of a
+    // host that does not resolve, and its echo page answers it.
+    kel::HttpTestPeer proxy;
+    std::string err;
+    ASSERT_TRUE(proxy.Start(err)) << err;
+    RegisterSiteChecker();
+    StartBrannock(root + "/Home", {});
+    TScriptedDialogs dialogs;
+    TSetupModel* setup = SetupModel();
+    setup->CheckProxy = true;
+    setup->EditIPAddress = "127.0.0.1";
+    setup->EditPort = proxy.Url("").substr(proxy.Url("").rfind(':') + 1);
+    TFormSite* site = EnsureFormSite();
+    site->findChild<QLineEdit*>("EditStartURL")->setText("http://kelvodra.invalid/_echo/index.html");
+    site->findChild<QLineEdit*>("EditInterval")->setText("20");
+    site->findChild<QCheckBox*>("CkAutoClose")->setChecked(false);
+    ASSERT_TRUE(site->StartTansaku("x"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 30000));
+    EXPECT_EQ(1, site->Context().list.CtKanryou);
+    const std::string requests = proxy.Requests();
+    EXPECT_NE(std::string::npos, requests.find("GET http://kelvodra.invalid/_echo/index.html\n")) << requests;
+    site->close();
+    EndBrannock();
+    SetSiteCheckerPort(nullptr);
+}
+
 TEST(SiteCheckWindows, StopPausesTheCrawlAndKeizokuResumesIt) {
     kel::TempDir tmp;
     setenv("KELVODRA_CONFIG_DIR", (tmp / "config").c_str(), 1);
@@ -207,8 +265,14 @@ TEST(SiteCheckWindows, StopPausesTheCrawlAndKeizokuResumesIt) {
     site->findChild<QLineEdit*>("EditThreadMax")->setText("1");
     site->findChild<QCheckBox*>("CkAutoClose")->setChecked(false);
     auto* stop = site->findChild<QPushButton*>("BtStop");
+    // A start empties the engine's response memo and the viewer's log memo.
+    auto* response = EnsureFormInHTTP()->findChild<QPlainTextEdit*>("meResponse");
+    response->setPlainText("old response");
+    EnsureFormArHTTP()->MemoLog()->setPlainText("old log");
     ASSERT_TRUE(site->StartTansaku("x"));
     EXPECT_TRUE(stop->isEnabled());
+    EXPECT_TRUE(response->toPlainText().isEmpty());
+    EXPECT_TRUE(EnsureFormArHTTP()->MemoLog()->toPlainText().isEmpty());
     // The window keeps answering while pages are fetched.
     ASSERT_TRUE(QTest::qWaitFor([&] { return site->Context().list.CtKanryou >= 2; }, 20000));
     QTest::mouseClick(stop, Qt::LeftButton);

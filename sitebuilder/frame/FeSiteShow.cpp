@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -580,6 +582,12 @@ void TSiteShow::HyoujiSozai(int tag, int record) {
     curIX = record;
     if (sozaiShown) sozaiShown(tag, record);
     const TArCommon& r = trees_.model.Rec(a, record);
+    // The drag button's "◆" takes the colour of the member's type (the
+    // button's face for type 0).
+    QPalette pal = btDrag_->palette();
+    const char* color = TypeDragColor(r.AcType);
+    pal.setColor(QPalette::ButtonText, *color ? QColor(color) : pal.color(QPalette::Button));
+    btDrag_->setPalette(pal);
     labelExt_->setText(ToQt(TypeLabel(r.AcType)));
     labelSozai_->setText(ToQt(r.AcName));
     labelTitle_->clear();

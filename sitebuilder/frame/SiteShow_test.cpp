@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <memory>
@@ -146,6 +147,19 @@ TEST_F(SiteShowTest, HTMLMemberSourceSavedOrReadOnly) {
 
     Select(0, "□missing.htm");
     EXPECT_EQ("Not Exists:" + root + "/User/Guest/HTML/missing.htm", menu->PanelText(3));
+}
+
+TEST_F(SiteShowTest, TheDragButtonTakesTheColourOfTheMembersType) {
+    Site();
+    auto* drag = W<QToolButton>("BtDrag");
+    const struct {
+        const char* node;
+        QColor color;
+    } cases[] = {{"□sjis.htm", QColor(0, 0, 255)}, {"Order", QColor(255, 255, 0)}, {"□missing.htm", QColor(0, 0, 255)}};
+    for (const auto& c : cases) {
+        Select(0, c.node);
+        EXPECT_EQ(c.color, drag->palette().color(QPalette::ButtonText)) << c.node;
+    }
 }
 
 TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {

@@ -297,16 +297,9 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     lvSozai_->header()->setSectionsClickable(true);
     connect(lvSozai_->header(), &QHeaderView::sectionClicked, this, &TSiteShow::SortList);
     connect(lvSozai_, &QTreeWidget::currentItemChanged, this, [this] { editHTMLFile_->clear(); });
-    connect(lvSozai_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
-        if (it && rootPath.size()) {
-            const std::string folder = FromQt(it->text(6)), name = FromQt(it->text(0));
-            std::string file;
-            const int r = it->data(0, Qt::UserRole).toInt();
-            std::string message;
-            if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
-            else SetPanel(3, message);
-        }
-    });
+    // A double click or Enter (eventFilter) opens the row's member in the editor.
+    connect(lvSozai_, &QTreeWidget::itemDoubleClicked, this, &TSiteShow::EditListRow);
+    lvSozai_->installEventFilter(this);
     lvSozai_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* ed = new QAction(ToQt("エディター"), lvSozai_);
     ed->setObjectName("MenuItem3");
@@ -1104,7 +1097,22 @@ void TSiteShow::DeleteClick() {
     }
 }
 
+void TSiteShow::EditListRow(QTreeWidgetItem* it) {
+    if (!it || rootPath.empty()) return;
+    const int r = it->data(0, Qt::UserRole).toInt();
+    std::string file, message;
+    if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
+    else SetPanel(3, message);
+}
+
 bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lvSozai_) {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        EditListRow(lvSozai_->currentItem());
+        return true;
+    }
     if (watched == btDrag_) {
         if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             pressPos_ = static_cast<QMouseEvent*>(e)->pos();

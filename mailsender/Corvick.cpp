@@ -191,6 +191,7 @@ bool TCorvick::ConnectServer() {
         return false;
     }
     Status("ConnectServer");
+    Status("ホストは解決しました");
     Status("接続しました");
     state_ = kSendConnected;
     return true;
@@ -386,6 +387,8 @@ bool TCorvick::ExecSendMail(const std::string& recipient, std::string& message) 
         Status("失敗");
         return false;
     }
+    const std::string bytes = std::to_string(data.size());
+    Status(bytes + " バイト送信しました（総バイト数 " + bytes + " バイト");
     Status("成功");
     LogLine("   OK");
     sentTo_.push_back(recipient);

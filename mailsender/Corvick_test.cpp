@@ -110,6 +110,7 @@ TEST_F(CorvickTest, DirectModeToCcBcc) {
     EXPECT_EQ(state, kSendDisconnected);
     const std::string log = Log();
     for (const char* line : {"   Start Corvick.exe  ", "arSMTP[ 8]:to1@example.jp, to2@example.jp;",
+                             "ホストは解決しました", "接続しました", " バイト送信しました（総バイト数 ",
                              "  Direct to1@example.jp, to2@example.jp", "   OK", "  # Direct 送信完了 1 件",
                              "メール送信完了", "送信終了", "TerminateShori   終了"})
         EXPECT_NE(log.find(line), std::string::npos) << line;

@@ -1,11 +1,11 @@
 // CheckerLook: draws the site checker's path window "パス設定" with a few rows
 // of a scratch user's path table, one of them selected, and the crawl engine
 // window with its test panel filled in, the crawl window after a crawl, the
-// connection viewer, the index folder list and the site map window, and
-// saves the pictures "FormPath.png", "FormInHTTP.png", "FormSite.png" (with
-// "FormSite-Settings.png" and "FormSite-IdHTTP.png" for two of its pages),
-// "FormArHTTP.png", "FormAddDB.png" and "FormTree.png" into the folder
-// given as the first argument.
+// connection viewer, the index folder list, the site map window and the
+// exploration dialog, and saves the pictures "FormPath.png", "FormInHTTP.png",
+// "FormSite.png" (with "FormSite-Settings.png" and "FormSite-IdHTTP.png" for
+// two of its pages), "FormArHTTP.png", "FormAddDB.png", "FormTree.png" and
+// "FormTansaku.png" into the folder given as the first argument.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,6 +24,7 @@
 #include "sitebuilder/checker/form/FormInHTTP.h"
 #include "sitebuilder/checker/form/FormPath.h"
 #include "sitebuilder/checker/form/FormSite.h"
+#include "sitebuilder/checker/form/FormTansaku.h"
 #include "sitebuilder/checker/form/FormTree.h"
 #include "platform/fs/Fs.h"
 
@@ -120,8 +121,21 @@ int main(int argc, char** argv) {
     std::string message;
     tree->GenerateSiteMap(message);
     tree->move(80, 80);
+    // The exploration dialog on its URL page, the index wanted.
+    TFormTansaku* tansaku = EnsureFormTansaku();
+    TTansakuValues& v = tansaku->Values();
+    v.EditSiteName = "Demo";
+    v.siteType = 2;
+    v.EditSaveDir = user + "/Site";
+    v.EditURL = "http://www.example.com/index.html";
+    v.PageCon = 1;
+    v.CkNamazu = true;
+    tansaku->ValuesToControls();
+    tansaku->move(120, 120);
+    tansaku->show();
     int rc = 0;
     QTimer::singleShot(500, [&] {
+        if (!tansaku->grab().save(out + "/FormTansaku.png")) rc = 1;
         if (!viewer->grab().save(out + "/FormArHTTP.png")) rc = 1;
         if (!addDB->grab().save(out + "/FormAddDB.png")) rc = 1;
         if (!tree->grab().save(out + "/FormTree.png")) rc = 1;

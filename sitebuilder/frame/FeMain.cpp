@@ -664,6 +664,7 @@ void TFormMenu::ConnectBrowserButtons() {
     connect(back, &QAction::triggered, this, [this, browser] {
         std::string err;
         if (!browser->Back(err)) SetPanel(3, err);
+        siteShow_->ShowBrowserPage();
     });
     connect(forward, &QAction::triggered, this, [this, browser] {
         std::string err;

@@ -156,7 +156,7 @@ bool TSiteCommands::SiteSelect(int side) {
         trees_.ArSiteType[side] = type;
         trees_.siteBase[side] = base;
         trees_.curCX = side;
-        trees_.PageControl(side)->setCurrentIndex(0);
+        trees_.ShowSitePages(side, type);
         trees_.Refresh(a);
         trees_.curTG = side * 5;
         siteId_ = id;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -295,16 +297,9 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     lvSozai_->header()->setSectionsClickable(true);
     connect(lvSozai_->header(), &QHeaderView::sectionClicked, this, &TSiteShow::SortList);
     connect(lvSozai_, &QTreeWidget::currentItemChanged, this, [this] { editHTMLFile_->clear(); });
-    connect(lvSozai_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
-        if (it && rootPath.size()) {
-            const std::string folder = FromQt(it->text(6)), name = FromQt(it->text(0));
-            std::string file;
-            const int r = it->data(0, Qt::UserRole).toInt();
-            std::string message;
-            if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
-            else SetPanel(3, message);
-        }
-    });
+    // A double click or Enter (eventFilter) opens the row's member in the editor.
+    connect(lvSozai_, &QTreeWidget::itemDoubleClicked, this, &TSiteShow::EditListRow);
+    lvSozai_->installEventFilter(this);
     lvSozai_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* ed = new QAction(ToQt("エディター"), lvSozai_);
     ed->setObjectName("MenuItem3");
@@ -580,6 +575,12 @@ void TSiteShow::HyoujiSozai(int tag, int record) {
     curIX = record;
     if (sozaiShown) sozaiShown(tag, record);
     const TArCommon& r = trees_.model.Rec(a, record);
+    // The drag button's "◆" takes the colour of the member's type (the
+    // button's face for type 0).
+    QPalette pal = btDrag_->palette();
+    const char* color = TypeDragColor(r.AcType);
+    pal.setColor(QPalette::ButtonText, *color ? QColor(color) : pal.color(QPalette::Button));
+    btDrag_->setPalette(pal);
     labelExt_->setText(ToQt(TypeLabel(r.AcType)));
     labelSozai_->setText(ToQt(r.AcName));
     labelTitle_->clear();
@@ -1113,7 +1114,22 @@ void TSiteShow::DeleteClick() {
     }
 }
 
+void TSiteShow::EditListRow(QTreeWidgetItem* it) {
+    if (!it || rootPath.empty()) return;
+    const int r = it->data(0, Qt::UserRole).toInt();
+    std::string file, message;
+    if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
+    else SetPanel(3, message);
+}
+
 bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lvSozai_) {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        EditListRow(lvSozai_->currentItem());
+        return true;
+    }
     if (watched == btDrag_) {
         if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             pressPos_ = static_cast<QMouseEvent*>(e)->pos();

@@ -111,6 +111,8 @@ public:
     void Button6Click();
     // The editor on a file (EditEditor, else the desktop's opener).
     bool StartEditor(const std::string& file);
+    // The editor on the member of a material list row (double click, Enter).
+    void EditListRow(QTreeWidgetItem* row);
     void TimerExpandTimer();
 
     // ---- Entries ----

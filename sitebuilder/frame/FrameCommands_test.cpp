@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QMdiArea>
@@ -659,7 +660,14 @@ TEST_F(FrameCommands, BrowserButtonsFollowThePagesShown) {
     EXPECT_TRUE(back->isEnabled());
     EXPECT_FALSE(forward->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
+    // Going back or forward brings the browser page up again.
+    auto* book = menu->findChild<QStackedWidget*>("NoteSozai");
+    auto* pages = menu->findChild<QTabWidget*>("PageSozai");
+    menu->SiteShow()->ShowData(tmp / "a.html");
+    ASSERT_EQ(3, book->currentIndex());
     back->trigger();
+    EXPECT_EQ(0, book->currentIndex());
+    EXPECT_EQ(browser->Widget(), pages->currentWidget());
     EXPECT_EQ(a, browser->LocationURL());
     EXPECT_FALSE(back->isEnabled());
     ASSERT_TRUE(forward->isEnabled());

@@ -113,6 +113,9 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     EXPECT_EQ("demo", std::string(m.Rec(0, 0).AcTitle));
     EXPECT_EQ(site, std::string(m.Rec(0, 0).AcName));
     EXPECT_EQ("新規フォルダー", std::string(m.Rec(0, 1).AcName));
+    // An explored site shows its link page; its folder page is hidden.
+    EXPECT_TRUE(W<QTabWidget>("PageCon")->isTabVisible(0));
+    EXPECT_FALSE(W<QTabWidget>("PageCon")->isTabVisible(1));
     std::string message;
     ASSERT_TRUE(Commands().SaveAllSiteList(message)) << message;
     EXPECT_TRUE(pfs::IsFile(siteDir + "demo_0.tre"));
@@ -122,6 +125,9 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     // A folder site on the second side: scanned onto its folder page and written.
     Choose(1, "手元");
     EXPECT_EQ(1, W<QTabWidget>("PageCon2")->currentIndex());
+    EXPECT_FALSE(W<QTabWidget>("PageCon2")->isTabVisible(0));
+    EXPECT_TRUE(W<QTabWidget>("PageCon2")->isTabVisible(1));
+    EXPECT_TRUE(W<QTabWidget>("PageCon2")->isTabVisible(2));
     EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrFolder2")), "Top"));
     TSiteModel back;
     back.sysRoot = m.sysRoot;

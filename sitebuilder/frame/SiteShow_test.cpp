@@ -26,8 +26,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <memory>
 
 #include "platform/fs/Fs.h"
@@ -44,6 +46,7 @@
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/PopSozai.h"
+#include "sitebuilder/frame/SetupModel.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -148,6 +151,19 @@ TEST_F(SiteShowTest, HTMLMemberSourceSavedOrReadOnly) {
     EXPECT_EQ("Not Exists:" + root + "/User/Guest/HTML/missing.htm", menu->PanelText(3));
 }
 
+TEST_F(SiteShowTest, TheDragButtonTakesTheColourOfTheMembersType) {
+    Site();
+    auto* drag = W<QToolButton>("BtDrag");
+    const struct {
+        const char* node;
+        QColor color;
+    } cases[] = {{"□sjis.htm", QColor(0, 0, 255)}, {"Order", QColor(255, 255, 0)}, {"□missing.htm", QColor(0, 0, 255)}};
+    for (const auto& c : cases) {
+        Select(0, c.node);
+        EXPECT_EQ(c.color, drag->palette().color(QPalette::ButtonText)) << c.node;
+    }
+}
+
 TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {
     kel::WriteBytes(root + "/Board.dat", "0001\tA\r\n");
     kel::WriteBytes(root + "/page.htm", "<html><title>P</title></html>");
@@ -186,6 +202,20 @@ TEST_F(SiteShowTest, MaterialListAndSorting) {
     EXPECT_EQ("Order", FromQt(lv->topLevelItem(0)->text(0)));
     emit lv->header()->sectionClicked(0);
     EXPECT_EQ("sjis.htm", FromQt(lv->topLevelItem(0)->text(0)));
+
+    // Enter on a row opens its member in the settings' editor.
+    const std::string editor = tmp / "Editor", report = tmp / "editor.txt";
+    ASSERT_TRUE(pfs::CopyFile(KEL_TESTBINDIR "/ArgvReport", editor));
+    chmod(editor.c_str(), 0755);
+    SetupModel()->EditEditor = editor;
+    setenv("KEL_ARGV_REPORT", report.c_str(), 1);
+    lv->setFocus();
+    lv->setCurrentItem(lv->topLevelItem(0));
+    QTest::keyClick(lv, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kel::ReadBytes(report).find("#end") != std::string::npos; }, 5000));
+    unsetenv("KEL_ARGV_REPORT");
+    EXPECT_NE(std::string::npos, kel::ReadBytes(report).find(root + "/User/Guest/HTML/sjis.htm"));
+    SetupModel()->EditEditor.clear();
 }
 
 TEST_F(SiteShowTest, DropThroughTheTreesHandler) {

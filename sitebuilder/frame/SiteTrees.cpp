@@ -197,10 +197,19 @@ bool TSiteTrees::ShowSite(int side, int type, const std::string& id, const std::
     WriteLog(message);
     glDisplay = true;
     if (!ok) return false;
-    PageControl(side)->setCurrentIndex(type == 0 ? 1 : 0);
+    ShowSitePages(side, type);
     PageConChange(side);
     if (type != 0) MakeLinkTree(side * 5);
     return true;
+}
+
+void TSiteTrees::ShowSitePages(int side, int type) {
+    QTabWidget* pages = PageControl(side);
+    const int shown = type == 0 ? 1 : 0, hidden = type == 0 ? 0 : 1;
+    pages->setTabVisible(shown, true);
+    pages->setTabVisible(2, true);
+    pages->setCurrentIndex(shown);
+    pages->setTabVisible(hidden, false);
 }
 
 TFolderScan TSiteTrees::ScanUnderWait(int a, const std::string& base, const std::string& id) {

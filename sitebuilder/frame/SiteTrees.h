@@ -56,6 +56,10 @@ public:
     // wait message "サイト探索中" and calls the pump hook as it goes, so the
     // window keeps handling events), then its link or folder page.
     bool ShowSite(int side, int type, const std::string& id, const std::string& base, std::string& message);
+    // The pages of a side for a site of `type`: an explored site's link
+    // page, or a folder site's folder page, is shown and made current and
+    // the other one hidden; the material page is shown.
+    void ShowSitePages(int side, int type);
     // While a folder site is scanned (ShowSite refuses a second one).
     bool Scanning() const { return scanning_; }
     // The result tree TrResult2 from the hits of the last search (node data:

@@ -102,3 +102,9 @@ const char* TypeLabel(int type) {
                                           "その他", "ＣＧＩ", "管理フォルダー", "ＡＰフォルダー"};
     return type >= 0 && type < 9 ? labels[type] : labels[0];
 }
+
+const char* TypeDragColor(int type) {
+    static const char* const colors[9] = {"",        "#0000FF", "#FF0000", "#FFFF00", "#000000",
+                                          "#00FFFF", "#008000", "#808000", "#000080"};
+    return type >= 0 && type < 9 ? colors[type] : colors[0];
+}

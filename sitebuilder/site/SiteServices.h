@@ -41,3 +41,7 @@ int TypeImage(int type);
 int TypeSelectedImage(int type);
 // The label of a member type ("----", "HTML", ... "ＡＰフォルダー").
 const char* TypeLabel(int type);
+// The colour of the member panel's drag button per member type: blue, red,
+// yellow, black, aqua, green, olive, navy for types 1 to 8 ("#RRGGBB"); empty
+// (the button's own face) for type 0 and others.
+const char* TypeDragColor(int type);

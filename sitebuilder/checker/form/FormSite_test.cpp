@@ -91,9 +91,17 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     v.EditURL = peer.Url("/index.html");
     v.PageCon = 1;
     v.SpKaisou = 3;
+    v.CkNamazu = false;
+    dialog->ValuesToControls();
+    auto* kensaku = dialog->findChild<QWidget*>("GroupKensaku");
+    ASSERT_NE(nullptr, kensaku);
+    EXPECT_FALSE(kensaku->isVisibleTo(dialog));
     v.CkNamazu = true;
     v.EditSiteName.clear();
     dialog->ValuesToControls();
+    // "高速検索ＤＢ作成" shows the index's conditions.
+    EXPECT_TRUE(kensaku->isVisibleTo(dialog));
+    EXPECT_EQ("_NZ", FromQt(dialog->findChild<QLineEdit*>("EditKensakuDir")->text()));
     dialogs.TextNext("Demo");
     site->Context().s.EditInterval = "20";
     site->Crawl().w.CkAutoClose = false;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,8 +83,6 @@ TFormTansaku::TFormTansaku(QWidget* owner) : QMainWindow(owner) {
     top->addRow(ToQt("タイプ"), labelType_);
     editSaveDir_ = Row(central, top, "EditSaveDir", "パス");
     editSaveDir_->setEnabled(false);
-    editKensakuDir_ = Row(central, top, "EditKensakuDir", "検索フォルダ名");
-    editKensakuDir_->setEnabled(false);
     box->addLayout(top);
     auto* checks = new QHBoxLayout;
     checkGazou_ = AddCheck(central, checks, "CheckGazou", "画像存在チェック");
@@ -91,6 +90,15 @@ TFormTansaku::TFormTansaku(QWidget* owner) : QMainWindow(owner) {
     checkJouchou_ = AddCheck(central, checks, "CheckJouchou", "冗長指定");
     checkCGIExpand_ = AddCheck(central, checks, "CheckCGIExpand", "CGIを展開する");
     box->addLayout(checks);
+    // The index's conditions, shown while "高速検索ＤＢ作成" is checked.
+    auto* kensaku = new QGroupBox(ToQt("高速検索用条件"), central);
+    kensaku->setObjectName("GroupKensaku");
+    auto* lKensaku = new QFormLayout(kensaku);
+    editKensakuDir_ = Row(kensaku, lKensaku, "EditKensakuDir", "検索フォルダ名");
+    editKensakuDir_->setEnabled(false);
+    kensaku->setVisible(false);
+    connect(checkNamazu_, &QCheckBox::toggled, kensaku, &QWidget::setVisible);
+    box->addWidget(kensaku);
 
     pages_ = new QTabWidget(central);
     pages_->setObjectName("PageCon");

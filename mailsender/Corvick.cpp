@@ -186,7 +186,7 @@ bool TCorvick::ConnectServer() {
     std::string err;
     if (!OpenSession(err) || !session_->Connect(err)) {
         Status("ERROR ConnectServer " + parm_[kSmtpHost]);
-        Status("接続は失敗しました " + err);
+        Status(session_->HostUnresolved() ? "Invalid Host" : "接続は失敗しました " + err);
         state_ = kSendFailed;
         return false;
     }

@@ -282,6 +282,18 @@ TEST_F(CorvickTest, NoServerOnThePort) {
     EXPECT_FALSE(Exists(ParmFile()));
 }
 
+TEST_F(CorvickTest, AServerNameThatDoesNotResolveIsAnInvalidHost) {
+    WriteParm("nohost.invalid", "8\tto@example.jp\r\n");
+    kel::WriteBytes(MsgFile(), "本文\r\n");
+    Run();
+    EXPECT_EQ(state, kSendFailed);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Invalid Host"), std::string::npos);
+    EXPECT_EQ(log.find("接続は失敗しました"), std::string::npos);
+    EXPECT_NE(log.find("メール送信失敗"), std::string::npos);
+    EXPECT_TRUE(sentTo.empty());
+}
+
 // A list that cannot be sent before the exit time stops between two mails:
 // the rest is logged as not sent and the run still ends in time.
 TEST_F(CorvickTest, ExitTimeStopsTheList) {

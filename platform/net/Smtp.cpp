@@ -267,6 +267,7 @@ bool SmtpSession::Perform(bool mail, std::string& err) {
     }
     lastReply_.clear();
     const CURLcode rc = curl_easy_perform(c);
+    unresolved_ = rc == CURLE_COULDNT_RESOLVE_HOST;
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);

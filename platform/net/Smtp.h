@@ -72,6 +72,10 @@ public:
     // True while a connection made by Connect or Send is held.
     bool Connected() const { return connected_; }
 
+    // True when the last Connect or Send failed because the server's name
+    // could not be resolved.
+    bool HostUnresolved() const { return unresolved_; }
+
     // Ends the transfer at hand as soon as possible and fails later calls.
     // Safe from any thread and from the idle routine.
     void Stop() { stop_ = true; }
@@ -99,6 +103,7 @@ private:
     int port_ = 25;
     std::string url_;
     bool connected_ = false;
+    bool unresolved_ = false;
     std::atomic<bool> stop_{false};
     bool hasDeadline_ = false;
     Clock::time_point deadline_{};

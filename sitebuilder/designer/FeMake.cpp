@@ -629,6 +629,17 @@ void TFormMake::keyPressEvent(QKeyEvent* e) {
     e->accept();
 }
 
+// Copy mode lasts while Ctrl is held: any key coming up ends it and clears
+// its status text.
+void TFormMake::keyReleaseEvent(QKeyEvent* e) {
+    if (doc_.CopyMode && !e->isAutoRepeat()) {
+        doc_.CopyMode = false;
+        WriteLog(" CopyMode OFF");
+        SetStatus("");
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
 bool TFormMake::ListKey(QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_F1: {

@@ -126,6 +126,17 @@ TEST_F(Designer, F8SavesAfterTheQuestion) {
     EXPECT_EQ(ToQt("タイトル[1] : Renamed"), w->windowTitle());
 }
 
+TEST_F(Designer, CtrlHeldIsCopyModeUntilAKeyComesUp) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    QTest::keyPress(w, Qt::Key_Control);
+    EXPECT_TRUE(w->Doc().CopyMode);
+    EXPECT_EQ("コピーモード", w->StatusText());
+    QTest::keyRelease(w, Qt::Key_Control);
+    EXPECT_FALSE(w->Doc().CopyMode);
+    EXPECT_EQ("", w->StatusText());
+}
+
 TEST_F(Designer, ClosingAWindowThatIsNotCurrentFreesItsOwnSlot) {
     TFormMenu* menu = FormMenu();
     TFormMake* first = CurrentFormMake();

@@ -50,6 +50,7 @@ private:
     QToolButton *btLeft_, *btCenter_, *btRight_;
     QCheckBox* checkSize_;
     QComboBox *comboBGColor_, *comboBorderColor_;
+    QComboBox *comboCellBorder_, *comboCell_;
     QLineEdit* editGazou_;
     QComboBox* radioTD_;
     QSpinBox *spRowSpan_, *spColSpan_, *spHaba_, *spTakasa_;

@@ -455,6 +455,8 @@ void TFormMake::ShowListDisplay() {
     editValue_->setText(ToQt(doc_.model.arForm[doc_.SpPos][FM_VALUE]));
 }
 
+void TFormMake::ShowValueBox() { editValue_->setText(ToQt(doc_.valueBox)); }
+
 void TFormMake::DockPanel(bool left) {
     split_->insertWidget(left ? 0 : 1, panelView_);
     panelView_->SetDocked(left);

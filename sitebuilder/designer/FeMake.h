@@ -63,6 +63,8 @@ public:
     void ShowRows();
     // The list row of one item from the document's row.
     void ShowRow(int item);
+    // The value box ("EditValue") shows the document's value box text.
+    void ShowValueBox();
     // "ラジオ、選択肢を展開" on or off (the list is rebuilt).
     void SetTenkai(bool on);
     // 0 the item list, 1 the layout, 2 the layout with the property panel.

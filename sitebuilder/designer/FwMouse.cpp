@@ -198,6 +198,7 @@ void TLayoutMouse::Bind() {
                 if (t == d.valueBox) return;
                 d.SpIndex = item;
                 d.valueBox = t;
+                w_.ShowValueBox();
                 w_.LayoutTab()->DirectUpdateItem(item, false, FM_VALUE, t);
             });
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
@@ -208,6 +209,7 @@ void TLayoutMouse::Bind() {
                     return;
                 d.SpIndex = item;
                 d.valueBox = t;
+                w_.ShowValueBox();
                 w_.LayoutTab()->DirectUpdateItem(item, false, FM_VALUE, t);
             });
         } else if (auto* s = qobject_cast<QComboBox*>(c)) {
@@ -216,6 +218,7 @@ void TLayoutMouse::Bind() {
                 const std::string choice = FromQt(s->itemText(index));
                 d.SpIndex = item;
                 d.valueBox = choice;
+                w_.ShowValueBox();
                 model_.ComboBox1Select(item, choice);
                 d.DisplayListView();
                 w_.ShowRows();
@@ -381,6 +384,7 @@ bool TLayoutMouse::ItemPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     } else if (t.kind != kKindSelect) {
         d.valueBox.clear();
     }
+    w_.ShowValueBox();
     if (t.kind == kKindRdGrp) d.Snapshot(2, t.item);
     fontColor_->setVisible(t.kind == kKindLabel || t.kind == kKindRadio || t.kind == kKindRdGrp ||
                            t.kind == kKindCheck);
@@ -718,6 +722,7 @@ bool TLayoutMouse::DropOnCell(const TDesignerDrag& d, int group, int x, int y) {
         if (!message.empty()) Dialogs().MessageBox(message, "確認", mbOK | mbIconWarning);
         return false;
     }
+    if (d.kind == "Image") w_.ShowValueBox();  // the picture's file name
     doc.DisplayListView();
     w_.ShowRows();
     Relayout();

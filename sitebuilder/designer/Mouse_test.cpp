@@ -116,6 +116,32 @@ TEST_F(LayoutMouse, PressMoveReleaseMovesATextIntoAnotherCellAndUndoBringsItBack
     EXPECT_TRUE(before == w->Model());
 }
 
+TEST_F(LayoutMouse, TheValueBoxShowsThePressedOrTypedValueAndStoresItForThatItem) {
+    auto* box = Child<QLineEdit>(w, "EditValue");
+    ASSERT_NE(nullptr, box);
+    const std::string text = Item(4)[FM_VALUE], memo = Item(9)[FM_VALUE];
+    ASSERT_NE(text, memo);
+    Drag(Control(4), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
+    EXPECT_EQ(text, FromQt(box->text()));
+    Settle();
+    Drag(Control(9), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
+    EXPECT_EQ(memo, FromQt(box->text()));
+    Settle();
+    // "反映" stores what the box shows into the pressed item, and no other.
+    Child<QPushButton>(w, "BtReflect")->click();
+    EXPECT_EQ(memo, Item(9)[FM_VALUE]);
+    EXPECT_EQ(text, Item(4)[FM_VALUE]);
+    // A value typed into a design control is the box's text.
+    Settle();
+    auto* edit = qobject_cast<QLineEdit*>(Control(4));
+    ASSERT_NE(nullptr, edit);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, "X");
+    EXPECT_EQ(text + "X", Item(4)[FM_VALUE]);
+    EXPECT_EQ(text + "X", FromQt(box->text()));
+}
+
 TEST_F(LayoutMouse, AMemoSizedFromItsCornerStoresItsColumnsAndLines) {
     QWidget* memo = Control(9);
     const QPoint corner(memo->width() - 5, memo->height() - 5);

@@ -26,6 +26,7 @@
 #include "shared/core/ItemKinds.h"
 #include "shared/core/LogCommon.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeDirSelect.h"
@@ -748,16 +749,23 @@ bool TLayoutMouse::DropOnGroup(const TDesignerDrag& d, int item, TDropTarget tar
 
 // ---- Menus ---------------------------------------------------------------------------------------
 
+namespace {
+// The colour chooser starts on a colour text's six digits, on white when the
+// text is no colour.
+std::string ChooserStart(const std::string& text) {
+    TColor c = 0;
+    std::string digits;
+    return ConvColorTextToWin(text, c, digits) ? digits : std::string("FFFFFF");
+}
+}  // namespace
+
 void TLayoutMouse::FontColorClick() {
     TEntryDoc& d = w_.Doc();
     const int item = d.glIx;
     if (item < 1 || item > d.model.glCount) return;
-    TColor initial = 0, chosen = 0;
-    std::string digits;
-    ConvColorTextToWin(d.model.arForm[static_cast<std::size_t>(item)][FM_OPTION], initial, digits);
-    if (!Dialogs().ChooseColor("フォント色設定", initial, chosen)) return;
-    const std::string text = ColorHashText(chosen);
-    w_.LayoutTab()->DirectUpdateItem(item, true, FM_OPTION, text);
+    std::string rgb = ChooserStart(d.model.arForm[static_cast<std::size_t>(item)][FM_OPTION]);
+    if (!EnsureFormColor()->Run(rgb)) return;
+    w_.LayoutTab()->DirectUpdateItem(item, true, FM_OPTION, rgb);
     Relayout();
 }
 
@@ -821,11 +829,13 @@ void TLayoutMouse::BackColorClick() {
     if (group < 0 || group >= static_cast<int>(m.arTDParm.size())) return;
     TTDParm& p = m.arTDParm[static_cast<std::size_t>(group)];
     WriteLog(" arTDParm[" + std::to_string(group) + "].bgcolor:" + FixedText(p.bgcolor));
-    TColor initial = 0xFFFFFF, chosen = 0;
-    std::string digits;
-    ConvColorTextToWin(FixedText(p.bgcolor), initial, digits);
-    if (!Dialogs().ChooseColor("背景色", initial, chosen)) return;
-    SetFixedString(ColorHashText(chosen), p.bgcolor);
+    // The colour chooser for a combo box on the cell's colour: an emptied
+    // text clears it, a text that is no colour leaves it.
+    TColorCombo combo;
+    combo.text = FixedText(p.bgcolor);
+    TColor color = 0;
+    if (!ColorDialogForCombo(combo, color, [](std::string& rgb) { return EnsureFormColor()->Run(rgb); })) return;
+    SetFixedString(combo.text, p.bgcolor);
     Relayout();
 }
 
@@ -933,11 +943,9 @@ void TLayoutMouse::TblColorClick() {
     const std::string& hint = dataList_.boxes[static_cast<std::size_t>(dataBox_)].hint;
     const char* name = hint == "0" ? "HeadColor" : hint == "1" ? "TwoTone1" : "TwoTone2";
     TEntryModel& m = w_.Doc().model;
-    TColor initial = 0xFFFFFF, chosen = 0;
-    std::string digits;
-    ConvColorTextToWin(m.props.Value(kTableTab, name), initial, digits);
-    if (!Dialogs().ChooseColor("背景色", initial, chosen)) return;
-    m.props.SetValue(kTableTab, name, ColorHashText(chosen));
+    std::string rgb = ChooserStart(m.props.Value(kTableTab, name));
+    if (!EnsureFormColor()->Run(rgb)) return;
+    m.props.SetValue(kTableTab, name, rgb);
     Relayout();
 }
 

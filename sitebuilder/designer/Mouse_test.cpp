@@ -2,6 +2,7 @@
 // eight cells: the Text %name in cell 5, the Select %item in cell 6, the
 // Text %qty in cell 7, the Memo %note in cell 10): real widgets driven with QTest's synthesized
 // mouse events under the offscreen platform.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
@@ -18,6 +19,7 @@
 #include "DemoDesigner.h"
 #include "shared/core/ColorText.h"
 #include "shared/core/EntryRead.h"
+#include "shared/gui/FeColor.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeMake.h"
@@ -140,6 +142,45 @@ TEST_F(LayoutMouse, TheValueBoxShowsThePressedOrTypedValueAndStoresItForThatItem
     QTest::keyClicks(edit, "X");
     EXPECT_EQ(text + "X", Item(4)[FM_VALUE]);
     EXPECT_EQ(text + "X", FromQt(box->text()));
+}
+
+TEST_F(LayoutMouse, TheMenusColoursComeFromTheColourChooserAsTyped) {
+    // The chooser answers with `text` and tells what it started on.
+    auto answer = [](const std::string& text, std::string& started) {
+        QTimer::singleShot(0, [text, &started] {
+            TFormColor* c = EnsureFormColor();
+            auto* rgb = c->findChild<QLineEdit*>("EditRGB");
+            started = FromQt(rgb->text());
+            rgb->setText(ToQt(text));
+            QTest::mouseClick(c->findChild<QPushButton*>("BtOK"), Qt::LeftButton);
+        });
+    };
+    std::string started;
+    // "背景色" of a cell: a name stays as typed, an emptied text clears it.
+    tab->Layout().glGnum = 5;
+    QAction* back = mouse->CellMenu()->findChild<QAction*>("N13");
+    ASSERT_NE(nullptr, back);
+    answer("navy", started);
+    back->trigger();
+    EXPECT_EQ("#ffffff", started);
+    EXPECT_EQ("navy", FixedText(w->Model().arTDParm[5].bgcolor));
+    answer("", started);
+    back->trigger();
+    EXPECT_EQ("", FixedText(w->Model().arTDParm[5].bgcolor));
+    // "フォント色設定" starts on the item's colour and stores the chooser's text.
+    int label = 0;
+    for (int i = 1; i <= w->Model().glCount && !label; ++i)
+        if (Item(i)[FM_TYPE] == "Label") label = i;
+    ASSERT_GT(label, 0);
+    w->Model().arForm[static_cast<std::size_t>(label)][FM_OPTION] = "#123456";
+    w->Doc().glIx = label;
+    QAction* font = mouse->ItemMenu()->findChild<QAction*>("PMenuFontColor");
+    ASSERT_NE(nullptr, font);
+    answer("red", started);
+    font->trigger();
+    EXPECT_EQ("#123456", started);
+    EXPECT_EQ("red", Item(label)[FM_OPTION]);
+    Settle();
 }
 
 TEST_F(LayoutMouse, AMemoSizedFromItsCornerStoresItsColumnsAndLines) {

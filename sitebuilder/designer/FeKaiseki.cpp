@@ -43,7 +43,20 @@ constexpr const char* kCaption = "HTMLソース解析";
 
 }  // namespace
 
-TFormKaiseki* EnsureFormKaiseki() { return EnsureForm(gFormKaiseki, true); }
+TFormKaiseki* EnsureFormKaiseki() {
+    if (gFormKaiseki) return gFormKaiseki;
+    TFormKaiseki* k = EnsureForm(gFormKaiseki, true);
+    // The analysis writes into the current entry window: a new, empty one is
+    // made with the importer, so that the entry open before is not erased.
+    if (TFormMenu* f = FormMenu()) {
+        std::string message;
+        if (TEntryWindow* w = f->NewEntryWindow(message))
+            w->Widget()->show();
+        else
+            Dialogs().MessageBox("Error CreatenewFormMake " + message, kCaption, mbOK | mbIconError);
+    }
+    return k;
+}
 TFormKaiseki* FormKaiseki() { return gFormKaiseki; }
 
 TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {

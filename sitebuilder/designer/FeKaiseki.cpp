@@ -399,6 +399,8 @@ bool TFormKaiseki::Bunseki(const std::string& text, bool http, const std::string
     }
     Apply(w, in, r, header, http);
     SetBusy(false);
+    // The result stands in the entry window; the importer closes.
+    close();
     return true;
 }
 

@@ -102,6 +102,7 @@ TEST_F(Importer, AFilePageFillsTheEntryWindowAndItsFilesAndTheListIsKept) {
     EXPECT_NE(htm.find("charset=Shift_JIS\""), std::string::npos);
     EXPECT_NE(htm.find("お名前"), std::string::npos);  // Shift_JIS now
     EXPECT_NE(k->StatusText().find("保存完了"), std::string::npos) << k->StatusText();
+    EXPECT_FALSE(k->isVisible());
     EXPECT_TRUE(dialogs.Unexpected().empty());
     // The site wizard hears of the end.
     const std::string wizard = EnsureFormWizard()->StatusText();

@@ -376,6 +376,7 @@ bool TLayoutMouse::ItemPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     pressAt_ = at;
     pressPos_ = t.w->pos();
     ChangeGroupNumber(t.group);
+    SetTableButtons(true);
     pressedKind_ = PressedKindOf(t.kind);
     d.glIx = t.item;
     if (t.kind != kKindSelect && t.kind != kKindPattern && t.kind != kKindModule && t.kind != kKindRdGrp) {
@@ -549,6 +550,7 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
         WriteLog("PanelBaseMouseDown");
         l.glGnum = -1;
         w_.LayoutTab()->PaintCellColors(-1);
+        SetTableButtons(false);
         return e->button() == Qt::RightButton;
     }
     const int group = t.group;
@@ -564,7 +566,10 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
         columnDelete_->setEnabled(columnFree);
         seiretsu_->setEnabled(group >= 0 && group < static_cast<int>(m.arTDParm.size()) &&
                               SeiretsuEnabled(FixedText(m.arTDParm[static_cast<std::size_t>(group)].sMember)));
-        UpdateTableBar();
+        if (group != 0)
+            SetTableButtons(true);
+        else
+            UpdateTableBar();
     }
     if (group >= 4 && e->button() != Qt::RightButton) {
         if (model_.PasteColumn(group, ColumnCopyBuffer())) {

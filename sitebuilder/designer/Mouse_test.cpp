@@ -183,6 +183,30 @@ TEST_F(LayoutMouse, TheMenusColoursComeFromTheColourChooserAsTyped) {
     Settle();
 }
 
+TEST_F(LayoutMouse, TheFramesTableButtonsFollowWhatWasPressed) {
+    auto action = [](const char* name) { return FormMenu()->findChild<QAction*>(name); };
+    ASSERT_NE(nullptr, action("BtGyouInsert"));
+    auto shown = [&] {
+        return action("BtGyouInsert")->isVisible() && action("BtRetsuKet")->isVisible() &&
+               action("BtGrHidari")->isEnabled() && FormMenu()->findChild<QToolButton*>("BtClmCopy")->isEnabled();
+    };
+    auto hidden = [&] {
+        return !action("BtGyouInsert")->isVisible() && !action("BtRetsuKet")->isVisible() &&
+               !action("BtGrHidari")->isEnabled() && !FormMenu()->findChild<QToolButton*>("BtClmCopy")->isEnabled();
+    };
+    QWidget* base = tab->View()->PanelBase();
+    const QPoint free = FreePoint(base);
+    Drag(base, free, free, Qt::LeftButton);
+    EXPECT_TRUE(hidden());
+    Drag(Cell(7), FreePoint(Cell(7)), FreePoint(Cell(7)), Qt::LeftButton);
+    EXPECT_TRUE(shown());
+    Drag(base, free, free, Qt::LeftButton);
+    EXPECT_TRUE(hidden());
+    Drag(Control(4), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
+    EXPECT_TRUE(shown());
+    Settle();
+}
+
 TEST_F(LayoutMouse, AMemoSizedFromItsCornerStoresItsColumnsAndLines) {
     QWidget* memo = Control(9);
     const QPoint corner(memo->width() - 5, memo->height() - 5);

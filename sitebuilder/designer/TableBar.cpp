@@ -76,6 +76,16 @@ void CellAlign(bool vertical, int which, bool down) {
     w->AfterEdit("");
 }
 
+// The state SetTableButtons last set.
+TTableButtons& TableButtons() {
+    static TTableButtons b = [] {
+        TTableButtons t;
+        SetTableButtonState(t, true);
+        return t;
+    }();
+    return b;
+}
+
 void TableAlign(int which, bool down) {
     TFormMake* w = CurrentFormMake();
     if (!w) return;
@@ -186,6 +196,18 @@ void UpdateTableBar() {
         BarAction("BtGyouSakujo")->setEnabled(rowFree);
         BarAction("BtRetsuSakujo")->setEnabled(columnFree);
     }
+    const TTableButtons& b = TableButtons();
+    for (const char* name : {"BtGrHidari", "BtGrNaka", "BtGrMigi", "BtGrUp", "BtGrMiddle", "BtGrDown"})
+        BarAction(name)->setEnabled(b.cellButtons);
+    if (auto* clm = FormMenu()->findChild<QToolButton*>("BtClmCopy")) clm->setEnabled(b.cellButtons);
+    for (const char* name : {"BtGyouInsert", "BtGyouKet", "BtGyouSep", "BtRetsuInsert", "BtRetsuKet", "BtRetsuSep",
+                             "BtGyouSakujo", "BtRetsuSakujo"})
+        BarAction(name)->setVisible(b.structureButtons);
+}
+
+void SetTableButtons(bool on) {
+    SetTableButtonState(TableButtons(), on);
+    UpdateTableBar();
 }
 
 // ---- The table dialog ----------------------------------------------------------------------

@@ -377,6 +377,7 @@ bool TLayoutMouse::ItemPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     pressPos_ = t.w->pos();
     ChangeGroupNumber(t.group);
     SetTableButtons(true);
+    w_.ShowPressed(t.slot, std::to_string((t.kind == kKindImage ? t.slot : t.group) + 1));
     pressedKind_ = PressedKindOf(t.kind);
     d.glIx = t.item;
     if (t.kind != kKindSelect && t.kind != kKindPattern && t.kind != kKindModule && t.kind != kKindRdGrp) {
@@ -513,7 +514,9 @@ bool TLayoutMouse::ItemRelease(const TTarget& t, QMouseEvent* e, QPoint at) {
     if (auto* b = qobject_cast<QAbstractButton*>(t.w)) b->setDown(false);
     const QPoint p = LayoutPos(t.w);
     WriteLog("★位置(Left:" + std::to_string(p.x()) + "  Top:" + std::to_string(p.y()) + ")");
-    if (model_.CommitMove(t.item, p.x(), p.y())) {
+    const bool committed = model_.CommitMove(t.item, p.x(), p.y());
+    w_.ShowPressed(-1, model_.editTableNo);
+    if (committed) {
         w_.ShowRow(t.item);
         if (auto* c = qobject_cast<QComboBox*>(t.w)) c->hidePopup();
         Relayout();
@@ -555,6 +558,7 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     }
     const int group = t.group;
     WriteLog(" GroupBox1MouseDown  gnum:" + std::to_string(group));
+    w_.ShowPressed(-1, std::to_string(group + 1));
     if (m.glCount > 0) {
         FontCopyBuffer().button.Release();
         ChangeGroupNumber(group);

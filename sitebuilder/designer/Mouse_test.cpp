@@ -92,11 +92,15 @@ protected:
 TEST_F(LayoutMouse, PressMoveReleaseMovesATextIntoAnotherCellAndUndoBringsItBack) {
     QWidget* text = Control(4);
     ASSERT_EQ("2", Item(4)[FM_RETSU]);
+    const int slot = tab->Layout().ControlOfItem(4)->slot;
     // Into cell 7 (column 4), keeping the grab point.
     const QPoint target = text->mapFrom(tab->View()->PanelBase(), Cell(7)->geometry().topLeft() + QPoint(15, 8));
     Drag(text, QPoint(5, 5), target, Qt::LeftButton);
     EXPECT_EQ("1", Item(4)[FM_GYOU]);
     EXPECT_EQ("4", Item(4)[FM_RETSU]);
+    // The developer boxes: the Text's index among the Texts, the cell it went to.
+    EXPECT_EQ(QString::number(slot), Child<QLineEdit>(w, "EditIndex")->text());
+    EXPECT_EQ("8", Child<QLineEdit>(w, "EditTableNo")->text());
     EXPECT_EQ(std::string::npos, (";" + Members(5)).find(";4;"));
     EXPECT_NE(std::string::npos, (";" + Members(7)).find(";4;"));
     Settle();

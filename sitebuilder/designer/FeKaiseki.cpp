@@ -46,13 +46,15 @@ constexpr const char* kCaption = "HTMLソース解析";
 TFormKaiseki* EnsureFormKaiseki() {
     if (gFormKaiseki) return gFormKaiseki;
     TFormKaiseki* k = EnsureForm(gFormKaiseki, true);
-    // The analysis writes into the current entry window: a new, empty one is
-    // made with the importer, so that the entry open before is not erased.
+    // The analysis writes into the current entry window: a new, empty one of
+    // the current user is made with the importer, so that the entry open
+    // before is not erased.
     if (TFormMenu* f = FormMenu()) {
         std::string message;
-        if (TEntryWindow* w = f->NewEntryWindow(message))
+        if (TEntryWindow* w = f->NewEntryWindow(message)) {
+            w->SetUser(f->User);
             w->Widget()->show();
-        else
+        } else
             Dialogs().MessageBox("Error CreatenewFormMake " + message, kCaption, mbOK | mbIconError);
     }
     return k;

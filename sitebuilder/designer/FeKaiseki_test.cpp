@@ -139,6 +139,8 @@ TEST_F(ImporterFirstUse, TheFramesCommandAnalysesIntoANewEntryWindowAndTheOpenEn
     Start();
     EXPECT_EQ(7, fresh->Doc().model.glCount);
     EXPECT_EQ("Imp", fresh->Entry());
+    EXPECT_EQ("Guest", fresh->User());
+    EXPECT_TRUE(pfs::IsFile(userDir + "/HTML/Imp.htm"));
     EXPECT_EQ(orderItems, w->Doc().model.glCount);
     EXPECT_EQ("Order", w->Entry());
     EXPECT_TRUE(dialogs.Unexpected().empty());

@@ -13,7 +13,7 @@
 // wizard on its first page ("FormWizard.png") and the entry
 // window's layout tab ("FormMakeLayout.png", and "FormMakeMouse.png" after
 // the mouse moved a Text into another cell and sized the Memo larger) and the table dialog on its
-// first cell ("FormDesign.png"), the item dialog on the entry's second item
+// first cell ("FormDesign.png") and on the whole table's page ("FormDesignTable.png"), the item dialog on the entry's second item
 // and, with all tabs, on its Select ("FormItem.png", "FormItemAll.png"), the
 // link, choices, pattern, attribute and user dialogs ("FormLink.png",
 // "FormSelect.png", "FormPattern.png", "FormZokusei.png", "FormUser.png"),
@@ -500,6 +500,10 @@ int main(int argc, char** argv) {
             design->show();
             QCoreApplication::processEvents();
             if (!design->grab().save(out + "/FormDesign.png")) rc = 1;
+            // And on the whole table's page.
+            design->ShowTablePage();
+            QCoreApplication::processEvents();
+            if (!design->grab().save(out + "/FormDesignTable.png")) rc = 1;
             design->hide();
             Designer(w, out, rc);
             MouseLook(w, out, rc);

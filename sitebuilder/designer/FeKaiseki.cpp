@@ -43,7 +43,22 @@ constexpr const char* kCaption = "HTMLソース解析";
 
 }  // namespace
 
-TFormKaiseki* EnsureFormKaiseki() { return EnsureForm(gFormKaiseki, true); }
+TFormKaiseki* EnsureFormKaiseki() {
+    if (gFormKaiseki) return gFormKaiseki;
+    TFormKaiseki* k = EnsureForm(gFormKaiseki, true);
+    // The analysis writes into the current entry window: a new, empty one of
+    // the current user is made with the importer, so that the entry open
+    // before is not erased.
+    if (TFormMenu* f = FormMenu()) {
+        std::string message;
+        if (TEntryWindow* w = f->NewEntryWindow(message)) {
+            w->SetUser(f->User);
+            w->Widget()->show();
+        } else
+            Dialogs().MessageBox("Error CreatenewFormMake " + message, kCaption, mbOK | mbIconError);
+    }
+    return k;
+}
 TFormKaiseki* FormKaiseki() { return gFormKaiseki; }
 
 TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
@@ -386,6 +401,8 @@ bool TFormKaiseki::Bunseki(const std::string& text, bool http, const std::string
     }
     Apply(w, in, r, header, http);
     SetBusy(false);
+    // The result stands in the entry window; the importer closes.
+    close();
     return true;
 }
 

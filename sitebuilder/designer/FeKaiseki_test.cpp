@@ -54,6 +54,7 @@ protected:
     TFormMake* w = nullptr;
     TFormKaiseki* k = nullptr;
     int orderItems = 0;
+    bool firstUse = false;  // the importer is left to the test to make
 
     void SetUp() override {
         pfs::MakeDirs(root + "/Home");
@@ -69,6 +70,7 @@ protected:
         w = CurrentFormMake();
         ASSERT_NE(nullptr, w);
         orderItems = w->Doc().model.glCount;
+        if (firstUse) return;
         k = EnsureFormKaiseki();
         k->OpenOn(w);
     }
@@ -100,6 +102,7 @@ TEST_F(Importer, AFilePageFillsTheEntryWindowAndItsFilesAndTheListIsKept) {
     EXPECT_NE(htm.find("charset=Shift_JIS\""), std::string::npos);
     EXPECT_NE(htm.find("お名前"), std::string::npos);  // Shift_JIS now
     EXPECT_NE(k->StatusText().find("保存完了"), std::string::npos) << k->StatusText();
+    EXPECT_FALSE(k->isVisible());
     EXPECT_TRUE(dialogs.Unexpected().empty());
     // The site wizard hears of the end.
     const std::string wizard = EnsureFormWizard()->StatusText();
@@ -114,6 +117,33 @@ TEST_F(Importer, AFilePageFillsTheEntryWindowAndItsFilesAndTheListIsKept) {
     ASSERT_TRUE(k->LoadList());
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(FromQt(list->item(0)->text()), file);
+}
+
+class ImporterFirstUse : public Importer {
+protected:
+    ImporterFirstUse() { firstUse = true; }
+};
+
+TEST_F(ImporterFirstUse, TheFramesCommandAnalysesIntoANewEntryWindowAndTheOpenEntryStays) {
+    const std::string file = tmp / "form.htm";
+    kel::WriteBytes(file, SjisToEuc(kPage));
+    std::string message;
+    ASSERT_TRUE(EntryDesignerPort()->ShowKaiseki(false, message)) << message;
+    k = FormKaiseki();
+    ASSERT_NE(nullptr, k);
+    TFormMake* fresh = CurrentFormMake();
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_NE(w, fresh);
+    EXPECT_EQ(0, fresh->Doc().model.glCount);
+    Target(file, "Imp");
+    Start();
+    EXPECT_EQ(7, fresh->Doc().model.glCount);
+    EXPECT_EQ("Imp", fresh->Entry());
+    EXPECT_EQ("Guest", fresh->User());
+    EXPECT_TRUE(pfs::IsFile(userDir + "/HTML/Imp.htm"));
+    EXPECT_EQ(orderItems, w->Doc().model.glCount);
+    EXPECT_EQ("Order", w->Entry());
+    EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
 TEST_F(Importer, MissingBoxesAndFilesChangeNothing) {

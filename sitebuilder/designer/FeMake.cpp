@@ -124,9 +124,23 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     auto* eraseLayout = new QPushButton("Erase", tabItem);
     eraseLayout->setObjectName("Button3");
     connect(eraseLayout, &QPushButton::clicked, this, [this] { EraseLayoutClick(*this); });
+    // Developer boxes: the pressed control's index in its kind's controls
+    // ("ｱｲﾃﾑNo") and the table number of the last press or hit test.
+    auto* indexLabel = new QLabel(ToQt("ｱｲﾃﾑNo"), tabItem);
+    editIndex_ = new QLineEdit(tabItem);
+    editIndex_->setObjectName("EditIndex");
+    editTableNo_ = new QLineEdit(tabItem);
+    editTableNo_->setObjectName("EditTableNo");
+    for (QLineEdit* e : {editIndex_, editTableNo_}) {
+        e->setEnabled(false);
+        e->setMaximumWidth(48);
+    }
     developer_.push_back(checkDbg_);
     developer_.push_back(checkTD_);
     developer_.push_back(eraseLayout);
+    developer_.push_back(indexLabel);
+    developer_.push_back(editIndex_);
+    developer_.push_back(editTableNo_);
     list_ = new QTreeView(tabItem);
     list_->setObjectName("LView");
     list_->setRootIsDecorated(false);
@@ -174,6 +188,9 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     checks->addStretch(1);
     checks->addWidget(checkDbg_);
     checks->addWidget(checkTD_);
+    checks->addWidget(indexLabel);
+    checks->addWidget(editIndex_);
+    checks->addWidget(editTableNo_);
     checks->addWidget(eraseLayout);
     ibox->addLayout(checks);
     ibox->addWidget(list_, 1);
@@ -455,6 +472,13 @@ void TFormMake::ShowListDisplay() {
     editValue_->setText(ToQt(doc_.model.arForm[doc_.SpPos][FM_VALUE]));
 }
 
+void TFormMake::ShowValueBox() { editValue_->setText(ToQt(doc_.valueBox)); }
+
+void TFormMake::ShowPressed(int index, const std::string& tableNo) {
+    if (index >= 0) editIndex_->setText(QString::number(index));
+    editTableNo_->setText(ToQt(tableNo));
+}
+
 void TFormMake::DockPanel(bool left) {
     split_->insertWidget(left ? 0 : 1, panelView_);
     panelView_->SetDocked(left);
@@ -627,6 +651,17 @@ void TFormMake::keyPressEvent(QKeyEvent* e) {
             return;
     }
     e->accept();
+}
+
+// Copy mode lasts while Ctrl is held: any key coming up ends it and clears
+// its status text.
+void TFormMake::keyReleaseEvent(QKeyEvent* e) {
+    if (doc_.CopyMode && !e->isAutoRepeat()) {
+        doc_.CopyMode = false;
+        WriteLog(" CopyMode OFF");
+        SetStatus("");
+    }
+    QWidget::keyReleaseEvent(e);
 }
 
 bool TFormMake::ListKey(QKeyEvent* e) {

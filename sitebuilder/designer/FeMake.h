@@ -63,6 +63,11 @@ public:
     void ShowRows();
     // The list row of one item from the document's row.
     void ShowRow(int item);
+    // The value box ("EditValue") shows the document's value box text.
+    void ShowValueBox();
+    // The developer boxes: the pressed control's index in its kind's
+    // controls (-1 keeps the box) and the table number.
+    void ShowPressed(int index, const std::string& tableNo);
     // "ラジオ、選択肢を展開" on or off (the list is rebuilt).
     void SetTenkai(bool on);
     // 0 the item list, 1 the layout, 2 the layout with the property panel.
@@ -132,6 +137,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -161,6 +167,8 @@ private:
     QCheckBox* checkTenkai_ = nullptr;
     QCheckBox* checkDbg_ = nullptr;
     QCheckBox* checkTD_ = nullptr;
+    QLineEdit* editIndex_ = nullptr;
+    QLineEdit* editTableNo_ = nullptr;
     QSplitter* split_ = nullptr;
     std::vector<QObject*> developer_;
     QTreeView* list_ = nullptr;

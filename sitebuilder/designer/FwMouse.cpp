@@ -26,6 +26,7 @@
 #include "shared/core/ItemKinds.h"
 #include "shared/core/LogCommon.h"
 #include "shared/gui/DialogService.h"
+#include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeDirSelect.h"
@@ -198,6 +199,7 @@ void TLayoutMouse::Bind() {
                 if (t == d.valueBox) return;
                 d.SpIndex = item;
                 d.valueBox = t;
+                w_.ShowValueBox();
                 w_.LayoutTab()->DirectUpdateItem(item, false, FM_VALUE, t);
             });
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
@@ -208,6 +210,7 @@ void TLayoutMouse::Bind() {
                     return;
                 d.SpIndex = item;
                 d.valueBox = t;
+                w_.ShowValueBox();
                 w_.LayoutTab()->DirectUpdateItem(item, false, FM_VALUE, t);
             });
         } else if (auto* s = qobject_cast<QComboBox*>(c)) {
@@ -216,6 +219,7 @@ void TLayoutMouse::Bind() {
                 const std::string choice = FromQt(s->itemText(index));
                 d.SpIndex = item;
                 d.valueBox = choice;
+                w_.ShowValueBox();
                 model_.ComboBox1Select(item, choice);
                 d.DisplayListView();
                 w_.ShowRows();
@@ -372,6 +376,8 @@ bool TLayoutMouse::ItemPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     pressAt_ = at;
     pressPos_ = t.w->pos();
     ChangeGroupNumber(t.group);
+    SetTableButtons(true);
+    w_.ShowPressed(t.slot, std::to_string((t.kind == kKindImage ? t.slot : t.group) + 1));
     pressedKind_ = PressedKindOf(t.kind);
     d.glIx = t.item;
     if (t.kind != kKindSelect && t.kind != kKindPattern && t.kind != kKindModule && t.kind != kKindRdGrp) {
@@ -381,6 +387,7 @@ bool TLayoutMouse::ItemPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     } else if (t.kind != kKindSelect) {
         d.valueBox.clear();
     }
+    w_.ShowValueBox();
     if (t.kind == kKindRdGrp) d.Snapshot(2, t.item);
     fontColor_->setVisible(t.kind == kKindLabel || t.kind == kKindRadio || t.kind == kKindRdGrp ||
                            t.kind == kKindCheck);
@@ -507,7 +514,9 @@ bool TLayoutMouse::ItemRelease(const TTarget& t, QMouseEvent* e, QPoint at) {
     if (auto* b = qobject_cast<QAbstractButton*>(t.w)) b->setDown(false);
     const QPoint p = LayoutPos(t.w);
     WriteLog("★位置(Left:" + std::to_string(p.x()) + "  Top:" + std::to_string(p.y()) + ")");
-    if (model_.CommitMove(t.item, p.x(), p.y())) {
+    const bool committed = model_.CommitMove(t.item, p.x(), p.y());
+    w_.ShowPressed(-1, model_.editTableNo);
+    if (committed) {
         w_.ShowRow(t.item);
         if (auto* c = qobject_cast<QComboBox*>(t.w)) c->hidePopup();
         Relayout();
@@ -544,10 +553,12 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
         WriteLog("PanelBaseMouseDown");
         l.glGnum = -1;
         w_.LayoutTab()->PaintCellColors(-1);
+        SetTableButtons(false);
         return e->button() == Qt::RightButton;
     }
     const int group = t.group;
     WriteLog(" GroupBox1MouseDown  gnum:" + std::to_string(group));
+    w_.ShowPressed(-1, std::to_string(group + 1));
     if (m.glCount > 0) {
         FontCopyBuffer().button.Release();
         ChangeGroupNumber(group);
@@ -559,7 +570,10 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
         columnDelete_->setEnabled(columnFree);
         seiretsu_->setEnabled(group >= 0 && group < static_cast<int>(m.arTDParm.size()) &&
                               SeiretsuEnabled(FixedText(m.arTDParm[static_cast<std::size_t>(group)].sMember)));
-        UpdateTableBar();
+        if (group != 0)
+            SetTableButtons(true);
+        else
+            UpdateTableBar();
     }
     if (group >= 4 && e->button() != Qt::RightButton) {
         if (model_.PasteColumn(group, ColumnCopyBuffer())) {
@@ -718,6 +732,7 @@ bool TLayoutMouse::DropOnCell(const TDesignerDrag& d, int group, int x, int y) {
         if (!message.empty()) Dialogs().MessageBox(message, "確認", mbOK | mbIconWarning);
         return false;
     }
+    if (d.kind == "Image") w_.ShowValueBox();  // the picture's file name
     doc.DisplayListView();
     w_.ShowRows();
     Relayout();
@@ -743,16 +758,23 @@ bool TLayoutMouse::DropOnGroup(const TDesignerDrag& d, int item, TDropTarget tar
 
 // ---- Menus ---------------------------------------------------------------------------------------
 
+namespace {
+// The colour chooser starts on a colour text's six digits, on white when the
+// text is no colour.
+std::string ChooserStart(const std::string& text) {
+    TColor c = 0;
+    std::string digits;
+    return ConvColorTextToWin(text, c, digits) ? digits : std::string("FFFFFF");
+}
+}  // namespace
+
 void TLayoutMouse::FontColorClick() {
     TEntryDoc& d = w_.Doc();
     const int item = d.glIx;
     if (item < 1 || item > d.model.glCount) return;
-    TColor initial = 0, chosen = 0;
-    std::string digits;
-    ConvColorTextToWin(d.model.arForm[static_cast<std::size_t>(item)][FM_OPTION], initial, digits);
-    if (!Dialogs().ChooseColor("フォント色設定", initial, chosen)) return;
-    const std::string text = ColorHashText(chosen);
-    w_.LayoutTab()->DirectUpdateItem(item, true, FM_OPTION, text);
+    std::string rgb = ChooserStart(d.model.arForm[static_cast<std::size_t>(item)][FM_OPTION]);
+    if (!EnsureFormColor()->Run(rgb)) return;
+    w_.LayoutTab()->DirectUpdateItem(item, true, FM_OPTION, rgb);
     Relayout();
 }
 
@@ -816,11 +838,13 @@ void TLayoutMouse::BackColorClick() {
     if (group < 0 || group >= static_cast<int>(m.arTDParm.size())) return;
     TTDParm& p = m.arTDParm[static_cast<std::size_t>(group)];
     WriteLog(" arTDParm[" + std::to_string(group) + "].bgcolor:" + FixedText(p.bgcolor));
-    TColor initial = 0xFFFFFF, chosen = 0;
-    std::string digits;
-    ConvColorTextToWin(FixedText(p.bgcolor), initial, digits);
-    if (!Dialogs().ChooseColor("背景色", initial, chosen)) return;
-    SetFixedString(ColorHashText(chosen), p.bgcolor);
+    // The colour chooser for a combo box on the cell's colour: an emptied
+    // text clears it, a text that is no colour leaves it.
+    TColorCombo combo;
+    combo.text = FixedText(p.bgcolor);
+    TColor color = 0;
+    if (!ColorDialogForCombo(combo, color, [](std::string& rgb) { return EnsureFormColor()->Run(rgb); })) return;
+    SetFixedString(combo.text, p.bgcolor);
     Relayout();
 }
 
@@ -928,11 +952,9 @@ void TLayoutMouse::TblColorClick() {
     const std::string& hint = dataList_.boxes[static_cast<std::size_t>(dataBox_)].hint;
     const char* name = hint == "0" ? "HeadColor" : hint == "1" ? "TwoTone1" : "TwoTone2";
     TEntryModel& m = w_.Doc().model;
-    TColor initial = 0xFFFFFF, chosen = 0;
-    std::string digits;
-    ConvColorTextToWin(m.props.Value(kTableTab, name), initial, digits);
-    if (!Dialogs().ChooseColor("背景色", initial, chosen)) return;
-    m.props.SetValue(kTableTab, name, ColorHashText(chosen));
+    std::string rgb = ChooserStart(m.props.Value(kTableTab, name));
+    if (!EnsureFormColor()->Run(rgb)) return;
+    m.props.SetValue(kTableTab, name, rgb);
     Relayout();
 }
 

@@ -2,6 +2,7 @@
 // eight cells: the Text %name in cell 5, the Select %item in cell 6, the
 // Text %qty in cell 7, the Memo %note in cell 10): real widgets driven with QTest's synthesized
 // mouse events under the offscreen platform.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
@@ -18,6 +19,7 @@
 #include "DemoDesigner.h"
 #include "shared/core/ColorText.h"
 #include "shared/core/EntryRead.h"
+#include "shared/gui/FeColor.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeMake.h"
@@ -90,11 +92,15 @@ protected:
 TEST_F(LayoutMouse, PressMoveReleaseMovesATextIntoAnotherCellAndUndoBringsItBack) {
     QWidget* text = Control(4);
     ASSERT_EQ("2", Item(4)[FM_RETSU]);
+    const int slot = tab->Layout().ControlOfItem(4)->slot;
     // Into cell 7 (column 4), keeping the grab point.
     const QPoint target = text->mapFrom(tab->View()->PanelBase(), Cell(7)->geometry().topLeft() + QPoint(15, 8));
     Drag(text, QPoint(5, 5), target, Qt::LeftButton);
     EXPECT_EQ("1", Item(4)[FM_GYOU]);
     EXPECT_EQ("4", Item(4)[FM_RETSU]);
+    // The developer boxes: the Text's index among the Texts, the cell it went to.
+    EXPECT_EQ(QString::number(slot), Child<QLineEdit>(w, "EditIndex")->text());
+    EXPECT_EQ("8", Child<QLineEdit>(w, "EditTableNo")->text());
     EXPECT_EQ(std::string::npos, (";" + Members(5)).find(";4;"));
     EXPECT_NE(std::string::npos, (";" + Members(7)).find(";4;"));
     Settle();
@@ -114,6 +120,95 @@ TEST_F(LayoutMouse, PressMoveReleaseMovesATextIntoAnotherCellAndUndoBringsItBack
     Drag(text, QPoint(5, 5), right, Qt::LeftButton);
     EXPECT_EQ(home, text->pos());
     EXPECT_TRUE(before == w->Model());
+}
+
+TEST_F(LayoutMouse, TheValueBoxShowsThePressedOrTypedValueAndStoresItForThatItem) {
+    auto* box = Child<QLineEdit>(w, "EditValue");
+    ASSERT_NE(nullptr, box);
+    const std::string text = Item(4)[FM_VALUE], memo = Item(9)[FM_VALUE];
+    ASSERT_NE(text, memo);
+    Drag(Control(4), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
+    EXPECT_EQ(text, FromQt(box->text()));
+    Settle();
+    Drag(Control(9), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
+    EXPECT_EQ(memo, FromQt(box->text()));
+    Settle();
+    // "反映" stores what the box shows into the pressed item, and no other.
+    Child<QPushButton>(w, "BtReflect")->click();
+    EXPECT_EQ(memo, Item(9)[FM_VALUE]);
+    EXPECT_EQ(text, Item(4)[FM_VALUE]);
+    // A value typed into a design control is the box's text.
+    Settle();
+    auto* edit = qobject_cast<QLineEdit*>(Control(4));
+    ASSERT_NE(nullptr, edit);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, "X");
+    EXPECT_EQ(text + "X", Item(4)[FM_VALUE]);
+    EXPECT_EQ(text + "X", FromQt(box->text()));
+}
+
+TEST_F(LayoutMouse, TheMenusColoursComeFromTheColourChooserAsTyped) {
+    // The chooser answers with `text` and tells what it started on.
+    auto answer = [](const std::string& text, std::string& started) {
+        QTimer::singleShot(0, [text, &started] {
+            TFormColor* c = EnsureFormColor();
+            auto* rgb = c->findChild<QLineEdit*>("EditRGB");
+            started = FromQt(rgb->text());
+            rgb->setText(ToQt(text));
+            QTest::mouseClick(c->findChild<QPushButton*>("BtOK"), Qt::LeftButton);
+        });
+    };
+    std::string started;
+    // "背景色" of a cell: a name stays as typed, an emptied text clears it.
+    tab->Layout().glGnum = 5;
+    QAction* back = mouse->CellMenu()->findChild<QAction*>("N13");
+    ASSERT_NE(nullptr, back);
+    answer("navy", started);
+    back->trigger();
+    EXPECT_EQ("#ffffff", started);
+    EXPECT_EQ("navy", FixedText(w->Model().arTDParm[5].bgcolor));
+    answer("", started);
+    back->trigger();
+    EXPECT_EQ("", FixedText(w->Model().arTDParm[5].bgcolor));
+    // "フォント色設定" starts on the item's colour and stores the chooser's text.
+    int label = 0;
+    for (int i = 1; i <= w->Model().glCount && !label; ++i)
+        if (Item(i)[FM_TYPE] == "Label") label = i;
+    ASSERT_GT(label, 0);
+    w->Model().arForm[static_cast<std::size_t>(label)][FM_OPTION] = "#123456";
+    w->Doc().glIx = label;
+    QAction* font = mouse->ItemMenu()->findChild<QAction*>("PMenuFontColor");
+    ASSERT_NE(nullptr, font);
+    answer("red", started);
+    font->trigger();
+    EXPECT_EQ("#123456", started);
+    EXPECT_EQ("red", Item(label)[FM_OPTION]);
+    Settle();
+}
+
+TEST_F(LayoutMouse, TheFramesTableButtonsFollowWhatWasPressed) {
+    auto action = [](const char* name) { return FormMenu()->findChild<QAction*>(name); };
+    ASSERT_NE(nullptr, action("BtGyouInsert"));
+    auto shown = [&] {
+        return action("BtGyouInsert")->isVisible() && action("BtRetsuKet")->isVisible() &&
+               action("BtGrHidari")->isEnabled() && FormMenu()->findChild<QToolButton*>("BtClmCopy")->isEnabled();
+    };
+    auto hidden = [&] {
+        return !action("BtGyouInsert")->isVisible() && !action("BtRetsuKet")->isVisible() &&
+               !action("BtGrHidari")->isEnabled() && !FormMenu()->findChild<QToolButton*>("BtClmCopy")->isEnabled();
+    };
+    QWidget* base = tab->View()->PanelBase();
+    const QPoint free = FreePoint(base);
+    Drag(base, free, free, Qt::LeftButton);
+    EXPECT_TRUE(hidden());
+    Drag(Cell(7), FreePoint(Cell(7)), FreePoint(Cell(7)), Qt::LeftButton);
+    EXPECT_TRUE(shown());
+    Drag(base, free, free, Qt::LeftButton);
+    EXPECT_TRUE(hidden());
+    Drag(Control(4), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
+    EXPECT_TRUE(shown());
+    Settle();
 }
 
 TEST_F(LayoutMouse, AMemoSizedFromItsCornerStoresItsColumnsAndLines) {

@@ -76,6 +76,16 @@ void CellAlign(bool vertical, int which, bool down) {
     w->AfterEdit("");
 }
 
+// The state SetTableButtons last set.
+TTableButtons& TableButtons() {
+    static TTableButtons b = [] {
+        TTableButtons t;
+        SetTableButtonState(t, true);
+        return t;
+    }();
+    return b;
+}
+
 void TableAlign(int which, bool down) {
     TFormMake* w = CurrentFormMake();
     if (!w) return;
@@ -186,6 +196,18 @@ void UpdateTableBar() {
         BarAction("BtGyouSakujo")->setEnabled(rowFree);
         BarAction("BtRetsuSakujo")->setEnabled(columnFree);
     }
+    const TTableButtons& b = TableButtons();
+    for (const char* name : {"BtGrHidari", "BtGrNaka", "BtGrMigi", "BtGrUp", "BtGrMiddle", "BtGrDown"})
+        BarAction(name)->setEnabled(b.cellButtons);
+    if (auto* clm = FormMenu()->findChild<QToolButton*>("BtClmCopy")) clm->setEnabled(b.cellButtons);
+    for (const char* name : {"BtGyouInsert", "BtGyouKet", "BtGyouSep", "BtRetsuInsert", "BtRetsuKet", "BtRetsuSep",
+                             "BtGyouSakujo", "BtRetsuSakujo"})
+        BarAction(name)->setVisible(b.structureButtons);
+}
+
+void SetTableButtons(bool on) {
+    SetTableButtonState(TableButtons(), on);
+    UpdateTableBar();
 }
 
 // ---- The table dialog ----------------------------------------------------------------------
@@ -265,6 +287,25 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     connect(borderColor, &QPushButton::clicked, this, [this, current] {
         if (!current() || !model_.BorderColorClick(current()->Model(), ChooseColor)) return;
         ModelToControls();
+    });
+    // The spacings between cell and frame ("CellPadding") and between
+    // cells ("CellSpacing").
+    auto spacing = [whole](const char* name) {
+        auto* c = new QComboBox(whole);
+        c->setObjectName(name);
+        c->setEditable(true);
+        for (int i = 0; i <= 5; ++i) c->addItem(QString::number(i));
+        return c;
+    };
+    comboCellBorder_ = spacing("ComboCellBorder");
+    comboCell_ = spacing("ComboCell");
+    wf->addRow(ToQt("セルと枠線の間隔"), comboCellBorder_);
+    wf->addRow(ToQt("セルとセルの間隔"), comboCell_);
+    connect(comboCellBorder_, &QComboBox::currentTextChanged, this, [this, current](const QString& t) {
+        if (!loading_ && current()) model_.CellPaddingChange(current()->Model(), FromQt(t));
+    });
+    connect(comboCell_, &QComboBox::currentTextChanged, this, [this, current](const QString& t) {
+        if (!loading_ && current()) model_.CellSpacingChange(current()->Model(), FromQt(t));
     });
     checkSize_ = new QCheckBox(ToQt("サイズを指定する"), whole);
     checkSize_->setObjectName("CheckSize");
@@ -550,6 +591,8 @@ void TFormDesign::ModelToControls() {
     }
     comboBGColor_->setEditText(ToQt(t.bgColor));
     comboBorderColor_->setEditText(ToQt(t.borderColor));
+    comboCellBorder_->setEditText(ToQt(t.cellPadding));
+    comboCell_->setEditText(ToQt(t.cellSpacing));
     comboColor_->setEditText(ToQt(c.color));
     loading_ = false;
 }
@@ -607,8 +650,18 @@ void TFormDesign::CellChanged() {
     c.gyou = spGyou_->value();
     c.retsu = spRetsu_->value();
     std::string notes;
-    model_.KoushinTDInfo(w->Model(), w->LayoutTab()->Layout().glGnum, notes);
+    TDesignLayout& l = w->LayoutTab()->Layout();
+    const bool resized = model_.KoushinTDInfo(w->Model(), l.glGnum, notes);
     if (!notes.empty()) Dialogs().MessageBox(notes, "確認", mbOK | mbIconWarning);
+    // The layout shows the cell as written: a new fixed size re-sizes the
+    // table; otherwise the cell's items are arranged again in its colour.
+    if (resized) {
+        l.ChangeTableSize(l.glGnum);
+        w->LayoutTab()->Designlayout();
+    } else {
+        l.RefreshCell(l.glGnum);
+        w->LayoutTab()->ShowResult();
+    }
     UpdateTableBar();
 }
 

@@ -19,6 +19,10 @@ void EnsureTbItem();
 // The undo and redo buttons for the current window, the whole-table
 // buttons from its "Align" (SetButtonTableAlign).
 void UpdateTableBar();
+// SetTableButtonState: a press on an item or a cell (on) enables the cell
+// alignment buttons and the column copy and shows the structure buttons; a
+// press on the bare base panel (off) disables and hides them. On at start.
+void SetTableButtons(bool on);
 
 class TFormDesign : public QDialog {
     Q_OBJECT
@@ -50,6 +54,7 @@ private:
     QToolButton *btLeft_, *btCenter_, *btRight_;
     QCheckBox* checkSize_;
     QComboBox *comboBGColor_, *comboBorderColor_;
+    QComboBox *comboCellBorder_, *comboCell_;
     QLineEdit* editGazou_;
     QComboBox* radioTD_;
     QSpinBox *spRowSpan_, *spColSpan_, *spHaba_, *spTakasa_;

@@ -126,6 +126,17 @@ TEST_F(Designer, F8SavesAfterTheQuestion) {
     EXPECT_EQ(ToQt("タイトル[1] : Renamed"), w->windowTitle());
 }
 
+TEST_F(Designer, CtrlHeldIsCopyModeUntilAKeyComesUp) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    QTest::keyPress(w, Qt::Key_Control);
+    EXPECT_TRUE(w->Doc().CopyMode);
+    EXPECT_EQ("コピーモード", w->StatusText());
+    QTest::keyRelease(w, Qt::Key_Control);
+    EXPECT_FALSE(w->Doc().CopyMode);
+    EXPECT_EQ("", w->StatusText());
+}
+
 TEST_F(Designer, ClosingAWindowThatIsNotCurrentFreesItsOwnSlot) {
     TFormMenu* menu = FormMenu();
     TFormMake* first = CurrentFormMake();
@@ -539,6 +550,48 @@ TEST_F(Designer, TheTableDialogsColoursCellPlaceAndConstants) {
     tab->PaintCellColors(4);
     EXPECT_EQ(QColor(0xEE, 0xCA, 0xCC), panel(4)->palette().color(QPalette::Window));
     EXPECT_EQ(QColor(0, 255, 0), panel(5)->palette().color(QPalette::Window));
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Designer, TheTableDialogsChangesShowInTheLayoutAtOnce) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    FormMenu()->Colors.Add("#123456");
+    std::string message;
+    ASSERT_TRUE(w->OpenEntry("Guest", "Order", message)) << message;
+    TEntryModel& m = w->Model();
+    TLayoutTab* tab = w->LayoutTab();
+    TFormDesign* d = EnsureFormDesign();
+    // The whole table's spacings: shown from and written into its properties.
+    m.props.SetValue(3, "CellPadding", "4");
+    d->ShowTablePage();
+    auto* padding = d->findChild<QComboBox*>("ComboCellBorder");
+    auto* spacing = d->findChild<QComboBox*>("ComboCell");
+    ASSERT_NE(nullptr, padding);
+    ASSERT_NE(nullptr, spacing);
+    EXPECT_EQ("4", padding->currentText());
+    padding->setCurrentText("2");
+    spacing->setCurrentText("3");
+    EXPECT_EQ("2", m.props.Value(3, "CellPadding"));
+    EXPECT_EQ("3", m.props.Value(3, "CellSpacing"));
+    // A cell's fixed size and its picked colour reach its panel before "完了".
+    auto panel = [tab](int cell) {
+        return tab->View()->PanelBase()->findChild<QFrame*>(QString("Group%1").arg(cell));
+    };
+    tab->Layout().glGnum = 5;
+    d->ShowCellPage();
+    d->findChild<QCheckBox*>("CheckSizeShitei")->setChecked(true);
+    d->findChild<QSpinBox*>("SpHaba")->setValue(250);
+    d->findChild<QSpinBox*>("SpTakasa")->setValue(90);
+    ASSERT_NE(nullptr, panel(5));
+    EXPECT_EQ(QSize(250, 90), panel(5)->size());
+    auto* color = d->findChild<QComboBox*>("ComboColor");
+    const int at = color->findText("#123456");
+    ASSERT_GE(at, 0);
+    color->setCurrentIndex(at);
+    emit color->activated(at);
+    EXPECT_EQ("#123456", FixedText(m.arTDParm[5].bgcolor));
+    EXPECT_EQ(QColor(0x12, 0x34, 0x56), panel(5)->palette().color(QPalette::Window));
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 

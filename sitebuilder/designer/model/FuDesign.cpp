@@ -1113,6 +1113,15 @@ void TDesignLayout::ApTitleDisplay() {
     r_.titleLeft = align == "CENTER" ? (in.viewWidth - w) / 2 : align == "RIGHT" ? in.viewWidth - w : 5;
 }
 
+void TDesignLayout::RefreshCell(int cell) {
+    if (!CellInRecords(cell) || cell >= static_cast<int>(panels_.size()) || cell >= static_cast<int>(byCell_.size()) ||
+        !panels_[static_cast<std::size_t>(cell)].exists)
+        return;
+    GroupHaichi(cell);
+    for (TCellPanel& p : r_.cells)
+        if (p.cell == cell) p.color = GetItemColorGroup(cell);
+}
+
 void TDesignLayout::SetAllColors() {
     TColor c = 0;
     std::string d;

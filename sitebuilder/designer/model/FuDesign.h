@@ -194,6 +194,10 @@ public:
     // After the selected cell was resized by mouse (its iwid, ihei, upSize
     // set): carries the size over to its row and column.
     bool ChangeTableSize(int cell);
+    // After the table dialog wrote the record of `cell` without a new size:
+    // its items are arranged again by its alignments and its panel takes its
+    // colour.
+    void RefreshCell(int cell);
     // Snaps every control to the grid when the grid is on.
     void AdjustGrid();
     static int SnapToGrid(int value, int grid) { return grid > 0 ? value - value % grid : value; }

@@ -338,9 +338,7 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
         if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
     });
     pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
-    connect(pageSozai_, &QTabWidget::currentChanged, this, [this] {
-        if (pageSozai_->currentWidget() == memoText_) LoadSource(FromQt(editHTMLFile_->text()));
-    });
+    connect(pageSozai_, &QTabWidget::currentChanged, this, &TSiteShow::PageSozaiChange);
     book_->addWidget(pageSozai_);              // 0
     book_->addWidget(new QWidget(book_));      // 1
     imagePage_ = new TImagePage(trees_, entryList, book_);  // 2
@@ -625,6 +623,24 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     if (pageSozai_->currentIndex() == 0) {
         std::string err;
         if (!browser_->Navigate(path, err)) SetPanel(3, err);
+    }
+}
+
+void TSiteShow::PageSozaiChange() {
+    WriteLog("PageSozaiChange");
+    btDocSave_->setEnabled(false);
+    QWidget* page = pageSozai_->currentWidget();
+    if (page->objectName() == "TabDocHTML") btDocSave_->setVisible(false);
+    else if (page == reComment_) btDocSave_->setVisible(true);
+    if (pageRedisplay_ || (page != browser_->Widget() && page != memoText_ && page != lvSozai_->parentWidget()))
+        return;
+    const int tag = trees_.curTG;
+    if (tag >= 0 && tag < 10 && trees_.Tree(tag)->currentItem()) {
+        pageRedisplay_ = true;
+        DisplayItem(tag);
+        pageRedisplay_ = false;
+    } else if (page == memoText_) {
+        LoadSource(FromQt(editHTMLFile_->text()));
     }
 }
 

@@ -24,12 +24,14 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <memory>
 
+#include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
@@ -146,6 +148,27 @@ TEST_F(SiteShowTest, HTMLMemberSourceSavedOrReadOnly) {
 
     Select(0, "□missing.htm");
     EXPECT_EQ("Not Exists:" + root + "/User/Guest/HTML/missing.htm", menu->PanelText(3));
+}
+
+// Choosing a material page: the description save button follows the page,
+// and the browser shows the member chosen while another page was in front.
+TEST_F(SiteShowTest, MaterialPagesShowTheCurrentMemberAgain) {
+    kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", "<html><title>T</title>本文</html>\r\n");
+    Site();
+    auto* pages = W<QTabWidget>("PageSozai");
+    auto* save = W<QPushButton>("BtDocSave");
+    pages->setCurrentWidget(W<QTextEdit>("ReComment"));
+    EXPECT_FALSE(save->isHidden());
+    Select(0, "□sjis.htm");
+    EXPECT_EQ(W<QTextEdit>("ReComment"), pages->currentWidget());
+    save->setEnabled(true);
+    pages->setCurrentWidget(W<QTextEdit>("TabDocHTML"));
+    EXPECT_TRUE(save->isHidden());
+    EXPECT_FALSE(save->isEnabled());
+    pages->setCurrentIndex(0);
+    EXPECT_NE(std::string::npos, Show().Browser()->LocationURL().find("sjis.htm")) << Show().Browser()->LocationURL();
+    pages->setCurrentWidget(W<QTextEdit>("ReComment"));
+    EXPECT_FALSE(save->isHidden());
 }
 
 TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {

@@ -401,7 +401,14 @@ void TFormSetup::BuildMenus() {
     QMenu* popup = menuBar()->addMenu(ToQt("Popup(&P)"));
     menuPopup_ = popup->menuAction();
     menuPopup_->setObjectName("MenuPopup");
-    popup->addAction(ToQt("HTTP(&H)"))->setEnabled(false);
+    QAction* http = popup->addAction(ToQt("HTTP(&H)"));
+    http->setObjectName("MenuHTTP");
+    connect(http, &QAction::triggered, this, [this] {
+        std::string message;
+        TEntryDesignerPort* port = EntryDesignerPort();
+        if (!port) message = "HTTPはまだ使えません";
+        if (!port || !port->ShowHTTP(message)) SetStatus(message);
+    });
     QAction* ftp = popup->addAction(ToQt("FTP(&F)"));
     ftp->setObjectName("MenuFTP");
     connect(ftp, &QAction::triggered, this, &TFormSetup::ShowFTP);

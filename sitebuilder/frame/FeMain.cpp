@@ -671,11 +671,13 @@ void TFormMenu::ConnectBrowserButtons() {
     QAction* forward = toolActions_["進む"];
     QAction* stop = toolActions_["中止"];
     browser->SetNavigationEvents([stop] { stop->setEnabled(true); },
-                                 [browser, back, forward, stop] {
+                                 [this, browser, back, forward, stop] {
                                      WriteLog("WebEntryNavigateComplete2");
                                      stop->setEnabled(false);
                                      back->setEnabled(browser->CanGoBack());
                                      forward->setEnabled(browser->CanGoForward());
+                                     siteShow_->BrowserNavigated();
+                                     if (timerSetFocus_ && siteShow_->BrowserPageShown()) timerSetFocus_->start();
                                  });
     connect(stop, &QAction::triggered, this, [browser] { browser->Stop(); });
     connect(back, &QAction::triggered, this, [this, browser] {

@@ -808,6 +808,16 @@ void TSiteShow::ShowData(const std::string& file) {
 
 std::string TSiteShow::BrowserURL() const { return browser_ ? browser_->LocationURL() : std::string(); }
 
+void TSiteShow::BrowserNavigated() {
+    const std::string file = browser_->LocationURL();
+    if (!file.empty()) editHTMLFile_->setText(ToQt(file));
+    LoadSource(file);
+}
+
+bool TSiteShow::BrowserPageShown() const {
+    return book_->currentIndex() == 0 && pageSozai_->currentWidget() == browser_->Widget();
+}
+
 void TSiteShow::ShowBrowserPage() {
     book_->setCurrentIndex(0);
     pageSozai_->setCurrentIndex(0);

@@ -97,6 +97,11 @@ public:
     // The browser pane, and its page shown (notebook page 0, "ブラウザ").
     TBrowserHost* Browser() const { return browser_; }
     void ShowBrowserPage();
+    // A page shown in the browser: its file goes into the HTML-file field and
+    // its source into the source page (empty for a page that is no file).
+    void BrowserNavigated();
+    // True while the notebook shows the page "ブラウザ".
+    bool BrowserPageShown() const;
     void ShowEntryBrowser(const std::string& user, const std::string& entry, const std::string& url);
     void ChangePopMenuDesign(int tag);
     bool CheckSeigousei(int tag);

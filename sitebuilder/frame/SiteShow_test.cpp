@@ -171,6 +171,22 @@ TEST_F(SiteShowTest, MaterialPagesShowTheCurrentMemberAgain) {
     EXPECT_FALSE(save->isHidden());
 }
 
+// The source page follows the page the browser shows, so "HTMLで保存" saves
+// what is shown, never the source of a page shown before.
+TEST_F(SiteShowTest, TheSourcePageFollowsTheBrowser) {
+    kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", "<html>A</html>\r\n");
+    kel::WriteBytes(root + "/other.htm", "<html>B</html>\r\n");
+    Site();
+    W<QTabWidget>("PageSozai")->setCurrentWidget(W<QPlainTextEdit>("MemoText"));
+    Select(0, "□sjis.htm");
+    EXPECT_EQ(ToQt("<html>A</html>"), W<QPlainTextEdit>("MemoText")->toPlainText().trimmed());
+    Show().ShowHTMLBrowser(root + "/other.htm");
+    EXPECT_EQ(root + "/other.htm", FromQt(W<QLineEdit>("EditHTMLFile")->text()));
+    EXPECT_EQ(ToQt("<html>B</html>"), W<QPlainTextEdit>("MemoText")->toPlainText().trimmed());
+    menu->SaveHTMLClick();
+    EXPECT_EQ("<html>B</html>\r\n", kel::ReadBytes(root + "/User/Guest/HTML/sjis.htm.htm"));
+}
+
 TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {
     kel::WriteBytes(root + "/Board.dat", "0001\tA\r\n");
     kel::WriteBytes(root + "/page.htm", "<html><title>P</title></html>");

@@ -298,7 +298,8 @@ TEST_F(FrameCommands, ViewMenuItemsHidePartsInEitherMode) {
         bool site;         // the mode in which the part shows
     } cases[] = {{"MenuItemBar", "TbItem", false},        {"MenuBrowserButtons", "戻る", true},
                  {"MenuSiteTree", "PanelTree", true},     {"MenuToolBar", "ToolBarMain", true},
-                 {"MenuOptionPanel", "PanelSite", true}, {"MenuNodeButtons", "中止", true}};
+                 {"MenuOptionPanel", "PanelSite", true}, {"MenuNodeButtons", "中止", true},
+                 {"MenuNodeButtons", "BtSakujo", true}};
     const auto shown = [this](const char* part) {
         if (QWidget* w = menu->findChild<QWidget*>(part); w && !menu->ToolAction(part)) return !w->isHidden();
         return menu->PartShown(part);

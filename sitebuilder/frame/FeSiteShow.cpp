@@ -265,6 +265,12 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     btGazou_->setObjectName("BtGazouIchiran");
     btGazou_->setText(ToQt("画像一覧"));
     btGazou_->setCheckable(true);
+    // A click shows the chosen folder's images (or its list again once
+    // released); a right-button press only flips the button.
+    connect(btGazou_, &QToolButton::clicked, this, &TSiteShow::GazouIchiranClick);
+    btGazou_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btGazou_, &QToolButton::customContextMenuRequested, this,
+            [this] { btGazou_->setChecked(!btGazou_->isChecked()); });
     crow->addWidget(btZenken_);
     crow->addWidget(btGazou_);
     const char* checkNames[6] = {"", "CheckHTML", "CheckImage", "CheckEntry", "CheckData", "CheckSonota"};
@@ -546,6 +552,16 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
     btZenken_->setChecked(false);
     CloseWaitMessage();
     WriteLog(" End (SozaiIchiran)");
+}
+
+void TSiteShow::GazouIchiranClick() {
+    const int tag = trees_.curCX == 1 ? 6 : 1;
+    QTreeWidget* folders = trees_.Tree(tag);
+    const int r = TSiteTrees::NodeRecord(folders->currentItem());
+    const int a = GetSx(tag);
+    WriteLog(" imageDir:" + (r >= 0 && r < trees_.model.Count(a) ? std::string(trees_.model.Rec(a, r).AcPath)
+                                                                : std::string()));
+    if (folders->isVisible() && folders->currentItem()) DisplayItem(tag);
 }
 
 void TSiteShow::GazouHyouji(int tag, int record, QTreeWidgetItem* node, const std::string& file) {

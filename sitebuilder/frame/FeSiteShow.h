@@ -71,6 +71,9 @@ public:
     // The image page (notebook page 2).
     TImagePage* ImagePage() const { return imagePage_; }
     // An image member or a user's image group on the image page.
+    // "画像一覧": the folder tree's chosen node shown again, as images while
+    // the button is down.
+    void GazouIchiranClick();
     void GazouHyouji(int tag, int record, QTreeWidgetItem* node, const std::string& file);
     // The material editor when it is open without waiting: every member
     // shown is loaded into it.

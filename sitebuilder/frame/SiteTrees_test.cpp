@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -102,6 +104,31 @@ TEST_F(SiteTreesTest, AFolderSiteAndADeletedSubtreeAcrossPageChanges) {
     }
     ASSERT_TRUE(Trees().SaveTree(0, message)) << message;
     EXPECT_EQ(std::string::npos, kel::ReadBytes(root + "/User/Guest/Site/Local_0.tre").find("a.html"));
+}
+
+// "画像一覧" shows the chosen folder's images at once and its list again
+// when released; a right-button press only flips it.
+TEST_F(SiteTreesTest, TheImageListButtonShowsTheChosenFolderAgain) {
+    const std::string site = tmp / "site";
+    kel::WriteBytes(site + "/index.htm", "<title>Welcome</title>");
+    kel::WriteBytes(site + "/logo.gif", "GIF");
+    std::string message;
+    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    menu->findChild<QTabWidget*>("PageCon")->setCurrentIndex(1);
+    QTreeWidget* folders = menu->findChild<QTreeWidget*>("TrFolder1");
+    ASSERT_GT(folders->topLevelItemCount(), 0);
+    folders->setCurrentItem(folders->topLevelItem(0));
+    auto* book = menu->findChild<QStackedWidget*>("NoteSozai");
+    auto* button = menu->findChild<QToolButton*>("BtGazouIchiran");
+    ASSERT_EQ(0, book->currentIndex());
+    button->click();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(2, book->currentIndex());
+    button->click();
+    EXPECT_EQ(0, book->currentIndex());
+    emit button->customContextMenuRequested(QPoint());
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(0, book->currentIndex());
 }
 
 TEST_F(SiteTreesTest, AFileChangedOnDiskIsOverwrittenOnlyWhenConfirmed) {

@@ -452,6 +452,10 @@ void TFormMenu::BuildControls() {
     auto* close2 = new QToolButton(panelTree2);
     close2->setObjectName("BtCloseTree2");
     close2->setText(ToQt("×"));
+    auto* siteName2 = new QToolButton(panelTree2);
+    siteName2->setObjectName("BtSiteName2");
+    siteName2->setText(ToQt("サイト名"));
+    row2->addWidget(siteName2);
     row2->addWidget(comboSite2_, 1);
     row2->addWidget(close2);
     box2->addLayout(row2);
@@ -477,6 +481,7 @@ void TFormMenu::BuildControls() {
     commandLinks.siteUrl = [this] { return Settings.EditSiteURL; };
     commandLinks.entryName = [this] { return FromQt(comboEntry_->currentText()); };
     siteCommands_ = new TSiteCommands(*siteTrees_, comboSite1_, comboSite2_, commandLinks, this);
+    connect(siteName2, &QToolButton::clicked, siteCommands_, [this] { siteCommands_->SetComboSiteName(1); });
     tansaku->setObjectName("BtTansaku");
     tansaku->setEnabled(true);
     connect(tansaku, &QAction::triggered, this, [this] {

@@ -231,6 +231,14 @@ TEST_F(SiteCommandsTest, ProviderSiteNameShowsTheChosenSiteAndListsThePublishedO
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(ToQt("見本"), label->text());
     provider->close();
+
+    // The lower side's "サイト名" puts the chosen site into the lower box and
+    // shows it there.
+    answer("手元", 6);
+    QTest::mouseClick(W<QToolButton>("BtSiteName2"), Qt::LeftButton);
+    EXPECT_EQ(ToQt("手元"), W<QComboBox>("ComboSite2")->currentText());
+    EXPECT_EQ(ToQt("手元"), box->currentText());
+    EXPECT_GT(W<QTreeWidget>("TrFolder2")->topLevelItemCount(), 0);
 }
 
 // A checker that records the explorations it is asked for.

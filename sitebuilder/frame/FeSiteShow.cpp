@@ -398,6 +398,21 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
         else SetPanel(3, "Not Found : " + file);
     });
     connect(menu_[kDelete], &QAction::triggered, this, &TSiteShow::DeleteClick);
+    // "画像一覧": the pictures of the chosen member's folder.
+    QAction* images = popTree_->addAction(ToQt("画像一覧"));
+    images->setObjectName("MenuGazouIchiran");
+    connect(images, &QAction::triggered, this, [this] {
+        const int tag = trees_.curTG;
+        QTreeWidget* t = tag >= 0 && tag < 10 ? trees_.Tree(tag) : nullptr;
+        std::string file, message;
+        if (!t || !GetHTMLFIleName(trees_.model, GetSx(tag), TSiteTrees::NodeRecord(t->currentItem()), rootPath, file,
+                                   message)) {
+            SetPanel(3, message);
+            return;
+        }
+        book_->setCurrentIndex(2);
+        imagePage_->DisplayImageView(pfs::DirName(file));
+    });
     for (int k : {kCopy, kCut}) {
         connect(menu_[k], &QAction::triggered, this, [this] {
             QTreeWidget* t = trees_.curTG >= 0 ? trees_.Tree(trees_.curTG) : nullptr;

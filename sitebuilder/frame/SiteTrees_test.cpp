@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
+#include "sitebuilder/frame/FeImages.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/SetupModel.h"
@@ -129,6 +131,21 @@ TEST_F(SiteTreesTest, TheImageListButtonShowsTheChosenFolderAgain) {
     emit button->customContextMenuRequested(QPoint());
     EXPECT_TRUE(button->isChecked());
     EXPECT_EQ(0, book->currentIndex());
+
+    // The tree menu's "画像一覧" shows the pictures of the chosen member's folder.
+    button->setChecked(false);
+    QTreeWidgetItem* page = nullptr;
+    for (QTreeWidgetItemIterator it(folders); *it; ++it)
+        if ((*it)->text(0) == "Welcome") page = *it;
+    ASSERT_NE(nullptr, page);
+    folders->setCurrentItem(page);
+    menu->findChild<QAction*>("MenuGazouIchiran")->trigger();
+    EXPECT_EQ(2, book->currentIndex());
+    auto* grid = menu->findChild<TImageGrid*>();
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(site, grid->Folder());
+    ASSERT_EQ(1, grid->CellCount());
+    EXPECT_NE(std::string::npos, grid->CellFile(0).find("logo.gif"));
 }
 
 TEST_F(SiteTreesTest, AFileChangedOnDiskIsOverwrittenOnlyWhenConfirmed) {

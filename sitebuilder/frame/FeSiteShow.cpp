@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -344,7 +345,18 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
         if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
     });
     pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
-    connect(pageSozai_, &QTabWidget::currentChanged, this, &TSiteShow::PageSozaiChange);
+    // The page change is the owner's pick of a tab; pages the program turns
+    // to only bring the source along.
+    connect(pageSozai_->tabBar(), &QTabBar::tabBarClicked, this,
+            [this](int index) { pickedPage_ = index == pageSozai_->currentIndex() ? -1 : index; });
+    connect(pageSozai_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == pickedPage_) {
+            pickedPage_ = -1;
+            PageSozaiChange();
+        } else if (pageSozai_->currentWidget() == memoText_) {
+            LoadSource(FromQt(editHTMLFile_->text()));
+        }
+    });
     book_->addWidget(pageSozai_);              // 0
     book_->addWidget(new QWidget(book_));      // 1
     imagePage_ = new TImagePage(trees_, entryList, book_);  // 2
@@ -663,13 +675,10 @@ void TSiteShow::PageSozaiChange() {
     QWidget* page = pageSozai_->currentWidget();
     if (page->objectName() == "TabDocHTML") btDocSave_->setVisible(false);
     else if (page == reComment_) btDocSave_->setVisible(true);
-    if (pageRedisplay_ || (page != browser_->Widget() && page != memoText_ && page != lvSozai_->parentWidget()))
-        return;
+    if (page != browser_->Widget() && page != memoText_ && page != lvSozai_->parentWidget()) return;
     const int tag = trees_.curTG;
     if (tag >= 0 && tag < 10 && trees_.Tree(tag)->currentItem()) {
-        pageRedisplay_ = true;
         DisplayItem(tag);
-        pageRedisplay_ = false;
     } else if (page == memoText_) {
         LoadSource(FromQt(editHTMLFile_->text()));
     }
@@ -692,7 +701,8 @@ void TSiteShow::LoadSource(const std::string& file) {
     memoText_->setReadOnly(sourceReadOnly_);
     memoText_->document()->setModified(false);
     btHTMLSave_->setEnabled(false);
-    if (sourceReadOnly_) SetPanel(3, "Shift_JIS 以外のページは編集できません: " + file);
+    if (sourceReadOnly_ && pageSozai_->currentWidget() == memoText_)
+        SetPanel(3, "Shift_JIS 以外のページは編集できません: " + file);
 }
 
 void TSiteShow::BtHTMLSaveClick() {

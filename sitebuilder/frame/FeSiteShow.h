@@ -110,7 +110,7 @@ public:
     bool CheckSeigousei(int tag);
     void BtHTMLSaveClick();
     void Button6Click();
-    // A material page chosen: "説明保存(&S)" is disabled, hidden on
+    // A material page chosen by the owner: "説明保存(&S)" is disabled, hidden on
     // "説明(HTML)" and shown on "説明（テキスト）"; on "ブラウザ", "素材一覧"
     // and "ソース" the current tree member is shown again.
     void PageSozaiChange();
@@ -206,7 +206,7 @@ private:
     QTimer* timerExpand_ = nullptr;
     bool sourceReadOnly_ = false;
     bool sourceCRLF_ = true;
-    bool pageRedisplay_ = false;  // a member shown again may turn the page
+    int pickedPage_ = -1;  // the material page the owner is turning to
     // The press that may start a drag.
     QPoint pressPos_;
     int pressTag_ = -1, pressRecord_ = -1;

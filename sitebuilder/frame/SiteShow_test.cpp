@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTest>
@@ -157,18 +158,31 @@ TEST_F(SiteShowTest, MaterialPagesShowTheCurrentMemberAgain) {
     Site();
     auto* pages = W<QTabWidget>("PageSozai");
     auto* save = W<QPushButton>("BtDocSave");
-    pages->setCurrentWidget(W<QTextEdit>("ReComment"));
+    const auto pick = [pages](QWidget* page) {
+        QTabBar* bar = pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(page)).center());
+        EXPECT_EQ(page, pages->currentWidget());
+    };
+    pick(W<QTextEdit>("ReComment"));
     EXPECT_FALSE(save->isHidden());
     Select(0, "□sjis.htm");
     EXPECT_EQ(W<QTextEdit>("ReComment"), pages->currentWidget());
     save->setEnabled(true);
-    pages->setCurrentWidget(W<QTextEdit>("TabDocHTML"));
+    pick(W<QTextEdit>("TabDocHTML"));
     EXPECT_TRUE(save->isHidden());
     EXPECT_FALSE(save->isEnabled());
-    pages->setCurrentIndex(0);
+    pick(Show().Browser()->Widget());
     EXPECT_NE(std::string::npos, Show().Browser()->LocationURL().find("sjis.htm")) << Show().Browser()->LocationURL();
-    pages->setCurrentWidget(W<QTextEdit>("ReComment"));
+    pick(W<QTextEdit>("ReComment"));
     EXPECT_FALSE(save->isHidden());
+
+    // A page the program turns to shows nothing again: the browser keeps the
+    // page it was given and the frame its mode.
+    kel::WriteBytes(root + "/other.htm", "<html>B</html>\r\n");
+    menu->SetSiteMode(false);
+    Show().ShowHTMLBrowser(root + "/other.htm");
+    EXPECT_EQ(root + "/other.htm", Show().Browser()->LocationURL());
+    EXPECT_FALSE(menu->SiteMode());
 }
 
 // The source page follows the page the browser shows, so "HTMLで保存" saves

@@ -684,7 +684,9 @@ void TSiteShow::PageSozaiChange() {
     }
 }
 
-void TSiteShow::LoadSource(const std::string& file) {
+void TSiteShow::LoadSource(const std::string& file, bool force) {
+    if (!force && file == sourceFile_ && memoText_->document()->isModified()) return;
+    sourceFile_ = file;
     std::string bytes;
     memoText_->clear();
     if (file.empty() || !pfs::ReadFile(file, bytes)) {
@@ -731,7 +733,7 @@ void TSiteShow::Button6Click() {
     const std::string file = FromQt(editHTMLFile_->text());
     std::string bytes;
     if (pfs::ReadFile(file, bytes)) {
-        LoadSource(file);
+        LoadSource(file, true);
         SetPanel(3, "読込完了" + file);
     } else {
         SetPanel(3, "読込エラー　" + file);

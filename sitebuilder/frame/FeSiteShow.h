@@ -70,10 +70,10 @@ public:
     QWidget* Notebook() const;
     // The image page (notebook page 2).
     TImagePage* ImagePage() const { return imagePage_; }
-    // An image member or a user's image group on the image page.
     // "画像一覧": the folder tree's chosen node shown again, as images while
     // the button is down.
     void GazouIchiranClick();
+    // An image member or a user's image group on the image page.
     void GazouHyouji(int tag, int record, QTreeWidgetItem* node, const std::string& file);
     // The material editor when it is open without waiting: every member
     // shown is loaded into it.
@@ -165,7 +165,9 @@ private:
     int Position(int tag, QTreeWidgetItem* node) const;
     QTreeWidgetItem* NodeAt(int tag, int position) const;
     void FillList(const std::vector<TSozaiRow>& rows);
-    void LoadSource(const std::string& file);
+    // The source page on `file`; unsaved edits of the same file stay unless
+    // `force` (the command that reads the file again).
+    void LoadSource(const std::string& file, bool force = false);
     void SortList(int column);
     int TagOf(QObject* o) const;
     QTreeWidgetItem* InsertNewEntry(QTreeWidgetItem* node, int index);
@@ -206,6 +208,7 @@ private:
     QTimer* timerExpand_ = nullptr;
     bool sourceReadOnly_ = false;
     bool sourceCRLF_ = true;
+    std::string sourceFile_;  // the file the source page holds
     int pickedPage_ = -1;  // the material page the owner is turning to
     // The press that may start a drag.
     QPoint pressPos_;

@@ -199,6 +199,15 @@ TEST_F(SiteShowTest, TheSourcePageFollowsTheBrowser) {
     EXPECT_EQ(ToQt("<html>B</html>"), W<QPlainTextEdit>("MemoText")->toPlainText().trimmed());
     menu->SaveHTMLClick();
     EXPECT_EQ("<html>B</html>\r\n", kel::ReadBytes(root + "/User/Guest/HTML/sjis.htm.htm"));
+
+    // Unsaved edits of the page stay when the same page is shown again.
+    QPlainTextEdit* memo = W<QPlainTextEdit>("MemoText");
+    memo->setPlainText(ToQt("<html>C</html>"));
+    memo->document()->setModified(true);
+    Show().ShowHTMLBrowser(root + "/other.htm");
+    EXPECT_EQ(ToQt("<html>C</html>"), memo->toPlainText());
+    Show().Button6Click();  // "read again" drops them
+    EXPECT_EQ(ToQt("<html>B</html>"), memo->toPlainText().trimmed());
 }
 
 TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {

@@ -404,10 +404,8 @@ void TFormSetup::BuildMenus() {
     QAction* http = popup->addAction(ToQt("HTTP(&H)"));
     http->setObjectName("MenuHTTP");
     connect(http, &QAction::triggered, this, [this] {
-        std::string message;
-        TEntryDesignerPort* port = EntryDesignerPort();
-        if (!port) message = "HTTPはまだ使えません";
-        if (!port || !port->ShowHTTP(message)) SetStatus(message);
+        std::string message = "HTTPはまだ使えません";
+        if (TEntryDesignerPort* port = EntryDesignerPort(); !port || !port->ShowHTTP(message)) SetStatus(message);
     });
     QAction* ftp = popup->addAction(ToQt("FTP(&F)"));
     ftp->setObjectName("MenuFTP");

@@ -19,11 +19,14 @@
 #include "sitebuilder/designer/DemoDesigner.h"
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeEntry.h"
+#include "sitebuilder/designer/FeHTTP.h"
+#include "sitebuilder/designer/FeKaiseki.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeLink.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/model/DirSelect.h"
 #include "sitebuilder/frame/FeHelp.h"
+#include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeWizard.h"
 #include "shared/core/FuConst.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -413,6 +416,47 @@ TEST_F(Connections, FramePageAndImageItemsReachTheEntryWindowAndTheChooser) {
     Trigger("MenuImageChooser");
     EXPECT_EQ("画像選択はまだ使えません", FormMenu()->PanelText(3));
     RegisterEntryDesigner();
+}
+
+// The tool buttons the mode table keeps hidden still do their work: "XML"
+// runs the window's XML settings and "ｱｲﾃﾑ" shows the item tool bar while
+// down. "HTML解析(&K)" turns the frame to entry editing before the analysis;
+// the settings window's "HTTP(&H)" shows the page fetch window.
+TEST_F(Connections, HiddenToolButtonsAndTheHTTPItemReachTheirWindows) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    QObject* xmlSetup = Named(w, "MenuXMLSetup");
+    ASSERT_NE(nullptr, xmlSetup);
+    QObject::disconnect(xmlSetup, SIGNAL(triggered(bool)), w, nullptr);
+    QSignalSpy ran(xmlSetup, SIGNAL(triggered(bool)));
+    QAction* xml = FormMenu()->ToolAction("XML");
+    xml->setVisible(true);  // the mode table keeps it hidden
+    ASSERT_TRUE(xml->isEnabled());
+    xml->trigger();
+    EXPECT_EQ(1, ran.count()) << FormMenu()->PanelText(3);
+
+    FormMenu()->SetSiteMode(true);
+    ASSERT_FALSE(FormMenu()->PartShown("TbItem"));
+    QAction* items = FormMenu()->ToolAction("ｱｲﾃﾑ");
+    items->setVisible(true);
+    ASSERT_TRUE(items->isEnabled());
+    items->setChecked(true);
+    EXPECT_TRUE(FormMenu()->PartShown("TbItem"));
+    items->setChecked(false);
+    EXPECT_FALSE(FormMenu()->PartShown("TbItem"));
+
+    Trigger("MenuHTMLKaiseki");
+    EXPECT_FALSE(FormMenu()->SiteMode());
+    EXPECT_TRUE(EnsureFormKaiseki()->isVisible());
+    EnsureFormKaiseki()->hide();
+
+    QAction* http = FormSetupWindow()->findChild<QAction*>("MenuHTTP");
+    ASSERT_NE(nullptr, http);
+    ASSERT_TRUE(http->isEnabled());
+    http->trigger();
+    ASSERT_NE(nullptr, FormHTTP());
+    EXPECT_TRUE(FormHTTP()->isVisible());
+    FormHTTP()->hide();
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ public:
     bool ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message,
                        TEntryWindow* window) override;
     bool ShowKaiseki(bool start, std::string& message) override;
+    bool ShowHTTP(std::string& message) override;
     bool DevDump(int which) override;
     bool WindowCommand(const std::string& name, std::string& message) override;
     bool ShowWindowPage(int page, std::string& message) override;

@@ -513,3 +513,10 @@ bool TDesignerPort::ShowKaiseki(bool start, std::string&) {
     if (start) k->StartKaiseki();
     return true;
 }
+
+bool TDesignerPort::ShowHTTP(std::string&) {
+    TFormHTTP* h = EnsureFormHTTP();
+    h->show();
+    h->raise();
+    return true;
+}

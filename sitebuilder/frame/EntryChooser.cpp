@@ -20,14 +20,17 @@ TFormEntryList* FrameEntryList() {
     return list;
 }
 
-bool ChooseEntryFromList(std::string& user, std::string& entry) {
+bool ChooseEntryFromList(std::string& user, std::string& entry, bool offerDelete) {
     TFormEntryList* list = FrameEntryList();
     TEntryListModel& m = list->Model();
     m.Mode = 5;
     m.RadioPGM = 1;
     m.User = user;
     list->ModelToControls();
-    if (list->exec() != 1) return false;
+    list->SetDeleteVisible(offerDelete);
+    const int result = list->exec();
+    list->SetDeleteVisible(true);
+    if (result != 1) return false;
     const std::string chosen = list->ChosenEntry();
     if (chosen.empty() || !pfs::IsBareName(m.User)) return false;
     user = m.User;

@@ -12,4 +12,5 @@ TFormEntryList* FrameEntryList();
 // The entry list shown modally as a chooser (mode 5, "選択") with `user` in
 // its user field. True when it ended with 1 and an entry was chosen: `user`
 // and `entry` are then the list's user and the chosen entry (both bare names).
-bool ChooseEntryFromList(std::string& user, std::string& entry);
+// Without `offerDelete` the list shows no "削除(&D)" while it chooses.
+bool ChooseEntryFromList(std::string& user, std::string& entry, bool offerDelete = true);

@@ -62,6 +62,7 @@ bool TEntryDesignerPort::ShowKaiseki(bool, std::string& message) {
     message = "HTML解析はまだ使えません";
     return false;
 }
+bool TEntryDesignerPort::ShowHTTP(std::string& m) { return NotYet(m, "HTTP"); }
 bool TEntryDesignerPort::DevDump(int) { return false; }
 bool TEntryDesignerPort::WindowCommand(const std::string&, std::string& m) { return NotYet(m, "エントリ画面のコマンド"); }
 bool TEntryDesignerPort::ShowWindowPage(int, std::string& m) { return NotYet(m, "エントリ画面のページ"); }

@@ -135,6 +135,8 @@ public:
 
     // The HTML form importer shown; with `start` an analysis is started.
     virtual bool ShowKaiseki(bool start, std::string& message);
+    // The page fetch window shown modelessly.
+    virtual bool ShowHTTP(std::string& message);
     // The frame's developer dumps of the current window into the log:
     // 0 the cell records, 1 the item positions, 2 the cell panels and
     // controls of the layout.

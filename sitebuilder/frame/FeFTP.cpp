@@ -45,7 +45,8 @@ TFormFTP::TFormFTP(QWidget* owner) : QMainWindow(owner) {
     model_.pump = [] { QCoreApplication::processEvents(); };
     model_.changed = [this] { Refresh(); };
     model_.closeWindow = [this] { hide(); };
-    chooseEntry = [](std::string& user, std::string& entry) { return ChooseEntryFromList(user, entry); };
+    // The worker's chooser deletes nothing.
+    chooseEntry = [](std::string& user, std::string& entry) { return ChooseEntryFromList(user, entry, false); };
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     model_.Load(r);
     move(r.ReadInteger(kWindow, "fmFTP.Left", 140), r.ReadInteger(kWindow, "fmFTP.Top", 120));

@@ -235,7 +235,7 @@ void TFormMenu::FileNameClick() {
 }
 
 void TFormMenu::SaveHTMLClick() {
-    const std::string text = FromQt(findChild<QPlainTextEdit*>("MemoText")->toPlainText());
+    std::string text = FromQt(findChild<QPlainTextEdit*>("MemoText")->toPlainText());
     if (text.empty()) {
         ShowMessage("エントリがブラウザ上に表示されていません");
         return;
@@ -255,6 +255,7 @@ void TFormMenu::SaveHTMLClick() {
     }
     const std::string file = folder + "/" + name + ".htm";
     WriteLog(" fname:" + file);
+    ReplaceAll("\n", "\r\n", text);
     std::string err;
     const bool ok = pfs::MakeDirs(folder, &err) && pfs::WriteFileAtomic(file, text, &err);
     if (!ok) WriteLog(err);

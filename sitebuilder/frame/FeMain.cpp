@@ -256,16 +256,18 @@ void TFormMenu::BuildMenus() {
     QAction* kidou = entry->addAction(ToQt("画面起動(&G)"));
     kidou->setObjectName("MenuGamenKidou");
     connect(kidou, &QAction::triggered, this, [this] { MenuGamenKidouClick(); });
-    // The HTML form importer of the designer, through its port.
-    const auto kaiseki = [this](QMenu* menu, const char* caption, const char* name) {
+    // The HTML form importer of the designer, through its port; `entryMode`
+    // switches to entry editing first.
+    const auto kaiseki = [this](QMenu* menu, const char* caption, const char* name, bool entryMode) {
         QAction* a = menu->addAction(ToQt(caption));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this] {
+        connect(a, &QAction::triggered, this, [this, entryMode] {
+            if (entryMode) SetSiteMode(false);
             RunOnPort(this, "エントリ画面がありません",
                       [](TEntryDesignerPort& port, std::string& m) { return port.ShowKaiseki(false, m); });
         });
     };
-    kaiseki(entry, "解析(&K)", "MenuKaiseki");
+    kaiseki(entry, "解析(&K)", "MenuKaiseki", false);
     entry->addSeparator();
     for (int i = 0; i < 10; ++i) {
         menuEntry_[i] = entry->addAction(QString());
@@ -345,7 +347,7 @@ void TFormMenu::BuildMenus() {
     QAction* images = tools->addAction(ToQt("画像選択(&G)"));
     images->setObjectName("MenuImageChooser");
     connect(images, &QAction::triggered, this, [this] { ImageChooserClick(); });
-    kaiseki(tools, "HTML解析(&K)", "MenuHTMLKaiseki");
+    kaiseki(tools, "HTML解析(&K)", "MenuHTMLKaiseki", true);
 
     // The debug menu, hidden (the frame's debug items stay hidden at start).
     QMenu* debug = menuBar()->addMenu(ToQt("デバッグ(&D)"));
@@ -450,6 +452,10 @@ void TFormMenu::BuildControls() {
     auto* close2 = new QToolButton(panelTree2);
     close2->setObjectName("BtCloseTree2");
     close2->setText(ToQt("×"));
+    auto* siteName2 = new QToolButton(panelTree2);
+    siteName2->setObjectName("BtSiteName2");
+    siteName2->setText(ToQt("サイト名"));
+    row2->addWidget(siteName2);
     row2->addWidget(comboSite2_, 1);
     row2->addWidget(close2);
     box2->addLayout(row2);
@@ -475,6 +481,7 @@ void TFormMenu::BuildControls() {
     commandLinks.siteUrl = [this] { return Settings.EditSiteURL; };
     commandLinks.entryName = [this] { return FromQt(comboEntry_->currentText()); };
     siteCommands_ = new TSiteCommands(*siteTrees_, comboSite1_, comboSite2_, commandLinks, this);
+    connect(siteName2, &QToolButton::clicked, siteCommands_, [this] { siteCommands_->SetComboSiteName(1); });
     tansaku->setObjectName("BtTansaku");
     tansaku->setEnabled(true);
     connect(tansaku, &QAction::triggered, this, [this] {
@@ -631,6 +638,24 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, click);
     }
+    // "XML": the current window's XML settings. "ｱｲﾃﾑ": while down the item
+    // tool bar shows whatever the mode; up, the mode decides again.
+    QAction* xml = toolActions_["XML"];
+    xml->setEnabled(true);
+    connect(xml, &QAction::triggered, this, [this] {
+        RunOnPort(this, "エントリ画面がありません",
+                  [](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand("MenuXMLSetup", m); });
+    });
+    QAction* item = toolActions_["ｱｲﾃﾑ"];
+    item->setEnabled(true);
+    item->setCheckable(true);
+    connect(item, &QAction::toggled, this, [this](bool down) {
+        if (!down) {
+            ShowLayout();
+        } else if (auto bar = modeBars_.find("TbItem"); bar != modeBars_.end()) {
+            bar->second->setVisible(true);
+        }
+    });
     QAction* up = toolActions_["上へ"];
     up->setEnabled(true);
     connect(up, &QAction::triggered, this, [this] { NodeUp(); });
@@ -657,8 +682,8 @@ void TFormMenu::ConnectBrowserButtons() {
                                      back->setEnabled(browser->CanGoBack());
                                      forward->setEnabled(browser->CanGoForward());
                                      toolActions_["ﾌﾞﾗｳｻﾞ"]->setEnabled(true);
-                                     siteShow_->TakeBrowserSource();
-                                     if (siteShow_->BrowserPageShown()) timerSetFocus_->start();
+                                     siteShow_->BrowserNavigated();
+                                     if (timerSetFocus_ && siteShow_->BrowserPageShown()) timerSetFocus_->start();
                                  });
     connect(stop, &QAction::triggered, this, [browser] { browser->Stop(); });
     connect(back, &QAction::triggered, this, [this, browser] {
@@ -1089,7 +1114,14 @@ void TFormMenu::FormShow() {
     }
     WriteLog(" 続行");
     ShowInitSite();
+    // The lower side shows its stored site behind its model page.
+    if (!comboSite2_->currentText().isEmpty()) {
+        siteCommands_->ComboSiteSelect(1);
+        pageCon2_->setCurrentIndex(3);
+    }
     pageCon_->setCurrentIndex(0);
+    if (QTreeWidget* link = siteTrees_->Tree(0); link->topLevelItemCount() > 0)
+        link->setCurrentItem(link->topLevelItem(0));
     WriteLog(" startSite:" + Start.site + "   startPGM:" + Start.program);
     bool handed = false;
     if (!Start.site.empty() && Start.program == "Tolvane") {

@@ -19,9 +19,13 @@
 #include <algorithm>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
+#include "shared/core/DateTime.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/Forms.h"
@@ -32,6 +36,8 @@ namespace {
 const char* const kWindow = "Window";
 const char* const kSetting = "Setting";
 const int kIsDirRole = Qt::UserRole + 1;
+// The local view's columns, as a folder view in detail mode shows them.
+const char* const kShellColumns[] = {"名前", "サイズ", "種類", "更新日時"};
 
 QColor ToColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -53,6 +59,10 @@ TFormProvider::TFormProvider(QWidget* owner) : QMainWindow(owner) {
     resize(r.ReadInteger(kWindow, "fmProvider.Width", 860), r.ReadInteger(kWindow, "fmProvider.Height", 560));
     BuildControls();
     siteWidth_ = r.ReadInteger(kSetting, "fmProvider.SiteWidth", 0);
+    for (int c = 0; c < shellView_->columnCount(); ++c) {
+        const int width = r.ReadInteger(kSetting, "fmProvider.ShView" + std::to_string(c), 0);
+        if (width > 0) shellView_->header()->resizeSection(c, width);
+    }
     Refresh();
 }
 
@@ -147,9 +157,15 @@ void TFormProvider::BuildControls() {
     lrow->addWidget(btLocalUp_);
     lrow->addWidget(btLocalRefresh_);
     lb->addLayout(lrow);
-    shellView_ = new QListWidget(left);
+    shellView_ = new QTreeWidget(left);
     shellView_->setObjectName("ShellView");
+    shellView_->setRootIsDecorated(false);
     shellView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QStringList heads;
+    for (const char* h : kShellColumns) heads << ToQt(h);
+    shellView_->setHeaderLabels(heads);
+    const int widths[] = {130, 56, 80};
+    for (int c = 0; c < 3; ++c) shellView_->header()->resizeSection(c, widths[c]);
     lb->addWidget(shellView_, 1);
 
     auto* middle = new QWidget(split);
@@ -266,10 +282,10 @@ void TFormProvider::BuildControls() {
         if (item->data(kIsDirRole).toBool()) FolderClick();
     });
     connect(listRemote_, &QListWidget::itemSelectionChanged, this, [this] { Refresh(); });
-    connect(shellView_, &QListWidget::itemSelectionChanged, this, [this] { Refresh(); });
-    connect(shellView_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (!item->data(kIsDirRole).toBool()) return;
-        model_.SetLocalFolder(pfs::Join(model_.EditCurFolder, FromQt(item->text())));
+    connect(shellView_, &QTreeWidget::itemSelectionChanged, this, [this] { Refresh(); });
+    connect(shellView_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item->data(0, kIsDirRole).toBool()) return;
+        model_.SetLocalFolder(pfs::Join(model_.EditCurFolder, FromQt(item->text(0))));
     });
     connect(editCurFolder_, &QLineEdit::returnPressed, this,
             [this] { model_.SetLocalFolder(FromQt(editCurFolder_->text())); });
@@ -312,6 +328,37 @@ void TFormProvider::ToModel() {
     model_.EditPort = FromQt(editPort_->text());
 }
 
+void TFormProvider::FillShellView() {
+    const std::vector<pfs::DirEntry>& local = model_.Local();
+    QStringList before, after;
+    for (int i = 0; i < shellView_->topLevelItemCount(); ++i) before << shellView_->topLevelItem(i)->text(0);
+    for (const pfs::DirEntry& e : local) after << ToQt(e.name);
+    // The same members keep their rows (and the selection); only the details
+    // are read again.
+    if (before != after || shellFolder_ != model_.EditCurFolder) {
+        shellFolder_ = model_.EditCurFolder;
+        shellView_->clear();
+        for (const pfs::DirEntry& e : local) {
+            auto* item = new QTreeWidgetItem(shellView_);
+            item->setText(0, ToQt(e.name));
+            item->setData(0, kIsDirRole, e.isDir);
+            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    for (int i = 0; i < shellView_->topLevelItemCount(); ++i) {
+        const pfs::DirEntry& e = local[static_cast<std::size_t>(i)];
+        QTreeWidgetItem* item = shellView_->topLevelItem(i);
+        pfs::FileInfo info;
+        if (!pfs::Stat(pfs::Join(model_.EditCurFolder, e.name), info)) continue;
+        const std::size_t dot = e.name.rfind('.');
+        item->setText(1, e.isDir ? QString() : ToQt(std::to_string((info.size + 1023) / 1024) + " KB"));
+        item->setText(2, ToQt(e.isDir ? std::string("フォルダー")
+                                      : dot == std::string::npos ? std::string("ファイル")
+                                                                 : e.name.substr(dot + 1) + " ファイル"));
+        item->setText(3, ToQt(FormatDateTime("yyyy/mm/dd hh:nn", UnixToDateTime(info.mtime))));
+    }
+}
+
 void TFormProvider::RefreshLists() {
     if (listsShown_ == model_.ListsVersion()) return;
     listsShown_ = model_.ListsVersion();
@@ -327,9 +374,7 @@ void TFormProvider::RefreshLists() {
             item->setData(kIsDirRole, r.second);
         }
     };
-    std::vector<std::pair<QString, bool>> local;
-    for (const pfs::DirEntry& e : model_.Local()) local.emplace_back(ToQt(e.name), e.isDir);
-    fill(shellView_, local);
+    FillShellView();
     std::vector<std::pair<QString, bool>> remote;
     for (const TRemoteLine& l : model_.Remote()) remote.emplace_back(ToQt(l.shown), l.isDir);
     fill(listRemote_, remote);
@@ -360,8 +405,8 @@ void TFormProvider::Refresh() {
     btConnect_->setEnabled(!busy);
     btStop_->setEnabled(busy);
     bool localFile = false;
-    for (QListWidgetItem* item : shellView_->selectedItems())
-        if (!item->data(kIsDirRole).toBool()) localFile = true;
+    for (QTreeWidgetItem* item : shellView_->selectedItems())
+        if (!item->data(0, kIsDirRole).toBool()) localFile = true;
     bool remoteFile = false;
     for (QListWidgetItem* item : listRemote_->selectedItems())
         if (!item->data(kIsDirRole).toBool()) remoteFile = true;
@@ -383,8 +428,8 @@ void TFormProvider::ShowError(const std::string& text) {
 
 std::vector<std::string> TFormProvider::SelectedLocal() const {
     std::vector<std::string> names;
-    for (int i = 0; i < shellView_->count(); ++i)
-        if (shellView_->item(i)->isSelected()) names.push_back(FromQt(shellView_->item(i)->text()));
+    for (int i = 0; i < shellView_->topLevelItemCount(); ++i)
+        if (shellView_->topLevelItem(i)->isSelected()) names.push_back(FromQt(shellView_->topLevelItem(i)->text(0)));
     return names;
 }
 
@@ -475,5 +520,7 @@ void TFormProvider::closeEvent(QCloseEvent* e) {
     r.WriteInteger(kWindow, "fmProvider.Width", width());
     r.WriteInteger(kWindow, "fmProvider.Height", height());
     r.WriteInteger(kSetting, "fmProvider.SiteWidth", split_->sizes().value(0));
+    for (int c = 0; c < shellView_->columnCount(); ++c)
+        r.WriteInteger(kSetting, "fmProvider.ShView" + std::to_string(c), shellView_->header()->sectionSize(c));
     QMainWindow::closeEvent(e);
 }

@@ -20,6 +20,7 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QTreeWidget;
 class QAction;
 
 class TFormProvider : public QMainWindow {
@@ -51,6 +52,8 @@ private:
     void ToModel();
     void Refresh();
     void RefreshLists();
+    // The local folder's members with their size, kind and date.
+    void FillShellView();
     void ShowError(const std::string& text);
     std::vector<std::string> SelectedLocal() const;
     std::vector<int> SelectedRemote() const;
@@ -81,7 +84,10 @@ private:
     QPushButton *btUpload_ = nullptr, *btDownload_ = nullptr, *btStop_ = nullptr;
     QPushButton *btChangeDir_ = nullptr, *btMakeDir_ = nullptr, *btBack_ = nullptr, *btFolder_ = nullptr;
     QPushButton *btDelete_ = nullptr, *btLocalUp_ = nullptr, *btLocalRefresh_ = nullptr;
-    QListWidget *shellView_ = nullptr, *listRemote_ = nullptr, *debugListBox_ = nullptr;
+    // The local folder view; its column widths live in "fmProvider.ShView%d".
+    QTreeWidget* shellView_ = nullptr;
+    std::string shellFolder_;
+    QListWidget *listRemote_ = nullptr, *debugListBox_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel *statusText_ = nullptr, *speedText_ = nullptr;
     QTabWidget* pages_ = nullptr;

@@ -401,7 +401,12 @@ void TFormSetup::BuildMenus() {
     QMenu* popup = menuBar()->addMenu(ToQt("Popup(&P)"));
     menuPopup_ = popup->menuAction();
     menuPopup_->setObjectName("MenuPopup");
-    popup->addAction(ToQt("HTTP(&H)"))->setEnabled(false);
+    QAction* http = popup->addAction(ToQt("HTTP(&H)"));
+    http->setObjectName("MenuHTTP");
+    connect(http, &QAction::triggered, this, [this] {
+        std::string message = "HTTPはまだ使えません";
+        if (TEntryDesignerPort* port = EntryDesignerPort(); !port || !port->ShowHTTP(message)) SetStatus(message);
+    });
     QAction* ftp = popup->addAction(ToQt("FTP(&F)"));
     ftp->setObjectName("MenuFTP");
     connect(ftp, &QAction::triggered, this, &TFormSetup::ShowFTP);

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -267,6 +268,12 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     btGazou_->setObjectName("BtGazouIchiran");
     btGazou_->setText(ToQt("画像一覧"));
     btGazou_->setCheckable(true);
+    // A click shows the chosen folder's images (or its list again once
+    // released); a right-button press only flips the button.
+    connect(btGazou_, &QToolButton::clicked, this, &TSiteShow::GazouIchiranClick);
+    btGazou_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btGazou_, &QToolButton::customContextMenuRequested, this,
+            [this] { btGazou_->setChecked(!btGazou_->isChecked()); });
     crow->addWidget(btZenken_);
     crow->addWidget(btGazou_);
     const char* checkNames[6] = {"", "CheckHTML", "CheckImage", "CheckEntry", "CheckData", "CheckSonota"};
@@ -333,8 +340,17 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
         if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
     });
     pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
-    connect(pageSozai_, &QTabWidget::currentChanged, this, [this] {
-        if (pageSozai_->currentWidget() == memoText_) LoadSource(FromQt(editHTMLFile_->text()));
+    // The page change is the owner's pick of a tab; pages the program turns
+    // to only bring the source along.
+    connect(pageSozai_->tabBar(), &QTabBar::tabBarClicked, this,
+            [this](int index) { pickedPage_ = index == pageSozai_->currentIndex() ? -1 : index; });
+    connect(pageSozai_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == pickedPage_) {
+            pickedPage_ = -1;
+            PageSozaiChange();
+        } else if (pageSozai_->currentWidget() == memoText_) {
+            LoadSource(FromQt(editHTMLFile_->text()));
+        }
     });
     book_->addWidget(pageSozai_);              // 0
     book_->addWidget(new QWidget(book_));      // 1
@@ -389,6 +405,21 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
         else SetPanel(3, "Not Found : " + file);
     });
     connect(menu_[kDelete], &QAction::triggered, this, &TSiteShow::DeleteClick);
+    // "画像一覧": the pictures of the chosen member's folder.
+    QAction* images = popTree_->addAction(ToQt("画像一覧"));
+    images->setObjectName("MenuGazouIchiran");
+    connect(images, &QAction::triggered, this, [this] {
+        const int tag = trees_.curTG;
+        QTreeWidget* t = tag >= 0 && tag < 10 ? trees_.Tree(tag) : nullptr;
+        std::string file, message;
+        if (!t || !GetHTMLFIleName(trees_.model, GetSx(tag), TSiteTrees::NodeRecord(t->currentItem()), rootPath, file,
+                                   message)) {
+            SetPanel(3, message);
+            return;
+        }
+        book_->setCurrentIndex(2);
+        imagePage_->DisplayImageView(pfs::DirName(file));
+    });
     for (int k : {kCopy, kCut}) {
         connect(menu_[k], &QAction::triggered, this, [this] {
             QTreeWidget* t = trees_.curTG >= 0 ? trees_.Tree(trees_.curTG) : nullptr;
@@ -545,6 +576,16 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
     WriteLog(" End (SozaiIchiran)");
 }
 
+void TSiteShow::GazouIchiranClick() {
+    const int tag = trees_.curCX == 1 ? 6 : 1;
+    QTreeWidget* folders = trees_.Tree(tag);
+    const int r = TSiteTrees::NodeRecord(folders->currentItem());
+    const int a = GetSx(tag);
+    WriteLog(" imageDir:" + (r >= 0 && r < trees_.model.Count(a) ? std::string(trees_.model.Rec(a, r).AcPath)
+                                                                : std::string()));
+    if (folders->isVisible() && folders->currentItem()) DisplayItem(tag);
+}
+
 void TSiteShow::GazouHyouji(int tag, int record, QTreeWidgetItem* node, const std::string& file) {
     book_->setCurrentIndex(2);
     imagePage_->GazouHyouji(tag, record, node, file);
@@ -629,7 +670,24 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     }
 }
 
-void TSiteShow::LoadSource(const std::string& file) {
+void TSiteShow::PageSozaiChange() {
+    WriteLog("PageSozaiChange");
+    btDocSave_->setEnabled(false);
+    QWidget* page = pageSozai_->currentWidget();
+    if (page->objectName() == "TabDocHTML") btDocSave_->setVisible(false);
+    else if (page == reComment_) btDocSave_->setVisible(true);
+    if (page != browser_->Widget() && page != memoText_ && page != lvSozai_->parentWidget()) return;
+    const int tag = trees_.curTG;
+    if (tag >= 0 && tag < 10 && trees_.Tree(tag)->currentItem()) {
+        DisplayItem(tag);
+    } else if (page == memoText_) {
+        LoadSource(FromQt(editHTMLFile_->text()));
+    }
+}
+
+void TSiteShow::LoadSource(const std::string& file, bool force) {
+    if (!force && file == sourceFile_ && memoText_->document()->isModified()) return;
+    sourceFile_ = file;
     std::string bytes;
     memoText_->clear();
     if (file.empty() || !pfs::ReadFile(file, bytes)) {
@@ -646,7 +704,8 @@ void TSiteShow::LoadSource(const std::string& file) {
     memoText_->setReadOnly(sourceReadOnly_);
     memoText_->document()->setModified(false);
     btHTMLSave_->setEnabled(false);
-    if (sourceReadOnly_) SetPanel(3, "Shift_JIS 以外のページは編集できません: " + file);
+    if (sourceReadOnly_ && pageSozai_->currentWidget() == memoText_)
+        SetPanel(3, "Shift_JIS 以外のページは編集できません: " + file);
 }
 
 void TSiteShow::BtHTMLSaveClick() {
@@ -675,7 +734,7 @@ void TSiteShow::Button6Click() {
     const std::string file = FromQt(editHTMLFile_->text());
     std::string bytes;
     if (pfs::ReadFile(file, bytes)) {
-        LoadSource(file);
+        LoadSource(file, true);
         SetPanel(3, "読込完了" + file);
     } else {
         SetPanel(3, "読込エラー　" + file);
@@ -793,26 +852,19 @@ void TSiteShow::ShowData(const std::string& file) {
 
 std::string TSiteShow::BrowserURL() const { return browser_ ? browser_->LocationURL() : std::string(); }
 
-void TSiteShow::ShowBrowserPage() {
-    book_->setCurrentIndex(0);
-    pageSozai_->setCurrentIndex(0);
+void TSiteShow::BrowserNavigated() {
+    const std::string file = browser_->LocationURL();
+    if (!file.empty()) editHTMLFile_->setText(ToQt(file));
+    LoadSource(file);
 }
 
 bool TSiteShow::BrowserPageShown() const {
-    return book_->currentIndex() == 0 && pageSozai_->currentIndex() == 0;
+    return book_->currentIndex() == 0 && pageSozai_->currentWidget() == browser_->Widget();
 }
 
-void TSiteShow::TakeBrowserSource() {
-    const std::string location = browser_->LocationURL();
-    if (!location.empty() && location == FromQt(editHTMLFile_->text())) {
-        LoadSource(location);
-        return;
-    }
-    sourceReadOnly_ = true;
-    memoText_->setPlainText(ToQt(browser_->DocumentSource()));
-    memoText_->setReadOnly(true);
-    memoText_->document()->setModified(false);
-    btHTMLSave_->setEnabled(false);
+void TSiteShow::ShowBrowserPage() {
+    book_->setCurrentIndex(0);
+    pageSozai_->setCurrentIndex(0);
 }
 
 void TSiteShow::ShowHTMLBrowser(const std::string& path) {

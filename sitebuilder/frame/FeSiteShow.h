@@ -70,6 +70,9 @@ public:
     QWidget* Notebook() const;
     // The image page (notebook page 2).
     TImagePage* ImagePage() const { return imagePage_; }
+    // "画像一覧": the folder tree's chosen node shown again, as images while
+    // the button is down.
+    void GazouIchiranClick();
     // An image member or a user's image group on the image page.
     void GazouHyouji(int tag, int record, QTreeWidgetItem* node, const std::string& file);
     // The material editor when it is open without waiting: every member
@@ -97,18 +100,20 @@ public:
     // The browser pane, and its page shown (notebook page 0, "ブラウザ").
     TBrowserHost* Browser() const { return browser_; }
     void ShowBrowserPage();
-    // True while notebook page 0 shows the "ブラウザ" page.
+    // A page shown in the browser: its file goes into the HTML-file field and
+    // its source into the source page (empty for a page that is no file).
+    void BrowserNavigated();
+    // True while the notebook shows the page "ブラウザ".
     bool BrowserPageShown() const;
-    // The page the browser pane has just shown, into the source memo: the
-    // shown member's own file stays editable there; any other page (a link
-    // followed, a page gone back to) is shown read-only, so its text is never
-    // saved over the member's file.
-    void TakeBrowserSource();
     void ShowEntryBrowser(const std::string& user, const std::string& entry, const std::string& url);
     void ChangePopMenuDesign(int tag);
     bool CheckSeigousei(int tag);
     void BtHTMLSaveClick();
     void Button6Click();
+    // A material page chosen by the owner: "説明保存(&S)" is disabled, hidden on
+    // "説明(HTML)" and shown on "説明（テキスト）"; on "ブラウザ", "素材一覧"
+    // and "ソース" the current tree member is shown again.
+    void PageSozaiChange();
     // The editor on a file (EditEditor, else the desktop's opener).
     bool StartEditor(const std::string& file);
     // The editor on the member of a material list row (double click, Enter).
@@ -162,7 +167,9 @@ private:
     int Position(int tag, QTreeWidgetItem* node) const;
     QTreeWidgetItem* NodeAt(int tag, int position) const;
     void FillList(const std::vector<TSozaiRow>& rows);
-    void LoadSource(const std::string& file);
+    // The source page on `file`; unsaved edits of the same file stay unless
+    // `force` (the command that reads the file again).
+    void LoadSource(const std::string& file, bool force = false);
     void SortList(int column);
     int TagOf(QObject* o) const;
     QTreeWidgetItem* InsertNewEntry(QTreeWidgetItem* node, int index);
@@ -203,6 +210,8 @@ private:
     QTimer* timerExpand_ = nullptr;
     bool sourceReadOnly_ = false;
     bool sourceCRLF_ = true;
+    std::string sourceFile_;  // the file the source page holds
+    int pickedPage_ = -1;  // the material page the owner is turning to
     // The press that may start a drag.
     QPoint pressPos_;
     int pressTag_ = -1, pressRecord_ = -1;

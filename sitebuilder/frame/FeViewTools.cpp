@@ -59,7 +59,9 @@ void TFormMenu::BuildViewMenu() {
     widgetItem("ステータス・バー(&S)", "MenuStatusBar", statusBar());
     modeItem("アイテム編集バー(&I)", "MenuItemBar", {"TbItem"}, nullptr);
     widgetItem("サイト・ツリー(&R)", "MenuSiteTree", findChild<QWidget*>("PanelTree"));
-    modeItem("ノード編集ボタン(&X)", "MenuNodeButtons", {"中止", "上へ"}, ".SetVisibleEditButton");
+    QAction* nodeButtons = modeItem("ノード編集ボタン(&X)", "MenuNodeButtons", {"中止", "上へ"}, ".SetVisibleEditButton");
+    if (QWidget* sakujo = findChild<QWidget*>("BtSakujo"))
+        connect(nodeButtons, &QAction::toggled, sakujo, &QWidget::setVisible);
     modeItem("ブラウザ関連ボタン(&B)", "MenuBrowserButtons", {"戻る", "中止", "進む"}, ".SetVisibleEditButton");
 }
 

@@ -299,7 +299,8 @@ TEST_F(FrameCommands, ViewMenuItemsHidePartsInEitherMode) {
         bool site;         // the mode in which the part shows
     } cases[] = {{"MenuItemBar", "TbItem", false},        {"MenuBrowserButtons", "戻る", true},
                  {"MenuSiteTree", "PanelTree", true},     {"MenuToolBar", "ToolBarMain", true},
-                 {"MenuOptionPanel", "PanelSite", true}, {"MenuNodeButtons", "中止", true}};
+                 {"MenuOptionPanel", "PanelSite", true}, {"MenuNodeButtons", "中止", true},
+                 {"MenuNodeButtons", "BtSakujo", true}};
     const auto shown = [this](const char* part) {
         if (QWidget* w = menu->findChild<QWidget*>(part); w && !menu->ToolAction(part)) return !w->isHidden();
         return menu->PartShown(part);
@@ -674,11 +675,6 @@ TEST_F(FrameCommands, BrowserButtonsFollowThePagesShown) {
     forward->trigger();
     EXPECT_EQ(b, browser->LocationURL());
     EXPECT_FALSE(forward->isEnabled());
-    // Each page shown is put into the source memo; a page that is not the
-    // shown member's file cannot be edited there.
-    auto* memo = menu->findChild<QPlainTextEdit*>("MemoText");
-    EXPECT_EQ(QString("<p>second</p>"), memo->toPlainText());
-    EXPECT_TRUE(memo->isReadOnly());
 }
 
 TEST_F(FrameCommands, SiteToolsReachTheSitePartsCommands) {

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -45,6 +47,18 @@ protected:
     }
     QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
     QListWidget* List(const char* name) { return Find<QListWidget>(name); }
+    QTreeWidget* Local() { return Find<QTreeWidget>("ShellView"); }
+    void SelectLocal(const std::string& name) {
+        QTreeWidget* t = Local();
+        t->clearSelection();
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            if (t->topLevelItem(i)->text(0) == ToQt(name)) {
+                t->setCurrentItem(t->topLevelItem(i));
+                t->topLevelItem(i)->setSelected(true);
+                return;
+            }
+        ADD_FAILURE() << "not listed: " << name;
+    }
     void Select(const char* list, const std::string& text) {
         QListWidget* l = List(list);
         l->clearSelection();
@@ -76,7 +90,7 @@ TEST_F(ProviderWindow, ConnectsUploadsDownloadsAndDisconnects) {
     EXPECT_TRUE(Button("BtConnect")->isChecked());
     EXPECT_EQ(1, List("ListRemote")->count());
 
-    Select("ShellView", "index.htm");
+    SelectLocal("index.htm");
     ASSERT_TRUE(Button("BtUpload")->isEnabled());
     Button("BtUpload")->click();
     EXPECT_EQ("<p>up</p>\n", kel::ReadBytes(peer.Home() + "/www/index.htm"));
@@ -84,11 +98,17 @@ TEST_F(ProviderWindow, ConnectsUploadsDownloadsAndDisconnects) {
     EXPECT_EQ(2, List("ListRemote")->count());
 
     Select("ListRemote", "down.jpg");
-    EXPECT_FALSE(Button("BtUpload")->isEnabled() && List("ShellView")->selectedItems().isEmpty());
+    EXPECT_FALSE(Button("BtUpload")->isEnabled() && Local()->selectedItems().isEmpty());
     ASSERT_TRUE(Button("BtDownload")->isEnabled());
     Button("BtDownload")->click();
     EXPECT_EQ("jpeg", kel::ReadBytes(site / "pages/down.jpg"));
-    EXPECT_EQ(2, List("ShellView")->count());
+    ASSERT_EQ(2, Local()->topLevelItemCount());
+    // The local view shows each member with its size, kind and date.
+    QTreeWidgetItem* down = Local()->topLevelItem(0);
+    EXPECT_EQ(ToQt("down.jpg"), down->text(0));
+    EXPECT_EQ(ToQt("1 KB"), down->text(1));
+    EXPECT_EQ(ToQt("jpg ファイル"), down->text(2));
+    EXPECT_FALSE(down->text(3).isEmpty());
 
     dialogs.TextNext("sub");
     Button("BtMakeDir")->click();
@@ -153,8 +173,9 @@ TEST_F(ProviderWindow, StaysResponsiveDuringALargeTransfer) {
     EXPECT_FALSE(pfs::Exists(site / "pages/big.bin"));
 }
 
-TEST(ProviderWindowSettings, TheLocalPanelKeepsItsWidth) {
+TEST(ProviderWindowSettings, TheLocalPanelKeepsItsWidthAndItsColumnWidths) {
     int kept = 0;
+    const int columns[4] = {170, 61, 93, 118};
     {
         TFormProvider w;
         w.show();
@@ -162,13 +183,20 @@ TEST(ProviderWindowSettings, TheLocalPanelKeepsItsWidth) {
         ASSERT_NE(nullptr, split);
         split->setSizes({400, 100, 200});
         kept = split->sizes().value(0);
+        auto* view = w.findChild<QTreeWidget*>("ShellView");
+        ASSERT_EQ(4, view->columnCount());
+        for (int c = 0; c < 4; ++c) view->header()->resizeSection(c, columns[c]);
         w.close();
     }
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     EXPECT_EQ(kept, r.ReadInteger("Setting", "fmProvider.SiteWidth", 0));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(columns[c], r.ReadInteger("Setting", "fmProvider.ShView" + std::to_string(c), 0)) << c;
     TFormProvider again;
     again.show();
     EXPECT_EQ(kept, again.findChild<QSplitter*>("SplitTransfer")->sizes().value(0));
+    for (int c = 0; c < 3; ++c)  // the last column stretches to the view's edge
+        EXPECT_EQ(columns[c], again.findChild<QTreeWidget*>("ShellView")->header()->sectionSize(c)) << c;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 
 #include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
@@ -185,6 +186,25 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
 // The provider window's "サイト名": the site list chooses, the first site
 // box is refilled with the published sites and keeps its text, and the
 // window shows the held site; a cancelled list changes nothing.
+// The next start shows the stored sites of both boxes: the upper link tree
+// with its first member chosen, the lower one filled behind its model page.
+TEST_F(SiteCommandsTest, TheNextStartShowsBothStoredSites) {
+    SaveDemoSite();
+    EndBrannock();
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    ASSERT_EQ("見本", r.ReadString("Setting", "fmEntryKanri.SaveSite1", ""));
+    r.WriteString("Setting", "fmEntryKanri.SaveSite2", "見本");
+    Start();
+    QTreeWidget* upper = W<QTreeWidget>("TrLink1");
+    ASSERT_GT(upper->topLevelItemCount(), 0);
+    EXPECT_EQ(upper->topLevelItem(0), upper->currentItem());
+    EXPECT_EQ(0, W<QTabWidget>("PageCon")->currentIndex());
+    QTreeWidget* lower = W<QTreeWidget>("TrLink2");
+    ASSERT_GT(lower->topLevelItemCount(), 0);
+    EXPECT_EQ(upper->topLevelItem(0)->text(0), lower->topLevelItem(0)->text(0));
+    EXPECT_EQ(3, W<QTabWidget>("PageCon2")->currentIndex());
+}
+
 TEST_F(SiteCommandsTest, ProviderSiteNameShowsTheChosenSiteAndListsThePublishedOnes) {
     QComboBox* box = W<QComboBox>("ComboSite1");
     box->setEditText(ToQt("手元"));
@@ -217,6 +237,14 @@ TEST_F(SiteCommandsTest, ProviderSiteNameShowsTheChosenSiteAndListsThePublishedO
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(ToQt("見本"), label->text());
     provider->close();
+
+    // The lower side's "サイト名" puts the chosen site into the lower box and
+    // shows it there.
+    answer("手元", 6);
+    QTest::mouseClick(W<QToolButton>("BtSiteName2"), Qt::LeftButton);
+    EXPECT_EQ(ToQt("手元"), W<QComboBox>("ComboSite2")->currentText());
+    EXPECT_EQ(ToQt("手元"), box->currentText());
+    EXPECT_GT(W<QTreeWidget>("TrFolder2")->topLevelItemCount(), 0);
 }
 
 // A checker that records the explorations it is asked for.

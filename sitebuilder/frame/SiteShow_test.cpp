@@ -23,7 +23,9 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +34,7 @@
 #include <sys/stat.h>
 #include <memory>
 
+#include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
@@ -162,6 +165,65 @@ TEST_F(SiteShowTest, TheDragButtonTakesTheColourOfTheMembersType) {
         Select(0, c.node);
         EXPECT_EQ(c.color, drag->palette().color(QPalette::ButtonText)) << c.node;
     }
+}
+
+// Choosing a material page: the description save button follows the page,
+// and the browser shows the member chosen while another page was in front.
+TEST_F(SiteShowTest, MaterialPagesShowTheCurrentMemberAgain) {
+    kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", "<html><title>T</title>本文</html>\r\n");
+    Site();
+    auto* pages = W<QTabWidget>("PageSozai");
+    auto* save = W<QPushButton>("BtDocSave");
+    const auto pick = [pages](QWidget* page) {
+        QTabBar* bar = pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(page)).center());
+        EXPECT_EQ(page, pages->currentWidget());
+    };
+    pick(W<QTextEdit>("ReComment"));
+    EXPECT_FALSE(save->isHidden());
+    Select(0, "□sjis.htm");
+    EXPECT_EQ(W<QTextEdit>("ReComment"), pages->currentWidget());
+    save->setEnabled(true);
+    pick(W<QTextEdit>("TabDocHTML"));
+    EXPECT_TRUE(save->isHidden());
+    EXPECT_FALSE(save->isEnabled());
+    pick(Show().Browser()->Widget());
+    EXPECT_NE(std::string::npos, Show().Browser()->LocationURL().find("sjis.htm")) << Show().Browser()->LocationURL();
+    pick(W<QTextEdit>("ReComment"));
+    EXPECT_FALSE(save->isHidden());
+
+    // A page the program turns to shows nothing again: the browser keeps the
+    // page it was given and the frame its mode.
+    kel::WriteBytes(root + "/other.htm", "<html>B</html>\r\n");
+    menu->SetSiteMode(false);
+    Show().ShowHTMLBrowser(root + "/other.htm");
+    EXPECT_EQ(root + "/other.htm", Show().Browser()->LocationURL());
+    EXPECT_FALSE(menu->SiteMode());
+}
+
+// The source page follows the page the browser shows, so "HTMLで保存" saves
+// what is shown, never the source of a page shown before.
+TEST_F(SiteShowTest, TheSourcePageFollowsTheBrowser) {
+    kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", "<html>A</html>\r\n");
+    kel::WriteBytes(root + "/other.htm", "<html>B</html>\r\n");
+    Site();
+    W<QTabWidget>("PageSozai")->setCurrentWidget(W<QPlainTextEdit>("MemoText"));
+    Select(0, "□sjis.htm");
+    EXPECT_EQ(ToQt("<html>A</html>"), W<QPlainTextEdit>("MemoText")->toPlainText().trimmed());
+    Show().ShowHTMLBrowser(root + "/other.htm");
+    EXPECT_EQ(root + "/other.htm", FromQt(W<QLineEdit>("EditHTMLFile")->text()));
+    EXPECT_EQ(ToQt("<html>B</html>"), W<QPlainTextEdit>("MemoText")->toPlainText().trimmed());
+    menu->SaveHTMLClick();
+    EXPECT_EQ("<html>B</html>\r\n", kel::ReadBytes(root + "/User/Guest/HTML/sjis.htm.htm"));
+
+    // Unsaved edits of the page stay when the same page is shown again.
+    QPlainTextEdit* memo = W<QPlainTextEdit>("MemoText");
+    memo->setPlainText(ToQt("<html>C</html>"));
+    memo->document()->setModified(true);
+    Show().ShowHTMLBrowser(root + "/other.htm");
+    EXPECT_EQ(ToQt("<html>C</html>"), memo->toPlainText());
+    Show().Button6Click();  // "read again" drops them
+    EXPECT_EQ(ToQt("<html>B</html>"), memo->toPlainText().trimmed());
 }
 
 TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {

@@ -9,9 +9,12 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -25,6 +28,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
+#include "sitebuilder/frame/FeImages.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/SetupModel.h"
@@ -102,6 +106,46 @@ TEST_F(SiteTreesTest, AFolderSiteAndADeletedSubtreeAcrossPageChanges) {
     }
     ASSERT_TRUE(Trees().SaveTree(0, message)) << message;
     EXPECT_EQ(std::string::npos, kel::ReadBytes(root + "/User/Guest/Site/Local_0.tre").find("a.html"));
+}
+
+// "画像一覧" shows the chosen folder's images at once and its list again
+// when released; a right-button press only flips it.
+TEST_F(SiteTreesTest, TheImageListButtonShowsTheChosenFolderAgain) {
+    const std::string site = tmp / "site";
+    kel::WriteBytes(site + "/index.htm", "<title>Welcome</title>");
+    kel::WriteBytes(site + "/logo.gif", "GIF");
+    std::string message;
+    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    menu->findChild<QTabWidget*>("PageCon")->setCurrentIndex(1);
+    QTreeWidget* folders = menu->findChild<QTreeWidget*>("TrFolder1");
+    ASSERT_GT(folders->topLevelItemCount(), 0);
+    folders->setCurrentItem(folders->topLevelItem(0));
+    auto* book = menu->findChild<QStackedWidget*>("NoteSozai");
+    auto* button = menu->findChild<QToolButton*>("BtGazouIchiran");
+    ASSERT_EQ(0, book->currentIndex());
+    button->click();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(2, book->currentIndex());
+    button->click();
+    EXPECT_EQ(0, book->currentIndex());
+    emit button->customContextMenuRequested(QPoint());
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(0, book->currentIndex());
+
+    // The tree menu's "画像一覧" shows the pictures of the chosen member's folder.
+    button->setChecked(false);
+    QTreeWidgetItem* page = nullptr;
+    for (QTreeWidgetItemIterator it(folders); *it; ++it)
+        if ((*it)->text(0) == "Welcome") page = *it;
+    ASSERT_NE(nullptr, page);
+    folders->setCurrentItem(page);
+    menu->findChild<QAction*>("MenuGazouIchiran")->trigger();
+    EXPECT_EQ(2, book->currentIndex());
+    auto* grid = menu->findChild<TImageGrid*>();
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(site, grid->Folder());
+    ASSERT_EQ(1, grid->CellCount());
+    EXPECT_NE(std::string::npos, grid->CellFile(0).find("logo.gif"));
 }
 
 TEST_F(SiteTreesTest, AFileChangedOnDiskIsOverwrittenOnlyWhenConfirmed) {

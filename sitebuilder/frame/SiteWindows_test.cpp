@@ -18,6 +18,7 @@
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/EntryChooser.h"
+#include "sitebuilder/frame/FeFTP.h"
 #include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
@@ -192,6 +193,20 @@ TEST_F(SiteWindows, TheEntryListAsAChooserGivesTheUserAndEntry) {
     EXPECT_EQ("Guest", user);
     EXPECT_EQ("Pick", entry);
     EXPECT_EQ("Pick", EnsureFormEntryList()->StatusText());
+
+    // The FTP worker's "エントリ(&R)" chooses without "削除(&D)"; the list
+    // offers it again afterwards.
+    QPushButton* del = EnsureFormEntryList()->findChild<QPushButton*>("BtDelete");
+    ASSERT_NE(nullptr, del);
+    bool shownWhileChoosing = true;
+    QTimer::singleShot(0, [&shownWhileChoosing, del] {
+        shownWhileChoosing = !del->isHidden();
+        EnsureFormEntryList()->done(2);
+    });
+    TFormFTP* worker = EnsureFormFTP();
+    worker->findChild<QAction*>("MenuEntry")->trigger();
+    EXPECT_FALSE(shownWhileChoosing);
+    EXPECT_FALSE(del->isHidden());
 }
 
 }  // namespace

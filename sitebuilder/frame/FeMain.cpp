@@ -476,7 +476,10 @@ void TFormMenu::BuildControls() {
     siteTrees_ = new TSiteTrees(pageCon_, pageCon2_, this);
     TSiteCommands::TLinks commandLinks;
     commandLinks.setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
-    commandLinks.rirekiSaveSite = [this](const std::string& site) { RirekiSaveSite(site); };
+    commandLinks.rirekiSaveSite = [this](const std::string& site) {
+        RirekiSaveSite(site);
+        toolActions_["上へ"]->setEnabled(false);
+    };
     commandLinks.namazuDir = [] { return gSetupModel ? gSetupModel->EditNamazu : std::string(); };
     commandLinks.siteUrl = [this] { return Settings.EditSiteURL; };
     commandLinks.entryName = [this] { return FromQt(comboEntry_->currentText()); };
@@ -529,6 +532,9 @@ void TFormMenu::BuildControls() {
     links.editor = [] { return gSetupModel ? gSetupModel->EditEditor : std::string(); };
     links.siteMode = [this] { return SiteMode(); };
     links.toSiteMode = [this] { SetSiteMode(true); };
+    // "上へ" acts on the node pressed last: enabled by a press, disabled
+    // again when the first side's site is chosen.
+    links.nodePressed = [this] { toolActions_["上へ"]->setEnabled(true); };
     auto* views = new QSplitter(Qt::Vertical, right);
     views->setObjectName("SplitViews");
     siteShow_ = new TSiteShow(*siteTrees_, right, views, links, this);
@@ -657,7 +663,6 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
         }
     });
     QAction* up = toolActions_["上へ"];
-    up->setEnabled(true);
     connect(up, &QAction::triggered, this, [this] { NodeUp(); });
     QAction* image = toolActions_["画像"];
     image->setEnabled(true);

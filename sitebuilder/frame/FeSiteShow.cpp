@@ -1225,6 +1225,7 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
             curSX = GetSx(tag);
             curIX = TSiteTrees::NodeRecord(n);
             pressedTag_ = tag;
+            if (links_.nodePressed) links_.nodePressed();
             if (tag != 1 && tag != 6) {
                 btSakujo_->setEnabled(true);
                 for (int k : {kDelete, kCopy, kCut}) menu_[k]->setEnabled(true);

@@ -63,6 +63,7 @@ public:
         std::function<std::string()> host, pgmEntry, editor;
         std::function<bool()> siteMode;
         std::function<void()> toSiteMode;
+        std::function<void()> nodePressed;  // a tree node pressed with the mouse
     };
     TSiteShow(TSiteTrees& trees, QWidget* headParent, QWidget* bookParent, TLinks links, QObject* parent = nullptr);
 

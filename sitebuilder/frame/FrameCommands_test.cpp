@@ -454,9 +454,19 @@ TEST_F(FrameCommands, UpMovesTheMemberBeforeItsSiblingInTheSavedFile) {
     ASSERT_NE(nullptr, second);
     const int i = TSiteTrees::NodeRecord(second), before = TSiteTrees::NodeRecord(second->parent()->child(0));
     const std::string name = m.Rec(0, i).AcName, other = m.Rec(0, before).AcName;
-    trees->curTG = 0;
-    tree->setCurrentItem(second);
-    menu->ToolAction("上へ")->trigger();
+    // "上へ" waits for a press on a node.
+    menu->SetSiteMode(true);
+    QAction* up = menu->ToolAction("上へ");
+    up->setVisible(true);  // the mode table keeps it hidden
+    EXPECT_FALSE(up->isEnabled());
+    menu->findChild<QTabWidget*>("PageCon")->setCurrentIndex(0);
+    tree->expandAll();
+    tree->scrollToItem(second);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(second).center());
+    ASSERT_TRUE(up->isEnabled());
+    EXPECT_EQ(second, tree->currentItem());
+    up->trigger();
     EXPECT_EQ(i, TSiteTrees::NodeRecord(tree->currentItem()));
     ASSERT_TRUE(trees->SaveTree(0, message)) << message;
     const std::string saved = kel::ReadBytes(root + "/User/Guest/Site/USER_0.tre");

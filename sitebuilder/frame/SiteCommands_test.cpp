@@ -143,9 +143,14 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     EXPECT_NE(std::string::npos, kel::ReadBytes(siteDir + "local_0.tre").find("index.htm"));
 
     // The explored site read back onto its link page, put first in the
-    // history; the history item chooses it again.
+    // history; the history item chooses it again. "上へ" waits for the next
+    // press on a node of it.
     W<QTabWidget>("PageCon")->setCurrentIndex(1);
+    QAction* up = menu->ToolAction("上へ");
+    up->setVisible(true);  // the mode table keeps it hidden
+    up->setEnabled(true);
     Choose(0, "見本");
+    EXPECT_FALSE(up->isEnabled());
     EXPECT_EQ(0, W<QTabWidget>("PageCon")->currentIndex());
     EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrLink1")), "新規フォルダー"));
     EXPECT_EQ("見本", menu->PanelText(1));

@@ -79,10 +79,10 @@ public:
     bool TextKensaku(bool withKeywords);
     void BtKeyYobidashiClick();
     bool Yobidashi(std::string& message);
-    // Enter in EditKEY or EditKeyText: the database call-up for the database
-    // source; for the text source, which has no table, the text call-up of
-    // the edit (EditKeyText's as typed, EditKEY's as a "%4.4d" key), so the
-    // typed screen is never cleared by a table that does not exist.
+    // Enter in EditKEY or EditKeyText calls the record up: the database
+    // call-up for the database source; for the text source the text call-up
+    // of that edit (EditKeyText's key as typed, EditKEY's as a "%4.4d" key),
+    // which leaves the screen as it is when no record has the key.
     void KeyEditReturn(bool keyText);
     void BtShoukyoClick();
     // The database source: connect and disconnect, the search by the

@@ -363,7 +363,7 @@ void TFormClient::BuildControls() {
     btYobidashi_ = Button(dbk, dl, "BtYobidashi", "呼出");
     btDBKensaku_ = Button(dbk, dl, "BtDBKensaku", "検索実行(&K)");
     connect(static_cast<QPushButton*>(btYobidashi_), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
-    connect(editKEY_, &QLineEdit::returnPressed, this, [this] { BtYobidashiClick(); });
+    connect(editKEY_, &QLineEdit::returnPressed, this, [this] { KeyEditReturn(false); });
     connect(static_cast<QPushButton*>(btDBKensaku_), &QPushButton::clicked, this, [this] { BtDBKensakuClick(); });
     auto* dbJouken = new QGroupBox(dbk);
     dbJouken->setObjectName("RadioDBJouken");
@@ -409,6 +409,7 @@ void TFormClient::BuildControls() {
     QPushButton* keyCall = Button(kensaku, kl, "BtKeyYobidashi", "呼出");
     connect(keyCall, &QPushButton::clicked, this, [this] { BtKeyYobidashiClick(); });
     connect(editKeyText_, &QLineEdit::textChanged, this, [this](const QString& t) { editKEY_->setText(t); });
+    connect(editKeyText_, &QLineEdit::returnPressed, this, [this] { KeyEditReturn(true); });
     editKeyword_ = Edit(kensaku, "EditKeyword");
     kl->addWidget(editKeyword_);
     connect(editKeyword_, &QLineEdit::textChanged, this, [this] { pager_.KeywordChanged(); });
@@ -856,6 +857,18 @@ void TFormClient::ListHeaderClicked(int column) {
 void TFormClient::BtKeyYobidashiClick() {
     std::string line;
     if (SearchTextDB(0, FromQt(editKeyText_->text()), std::string(), line)) panel_.LineToDisplay(line);
+}
+
+void TFormClient::KeyEditReturn(bool keyText) {
+    if (def_.source.kind != 0 && def_.source.choice != 0) {
+        BtYobidashiClick();
+    } else if (keyText) {
+        BtKeyYobidashiClick();
+    } else {
+        std::string message;
+        Yobidashi(message);
+        SetPanel(3, message);
+    }
 }
 
 bool TFormClient::Yobidashi(std::string& message) {

@@ -79,6 +79,11 @@ public:
     bool TextKensaku(bool withKeywords);
     void BtKeyYobidashiClick();
     bool Yobidashi(std::string& message);
+    // Enter in EditKEY or EditKeyText calls the record up: the database
+    // call-up for the database source; for the text source the text call-up
+    // of that edit (EditKeyText's key as typed, EditKEY's as a "%4.4d" key),
+    // which leaves the screen as it is when no record has the key.
+    void KeyEditReturn(bool keyText);
     void BtShoukyoClick();
     // The database source: connect and disconnect, the search by the
     // screen's values, the call-up by EditKEY, the all-rows edit mode.

@@ -358,6 +358,46 @@ TEST_F(Merrow, DatabaseSourceRegisterChangeDelete) {
     EXPECT_EQ("データベース解除完了", c->PanelText(3));
 }
 
+// Enter in either key edit calls the record up: the row of the database
+// source, the record of the text source (whose typed screen stays when the
+// key is unknown).
+TEST_F(Merrow, EnterInTheKeyEditsCallsTheRecordUp) {
+    CopyGuest();
+    TFormClient* c = Start({"Guest", "Order"});
+    auto* keyText = Find<QLineEdit>(c, "EditKeyText");
+    auto* key = Find<QLineEdit>(c, "EditKEY");
+    auto* list = Find<QTreeWidget>(c, "LView");
+    ASSERT_EQ(2, list->topLevelItemCount());
+    const QString name1 = list->topLevelItem(0)->text(1), name2 = list->topLevelItem(1)->text(1);
+    ASSERT_NE(name1, name2);
+    keyText->setText("0002");
+    QTest::keyClick(keyText, Qt::Key_Return);
+    EXPECT_EQ(name2, LineEdit(c, 2)->text());
+    key->setText("1");
+    QTest::keyClick(key, Qt::Key_Return);
+    EXPECT_EQ(name1, LineEdit(c, 2)->text());
+    EXPECT_EQ("呼出完了", c->PanelText(3));
+    key->setText("99");
+    QTest::keyClick(key, Qt::Key_Return);
+    EXPECT_EQ("Not Found :0099", c->PanelText(3));
+    EXPECT_EQ(name1, LineEdit(c, 2)->text()) << "the screen stays";
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Merrow, EnterInTheKeyTextEditCallsTheDatabaseRowUp) {
+    ASSERT_NO_FATAL_FAILURE(ShopOnDatabase("1, 'One', null"));
+    TFormClient* c = Start({"u1", "Shop"});
+    Click(c, "BtConnect");
+    ASSERT_EQ("ＤＢオープン完了", c->PanelText(3));
+    auto* keyText = Find<QLineEdit>(c, "EditKeyText");
+    LineEdit(c, 2)->setText("typed");
+    keyText->setText("1");
+    QTest::keyClick(keyText, Qt::Key_Return);
+    EXPECT_EQ("1", Find<QLineEdit>(c, "EditKEY")->text());
+    EXPECT_EQ("One", LineEdit(c, 2)->text());
+    Click(c, "BtKaijo");
+}
+
 // The database source's connection: at the first display with the automatic
 // start, a failed connect, the table box, the refresh, and hidden grid
 // columns that a mouse move over the grid makes 0 wide again.

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -133,6 +134,30 @@ TEST_F(Pellin, StartsWithTheThemeTextAndCategoriesAndStoresItsValues) {
     EXPECT_TRUE(r.ReadBool("Setting", "fmGuide.CkAuto", false));
     EXPECT_NE(-1, r.ReadInteger("Window", "fmPopGuide.Width", -1));
     EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// "最前面に表示" keeps the window above the others while ticked; "右端に表示"
+// moves it to the right edge of the screen when it is ticked.
+TEST_F(Pellin, TheSettingMenuPlacesTheWindow) {
+    auto g = Start();
+    auto* top = g->findChild<QAction*>("MenuTop");
+    auto* right = g->findChild<QAction*>("MenuRight");
+    ASSERT_TRUE(top && right);
+    EXPECT_TRUE(g->windowFlags() & Qt::WindowStaysOnTopHint);
+    top->trigger();
+    EXPECT_FALSE(g->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(g->isVisible());
+    top->trigger();
+    EXPECT_TRUE(g->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    right->trigger();
+    g->move(10, 10);
+    right->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(nullptr, g->screen());
+    const QRect area = g->screen()->availableGeometry();
+    EXPECT_EQ(area.right(), g->frameGeometry().right());
+    EXPECT_EQ(area.top(), g->frameGeometry().top());
 }
 
 TEST_F(Pellin, MissingCategoryTableIsShown) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/fs/Fs.h"
 #include "server/board/BoardCommon.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/DateTime.h"
@@ -109,7 +110,9 @@ bool GetNewThreadList(const std::string& root, const std::string& user, const st
     }
     std::sort(list.begin(), list.end(), TextLessCI());
     if (list.empty()) {
-        message = "データファイル　Not Found :" + path;
+        // The visitor's page names the file only; the log has the whole path.
+        LogLine("データファイル　Not Found :" + path);
+        message = "データファイル　Not Found :" + pfs::BaseName(path);
         return false;
     }
     return WriteFileList(list, root, user, board, width, dateBytes, out, message);

@@ -99,7 +99,7 @@ TEST_F(GisbourneTest, WidthAndDateLength) {
 
 TEST_F(GisbourneTest, Failures) {
     Thread(32, 15, 10, 0);  // beyond the 31st missing number
-    EXPECT_EQ(Run(), "データファイル　Not Found :" + data + "/Board0031.dat\r\n");
+    EXPECT_EQ(Run(), "データファイル　Not Found :Board0031.dat\r\n");
 
     Thread(1, 15, 10, 0);
     EXPECT_EQ(Run(), Head("") + "\r\n");  // no index file

@@ -136,9 +136,14 @@ int JChangeCaseChar(std::string& text, std::size_t& pos, bool upper, bool dbcs) 
 }
 
 std::string JLowerCase(const std::string& text) {
+    // JChangeCaseChar's rule in one pass (whole pages go through here): a
+    // double-byte character is kept, a single-byte capital lowered.
     std::string s = text;
-    std::size_t pos = 0;
-    while (JChangeCaseChar(s, pos, false, false) != 0) {
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = U(s[i]);
+        if (enc::IsLeadByte(c) && i + 1 < n && s[i + 1] != '\0') ++i;
+        else if (c >= 'A' && c <= 'Z') s[i] = static_cast<char>(c - 'A' + 'a');
     }
     return s;
 }

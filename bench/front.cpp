@@ -184,7 +184,10 @@ int main() {
         const std::string b = Get(port, "/bn/floor.cgi");
         auto t2 = clock::now();
         if (a.size() < body.size() || Body(b).size() != body.size()) {
-            std::fprintf(stderr, "bench front-page: short answer\n");
+            std::fprintf(stderr,
+                         "bench front-page: short answer at round %d: page %zu bytes \"%s\", floor %zu bytes \"%s\"%s\n",
+                         i, a.size(), a.substr(0, a.find('\r')).c_str(), Body(b).size(),
+                         b.substr(0, b.find('\r')).c_str(), server.Ended() ? " (the web server has ended)" : "");
             stop();
             return 1;
         }

@@ -399,6 +399,7 @@ void TFormMake::FormActivate() {
     menu->Slots.curFM = doc_.glNumber;
     UpdateTableBar();
     if (TFormItem* d = FindFormItem()) d->WindowChanged(this);
+    if (TFormDesign* d = FindFormDesign()) d->WindowChanged();
     if (!doc_.entryName.empty() && FormSetupWindow()) {
         FormSetupWindow()->Model().CurrentEntry = doc_.entryName;
         menu->SetMainCaption();

@@ -542,6 +542,47 @@ TEST_F(Designer, TheTableDialogsColoursCellPlaceAndConstants) {
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
+TEST_F(Designer, TheCellPageFollowsTheCurrentWindowAndWritesNoCellIntoAnotherWindow) {
+    TFormMake* first = CurrentFormMake();
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, FormMenu()->ShowEntry("Guest", "Order"));
+    TFormMake* second = CurrentFormMake();
+    ASSERT_NE(first, second);
+    TEntryModel& m1 = first->Model();
+    TEntryModel& m2 = second->Model();
+    ASSERT_NE(FixedText(m1.arTDParm[5].sMember), FixedText(m2.arTDParm[4].sMember));
+    const std::string cell5 = FixedText(m1.arTDParm[5].sMember);
+    const std::string cell4 = FixedText(m2.arTDParm[4].sMember);
+    first->FormActivate();
+    first->LayoutTab()->Layout().glGnum = 5;
+    second->LayoutTab()->Layout().glGnum = 4;
+    TFormDesign* d = EnsureFormDesign();
+    d->ShowCellPage();
+    d->show();
+    EXPECT_EQ(5, d->findChild<QSpinBox*>("SpGroup")->value());
+    // The second window becomes current: the page shows its own selected cell,
+    // and an edit there keeps that cell's members.
+    second->FormActivate();
+    EXPECT_EQ(4, d->findChild<QSpinBox*>("SpGroup")->value());
+    EXPECT_EQ(ToQt(cell4), d->findChild<QLineEdit*>("EditMember")->text());
+    QCheckBox* noWrap = d->findChild<QCheckBox*>("CheckNoWrap");
+    noWrap->click();
+    EXPECT_EQ(cell4, FixedText(m2.arTDParm[4].sMember));
+    EXPECT_EQ(noWrap->isChecked() ? 1 : 0, m2.arTDParm[4].nowrap);
+    EXPECT_EQ(cell5, FixedText(m1.arTDParm[5].sMember));
+    // A window without a selected cell: the page writes nothing anywhere.
+    first->FormActivate();
+    second->LayoutTab()->Layout().glGnum = -1;
+    second->FormActivate();
+    const int before = m2.arTDParm[4].nowrap;
+    noWrap->click();
+    EXPECT_EQ(before, m2.arTDParm[4].nowrap);
+    EXPECT_EQ(cell4, FixedText(m2.arTDParm[4].sMember));
+    EXPECT_EQ(cell5, FixedText(m1.arTDParm[5].sMember));
+    d->hide();
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
 TEST_F(Designer, TheLinkageDialogBuildsTheOptionFromItsTicks) {
     TEntryModel m;
     m.glCount = 3;

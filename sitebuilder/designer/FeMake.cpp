@@ -233,6 +233,13 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         if (doc_.model.glCount > 0) RebuildList();
     });
     connect(editEntry_, &QLineEdit::textEdited, this, [this](const QString& t) { doc_.entryName = FromQt(t); });
+    // Every change of the entry box reaches the settings window's transfer entry.
+    connect(editEntry_, &QLineEdit::textChanged, this, [](const QString& t) {
+        if (TFormSetup* setup = FormSetupWindow()) {
+            setup->Transfer().EntryChanged(FromQt(t));
+            setup->RefreshTransfer();
+        }
+    });
     connect(editEntry_, &QLineEdit::returnPressed, this, &TFormMake::ReadEntryBox);
     connect(checkDbg_, &QCheckBox::toggled, this, [this](bool on) { doc_.dbg = on; });
     connect(checkTD_, &QCheckBox::toggled, this, [this](bool on) { doc_.oldTD = on; });
@@ -445,6 +452,9 @@ void TFormMake::LViewClick(const QModelIndex& index) {
     WriteLog("●LViewClick");
     if (!index.isValid()) return;
     doc_.DispActive = true;
+    // The pop-up's "非表示" shows whether the clicked item is hidden.
+    if (QAction* hide = Act("CkHihyouji"); hide && index.row() < static_cast<int>(doc_.rows.size()))
+        hide->setChecked(doc_.rows[static_cast<std::size_t>(index.row())].sub[FM_HIDE - 1] == "on");
     if (doc_.ChangeListDisplay(index.row())) ShowListDisplay();
     // The item dialog on this window shows the clicked item.
     TFormItem* d = FindFormItem();

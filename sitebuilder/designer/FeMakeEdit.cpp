@@ -16,6 +16,7 @@
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
@@ -74,6 +75,10 @@ void TFormMake::BuildEditCommands(QMenu* edit) {
         p->setObjectName(c.popName);
         connect(p, &QAction::triggered, this, c.run);
     }
+    QAction* guide = pop->addAction(ToQt("ガイド(&G)"));
+    guide->setObjectName("PopGuide");
+    guide->setEnabled(FrameServices().Available());
+    connect(guide, &QAction::triggered, this, [this] { GuideEntry(); });
     EnablePaste(TEntryDoc::BufferWindow() != nullptr);
 }
 

@@ -121,9 +121,37 @@ TEST_F(Designer, F8SavesAfterTheQuestion) {
     ASSERT_NE(nullptr, name);
     name->selectAll();
     QTest::keyClicks(name, "Renamed");
+    // Every change of the entry box reaches the settings window's transfer entry.
+    EXPECT_EQ("Renamed", FormSetupWindow()->Transfer().EditASPEntry);
+    EXPECT_EQ(QString("Renamed"), FormSetupWindow()->findChild<QLineEdit*>("EditASPEntry")->text());
     QTest::keyClick(w, Qt::Key_F8);
     EXPECT_TRUE(pfs::IsFile(entryDir + "/Renamed.ext"));
     EXPECT_EQ(ToQt("タイトル[1] : Renamed"), w->windowTitle());
+}
+
+TEST_F(Designer, AClickedRowShowsWhetherItsItemIsHiddenInThePopUp) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->ShowPage(0);
+    QTreeView* list = w->ListView();
+    auto click = [list](int row) {
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    auto* hide = w->findChild<QAction*>("CkHihyouji");
+    ASSERT_NE(nullptr, hide);
+    const int item = w->Doc().rows[1].item;
+    click(1);
+    EXPECT_FALSE(hide->isChecked());
+    hide->trigger();
+    ASSERT_EQ("on", w->Model().arForm[item][FM_HIDE]);
+    click(0);
+    EXPECT_FALSE(hide->isChecked());
+    // Back on the hidden item, one toggle shows it again.
+    click(1);
+    EXPECT_TRUE(hide->isChecked());
+    hide->trigger();
+    EXPECT_EQ("", w->Model().arForm[item][FM_HIDE]);
 }
 
 TEST_F(Designer, ClosingAWindowThatIsNotCurrentFreesItsOwnSlot) {

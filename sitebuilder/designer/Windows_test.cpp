@@ -314,6 +314,28 @@ TEST_F(Designer, AColourRowOpensTheChooserAndTakesItsText) {
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
+TEST_F(Designer, APressedCaptionHighlightsItsRowAlone) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->findChild<QToolButton*>("BtProperty")->setChecked(true);
+    TPanelProperty* p = w->PanelView();
+    auto caption = [p](int tab, int row) { return p->findChild<QLabel*>(QString("PanelDef%1_%2").arg(tab).arg(row)); };
+    const QColor lit(0xCC, 0xEE, 0xAA), navy(0, 0, 0x80);
+    QTest::mousePress(caption(1, 2), Qt::LeftButton);
+    EXPECT_EQ(2, w->Panel().highlighted);
+    EXPECT_EQ(lit, caption(1, 2)->palette().color(QPalette::Window));
+    EXPECT_EQ(QColor(Qt::black), p->Edit(1, 2)->palette().color(QPalette::Text));
+    EXPECT_NE(lit, caption(1, 1)->palette().color(QPalette::Window));
+    EXPECT_EQ(navy, p->Edit(1, 1)->palette().color(QPalette::Text));
+    // A spin row takes the highlight over; its spin box is the lit control.
+    QTest::mousePress(caption(1, 9), Qt::LeftButton);
+    EXPECT_EQ(9, w->Panel().highlighted);
+    EXPECT_EQ(lit, caption(1, 9)->palette().color(QPalette::Window));
+    EXPECT_EQ(QColor(Qt::white), p->findChild<QWidget*>("Mirror1_9")->palette().color(QPalette::Base));
+    EXPECT_NE(lit, caption(1, 2)->palette().color(QPalette::Window));
+    EXPECT_EQ(navy, p->Edit(1, 2)->palette().color(QPalette::Text));
+}
+
 TEST_F(Designer, TheDockButtonsMoveThePanelAndCloseHidesIt) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);

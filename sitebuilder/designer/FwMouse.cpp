@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -218,6 +219,12 @@ void TLayoutMouse::Bind() {
                 d.valueBox = choice;
                 model_.ComboBox1Select(item, choice);
                 d.DisplayListView();
+                w_.ShowRows();
+            });
+        } else if (auto* r = qobject_cast<QRadioButton*>(c)) {
+            // The clicked radio becomes its group's default (Radio1Click).
+            connect(r, &QRadioButton::clicked, this, [this, item] {
+                w_.Doc().Radio1Click(item);
                 w_.ShowRows();
             });
         } else if (auto* k = qobject_cast<QCheckBox*>(c)) {

@@ -460,6 +460,26 @@ TEST_F(Designer, TheLayoutTabShowsOneWidgetPerControl) {
     EXPECT_EQ(widgets.size(), tab->View()->ControlWidgets().size());
 }
 
+TEST_F(Designer, AClickedRadioInTheLayoutBecomesItsGroupsDefault) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->window()->show();
+    w->ShowPage(1);
+    TLayoutTab* tab = w->LayoutTab();
+    tab->Designlayout();
+    TEntryModel& m = w->Model();
+    ASSERT_EQ("Radio", m.arForm[9][FM_TYPE]);
+    ASSERT_EQ("on", m.arForm[8][FM_INIT]);
+    m.arForm[8][FM_HAICHI] = m.arForm[9][FM_HAICHI] = "7";  // the group item 7 owns both
+    QWidget* radio = nullptr;
+    for (QWidget* c : tab->View()->ControlWidgets())
+        if (c->property(kPropItem).toInt() == 9) radio = c;
+    ASSERT_NE(nullptr, radio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(4, radio->height() / 2));
+    EXPECT_EQ("on", m.arForm[9][FM_INIT]);
+    EXPECT_EQ("", m.arForm[8][FM_INIT]);
+}
+
 TEST_F(Designer, TheValueBoxStoresTheItemsValueAndTheLayoutMenuLaysOut) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);

@@ -549,6 +549,7 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     if (t.kind != kKindCell) {
         // PanelBaseMouseDown: no cell is selected.
         WriteLog("PanelBaseMouseDown");
+        SetTableButtonState(false);
         l.glGnum = -1;
         w_.LayoutTab()->PaintCellColors(-1);
         return e->button() == Qt::RightButton;
@@ -566,6 +567,7 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
         columnDelete_->setEnabled(columnFree);
         seiretsu_->setEnabled(group >= 0 && group < static_cast<int>(m.arTDParm.size()) &&
                               SeiretsuEnabled(FixedText(m.arTDParm[static_cast<std::size_t>(group)].sMember)));
+        SetTableButtonState(group != 0);
         UpdateTableBar();
     }
     if (group >= 4 && e->button() != Qt::RightButton) {

@@ -188,6 +188,18 @@ void UpdateTableBar() {
     }
 }
 
+void SetTableButtonState(bool on) {
+    if (!Bar()) return;
+    TTableButtons b;
+    ::SetTableButtonState(b, on);
+    for (const char* n : {"BtGrHidari", "BtGrMigi", "BtGrNaka", "BtGrUp", "BtGrMiddle", "BtGrDown"})
+        BarAction(n)->setEnabled(b.cellButtons);
+    if (auto* clm = FormMenu()->findChild<QToolButton*>("BtClmCopy")) clm->setEnabled(b.cellButtons);
+    for (const char* n : {"BtGyouInsert", "BtGyouKet", "BtGyouSep", "BtRetsuInsert", "BtRetsuKet", "BtRetsuSep",
+                          "BtGyouSakujo", "BtRetsuSakujo"})
+        BarAction(n)->setVisible(b.structureButtons);
+}
+
 // ---- The table dialog ----------------------------------------------------------------------
 
 TFormDesign* FindFormDesign() { return FindFrameForm<TFormDesign>("FormDesign"); }

@@ -19,6 +19,10 @@ void EnsureTbItem();
 // The undo and redo buttons for the current window, the whole-table
 // buttons from its "Align" (SetButtonTableAlign).
 void UpdateTableBar();
+// On: the cell alignment buttons and the frame's column copy enabled, the
+// row and column structure buttons shown; off: the opposite (a press on the
+// side area or the base panel, where no table cell is chosen).
+void SetTableButtonState(bool on);
 
 class TFormDesign : public QDialog {
     Q_OBJECT

@@ -281,7 +281,8 @@ void TFormMake::BuildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName("MainMenu");
     layout()->setMenuBar(bar);
-    // A menu item; `run` empty: present but disabled (its part comes later).
+    // A menu item; `run` empty: present but disabled (the further commands
+    // connect theirs later; the others do nothing).
     auto item = [this](QMenu* m, const char* name, const char* text, std::function<void()> run,
                        bool developer = false) {
         QAction* a = m->addAction(ToQt(text));
@@ -384,7 +385,6 @@ void TFormMake::BuildMenus() {
 
     QMenu* debug = bar->addMenu("Debug(&D)");
     debug->menuAction()->setObjectName("MenuDebug");
-    debug->setEnabled(false);
     developer_.push_back(debug->menuAction());
 
     QMenu* help = bar->addMenu(ToQt("ヘルプ(&H)"));

@@ -5,9 +5,9 @@
 // list (a tree view over the document's rows), the expand check box and the
 // developer check boxes "DBG" and "TD"; the property panel on the right (or
 // left); the status bar with the user and messages. The window only moves
-// values between its controls and its TEntryDoc. Commands whose targets are
-// not built yet are present and disabled; those that open a window of site
-// management are enabled only while its services are there.
+// values between its controls and its TEntryDoc. "Windows Client(&L)" and
+// "ヘルプ(&H)", which do nothing, are present and disabled; commands that open
+// a window of site management are enabled only while its services are there.
 #include <QPoint>
 #include <QWidget>
 

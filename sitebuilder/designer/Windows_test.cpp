@@ -211,6 +211,10 @@ TEST_F(Designer, F6ShowsTheDeveloperItemsAndDBGLetsTheSelectionMoveThePosition) 
     QTest::keyClick(w->findChild<QLineEdit*>("EditMkEntry"), Qt::Key_F6);
     EXPECT_TRUE(pattern->isVisible());
     EXPECT_FALSE(dbg->isHidden());
+    // The developer menu "Debug(&D)" can be opened.
+    QAction* debug = w->findChild<QAction*>("MenuDebug");
+    ASSERT_NE(nullptr, debug);
+    EXPECT_TRUE(debug->isVisible() && debug->isEnabled());
     EXPECT_FALSE(w->ListView()->isColumnHidden(15));
 
     // Without "DBG" the keyboard's selection leaves the position alone; a

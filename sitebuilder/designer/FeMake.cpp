@@ -157,6 +157,13 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         items.box = comboItem_;
         SetupDisplay(items, true);
     }
+    // "位置": the item after which "追加(&I)" inserts (0: before the first).
+    spPos_ = new QSpinBox(tabItem);
+    spPos_->setObjectName("SpPos");
+    spPos_->setRange(0, kMaxItems);
+    connect(spPos_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (!showingPos_) doc_.SpPos = std::min(v, doc_.model.glCount);
+    });
     spSuuryo_ = new QSpinBox(tabItem);
     spSuuryo_->setObjectName("SpSuuryo");
     spSuuryo_->setRange(1, 99);
@@ -165,6 +172,9 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     connect(insert, &QPushButton::clicked, this,
             [this] { BtInsertClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier); });
     insertRow->addWidget(comboItem_);
+    insertRow->addWidget(new QLabel(ToQt("位置"), tabItem));
+    insertRow->addWidget(spPos_);
+    insertRow->addWidget(new QLabel(ToQt("数量"), tabItem));
     insertRow->addWidget(spSuuryo_);
     insertRow->addWidget(insert);
     insertRow->addStretch(1);
@@ -248,6 +258,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
                 if (doc_.dbg && cur.isValid() && doc_.ChangeListDisplay(cur.row())) ShowListDisplay();
+                ShowPos();
             });
     connect(list_, &QTreeView::clicked, this, &TFormMake::LViewClick);
     connect(list_, &QTreeView::doubleClicked, this, [this] { GuideEntry(); });
@@ -461,7 +472,14 @@ void TFormMake::LViewClick(const QModelIndex& index) {
     if (d && d->isVisible() && d->Bound() == this && doc_.SpPos > 0) d->ShowItem(this, doc_.SpPos);
 }
 
+void TFormMake::ShowPos() {
+    showingPos_ = true;
+    spPos_->setValue(doc_.SpPos);
+    showingPos_ = false;
+}
+
 void TFormMake::ShowListDisplay() {
+    ShowPos();
     panels_[1]->setText(ToQt(doc_.status[1]));
     editValue_->setText(ToQt(doc_.model.arForm[doc_.SpPos][FM_VALUE]));
 }
@@ -529,6 +547,7 @@ void TFormMake::ShowRows() {
         for (const std::string& s : r.sub) cells << new QStandardItem(ToQt(s));
         items_->appendRow(cells);
     }
+    ShowPos();
 }
 
 void TFormMake::ShowRow(int item) {

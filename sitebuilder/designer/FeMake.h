@@ -61,6 +61,8 @@ public:
     bool EntrySave(std::string& message);
     // The list from the document's rows, as they stand.
     void ShowRows();
+    // The spin box "位置" from the document's position.
+    void ShowPos();
     // The list row of one item from the document's row.
     void ShowRow(int item);
     // "ラジオ、選択肢を展開" on or off (the list is rebuilt).
@@ -175,7 +177,9 @@ private:
     TLayoutTab* layoutTab_ = nullptr;
     QLabel* panels_[2] = {};
     QComboBox* comboItem_ = nullptr;
+    QSpinBox* spPos_ = nullptr;
     QSpinBox* spSuuryo_ = nullptr;
+    bool showingPos_ = false;
     int dragRow_ = -1;
     void PrepareEdit();
     void BuildEditCommands(QMenu* edit);

@@ -126,8 +126,12 @@ void TFormMake::BtInsertClick(bool ctrl) {
     const std::string kind = ChosenKind();
     if (kind.empty()) return;
     const int source = ctrl && doc_.SpPos > 0 ? doc_.SpPos : 0;
+    // A position inside the list stays for the next insertion.
+    const int position = doc_.SpPos;
+    const bool atEnd = position >= doc_.model.glCount;
     std::string m;
-    doc_.CreateListItem(source, std::max(1, spSuuryo_->value()), kind, nullptr, m);
+    if (doc_.CreateListItem(source, std::max(1, spSuuryo_->value()), kind, nullptr, m) && !atEnd)
+        doc_.SpPos = position;
     AfterEdit(m);
 }
 

@@ -154,6 +154,30 @@ TEST_F(Designer, AClickedRowShowsWhetherItsItemIsHiddenInThePopUp) {
     EXPECT_EQ("", w->Model().arForm[item][FM_HIDE]);
 }
 
+TEST_F(Designer, ThePositionSpinShowsAndSetsWhereAnInsertGoes) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->ShowPage(0);
+    QTreeView* list = w->ListView();
+    auto* pos = w->findChild<QSpinBox*>("SpPos");
+    ASSERT_NE(nullptr, pos);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 1)).center());
+    EXPECT_EQ(w->Doc().rows[2].item, pos->value());
+    TEntryModel& m = w->Model();
+    const int count = m.glCount;
+    const std::string second = m.arForm[2][FM_TYPE];
+    ASSERT_NE("Check", second);
+    pos->setValue(1);
+    w->ChooseKind("Check");
+    w->BtInsertClick(false);
+    EXPECT_EQ(count + 1, m.glCount);
+    EXPECT_EQ("Check", m.arForm[2][FM_TYPE]);
+    EXPECT_EQ(second, m.arForm[3][FM_TYPE]);
+    // The position stays, so the next insertion goes there too.
+    EXPECT_EQ(1, pos->value());
+    EXPECT_EQ(1, w->Doc().SpPos);
+}
+
 TEST_F(Designer, ClosingAWindowThatIsNotCurrentFreesItsOwnSlot) {
     TFormMenu* menu = FormMenu();
     TFormMake* first = CurrentFormMake();

@@ -194,11 +194,12 @@ bool TEntryDoc::TsuikaItem(int position, int copySource, int count, const std::s
 bool TEntryDoc::CreateListItem(int copySource, int count, const std::string& kind, const TItemFields* dialog,
                                std::string& message) {
     Command cmd(*this);
-    const bool atEnd = SpPos >= model.glCount;
-    if (!TsuikaItem(SpPos, copySource, count, kind, dialog, message)) return false;
+    const int position = SpPos;
+    const bool atEnd = position >= model.glCount;
+    if (!TsuikaItem(position, copySource, count, kind, dialog, message)) return false;
     SeigouseiCheck();
     DisplayListView();
-    SpPos = atEnd ? model.glCount : std::min(SpPos + count, model.glCount);
+    SpPos = atEnd ? model.glCount : std::min(position + count, model.glCount);
     message = "追加完了";
     return true;
 }

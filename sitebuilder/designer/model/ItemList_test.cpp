@@ -64,6 +64,24 @@ TEST(ItemInsert, ReferencesShiftAndVariablesStay) {
     EXPECT_EQ("1", d.model.arForm[4][FM_RETSU]);
 }
 
+TEST(ItemInsert, ThePositionMovesPastTheNewItemsUnlessItWasTheEnd) {
+    const struct {
+        int position;
+        int count;
+        int after;
+    } cases[] = {{2, 2, 4}, {0, 1, 1}, {4, 2, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        TEntryDoc d(0);
+        Fill(d, {"Text", "Text", "Text", "Text"});
+        d.SpPos = c.position;
+        std::string m;
+        ASSERT_TRUE(d.CreateListItem(0, c.count, "Label", nullptr, m)) << m;
+        EXPECT_EQ(4 + c.count, d.model.glCount);
+        EXPECT_EQ(c.after, d.SpPos);
+    }
+}
+
 TEST(ItemInsert, PlacesGroupsDefaultsAndLimit) {
     struct Case {
         std::vector<std::string> kinds;

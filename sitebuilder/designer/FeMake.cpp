@@ -526,6 +526,8 @@ void TFormMake::ShowDoc() {
     panelView_->ModelToControls();
     ShowRows();
     if (doc_.colors) EnsureFormDesign()->SetComobBGColor(*doc_.colors);
+    // The table dialog follows the entry now in the current window.
+    if (CurrentFormMake() == this) EnsureFormDesign()->WindowChanged();
 }
 
 void TFormMake::ShowCaption() {

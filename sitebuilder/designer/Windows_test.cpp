@@ -681,6 +681,26 @@ TEST_F(Designer, TheCellPageFollowsTheCurrentWindowAndWritesNoCellIntoAnotherWin
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
+TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellSoTheCellPageWritesNothing) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    TDesignLayout& l = w->LayoutTab()->Layout();
+    l.glGnum = 5;
+    TFormDesign* d = EnsureFormDesign();
+    d->ShowCellPage();
+    d->show();
+    std::string message;
+    ASSERT_TRUE(w->OpenEntry("Guest", "Old", message)) << message;
+    EXPECT_EQ(-1, l.glGnum);
+    TEntryModel& m = w->Model();
+    const std::string members = FixedText(m.arTDParm[5].sMember);
+    const int noWrap = m.arTDParm[5].nowrap;
+    d->findChild<QCheckBox*>("CheckNoWrap")->click();
+    EXPECT_EQ(members, FixedText(m.arTDParm[5].sMember));
+    EXPECT_EQ(noWrap, m.arTDParm[5].nowrap);
+    d->hide();
+}
+
 TEST_F(Designer, TheLinkageDialogBuildsTheOptionFromItsTicks) {
     TEntryModel m;
     m.glCount = 3;

@@ -111,6 +111,7 @@ bool TEntryDoc::EntryRead(const std::string& user, const std::string& entry, std
         message = "ユーザー、エントリ名が正しくありません: " + user + "/" + entry;
         return false;
     }
+    if (hooks) hooks->ClearSelectedCell();
     model.props.Erase();
     entryName = entry;
     glUser = user;

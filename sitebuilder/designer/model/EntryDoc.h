@@ -57,6 +57,8 @@ public:
     virtual void Designlayout() {}
     virtual void ItemUpdate(int /*item*/) {}
     virtual void AddItemTDMember(int /*item*/) {}
+    // No cell of the layout is selected (another entry is being read).
+    virtual void ClearSelectedCell() {}
 };
 
 // What a save needs from the program: the settings window's "no question"

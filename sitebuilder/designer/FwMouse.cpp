@@ -957,6 +957,8 @@ void EraseItemClick(TFormMake& w) {
     d.model.props.Erase();
     d.glIx = d.SpPos = d.SpIndex = 0;
     d.SpList = -1;
+    d.ClearBuffer();
+    w.LayoutTab()->Layout().glGnum = -10;
     d.DisplayListView();
     w.ShowRows();
     d.DispActive = true;

@@ -373,8 +373,12 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     QAction* erase = w->findChild<QAction*>("MenuEraseItems");
     ASSERT_NE(nullptr, erase);
     ASSERT_TRUE(erase->isEnabled());
+    // A copied item and a selected cell do not outlive the erased entry.
+    w->Doc().CopyRegion(1, {1});
+    tab->Layout().glGnum = 5;
     erase->trigger();
     ASSERT_EQ(0, w->Model().glCount);
+    EXPECT_LT(tab->Layout().glGnum, 0);
     ASSERT_EQ(1u, tab->Layout().Result().cells.size());
     ASSERT_NE(nullptr, Cell(4));
     EXPECT_TRUE(tab->View()->ControlWidgets().isEmpty());
@@ -385,6 +389,9 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     EXPECT_EQ("1", Item(1)[FM_GYOU]);
     Settle();
     EXPECT_NE(nullptr, Control(1));
+    std::string m;
+    EXPECT_FALSE(w->Doc().PasteRegion(m));
+    EXPECT_EQ(1, w->Model().glCount);
 }
 
 

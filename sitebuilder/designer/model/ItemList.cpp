@@ -370,6 +370,12 @@ void TEntryDoc::CopyRegion(int mode, const std::vector<int>& selected) {
     gBufferWindow = arBuffer.empty() ? gBufferWindow : this;
 }
 
+void TEntryDoc::ClearBuffer() {
+    arBuffer.clear();
+    arDelete.clear();
+    cutCount_ = 0;
+}
+
 bool TEntryDoc::PasteRegion(std::string& message) {
     TEntryDoc* source = gBufferWindow;
     Log("PasteRegion list:[" + std::to_string(source ? source->glNumber : -1) + "]");

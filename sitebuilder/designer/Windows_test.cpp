@@ -681,9 +681,10 @@ TEST_F(Designer, TheCellPageFollowsTheCurrentWindowAndWritesNoCellIntoAnotherWin
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
-TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellSoTheCellPageWritesNothing) {
+TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellAndTheRegionCut) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
+    w->Doc().CopyRegion(2, {1});
     TDesignLayout& l = w->LayoutTab()->Layout();
     l.glGnum = 5;
     TFormDesign* d = EnsureFormDesign();
@@ -699,6 +700,13 @@ TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellSoTheCellPageWritesNothi
     EXPECT_EQ(members, FixedText(m.arTDParm[5].sMember));
     EXPECT_EQ(noWrap, m.arTDParm[5].nowrap);
     d->hide();
+    // The cut named items of the entry read before: nothing is pasted and
+    // nothing of this entry is removed.
+    const int count = m.glCount;
+    EXPECT_FALSE(w->Doc().PasteRegion(message));
+    EXPECT_EQ("貼り付け不可", message);
+    EXPECT_EQ(count, m.glCount);
+    EXPECT_NE("on", m.arForm[1][FM_HIDE]);
 }
 
 TEST_F(Designer, TheLinkageDialogBuildsTheOptionFromItsTicks) {

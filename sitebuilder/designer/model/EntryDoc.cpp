@@ -112,6 +112,8 @@ bool TEntryDoc::EntryRead(const std::string& user, const std::string& entry, std
         return false;
     }
     if (hooks) hooks->ClearSelectedCell();
+    // A region copy names items of the entry read before.
+    ClearBuffer();
     model.props.Erase();
     entryName = entry;
     glUser = user;

@@ -254,8 +254,8 @@ public:
     bool PasteRegion(std::string& message);
     // The window whose buffer the next paste takes (nullptr: none).
     static TEntryDoc* BufferWindow();
-    // The region copy forgotten (the entry was erased): a paste from this
-    // window's buffer answers "貼り付け不可".
+    // The region copy forgotten (the window's entry was erased or replaced
+    // by a read): a paste from this window's buffer answers "貼り付け不可".
     void ClearBuffer();
     int BufferCount() const { return static_cast<int>(arBuffer.size()); }
     int CutCount() const { return cutCount_; }

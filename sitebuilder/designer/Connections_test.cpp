@@ -123,6 +123,21 @@ const std::vector<TRow>& Rows() {
              EXPECT_TRUE(h->isVisible());
              EXPECT_FALSE(h->Koumoku().empty());
          }},
+        {"ガイド(&G) in the list's pop-up", [](TFormMake* w) { return Named(w, "PopGuide"); },
+         [](Connections&, TFormMake* w, QObject* c) {
+             QTreeView* list = w->ListView();
+             list->setCurrentIndex(list->model()->index(1, 0));
+             TFormHelp* h = EnsureFormHelp();
+             h->hide();
+             bool shown = false;
+             QTimer::singleShot(0, [h, &shown] {
+                 shown = h->isVisible() && h->isModal();
+                 h->reject();
+             });
+             Press(c);
+             EXPECT_TRUE(shown);
+             EXPECT_EQ(w->Doc().rows[1].item, h->curIX);
+         }},
         {"属性 in the item dialog", [](TFormMake* w) {
              ItemDialogOnText(w);
              return Named(FindFormItem(), "BtZokusei");

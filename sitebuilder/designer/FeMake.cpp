@@ -171,6 +171,13 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         items.box = comboItem_;
         SetupDisplay(items, true);
     }
+    // "位置": the item after which "追加(&I)" inserts (0: before the first).
+    spPos_ = new QSpinBox(tabItem);
+    spPos_->setObjectName("SpPos");
+    spPos_->setRange(0, kMaxItems);
+    connect(spPos_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (!showingPos_) doc_.SpPos = std::min(v, doc_.model.glCount);
+    });
     spSuuryo_ = new QSpinBox(tabItem);
     spSuuryo_->setObjectName("SpSuuryo");
     spSuuryo_->setRange(1, 99);
@@ -179,6 +186,9 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     connect(insert, &QPushButton::clicked, this,
             [this] { BtInsertClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier); });
     insertRow->addWidget(comboItem_);
+    insertRow->addWidget(new QLabel(ToQt("位置"), tabItem));
+    insertRow->addWidget(spPos_);
+    insertRow->addWidget(new QLabel(ToQt("数量"), tabItem));
     insertRow->addWidget(spSuuryo_);
     insertRow->addWidget(insert);
     insertRow->addStretch(1);
@@ -250,6 +260,13 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         if (doc_.model.glCount > 0) RebuildList();
     });
     connect(editEntry_, &QLineEdit::textEdited, this, [this](const QString& t) { doc_.entryName = FromQt(t); });
+    // Every change of the entry box reaches the settings window's transfer entry.
+    connect(editEntry_, &QLineEdit::textChanged, this, [](const QString& t) {
+        if (TFormSetup* setup = FormSetupWindow()) {
+            setup->Transfer().EntryChanged(FromQt(t));
+            setup->RefreshTransfer();
+        }
+    });
     connect(editEntry_, &QLineEdit::returnPressed, this, &TFormMake::ReadEntryBox);
     connect(checkDbg_, &QCheckBox::toggled, this, [this](bool on) { doc_.dbg = on; });
     connect(checkTD_, &QCheckBox::toggled, this, [this](bool on) { doc_.oldTD = on; });
@@ -258,6 +275,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
                 if (doc_.dbg && cur.isValid() && doc_.ChangeListDisplay(cur.row())) ShowListDisplay();
+                ShowPos();
             });
     connect(list_, &QTreeView::clicked, this, &TFormMake::LViewClick);
     connect(list_, &QTreeView::doubleClicked, this, [this] { GuideEntry(); });
@@ -291,7 +309,8 @@ void TFormMake::BuildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName("MainMenu");
     layout()->setMenuBar(bar);
-    // A menu item; `run` empty: present but disabled (its part comes later).
+    // A menu item; `run` empty: present but disabled (the further commands
+    // connect theirs later; the others do nothing).
     auto item = [this](QMenu* m, const char* name, const char* text, std::function<void()> run,
                        bool developer = false) {
         QAction* a = m->addAction(ToQt(text));
@@ -394,7 +413,6 @@ void TFormMake::BuildMenus() {
 
     QMenu* debug = bar->addMenu("Debug(&D)");
     debug->menuAction()->setObjectName("MenuDebug");
-    debug->setEnabled(false);
     developer_.push_back(debug->menuAction());
 
     QMenu* help = bar->addMenu(ToQt("ヘルプ(&H)"));
@@ -416,6 +434,7 @@ void TFormMake::FormActivate() {
     menu->Slots.curFM = doc_.glNumber;
     UpdateTableBar();
     if (TFormItem* d = FindFormItem()) d->WindowChanged(this);
+    if (TFormDesign* d = FindFormDesign()) d->WindowChanged();
     if (!doc_.entryName.empty() && FormSetupWindow()) {
         FormSetupWindow()->Model().CurrentEntry = doc_.entryName;
         menu->SetMainCaption();
@@ -461,13 +480,23 @@ void TFormMake::LViewClick(const QModelIndex& index) {
     WriteLog("●LViewClick");
     if (!index.isValid()) return;
     doc_.DispActive = true;
+    // The pop-up's "非表示" shows whether the clicked item is hidden.
+    if (QAction* hide = Act("CkHihyouji"); hide && index.row() < static_cast<int>(doc_.rows.size()))
+        hide->setChecked(doc_.rows[static_cast<std::size_t>(index.row())].sub[FM_HIDE - 1] == "on");
     if (doc_.ChangeListDisplay(index.row())) ShowListDisplay();
     // The item dialog on this window shows the clicked item.
     TFormItem* d = FindFormItem();
     if (d && d->isVisible() && d->Bound() == this && doc_.SpPos > 0) d->ShowItem(this, doc_.SpPos);
 }
 
+void TFormMake::ShowPos() {
+    showingPos_ = true;
+    spPos_->setValue(doc_.SpPos);
+    showingPos_ = false;
+}
+
 void TFormMake::ShowListDisplay() {
+    ShowPos();
     panels_[1]->setText(ToQt(doc_.status[1]));
     editValue_->setText(ToQt(doc_.model.arForm[doc_.SpPos][FM_VALUE]));
 }
@@ -521,6 +550,8 @@ void TFormMake::ShowDoc() {
     panelView_->ModelToControls();
     ShowRows();
     if (doc_.colors) EnsureFormDesign()->SetComobBGColor(*doc_.colors);
+    // The table dialog follows the entry now in the current window.
+    if (CurrentFormMake() == this) EnsureFormDesign()->WindowChanged();
 }
 
 void TFormMake::ShowCaption() {
@@ -542,6 +573,7 @@ void TFormMake::ShowRows() {
         for (const std::string& s : r.sub) cells << new QStandardItem(ToQt(s));
         items_->appendRow(cells);
     }
+    ShowPos();
 }
 
 void TFormMake::ShowRow(int item) {

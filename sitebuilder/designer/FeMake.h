@@ -5,9 +5,9 @@
 // list (a tree view over the document's rows), the expand check box and the
 // developer check boxes "DBG" and "TD"; the property panel on the right (or
 // left); the status bar with the user and messages. The window only moves
-// values between its controls and its TEntryDoc. Commands whose targets are
-// not built yet are present and disabled; those that open a window of site
-// management are enabled only while its services are there.
+// values between its controls and its TEntryDoc. "Windows Client(&L)" and
+// "ヘルプ(&H)", which do nothing, are present and disabled; commands that open
+// a window of site management are enabled only while its services are there.
 #include <QPoint>
 #include <QWidget>
 
@@ -61,6 +61,8 @@ public:
     bool EntrySave(std::string& message);
     // The list from the document's rows, as they stand.
     void ShowRows();
+    // The spin box "位置" from the document's position.
+    void ShowPos();
     // The list row of one item from the document's row.
     void ShowRow(int item);
     // The value box ("EditValue") shows the document's value box text.
@@ -183,7 +185,9 @@ private:
     TLayoutTab* layoutTab_ = nullptr;
     QLabel* panels_[2] = {};
     QComboBox* comboItem_ = nullptr;
+    QSpinBox* spPos_ = nullptr;
     QSpinBox* spSuuryo_ = nullptr;
+    bool showingPos_ = false;
     int dragRow_ = -1;
     void PrepareEdit();
     void BuildEditCommands(QMenu* edit);

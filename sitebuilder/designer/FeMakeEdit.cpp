@@ -16,6 +16,7 @@
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
@@ -74,6 +75,10 @@ void TFormMake::BuildEditCommands(QMenu* edit) {
         p->setObjectName(c.popName);
         connect(p, &QAction::triggered, this, c.run);
     }
+    QAction* guide = pop->addAction(ToQt("ガイド(&G)"));
+    guide->setObjectName("PopGuide");
+    guide->setEnabled(FrameServices().Available());
+    connect(guide, &QAction::triggered, this, [this] { GuideEntry(); });
     EnablePaste(TEntryDoc::BufferWindow() != nullptr);
 }
 
@@ -121,8 +126,12 @@ void TFormMake::BtInsertClick(bool ctrl) {
     const std::string kind = ChosenKind();
     if (kind.empty()) return;
     const int source = ctrl && doc_.SpPos > 0 ? doc_.SpPos : 0;
+    // A position inside the list stays for the next insertion.
+    const int position = doc_.SpPos;
+    const bool atEnd = position >= doc_.model.glCount;
     std::string m;
-    doc_.CreateListItem(source, std::max(1, spSuuryo_->value()), kind, nullptr, m);
+    if (doc_.CreateListItem(source, std::max(1, spSuuryo_->value()), kind, nullptr, m) && !atEnd)
+        doc_.SpPos = position;
     AfterEdit(m);
 }
 

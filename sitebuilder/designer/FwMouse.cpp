@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -222,6 +223,12 @@ void TLayoutMouse::Bind() {
                 w_.ShowValueBox();
                 model_.ComboBox1Select(item, choice);
                 d.DisplayListView();
+                w_.ShowRows();
+            });
+        } else if (auto* r = qobject_cast<QRadioButton*>(c)) {
+            // The clicked radio becomes its group's default (Radio1Click).
+            connect(r, &QRadioButton::clicked, this, [this, item] {
+                w_.Doc().Radio1Click(item);
                 w_.ShowRows();
             });
         } else if (auto* k = qobject_cast<QCheckBox*>(c)) {
@@ -970,6 +977,8 @@ void EraseItemClick(TFormMake& w) {
     d.model.props.Erase();
     d.glIx = d.SpPos = d.SpIndex = 0;
     d.SpList = -1;
+    d.ClearBuffer();
+    w.LayoutTab()->Layout().glGnum = -10;
     d.DisplayListView();
     w.ShowRows();
     d.DispActive = true;

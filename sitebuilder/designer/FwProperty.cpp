@@ -64,6 +64,7 @@ TPanelProperty::TPanelProperty(TPropertyPanel& model, QWidget* owner) : QWidget(
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         model_.currentTab = i + 1;
         model_.highlighted = 0;
+        PaintRows(i + 1);
     });
 }
 
@@ -92,6 +93,11 @@ void TPanelProperty::Build() {
             const TPropertyDef* d = TPropertyRows::Def(tab, row);
             auto* cap = new QLabel(ToQt(std::string("  ") + d->caption), page);
             cap->setObjectName(QString("PanelDef%1_%2").arg(tab).arg(row));
+            cap->setAutoFillBackground(true);
+            cap->setProperty(kTab, tab);
+            cap->setProperty(kRow, row);
+            cap->installEventFilter(this);
+            captions_[{tab, row}] = cap;
             auto* edit = new QLineEdit(page);
             edit->setObjectName(QString("EditValue%1_%2").arg(tab).arg(row));
             edit->setFrame(false);
@@ -166,8 +172,32 @@ void TPanelProperty::Build() {
         grid->setColumnStretch(1, 1);
         scroll->setWidget(page);
         tabs_->addTab(scroll, ToQt(PropertyTabName[tab - 1]));
+        PaintRows(tab);
     }
     ModelToControls();
+}
+
+void TPanelProperty::PaintRows(int tab) {
+    const QColor face = palette().color(QPalette::Button);
+    for (int row = 1; row <= PropertyRowCount[tab - 1]; ++row) {
+        const bool lit = model_.currentTab == tab && model_.highlighted == row;
+        QLabel* cap = captions_[{tab, row}];
+        QPalette p = cap->palette();
+        p.setColor(QPalette::Window, lit ? QColor(0xCC, 0xEE, 0xAA) : face);
+        cap->setPalette(p);
+        cap->setFrameStyle(lit ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+        // A radio row is only focused, never recoloured.
+        auto it = mirrors_.find({tab, row});
+        QWidget* control = it != mirrors_.end() ? it->second : Edit(tab, row);
+        if (it != mirrors_.end() && TPropertyPanel::Kind(tab, row) == "R") continue;
+        QPalette c = control->palette();
+        c.setColor(QPalette::Base, lit ? QColor(Qt::white) : face);
+        c.setColor(QPalette::Button, lit ? QColor(Qt::white) : face);
+        c.setColor(QPalette::Text, lit ? QColor(Qt::black) : QColor(0, 0, 0x80));
+        c.setColor(QPalette::WindowText, lit ? QColor(Qt::black) : QColor(0, 0, 0x80));
+        c.setColor(QPalette::ButtonText, lit ? QColor(Qt::black) : QColor(0, 0, 0x80));
+        control->setPalette(c);
+    }
 }
 
 void TPanelProperty::ValueToEdit(int tab, int row) {
@@ -208,6 +238,7 @@ void TPanelProperty::FocusRow(int tab, int row) {
     QWidget* w = it != mirrors_.end() ? it->second : Edit(tab, row);
     if (w) w->setFocus();
     model_.Highlight(tab, row);
+    PaintRows(tab);
 }
 
 bool TPanelProperty::RowKey(int tab, int row, int key) {
@@ -284,7 +315,13 @@ bool TPanelProperty::eventFilter(QObject* o, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusIn) {
         const QVariant tab = o->property(kTab), row = o->property(kRow);
-        if (tab.isValid()) model_.Highlight(tab.toInt(), row.toInt());
+        if (tab.isValid()) {
+            model_.Highlight(tab.toInt(), row.toInt());
+            PaintRows(tab.toInt());
+        }
+    } else if (e->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(o)) {
+        const QVariant tab = o->property(kTab), row = o->property(kRow);
+        if (tab.isValid() && row.isValid()) FocusRow(tab.toInt(), row.toInt());
     }
     return QWidget::eventFilter(o, e);
 }

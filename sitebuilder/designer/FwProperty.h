@@ -6,15 +6,18 @@
 // chooser), F2 the chooser on colour rows, F3 the file of a file row, F8
 // save, F4 the entry window, Up and Down the focus (a drop-down list or
 // spin box never sees these keys, so it keeps its value). A double click in
-// an edit field: the chooser on a colour row, else the row's file. Above the
-// tabs the buttons "←" and "→" dock the panel on either side, "閉じる"
-// hides it.
+// an edit field: the chooser on a colour row, else the row's file. Entering
+// a row, or pressing its caption, highlights it (caption light green and
+// sunken, its control white with black text) and leaves the tab's other rows
+// in the button colour with navy text. Above the tabs the buttons "←" and
+// "→" dock the panel on either side, "閉じる" hides it.
 #include <QWidget>
 #include <functional>
 #include <map>
 
 #include "sitebuilder/designer/model/PropertyPanel.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -52,8 +55,11 @@ private:
     // The edit field shows the row's value (a mirror changed it).
     void ValueToEdit(int tab, int row);
     void FocusRow(int tab, int row);
+    // The rows of `tab` coloured by the model's highlighted row.
+    void PaintRows(int tab);
     TPropertyPanel& model_;
     QTabWidget* tabs_ = nullptr;
+    std::map<std::pair<int, int>, QLabel*> captions_;
     std::map<std::pair<int, int>, QLineEdit*> edits_;
     std::map<std::pair<int, int>, QWidget*> mirrors_;
     bool syncing_ = false;

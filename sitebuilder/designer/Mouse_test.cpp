@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
 
@@ -278,6 +279,33 @@ TEST_F(LayoutMouse, ADoubleClickOnTheBasePanelShowsThePropertyPanelOnItsHtmlPage
     EXPECT_EQ("HTML", FromQt(panel->Tabs()->tabText(panel->Tabs()->currentIndex())));
 }
 
+TEST_F(LayoutMouse, ACellPressOffersTheTableButtonsAndTheSideOrBasePanelWithdrawsThem) {
+    QToolBar* bar = FormMenu()->findChild<QToolBar*>("TbItem");
+    ASSERT_NE(nullptr, bar);
+    auto offered = [bar] {
+        const bool align = bar->findChild<QAction*>("BtGrHidari")->isEnabled();
+        const bool copy = FormMenu()->findChild<QToolButton*>("BtClmCopy")->isEnabled();
+        const bool structure = bar->findChild<QAction*>("BtGyouInsert")->isVisible() &&
+                               bar->findChild<QAction*>("BtRetsuSep")->isVisible();
+        EXPECT_EQ(align, copy);
+        EXPECT_EQ(align, structure);
+        return align;
+    };
+    auto press = [](QWidget* panel, QPoint at) {
+        QTest::mouseClick(panel->window()->windowHandle(), Qt::LeftButton, {}, panel->mapTo(panel->window(), at));
+    };
+    QWidget* base = tab->View()->PanelBase();
+    press(base, FreePoint(base));
+    EXPECT_FALSE(offered());
+    press(Cell(5), QPoint(2, 2));
+    EXPECT_TRUE(offered());
+    QWidget* side = base->findChild<QWidget*>("PanelSide");
+    ASSERT_NE(nullptr, side);
+    ASSERT_GT(side->height(), 4);
+    press(side, QPoint(2, 2));
+    EXPECT_FALSE(offered());
+}
+
 TEST_F(LayoutMouse, ADoubleClickOnTheTargetPanelOpensTheCellDialog) {
     QWidget* target = tab->View()->Page();
     ASSERT_EQ("PanelTarget", FromQt(target->objectName()));
@@ -440,8 +468,12 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     QAction* erase = w->findChild<QAction*>("MenuEraseItems");
     ASSERT_NE(nullptr, erase);
     ASSERT_TRUE(erase->isEnabled());
+    // A copied item and a selected cell do not outlive the erased entry.
+    w->Doc().CopyRegion(1, {1});
+    tab->Layout().glGnum = 5;
     erase->trigger();
     ASSERT_EQ(0, w->Model().glCount);
+    EXPECT_LT(tab->Layout().glGnum, 0);
     ASSERT_EQ(1u, tab->Layout().Result().cells.size());
     ASSERT_NE(nullptr, Cell(4));
     EXPECT_TRUE(tab->View()->ControlWidgets().isEmpty());
@@ -452,6 +484,9 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     EXPECT_EQ("1", Item(1)[FM_GYOU]);
     Settle();
     EXPECT_NE(nullptr, Control(1));
+    std::string m;
+    EXPECT_FALSE(w->Doc().PasteRegion(m));
+    EXPECT_EQ(1, w->Model().glCount);
 }
 
 

@@ -631,6 +631,23 @@ void TFormDesign::ShowCellPage() {
     UpdateTableBar();
 }
 
+void TFormDesign::WindowChanged() {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return;
+    model_.PropertyToTable(w->Model());
+    model_.table.spTate = w->LayoutTab()->Layout().spTate;
+    model_.table.spYoko = w->LayoutTab()->Layout().spYoko;
+    if (pages_->isTabVisible(1)) {
+        const int g = w->LayoutTab()->Layout().glGnum;
+        if (g >= 0 && g < static_cast<int>(w->Model().arTDParm.size())) {
+            ShowCellPage();
+            return;
+        }
+        model_.armed = false;
+    }
+    ModelToControls();
+}
+
 void TFormDesign::CellChanged() {
     if (loading_) return;
     TFormMake* w = CurrentFormMake();

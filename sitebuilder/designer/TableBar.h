@@ -33,6 +33,10 @@ public:
     void ShowTablePage();
     // The cell page on the current window's selected cell (modeless use).
     void ShowCellPage();
+    // Another entry window became current: the table page takes its TABLE
+    // properties and the cell page its selected cell; without a selected
+    // cell the cell page writes nothing until a cell is chosen.
+    void WindowChanged();
     // Controls from the model.
     void ModelToControls();
     // "完了(&C)".

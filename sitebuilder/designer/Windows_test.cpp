@@ -121,6 +121,9 @@ TEST_F(Designer, F8SavesAfterTheQuestion) {
     ASSERT_NE(nullptr, name);
     name->selectAll();
     QTest::keyClicks(name, "Renamed");
+    // Every change of the entry box reaches the settings window's transfer entry.
+    EXPECT_EQ("Renamed", FormSetupWindow()->Transfer().EditASPEntry);
+    EXPECT_EQ(QString("Renamed"), FormSetupWindow()->findChild<QLineEdit*>("EditASPEntry")->text());
     QTest::keyClick(w, Qt::Key_F8);
     EXPECT_TRUE(pfs::IsFile(entryDir + "/Renamed.ext"));
     EXPECT_EQ(ToQt("タイトル[1] : Renamed"), w->windowTitle());
@@ -135,6 +138,55 @@ TEST_F(Designer, CtrlHeldIsCopyModeUntilAKeyComesUp) {
     QTest::keyRelease(w, Qt::Key_Control);
     EXPECT_FALSE(w->Doc().CopyMode);
     EXPECT_EQ("", w->StatusText());
+}
+
+TEST_F(Designer, AClickedRowShowsWhetherItsItemIsHiddenInThePopUp) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->ShowPage(0);
+    QTreeView* list = w->ListView();
+    auto click = [list](int row) {
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    auto* hide = w->findChild<QAction*>("CkHihyouji");
+    ASSERT_NE(nullptr, hide);
+    const int item = w->Doc().rows[1].item;
+    click(1);
+    EXPECT_FALSE(hide->isChecked());
+    hide->trigger();
+    ASSERT_EQ("on", w->Model().arForm[item][FM_HIDE]);
+    click(0);
+    EXPECT_FALSE(hide->isChecked());
+    // Back on the hidden item, one toggle shows it again.
+    click(1);
+    EXPECT_TRUE(hide->isChecked());
+    hide->trigger();
+    EXPECT_EQ("", w->Model().arForm[item][FM_HIDE]);
+}
+
+TEST_F(Designer, ThePositionSpinShowsAndSetsWhereAnInsertGoes) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->ShowPage(0);
+    QTreeView* list = w->ListView();
+    auto* pos = w->findChild<QSpinBox*>("SpPos");
+    ASSERT_NE(nullptr, pos);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 1)).center());
+    EXPECT_EQ(w->Doc().rows[2].item, pos->value());
+    TEntryModel& m = w->Model();
+    const int count = m.glCount;
+    const std::string second = m.arForm[2][FM_TYPE];
+    ASSERT_NE("Check", second);
+    pos->setValue(1);
+    w->ChooseKind("Check");
+    w->BtInsertClick(false);
+    EXPECT_EQ(count + 1, m.glCount);
+    EXPECT_EQ("Check", m.arForm[2][FM_TYPE]);
+    EXPECT_EQ(second, m.arForm[3][FM_TYPE]);
+    // The position stays, so the next insertion goes there too.
+    EXPECT_EQ(1, pos->value());
+    EXPECT_EQ(1, w->Doc().SpPos);
 }
 
 TEST_F(Designer, ClosingAWindowThatIsNotCurrentFreesItsOwnSlot) {
@@ -194,6 +246,10 @@ TEST_F(Designer, F6ShowsTheDeveloperItemsAndDBGLetsTheSelectionMoveThePosition) 
     QTest::keyClick(w->findChild<QLineEdit*>("EditMkEntry"), Qt::Key_F6);
     EXPECT_TRUE(pattern->isVisible());
     EXPECT_FALSE(dbg->isHidden());
+    // The developer menu "Debug(&D)" can be opened.
+    QAction* debug = w->findChild<QAction*>("MenuDebug");
+    ASSERT_NE(nullptr, debug);
+    EXPECT_TRUE(debug->isVisible() && debug->isEnabled());
     EXPECT_FALSE(w->ListView()->isColumnHidden(15));
 
     // Without "DBG" the keyboard's selection leaves the position alone; a
@@ -295,6 +351,28 @@ TEST_F(Designer, AColourRowOpensTheChooserAndTakesItsText) {
     EXPECT_EQ("#ffffff", shown);
     EXPECT_EQ("navy", FromQt(bg->text()));
     EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Designer, APressedCaptionHighlightsItsRowAlone) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->findChild<QToolButton*>("BtProperty")->setChecked(true);
+    TPanelProperty* p = w->PanelView();
+    auto caption = [p](int tab, int row) { return p->findChild<QLabel*>(QString("PanelDef%1_%2").arg(tab).arg(row)); };
+    const QColor lit(0xCC, 0xEE, 0xAA), navy(0, 0, 0x80);
+    QTest::mousePress(caption(1, 2), Qt::LeftButton);
+    EXPECT_EQ(2, w->Panel().highlighted);
+    EXPECT_EQ(lit, caption(1, 2)->palette().color(QPalette::Window));
+    EXPECT_EQ(QColor(Qt::black), p->Edit(1, 2)->palette().color(QPalette::Text));
+    EXPECT_NE(lit, caption(1, 1)->palette().color(QPalette::Window));
+    EXPECT_EQ(navy, p->Edit(1, 1)->palette().color(QPalette::Text));
+    // A spin row takes the highlight over; its spin box is the lit control.
+    QTest::mousePress(caption(1, 9), Qt::LeftButton);
+    EXPECT_EQ(9, w->Panel().highlighted);
+    EXPECT_EQ(lit, caption(1, 9)->palette().color(QPalette::Window));
+    EXPECT_EQ(QColor(Qt::white), p->findChild<QWidget*>("Mirror1_9")->palette().color(QPalette::Base));
+    EXPECT_NE(lit, caption(1, 2)->palette().color(QPalette::Window));
+    EXPECT_EQ(navy, p->Edit(1, 2)->palette().color(QPalette::Text));
 }
 
 TEST_F(Designer, TheDockButtonsMoveThePanelAndCloseHidesIt) {
@@ -419,6 +497,26 @@ TEST_F(Designer, TheLayoutTabShowsOneWidgetPerControl) {
     EXPECT_TRUE(tab->View()->ControlWidgets().isEmpty());
     ASSERT_TRUE(EntryDesignerPort()->Designlayout(1));
     EXPECT_EQ(widgets.size(), tab->View()->ControlWidgets().size());
+}
+
+TEST_F(Designer, AClickedRadioInTheLayoutBecomesItsGroupsDefault) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->window()->show();
+    w->ShowPage(1);
+    TLayoutTab* tab = w->LayoutTab();
+    tab->Designlayout();
+    TEntryModel& m = w->Model();
+    ASSERT_EQ("Radio", m.arForm[9][FM_TYPE]);
+    ASSERT_EQ("on", m.arForm[8][FM_INIT]);
+    m.arForm[8][FM_HAICHI] = m.arForm[9][FM_HAICHI] = "7";  // the group item 7 owns both
+    QWidget* radio = nullptr;
+    for (QWidget* c : tab->View()->ControlWidgets())
+        if (c->property(kPropItem).toInt() == 9) radio = c;
+    ASSERT_NE(nullptr, radio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(4, radio->height() / 2));
+    EXPECT_EQ("on", m.arForm[9][FM_INIT]);
+    EXPECT_EQ("", m.arForm[8][FM_INIT]);
 }
 
 TEST_F(Designer, TheValueBoxStoresTheItemsValueAndTheLayoutMenuLaysOut) {
@@ -593,6 +691,75 @@ TEST_F(Designer, TheTableDialogsChangesShowInTheLayoutAtOnce) {
     EXPECT_EQ("#123456", FixedText(m.arTDParm[5].bgcolor));
     EXPECT_EQ(QColor(0x12, 0x34, 0x56), panel(5)->palette().color(QPalette::Window));
     EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Designer, TheCellPageFollowsTheCurrentWindowAndWritesNoCellIntoAnotherWindow) {
+    TFormMake* first = CurrentFormMake();
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, FormMenu()->ShowEntry("Guest", "Order"));
+    TFormMake* second = CurrentFormMake();
+    ASSERT_NE(first, second);
+    TEntryModel& m1 = first->Model();
+    TEntryModel& m2 = second->Model();
+    ASSERT_NE(FixedText(m1.arTDParm[5].sMember), FixedText(m2.arTDParm[4].sMember));
+    const std::string cell5 = FixedText(m1.arTDParm[5].sMember);
+    const std::string cell4 = FixedText(m2.arTDParm[4].sMember);
+    first->FormActivate();
+    first->LayoutTab()->Layout().glGnum = 5;
+    second->LayoutTab()->Layout().glGnum = 4;
+    TFormDesign* d = EnsureFormDesign();
+    d->ShowCellPage();
+    d->show();
+    EXPECT_EQ(5, d->findChild<QSpinBox*>("SpGroup")->value());
+    // The second window becomes current: the page shows its own selected cell,
+    // and an edit there keeps that cell's members.
+    second->FormActivate();
+    EXPECT_EQ(4, d->findChild<QSpinBox*>("SpGroup")->value());
+    EXPECT_EQ(ToQt(cell4), d->findChild<QLineEdit*>("EditMember")->text());
+    QCheckBox* noWrap = d->findChild<QCheckBox*>("CheckNoWrap");
+    noWrap->click();
+    EXPECT_EQ(cell4, FixedText(m2.arTDParm[4].sMember));
+    EXPECT_EQ(noWrap->isChecked() ? 1 : 0, m2.arTDParm[4].nowrap);
+    EXPECT_EQ(cell5, FixedText(m1.arTDParm[5].sMember));
+    // A window without a selected cell: the page writes nothing anywhere.
+    first->FormActivate();
+    second->LayoutTab()->Layout().glGnum = -1;
+    second->FormActivate();
+    const int before = m2.arTDParm[4].nowrap;
+    noWrap->click();
+    EXPECT_EQ(before, m2.arTDParm[4].nowrap);
+    EXPECT_EQ(cell4, FixedText(m2.arTDParm[4].sMember));
+    EXPECT_EQ(cell5, FixedText(m1.arTDParm[5].sMember));
+    d->hide();
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellAndTheRegionCut) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->Doc().CopyRegion(2, {1});
+    TDesignLayout& l = w->LayoutTab()->Layout();
+    l.glGnum = 5;
+    TFormDesign* d = EnsureFormDesign();
+    d->ShowCellPage();
+    d->show();
+    std::string message;
+    ASSERT_TRUE(w->OpenEntry("Guest", "Old", message)) << message;
+    EXPECT_EQ(-1, l.glGnum);
+    TEntryModel& m = w->Model();
+    const std::string members = FixedText(m.arTDParm[5].sMember);
+    const int noWrap = m.arTDParm[5].nowrap;
+    d->findChild<QCheckBox*>("CheckNoWrap")->click();
+    EXPECT_EQ(members, FixedText(m.arTDParm[5].sMember));
+    EXPECT_EQ(noWrap, m.arTDParm[5].nowrap);
+    d->hide();
+    // The cut named items of the entry read before: nothing is pasted and
+    // nothing of this entry is removed.
+    const int count = m.glCount;
+    EXPECT_FALSE(w->Doc().PasteRegion(message));
+    EXPECT_EQ("貼り付け不可", message);
+    EXPECT_EQ(count, m.glCount);
+    EXPECT_NE("on", m.arForm[1][FM_HIDE]);
 }
 
 TEST_F(Designer, TheLinkageDialogBuildsTheOptionFromItsTicks) {

@@ -111,6 +111,9 @@ bool TEntryDoc::EntryRead(const std::string& user, const std::string& entry, std
         message = "ユーザー、エントリ名が正しくありません: " + user + "/" + entry;
         return false;
     }
+    if (hooks) hooks->ClearSelectedCell();
+    // A region copy names items of the entry read before.
+    ClearBuffer();
     model.props.Erase();
     entryName = entry;
     glUser = user;

@@ -57,6 +57,8 @@ public:
     virtual void Designlayout() {}
     virtual void ItemUpdate(int /*item*/) {}
     virtual void AddItemTDMember(int /*item*/) {}
+    // No cell of the layout is selected (another entry is being read).
+    virtual void ClearSelectedCell() {}
 };
 
 // What a save needs from the program: the settings window's "no question"
@@ -252,6 +254,9 @@ public:
     bool PasteRegion(std::string& message);
     // The window whose buffer the next paste takes (nullptr: none).
     static TEntryDoc* BufferWindow();
+    // The region copy forgotten (the window's entry was erased or replaced
+    // by a read): a paste from this window's buffer answers "貼り付け不可".
+    void ClearBuffer();
     int BufferCount() const { return static_cast<int>(arBuffer.size()); }
     int CutCount() const { return cutCount_; }
 

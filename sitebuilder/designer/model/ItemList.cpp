@@ -45,6 +45,14 @@ void TEntryDoc::Renumber(const std::vector<int>& conv) {
         r[FM_KANREN] = ConvNumberList(conv, r[FM_KANREN]);
         r[FM_OPTION] = ConvNumberList(conv, r[FM_OPTION]);
     }
+    // The region copy keeps naming the items it picked; a picked item that
+    // is gone leaves it.
+    std::vector<int> kept;
+    for (int c : arBuffer)
+        if (c > 0 && c < static_cast<int>(conv.size()) && conv[static_cast<std::size_t>(c)] > 0)
+            kept.push_back(conv[static_cast<std::size_t>(c)]);
+    if (kept.size() != arBuffer.size()) cutCount_ = std::min(cutCount_, static_cast<int>(kept.size()));
+    arBuffer = kept;
     TEditNotes notes;
     const int last = std::min(std::max(model.curTDNumber, model.maxTDNumber) + 3, kTDParmCount - 1);
     for (int cell = 0; cell <= last; ++cell) RenumberTDMember(model, cell, conv, notes, log);
@@ -194,11 +202,12 @@ bool TEntryDoc::TsuikaItem(int position, int copySource, int count, const std::s
 bool TEntryDoc::CreateListItem(int copySource, int count, const std::string& kind, const TItemFields* dialog,
                                std::string& message) {
     Command cmd(*this);
-    const bool atEnd = SpPos >= model.glCount;
-    if (!TsuikaItem(SpPos, copySource, count, kind, dialog, message)) return false;
+    const int position = SpPos;
+    const bool atEnd = position >= model.glCount;
+    if (!TsuikaItem(position, copySource, count, kind, dialog, message)) return false;
     SeigouseiCheck();
     DisplayListView();
-    SpPos = atEnd ? model.glCount : std::min(SpPos + count, model.glCount);
+    SpPos = atEnd ? model.glCount : std::min(position + count, model.glCount);
     message = "追加完了";
     return true;
 }
@@ -369,6 +378,12 @@ void TEntryDoc::CopyRegion(int mode, const std::vector<int>& selected) {
     gBufferWindow = arBuffer.empty() ? gBufferWindow : this;
 }
 
+void TEntryDoc::ClearBuffer() {
+    arBuffer.clear();
+    arDelete.clear();
+    cutCount_ = 0;
+}
+
 bool TEntryDoc::PasteRegion(std::string& message) {
     TEntryDoc* source = gBufferWindow;
     Log("PasteRegion list:[" + std::to_string(source ? source->glNumber : -1) + "]");
@@ -432,9 +447,10 @@ bool TEntryDoc::PasteRegion(std::string& message) {
     // The buffer follows what it names in this window: the copies after a
     // cut, the shifted originals after a copy.
     if (same) {
+        arBuffer.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            int& c = arBuffer[static_cast<std::size_t>(i)];
-            c = cut > 0 ? target + 1 + i : (c > target ? c + n : c);
+            const int c = buffer[static_cast<std::size_t>(i)];
+            arBuffer[static_cast<std::size_t>(i)] = cut > 0 ? target + 1 + i : (c > target ? c + n : c);
         }
     }
     BangouFurinaoshi();

@@ -64,6 +64,24 @@ TEST(ItemInsert, ReferencesShiftAndVariablesStay) {
     EXPECT_EQ("1", d.model.arForm[4][FM_RETSU]);
 }
 
+TEST(ItemInsert, ThePositionMovesPastTheNewItemsUnlessItWasTheEnd) {
+    const struct {
+        int position;
+        int count;
+        int after;
+    } cases[] = {{2, 2, 4}, {0, 1, 1}, {4, 2, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        TEntryDoc d(0);
+        Fill(d, {"Text", "Text", "Text", "Text"});
+        d.SpPos = c.position;
+        std::string m;
+        ASSERT_TRUE(d.CreateListItem(0, c.count, "Label", nullptr, m)) << m;
+        EXPECT_EQ(4 + c.count, d.model.glCount);
+        EXPECT_EQ(c.after, d.SpPos);
+    }
+}
+
 TEST(ItemInsert, PlacesGroupsDefaultsAndLimit) {
     struct Case {
         std::vector<std::string> kinds;
@@ -204,6 +222,24 @@ TEST(ItemPaste, CopyCutAndOtherWindows) {
         d.SpPos = 6;
         ASSERT_TRUE(d.PasteRegion(m));
         EXPECT_EQ((V{"v1", "v3", "v4", "v5", "v2", "v6", "v2"}), Values(d));
+    }
+    // Items inserted or deleted after a cut: the cut still names what it
+    // picked; a picked item deleted meanwhile leaves it.
+    {
+        TEntryDoc d(0);
+        Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
+        d.CopyRegion(2, {5});
+        ASSERT_TRUE(d.ItemSakujo(2, 1, m)) << m;
+        d.SpPos = 1;
+        ASSERT_TRUE(d.PasteRegion(m)) << m;
+        EXPECT_EQ((V{"v1", "v5", "v3", "v4", "v6"}), Values(d));
+        d.CopyRegion(2, {3});
+        d.SpPos = 0;
+        ASSERT_TRUE(d.CreateListItem(0, 1, "Label", nullptr, m)) << m;
+        ASSERT_TRUE(d.ItemSakujo(4, 1, m)) << m;
+        EXPECT_FALSE(d.PasteRegion(m));
+        EXPECT_EQ("貼り付け不可", m);
+        EXPECT_EQ(5, d.model.glCount);
     }
     // Cut in A, paste in B: A keeps its items. A closed: no buffer.
     {

@@ -577,10 +577,7 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
         columnDelete_->setEnabled(columnFree);
         seiretsu_->setEnabled(group >= 0 && group < static_cast<int>(m.arTDParm.size()) &&
                               SeiretsuEnabled(FixedText(m.arTDParm[static_cast<std::size_t>(group)].sMember)));
-        if (group != 0)
-            SetTableButtons(true);
-        else
-            UpdateTableBar();
+        SetTableButtons(group != 0);
     }
     if (group >= 4 && e->button() != Qt::RightButton) {
         if (model_.PasteColumn(group, ColumnCopyBuffer())) {

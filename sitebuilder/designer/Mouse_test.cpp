@@ -209,6 +209,12 @@ TEST_F(LayoutMouse, TheFramesTableButtonsFollowWhatWasPressed) {
     EXPECT_TRUE(hidden());
     Drag(Control(4), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
     EXPECT_TRUE(shown());
+    // The side area is no table cell either.
+    QWidget* side = base->findChild<QWidget*>("PanelSide");
+    ASSERT_NE(nullptr, side);
+    ASSERT_GT(side->height(), 4);
+    Drag(side, QPoint(2, 2), QPoint(2, 2), Qt::LeftButton);
+    EXPECT_TRUE(hidden());
     Settle();
 }
 
@@ -277,33 +283,6 @@ TEST_F(LayoutMouse, ADoubleClickOnTheBasePanelShowsThePropertyPanelOnItsHtmlPage
     EXPECT_FALSE(panel->isHidden());
     EXPECT_TRUE(w->findChild<QToolButton*>("BtProperty")->isChecked());
     EXPECT_EQ("HTML", FromQt(panel->Tabs()->tabText(panel->Tabs()->currentIndex())));
-}
-
-TEST_F(LayoutMouse, ACellPressOffersTheTableButtonsAndTheSideOrBasePanelWithdrawsThem) {
-    QToolBar* bar = FormMenu()->findChild<QToolBar*>("TbItem");
-    ASSERT_NE(nullptr, bar);
-    auto offered = [bar] {
-        const bool align = bar->findChild<QAction*>("BtGrHidari")->isEnabled();
-        const bool copy = FormMenu()->findChild<QToolButton*>("BtClmCopy")->isEnabled();
-        const bool structure = bar->findChild<QAction*>("BtGyouInsert")->isVisible() &&
-                               bar->findChild<QAction*>("BtRetsuSep")->isVisible();
-        EXPECT_EQ(align, copy);
-        EXPECT_EQ(align, structure);
-        return align;
-    };
-    auto press = [](QWidget* panel, QPoint at) {
-        QTest::mouseClick(panel->window()->windowHandle(), Qt::LeftButton, {}, panel->mapTo(panel->window(), at));
-    };
-    QWidget* base = tab->View()->PanelBase();
-    press(base, FreePoint(base));
-    EXPECT_FALSE(offered());
-    press(Cell(5), QPoint(2, 2));
-    EXPECT_TRUE(offered());
-    QWidget* side = base->findChild<QWidget*>("PanelSide");
-    ASSERT_NE(nullptr, side);
-    ASSERT_GT(side->height(), 4);
-    press(side, QPoint(2, 2));
-    EXPECT_FALSE(offered());
 }
 
 TEST_F(LayoutMouse, ADoubleClickOnTheTargetPanelOpensTheCellDialog) {

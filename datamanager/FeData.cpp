@@ -45,12 +45,14 @@
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SPIs.h"
 #include "shared/gui/SmallForms.h"
 
 namespace {
 
 TFormData* gFormData = nullptr;
 std::unique_ptr<TDM> gDM;
+std::unique_ptr<TSPIs> gSPIs;
 tolvane::TGuideReporter* gReporter = nullptr;
 
 constexpr const char* kTitle = "Kelvodra Quentara";
@@ -783,6 +785,8 @@ void TFormData::FormClose() {
 
 TFormData* StartTolvane(const std::string& programDir, const std::vector<std::string>& args) {
     EnsureFormMemo();
+    // The image plug-in host: pictures the program's own readers lack.
+    if (!TSPIs::Current()) gSPIs = StartSPIs(programDir, WriteLog);
     gDM = std::make_unique<TDM>();
     auto* form = new TFormData(programDir, args);
     EnsureFormMessage();
@@ -796,4 +800,5 @@ void EndTolvane() {
         delete gFormData;
     }
     gDM.reset();
+    gSPIs.reset();
 }

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
 
 #include "datamanager/FeData.h"
 #include "platform/firebird/FbDatabase.h"
@@ -32,6 +33,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeEntList.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/SPIBmp.h"
 #include "shared/gui/SmallForms.h"
 #include "shared/testing/TempDir.h"
 
@@ -76,6 +78,24 @@ protected:
         return w;
     }
 };
+
+// Tolvane carries the image plug-in host from its start to its end: a
+// picture only a plug-in reads is read for the import.
+TEST_F(Tolvane, PicturesOnlyAPluginReadsAreReadWhileItRuns) {
+    const std::string spiDir = tmp / "spi";
+    kel::WriteBytes(spiDir + "/ktvalid.spi", kel::ReadBytes(std::string(KEL_TESTBINDIR) + "/spi/ktvalid.spi"));
+    ::chmod((spiDir + "/ktvalid.spi").c_str(), 0700);
+    reg::TRegIniFile(reg::RegKey::Common).WriteString("Susie", "Path", spiDir);
+    const std::string kt = tmp / "only.kt";
+    kel::WriteBytes(kt, std::string("KTST") + char(6) + char(4) + char(24));
+    ASSERT_EQ(TSPIs::Current(), nullptr);
+    Start();
+    ASSERT_NE(TSPIs::Current(), nullptr);
+    std::string err;
+    EXPECT_EQ(LoadPicture(kt, &err).size(), QSize(6, 4)) << err;
+    EndTolvane();
+    EXPECT_EQ(TSPIs::Current(), nullptr);
+}
 
 TEST_F(Tolvane, EmptySettingsFirstDisplayOnceAndKindSurvivesARestart) {
     TFormData* f = Start();

@@ -209,6 +209,17 @@ bool SaveEntryFiles(const TEntryModel& model, const TXmlSettings* xml, const std
     if (!commit(ess, essFile) || !commit(ent, entFile)) return false;
     Log(" End (SavearForm):" + entFile);
     if (writeExt && !commit(extWriter, extFile)) return false;
+    if (ext && !writeExt && pfs::IsFile(extFile)) {
+        // An entry without items has no ".ext": the one of its earlier items
+        // goes, so nothing serves items the entry no longer has.
+        std::string e;
+        if (!pfs::RemoveFile(extFile, &e)) {
+            message = "Cannot Write " + extFile;
+            Log(message + " (" + e + ")");
+            return false;
+        }
+        Log(" Removed " + extFile);
+    }
     message = "保存完了";
     return true;
 }

@@ -78,8 +78,10 @@ public:
 // the model. The description block of the old ".ess" is carried over. All
 // files are first written under temporary names; only when every one is
 // complete are they renamed, in the order ".ess", ".ent", ".ext", so a failure
-// leaves the old files in place. True with message "保存完了"; false with the
-// failure's message ("Cannot Write " + the file name, "MAX Item Over", or the
-// message of `ext`). `entry` must be a bare name.
+// leaves the old files in place. When `ext` has no ".ext" to write (an entry
+// without items), an old ".ext" is removed after the other two are in place.
+// True with message "保存完了"; false with the failure's message ("Cannot
+// Write " + the file name, "MAX Item Over", or the message of `ext`). `entry`
+// must be a bare name.
 bool SaveEntryFiles(const TEntryModel& model, const TXmlSettings* xml, const std::string& entryDir,
                     const std::string& entry, TExtFileMaker* ext, std::string& message);

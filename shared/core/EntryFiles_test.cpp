@@ -174,11 +174,11 @@ TEST(EntryFiles, ExtIsMadeFromTheNewEnt) {
     EXPECT_EQ(ext.lines[0], "0001\t801\t4\tsales");
     EXPECT_EQ(kel::ReadBytes(t / "Order.ext"), "EXT\r\n");
 
-    // No ".ext" for this entry: an old one stays as it is.
+    // No ".ext" for this entry: an old one is removed with the save.
     ext.doWrite = false;
     kel::WriteBytes(t / "Order.ext", "OLD");
     ASSERT_TRUE(SaveEntryFiles(OrderModel(), nullptr, t.path(), "Order", &ext, msg)) << msg;
-    EXPECT_EQ(kel::ReadBytes(t / "Order.ext"), "OLD");
+    EXPECT_FALSE(std::filesystem::exists(t / "Order.ext"));
 }
 
 TEST(EntryFiles, FailureLeavesTheOldFiles) {

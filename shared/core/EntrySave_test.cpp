@@ -189,6 +189,10 @@ TEST_F(SaveTest, FailuresKeepTheOldFiles) {
     ASSERT_TRUE(SaveEntry(empty, nullptr, msg, "fresh", "u1")) << msg;
     EXPECT_TRUE(fs::exists(Entry("fresh.ent")));
     EXPECT_FALSE(fs::exists(Entry("fresh.ext")));
+    // ... and an entry whose items were all deleted loses its old one.
+    ASSERT_TRUE(SaveEntry(empty, nullptr, msg, "shop", "u1")) << msg;
+    EXPECT_EQ(kel::ReadBytes(Entry("shop.ent")), "");
+    EXPECT_FALSE(fs::exists(Entry("shop.ext")));
 }
 
 TEST_F(SaveTest, CopyEntryFile) {

@@ -209,6 +209,23 @@ TEST(SPIGraphic, LyingPluginIsRefusedAndZeroDenominatorGivesTwoPercent) {
     EXPECT_EQ(50, SPIProgressPercent(1, 2));
 }
 
+// A progress handler that stops the decode: the plug-in is told to stop and
+// no other plug-in is asked.
+TEST(SPIGraphic, StoppedProgressEndsTheDecode) {
+    Host two({"ktvalid", "ktgif"});
+    kel::ScopedEnv logEnv("KT_SPI_LOG", two.dir / "calls.log");
+    TSPIGraphic stopped(two.host.get());
+    stopped.onProgress = [](TProgressStage s, int percent, const std::string&) {
+        return !(s == TProgressStage::Running && percent >= 2);
+    };
+    std::string err;
+    EXPECT_FALSE(stopped.LoadFromStream(Kt(2, 2, 24), "a.kt", err));
+    EXPECT_EQ("Susie Plugins could not decode", err);
+    EXPECT_TRUE(stopped.Empty());
+    EXPECT_EQ((std::vector<std::string>{"ktvalid IsSupported ok", "ktvalid GetPicture"}),
+              Lines(two.dir / "calls.log"));
+}
+
 TEST(SPIGraphic, InformationHeaderIsCheckedAgainstTheBufferSizes) {
     auto header = [](std::int32_t w, std::int32_t h, int bits, std::uint32_t used) {
         std::string s(40, '\0');

@@ -120,6 +120,32 @@ TEST_F(Merrow, WithoutUserOrEntryTheFirstDisplayOpensTheFileDialog) {
     EXPECT_EQ("", c->Entry());
     ASSERT_EQ(1u, dialogs.Shown().size());
     EXPECT_EQ("開く", dialogs.Shown()[0]);
+    // The resting state: only "条件" and "ﾃﾞｰﾀﾍﾞｰｽ検索" of the tabs, the
+    // latter active; no debug menu; no record command; "解除" and "書出" off.
+    auto* tabs = Find<QTabWidget>(c, "PageCon");
+    std::string visible;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i)) visible += FromQt(tabs->tabText(i)) + "|";
+    EXPECT_EQ("条件|ﾃﾞｰﾀﾍﾞｰｽ検索|", visible);
+    EXPECT_EQ(ToQt("ﾃﾞｰﾀﾍﾞｰｽ検索"), tabs->tabText(tabs->currentIndex()));
+    EXPECT_FALSE(Find<QMenu>(c, "MenuDebug")->menuAction()->isVisible());
+    for (const char* off : {"BtTouroku", "BtHenkou", "BtSakujo", "BtKaijo", "BtKakidashi"})
+        EXPECT_FALSE(Find<QToolButton>(c, off)->isEnabled()) << off;
+    EXPECT_TRUE(Find<QToolButton>(c, "BtConnect")->isEnabled());
+    EXPECT_TRUE(c->acceptDrops());
+}
+
+// A text source without the automatic start: the layout is read, the
+// connection page shown and nothing read from the data file.
+TEST_F(Merrow, WithoutTheAutomaticStartATextSourceShowsTheSetupPageOnly) {
+    CopyGuest();
+    reg::TRegIniFile(reg::RegKey::Common).WriteBool("Setting", "fmClient.CkAuto", false);
+    TFormClient* c = Start({"Guest", "Order"});
+    EXPECT_EQ(root + "/User/Guest/Data/Order.dat", c->DataFile());
+    auto* notebook = Find<QStackedWidget>(c, "Notebook");
+    EXPECT_EQ(notebook->indexOf(Find<QWidget>(c, "PageSetup")), notebook->currentIndex());
+    EXPECT_EQ(0, Find<QTreeWidget>(c, "LView")->topLevelItemCount());
+    EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
 TEST_F(Merrow, ArgumentsWinOverAutoDatAndTheCloseWritesThem) {

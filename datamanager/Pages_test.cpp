@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -109,6 +110,8 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     f->ImportEnable(true);
     Find<QCheckBox>("CheckZenken")->setChecked(true);
     Find<QCheckBox>("CkSentou")->setChecked(true);
+    auto* editor = Find<QPushButton>("BtEditor");
+    EXPECT_TRUE(editor->isHidden());
     Click("BtImportExec");
     const std::string shop = data + "/Shop.dat";
     EXPECT_EQ(kel::ReadBytes(shop), "0001\tc\ta\r\n0002\tf\td\r\n");
@@ -116,6 +119,16 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     EXPECT_EQ(reports.events.back(), "Torikomi");
     EXPECT_FALSE(Find<QPushButton>("BtStop")->isEnabled());
     EXPECT_EQ(FromQt(Find<QComboBox>("ComboData")->currentText()), "Shop");
+
+    // "ｴﾃﾞｨﾀで表示", shown by the text import, starts the editor on the data file.
+    EXPECT_FALSE(editor->isHidden());
+    const std::string shown = tmp / "shown.txt";
+    kel::WriteBytes(tmp / "editor.sh", "#!/bin/sh\necho \"$1\" > " + shown + ".part && mv " + shown + ".part " + shown + "\n");
+    ::chmod((tmp / "editor.sh").c_str(), 0755);
+    f->Settings.Editor = tmp / "editor.sh";
+    Click("BtEditor");
+    for (int i = 0; i < 100 && !pfs::Exists(shown); ++i) QTest::qWait(50);
+    EXPECT_EQ(kel::ReadBytes(shown), shop + "\n");
 
     // "停止" pressed as the import starts: the first record stays.
     reports.events.clear();

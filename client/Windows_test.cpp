@@ -177,10 +177,20 @@ TEST_F(Merrow, PasswordAndHistoryInTheRegistry) {
     EXPECT_EQ((std::vector<QString>{ToQt("1    a"), ToQt("2    b")}), shown);
     EXPECT_EQ(8, hidden);
     Find<QLineEdit>(c, "EditPassword")->setText("topsecret");
+    {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        r.WriteString("Setup", "fmClientMenuRireki0", "");
+        r.WriteString("Setup", "fmClientMenuRireki1", "");
+    }
     c->close();
     const std::string ini = kel::ReadBytes(reg::IniPath(reg::RegKey::Kelvodra));
     EXPECT_EQ(std::string::npos, ini.find("topsecret"));
     EXPECT_NE(std::string::npos, ini.find("fmEntry.EditPassword=KS1:"));
+    // The close writes the history back from number 0 up.
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    EXPECT_EQ("a|b|", r.ReadString("Setup", "fmClientMenuRireki0", "") + "|" +
+                          r.ReadString("Setup", "fmClientMenuRireki1", "") + "|" +
+                          r.ReadString("Setup", "fmClientMenuRireki2", ""));
 }
 
 TEST_F(Merrow, SettingsWindowOptions) {

@@ -254,9 +254,23 @@ TEST_F(TextBase, ReorderPageAndFileSearch) {
 
 TEST_F(TextBase, TableImportFromTheDatabasePage) {
     PrepareTable([&] { Click("BtZenken"); });
+    // "スピードアップ" starts unticked; ticked during the import it hides the
+    // table grid until the import ends.
+    auto* speedup = Find<QCheckBox>("CkSpeedup");
+    auto* grid = Find<QWidget>("DBGrid");
+    speedup->setChecked(true);
+    bool uncheckedAtStart = false, hiddenDuring = false;
+    QTimer::singleShot(0, f, [&] {
+        uncheckedAtStart = !speedup->isChecked();
+        speedup->setChecked(true);
+        QTimer::singleShot(0, f, [&] { hiddenDuring = grid->isHidden(); });
+    });
     Click("BtDBTorikomi");
     ExpectYuubinInTheTable();
     EXPECT_EQ(reports.events.back(), "Torikomi");
+    EXPECT_TRUE(uncheckedAtStart);
+    EXPECT_TRUE(hiddenDuring);
+    EXPECT_FALSE(grid->isHidden());
 }
 
 // The guide's import step "7!TextBase" follows the import target: with the

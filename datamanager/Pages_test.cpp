@@ -105,7 +105,8 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     kel::WriteBytes(tmp / "in.csv", "a,b,c\r\nd,e,f\r\n");
     Find<QLineEdit>("EditFilename")->setText(QString::fromStdString(tmp / "in.csv"));
     Find<QLineEdit>("EditDataname")->setText("Shop");
-    ASSERT_TRUE(f->ReadDataFile(tmp / "in.csv"));
+    Enter(Find<QLineEdit>("EditFilename"));  // Enter in the file box analyses the file
+    ASSERT_EQ(f->Import.ListField.size(), 3u);
     f->Import.ListGenerate = {"03 c", "01 a"};
     f->ImportEnable(true);
     Find<QCheckBox>("CheckZenken")->setChecked(true);

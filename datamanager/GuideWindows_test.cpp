@@ -3,8 +3,6 @@
 // peer processes.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,14 +10,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "datamanager/FeData.h"
 #include "datamanager/GuideStepsForm.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/fs/Fs.h"
-#include "shared/db/DM.h"
 #include "platform/wincmd/WinCmd.h"
+#include "shared/db/DM.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"

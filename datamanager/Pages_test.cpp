@@ -124,7 +124,8 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     // "ｴﾃﾞｨﾀで表示", shown by the text import, starts the editor on the data file.
     EXPECT_FALSE(editor->isHidden());
     const std::string shown = tmp / "shown.txt";
-    kel::WriteBytes(tmp / "editor.sh", "#!/bin/sh\necho \"$1\" > " + shown + ".part && mv " + shown + ".part " + shown + "\n");
+    kel::WriteBytes(tmp / "editor.sh",
+                    "#!/bin/sh\necho \"$1\" > " + shown + ".part && mv " + shown + ".part " + shown + "\n");
     ::chmod((tmp / "editor.sh").c_str(), 0755);
     f->Settings.Editor = tmp / "editor.sh";
     Click("BtEditor");

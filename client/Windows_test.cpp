@@ -120,6 +120,32 @@ TEST_F(Merrow, WithoutUserOrEntryTheFirstDisplayOpensTheFileDialog) {
     EXPECT_EQ("", c->Entry());
     ASSERT_EQ(1u, dialogs.Shown().size());
     EXPECT_EQ("開く", dialogs.Shown()[0]);
+    // The resting state: only "条件" and "ﾃﾞｰﾀﾍﾞｰｽ検索" of the tabs, the
+    // latter active; no debug menu; no record command; "解除" and "書出" off.
+    auto* tabs = Find<QTabWidget>(c, "PageCon");
+    std::string visible;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i)) visible += FromQt(tabs->tabText(i)) + "|";
+    EXPECT_EQ("条件|ﾃﾞｰﾀﾍﾞｰｽ検索|", visible);
+    EXPECT_EQ(ToQt("ﾃﾞｰﾀﾍﾞｰｽ検索"), tabs->tabText(tabs->currentIndex()));
+    EXPECT_FALSE(Find<QMenu>(c, "MenuDebug")->menuAction()->isVisible());
+    for (const char* off : {"BtTouroku", "BtHenkou", "BtSakujo", "BtKaijo", "BtKakidashi"})
+        EXPECT_FALSE(Find<QToolButton>(c, off)->isEnabled()) << off;
+    EXPECT_TRUE(Find<QToolButton>(c, "BtConnect")->isEnabled());
+    EXPECT_TRUE(c->acceptDrops());
+}
+
+// A text source without the automatic start: the layout is read, the
+// connection page shown and nothing read from the data file.
+TEST_F(Merrow, WithoutTheAutomaticStartATextSourceShowsTheSetupPageOnly) {
+    CopyGuest();
+    reg::TRegIniFile(reg::RegKey::Common).WriteBool("Setting", "fmClient.CkAuto", false);
+    TFormClient* c = Start({"Guest", "Order"});
+    EXPECT_EQ(root + "/User/Guest/Data/Order.dat", c->DataFile());
+    auto* notebook = Find<QStackedWidget>(c, "Notebook");
+    EXPECT_EQ(notebook->indexOf(Find<QWidget>(c, "PageSetup")), notebook->currentIndex());
+    EXPECT_EQ(0, Find<QTreeWidget>(c, "LView")->topLevelItemCount());
+    EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
 TEST_F(Merrow, ArgumentsWinOverAutoDatAndTheCloseWritesThem) {
@@ -151,10 +177,20 @@ TEST_F(Merrow, PasswordAndHistoryInTheRegistry) {
     EXPECT_EQ((std::vector<QString>{ToQt("1    a"), ToQt("2    b")}), shown);
     EXPECT_EQ(8, hidden);
     Find<QLineEdit>(c, "EditPassword")->setText("topsecret");
+    {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        r.WriteString("Setup", "fmClientMenuRireki0", "");
+        r.WriteString("Setup", "fmClientMenuRireki1", "");
+    }
     c->close();
     const std::string ini = kel::ReadBytes(reg::IniPath(reg::RegKey::Kelvodra));
     EXPECT_EQ(std::string::npos, ini.find("topsecret"));
     EXPECT_NE(std::string::npos, ini.find("fmEntry.EditPassword=KS1:"));
+    // The close writes the history back from number 0 up.
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    EXPECT_EQ("a|b|", r.ReadString("Setup", "fmClientMenuRireki0", "") + "|" +
+                          r.ReadString("Setup", "fmClientMenuRireki1", "") + "|" +
+                          r.ReadString("Setup", "fmClientMenuRireki2", ""));
 }
 
 TEST_F(Merrow, SettingsWindowOptions) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -104,11 +105,14 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     kel::WriteBytes(tmp / "in.csv", "a,b,c\r\nd,e,f\r\n");
     Find<QLineEdit>("EditFilename")->setText(QString::fromStdString(tmp / "in.csv"));
     Find<QLineEdit>("EditDataname")->setText("Shop");
-    ASSERT_TRUE(f->ReadDataFile(tmp / "in.csv"));
+    Enter(Find<QLineEdit>("EditFilename"));  // Enter in the file box analyses the file
+    ASSERT_EQ(f->Import.ListField.size(), 3u);
     f->Import.ListGenerate = {"03 c", "01 a"};
     f->ImportEnable(true);
     Find<QCheckBox>("CheckZenken")->setChecked(true);
     Find<QCheckBox>("CkSentou")->setChecked(true);
+    auto* editor = Find<QPushButton>("BtEditor");
+    EXPECT_TRUE(editor->isHidden());
     Click("BtImportExec");
     const std::string shop = data + "/Shop.dat";
     EXPECT_EQ(kel::ReadBytes(shop), "0001\tc\ta\r\n0002\tf\td\r\n");
@@ -116,6 +120,17 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     EXPECT_EQ(reports.events.back(), "Torikomi");
     EXPECT_FALSE(Find<QPushButton>("BtStop")->isEnabled());
     EXPECT_EQ(FromQt(Find<QComboBox>("ComboData")->currentText()), "Shop");
+
+    // "ｴﾃﾞｨﾀで表示", shown by the text import, starts the editor on the data file.
+    EXPECT_FALSE(editor->isHidden());
+    const std::string shown = tmp / "shown.txt";
+    kel::WriteBytes(tmp / "editor.sh",
+                    "#!/bin/sh\necho \"$1\" > " + shown + ".part && mv " + shown + ".part " + shown + "\n");
+    ::chmod((tmp / "editor.sh").c_str(), 0755);
+    f->Settings.Editor = tmp / "editor.sh";
+    Click("BtEditor");
+    for (int i = 0; i < 100 && !pfs::Exists(shown); ++i) QTest::qWait(50);
+    EXPECT_EQ(kel::ReadBytes(shown), shop + "\n");
 
     // "停止" pressed as the import starts: the first record stays.
     reports.events.clear();
@@ -241,9 +256,23 @@ TEST_F(TextBase, ReorderPageAndFileSearch) {
 
 TEST_F(TextBase, TableImportFromTheDatabasePage) {
     PrepareTable([&] { Click("BtZenken"); });
+    // "スピードアップ" starts unticked; ticked during the import it hides the
+    // table grid until the import ends.
+    auto* speedup = Find<QCheckBox>("CkSpeedup");
+    auto* grid = Find<QWidget>("DBGrid");
+    speedup->setChecked(true);
+    bool uncheckedAtStart = false, hiddenDuring = false;
+    QTimer::singleShot(0, f, [&] {
+        uncheckedAtStart = !speedup->isChecked();
+        speedup->setChecked(true);
+        QTimer::singleShot(0, f, [&] { hiddenDuring = grid->isHidden(); });
+    });
     Click("BtDBTorikomi");
     ExpectYuubinInTheTable();
     EXPECT_EQ(reports.events.back(), "Torikomi");
+    EXPECT_TRUE(uncheckedAtStart);
+    EXPECT_TRUE(hiddenDuring);
+    EXPECT_FALSE(grid->isHidden());
 }
 
 // The guide's import step "7!TextBase" follows the import target: with the

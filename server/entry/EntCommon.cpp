@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "platform/fs/Fs.h"
-#include "server/entry/Tag.h"
 #include "shared/core/EntryLines.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/JStr.h"
@@ -226,14 +225,6 @@ std::string GetFormMasterName(const std::string& base, const std::string& folder
 
 std::string GetModuleDir(const TRunState& rs, const std::string& user) {
     return UserFolder(rs.USERDIR, user.empty() ? std::string("Sys") : user) + "/Module";
-}
-
-std::string DisplayValue(const TRunState& rs, int item) {
-    if (item < 0 || item >= static_cast<int>(rs.arForm.size())) return std::string();
-    const TArFormData& row = rs.arForm[item];
-    std::string v = !row[FM_REQ].empty() ? FilterKinshiTagStrict(rs.kinshiLevel, row[FM_REQ])
-                                         : FilterKinshiTag(rs.kinshiLevel, row[FM_VALUE]);
-    return JTrim(v);
 }
 
 bool EntryCheckFileField(const std::string& kind, const std::string& fileList,

@@ -61,11 +61,6 @@ std::string GetModuleDir(const TRunState& rs, const std::string& user);
 
 // ---- Small item routines ------------------------------------------------------
 
-// Column 0 when not empty, else column 4; filtered at the run's tag level
-// (column 0 holds working values from requests and records, so it goes
-// through the strict filter); blanks trimmed. Empty for a row outside the
-// table.
-std::string DisplayValue(const TRunState& rs, int item);
 // True when the file list is empty and the kind is neither "Option" nor
 // "Radio"; otherwise true when the file number occurs in the file list.
 bool EntryCheckFileField(const std::string& kind, const std::string& fileList,

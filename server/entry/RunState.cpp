@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "server/entry/EntCommon.h"
+#include "server/entry/Tag.h"
+#include "shared/core/JStr.h"
 
 namespace quillet {
 
@@ -32,6 +33,15 @@ std::string TRunState::VariableName(int k) const {
 
 std::string TRunState::VariableValue(int k) const {
     return k >= 0 && k < static_cast<int>(arData.size()) ? arData[k] : std::string();
+}
+
+
+std::string DisplayValue(const TRunState& rs, int item) {
+    if (item < 0 || item >= static_cast<int>(rs.arForm.size())) return std::string();
+    const TArFormData& row = rs.arForm[item];
+    std::string v = !row[FM_REQ].empty() ? FilterKinshiTagStrict(rs.kinshiLevel, row[FM_REQ])
+                                         : FilterKinshiTag(rs.kinshiLevel, row[FM_VALUE]);
+    return JTrim(v);
 }
 
 }  // namespace quillet

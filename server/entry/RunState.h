@@ -136,4 +136,10 @@ struct TRunState : public THensuuLookup {
     std::string VariableValue(int k) const override;  // arData
 };
 
+// Column 0 when not empty, else column 4; filtered at the run's tag level
+// (column 0 holds working values from requests and records, so it goes
+// through the strict filter); blanks trimmed. Empty for a row outside the
+// table.
+std::string DisplayValue(const TRunState& rs, int item);
+
 }  // namespace quillet

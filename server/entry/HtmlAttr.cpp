@@ -1,5 +1,9 @@
 #include "server/entry/HtmlAttr.h"
 
+#include "server/entry/RunState.h"
+#include "shared/core/JStr.h"
+#include "shared/core/TextUtil.h"
+
 namespace quillet {
 
 std::string AttrQuote(const std::string& text) {
@@ -35,6 +39,35 @@ std::string DataText(const std::string& value) {
 
 bool SameChoice(const std::string& working, const std::string& choice) {
     return working == choice || working == DataText(choice);
+}
+
+std::string EncodeLinkText(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    static const std::string kUnsafe = " \"'<>\\^`{|}";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c >= 0x7F || kUnsafe.find(static_cast<char>(c)) != std::string::npos) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string MakeCgiLink(const TRunState& rs, const std::string& link) {
+    const std::string low = JLowerCase(link);
+    for (const char* head : {"/", "http://", "https://"}) {
+        if (low.rfind(head, 0) == 0) return link;
+    }
+    // A target text after the first blank stays as it is.
+    const std::size_t blank = JFind(" ", link);
+    const std::string entry = blank == std::string::npos ? link : link.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? std::string() : link.substr(blank);
+    return rs.cgiPath + "?Parm=" + UrlEncode(rs.user) + "!" + EncodeLinkText(entry) + rest;
 }
 
 }  // namespace quillet

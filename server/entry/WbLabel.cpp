@@ -102,22 +102,6 @@ std::string OpenAnchor(const std::string& url, const std::string& rest) {
 
 }  // namespace
 
-std::string EncodeLinkText(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    static const std::string kUnsafe = " \"'<>\\^`{|}";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x20 || c >= 0x7F || kUnsafe.find(static_cast<char>(c)) != std::string::npos) {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 bool WriteLabel(TRunState& rs, int index, const std::string& colour) {
     if (!ValidItem(rs, index)) return false;
@@ -317,16 +301,6 @@ void GetLinkLine(TRunState& rs, int index, const std::string& textIn, const std:
     LogLine(" line ->" + text);
     result = text;
     LogLine("  Result:" + result + " Link:" + link);
-}
-
-std::string MakeCgiLink(const TRunState& rs, const std::string& link) {
-    const std::string low = JLowerCase(link);
-    if (StartsWith(low, "/") || StartsWith(low, "http://") || StartsWith(low, "https://")) return link;
-    // A target text after the first blank stays as it is.
-    const std::size_t blank = JFind(" ", link);
-    const std::string entry = blank == std::string::npos ? link : link.substr(0, blank);
-    const std::string rest = blank == std::string::npos ? std::string() : link.substr(blank);
-    return rs.cgiPath + "?Parm=" + UrlEncode(rs.user) + "!" + EncodeLinkText(entry) + rest;
 }
 
 void MenuDisplay(int number, const std::string& href, const std::string& text, std::string& line,

@@ -10,9 +10,9 @@
 // variable values are URL-encoded (UrlEncode); link texts the entry gives
 // (which may carry their own "&name=value" parts) keep their URL characters
 // and only blanks, quotes, angle brackets, control and double-byte bytes
-// are encoded (EncodeLinkText). Every attribute value is written in double
-// quotes through AttrQuote, a target text following a link after a blank
-// staying outside them.
+// are encoded (EncodeLinkText, HtmlAttr.h). Every attribute value is
+// written in double quotes through AttrQuote, a target text following a
+// link after a blank staying outside them.
 #include <string>
 
 #include "server/entry/RunState.h"
@@ -52,12 +52,6 @@ void GetLinkLine(TRunState& rs, int index, const std::string& text, const std::s
                  std::string& result, std::string& link, std::string& shown,
                  const std::string& fontSize);
 
-// A link for the front CGI program: unchanged when it starts with "/",
-// "http://" or "https://" (any case); otherwise
-// <CGI path>?Parm=<user>!<link>, a target text after the link's first blank
-// kept after it.
-std::string MakeCgiLink(const TRunState& rs, const std::string& link);
-
 // One menu line: "<A HREF=\"href\"target>text</a>", with the menu number and
 // a blank in front when `number` is 0 or above.
 void MenuDisplay(int number, const std::string& href, const std::string& text, std::string& line,
@@ -72,10 +66,5 @@ std::string BuildLinkValues(const std::string& text);
 // text made an anchor; an address ends at "&nbsp;" or "<BR>", which is kept
 // after the anchor ("&nbsp;" is added after an address at the very end).
 void ReplaceAutoLink(std::string& text);
-
-// A link text with blanks, quotes, angle brackets, "\", "^", "`", "{", "|",
-// "}", control bytes and bytes above 127 URL-encoded; every other character,
-// "%" included, kept.
-std::string EncodeLinkText(const std::string& text);
 
 }  // namespace quillet

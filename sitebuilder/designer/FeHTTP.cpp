@@ -21,7 +21,6 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
-#include "sitebuilder/designer/FeKaiseki.h"
 #include "sitebuilder/designer/model/Kaiseki.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
@@ -31,7 +30,11 @@ namespace {
 TFormHTTP* gFormHTTP = nullptr;
 }  // namespace
 
-TFormHTTP* EnsureFormHTTP() { return EnsureForm(gFormHTTP, true); }
+TFormHTTP* EnsureFormHTTP(TFormHTTP::HandOver handOver) {
+    TFormHTTP* h = EnsureForm(gFormHTTP, true);
+    h->SetHandOver(std::move(handOver));
+    return h;
+}
 TFormHTTP* FormHTTP() { return gFormHTTP; }
 
 TFormHTTP::TFormHTTP(QWidget* owner) : QWidget(owner) {
@@ -161,8 +164,7 @@ void TFormHTTP::TimerKaiseki() {
     std::vector<std::string> log;
     const std::string page = PageToSjis(fetch_.Body(), fetch_.ContentType(), log);
     for (const std::string& l : log) WriteLog(l);
-    TFormKaiseki* k = EnsureFormKaiseki();
-    k->Bunseki(page, true, fetch_.Url(), fetch_.Header());
+    if (handOver_) handOver_(page, fetch_.Url(), fetch_.Header());
     FrameServices().WizardStatus(" 解析終了");
 }
 

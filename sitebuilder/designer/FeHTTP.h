@@ -1,9 +1,11 @@
 #pragma once
 // The page fetch window "HTMLソース解析" (TFormHTTP): the URL, the user name
 // and password, start and stop, the fetched page and header text; when a
-// fetch ends, the page goes to the importer's analysis 500 ms later. One
-// window for the program, made on first use (EnsureFormHTTP).
+// fetch ends, the page goes to the hand-over its maker gave (the importer's
+// analysis) 500 ms later. One window for the program, made on first use
+// (EnsureFormHTTP).
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "sitebuilder/designer/model/HttpFetch.h"
@@ -18,7 +20,12 @@ class QTimer;
 class TFormHTTP : public QWidget {
     Q_OBJECT
 public:
+    // Takes a fetched page (Shift_JIS), its URL and its header text.
+    using HandOver = std::function<void(const std::string& page, const std::string& url,
+                                        const std::string& header)>;
+
     explicit TFormHTTP(QWidget* owner = nullptr);
+    void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
 
     // StartFetch: the URL box takes `url` and the page is fetched; the
     // window stays responsive and can be stopped meanwhile. True when the
@@ -26,7 +33,7 @@ public:
     bool StartFetch(const std::string& url);
     void Stop();
     bool Fetching() const { return fetch_.State() == TFetchState::Fetching; }
-    // The hand-over timer's shot: the page to the importer.
+    // The hand-over timer's shot: the page to the hand-over.
     void TimerKaiseki();
     const std::string& HeaderText() const { return fetch_.Header(); }
     std::string StatusText() const;
@@ -39,6 +46,7 @@ private:
     void SetStatus(const std::string& text);
     void SetRunning(bool on);
     THttpFetch fetch_;
+    HandOver handOver_;
     QLineEdit* editUrl_ = nullptr;
     QLineEdit* editUser_ = nullptr;
     QLineEdit* editPassword_ = nullptr;
@@ -51,6 +59,7 @@ private:
     QTimer* timer_ = nullptr;
 };
 
-TFormHTTP* EnsureFormHTTP();
+// The window, made on first use, whose fetched pages go to `handOver`.
+TFormHTTP* EnsureFormHTTP(TFormHTTP::HandOver handOver);
 // The window when it has been made, else nullptr.
 TFormHTTP* FormHTTP();

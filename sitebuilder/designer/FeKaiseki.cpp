@@ -41,6 +41,14 @@ namespace {
 TFormKaiseki* gFormKaiseki = nullptr;
 constexpr const char* kCaption = "HTMLソース解析";
 
+// The fetch window, made on first use, whose pages come to the analysis.
+TFormHTTP* FetchWindow() {
+    return EnsureFormHTTP(
+        [](const std::string& page, const std::string& url, const std::string& header) {
+            EnsureFormKaiseki()->Bunseki(page, true, url, header);
+        });
+}
+
 }  // namespace
 
 TFormKaiseki* EnsureFormKaiseki() {
@@ -330,7 +338,7 @@ void TFormKaiseki::StartKaiseki() {
     }
     if (list_->findItems(ToQt(target), Qt::MatchExactly).isEmpty()) list_->addItem(ToQt(target));
     if (HttpMode()) {
-        TFormHTTP* h = EnsureFormHTTP();
+        TFormHTTP* h = FetchWindow();
         SetBusy(true);
         stop_ = false;
         SetStatus("取得中....");
@@ -515,7 +523,7 @@ bool TDesignerPort::ShowKaiseki(bool start, std::string&) {
 }
 
 bool TDesignerPort::ShowHTTP(std::string&) {
-    TFormHTTP* h = EnsureFormHTTP();
+    TFormHTTP* h = FetchWindow();
     h->show();
     h->raise();
     return true;

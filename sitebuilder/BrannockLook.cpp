@@ -428,7 +428,7 @@ int main(int argc, char** argv) {
     sites->show();
     if (QTreeWidgetItem* first = sites->findChild<QTreeWidget*>("LvSite")->topLevelItem(0))
         sites->findChild<QTreeWidget*>("LvSite")->setCurrentItem(first);
-    TFormAlias* alias = EnsureFormAlias();
+    TFormAlias* alias = EnsureFormAlias(sites->Model());
     sites->Model().HanneiData(alias->Alias());
     alias->ModelToControls();
     alias->move(sites->x() + sites->width() + 10, 60);

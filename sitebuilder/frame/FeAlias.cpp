@@ -22,7 +22,6 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
-#include "sitebuilder/frame/FeSiteName.h"
 
 namespace {
 
@@ -36,7 +35,11 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TFormAlias* EnsureFormAlias() { return EnsureForm(gFormAlias, true); }
+TFormAlias* EnsureFormAlias(TSiteList& sites) {
+    TFormAlias* a = EnsureForm(gFormAlias, true);
+    a->SetSites(sites);
+    return a;
+}
 
 TFormAlias::TFormAlias(QWidget* owner) : QDialog(owner) {
     setObjectName("FormAlias");
@@ -80,7 +83,7 @@ TFormAlias::TFormAlias(QWidget* owner) : QDialog(owner) {
     connect(btPaste_, &QPushButton::clicked, this, [this] { PasteClick(); });
     connect(id_, &QLineEdit::editingFinished, this, [this] {
         ControlsToModel();
-        alias_.SetSitePath(EnsureFormSiteName()->Model().UserDir());
+        alias_.SetSitePath(sites_->UserDir());
         local_->setText(ToQt(alias_.basePath));
     });
 
@@ -153,7 +156,7 @@ void TFormAlias::ControlsToModel() {
 void TFormAlias::TypeClick(int type) {
     ControlsToModel();
     alias_.type = type;
-    alias_.ApplyType(EnsureFormSiteName()->Model().UserDir());
+    alias_.ApplyType(sites_->UserDir());
     ModelToControls();
 }
 
@@ -174,7 +177,7 @@ void TFormAlias::LocalPathClick() {
     } else {
         TBrowseFolder picker;
         picker.Owner = this;
-        picker.InitDir = alias_.basePath.empty() ? EnsureFormSiteName()->Model().SysRoot : alias_.basePath;
+        picker.InitDir = alias_.basePath.empty() ? sites_->SysRoot : alias_.basePath;
         if (!picker.Execute()) return;
         alias_.basePath = picker.Path;
     }
@@ -189,13 +192,13 @@ void TFormAlias::ExecPageKijun(const std::string& name) {
     WriteLog(".ExecPageKijun");
     int type = 0;
     std::string basePath, startPage, id;
-    EnsureFormSiteName()->GetSiteName(name, type, basePath, startPage, id);
+    sites_->GetSiteName(name, type, basePath, startPage, id);
 }
 
 void TFormAlias::OkClick() {
     ControlsToModel();
     std::string message;
-    if (!EnsureFormSiteName()->Model().CheckAlias(alias_, EditRow, message)) {
+    if (!sites_->CheckAlias(alias_, EditRow, message)) {
         Dialogs().MessageBox(message, FromQt(windowTitle()), mbOK | mbIconWarning);
         return;
     }

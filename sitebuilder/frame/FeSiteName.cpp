@@ -146,7 +146,7 @@ void TFormSiteName::EditClick() {
     if (sel.isEmpty()) return;
     const int row = list_->indexOfTopLevelItem(sel.first());
     model_.Select(row);
-    TFormAlias* a = EnsureFormAlias();
+    TFormAlias* a = EnsureFormAlias(model_);
     a->EditRow = row;
     model_.HanneiData(a->Alias());
     a->ModelToControls();
@@ -154,7 +154,7 @@ void TFormSiteName::EditClick() {
 }
 
 void TFormSiteName::NewClick() {
-    TFormAlias* a = EnsureFormAlias();
+    TFormAlias* a = EnsureFormAlias(model_);
     a->EditRow = -1;
     model_.HanneiData(a->Alias());
     a->ModelToControls();
@@ -164,7 +164,7 @@ void TFormSiteName::NewClick() {
 void TFormSiteName::TakeDialog(int row) {
     ready_ = false;
     std::string message;
-    if (model_.ShutokuData(EnsureFormAlias()->Alias(), message)) {
+    if (model_.ShutokuData(EnsureFormAlias(model_)->Alias(), message)) {
         if (row >= 0) {
             model_.SetRowFromHeld(row);
         } else {

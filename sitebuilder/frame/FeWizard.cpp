@@ -66,7 +66,7 @@ public:
     void ToSiteMode() override { FormMenu()->SetSiteMode(true); }
     void DisplayItem() override { FormMenu()->SiteShow()->DisplayItem(FormMenu()->SiteTrees()->curTG); }
     bool SiteDialog(TSiteDialog& d) override {
-        TFormAlias* f = EnsureFormAlias();
+        TFormAlias* f = EnsureFormAlias(EnsureFormSiteName()->Model());
         TAliasModel& a = f->Alias();
         a.Clear();
         a.name = d.name;
@@ -88,7 +88,7 @@ public:
     }
     bool RegisterSite(const TSiteDialog&, std::string& message) override {
         TSiteList& list = EnsureFormSiteName()->Model();
-        if (!list.ShutokuData(EnsureFormAlias()->Alias(), message)) return false;
+        if (!list.ShutokuData(EnsureFormAlias(list)->Alias(), message)) return false;
         const bool ok = list.ShinkiSiteTouroku(true, message);
         EnsureFormSiteName()->Refresh();
         return ok;

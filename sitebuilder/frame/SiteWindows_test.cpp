@@ -61,7 +61,7 @@ protected:
     }
     // Runs `step` on the site definition dialog once it is shown modally.
     void OnAlias(std::function<void(TFormAlias*)> step) {
-        QTimer::singleShot(0, [step] { step(EnsureFormAlias()); });
+        QTimer::singleShot(0, [step] { step(EnsureFormAlias(EnsureFormSiteName()->Model())); });
     }
 };
 
@@ -131,7 +131,7 @@ TEST_F(SiteWindows, ANewSiteStartsAsACopyAndADuplicateNameIsRefused) {
 }
 
 TEST_F(SiteWindows, TheFolderTypeHidesTheStartPageAndCutsAFileToItsFolder) {
-    TFormAlias* a = EnsureFormAlias();
+    TFormAlias* a = EnsureFormAlias(EnsureFormSiteName()->Model());
     a->show();
     In<QLineEdit>(a, "EditLocal")->setText("/srv/site/index.html");
     In<QLineEdit>(a, "EditPath")->setText("http://example.com/");

@@ -31,6 +31,7 @@
 #include "sitebuilder/frame/FeAlias.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
+#include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FeWizard.h"
 #include "sitebuilder/frame/FrameCommands.h"
@@ -593,7 +594,7 @@ TEST_F(Wizard, StepsFromANewSiteOnInTheWindows) {
     std::string name = "ウィザードのサイト";
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        TFormAlias* a = EnsureFormAlias();
+        TFormAlias* a = EnsureFormAlias(EnsureFormSiteName()->Model());
         if (!a->isVisible()) return;
         ++aliasShown;
         if (name.empty()) {

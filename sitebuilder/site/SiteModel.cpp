@@ -11,7 +11,6 @@
 #include "shared/core/EntryRead.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/TextUtil.h"
-#include "sitebuilder/site/SiteScan.h"
 
 namespace {
 
@@ -584,6 +583,28 @@ void TSiteModel::SiteListToArRecord(int a, const std::vector<std::string>& list,
     }
     t.changed = true;
     Log(" End(SiteListToArRecord  glRec[" + std::to_string(a) + "]:" + std::to_string(t.rec.size()));
+}
+
+bool ListFolderSite(const std::string& base, const TSozaiKinds& kinds, std::string& root,
+                    std::vector<std::string>& list, std::string& message,
+                    const std::function<void()>& pump) {
+    root = pfs::Normalize(base);
+    list.clear();
+    if (root.empty() || root[0] != '/' || !pfs::IsDir(root)) {
+        message = "フォルダーがありません: " + base;
+        return false;
+    }
+    // Without kinds no file is listed: an extension no name can have keeps
+    // FindFiles from listing every entry.
+    const std::vector<std::string> exts = kinds.extents.empty() ? std::vector<std::string>{"/"} : kinds.extents;
+    list.push_back(root + "/");
+    int count = 0;
+    FindFiles(true, true, root + "/*.*", "", exts, count, list, pump);
+    return true;
+}
+
+std::string FolderSiteMessage(const std::string& root, int count) {
+    return "読込完了 " + root + " :" + std::to_string(count) + "件";
 }
 
 bool TSiteModel::ScanFolderSite(int a, const std::string& base, const std::string& identifier,

@@ -171,3 +171,15 @@ private:
     void Stamp(int a, const std::string& path);
     TArray arr_[kTreeArrays];
 };
+
+// The lines of a folder site's scan: the base folder itself (ending in "/"),
+// then every folder (ending in "/") and every file with one of the kinds'
+// extensions, as full paths. `root` is the base folder normalised. False
+// with a message when the base is no folder. `pump`, when given, runs for
+// every folder entry read.
+bool ListFolderSite(const std::string& base, const TSozaiKinds& kinds, std::string& root,
+                    std::vector<std::string>& list, std::string& message,
+                    const std::function<void()>& pump = nullptr);
+
+// The message of a scan read into `count` records.
+std::string FolderSiteMessage(const std::string& root, int count);

@@ -11,18 +11,6 @@
 #include "sitebuilder/site/SiteKinds.h"
 #include "sitebuilder/site/SiteViews.h"
 
-// The lines of a folder site's scan: the base folder itself (ending in "/"),
-// then every folder (ending in "/") and every file with one of the kinds'
-// extensions, as full paths. `root` is the base folder normalised. False
-// with a message when the base is no folder. `pump`, when given, runs for
-// every folder entry read.
-bool ListFolderSite(const std::string& base, const TSozaiKinds& kinds, std::string& root,
-                    std::vector<std::string>& list, std::string& message,
-                    const std::function<void()>& pump = nullptr);
-
-// The message of a scan read into `count` records.
-std::string FolderSiteMessage(const std::string& root, int count);
-
 // A scan done without touching the window or its model: the lines, the
 // message of the read, the folder view's nodes and the log lines, for the
 // window to apply. `pump` runs for every folder entry, every 64 lines of

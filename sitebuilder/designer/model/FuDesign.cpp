@@ -12,7 +12,7 @@
 #include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
-#include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/CellMembers.h"
 
 namespace {
 

@@ -1,108 +1,13 @@
 #include "sitebuilder/designer/model/FuTable.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "shared/core/EntryRead.h"
+#include "shared/core/Fmt.h"
 #include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 
-namespace {
-
-bool IsNum(const std::string& s, int& v) { return TryStrToInt(s, v); }
-
-std::string Fmt(const char* f, int a, int b = 0) {
-    char buf[120];
-    std::snprintf(buf, sizeof buf, f, a, b);
-    return buf;
-}
-
-void Say(const std::function<void(const std::string&)>& log, const std::string& s) {
-    if (log) log(s);
-}
-
-}  // namespace
-
-// ---- Member lists -------------------------------------------------------------------------------
-
-void TEditNotes::Full(int cell) {
-    if (fullCells.insert(cell).second)
-        lines.push_back(Fmt("メンバーリストが一杯です (gNum:%d, %d バイト)", cell, kMemberBytes));
-}
-
-std::vector<std::string> MemberTokens(const std::string& list) {
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), ';')) + 1);
-    std::size_t start = 0;
-    while (start < list.size()) {
-        const std::size_t end = list.find(';', start);
-        const std::size_t n = (end == std::string::npos ? list.size() : end) - start;
-        if (n > 0) out.emplace_back(list, start, n);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
-
-std::string JoinMembers(const std::vector<std::string>& tokens) {
-    std::string out;
-    std::string prev;
-    for (const std::string& t : tokens) {
-        if (t == "-" && (prev.empty() || prev == "-")) continue;
-        out += t + ";";
-        prev = t;
-    }
-    return out;
-}
-
-void StoreMembers(TEntryModel& m, int cell, const std::vector<std::string>& tokens, TEditNotes& notes) {
-    std::vector<std::string> kept = tokens;
-    std::string text = JoinMembers(kept);
-    if (static_cast<int>(text.size()) > kMemberBytes) {
-        while (static_cast<int>(JoinMembers(kept).size()) > kMemberBytes) kept.pop_back();
-        text = JoinMembers(kept);
-        notes.Full(cell);
-    }
-    SetFixedString(text, m.arTDParm[static_cast<std::size_t>(cell)].sMember);
-}
-
-bool ExstsMember(int item, const std::string& list) {
-    const std::string n = std::to_string(item);
-    for (const std::string& t : MemberTokens(list))
-        if (t == n) return true;
-    return false;
-}
-
-bool AddItemTDMember(TEntryModel& m, int item, int cell, TEditNotes& notes,
-                     const std::function<void(const std::string&)>& log) {
-    Say(log, Fmt("▲▲.AddItemTDMember▲▲ ix:%d  gNum:%d", item, cell));
-    if (item <= 0 || item > m.glCount || cell < 0 || cell >= static_cast<int>(m.arTDParm.size())) return true;
-    TTDParm& p = m.arTDParm[static_cast<std::size_t>(cell)];
-    const std::string list = FixedText(p.sMember);
-    if (ExstsMember(item, list)) return true;
-    const std::string& kind = m.arForm[static_cast<std::size_t>(item)][FM_TYPE];
-    if (kind == "Option" || kind == "Radio") {
-        Say(log, " Option or Radio メンバー参加不可");
-        return true;
-    }
-    const std::string text = list + std::to_string(item) + ";";
-    if (static_cast<int>(text.size()) > kMemberBytes) {
-        notes.Full(cell);
-        return false;
-    }
-    SetFixedString(text, p.sMember);
-    return true;
-}
-
-void KaijoTDMember(TEntryModel& m, int item, int cell) {
-    if (cell < 0 || cell >= static_cast<int>(m.arTDParm.size())) return;
-    TTDParm& p = m.arTDParm[static_cast<std::size_t>(cell)];
-    const std::string n = std::to_string(item);
-    std::string out;
-    for (const std::string& t : MemberTokens(FixedText(p.sMember)))
-        if (t != n) out += t + ";";
-    SetFixedString(out, p.sMember);
-}
+// ---- The drop of an item into a cell -------------------------------------------------------------
 
 void SankaTDMember(TEntryModel& m, const std::vector<TArPos>& arPos, bool first, int item, int cell, int left,
                    int top, TEditNotes& notes) {
@@ -113,7 +18,7 @@ void SankaTDMember(TEntryModel& m, const std::vector<TArPos>& arPos, bool first,
     for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(cell)].sMember))) {
         int n = 0;
         if (t == self) continue;
-        if (done || !IsNum(t, n)) {
+        if (done || !TryStrToInt(t, n)) {
             if (t == "-") pastLine = false;
             out.push_back(t);
             continue;
@@ -144,71 +49,6 @@ void SankaTDMember(TEntryModel& m, const std::vector<TArPos>& arPos, bool first,
         return;
     }
     SetFixedString(JoinMembers(out), m.arTDParm[static_cast<std::size_t>(cell)].sMember);
-}
-
-namespace {
-
-int LastListCell(const TEntryModel& m) {
-    return std::min(std::max(m.curTDNumber, m.maxTDNumber) + 3, static_cast<int>(m.arTDParm.size()) - 1);
-}
-
-}  // namespace
-
-void CompressMemberList(TEntryModel& m, int n, TEditNotes& notes) {
-    for (int c = 0; c <= LastListCell(m); ++c) {
-        std::vector<std::string> out;
-        for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(c)].sMember))) {
-            int v = 0;
-            if (t == "-") out.push_back(t);
-            else if (IsNum(t, v) && v != n) out.push_back(std::to_string(v > n ? v - 1 : v));
-        }
-        StoreMembers(m, c, out, notes);
-    }
-}
-
-void ExpandMemberList(TEntryModel& m, int n, TEditNotes& notes) {
-    for (int c = 0; c <= LastListCell(m); ++c) {
-        std::vector<std::string> out;
-        for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(c)].sMember))) {
-            int v = 0;
-            if (t == "-") out.push_back(t);
-            else if (IsNum(t, v)) out.push_back(std::to_string(v > n ? v + 1 : v));
-        }
-        StoreMembers(m, c, out, notes);
-    }
-}
-
-void RenumberTDMember(TEntryModel& m, int cell, const std::vector<int>& conv, TEditNotes& notes,
-                      const std::function<void(const std::string&)>& log) {
-    std::vector<std::string> out;
-    for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(cell)].sMember))) {
-        int v = 0;
-        if (t == "-") {
-            out.push_back(t);
-        } else if (IsNum(t, v)) {
-            if (v > 0 && v < static_cast<int>(conv.size()) && conv[static_cast<std::size_t>(v)] > 0)
-                out.push_back(std::to_string(conv[static_cast<std::size_t>(v)]));
-            else
-                Say(log, Fmt(" Invalid Member ix:%d gNum:%d (dropped)", v, cell));
-        }
-    }
-    StoreMembers(m, cell, out, notes);
-}
-
-void MoveMemberNumber(TEntryModel& m, int from, int to, TEditNotes& notes,
-                      const std::function<void(const std::string&)>& log) {
-    const int target = to < from ? to + 1 : to;
-    if (target == from || from < 1 || from > m.glCount || target < 1 || target > m.glCount) return;
-    std::vector<int> conv(static_cast<std::size_t>(m.glCount) + 1);
-    for (int i = 0; i <= m.glCount; ++i) conv[static_cast<std::size_t>(i)] = i;
-    conv[static_cast<std::size_t>(from)] = target;
-    if (target < from) {
-        for (int i = target; i < from; ++i) conv[static_cast<std::size_t>(i)] = i + 1;
-    } else {
-        for (int i = from + 1; i <= target; ++i) conv[static_cast<std::size_t>(i)] = i - 1;
-    }
-    for (int i = 1; i <= m.glCount; ++i) Say(log, Fmt(" arCon[%d]:%d ", i, conv[static_cast<std::size_t>(i)]));
-    for (int c = 0; c <= LastListCell(m); ++c) RenumberTDMember(m, c, conv, notes, log);
 }
 
 // ---- Table tools ---------------------------------------------------------------------------------
@@ -245,7 +85,7 @@ std::vector<TRendouLine> OptionRendou(const TEntryModel& m, int item) {
         rest = p == std::string::npos ? std::string() : rest.substr(p + 1);
         if (e.empty()) continue;
         int n = 0;
-        if (!IsNum(e, n)) n = 0;
+        if (!TryStrToInt(e, n)) n = 0;
         entries.emplace_back(n, "%" + e);
     }
     for (int i = 1; i <= m.glCount; ++i) {
@@ -313,7 +153,7 @@ bool TTableEdit::KetsugouTable(int mode, bool record, std::string& message) {
     for (int i = 1; i <= m_.glCount; ++i) {
         TArFormData& it = m_.arForm[static_cast<std::size_t>(i)];
         int r = 0, c = 0;
-        if (!IsNum(it[FM_GYOU], r) || !IsNum(it[FM_RETSU], c)) continue;
+        if (!TryStrToInt(it[FM_GYOU], r) || !TryStrToInt(it[FM_RETSU], c)) continue;
         const bool moves = mode == 1 ? c == column && r > row && r <= row + p.rowspan - 1
                                      : r == row && c > column && c <= column + p.colspan - 1;
         if (!moves) continue;
@@ -425,7 +265,7 @@ bool TTableEdit::UpdateTable(bool record, int operation, int axis, std::string& 
         TArFormData& it = m_.arForm[static_cast<std::size_t>(i)];
         std::string& t = axis == 1 ? it[FM_GYOU] : it[FM_RETSU];
         int v = 0;
-        if (IsNum(t, v) && v > (axis == 1 ? row : column)) t = std::to_string(v + d);
+        if (TryStrToInt(t, v) && v > (axis == 1 ? row : column)) t = std::to_string(v + d);
     }
     IdouTDInfo(operation, oldLast);
     m_.curTDNumber = rows * columns;

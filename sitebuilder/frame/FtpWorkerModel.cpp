@@ -12,7 +12,7 @@
 #include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "sitebuilder/frame/ProviderModel.h"
-#include "sitebuilder/frame/SetupTransfer.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 namespace {
 
@@ -37,6 +37,25 @@ std::string RemoteASPPath(const std::string& user, const std::string& line) {
     std::string remote = "/" + user + "/" + line;
     if (line.find('/') == std::string::npos) remote += "/";
     return remote;
+}
+
+bool IsTransferLine(const std::string& line, std::string& why) {
+    if (line.empty()) {
+        why = "空の行";
+        return false;
+    }
+    if (line[0] == '/') {
+        why = "絶対パス";
+        return false;
+    }
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t slash = line.find('/', from);
+        const std::string part = line.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        if (!pfs::IsBareName(part, &why)) return false;
+        if (slash == std::string::npos) return true;
+        from = slash + 1;
+    }
 }
 
 TFtpWorkerModel::TFtpWorkerModel() {
@@ -70,7 +89,7 @@ TFtpWorkerModel::TFtpWorkerModel() {
     };
 }
 
-void TFtpWorkerModel::Attach(TSetupTransfer* setup) {
+void TFtpWorkerModel::Attach(TWorkerSettings* setup) {
     setup_ = setup;
     if (setup_ && !setup_->Setup().EditSysRoot.empty())
         EditLocal = pfs::Join(setup_->Setup().EditSysRoot, "Server.lst");
@@ -374,8 +393,8 @@ bool TFtpWorkerModel::SetLocalRemote(std::string& local, std::string& remote, bo
         return true;
     }
     if (!setup_) return false;
-    const std::vector<std::string>& rows = setup_->ListDownload;
-    const std::vector<bool>& selected = setup_->Selected;
+    const std::vector<std::string>& rows = setup_->DownloadList();
+    const std::vector<bool>& selected = setup_->DownloadSelection();
     const std::string folder = pfs::Join(setup_->Setup().EditSysRoot, "Download");
     bool taken = false;
     for (std::size_t row = std::max(0, CurListIndex); row < rows.size() && row < kPackages; ++row) {
@@ -448,7 +467,7 @@ bool TFtpWorkerModel::AddListServerDate(std::string& message) {
         message = "読込エラー　" + EditLocal;
         return false;
     }
-    std::vector<std::string>& list = setup_->ListDownload;
+    std::vector<std::string>& list = setup_->DownloadList();
     const std::size_t rows = std::min(list.size(), kPackages);
     std::vector<std::string> kept;
     for (std::size_t i = 0; i < rows; ++i) {
@@ -467,7 +486,7 @@ bool TFtpWorkerModel::AddListServerDate(std::string& message) {
         std::snprintf(head, sizeof head, "%-12s", TransferFolderTable[j][0]);
         list.push_back(head + kept[j]);
     }
-    setup_->Selected.assign(list.size(), false);
+    setup_->DownloadSelection().assign(list.size(), false);
     message.clear();
     setup_->Changed();
     if (closeWindow) closeWindow();

@@ -3,8 +3,8 @@
 // entries up and down ("ASP" transfers), the server's list of system
 // packages, the packages themselves, and the server dates merged into the
 // settings window's download list. The settings window's transfer tabs
-// (TSetupTransfer) fill its list and flags and run its steps; the worker
-// window TFormFTP shows it and runs the same steps by hand.
+// (TSetupTransfer, a TWorkerSettings) fill its list and flags and run its
+// steps; the worker window TFormFTP shows it and runs the same steps by hand.
 //
 // Every call runs on the calling thread; the window's messages keep flowing
 // through the pump hook during a call. While a call runs only Stop is taken;
@@ -19,7 +19,7 @@
 #include "sitebuilder/frame/ProviderModel.h"
 
 namespace reg { class TRegIniFile; }
-class TSetupTransfer;
+class TSetupModel;
 
 // Colours of the group "ネットワーク" (window colours, 0x00BBGGRR).
 constexpr TColor kColorWorkerBusy = 0x00CCEEAA;  // light green
@@ -29,6 +29,29 @@ constexpr TColor kColorWorkerDone = 0x00EECCAA;  // light blue
 // a line without a "/" gets one after it.
 std::string RemoteASPPath(const std::string& user, const std::string& line);
 
+// True when `line` is a relative path whose every component is a bare name
+// ("Entry/Order", "HTML/sub/a.htm"); false with the fault in `why`.
+bool IsTransferLine(const std::string& line, std::string& why);
+
+// The settings side the worker serves: the settings, the download list with
+// its selection, and the status line.
+class TWorkerSettings {
+public:
+    virtual TSetupModel& Setup() = 0;
+    virtual std::vector<std::string>& DownloadList() = 0;
+    virtual std::vector<bool>& DownloadSelection() = 0;
+    // False with the failure in `message`.
+    virtual bool SaveDownloadList(std::string& message) = 0;
+    // The package tool that unpacks the downloaded packages.
+    virtual bool StartPackageTool() = 0;
+    virtual void SetStatus(const std::string& text) = 0;
+    // Something shown changed.
+    virtual void Changed() = 0;
+
+protected:
+    ~TWorkerSettings() = default;
+};
+
 class TFtpWorkerModel {
 public:
     TFtpWorkerModel();
@@ -36,8 +59,8 @@ public:
     TFtpWorkerModel& operator=(const TFtpWorkerModel&) = delete;
 
     // The settings side: roots, proxy, transfer user, download list, status.
-    void Attach(TSetupTransfer* setup);
-    TSetupTransfer* Setup() const { return setup_; }
+    void Attach(TWorkerSettings* setup);
+    TWorkerSettings* Setup() const { return setup_; }
 
     std::function<void(const std::string&)> log;
     std::function<void()> pump;
@@ -127,7 +150,7 @@ private:
     pnet::FtpResult Get(const std::string& remote, const std::string& local, bool ascii, std::string& err);
     bool EnterFolder(const std::string& remote, std::string& name, std::string& err);
 
-    TSetupTransfer* setup_ = nullptr;
+    TWorkerSettings* setup_ = nullptr;
     pnet::FtpSession session_;
     std::string loginDir_ = "/";
     std::string status_;

@@ -8,26 +8,6 @@
 #include "shared/core/Launcher.h"
 #include "shared/core/TextUtil.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FtpWorkerModel.h"
-
-bool IsTransferLine(const std::string& line, std::string& why) {
-    if (line.empty()) {
-        why = "空の行";
-        return false;
-    }
-    if (line[0] == '/') {
-        why = "絶対パス";
-        return false;
-    }
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t slash = line.find('/', from);
-        const std::string part = line.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        if (!pfs::IsBareName(part, &why)) return false;
-        if (slash == std::string::npos) return true;
-        from = slash + 1;
-    }
-}
 
 TSetupTransfer::TSetupTransfer(TSetupModel& setup) : setup_(setup) {
     currentModel = []() -> const TEntryModel* {

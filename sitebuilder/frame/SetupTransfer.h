@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "sitebuilder/frame/FtpWorkerModel.h"
 #include "sitebuilder/frame/SetupModel.h"
 
 struct TEntryModel;
-class TFtpWorkerModel;
 
 // One line of the transfer list: a path relative to the transfer user's folder.
 struct TTransferLine {
@@ -21,17 +21,13 @@ struct TTransferLine {
     bool checked = true;
 };
 
-// True when `line` is a relative path whose every component is a bare name
-// ("Entry/Order", "HTML/sub/a.htm"); false with the fault in `why`.
-bool IsTransferLine(const std::string& line, std::string& why);
-
-class TSetupTransfer {
+class TSetupTransfer : public TWorkerSettings {
 public:
     explicit TSetupTransfer(TSetupModel& setup);
     TSetupTransfer(const TSetupTransfer&) = delete;
     TSetupTransfer& operator=(const TSetupTransfer&) = delete;
 
-    TSetupModel& Setup() { return setup_; }
+    TSetupModel& Setup() override { return setup_; }
 
     TLogSink log;
     // The settings window's status line.
@@ -48,8 +44,8 @@ public:
     // Starts a program without arguments (replaceable for tests).
     std::function<bool(const std::string& program)> execProgram;
 
-    void SetStatus(const std::string& text);
-    void Changed();
+    void SetStatus(const std::string& text) override;
+    void Changed() override;
     // The worker once it was made (its progress shows in the status line).
     const TFtpWorkerModel* MadeWorker() const { return made_; }
 
@@ -57,6 +53,8 @@ public:
     // The download list: one line per package row, and which rows are selected.
     std::vector<std::string> ListDownload;
     std::vector<bool> Selected;
+    std::vector<std::string>& DownloadList() override { return ListDownload; }
+    std::vector<bool>& DownloadSelection() override { return Selected; }
     bool BtSysDownloadEnabled = true;
     bool BtStopEnabled = false;
     // <system root>/Setup/Download.lst.
@@ -64,7 +62,7 @@ public:
     // Reads the list saved last; a missing file gives an empty list.
     void LoadDownloadList();
     // SaveDownloadList: writes the list; false with "Cannot Save " and the path.
-    bool SaveDownloadList(std::string& message);
+    bool SaveDownloadList(std::string& message) override;
     // F8: the saved list copied to <system root>/User/Download.lst; the status
     // "コピー完了 <from> => <to>". False with the failure in the status.
     bool CopyDownloadList();
@@ -78,7 +76,7 @@ public:
     // "全て選択".
     void SelectAll(bool on);
     // "解凍画面表示" and the unpacking after a download: the package tool.
-    bool StartPackageTool();
+    bool StartPackageTool() override;
 
     // ---- "ｱｯﾌﾟﾛｰﾄﾞ・ﾀﾞｳﾝﾛｰﾄﾞ" ----
     // The system users of the transfer-user list, in its order.

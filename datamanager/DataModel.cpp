@@ -1,5 +1,6 @@
 #include "datamanager/DataModel.h"
 
+#include "datamanager/DmLog.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
@@ -149,3 +150,13 @@ void TLogGuideReporter::SendGuide(const std::string& program, const std::string&
 }
 
 }  // namespace tolvane
+
+namespace {
+tolvane::TGuideReporter* gReporter = nullptr;
+}  // namespace
+
+tolvane::TGuideReporter& GuideReporter() {
+    static tolvane::TLogGuideReporter logging(DmLog);
+    return gReporter ? *gReporter : logging;
+}
+void SetGuideReporter(tolvane::TGuideReporter* reporter) { gReporter = reporter; }

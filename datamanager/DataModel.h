@@ -86,3 +86,8 @@ private:
 };
 
 }  // namespace tolvane
+
+// The reporter of the guide's events (a logging one unless replaced; the
+// caller keeps ownership of a replacement, nullptr restores the default).
+tolvane::TGuideReporter& GuideReporter();
+void SetGuideReporter(tolvane::TGuideReporter* reporter);

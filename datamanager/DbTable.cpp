@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "datamanager/DmLog.h"
-#include "datamanager/FeData.h"
+#include "datamanager/DataModel.h"
 #include "platform/firebird/FbSql.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"

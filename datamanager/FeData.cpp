@@ -53,7 +53,6 @@ namespace {
 TFormData* gFormData = nullptr;
 std::unique_ptr<TDM> gDM;
 std::unique_ptr<TSPIs> gSPIs;
-tolvane::TGuideReporter* gReporter = nullptr;
 
 constexpr const char* kTitle = "Kelvodra Quentara";
 
@@ -78,11 +77,6 @@ void SetRadio(QButtonGroup* g, int index) {
 
 TFormData* FormData() { return gFormData; }
 
-tolvane::TGuideReporter& GuideReporter() {
-    static tolvane::TLogGuideReporter logging(WriteLog);
-    return gReporter ? *gReporter : logging;
-}
-void SetGuideReporter(tolvane::TGuideReporter* reporter) { gReporter = reporter; }
 
 TFormData::TFormData(const std::string& programDir, const std::vector<std::string>& args)
     : programDir_(programDir) {

@@ -225,10 +225,6 @@ private:
 
 // The program's main window (nullptr before StartTolvane).
 TFormData* FormData();
-// The reporter of the guide's events (a logging one unless replaced; the
-// caller keeps ownership of a replacement, nullptr restores the default).
-tolvane::TGuideReporter& GuideReporter();
-void SetGuideReporter(tolvane::TGuideReporter* reporter);
 
 // The start of the data manager: the log window, the record database module
 // TDM, then the main window, shown. `programDir` is where the root rule

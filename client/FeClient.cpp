@@ -1112,7 +1112,7 @@ void TFormClient::BtConnectClick() {
         std::string err;
         const QString table = comboTable_->currentText();
         comboTable_->clear();
-        if (gDM->IBDB.TableNames(names, err))
+        if (fb::TableNames(gDM->IBDB, names, err))
             for (const std::string& n : names) comboTable_->addItem(ToQt(n));
         comboTable_->setEditText(table);
         groupTable_->show();

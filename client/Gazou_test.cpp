@@ -40,7 +40,7 @@ protected:
     }
     void Exec(const std::string& sql) {
         std::string err;
-        ASSERT_TRUE(dm.IBDB.ExecSQL(sql, err) && dm.IBDB.Commit(err)) << sql << ": " << err;
+        ASSERT_TRUE(fb::ExecSQL(dm.IBDB, sql, err) && dm.IBDB.Commit(err)) << sql << ": " << err;
     }
     std::string Field(int key, const std::string& field) {
         fb::Statement s(dm.IBDB);

@@ -243,7 +243,7 @@ protected:
     }
     void Exec(const std::string& sql) {
         std::string err;
-        ASSERT_TRUE(dm.IBDB.ExecSQL(sql, err) && dm.IBDB.Commit(err)) << sql << ": " << err;
+        ASSERT_TRUE(fb::ExecSQL(dm.IBDB, sql, err) && dm.IBDB.Commit(err)) << sql << ": " << err;
     }
     // The keys of the query's rows in their order.
     std::vector<std::string> Keys() {
@@ -358,7 +358,7 @@ TEST_F(DBSource, DeleteOfARowAnotherConnectionDeleted) {
     TDM other;
     ASSERT_TRUE(other.ConnectDatabase({"", path, "SYSDBA", "masterkey"}, m));
     std::string err;
-    ASSERT_TRUE(other.IBDB.ExecSQL("delete from T_ORDER where FLD_KEY = 3", err) && other.IBDB.Commit(err)) << err;
+    ASSERT_TRUE(fb::ExecSQL(other.IBDB, "delete from T_ORDER where FLD_KEY = 3", err) && other.IBDB.Commit(err)) << err;
     EXPECT_FALSE(rec->SakujoDB("3", screen, m));
     EXPECT_EQ("削除該当無し :3", m);
     ASSERT_TRUE(rec->SakujoDB("1", screen, m)) << m;

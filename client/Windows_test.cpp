@@ -87,9 +87,9 @@ protected:
         ASSERT_TRUE(fb::CreateDatabase(db, "SYSDBA", "", err)) << err;
         fb::Database d;
         ASSERT_TRUE(d.Connect(db, "SYSDBA", "masterkey", err)) << err;
-        ASSERT_TRUE(d.ExecSQL("create table T_ORDER (FLD_KEY integer not null primary key, "
+        ASSERT_TRUE(fb::ExecSQL(d, "create table T_ORDER (FLD_KEY integer not null primary key, "
                               "FLD_001 varchar(30), FLD_002 varchar(30))", err) && d.Commit(err)) << err;
-        ASSERT_TRUE(d.ExecSQL("insert into T_ORDER values (" + row + ")", err) && d.Commit(err)) << err;
+        ASSERT_TRUE(fb::ExecSQL(d, "insert into T_ORDER values (" + row + ")", err) && d.Commit(err)) << err;
         kel::WriteBytes(root + "/User/u1/DB/" + layout + ".clt",
                         "DBTYPE\t1\t\t" + db + "\tT_ORDER\tSYSDBA\t\t\r\n"
                         "Control\tSubmit\t\t\t\t1\t\r\nControl\tSubmit\t\t\t\t18\t\r\nControl\tSubmit\t\t\t\t8\t\r\n"
@@ -792,10 +792,10 @@ void PicturesOnDatabase(const std::string& root, const std::string& dbDir) {
     ASSERT_TRUE(fb::CreateDatabase(db, "SYSDBA", "", err)) << err;
     fb::Database d;
     ASSERT_TRUE(d.Connect(db, "SYSDBA", "masterkey", err)) << err;
-    ASSERT_TRUE(d.ExecSQL("create table T_PIC (FLD_KEY integer not null primary key, FLD_001 varchar(200), "
+    ASSERT_TRUE(fb::ExecSQL(d, "create table T_PIC (FLD_KEY integer not null primary key, FLD_001 varchar(200), "
                           "FLD_IMAGE blob sub_type 0, FLD_002 varchar(20))", err) && d.Commit(err)) << err;
     for (const char* row : {"1, 'one', 'OLD', 'pw'", "2, 'two', null, 'pw'", "3, 'three', null, 'pw'"})
-        ASSERT_TRUE(d.ExecSQL(std::string("insert into T_PIC values (") + row + ")", err) && d.Commit(err)) << err;
+        ASSERT_TRUE(fb::ExecSQL(d, std::string("insert into T_PIC values (") + row + ")", err) && d.Commit(err)) << err;
     kel::WriteBytes(root + "/User/u1/DB/Pic.clt",
                     "DBTYPE\t1\t\t" + db + "\tT_PIC\tSYSDBA\t\t\r\n"
                     "Control\tSubmit\t\t\t\t1\t\r\nControl\tSubmit\t\t\t\t18\t\r\nControl\tSubmit\t\t\t\t8\t\r\n"

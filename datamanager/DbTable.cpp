@@ -89,7 +89,7 @@ bool TDbModel::ConnectDB(std::string& message) {
         message = "ＤＢオープン完了 : " + db.database;
         std::string err;
         tables.clear();
-        if (!dm_.IBDB.TableNames(tables, err)) DmLog(" TableNames:" + err);
+        if (!fb::TableNames(dm_.IBDB, tables, err)) DmLog(" TableNames:" + err);
         return true;
     }
     DmLog(" " + dm_.ErrorText);
@@ -200,7 +200,7 @@ bool TDbModel::CreateTBLBySQL(std::string& message) {
 }
 
 bool TDbModel::RunDDL(const std::string& sql, std::string& err) {
-    if (dm_.IBDB.ExecSQL(sql, err) && dm_.IBDB.Commit(err)) return true;
+    if (fb::ExecSQL(dm_.IBDB, sql, err) && dm_.IBDB.Commit(err)) return true;
     std::string ignored;
     dm_.IBDB.Rollback(ignored);
     return false;
@@ -338,7 +338,7 @@ bool TDbModel::DropTable(std::string& message) {
     const bool ok = RunDDL("DROP TABLE " + table, err);
     if (!ok) DmLog(" " + err);
     message = ok ? "テーブル削除完了" : "テーブル削除失敗";
-    if (ok) dm_.IBDB.TableNames(tables, err);
+    if (ok) fb::TableNames(dm_.IBDB, tables, err);
     return ok;
 }
 

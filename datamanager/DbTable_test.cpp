@@ -68,12 +68,12 @@ protected:
     }
     void Exec(const std::string& sql) {
         std::string err;
-        ASSERT_TRUE(dm.IBDB.ExecSQL(sql, err) && dm.IBDB.Commit(err)) << sql << ": " << err;
+        ASSERT_TRUE(fb::ExecSQL(dm.IBDB, sql, err) && dm.IBDB.Commit(err)) << sql << ": " << err;
     }
     std::vector<fb::Column> Columns(const std::string& table) {
         std::vector<fb::Column> cols;
         std::string err;
-        EXPECT_TRUE(dm.IBDB.Columns(table, cols, err)) << err;
+        EXPECT_TRUE(fb::Columns(dm.IBDB, table, cols, err)) << err;
         return cols;
     }
 
@@ -164,7 +164,7 @@ TEST_F(DbModel, RefusedRowsRunNothing) {
     }
     std::vector<std::string> names;
     std::string err;
-    ASSERT_TRUE(dm.IBDB.TableNames(names, err));
+    ASSERT_TRUE(fb::TableNames(dm.IBDB, names, err));
     EXPECT_TRUE(names.empty()) << "no table was made";
 
     // "SQL表示": the statement stays in the memo; nothing runs or reports.
@@ -174,7 +174,7 @@ TEST_F(DbModel, RefusedRowsRunNothing) {
     std::string msg;
     EXPECT_FALSE(m.CreateTable(msg));
     EXPECT_EQ(m.memo.front(), "CREATE TABLE  T");
-    ASSERT_TRUE(dm.IBDB.TableNames(names, err));
+    ASSERT_TRUE(fb::TableNames(dm.IBDB, names, err));
     EXPECT_TRUE(names.empty());
     EXPECT_TRUE(reports.events.empty());
 

@@ -139,7 +139,7 @@ TEST_F(TolvaneGuide, TheDatabaseStepsRunTheWindowsCommands) {
     ASSERT_EQ(reports, guide.Received()) << f->PanelText(0) << " | " << f->PanelText(1);
 
     std::vector<fb::Column> cols;
-    ASSERT_TRUE(f->Db()->DM().IBDB.Columns("YUUBIN", cols, err)) << err;
+    ASSERT_TRUE(fb::Columns(f->Db()->DM().IBDB, "YUUBIN", cols, err)) << err;
     ASSERT_EQ(7u, cols.size());
     EXPECT_EQ("FLD_PATH", cols[5].name);
     EXPECT_EQ("FLD_IMAGE", cols[6].name);

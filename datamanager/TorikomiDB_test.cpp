@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(fb::CreateDatabase(path, "SYSDBA", "", err)) << err;
         ASSERT_TRUE(db.Connect(path, "SYSDBA", "masterkey", err)) << err;
         // FLD_002 takes at most 3 letters: a longer value is refused.
-        ASSERT_TRUE(db.ExecSQL("create table T (FLD_KEY integer not null primary key, FLD_001 varchar(20), "
+        ASSERT_TRUE(fb::ExecSQL(db, "create table T (FLD_KEY integer not null primary key, FLD_001 varchar(20), "
                                "FLD_IMAGE blob sub_type 0, FLD_002 varchar(3))", err) && db.Commit(err)) << err;
         table = std::make_unique<fb::Table>(db);
         table->SetTableName("T");

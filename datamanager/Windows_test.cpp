@@ -269,8 +269,8 @@ TEST_F(Tolvane, DatabaseMenuCommandsAndWhenTheyAreEnabled) {
     menu("MenuSQL")->trigger();
     QTest::mouseClick(Find<QPushButton>(f, "BtTable"), Qt::LeftButton);
     ASSERT_EQ(f->PanelText(0), "テーブル作成完了");
-    ASSERT_TRUE(f->Db()->DM().IBDB.ExecSQL("INSERT INTO A VALUES (1, 'x')", err) &&
-                f->Db()->DM().IBDB.ExecSQL("CREATE TABLE B (FLD_KEY INTEGER NOT NULL PRIMARY KEY)", err) &&
+    ASSERT_TRUE(fb::ExecSQL(f->Db()->DM().IBDB, "INSERT INTO A VALUES (1, 'x')", err) &&
+                fb::ExecSQL(f->Db()->DM().IBDB, "CREATE TABLE B (FLD_KEY INTEGER NOT NULL PRIMARY KEY)", err) &&
                 f->Db()->DM().IBDB.Commit(err)) << err;
 
     // A field added by the menu; only the new one counts.
@@ -294,7 +294,7 @@ TEST_F(Tolvane, DatabaseMenuCommandsAndWhenTheyAreEnabled) {
     EXPECT_EQ(f->PanelText(1), "フィールド削除完了 :1 件");
     EXPECT_EQ(Find<QTabWidget>(f, "PageDB")->currentIndex(), 2) << "the page フィールド設定";
     std::vector<fb::Column> cols;
-    ASSERT_TRUE(f->Db()->DM().IBDB.Columns("A", cols, err)) << err;
+    ASSERT_TRUE(fb::Columns(f->Db()->DM().IBDB, "A", cols, err)) << err;
     ASSERT_EQ(cols.size(), 2u);
     EXPECT_EQ(cols[1].name, "FLD_002");
 

@@ -8,7 +8,6 @@
 #include "platform/firebird/FbEngine.h"
 #include "platform/firebird/FbIsc.h"
 #include "platform/firebird/FbSql.h"
-#include "platform/firebird/FbStatement.h"
 
 namespace fb {
 namespace {
@@ -75,7 +74,7 @@ bool Database::Connect(const std::string& name, const std::string& user, const s
 }
 
 void Database::Disconnect() {
-    for (Statement* s : std::vector<Statement*>(statements_.begin(), statements_.end())) s->Free();
+    for (StatementLink* s : std::vector<StatementLink*>(statements_.begin(), statements_.end())) s->Free();
     if (!db_) return;
     std::string err;
     if (tr_ && !Commit(err)) Rollback(err);
@@ -103,7 +102,7 @@ isc_tr_handle* Database::Transaction(std::string& err) {
 }
 
 void Database::CursorsClosed() {
-    for (Statement* s : statements_) s->CursorClosed();
+    for (StatementLink* s : statements_) s->CursorClosed();
 }
 
 bool Database::Commit(std::string& err) {
@@ -137,38 +136,6 @@ bool Database::CommitRetaining(std::string& err) {
         err = StatusText(st);
         return false;
     }
-    return true;
-}
-
-bool Database::ExecSQL(const std::string& sql, std::string& err) {
-    Statement s(*this);
-    return s.Prepare(sql, err) && s.Execute(err);
-}
-
-bool Database::TableNames(std::vector<std::string>& names, std::string& err) {
-    names.clear();
-    Statement s(*this);
-    if (!s.Prepare("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS"
-                   " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"
-                   " ORDER BY RDB$RELATION_NAME",
-                   err) ||
-        !s.Execute(err))
-        return false;
-    for (;;) {
-        switch (s.Fetch(err)) {
-        case Statement::Fetched::Row: names.push_back(s.AsText(0)); break;
-        case Statement::Fetched::End: return true;
-        case Statement::Fetched::Error: return false;
-        }
-    }
-}
-
-bool Database::Columns(const std::string& table, std::vector<Column>& columns, std::string& err) {
-    columns.clear();
-    if (!CheckIdentifier(table, err)) return false;
-    Statement s(*this);
-    if (!s.Prepare("SELECT * FROM " + table, err)) return false;
-    for (int i = 0; i < s.FieldCount(); ++i) columns.push_back(s.Field(i));
     return true;
 }
 

@@ -18,7 +18,15 @@
 
 namespace fb {
 
-class Statement;
+// What a connection tells each statement prepared on it (a Statement).
+class StatementLink {
+public:
+    virtual ~StatementLink() = default;
+    // The end of the transaction closed the statement's cursor.
+    virtual void CursorClosed() = 0;
+    // The connection goes: the statement is dropped.
+    virtual void Free() = 0;
+};
 
 class Database {
 public:
@@ -46,21 +54,12 @@ public:
     // cursors going.
     bool CommitRetaining(std::string& err);
 
-    // Prepares and runs one statement without parameters.
-    bool ExecSQL(const std::string& sql, std::string& err);
-
-    // The user tables (no system tables, no views), sorted by name.
-    bool TableNames(std::vector<std::string>& names, std::string& err);
-    // The columns of a table in their order. The name must pass the
-    // identifier rule.
-    bool Columns(const std::string& table, std::vector<Column>& columns, std::string& err);
-
     // For Statement and Table: the handles, the transaction started when none
     // is running.
     unsigned int* Handle() { return &db_; }
     unsigned int* Transaction(std::string& err);
-    void Attach(Statement* s) { statements_.insert(s); }
-    void Detach(Statement* s) { statements_.erase(s); }
+    void Attach(StatementLink* s) { statements_.insert(s); }
+    void Detach(StatementLink* s) { statements_.erase(s); }
 
 private:
     void CursorsClosed();
@@ -68,7 +67,7 @@ private:
     unsigned int db_ = 0;
     unsigned int tr_ = 0;
     std::string name_;
-    std::set<Statement*> statements_;
+    std::set<StatementLink*> statements_;
 };
 
 // Creates a database file (SQL dialect 1, default character set SJIS_0208)

@@ -23,7 +23,7 @@ protected:
     // knows it only then.
     void Exec(const std::string& sql) {
         std::string err;
-        ASSERT_TRUE(db.ExecSQL(sql, err)) << sql << ": " << err;
+        ASSERT_TRUE(fb::ExecSQL(db, sql, err)) << sql << ": " << err;
         if (sql.rfind("CREATE", 0) == 0) {
             ASSERT_TRUE(db.Commit(err)) << err;
         }
@@ -119,11 +119,11 @@ TEST_F(FbTest, TablesAndColumns) {
          " M VARCHAR(5) CHARACTER SET ASCII)");
     std::string err;
     std::vector<std::string> names;
-    ASSERT_TRUE(db.TableNames(names, err)) << err;
+    ASSERT_TRUE(fb::TableNames(db, names, err)) << err;
     EXPECT_EQ(names, std::vector<std::string>({"A_TBL", "B_TBL", "TYPES"}));
 
     std::vector<fb::Column> cols;
-    ASSERT_TRUE(db.Columns("types", cols, err)) << err;
+    ASSERT_TRUE(fb::Columns(db, "types", cols, err)) << err;
     const std::vector<std::tuple<std::string, int, int>> want = {
         {"A", 1, 20}, {"B", 23, 10}, {"C", 2, 0},  {"D", 3, 0},  {"E", 6, 0},  {"F", 6, 0},
         {"G", 8, 0},  {"H", 8, 0},   {"I", 11, 0}, {"J", 15, 0}, {"L", 16, 0}, {"M", 1, 5}};
@@ -134,7 +134,7 @@ TEST_F(FbTest, TablesAndColumns) {
         EXPECT_EQ(cols[i].size, std::get<2>(want[i])) << cols[i].name;
     }
     // Dialect 1 refuses TIME; the engine's text is passed on.
-    EXPECT_FALSE(db.ExecSQL("CREATE TABLE TM (T TIME)", err));
+    EXPECT_FALSE(fb::ExecSQL(db, "CREATE TABLE TM (T TIME)", err));
     EXPECT_FALSE(err.empty());
 }
 
@@ -210,7 +210,7 @@ TEST(FbNames, RefusedBeforeAnyStatementRuns) {
     for (const std::string& name : {std::string("T;DROP"), std::string("FLD-1"), std::string(32, 'A')}) {
         std::string err;
         std::vector<fb::Column> cols;
-        EXPECT_FALSE(db.Columns(name, cols, err));
+        EXPECT_FALSE(fb::Columns(db, name, cols, err));
         EXPECT_NE(err.find(name), std::string::npos) << err;
         fb::Table t(db);
         t.SetTableName(name);

@@ -31,9 +31,9 @@ TEST(FbShare, AChildWritesIntoADatabaseThisProcessHoldsOpen) {
     ASSERT_TRUE(fb::CreateDatabase(path, "SYSDBA", "", err)) << err;
     fb::Database db;
     ASSERT_TRUE(db.Connect(path, "SYSDBA", "", err)) << err;
-    ASSERT_TRUE(db.ExecSQL("CREATE TABLE T (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20))", err)) << err;
+    ASSERT_TRUE(fb::ExecSQL(db, "CREATE TABLE T (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20))", err)) << err;
     ASSERT_TRUE(db.Commit(err)) << err;
-    ASSERT_TRUE(db.ExecSQL("INSERT INTO T VALUES (1, 'parent')", err) && db.Commit(err)) << err;
+    ASSERT_TRUE(fb::ExecSQL(db, "INSERT INTO T VALUES (1, 'parent')", err) && db.Commit(err)) << err;
     EXPECT_EQ(Count(db), 1);  // this process's transaction stays open meanwhile
 
     pproc::Process child;
@@ -63,7 +63,7 @@ TEST(FbShare, LockFilesLieInThePrivateRuntimeFolder) {
     ASSERT_TRUE(fb::CreateDatabase(dir / "lock.gdb", "SYSDBA", "", err)) << err;
     fb::Database db;
     ASSERT_TRUE(db.Connect(dir / "lock.gdb", "SYSDBA", "", err)) << err;
-    ASSERT_TRUE(db.ExecSQL("CREATE TABLE T (K INTEGER)", err) && db.Commit(err)) << err;
+    ASSERT_TRUE(fb::ExecSQL(db, "CREATE TABLE T (K INTEGER)", err) && db.Commit(err)) << err;
 
     ASSERT_NE(std::getenv("FIREBIRD_LOCK"), nullptr);
     EXPECT_EQ(std::string(std::getenv("FIREBIRD_LOCK")), expected);

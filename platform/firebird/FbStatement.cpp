@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbIsc.h"
 #include "platform/firebird/FbSql.h"
 
@@ -613,6 +612,38 @@ bool Statement::GetRaw(int i, RawValue& out) const {
         }
         out.data.assign(v.sqldata, len);
     }
+    return true;
+}
+
+bool ExecSQL(Database& db, const std::string& sql, std::string& err) {
+    Statement s(db);
+    return s.Prepare(sql, err) && s.Execute(err);
+}
+
+bool TableNames(Database& db, std::vector<std::string>& names, std::string& err) {
+    names.clear();
+    Statement s(db);
+    if (!s.Prepare("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS"
+                   " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"
+                   " ORDER BY RDB$RELATION_NAME",
+                   err) ||
+        !s.Execute(err))
+        return false;
+    for (;;) {
+        switch (s.Fetch(err)) {
+        case Statement::Fetched::Row: names.push_back(s.AsText(0)); break;
+        case Statement::Fetched::End: return true;
+        case Statement::Fetched::Error: return false;
+        }
+    }
+}
+
+bool Columns(Database& db, const std::string& table, std::vector<Column>& columns, std::string& err) {
+    columns.clear();
+    if (!CheckIdentifier(table, err)) return false;
+    Statement s(db);
+    if (!s.Prepare("SELECT * FROM " + table, err)) return false;
+    for (int i = 0; i < s.FieldCount(); ++i) columns.push_back(s.Field(i));
     return true;
 }
 

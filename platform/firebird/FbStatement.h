@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbValue.h"
 
 namespace fb {
-
-class Database;
 
 // A column value exactly as the engine sent it, to bind it back unchanged
 // (the key of a row, whatever its type).
@@ -26,7 +25,7 @@ struct RawValue {
     }
 };
 
-class Statement {
+class Statement : public StatementLink {
 public:
     explicit Statement(Database& db);
     ~Statement();
@@ -37,7 +36,7 @@ public:
     // must be connected; the transaction is started when none runs.
     bool Prepare(const std::string& sql, std::string& err);
     // Drops the statement (closing its cursor).
-    void Free();
+    void Free() override;
     bool Prepared() const;
     // The text as given to Prepare.
     const std::string& Sql() const { return sql_; }
@@ -94,7 +93,7 @@ public:
 
     // For Database: the engine closed the cursor (end of the transaction), or
     // the connection goes.
-    void CursorClosed();
+    void CursorClosed() override;
     void Dropped();
 
 private:
@@ -103,5 +102,13 @@ private:
     Database& db_;
     std::string sql_;
 };
+
+// Prepares and runs one statement without parameters on `db`.
+bool ExecSQL(Database& db, const std::string& sql, std::string& err);
+// The user tables (no system tables, no views), sorted by name.
+bool TableNames(Database& db, std::vector<std::string>& names, std::string& err);
+// The columns of a table in their order. The name must pass the identifier
+// rule.
+bool Columns(Database& db, const std::string& table, std::vector<Column>& columns, std::string& err);
 
 }  // namespace fb

@@ -52,7 +52,7 @@ bool Table::Open(std::string& err) {
     }
     if (!CheckIdentifier(name_, err)) return false;
     std::vector<Column> cols;
-    if (!db_.Columns(name_, cols, err)) return false;
+    if (!Columns(db_, name_, cols, err)) return false;
     for (const Column& c : cols)
         if (!CheckIdentifier(c.name, err)) return false;
     if (cols.empty()) {
@@ -479,7 +479,7 @@ bool Table::DeleteAll(std::string& err) {
             return false;
         }
         if (!CheckIdentifier(name_, err)) return false;
-        return db_.ExecSQL("DELETE FROM " + name_, err);
+        return ExecSQL(db_, "DELETE FROM " + name_, err);
     }
     Cancel();
     if (!Run("DELETE FROM " + name_, {}, nullptr, err)) return false;
@@ -494,7 +494,7 @@ bool Table::DropTable(std::string& err) {
     }
     if (!CheckIdentifier(name_, err)) return false;
     Close();  // our own statements on the table go first
-    return db_.ExecSQL("DROP TABLE " + name_, err);
+    return ExecSQL(db_, "DROP TABLE " + name_, err);
 }
 
 }  // namespace fb

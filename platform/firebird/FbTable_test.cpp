@@ -15,14 +15,14 @@ protected:
         std::string err;
         ASSERT_TRUE(fb::CreateDatabase(dir / "t.gdb", "SYSDBA", "", err)) << err;
         ASSERT_TRUE(db.Connect(dir / "t.gdb", "SYSDBA", "", err)) << err;
-        ASSERT_TRUE(db.ExecSQL("CREATE TABLE ITEMS (FLD_KEY INTEGER NOT NULL PRIMARY KEY, FLD_002 VARCHAR(20),"
+        ASSERT_TRUE(fb::ExecSQL(db, "CREATE TABLE ITEMS (FLD_KEY INTEGER NOT NULL PRIMARY KEY, FLD_002 VARCHAR(20),"
                                " FLD_IMAGE BLOB SUB_TYPE 0)",
                                err) &&
                     db.Commit(err))
             << err;
         // Inserted out of key order: the cursor follows the key.
         for (const char* row : {"(30, 'Cat', NULL)", "(10, 'apple', NULL)", "(20, 'Apple', NULL)"})
-            ASSERT_TRUE(db.ExecSQL(std::string("INSERT INTO ITEMS VALUES ") + row, err)) << err;
+            ASSERT_TRUE(fb::ExecSQL(db, std::string("INSERT INTO ITEMS VALUES ") + row, err)) << err;
         table.SetTableName("items");
         ASSERT_TRUE(table.Open(err)) << err;
     }
@@ -134,7 +134,7 @@ TEST_F(FbTableTest, DropTable) {
     EXPECT_FALSE(table.Active());
     ASSERT_TRUE(db.Commit(err)) << err;
     std::vector<std::string> names;
-    ASSERT_TRUE(db.TableNames(names, err)) << err;
+    ASSERT_TRUE(fb::TableNames(db, names, err)) << err;
     EXPECT_TRUE(names.empty());
 }
 

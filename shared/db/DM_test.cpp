@@ -24,7 +24,7 @@ protected:
 
     void Exec(const std::string& sql) {
         std::string err;
-        ASSERT_TRUE(dm.IBDB.ExecSQL(sql, err) && dm.IBDB.Commit(err)) << sql << ": " << err;
+        ASSERT_TRUE(fb::ExecSQL(dm.IBDB, sql, err) && dm.IBDB.Commit(err)) << sql << ": " << err;
     }
 
     kel::TempDir dir;
@@ -117,7 +117,7 @@ TEST_F(DMTest, LocateRecordIsExactAndCaseSensitive) {
     TDM other;
     std::string msg, err;
     ASSERT_TRUE(other.ConnectDatabase({"", path, "SYSDBA", "masterkey"}, msg)) << other.ErrorText;
-    ASSERT_TRUE(other.IBDB.ExecSQL("DELETE FROM T WHERE FLD_KEY = 3", err) && other.IBDB.Commit(err)) << err;
+    ASSERT_TRUE(fb::ExecSQL(other.IBDB, "DELETE FROM T WHERE FLD_KEY = 3", err) && other.IBDB.Commit(err)) << err;
     EXPECT_FALSE(dm.LocateRecord(dm.TblDB, "FLD_KEY", "3"));
     EXPECT_TRUE(dm.LocateRecord(dm.TblDB, "FLD_KEY", "1"));
 }
@@ -147,7 +147,7 @@ TEST(DemoDatabase, MakeSiteCreatesDemoGdb) {
     EXPECT_EQ(info.AsText(1), "SJIS_0208");
     info.Close();
     // A Japanese text goes in and out unchanged.
-    ASSERT_TRUE(dm.IBDB.ExecSQL("CREATE TABLE T (V VARCHAR(10))", err) && dm.IBDB.Commit(err)) << err;
+    ASSERT_TRUE(fb::ExecSQL(dm.IBDB, "CREATE TABLE T (V VARCHAR(10))", err) && dm.IBDB.Commit(err)) << err;
     fb::Statement s(dm.IBDB);
     ASSERT_TRUE(s.Prepare("INSERT INTO T VALUES (:v)", err) && s.SetText("v", "\x93\xfa\x96\x7b", err) &&
                 s.Execute(err))

@@ -20,13 +20,13 @@ protected:
         std::string err, msg;
         ASSERT_TRUE(fb::CreateDatabase(dir / "grid.gdb", "SYSDBA", "", err)) << err;
         ASSERT_TRUE(dm.ConnectDatabase({"", dir / "grid.gdb", "SYSDBA", ""}, msg)) << dm.ErrorText;
-        ASSERT_TRUE(dm.IBDB.ExecSQL("CREATE TABLE MEMBERS (FLD_KEY INTEGER NOT NULL PRIMARY KEY,"
+        ASSERT_TRUE(fb::ExecSQL(dm.IBDB, "CREATE TABLE MEMBERS (FLD_KEY INTEGER NOT NULL PRIMARY KEY,"
                                     " FLD_002 VARCHAR(20), FLD_003 VARCHAR(20))",
                                     err) &&
                     dm.IBDB.Commit(err))
             << err;
         for (const char* row : {"(1, '\x8e\x52\x93\x63', 'a')", "(2, '\x97\xe9\x96\xd8', 'b')", "(3, 'Kato', 'c')"})
-            ASSERT_TRUE(dm.IBDB.ExecSQL(std::string("INSERT INTO MEMBERS VALUES ") + row, err)) << err;
+            ASSERT_TRUE(fb::ExecSQL(dm.IBDB, std::string("INSERT INTO MEMBERS VALUES ") + row, err)) << err;
         dm.TBLDB2.SetTableName("MEMBERS");
         ASSERT_TRUE(dm.TBLDB2.Open(err)) << err;
     }

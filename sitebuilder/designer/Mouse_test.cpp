@@ -30,6 +30,7 @@
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/gui/FeEntList.h"
-#include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 
 TFormEntryList* FrameEntryList() {

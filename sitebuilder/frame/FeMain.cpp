@@ -62,7 +62,6 @@
 namespace {
 
 TFormMenu* gFormMenu = nullptr;
-TFormSetup* gFormSetup = nullptr;
 // The settings model outlives the settings window that binds to it.
 std::unique_ptr<TSetupModel> gSetupModel;
 // The one image plug-in host of the site builder (SPIs1).
@@ -81,7 +80,6 @@ bool RunOnPort(TFormMenu* menu, const char* missing, Call call) {
 }  // namespace
 
 TFormMenu* FormMenu() { return gFormMenu; }
-TFormSetup* FormSetupWindow() { return gFormSetup; }
 TSetupModel* SetupModel() { return gSetupModel.get(); }
 TEntryWindow* CurrentEntryWindow() { return gFormMenu ? gFormMenu->Slots.Current() : nullptr; }
 
@@ -318,7 +316,7 @@ void TFormMenu::BuildMenus() {
     QAction* setup = tools->addAction(ToQt("設定(&S)"));
     setup->setObjectName("MenuSetup");
     connect(setup, &QAction::triggered, this, [] {
-        if (gFormSetup) gFormSetup->ShowUserTab();
+        if (FormSetupWindow()) FormSetupWindow()->ShowUserTab();
     });
     QAction* users = tools->addAction(ToQt("ﾕｰｻﾞｰﾘｽﾄ(&U)"));
     users->setObjectName("MenuUserList");
@@ -629,9 +627,9 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
     download->setEnabled(true);
     download->setToolTip(ToQt("エントリをダウンロードします"));
     connect(download, &QAction::triggered, this, [] {
-        if (!gFormSetup) return;
+        if (!FormSetupWindow()) return;
         const TEntryWindow* w = CurrentEntryWindow();
-        gFormSetup->ShowEntryDownload(w ? w->Entry() : gFormSetup->Model().CurrentEntry);
+        FormSetupWindow()->ShowEntryDownload(w ? w->Entry() : FormSetupWindow()->Model().CurrentEntry);
     });
     QAction* wizard = toolActions_["ｳｨｻﾞｰﾄﾞ"];
     wizard->setEnabled(true);
@@ -748,8 +746,8 @@ bool TFormMenu::ChooseProviderSite(TProviderSite& site) {
 
 void TFormMenu::EntryUpload() {
     WriteLog(".EntryUpload");
-    if (!gFormSetup) return;
-    TSetupTransfer& t = gFormSetup->Transfer();
+    if (!FormSetupWindow()) return;
+    TSetupTransfer& t = FormSetupWindow()->Transfer();
     if (TEntryWindow* w = Slots.Current()) t.EntryChanged(w->Entry());
     t.SetDirection(0);
     std::vector<std::string> lines;
@@ -757,8 +755,8 @@ void TFormMenu::EntryUpload() {
         t.CkListASP.clear();
         for (const std::string& line : lines) t.CkListASP.push_back({line, true});
     }
-    gFormSetup->RefreshTransfer();
-    gFormSetup->show();
+    FormSetupWindow()->RefreshTransfer();
+    FormSetupWindow()->show();
 }
 
 void TFormMenu::ImageChooserClick() {
@@ -1308,8 +1306,8 @@ public:
         return TFrameServices::SaveAllSiteList(message);
     }
     bool DownloadEntry(const std::string&, const std::string& entry, std::string& message) override {
-        if (!gFormSetup) return TFrameServices::DownloadEntry(entry, entry, message);
-        gFormSetup->ShowEntryDownload(entry);
+        if (!FormSetupWindow()) return TFrameServices::DownloadEntry(entry, entry, message);
+        FormSetupWindow()->ShowEntryDownload(entry);
         return true;
     }
     void SetIndexJouken(bool fontButtons) override {
@@ -1334,9 +1332,10 @@ TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::s
     auto* menu = new TFormMenu(programDir, args);
     gSetupModel = std::make_unique<TSetupModel>(programDir);
     gSetupModel->log = WriteLog;
-    gFormSetup = new TFormSetup(*gSetupModel, menu);
-    gFormSetup->setWindowFlags(gFormSetup->windowFlags() | Qt::Window);
-    TSetupLinks& links = gFormSetup->links;
+    TFormSetup* setup = new TFormSetup(*gSetupModel, menu);
+    SetFormSetupWindow(setup);
+    setup->setWindowFlags(setup->windowFlags() | Qt::Window);
+    TSetupLinks& links = setup->links;
     links.sysRootChanged = [menu](const std::string& root) { menu->SysRoot = root; };
     links.userRootChanged = [menu](const std::string& root) { menu->UserRoot = root; };
     links.userChanged = [menu](const std::string& user) {
@@ -1345,12 +1344,12 @@ TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::s
     };
     links.showInitSite = [menu] { menu->ShowInitSite(); };
     links.currentEntry = [menu] { return menu->Slots.Current(); };
-    gFormSetup->showHelp = [](const std::string& tab, const std::string& topic) {
+    setup->showHelp = [](const std::string& tab, const std::string& topic) {
         EnsureFormHelp()->SetupVisible(false, false);
         EnsureFormHelp()->SetGamenPage(1, tab, topic);
     };
     SetFrameServices(&gServices);
-    gFormSetup->SetupInitial(menu->SysRoot, [menu] { menu->InitEntryShow(menu->Start.user, menu->Start.entry); });
+    setup->SetupInitial(menu->SysRoot, [menu] { menu->InitEntryShow(menu->Start.user, menu->Start.entry); });
     RegisterWizardPort();
     if (QAction* a = menu->SiteShow()->Notebook()->findChild<QAction*>("MenuWizard")) {
         a->setEnabled(true);
@@ -1366,7 +1365,7 @@ void EndBrannock() {
         gFormMenu->close();
         delete gFormMenu;  // owns the settings window
     }
-    gFormSetup = nullptr;
+    SetFormSetupWindow(nullptr);
     if (&FrameServices() == &gServices) SetFrameServices(nullptr);
     gSetupModel.reset();
     gSPIs.reset();

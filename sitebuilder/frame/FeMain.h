@@ -236,9 +236,8 @@ private:
     std::multiset<std::string> hiddenByView_;
 };
 
-// The program's frame and settings window (nullptr before StartBrannock).
+// The program's frame (nullptr before StartBrannock).
 TFormMenu* FormMenu();
-TFormSetup* FormSetupWindow();
 // The settings model (nullptr before StartBrannock).
 TSetupModel* SetupModel();
 // The current entry window, nullptr when none.

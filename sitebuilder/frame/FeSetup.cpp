@@ -34,8 +34,13 @@
 #include "sitebuilder/frame/ItemEdit.h"
 
 namespace {
+
+TFormSetup* gFormSetup = nullptr;
 const char* const kHelpTag = "helpTag";
 }
+
+TFormSetup* FormSetupWindow() { return gFormSetup; }
+void SetFormSetupWindow(TFormSetup* window) { gFormSetup = window; }
 
 TFormSetup::TFormSetup(TSetupModel& model, QWidget* owner) : QMainWindow(owner), model_(model), transfer_(model) {
     setObjectName("FormSetup");

@@ -153,3 +153,8 @@ private:
     QLineEdit* editCopyEntry_ = nullptr;
     std::vector<std::function<void()>> toControls_;
 };
+
+// The program's settings window (nullptr before StartBrannock and after
+// EndBrannock, which set it).
+TFormSetup* FormSetupWindow();
+void SetFormSetupWindow(TFormSetup* window);

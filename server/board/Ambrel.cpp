@@ -291,7 +291,7 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         const std::size_t at = text.size();
         AppendOutLine(lines[i], text);
         logText = "  line:";
-        logText += CutBytes(text.substr(at, 24), 20);
+        logText += CutBytes(std::string_view(text).substr(at, 24), 20);
         LogLine(logText);
         text += "\r\n";
         if (text.size() >= kChunk) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <cstdint>
 #include <cstring>
-#include <numeric>
 
 #include "platform/fs/Fs.h"
 #include "server/board/BoardCommon.h"
@@ -273,19 +273,38 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
     const auto sortKey = [&](std::size_t i) {
         return std::string_view(keyText).substr(keySpans[i].first, keySpans[i].second);
     };
-    // Equal sort keys (duplicate keys) keep their file order; no line is lost.
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
     // The keys hold digits, "." and "-" only, so their byte order is the
-    // case-blind text order.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return sortKey(a) < sortKey(b); });
+    // case-blind text order. Each key's first 16 bytes, zero-padded, are
+    // compared as two numbers first: no key holds a zero byte, so a shorter
+    // key sorts before the longer ones it starts.
+    struct TOrder {
+        std::uint64_t head[2];
+        std::size_t pos;
+    };
+    std::vector<TOrder> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view key = sortKey(i);
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 16));
+        TOrder& o = order[i];
+        o.head[0] = o.head[1] = 0;
+        for (int b = 0; b < 16; ++b) o.head[b / 8] = o.head[b / 8] << 8 | bytes[b];
+        o.pos = i;
+    }
+    // Equal sort keys (duplicate keys) keep their file order; no line is lost.
+    std::sort(order.begin(), order.end(), [&](const TOrder& a, const TOrder& b) {
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+        const int c = sortKey(a.pos).compare(sortKey(b.pos));
+        return c != 0 ? c < 0 : a.pos < b.pos;
+    });
 
     std::string text;
     constexpr std::size_t kChunk = 1 << 20;
     text.reserve(kChunk + 4096);
     bool written = true;
-    for (const std::size_t i : order) {
+    for (const TOrder& o : order) {
+        const std::size_t i = o.pos;
         logText = sortKey(i);
         LogLine(logText);
         const std::size_t at = text.size();

@@ -15,11 +15,29 @@
 
 namespace {
 
+// The TABs of the text, eight bytes at a time.
+std::size_t CountTabs(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    std::size_t tabs = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        word ^= kOnes * '\t';  // TAB bytes become zero
+        // The high bit of each byte that is zero, and of no other byte.
+        const std::uint64_t zero = ~(((word & kLow7) + kLow7) | word | kLow7);
+        tabs += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
+    }
+    for (; i < text.size(); ++i) tabs += text[i] == '\t';
+    return tabs;
+}
+
 // Fields are cut at TAB while text remains, so a trailing TAB adds no field.
 // TAB is never part of a double-byte character.
 std::size_t CountFields(std::string_view line) {
     if (line.empty()) return 0;
-    const std::size_t tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+    const std::size_t tabs = CountTabs(line);
     return line.back() == '\t' ? tabs : tabs + 1;
 }
 
@@ -58,11 +76,11 @@ struct TPost {
     int refKey = 0;
     TDateTime date = 0;
     int root = -1;  // position of the thread's first post; -1 for none
+    std::size_t fields = 0;  // CountFields of the line
 };
 
-// ConvOutLine, appended to `out`.
-void AppendOutLine(std::string_view line, std::string& out) {
-    const std::size_t k = CountFields(line);
+// ConvOutLine of a line of `k` fields (CountFields), appended to `out`.
+void AppendOutLine(std::string_view line, std::size_t k, std::string& out) {
     // Every field is written followed by one TAB: the line's own text, with a
     // TAB added unless it already ends in one.
     const bool endsInTab = !line.empty() && line.back() == '\t';
@@ -111,7 +129,7 @@ void AppendOutLine(std::string_view line, std::string& out) {
 
 std::string ConvOutLine(const std::string& line) {
     std::string out;
-    AppendOutLine(line, out);
+    AppendOutLine(line, CountFields(line), out);
     return out;
 }
 
@@ -164,14 +182,15 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
     const std::size_t tableSize = n == 0 ? 1 : CountFields(lines[0]) + 1;
 
     std::vector<TPost> posts(n);
-    std::string logText;
+    std::string logText, f3;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view line = lines[i];
-        if (CountFields(line) > tableSize) LogLine(Fmt(" ERROR: %d", static_cast<int>(tableSize)));
-        const std::string f1(Field(line, 0));
-        const std::string f2(tableSize > 1 ? Field(line, 1) : std::string_view());
-        const std::string f3(tableSize > 2 ? Field(line, 2) : std::string_view());
         TPost& p = posts[i];
+        p.fields = CountFields(line);
+        if (p.fields > tableSize) LogLine(Fmt(" ERROR: %d", static_cast<int>(tableSize)));
+        const std::string_view f1 = Field(line, 0);
+        const std::string_view f2 = tableSize > 1 ? Field(line, 1) : std::string_view();
+        f3.assign(tableSize > 2 ? Field(line, 2) : std::string_view());
         p.key = StrToIntDef(f1, 0);
         const int ref = StrToIntDef(f2, 0);
         p.refKey = ref != 0 ? ref : p.key;
@@ -308,7 +327,7 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         logText = sortKey(i);
         LogLine(logText);
         const std::size_t at = text.size();
-        AppendOutLine(lines[i], text);
+        AppendOutLine(lines[i], posts[i].fields, text);
         logText = "  line:";
         logText += CutBytes(std::string_view(text).substr(at, 24), 20);
         LogLine(logText);

@@ -293,27 +293,32 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         return std::string_view(keyText).substr(keySpans[i].first, keySpans[i].second);
     };
     // The keys hold digits, "." and "-" only, so their byte order is the
-    // case-blind text order. Each key's first 16 bytes, zero-padded, are
-    // compared as two numbers first: no key holds a zero byte, so a shorter
-    // key sorts before the longer ones it starts.
+    // case-blind text order. Each key's first 24 bytes (a whole key of a
+    // board of 4-digit keys), zero-padded, are compared as three numbers
+    // first: no key holds a zero byte, so a shorter key still sorts before
+    // the longer ones it starts.
+    constexpr std::size_t kHeadWords = 3;
     struct TOrder {
-        std::uint64_t head[2];
+        std::uint64_t head[kHeadWords];
         std::size_t pos;
     };
     std::vector<TOrder> order(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view key = sortKey(i);
-        unsigned char bytes[16] = {};
-        std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 16));
+        unsigned char bytes[8 * kHeadWords] = {};
+        std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
         TOrder& o = order[i];
-        o.head[0] = o.head[1] = 0;
-        for (int b = 0; b < 16; ++b) o.head[b / 8] = o.head[b / 8] << 8 | bytes[b];
+        for (std::size_t w = 0; w < kHeadWords; ++w) {
+            o.head[w] = 0;
+            for (std::size_t b = 0; b < 8; ++b) o.head[w] = o.head[w] << 8 | bytes[8 * w + b];
+        }
         o.pos = i;
     }
     // Equal sort keys (duplicate keys) keep their file order; no line is lost.
     std::sort(order.begin(), order.end(), [&](const TOrder& a, const TOrder& b) {
-        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+        for (std::size_t w = 0; w < kHeadWords; ++w) {
+            if (a.head[w] != b.head[w]) return a.head[w] < b.head[w];
+        }
         const int c = sortKey(a.pos).compare(sortKey(b.pos));
         return c != 0 ? c < 0 : a.pos < b.pos;
     });

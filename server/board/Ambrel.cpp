@@ -57,7 +57,7 @@ std::string_view Field(std::string_view line, std::size_t n) {
 void AppendInt(std::string& s, long long v) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, r.ptr);
+    s.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 // The date as the log shows it; consecutive lookups of one date are common.
@@ -268,7 +268,7 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         const auto r = std::to_chars(number, number + sizeof number, 100000.0 - p.date,
                                      std::chars_format::fixed, 6);
         const std::size_t start = keyText.size();
-        keyText.append(number, r.ptr);
+        keyText.append(number, static_cast<std::size_t>(r.ptr - number));
         keyText += '-';
         // Threads whose newest posts share the date stay apart: the key of
         // the thread's first post decides between them, then the post's own.

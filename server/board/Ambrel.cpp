@@ -54,11 +54,37 @@ std::string_view Field(std::string_view line, std::size_t n) {
     return line.substr(pos, end - pos);
 }
 
-void AppendInt(std::string& s, long long v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, static_cast<std::size_t>(r.ptr - buf));
-}
+// A log line put together in place: each piece is copied straight into a
+// buffer that only grows, without a growing string's bookkeeping per piece
+// (the log of a large board is made of millions of pieces).
+class TLogText {
+public:
+    TLogText& Add(std::string_view piece) {
+        Room(piece.size());
+        if (!piece.empty()) std::memcpy(&buf_[size_], piece.data(), piece.size());
+        size_ += piece.size();
+        return *this;
+    }
+    TLogText& AddInt(long long number) {
+        constexpr std::size_t kMost = 20;  // "-9223372036854775808"
+        Room(kMost);
+        char* const at = &buf_[size_];
+        size_ += static_cast<std::size_t>(std::to_chars(at, at + kMost, number).ptr - at);
+        return *this;
+    }
+    // Logs the line and starts the next one.
+    void Log() {
+        LogLine(std::string_view(buf_.data(), size_));
+        size_ = 0;
+    }
+
+private:
+    void Room(std::size_t more) {
+        if (buf_.size() - size_ < more) buf_.resize(std::max(2 * buf_.size(), size_ + more));
+    }
+    std::string buf_ = std::string(256, '\0');
+    std::size_t size_ = 0;
+};
 
 // The date as the log shows it; consecutive lookups of one date are common.
 const std::string& DateText(TDateTime dt) {
@@ -182,7 +208,8 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
     const std::size_t tableSize = n == 0 ? 1 : CountFields(lines[0]) + 1;
 
     std::vector<TPost> posts(n);
-    std::string logText, f3;
+    TLogText log;
+    std::string f3;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view line = lines[i];
         TPost& p = posts[i];
@@ -194,27 +221,15 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         p.key = StrToIntDef(f1, 0);
         const int ref = StrToIntDef(f2, 0);
         p.refKey = ref != 0 ? ref : p.key;
-        logText = ">key:";
-        AppendInt(logText, p.key);
-        logText += "   ref:";
-        AppendInt(logText, p.refKey);
-        LogLine(logText);
+        log.Add(">key:").AddInt(p.key).Add("   ref:").AddInt(p.refKey).Log();
         TDateTime dt = 0;
         if (!TryStrToDateTime(f3, dt)) {
             LogLine(" ERROR(Date) " + f3);
         } else if (dt > p.date) {
             p.date = dt;
-            logText = "=== ct[";
-            AppendInt(logText, static_cast<long long>(i));
-            logText += "]  arYMD[";
-            AppendInt(logText, static_cast<long long>(i));
-            logText += "]:";
-            logText += f3;
-            logText += " arRefKey[";
-            AppendInt(logText, static_cast<long long>(i));
-            logText += "]:";
-            AppendInt(logText, p.refKey);
-            LogLine(logText);
+            const long long at = static_cast<long long>(i);
+            log.Add("=== ct[").AddInt(at).Add("]  arYMD[").AddInt(at).Add("]:").Add(f3);
+            log.Add(" arRefKey[").AddInt(at).Add("]:").AddInt(p.refKey).Log();
         }
     }
 
@@ -239,21 +254,13 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         }
         TPost& r = posts[static_cast<std::size_t>(p.root)];
         if (r.date < p.date) r.date = p.date;
-        logText = " Root[";
-        AppendInt(logText, p.root);
-        logText += "] arYMD:";
-        logText += DateText(r.date);
-        LogLine(logText);
+        log.Add(" Root[").AddInt(p.root).Add("] arYMD:").Add(DateText(r.date)).Log();
     }
     for (std::size_t k = 0; k < n; ++k) {
         TPost& p = posts[k];
         if (p.key == p.refKey || p.root < 0) continue;
         p.date = posts[static_cast<std::size_t>(p.root)].date;
-        logText = "   => ● arYMD[";
-        AppendInt(logText, static_cast<long long>(k));
-        logText += "]:";
-        logText += DateText(p.date);
-        LogLine(logText);
+        log.Add("   => ● arYMD[").AddInt(static_cast<long long>(k)).Add("]:").Add(DateText(p.date)).Log();
     }
 
     LogLine(" ▲ソート");
@@ -261,6 +268,7 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
     std::string keyText;
     keyText.reserve(n * 32);
     std::vector<std::pair<std::size_t, std::size_t>> keySpans(n);  // (start, length) in keyText
+    std::string refText;
     for (std::size_t l = 0; l < n; ++l) {
         const TPost& p = posts[l];
         // "%6.6f-%4.4d"; to_chars rounds exactly as printf does.
@@ -275,19 +283,15 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         const bool reply = p.key != p.refKey && p.root >= 0;
         AppendZeroPad(keyText, reply ? posts[static_cast<std::size_t>(p.root)].key : p.key, 4);
         keyText += '-';
+        const std::size_t keyAt = keyText.size();
         AppendZeroPad(keyText, p.key, 4);
         keySpans[l] = {start, keyText.size() - start};
-        logText = "Sort[";
-        AppendInt(logText, static_cast<long long>(l));
-        logText += "] (";
-        AppendZeroPad(logText, p.key, 4);
-        logText += ") Ref(";
-        AppendZeroPad(logText, p.refKey, 4);
-        logText += ") ";
-        logText += DateText(p.date);
-        logText += " ★KEY:";
-        logText.append(keyText, start, std::string::npos);
-        LogLine(logText);
+        refText.clear();
+        AppendZeroPad(refText, p.refKey, 4);
+        const std::string_view key(keyText);
+        log.Add("Sort[").AddInt(static_cast<long long>(l)).Add("] (").Add(key.substr(keyAt));
+        log.Add(") Ref(").Add(refText).Add(") ").Add(DateText(p.date));
+        log.Add(" ★KEY:").Add(key.substr(start)).Log();
     }
     const auto sortKey = [&](std::size_t i) {
         return std::string_view(keyText).substr(keySpans[i].first, keySpans[i].second);
@@ -329,13 +333,10 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
     bool written = true;
     for (const TOrder& o : order) {
         const std::size_t i = o.pos;
-        logText = sortKey(i);
-        LogLine(logText);
+        LogLine(sortKey(i));
         const std::size_t at = text.size();
         AppendOutLine(lines[i], posts[i].fields, text);
-        logText = "  line:";
-        logText += CutBytes(std::string_view(text).substr(at, 24), 20);
-        LogLine(logText);
+        log.Add("  line:").Add(CutBytes(std::string_view(text).substr(at, 24), 20)).Log();
         text += "\r\n";
         if (text.size() >= kChunk) {
             written = written && out.Write(text);

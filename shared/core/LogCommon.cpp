@@ -67,7 +67,7 @@ bool OpenLog(int mode, const std::string& path) {
     return true;
 }
 
-void WriteLogLine(const std::string& text) {
+void WriteLogLine(std::string_view text) {
     LogState& s = State();
     if (!s.file.IsOpen() || s.failed) return;
     s.buffer += Stamp(s);
@@ -76,11 +76,11 @@ void WriteLogLine(const std::string& text) {
     if (s.buffer.size() >= kFlushSize) s.FlushBuffer();
 }
 
-void LogLine(const std::string& text) {
+void LogLine(std::string_view text) {
     if (State().on) WriteLogLine(text);
 }
 
-void LogDetail(const std::string& text) {
+void LogDetail(std::string_view text) {
     if (State().detail) LogLine(text);
 }
 

@@ -1,5 +1,7 @@
 #include "shared/core/LogCommon.h"
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "platform/fs/Fs.h"
@@ -14,7 +16,11 @@ struct LogState {
     bool on = false;
     bool detail = false;
     bool failed = false;
+    // Whole lines waiting to be written: the first `used` bytes of `buffer`,
+    // which only grows, so that a line is copied in without a growing
+    // string's bookkeeping for each piece.
     std::string buffer;
+    std::size_t used = 0;
     // The time prefix of the last line and the second it belongs to.
     long long stampSecond = -1;
     std::string stamp;
@@ -25,9 +31,9 @@ struct LogState {
     ~LogState() { FlushBuffer(); }
 
     void FlushBuffer() {
-        if (buffer.empty()) return;
-        if (!failed && file.IsOpen() && !file.Write(buffer)) failed = true;
-        buffer.clear();
+        if (used == 0) return;
+        if (!failed && file.IsOpen() && !file.Write(buffer.data(), used)) failed = true;
+        used = 0;
     }
 };
 
@@ -70,10 +76,20 @@ bool OpenLog(int mode, const std::string& path) {
 void WriteLogLine(std::string_view text) {
     LogState& s = State();
     if (!s.file.IsOpen() || s.failed) return;
-    s.buffer += Stamp(s);
-    s.buffer += text;
-    s.buffer += "\r\n";
-    if (s.buffer.size() >= kFlushSize) s.FlushBuffer();
+    const std::string& stamp = Stamp(s);
+    const std::size_t size = stamp.size() + text.size() + 2;
+    if (s.buffer.size() - s.used < size) {
+        s.buffer.resize(std::max({2 * s.buffer.size(), s.used + size, kFlushSize}));
+    }
+    char* at = &s.buffer[s.used];
+    std::memcpy(at, stamp.data(), stamp.size());
+    at += stamp.size();
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    at[0] = '\r';
+    at[1] = '\n';
+    s.used += size;
+    if (s.used >= kFlushSize) s.FlushBuffer();
 }
 
 void LogLine(std::string_view text) {

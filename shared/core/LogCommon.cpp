@@ -30,6 +30,10 @@ struct LogState {
     // A program that ends without CloseLog still keeps its lines.
     ~LogState() { FlushBuffer(); }
 
+    // The stamp, the text and CR LF, buffered; nothing when the log is not
+    // open or a write failed.
+    void WriteLine(std::string_view text);
+
     void FlushBuffer() {
         if (used == 0) return;
         if (!failed && file.IsOpen() && !file.Write(buffer.data(), used)) failed = true;
@@ -49,6 +53,22 @@ const std::string& Stamp(LogState& s) {
         s.stamp = FormatDateTime("mm/dd hh:nn:ss ", Now());
     }
     return s.stamp;
+}
+
+void LogState::WriteLine(std::string_view text) {
+    if (!file.IsOpen() || failed) return;
+    const std::string& prefix = Stamp(*this);
+    const std::size_t size = prefix.size() + text.size() + 2;
+    if (buffer.size() - used < size) buffer.resize(std::max({2 * buffer.size(), used + size, kFlushSize}));
+    char* at = &buffer[used];
+    std::memcpy(at, prefix.data(), prefix.size());
+    at += prefix.size();
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    at[0] = '\r';
+    at[1] = '\n';
+    used += size;
+    if (used >= kFlushSize) FlushBuffer();
 }
 
 }  // namespace
@@ -73,27 +93,11 @@ bool OpenLog(int mode, const std::string& path) {
     return true;
 }
 
-void WriteLogLine(std::string_view text) {
-    LogState& s = State();
-    if (!s.file.IsOpen() || s.failed) return;
-    const std::string& stamp = Stamp(s);
-    const std::size_t size = stamp.size() + text.size() + 2;
-    if (s.buffer.size() - s.used < size) {
-        s.buffer.resize(std::max({2 * s.buffer.size(), s.used + size, kFlushSize}));
-    }
-    char* at = &s.buffer[s.used];
-    std::memcpy(at, stamp.data(), stamp.size());
-    at += stamp.size();
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());
-    at += text.size();
-    at[0] = '\r';
-    at[1] = '\n';
-    s.used += size;
-    if (s.used >= kFlushSize) s.FlushBuffer();
-}
+void WriteLogLine(std::string_view text) { State().WriteLine(text); }
 
 void LogLine(std::string_view text) {
-    if (State().on) WriteLogLine(text);
+    LogState& s = State();
+    if (s.on) s.WriteLine(text);
 }
 
 void LogDetail(std::string_view text) {

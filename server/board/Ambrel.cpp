@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <string_view>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "platform/fs/Fs.h"
 #include "server/board/BoardCommon.h"

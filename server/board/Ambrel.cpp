@@ -269,14 +269,24 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
     keyText.reserve(n * 32);
     std::vector<std::pair<std::size_t, std::size_t>> keySpans(n);  // (start, length) in keyText
     std::string refText;
+    // The number of the last key: the posts of a thread, one after another,
+    // share it.
+    char number[64];
+    std::size_t numberSize = 0;
+    std::uint64_t numberBits = 0;
     for (std::size_t l = 0; l < n; ++l) {
         const TPost& p = posts[l];
         // "%6.6f-%4.4d"; to_chars rounds exactly as printf does.
-        char number[64];
-        const auto r = std::to_chars(number, number + sizeof number, 100000.0 - p.date,
-                                     std::chars_format::fixed, 6);
+        const double value = 100000.0 - p.date;
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        if (l == 0 || bits != numberBits) {
+            numberBits = bits;
+            const auto r = std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 6);
+            numberSize = static_cast<std::size_t>(r.ptr - number);
+        }
         const std::size_t start = keyText.size();
-        keyText.append(number, static_cast<std::size_t>(r.ptr - number));
+        keyText.append(number, numberSize);
         keyText += '-';
         // Threads whose newest posts share the date stay apart: the key of
         // the thread's first post decides between them, then the post's own.

@@ -235,13 +235,26 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
 
     // The first post of each thread: the first line holding the reference
     // key. A reply whose first post is missing is a thread of its own.
-    std::vector<std::pair<int, int>> firstOfKey(n);  // (key, position), by key then position
-    for (std::size_t i = 0; i < n; ++i) firstOfKey[i] = {posts[i].key, static_cast<int>(i)};
-    std::sort(firstOfKey.begin(), firstOfKey.end());
+    // A table at most half full of positions + 1 (0 for an empty slot); a
+    // key is looked for from the slot of its hash on.
+    int bits = 1;
+    while ((std::size_t{1} << bits) < 2 * n) ++bits;
+    const std::size_t mask = (std::size_t{1} << bits) - 1;
+    std::vector<std::size_t> firstOfKey(mask + 1, 0);
+    const auto slotOf = [&](int key) {
+        const std::uint64_t hash = static_cast<std::uint32_t>(key) * 0x9E3779B97F4A7C15ULL;
+        std::size_t slot = static_cast<std::size_t>(hash >> (64 - bits));
+        while (firstOfKey[slot] != 0 && posts[firstOfKey[slot] - 1].key != key) slot = (slot + 1) & mask;
+        return slot;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t& first = firstOfKey[slotOf(posts[i].key)];
+        if (first == 0) first = i + 1;
+    }
     for (TPost& p : posts) {
         if (p.key == p.refKey) continue;
-        const auto it = std::lower_bound(firstOfKey.begin(), firstOfKey.end(), std::make_pair(p.refKey, -1));
-        if (it != firstOfKey.end() && it->first == p.refKey) p.root = it->second;
+        const std::size_t first = firstOfKey[slotOf(p.refKey)];
+        if (first != 0) p.root = static_cast<int>(first - 1);
     }
 
     LogLine("  ◆付替 (RootKeyセット)");

@@ -227,9 +227,11 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
             LogLine(" ERROR(Date) " + f3);
         } else if (dt > p.date) {
             p.date = dt;
-            const long long at = static_cast<long long>(i);
-            log.Add("=== ct[").AddInt(at).Add("]  arYMD[").AddInt(at).Add("]:").Add(f3);
-            log.Add(" arRefKey[").AddInt(at).Add("]:").AddInt(p.refKey).Log();
+            char number[20];  // the position, written once for its three places
+            const std::string_view at(number, static_cast<std::size_t>(
+                                                  std::to_chars(number, number + sizeof number, i).ptr - number));
+            log.Add("=== ct[").Add(at).Add("]  arYMD[").Add(at).Add("]:").Add(f3);
+            log.Add(" arRefKey[").Add(at).Add("]:").AddInt(p.refKey).Log();
         }
     }
 

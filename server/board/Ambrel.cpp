@@ -228,8 +228,8 @@ bool MakeOutData(const std::string& dir, const std::string& inName, const std::s
         } else if (dt > p.date) {
             p.date = dt;
             char number[20];  // the position, written once for its three places
-            const std::string_view at(number, static_cast<std::size_t>(
-                                                  std::to_chars(number, number + sizeof number, i).ptr - number));
+            const char* const end = std::to_chars(number, number + sizeof number, i).ptr;
+            const std::string_view at(number, static_cast<std::size_t>(end - number));
             log.Add("=== ct[").Add(at).Add("]  arYMD[").Add(at).Add("]:").Add(f3);
             log.Add(" arRefKey[").Add(at).Add("]:").AddInt(p.refKey).Log();
         }

@@ -60,11 +60,14 @@ TEST_F(WaitOpenTest, ReadLinesEndsLinesAsReadLn) {
     std::vector<std::string> byReadLn;
     std::string line;
     while (TextSlot(5).ReadLn(line)) byReadLn.push_back(line);
-    EXPECT_EQ(byReadLn, (std::vector<std::string>{"first", "a", "b", "c", "", "d", "", "", "e\tf", "", "last"}));
+    const std::vector<std::string> expected{"first", "a", "b", "c", "", "d", "", "", "e\tf", "", "last"};
+    EXPECT_EQ(byReadLn, expected);
 
     for (const bool skipFirst : {true, false}) {
         ASSERT_TRUE(WaitOpen(5, 1, t / "ends.txt", msg)) << msg;
-        if (skipFirst) ASSERT_TRUE(TextSlot(5).ReadLn(line));
+        if (skipFirst) {
+            ASSERT_TRUE(TextSlot(5).ReadLn(line));
+        }
         std::string all;
         std::vector<std::string_view> views;
         ASSERT_TRUE(TextSlot(5).ReadLines(all, views));

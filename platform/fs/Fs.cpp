@@ -551,13 +551,27 @@ bool File::Truncate(std::int64_t size) { return fd_ >= 0 && ::ftruncate(fd_, siz
 
 OpenResult File::TruncateLocked() {
     if (fd_ < 0) return OpenResult::Error;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    // Emptied through a second open description of the file, closed at once:
+    // ext4 writes a file emptied to length 0 out to the disk when the
+    // description that emptied it closes, and the next emptying then frees
+    // its blocks and waits for the disk. Closed before anything is written,
+    // that description takes nothing along; the lines written afterwards go
+    // to the disk as any other write does. Without /proc the file's own
+    // descriptor serves.
+    const int own = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = own >= 0 ? own : fd_;
+    OpenResult result = OpenResult::Ok;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        return errno == EWOULDBLOCK ? OpenResult::Busy : OpenResult::Error;
+        result = errno == EWOULDBLOCK ? OpenResult::Busy : OpenResult::Error;
+        break;
     }
-    const bool ok = ::ftruncate(fd_, 0) == 0;
-    ::flock(fd_, LOCK_UN);
-    return ok ? OpenResult::Ok : OpenResult::Error;
+    if (result == OpenResult::Ok) {
+        if (::ftruncate(fd, 0) != 0) result = OpenResult::Error;
+        ::flock(fd, LOCK_UN);
+    }
+    if (own >= 0) ::close(own);
+    return result;
 }
 
 bool File::Seek(std::int64_t offset) {

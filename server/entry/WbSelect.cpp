@@ -40,6 +40,19 @@ bool OpenChoiceFile(const std::string& path) {
     return pfs::IsFile(path) && WaitOpen(kChoiceSlot, 1, path, msg);
 }
 
+// The lines of the choice file `path`, read on the first call of the run;
+// null when the file cannot be read.
+const std::vector<std::string>* ChoiceLines(TRunState& rs, const std::string& path) {
+    const auto known = rs.wb.choiceFiles.find(path);
+    if (known != rs.wb.choiceFiles.end()) return &known->second;
+    if (!OpenChoiceFile(path)) return nullptr;
+    TTextFile& f = TextSlot(kChoiceSlot);
+    std::vector<std::string> lines;
+    for (std::string line; f.ReadLn(line);) lines.push_back(line);
+    f.Close();
+    return &rs.wb.choiceFiles.emplace(path, std::move(lines)).first->second;
+}
+
 }  // namespace
 
 void SetSelectedValue(TRunState& rs, int index) {
@@ -201,11 +214,11 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
         LogLine("  不正なファイル名(Datafile属性 ):" + name);
         return false;
     }
-    if (!OpenChoiceFile(path)) {
+    const std::vector<std::string>* lines = ChoiceLines(rs, path);
+    if (lines == nullptr) {
         LogLine("  Not Found(Datafile属性 )" + path);
         return false;
     }
-    TTextFile& f = TextSlot(kChoiceSlot);
     const int n = row[FM_CONT] == "#AUTO" ? 2 : StrToIntDef(row[FM_CONT], 1);
     const bool radio = kindName == "RdGrp";
     const bool tableLess = rs.list.tableLess;
@@ -216,11 +229,9 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
     }
     int count = 0;
     bool marked = false;
-    std::string line;
-    while (f.ReadLn(line)) {
+    for (std::string line : *lines) {
         if (n > kMaxFieldNo || n <= 0) {
             AddHtmlLine("不正な FieldNo ");
-            f.Close();
             return false;
         }
         for (int k = 1; k < n; ++k) GetToken("\t", line);
@@ -245,7 +256,6 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
     }
     if (radio) AddData(tableLess ? "<br>" : "</tr></TBODY></table>");
     else AddData("</SELECT>");
-    f.Close();
     return true;
 }
 

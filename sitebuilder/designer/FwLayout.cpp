@@ -150,8 +150,18 @@ TLayoutView::TLayoutView(QWidget* parent) : QScrollArea(parent) {
 }
 
 void TLayoutView::EraseAll() {
-    // The page owns every panel and control: deleting it frees them all.
-    if (QWidget* w = takeWidget()) delete w;
+    // The page owns every panel and control: deleting it frees them all. The
+    // controls and cell panels go first, the newest first: each deleted
+    // widget's pending events are dropped by a walk of the thread's event
+    // list, which stays cheap when the widget's own events are at its end.
+    if (QWidget* w = takeWidget()) {
+        for (QWidget* panel : {side_, last_, title_, base_}) {
+            if (!panel) continue;
+            const QObjectList& children = panel->children();
+            while (!children.isEmpty()) delete children.last();
+        }
+        delete w;
+    }
     page_ = title_ = base_ = side_ = last_ = nullptr;
     titleLabel_ = nullptr;
 }

@@ -289,6 +289,8 @@ void TLayoutView::Rebuild(const TLayoutResult& r) {
         }
         f->setVisible(c.visible);
     }
+    // Each control is made as the newest child of its parent, so it stacks
+    // above the cell panels made before it.
     std::map<int, QWidget*> boxes;  // RdGrp slot -> group box
     for (const TLayoutControl& c : r.controls) {
         QWidget* parent = base_;
@@ -302,7 +304,6 @@ void TLayoutView::Rebuild(const TLayoutResult& r) {
         }
         QWidget* w = MakeControl(c, parent);
         if (w && c.kind == kKindRdGrp) boxes[c.slot] = w;
-        if (w) w->raise();
     }
     setWidget(page_);
 }

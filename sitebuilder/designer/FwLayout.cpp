@@ -261,6 +261,10 @@ void TLayoutView::Apply(const TLayoutControl& c, QWidget* w) {
 void TLayoutView::Rebuild(const TLayoutResult& r) {
     EraseAll();
     page_ = new QWidget;
+    // The page is a window of its own until setWidget takes it in: on the
+    // view's screen, each widget made on it finds the screen its fonts are
+    // resolved for at once instead of searching the screens by position.
+    page_->setScreen(screen());
     page_->setObjectName("PanelTarget");
     page_->resize(r.pageWidth, r.pageHeight);
     Paint(page_, r.areaColor, kColorWindowText);

@@ -155,10 +155,11 @@ void TLayoutView::EraseAll() {
     // widget's pending events are dropped by a walk of the thread's event
     // list, which stays cheap when the widget's own events are at its end.
     if (QWidget* w = takeWidget()) {
-        for (QWidget* panel : {side_, last_, title_, base_}) {
-            if (!panel) continue;
-            const QObjectList& children = panel->children();
-            while (!children.isEmpty()) delete children.last();
+        if (w == page_) {
+            for (QWidget* panel : {side_, last_, title_, base_}) {
+                const QObjectList& children = panel->children();
+                while (!children.isEmpty()) delete children.last();
+            }
         }
         delete w;
     }

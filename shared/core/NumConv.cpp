@@ -1,10 +1,10 @@
 #include "shared/core/NumConv.h"
 
 #include <charconv>
-#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -19,7 +19,8 @@ bool ParseInteger(std::string_view text, T& value) {
     }
     if (i == text.size()) return false;
     // The magnitude of the lowest value is one more than the highest.
-    const unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
+    const unsigned long long limit =
+        static_cast<unsigned long long>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
     unsigned long long n = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];

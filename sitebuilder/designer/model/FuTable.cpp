@@ -9,8 +9,6 @@
 
 namespace {
 
-bool IsNum(const std::string& s, int& v) { return TryStrToInt(s, v); }
-
 std::string Fmt(const char* f, int a, int b = 0) {
     char buf[120];
     std::snprintf(buf, sizeof buf, f, a, b);
@@ -113,7 +111,7 @@ void SankaTDMember(TEntryModel& m, const std::vector<TArPos>& arPos, bool first,
     for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(cell)].sMember))) {
         int n = 0;
         if (t == self) continue;
-        if (done || !IsNum(t, n)) {
+        if (done || !TryStrToInt(t, n)) {
             if (t == "-") pastLine = false;
             out.push_back(t);
             continue;
@@ -160,7 +158,7 @@ void CompressMemberList(TEntryModel& m, int n, TEditNotes& notes) {
         for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(c)].sMember))) {
             int v = 0;
             if (t == "-") out.push_back(t);
-            else if (IsNum(t, v) && v != n) out.push_back(std::to_string(v > n ? v - 1 : v));
+            else if (TryStrToInt(t, v) && v != n) out.push_back(std::to_string(v > n ? v - 1 : v));
         }
         StoreMembers(m, c, out, notes);
     }
@@ -172,7 +170,7 @@ void ExpandMemberList(TEntryModel& m, int n, TEditNotes& notes) {
         for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(c)].sMember))) {
             int v = 0;
             if (t == "-") out.push_back(t);
-            else if (IsNum(t, v)) out.push_back(std::to_string(v > n ? v + 1 : v));
+            else if (TryStrToInt(t, v)) out.push_back(std::to_string(v > n ? v + 1 : v));
         }
         StoreMembers(m, c, out, notes);
     }
@@ -185,7 +183,7 @@ void RenumberTDMember(TEntryModel& m, int cell, const std::vector<int>& conv, TE
         int v = 0;
         if (t == "-") {
             out.push_back(t);
-        } else if (IsNum(t, v)) {
+        } else if (TryStrToInt(t, v)) {
             if (v > 0 && v < static_cast<int>(conv.size()) && conv[static_cast<std::size_t>(v)] > 0)
                 out.push_back(std::to_string(conv[static_cast<std::size_t>(v)]));
             else
@@ -245,7 +243,7 @@ std::vector<TRendouLine> OptionRendou(const TEntryModel& m, int item) {
         rest = p == std::string::npos ? std::string() : rest.substr(p + 1);
         if (e.empty()) continue;
         int n = 0;
-        if (!IsNum(e, n)) n = 0;
+        if (!TryStrToInt(e, n)) n = 0;
         entries.emplace_back(n, "%" + e);
     }
     for (int i = 1; i <= m.glCount; ++i) {
@@ -313,7 +311,7 @@ bool TTableEdit::KetsugouTable(int mode, bool record, std::string& message) {
     for (int i = 1; i <= m_.glCount; ++i) {
         TArFormData& it = m_.arForm[static_cast<std::size_t>(i)];
         int r = 0, c = 0;
-        if (!IsNum(it[FM_GYOU], r) || !IsNum(it[FM_RETSU], c)) continue;
+        if (!TryStrToInt(it[FM_GYOU], r) || !TryStrToInt(it[FM_RETSU], c)) continue;
         const bool moves = mode == 1 ? c == column && r > row && r <= row + p.rowspan - 1
                                      : r == row && c > column && c <= column + p.colspan - 1;
         if (!moves) continue;
@@ -425,7 +423,7 @@ bool TTableEdit::UpdateTable(bool record, int operation, int axis, std::string& 
         TArFormData& it = m_.arForm[static_cast<std::size_t>(i)];
         std::string& t = axis == 1 ? it[FM_GYOU] : it[FM_RETSU];
         int v = 0;
-        if (IsNum(t, v) && v > (axis == 1 ? row : column)) t = std::to_string(v + d);
+        if (TryStrToInt(t, v) && v > (axis == 1 ? row : column)) t = std::to_string(v + d);
     }
     IdouTDInfo(operation, oldLast);
     m_.curTDNumber = rows * columns;

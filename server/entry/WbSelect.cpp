@@ -30,10 +30,6 @@ bool ValidItem(const TRunState& rs, int index) {
     return index >= 1 && index <= rs.glCount && index < static_cast<int>(rs.arForm.size());
 }
 
-bool AllDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Opens a text file of the user for reading on the choice slot.
 bool OpenChoiceFile(const std::string& path) {
     std::string msg;

@@ -1739,7 +1739,9 @@ TEST_F(FrontBoard, StaleLeftoversAreRemovedFreshOnesKept) {
     for (const auto* list : {&stale, &kept, &fresh})
         for (const std::string& f : *list) {
             kel::WriteBytes(f, "x");
-            if (list != &fresh) ASSERT_TRUE(pfs::SetMTime(f, old));
+            if (list != &fresh) {
+                ASSERT_TRUE(pfs::SetMTime(f, old));
+            }
         }
     // Tmp is looked at on a request, at most once a minute.
     const std::string stamp = tmp + kSweepStamp;

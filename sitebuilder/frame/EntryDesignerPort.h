@@ -4,9 +4,9 @@
 // TEntryDesignerPort, which the program registers before the frame starts;
 // the designer calls the frame's site management only through
 // TFrameServices, which the frame registers. Every call has a body that
-// reports "not available yet" (false with a message, or nothing), so a part
-// that is not built yet leaves its commands harmless; the registered objects
-// override what they offer.
+// reports "not available yet" (false with a message, or nothing), so a
+// command whose other side is not registered is harmless; the registered
+// objects override what they offer.
 #include <string>
 #include <vector>
 

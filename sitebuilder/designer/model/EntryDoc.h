@@ -50,7 +50,8 @@ public:
     }
 };
 
-// Calls into parts of the designer that come later; each does nothing yet.
+// The document's calls into the window that shows it (the layout tab);
+// without a window each does nothing.
 class TDocHooks {
 public:
     virtual ~TDocHooks() = default;

@@ -233,7 +233,7 @@ int main() {
     std::printf("bench load-register-median: %.2f x one-client-median (target <= 4)\n", bench::Median(writeN) / w1);
     std::printf("bench load-lost-records: %ld records (target = 0)\n", lost + (allThere ? 0 : 1));
     std::printf("bench load-duplicate-keys: %ld keys (target = 0)\n", duplicateKeys);
-    // Every figure of the issue, the two without a target as well.
+    // Every figure, the two without a target as well.
     auto figures = [&](const char* what, double one, const std::vector<double>& many) {
         std::fprintf(stderr,
                      "  (%s: one client median %.2f ms; %d clients median %.2f ms = %.2f x, 90th %.2f ms = %.2f x, "

@@ -73,24 +73,35 @@ public:
     // The record commands of both sources (register, change, delete), the
     // keyword search and the call-ups, clearing the screen.
     void BtTourokuClick();
+    // "変更": the screen's values replace the record of its key.
     void BtHenkouClick();
+    // "削除": after a question, deletes the record of the screen's key.
     void BtSakujoClick();
+    // "検索": the keyword search of the text source, the database search of the database source.
     void BtKensakuClick();
+    // Searches the text source's data file (by the keyword box when withKeywords) and lists the hits.
     bool TextKensaku(bool withKeywords);
+    // Calls up (呼出) the text record of EditKeyText's key.
     void BtKeyYobidashiClick();
+    // Calls up the text record of EditKEY's number as a "%4.4d" key; false when none has it.
     bool Yobidashi(std::string& message);
     // Enter in EditKEY or EditKeyText calls the record up: the database
     // call-up for the database source; for the text source the text call-up
     // of that edit (EditKeyText's key as typed, EditKEY's as a "%4.4d" key),
     // which leaves the screen as it is when no record has the key.
     void KeyEditReturn(bool keyText);
+    // "消去": clears the screen, the search condition and the keyword box.
     void BtShoukyoClick();
     // The database source: connect and disconnect, the search by the
     // screen's values, the call-up by EditKEY, the all-rows edit mode.
     void BtConnectClick();
+    // Disconnects (解除) the database and lets go of its query and table.
     void BtKaijoClick();
+    // The database search by the screen's values (DBKensaku mode 1).
     void BtDBKensakuClick();
+    // Calls up the database record of EditKEY's key into the query grid.
     void BtYobidashiClick();
+    // "全件編集": the chosen table's rows, all of them, in an editable grid.
     void MenuZenkenClick();
     // The table box's "OPEN": the module's first table on the chosen table.
     void BtOpenTableClick();
@@ -111,13 +122,17 @@ public:
     // picture button), and the pictures of the chosen table written into
     // the user's Images folder.
     void BtGazouClick(int tag);
+    // A picture's partner input changed: its picture box shows that file.
     void EditGazouChange(int picture);
+    // Pop-up "消去": the picture box is emptied and marked cleared.
     void GazouShoukyo(int picture);
     void PictureClick(int picture);
     bool DropFiles(const std::vector<std::string>& files);
+    // Writes the pictures (画像) of the chosen table's rows into the user's Images folder.
     bool GazouIchiranHyouji(std::string& message);
     bool ViewerShown() const { return viewerShown_; }
     std::string ImagesDir() const;
+    // The picture folders: the system Tmp folder and the user's Images folder.
     TGazouFolders GazouFolders() const;
     // The rewrite of the client definition read last (database source:
     // the connection values too), the menu command with its message box.
@@ -128,6 +143,7 @@ public:
     // The history: an entry text ("%-8s / %s") put first, and opening
     // entry `tag` (user and entry split at its first "/", trimmed).
     void RirekiSave(const std::string& entryText);
+    // Opens history (履歴) item `tag`'s user and entry.
     void MenuRirekiClick(int tag);
     // "エントリ編集画面(&A)": the site builder on the user and the entry,
     // started by `startProgram` (the launcher unless replaced).
@@ -164,6 +180,7 @@ private:
     void ApplyDefinition();
     void ShowList(const std::vector<std::vector<std::string>>& rows);
     void UserChanged();
+    // The database search of the chosen table: mode 0 all rows, 1 by the screen, 2 the last condition again.
     bool DBKensaku(int mode, std::string& message);
     void ShowQueryGrid();
     void SetGridColumns(TDBGridModel* model, TDBGrid* grid);

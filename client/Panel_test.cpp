@@ -156,7 +156,9 @@ TEST(PanelPassword, TheMatchInputIsMaskedAndTheOthersAreNot) {
     EXPECT_EQ(QLineEdit::Password, match->echoMode());
     EXPECT_EQ(QLineEdit::Normal, keyEdit.echoMode());
     for (int item = 1; item < def.passwordItem; ++item)
-        if (auto* e = qobject_cast<QLineEdit*>(panel.ItemWidget(item))) EXPECT_EQ(QLineEdit::Normal, e->echoMode()) << item;
+        if (auto* e = qobject_cast<QLineEdit*>(panel.ItemWidget(item))) {
+            EXPECT_EQ(QLineEdit::Normal, e->echoMode()) << item;
+        }
 }
 
 }  // namespace

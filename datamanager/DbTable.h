@@ -125,6 +125,7 @@ public:
     // Conditions: <DB folder>/<conditions name>.mst. Reading switches the
     // user, connects, opens the table and displays its fields.
     bool SaveJouken(std::string& message);
+    // Reads the conditions (条件) file back.
     bool LoadJouken(std::string& message);
     // The headings file <data folder>/<data name>.mds, its lines.
     bool LoadMidashi(const std::string& dataName, std::vector<std::string>& lines,

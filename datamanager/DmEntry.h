@@ -63,11 +63,14 @@ const std::string& CheckErrorText();
 void ClearCheckErrorText();
 
 // The check of one input item `item`: its value (column 0, trimmed) against
-// its attribute by the desktop CheckText; see the rules for empty,
-// hidden and required items. A pass with a converted value stores it in
-// column 0. False with `message` (label first); the failure is appended to
-// the error text under the item (the related item for the codes 10, 110 and
-// 111).
+// its attribute by the desktop CheckText. An empty hidden item takes its
+// default value and passes; an empty required item without a default fails
+// ("入力必須"), and so does an empty, not required Text item whose attribute
+// code is unknown; only Text items with a value, a related item or the
+// required mark are checked further. A pass with a converted value stores it
+// in column 0. False with `message` (label first); the failure is appended
+// to the error text under the item (the related item for the codes 10, 110
+// and 111).
 bool EntryCheckTextZokusei(TArForm& items, int count, int item, std::string& message,
                            const std::string& label);
 

@@ -119,10 +119,11 @@ TFormData::TFormData(const std::string& programDir, const std::vector<std::strin
     ckBunseki_->setChecked(Settings.CkBunseki);
     ckSentou_->setChecked(Settings.CkSentou);
     ckTsuika_->setChecked(Settings.CkTsuika);
-    Import.rowLimit = 99999;
-    try {
-        Import.rowLimit = std::max(1, std::stoi(Settings.SpTo));
-    } catch (...) {
+    int rowLimit = 0;
+    if (TryStrToInt(Settings.SpTo, rowLimit)) {
+        Import.rowLimit = std::max(1, rowLimit);
+    } else {
+        Import.rowLimit = 99999;
         WriteLog("SpTo: " + Settings.SpTo);
     }
     SetRadio(radioImport_, Import.RadioImport);

@@ -58,6 +58,7 @@ public:
     void BtGetFileClick();
     void Button21Click();  // "ｻﾝﾌﾟﾙ"
     void DropFile(const std::string& path);
+    // "全件": every analysed source field becomes a target of the import.
     void BtZenkenClick();
     void BtRightClick();
     void Button1Click();   // "修正(&U)"
@@ -75,6 +76,7 @@ public:
     TFormEntryList* EntryList();
     void ImportEnable(bool visible);
     void RadioImportClick();
+    // The import target (取込先) chosen: the controls of that target show.
     void RadioTorikomisakiClick();
     // "取込先": 0 the text base, 1 Firebird.
     void SetTorikomisaki(int target);
@@ -99,6 +101,7 @@ public:
     void BtStopClick();
     // The pages of the text-base mode.
     TKensakuPage* Kensaku() { return kensaku_; }
+    // The conversion (変換) page.
     THenkanPage* Henkan() { return henkan_; }
     TFilePage* FilePage() { return file_; }
     void SetReorderName(const std::string& name);
@@ -120,6 +123,7 @@ private:
     QWidget* BuildImportPage();
     void ReadCommandLine(const std::vector<std::string>& args);
     void UserChanged();
+    // The data name changed: its file shows beside it and the conversion page follows.
     void DatanameChanged();
     void FormShow();
     void FormClose();

@@ -24,6 +24,7 @@
 #include "datamanager/DmLog.h"
 #include "datamanager/FeData.h"
 #include "platform/fs/Fs.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/db/DM.h"
 #include "shared/db/form/DBGrid.h"
@@ -235,11 +236,11 @@ QWidget* TFormData::BuildDBPage() {
         const int i = lView_->indexOfTopLevelItem(item);
         if (i < 0) return;
         const tolvane::TFieldRow& r = db_->fields[i];
-        spNumber_->setValue(std::max(1, atoi(r.number.c_str())));
+        spNumber_->setValue(std::max(1, StrToIntDef(r.number, 0)));
         ckPrimaryKey_->setChecked(!r.primary.empty());
         editFieldName_->setText(ToQt(r.name));
-        comboType_->setCurrentIndex(std::max(0, std::min(8, atoi(r.ix.c_str()))));
-        if (!r.size.empty()) spSize_->setValue(std::max(1, atoi(r.size.c_str())));
+        comboType_->setCurrentIndex(std::max(0, std::min(8, StrToIntDef(r.ix, 0))));
+        if (!r.size.empty()) spSize_->setValue(std::max(1, StrToIntDef(r.size, 0)));
         ckHissu_->setChecked(!r.hissu.empty());
         ckKanji_->setChecked(!r.kanji.empty());
     });

@@ -25,6 +25,7 @@ public:
     void BtBunsekiClick();       // "分析(&B)"
     bool BtExecClick();          // "入替実行(&J)"
     bool BtKaigyouClick();       // "改行変換"
+    // The button "改行変換" (line-break conversion).
     QPushButton* KaigyouButton() const { return btKaigyou_; }
 
 private:

@@ -35,6 +35,7 @@ class TKensakuPage : public QWidget {
 public:
     explicit TKensakuPage(TFormData* form);
     tolvane::TKensakuModel& Model() { return model_; }
+    // The field editor ("項目編集") of the page.
     TFormKoumoku* Koumoku() { return koumoku_; }
 
     void BtKensakuClick();       // "検索(&S)", Enter in the keyword box
@@ -53,6 +54,7 @@ public:
 
 private:
     void ShowFields();
+    // Reads the headings (見出し) file of the data name into the index memo.
     void LoadMidashi();
     std::string User() const;
     std::string Entry() const;

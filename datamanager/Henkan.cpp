@@ -177,9 +177,7 @@ bool DataHenkan(const std::string& userRoot, const std::string& user, const std:
         for (std::string_view line : lines) {
             const std::string_view head = line.substr(0, line.find('\t'));
             int key = -1;
-            const bool starts = !head.empty() && head.find_first_not_of("0123456789") ==
-                                                     std::string_view::npos &&
-                                TryStrToInt(head, key);
+            const bool starts = AllDigits(head) && TryStrToInt(head, key);
             if (starts || !havePending) {
                 flush();
                 pending.assign(line);

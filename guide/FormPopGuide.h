@@ -26,6 +26,7 @@ public:
     int SelectedCategory() const;
     int SelectedTheme() const;  // equal to the theme number
 
+    // The category (種別) box.
     QComboBox* ComboShubetsu() const { return combo_; }
     QListWidget* ListTheme() const { return list_; }
     QPushButton* BtOK() const { return ok_; }

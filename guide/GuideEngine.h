@@ -94,7 +94,9 @@ public:
     void ExecPGMSoushin(bool normal, const std::string& word, const std::string& com, const std::string& parm);
     // 実行 (stop = false) and 停止 (stop = true).
     void BtJikkouClick(bool stop);
+    // "戻る": one step back.
     void BtModoruClick();
+    // "進む": one step on.
     void BtSusumuClick() { Zenshin(); Notify(); }
     // An answer text from another program.
     void WmCopyData(const std::string& text);

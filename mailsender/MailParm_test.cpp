@@ -1,9 +1,9 @@
 #include "mailsender/MailParm.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <regex>
 
 #include "mailsender/MailMessage.h"
 
@@ -176,10 +176,9 @@ TEST(MailMessage, LongAddressListsFold) {
 
 TEST(MailMessage, DateForm) {
     const std::string d = MailDate(std::time(nullptr));
-    EXPECT_TRUE(std::regex_match(d, std::regex("(Sun|Mon|Tue|Wed|Thu|Fri|Sat), [0-3][0-9] "
-                                               "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                                               "[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [+-][0-9]{4}")))
-        << d;
+    EXPECT_THAT(d, testing::MatchesRegex("(Sun|Mon|Tue|Wed|Thu|Fri|Sat), [0-3][0-9] "
+                                         "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                                         "[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [+-][0-9]{4}"));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // the list shows the record; the record client and the data manager read the
 // record file and show every field.
 //
-// With KEL_ROAD_LOOK set to a folder (scripts/look-road), the root is
+// With KEL_ROAD_LOOK set to a folder (scripts/look road), the root is
 // <folder>/root and is kept, and the record client's and the data manager's
 // windows are saved as Merrow.png and Tolvane.png in the folder.
 #include <gtest/gtest.h>

@@ -555,7 +555,21 @@ OpenResult File::TruncateLocked() {
         if (errno == EINTR) continue;
         return errno == EWOULDBLOCK ? OpenResult::Busy : OpenResult::Error;
     }
-    const bool ok = ::ftruncate(fd_, 0) == 0;
+    // The file is emptied through a descriptor of its own, closed at once. A
+    // filesystem that writes a file emptied to zero length out to the disk
+    // when it is next closed (ext4 guards replace-by-truncate so) then does
+    // so here, while the file is empty, instead of when this descriptor is
+    // closed after all the new text is written: that close would wait for
+    // the whole write, and the next emptying for its end. The text written
+    // through this descriptor reaches the disk as every append does.
+    bool ok;
+    const int own = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_WRONLY | O_CLOEXEC);
+    if (own >= 0) {
+        ok = ::ftruncate(own, 0) == 0;
+        ::close(own);
+    } else {
+        ok = ::ftruncate(fd_, 0) == 0;
+    }
     ::flock(fd_, LOCK_UN);
     return ok ? OpenResult::Ok : OpenResult::Error;
 }

@@ -108,18 +108,10 @@ int RunBoardProgram(const std::vector<std::string>& args, const std::string& log
     return 0;
 }
 
-std::string CutBytes(const std::string& text, int bytes) {
-    if (bytes <= 0) return "";
+std::string_view CutBytes(std::string_view text, int bytes) {
+    if (bytes <= 0) return {};
     if (static_cast<std::size_t>(bytes) >= text.size()) return text;
-    char small[128];
-    std::vector<char> big;
-    char* buffer = small;
-    if (static_cast<std::size_t>(bytes) >= sizeof small) {
-        big.resize(static_cast<std::size_t>(bytes) + 1);
-        buffer = big.data();
-    }
-    StrToFixedBuf(text, buffer, bytes);
-    return std::string(buffer);
+    return text.substr(0, FitWholeChars(text, static_cast<std::size_t>(bytes)));
 }
 
 std::string ThreadFilePath(const std::string& base, int n) { return base + ZeroPad(n, 4) + ".dat"; }

@@ -9,6 +9,7 @@
 // argument 2, the user as argument 3 and the program's own arguments after it.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/core/HtmlTag.h"
@@ -49,8 +50,9 @@ void OutLine(std::string& out, const std::string& text);
 // ---- Text helpers --------------------------------------------------------------------
 
 // The first `bytes` bytes of the text, cut before a double-byte character that
-// would not fit whole; empty for 0 or less.
-std::string CutBytes(const std::string& text, int bytes);
+// would not fit whole or at a NUL; empty for 0 or less. A text of at most
+// `bytes` bytes is returned whole.
+std::string_view CutBytes(std::string_view text, int bytes);
 
 // The thread file of number n: base + "%4.4d" + ".dat".
 std::string ThreadFilePath(const std::string& base, int n);

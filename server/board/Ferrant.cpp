@@ -51,7 +51,7 @@ bool SetListLine(std::size_t position, const std::string& linkPrefix,
     const std::string count = GetToken("\t", rest);
     const int number = StrToIntDef(nnnn, 0);
     const std::size_t ix = static_cast<std::size_t>(number);
-    const std::string title = ix < titles.size() ? CutBytes(titles[ix], 100) : "";
+    const std::string title(ix < titles.size() ? CutBytes(titles[ix], 100) : "");
     const std::string author = ix < authors.size() ? authors[ix] : "";
     LogLine(Fmt("Title[%d]:%s", number, title.c_str()));
     if (title.empty()) return false;

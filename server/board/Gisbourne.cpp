@@ -23,8 +23,8 @@ std::string SetTableLine(std::size_t position, const std::string& linkPrefix,
     const int number = StrToIntDef(GetToken("\t", rest), 0);
     std::string time = GetToken("\t", rest);
     const std::size_t ix = static_cast<std::size_t>(number);
-    const std::string title = ix < titles.size() ? CutBytes(titles[ix], 48) : "";
-    const std::string date = CutBytes(GetToken(" ", time), dateBytes);
+    const std::string title(ix < titles.size() ? CutBytes(titles[ix], 48) : "");
+    const std::string date(CutBytes(GetToken(" ", time), dateBytes));
     return Fmt("■ %s%4.4d\">%s</a></TD><td>%s</td>", linkPrefix.c_str(), number,
                HtmlEscape(title).c_str(), HtmlEscape(date).c_str());
 }

@@ -1,6 +1,7 @@
 #include "server/entry/EntCalc.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
@@ -16,6 +17,8 @@
 #include "shared/core/WbCommon.h"
 
 namespace quillet {
+
+using namespace std::string_view_literals;
 namespace {
 
 // Columns of the server's item rows used here.
@@ -59,7 +62,7 @@ std::string TRunCheckItems::ReplaceAllVariable(const std::string& text) const {
 
 bool KyokaEnzan(const TRunState& rs) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
-        if (rs.arForm[i][FM_ZOKUSEI] == "841" && DisplayValue(rs, i) != "on") {
+        if (rs.arForm[i][FM_ZOKUSEI] == "841"sv && DisplayValue(rs, i) != "on"sv) {
             LogLine("   不許可");
             return false;
         }
@@ -69,7 +72,7 @@ bool KyokaEnzan(const TRunState& rs) {
 
 bool KankyouHensuu(const TRunState& rs, int item, std::string& value) {
     const TArFormData& row = rs.arForm[item];
-    if (row[FM_TYPE] == "Pattern") {
+    if (row[FM_TYPE] == "Pattern"sv) {
         value = row[FM_VALUE];
         return true;
     }
@@ -77,15 +80,15 @@ bool KankyouHensuu(const TRunState& rs, int item, std::string& value) {
     for (const TZokuseiDef& a : OutputZokuseiTable) {
         if (attr != a.code || a.sub[0] == '\0') continue;
         std::string v = EnvValue(rs, a.sub);
-        if (attr == "723") NumericPrefix(v);
+        if (attr == "723"sv) NumericPrefix(v);
         value = EscapeHtml(v);
         return true;
     }
     const TDateTime now = Now();
-    if (attr == "302") value = FormatDateTime("yyyy/mm/dd", now);
-    else if (attr == "303") value = FormatDateTime("mm/dd", now);
-    else if (attr == "304") value = FormatDateTime("mm/dd hh:nn", now);
-    else if (attr == "305") value = FormatDateTime("yyyy/mm/dd hh:nn:ss", now);
+    if (attr == "302"sv) value = FormatDateTime("yyyy/mm/dd", now);
+    else if (attr == "303"sv) value = FormatDateTime("mm/dd", now);
+    else if (attr == "304"sv) value = FormatDateTime("mm/dd hh:nn", now);
+    else if (attr == "305"sv) value = FormatDateTime("yyyy/mm/dd hh:nn:ss", now);
     else return false;
     return true;
 }
@@ -94,8 +97,8 @@ bool IsCalcItem(const TRunState& rs, int item) {
     const TArFormData& row = rs.arForm[item];
     const std::string& kind = row[FM_TYPE];
     const std::string& attr = row[FM_ZOKUSEI];
-    if (kind == "Label" || kind == "Text") return attr == "300";
-    if (kind == "Output") return attr != "383" && attr != "384" && attr != "200" && attr != "840";
+    if (kind == "Label"sv || kind == "Text"sv) return attr == "300"sv;
+    if (kind == "Output"sv) return attr != "383"sv && attr != "384"sv && attr != "200"sv && attr != "840"sv;
     return false;
 }
 
@@ -106,7 +109,7 @@ bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string&
             " ItemLabel:" + label);
     value.clear();
     message.clear();
-    const bool output = row[FM_TYPE] == "Output";
+    const bool output = row[FM_TYPE] == "Output"sv;
     const std::string attr = row[FM_ZOKUSEI];
     if (output && !KankyouHensuu(rs, item, value)) {
         value = JPos("$", row[FM_VALUE]) == 0 ? DisplayValue(rs, item) : HenkanLine(rs, row[FM_VALUE]);
@@ -116,7 +119,7 @@ bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string&
         return true;
     }
     rs.calc.summing = true;
-    if ((!output && (attr.empty() || attr[0] != '3')) || attr == "300") {
+    if ((!output && (attr.empty() || attr[0] != '3')) || attr == "300"sv) {
         // In a record of the list the item's value column is emptied when
         // its designed value names no entry variable; the expression is then
         // the designed value the record engine keeps.
@@ -132,12 +135,12 @@ bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string&
             LogLine("  演算エラー(EnzanCheckEntry) " + why + " " + expression);
             // A "+" joins the texts of its items; any other expression that
             // fails shows the fixed text, never the expression with values.
-            if (attr == "300")
+            if (attr == "300"sv)
                 value = JPos("+", expression) > 0 ? ReceiveOutValue(rs, item, expression) : std::string("演算エラー");
         }
     }
     value = JTrim(value);
-    if (value.empty() && row[kColRequired] == "on")
+    if (value.empty() && row[kColRequired] == "on"sv)
         MsgError(item, "入力必須 : " + row[FM_VALUE]);
     TRunCheckItems items(rs);
     std::string checkMsg;
@@ -174,12 +177,12 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
     const std::string& attr = row[FM_ZOKUSEI];
     message.clear();
     if (data.empty()) {
-        if (row[FM_HIDE] == "on") {
+        if (row[FM_HIDE] == "on"sv) {
             data = row[FM_VALUE];
             LogLine("   DEFAULT値:" + LogSafeValue(rs, item, data));
-        } else if (row[kColRequired] != "on") {
+        } else if (row[kColRequired] != "on"sv) {
             // An attribute code the Text table does not know (each of its codes has a text).
-            if (row[FM_TYPE] == "Text" && !attr.empty() && GetZokuseiName(KIND_TEXT, attr).empty()) {
+            if (row[FM_TYPE] == "Text"sv && !attr.empty() && GetZokuseiName(KIND_TEXT, attr).empty()) {
                 message = label + " Not Found 属性コード  " + attr + ":" + std::to_string(item);
                 return false;
             }
@@ -190,7 +193,7 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
     }
     int n = 0;
     const bool relation = TryStrToInt(row[FM_KANREN], n) && n != 0;
-    if (!((relation || !row[kColRequired].empty() || !data.empty()) && row[FM_TYPE] == "Text")) {
+    if (!((relation || !row[kColRequired].empty() || !data.empty()) && row[FM_TYPE] == "Text"sv)) {
         LogLine(" not 関連 not 必須 and ブランク");
         return true;
     }
@@ -217,7 +220,7 @@ bool DealCheck(TRunState& rs, std::string& message) {
         const std::string& kind = row[FM_TYPE];
         bool ok = true;
         std::string msg;
-        if (kind == "Text" || kind == "Memo" || kind == "RdGrp" || kind == "Password") {
+        if (kind == "Text"sv || kind == "Memo"sv || kind == "RdGrp"sv || kind == "Password"sv) {
             // A value the record or the request brought stays the working
             // value; only an item without one takes its designed value.
             if (row[FM_REQ].empty()) row[FM_REQ] = ParmHenkan(rs, row[FM_VALUE]);
@@ -241,8 +244,8 @@ bool DealCheck(TRunState& rs, std::string& message) {
             }
         }
         if (!row[FM_REQ].empty()) row[FM_VALUE] = row[FM_REQ];
-        if (row[FM_ZOKUSEI] == "220" && !row[FM_REQ].empty()) rs.titleValue = row[FM_REQ];
-        if (row[FM_ZOKUSEI] == "221" && !row[FM_REQ].empty() && rs.wb.calPageColor.empty())
+        if (row[FM_ZOKUSEI] == "220"sv && !row[FM_REQ].empty()) rs.titleValue = row[FM_REQ];
+        if (row[FM_ZOKUSEI] == "221"sv && !row[FM_REQ].empty() && rs.wb.calPageColor.empty())
             rs.wb.calPageColor = row[FM_REQ];
         if (!ok) {
             result = false;
@@ -273,7 +276,7 @@ bool TextDecoration(const std::string& text, std::string& prefix, std::string& s
         if (paired) {
             prefix += "<" + piece + ">";
             suffix += "</" + piece + ">";
-        } else if (upper == "BR" || upper == "P") {
+        } else if (upper == "BR"sv || upper == "P"sv) {
             prefix += "<" + piece + ">";
         }
     }

@@ -45,6 +45,7 @@ bool TokushuCall(const TRunState& rs);
 // ";"-separated numbers (a piece that is no number ends the list); at most
 // kMaxNoList numbers.
 void SetteiNoList(const TRunState& rs, std::vector<int>& noList);
+// Appends the numbers of range (範囲) "a-b" to noList (logged and skipped when it is no range).
 void SetHanniList(const std::string& range, std::vector<int>& noList);
 
 // The column alignments of the first "387" item: piece k (0-based) gives

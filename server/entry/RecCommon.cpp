@@ -60,13 +60,6 @@ void SaveItemColumns(TRunState& rs) {
     }
 }
 
-bool IsInteger(const std::string& text, long long& value) {
-    int n = 0;
-    if (!TryStrToInt(text, n)) return false;
-    value = n;
-    return true;
-}
-
 }  // namespace
 
 // ---- Sorted list ----------------------------------------------------------------
@@ -255,8 +248,8 @@ void TenkaiRecord(TRunState& rs, const std::string& text) {
         }
         const std::string value = piece.substr(quote + 1);
         std::string& stored = cs.reData[static_cast<std::size_t>(rec)][static_cast<std::size_t>(field)];
-        long long a = 0, b = 0;
-        if (IsInteger(value, a) && IsInteger(stored, b)) stored = std::to_string(a + b);
+        int a = 0, b = 0;
+        if (TryStrToInt(value, a) && TryStrToInt(stored, b)) stored = std::to_string(static_cast<long long>(a) + b);
         else stored = value;
         cs.recMax = std::max(cs.recMax, rec);
         cs.recMin = std::min(cs.recMin, rec);

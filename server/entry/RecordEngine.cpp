@@ -23,6 +23,8 @@
 #include "shared/core/WbCommon.h"
 
 namespace quillet {
+
+using namespace std::string_view_literals;
 namespace {
 
 int ItemCount(const TRunState& rs) {
@@ -41,7 +43,7 @@ void KeyAndSecond(const std::string& line, std::string_view& key, std::string_vi
 }
 
 int RecordKind(std::string_view key, std::string_view second) {
-    if (second.empty() || second == key || second == "0000") return REC_ROOT;
+    if (second.empty() || second == key || second == "0000"sv) return REC_ROOT;
     int n = 0;
     if (TryStrToInt(second, n) && n != 0) return REC_REFERENCE;
     return REC_OTHER;
@@ -60,7 +62,7 @@ std::string Hidden(const std::string& name, const std::string& value) {
 void AppendItemValues(TRunState& rs, const char* attr) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_ZOKUSEI] == attr && row[FM_HIDE] != "on") AddHtmlLine(row[FM_VALUE]);
+        if (row[FM_ZOKUSEI] == attr && row[FM_HIDE] != "on"sv) AddHtmlLine(row[FM_VALUE]);
     }
 }
 
@@ -111,7 +113,7 @@ std::string GetWriteSubmit(const TRunState& rs, int item) {
     }
     if (found < 0) return relation;
     const std::string value = AttrQuote(row[FM_VALUE]);
-    if (row[FM_ZOKUSEI] != "6") {
+    if (row[FM_ZOKUSEI] != "6"sv) {
         const int line = found < static_cast<int>(rs.arIndex.size()) ? rs.arIndex[found] : 0;
         return "<Input type=submit name=\"" + AttrQuote(row[FM_TYPE]) + ":" + std::to_string(line) +
                AttrQuote(rs.list.curKey) + "\" value=\"" + value + "\">\r\n";
@@ -124,22 +126,22 @@ void KaisekiEntryData(TRunState& rs) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
         const std::string& attr = row[FM_ZOKUSEI];
-        if (attr == "820") {
+        if (attr == "820"sv) {
             int n = 30;
             rs.pageSize = TryStrToInt(row[FM_VALUE], n) ? n : 30;
             ls.pageMode = row[FM_OPTION];
-        } else if (attr == "291") {
-            if (row[FM_TYPE] == "System" && row[FM_VALUE] == "時刻参照型") ls.jikkouRef = true;
-        } else if (attr == "370") {
+        } else if (attr == "291"sv) {
+            if (row[FM_TYPE] == "System"sv && row[FM_VALUE] == "時刻参照型"sv) ls.jikkouRef = true;
+        } else if (attr == "370"sv) {
             ls.listHeader = row[FM_VALUE];
-        } else if (attr == "373") {
+        } else if (attr == "373"sv) {
             ls.pageFooter = row[FM_VALUE];
-        } else if (attr == "380") {
+        } else if (attr == "380"sv) {
             ls.recHeader = row[FM_VALUE];
-        } else if (attr == "381") {
-            if (row[FM_TYPE] == "Label") {
-                if (row[FM_HIDE] != "on") ls.recFooter += row[FM_VALUE];
-            } else if (row[FM_TYPE] == "Submit") {
+        } else if (attr == "381"sv) {
+            if (row[FM_TYPE] == "Label"sv) {
+                if (row[FM_HIDE] != "on"sv) ls.recFooter += row[FM_VALUE];
+            } else if (row[FM_TYPE] == "Submit"sv) {
                 ls.recFooter += GetWriteSubmit(rs, i);
             } else {
                 LogLine(" ※※※　Invalid  (AddPageFooter)");
@@ -218,16 +220,16 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
     const TListState& ls = rs.list;
     for (int i = 1; i <= ItemCount(rs); ++i) {
         TArFormData& row = rs.arForm[i];
-        if (row[FM_TYPE] == "System" || row[FM_ZOKUSEI] == "380" || row[FM_ZOKUSEI] == "381") continue;
+        if (row[FM_TYPE] == "System"sv || row[FM_ZOKUSEI] == "380"sv || row[FM_ZOKUSEI] == "381"sv) continue;
         if (i < static_cast<int>(ls.savedLink.size())) row[FM_LINK] = ls.savedLink[i];
         std::string source = DesignedValue(rs, i);
-        if (rs.glRecord == "SYSSUB" && row[FM_TYPE] != "Option") source = row[FM_KANREN];
+        if (rs.glRecord == "SYSSUB"sv && row[FM_TYPE] != "Option"sv) source = row[FM_KANREN];
         bool done = false;
         if (JPos("%", source) > 0) {
             bool replaced = false;
             std::string text = RecordVariables(rs, source, replaced);
             if (replaced) {
-                if (row[FM_TYPE] != "Label" && row[FM_TYPE] != "Image") row[FM_LINK].clear();
+                if (row[FM_TYPE] != "Label"sv && row[FM_TYPE] != "Image"sv) row[FM_LINK].clear();
             } else if (!VariableByNumber(rs, source, text)) {
                 text = source;
             }
@@ -238,7 +240,7 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
             row[FM_REQ].clear();
             // A button's caption and an option's text belong to the item, not
             // to the record: they stay in every record row.
-            if (row[FM_TYPE] == "Submit" || row[FM_TYPE] == "Option") {
+            if (row[FM_TYPE] == "Submit"sv || row[FM_TYPE] == "Option"sv) {
                 row[FM_VALUE] = DesignedValue(rs, i);
             } else {
                 row[FM_VALUE].clear();
@@ -266,9 +268,9 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
 void NonTableItem(TRunState& rs, const std::string& rowText) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_GYOU] != rowText || row[FM_ZOKUSEI] == "380" || row[FM_ZOKUSEI] == "381") continue;
-        if (row[FM_TYPE] == "System") continue;
-        if (row[FM_ZOKUSEI] == "452" && !DisplayValue(rs, i).empty()) WriteSelect(rs, i, DesignedValue(rs, i));
+        if (row[FM_GYOU] != rowText || row[FM_ZOKUSEI] == "380"sv || row[FM_ZOKUSEI] == "381"sv) continue;
+        if (row[FM_TYPE] == "System"sv) continue;
+        if (row[FM_ZOKUSEI] == "452"sv && !DisplayValue(rs, i).empty()) WriteSelect(rs, i, DesignedValue(rs, i));
         else WriteItemData(rs, i, std::string());
     }
     if (!ItemBuffer().empty()) {
@@ -356,7 +358,7 @@ void DispFooter(TRunState& rs, bool pageBreak) {
     }
     if (!ls.recFooter.empty()) AddHtmlLine(ls.recFooter);
     if (!rs.glRecord.empty())
-        AddHtmlLine(Hidden("SYSREC", rs.glRecord == "SYSSUB" ? std::string("SYSSUB") : ls.curKey));
+        AddHtmlLine(Hidden("SYSREC", rs.glRecord == "SYSSUB"sv ? std::string("SYSSUB") : ls.curKey));
 }
 
 bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) {
@@ -389,7 +391,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         ls.savedValue[i] = row[FM_VALUE];
         ls.savedOption[i] = row[FM_OPTION];
         ls.savedLink[i] = row[FM_LINK];
-        if (row[FM_ZOKUSEI] == "800" && row[FM_HAICHI] == "on") descending = true;
+        if (row[FM_ZOKUSEI] == "800"sv && row[FM_HAICHI] == "on"sv) descending = true;
     }
     LogLine(descending ? " ▲  recOrder（ファイルの保存順）:降順" : " ▲  recOrder(ファイルの保存順）:昇順");
 
@@ -402,11 +404,11 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
 
     // The resume key.
     if (rs.sys_key.empty()) rs.sys_key = "-1";
-    if (rs.sys_key == "99999" && ls.pageMode.empty()) rs.sys_key = "-1";
+    if (rs.sys_key == "99999"sv && ls.pageMode.empty()) rs.sys_key = "-1";
     int b = -1;
     if (!TryStrToInt(rs.sys_key, b)) b = -1;
-    const bool on = ls.pageMode == "on";
-    const bool ascending = rs.recOrder == "880";
+    const bool on = ls.pageMode == "on"sv;
+    const bool ascending = rs.recOrder == "880"sv;
     // "99999" stands after the last record: the newest-first page without a
     // resume key reads every record, whatever the number of the highest key
     // (keys compare by their number, so 100000 would fall after 99997).
@@ -470,14 +472,14 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
                 accept = fromEnd || c < 0;
                 stop = !accept;
             } else {
-                accept = c >= 0 || sysKey == "-1";
+                accept = c >= 0 || sysKey == "-1"sv;
             }
         } else {
             if (on) {
                 accept = c > 0;
                 stop = !accept;
             } else {
-                accept = c <= 0 || sysKey == "-1";
+                accept = c <= 0 || sysKey == "-1"sv;
             }
         }
         if (!accept && !stop) continue;
@@ -504,7 +506,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
     LogLine(" PageBreak:" + std::to_string(rs.pageSize) + "  ct:" + std::to_string(ct) + "  ");
     for (int i = 1; i <= count; ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_ZOKUSEI] == "204" && row[FM_HIDE] != "on") {
+        if (row[FM_ZOKUSEI] == "204"sv && row[FM_HIDE] != "on"sv) {
             ls.recFooter += row[FM_VALUE];
             break;
         }

@@ -1,5 +1,7 @@
 #include "server/entry/WbPreview.h"
 
+#include <string_view>
+
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
 #include "server/entry/HtmlAttr.h"
@@ -14,12 +16,15 @@
 #include "shared/core/WbCommon.h"
 
 namespace quillet {
+
+using namespace std::string_view_literals;
+
 namespace {
 
 const char* const kCRLF = "\r\n";
 constexpr int kAliasSlot = 4;
 
-bool Secret(const TArFormData& row) { return row[FM_ZOKUSEI] == "51" || row[FM_ZOKUSEI] == "53"; }
+bool Secret(const TArFormData& row) { return row[FM_ZOKUSEI] == "51"sv || row[FM_ZOKUSEI] == "53"sv; }
 
 bool ValidIndex(const TRunState& rs, int index) {
     return index >= 1 && index < static_cast<int>(rs.arForm.size());
@@ -34,18 +39,18 @@ std::string FilteredValue(const TRunState& rs, const TArFormData& row) {
 
 bool Dispatch(TRunState& rs, int index, const std::string& colour) {
     const std::string kind = rs.arForm[index][FM_TYPE];
-    if (kind == "Label") return WriteLabel(rs, index, colour);
-    if (kind == "Text") return WriteInput(rs, index);
-    if (kind == "Output") return WriteOutput(rs, index);
-    if (kind == "Submit") return WriteSubmit(rs, index);
-    if (kind == "Check") return WriteCheckBox(rs, index);
-    if (kind == "Select" || kind == "RdGrp") {
+    if (kind == "Label"sv) return WriteLabel(rs, index, colour);
+    if (kind == "Text"sv) return WriteInput(rs, index);
+    if (kind == "Output"sv) return WriteOutput(rs, index);
+    if (kind == "Submit"sv) return WriteSubmit(rs, index);
+    if (kind == "Check"sv) return WriteCheckBox(rs, index);
+    if (kind == "Select"sv || kind == "RdGrp"sv) {
         SetSelectedValue(rs, index);
         const std::string data = DesignedValue(rs, index);
-        return kind == "Select" ? WriteSelect(rs, index, data) : WriteRdGrp(rs, index, data);
+        return kind == "Select"sv ? WriteSelect(rs, index, data) : WriteRdGrp(rs, index, data);
     }
-    if (kind == "Memo") return WriteMemo(rs, index);
-    if (kind == "Image") return WriteImage(rs, index);
+    if (kind == "Memo"sv) return WriteMemo(rs, index);
+    if (kind == "Image"sv) return WriteImage(rs, index);
     return false;
 }
 
@@ -68,7 +73,7 @@ std::string DesignedValue(const TRunState& rs, int index) {
 }
 
 bool IsRecordFooterItem(const TRunState& rs, int index) {
-    return ValidIndex(rs, index) && rs.arForm[index][FM_ZOKUSEI] == "204" && rs.arForm[index][FM_HIDE] != "on";
+    return ValidIndex(rs, index) && rs.arForm[index][FM_ZOKUSEI] == "204"sv && rs.arForm[index][FM_HIDE] != "on"sv;
 }
 
 int ChangeMotoNumber(const TRunState& rs, int index) {
@@ -83,25 +88,25 @@ bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
         LogLine("○WriteItemData(WbPreview)[ix:" + std::to_string(index) + "]val:" + JCopy(row[FM_VALUE], 1, 30) +
                 ";Req:" + JCopy(row[FM_REQ], 1, 30));
     LogDetail(" FM_LINK:" + row[FM_LINK]);
-    if (row[FM_KANREN] == "-1" || row[FM_HIDE] == "on" || row[FM_LINK] == "on") return false;
+    if (row[FM_KANREN] == "-1"sv || row[FM_HIDE] == "on"sv || row[FM_LINK] == "on"sv) return false;
     const int only = StrToIntDef(row[FM_FILE], 1);
     if ((only == 2 && rs.list.recKind == REC_REFERENCE) || (only == 3 && rs.list.recKind == REC_ROOT)) return false;
     // A posted value of the item (the record file of a post the front
     // program renders again) shows in place of the stored one.
     const std::string& kind = row[FM_TYPE];
     std::string posted;
-    if (!Secret(row) && rs.recordFileArg != "-0" && !rs.recordFileArg.empty() &&
-        (kind == "Text" || kind == "Memo" || kind == "Select" || kind == "RdGrp") &&
+    if (!Secret(row) && rs.recordFileArg != "-0"sv && !rs.recordFileArg.empty() &&
+        (kind == "Text"sv || kind == "Memo"sv || kind == "Select"sv || kind == "RdGrp"sv) &&
         SearchItemRecord(rs, ChangeMotoNumber(rs, index), RecordSuffix(rs), posted))
         row[FM_REQ] = posted;
-    if (row[FM_ZOKUSEI] != "453" && !row[FM_REQ].empty()) {
+    if (row[FM_ZOKUSEI] != "453"sv && !row[FM_REQ].empty()) {
         row[FM_VALUE] = row[FM_REQ];
         if (!Secret(row)) LogLine("   Request 入力(30Byte) :" + JCopy(row[FM_REQ], 1, 30));
     }
     // A calculated item whose expression is still there was not calculated
     // (the blank form, or calculation not permitted): nothing to show.
-    if (row[FM_ZOKUSEI] == "300" && HoldsItemReference(row[FM_VALUE])) row[FM_VALUE].clear();
-    if (row[FM_ZOKUSEI] != "902") {
+    if (row[FM_ZOKUSEI] == "300"sv && HoldsItemReference(row[FM_VALUE])) row[FM_VALUE].clear();
+    if (row[FM_ZOKUSEI] != "902"sv) {
         if (JPos("$", row[FM_VALUE]) > 0) row[FM_VALUE] = ParmHenkan(rs, row[FM_VALUE]);
         if (JPos("%", row[FM_VALUE]) > 0) row[FM_VALUE] = ReplaceAllVariable(rs, row[FM_VALUE]);
         if (JPos("%", row[FM_LINK]) > 0) row[FM_LINK] = ReplaceAllVariable(rs, row[FM_LINK]);
@@ -131,11 +136,11 @@ bool WriteInput(TRunState& rs, int index) {
     std::string maxlength;
     if (TryStrToInt(row[FM_CONT], n)) maxlength = "maxlength=\"" + row[FM_CONT] + "\"";
     const int attr = StrToIntDef(row[FM_ZOKUSEI], 0);
-    const std::string password = row[FM_ZOKUSEI] == "53" ? "type=password" : "";
+    const std::string password = row[FM_ZOKUSEI] == "53"sv ? "type=password" : "";
     const std::string type = attr == 52 ? "type=Hidden" : attr == 901 ? "type=file" : "";
 
     std::string value = DisplayValue(rs, index);
-    if (row[FM_ZOKUSEI] != "902") {
+    if (row[FM_ZOKUSEI] != "902"sv) {
         std::string converted;
         SystemHensuu(rs, value, row[FM_KANREN], converted);
         value = converted;
@@ -145,11 +150,11 @@ bool WriteInput(TRunState& rs, int index) {
 
     std::string field = row[FM_KANREN];
     if (!CutThrough("%", field)) field.clear();
-    if (DesignedValue(rs, index) == "$HIDDEN" && !field.empty() && !row[FM_REQ].empty())
+    if (DesignedValue(rs, index) == "$HIDDEN"sv && !field.empty() && !row[FM_REQ].empty())
         AddData(std::string(kCRLF) + "<Input Type=HIDDEN Name=\"" + AttrQuote(field) + "\" Value=\"" + pageValue + "\">");
 
     const std::string name = AttrQuote(GetNameField(ChangeMotoNumber(rs, index), RecordSuffix(rs), "Text"));
-    if (row[FM_ZOKUSEI] != "51") {
+    if (row[FM_ZOKUSEI] != "51"sv) {
         AddData(std::string(kCRLF) + "<Input " + type + " " + password + " Name=\"" + name + "\" Value=\"" +
                 pageValue + "\" " + size + " " + maxlength + ">");
     } else {
@@ -168,13 +173,13 @@ bool WriteMemo(TRunState& rs, int index) {
     int n = 0;
     const std::string cols = TryStrToInt(row[FM_CONT], n) ? "cols=\"" + std::to_string(n) + "\"" : std::string();
     std::string wrap;
-    if (row[FM_ZOKUSEI] == "0") wrap = "Wrap=\"off\"";
-    else if (row[FM_ZOKUSEI] == "1") wrap = "Wrap=\"soft\"";
-    else if (row[FM_ZOKUSEI] == "2") wrap = "Wrap=\"hard\"";
+    if (row[FM_ZOKUSEI] == "0"sv) wrap = "Wrap=\"off\"";
+    else if (row[FM_ZOKUSEI] == "1"sv) wrap = "Wrap=\"soft\"";
+    else if (row[FM_ZOKUSEI] == "2"sv) wrap = "Wrap=\"hard\"";
     const std::string name = AttrQuote(GetNameField(number, RecordSuffix(rs), "Memo"));
     std::string text = FilteredValue(rs, row);
     std::string pre, post;
-    if (row[FM_OPTION] != "#NOPRE") {
+    if (row[FM_OPTION] != "#NOPRE"sv) {
         pre = "<PRE>";
         post = "</PRE>";
         std::string converted;
@@ -189,10 +194,10 @@ bool WriteMemo(TRunState& rs, int index) {
 bool WriteSubmit(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
     LogLine("WriteSubmit " + std::to_string(index));
-    if (row[FM_ZOKUSEI] == "381" || row[FM_ZOKUSEI] == "204") return false;
+    if (row[FM_ZOKUSEI] == "381"sv || row[FM_ZOKUSEI] == "204"sv) return false;
     const int number = ChangeMotoNumber(rs, index);
     const std::string value = AttrQuote(row[FM_VALUE]);
-    if (row[FM_ZOKUSEI] != "6") {
+    if (row[FM_ZOKUSEI] != "6"sv) {
         AddData("<Input type=submit name=\"" + AttrQuote(row[FM_TYPE] + ":" + std::to_string(number) + RecordSuffix(rs)) +
                 "\" value=\"" + value + "\">");
     } else {
@@ -205,16 +210,16 @@ bool WriteCheckBox(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
     LogLine(".WriteCheckBox  ix:" + std::to_string(index) + " 属性:" + row[FM_ZOKUSEI]);
     bool hide = false;
-    if (row[FM_ZOKUSEI] == "842") {
-        if (row[FM_REQ] != "on") {
+    if (row[FM_ZOKUSEI] == "842"sv) {
+        if (row[FM_REQ] != "on"sv) {
             hide = true;
             LogLine(" OnVisible  HIDE");
         } else {
             row[FM_REQ].clear();
         }
     }
-    std::string mark = row[FM_REQ] == "on" ? "Checked" : "";
-    if (row[FM_ZOKUSEI] == "841" && DisplayValue(rs, index) == "on") mark = "Checked";
+    std::string mark = row[FM_REQ] == "on"sv ? "Checked" : "";
+    if (row[FM_ZOKUSEI] == "841"sv && DisplayValue(rs, index) == "on"sv) mark = "Checked";
     const std::string v = row[FM_OPTION].empty() ? std::string() : "Value=\"" + AttrQuote(row[FM_OPTION]) + "\"";
     const int number = ChangeMotoNumber(rs, index);
     const std::string suffix = RecordSuffix(rs);
@@ -222,8 +227,8 @@ bool WriteCheckBox(TRunState& rs, int index) {
     std::string caption = DesignedValue(rs, index);
     if (!caption.empty() && caption[0] == '%') caption.clear();
     std::string found;
-    if (rs.recordFileArg != "-0" && !rs.recordFileArg.empty() && SearchItemRecord(rs, number, suffix, found) &&
-        found == "on")
+    if (rs.recordFileArg != "-0"sv && !rs.recordFileArg.empty() && SearchItemRecord(rs, number, suffix, found) &&
+        found == "on"sv)
         mark = "Checked";
     if (hide) AddData(std::string(kCRLF) + "<Input type=Hidden Name=\"" + name + "\" Value=\"\">　");
     else AddData(std::string(kCRLF) + "<Input type=checkbox Name=\"" + name + "\" " + v + " " + mark + ">" + caption);
@@ -279,15 +284,15 @@ void GetAliasFile(TRunState& rs, int index, std::string& name) {
 bool WriteImage(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
     LogLine("WriteImage " + row[FM_VALUE] + "属性:" + row[FM_ZOKUSEI]);
-    if (row[FM_HIDE] == "on") return false;
+    if (row[FM_HIDE] == "on"sv) return false;
     const std::string attr = row[FM_ZOKUSEI];
     std::string src = row[FM_VALUE];
-    if (attr == "256") GetAliasFile(rs, index, src);
+    if (attr == "256"sv) GetAliasFile(rs, index, src);
     if (JPos("/", row[FM_VALUE]) == 0 && JPos(":", row[FM_VALUE]) == 0)
         src = "/Usr/" + rs.user + "/Images/" + src;
     LogLine(" value:" + src);
     std::string link, shown, anchor;
-    if (attr == "202" || attr == "250") {
+    if (attr == "202"sv || attr == "250"sv) {
         LogLine(" 画像リンク属性");
         GetLinkLine(rs, index, src, std::string(), anchor, link, shown, std::string());
         if (JPos(".", src) == 0) {
@@ -295,7 +300,7 @@ bool WriteImage(TRunState& rs, int index) {
             LogLine(" 拡張子無し（非表示）:" + src);
             return false;
         }
-    } else if (attr == "252") {
+    } else if (attr == "252"sv) {
         LogLine("  可変画像");
         std::string ext = row[FM_KANREN];
         if (!ext.empty() && JPos(".", ext) == 0) ext = "." + ext;
@@ -314,7 +319,7 @@ bool WriteImage(TRunState& rs, int index) {
     const std::string border = link.empty() ? "" : " Border=0";
     const std::string tag = "<Img src=\"" + AttrQuote(shown) + "\" " + width + height + alt + border + ">";
     const std::string low = JLowerCase(link);
-    if (attr == "202" && (low == "http://" || low == "mailto:")) {
+    if (attr == "202"sv && (low == "http://"sv || low == "mailto:"sv)) {
         AddData("&nbsp;");
         LogLine("未入力 : " + link);
         return false;

@@ -30,14 +30,23 @@ bool ValidItem(const TRunState& rs, int index) {
     return index >= 1 && index <= rs.glCount && index < static_cast<int>(rs.arForm.size());
 }
 
-bool AllDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Opens a text file of the user for reading on the choice slot.
 bool OpenChoiceFile(const std::string& path) {
     std::string msg;
     return pfs::IsFile(path) && WaitOpen(kChoiceSlot, 1, path, msg);
+}
+
+// The lines of the choice file `path`, read on the first call of the run;
+// null when the file cannot be read.
+const std::vector<std::string>* ChoiceLines(TRunState& rs, const std::string& path) {
+    const auto known = rs.wb.choiceFiles.find(path);
+    if (known != rs.wb.choiceFiles.end()) return &known->second;
+    if (!OpenChoiceFile(path)) return nullptr;
+    TTextFile& f = TextSlot(kChoiceSlot);
+    std::vector<std::string> lines;
+    for (std::string line; f.ReadLn(line);) lines.push_back(line);
+    f.Close();
+    return &rs.wb.choiceFiles.emplace(path, std::move(lines)).first->second;
 }
 
 }  // namespace
@@ -201,11 +210,11 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
         LogLine("  不正なファイル名(Datafile属性 ):" + name);
         return false;
     }
-    if (!OpenChoiceFile(path)) {
+    const std::vector<std::string>* lines = ChoiceLines(rs, path);
+    if (lines == nullptr) {
         LogLine("  Not Found(Datafile属性 )" + path);
         return false;
     }
-    TTextFile& f = TextSlot(kChoiceSlot);
     const int n = row[FM_CONT] == "#AUTO" ? 2 : StrToIntDef(row[FM_CONT], 1);
     const bool radio = kindName == "RdGrp";
     const bool tableLess = rs.list.tableLess;
@@ -216,11 +225,9 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
     }
     int count = 0;
     bool marked = false;
-    std::string line;
-    while (f.ReadLn(line)) {
+    for (std::string line : *lines) {
         if (n > kMaxFieldNo || n <= 0) {
             AddHtmlLine("不正な FieldNo ");
-            f.Close();
             return false;
         }
         for (int k = 1; k < n; ++k) GetToken("\t", line);
@@ -245,7 +252,6 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
     }
     if (radio) AddData(tableLess ? "<br>" : "</tr></TBODY></table>");
     else AddData("</SELECT>");
-    f.Close();
     return true;
 }
 

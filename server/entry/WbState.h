@@ -1,10 +1,12 @@
 #pragma once
 // The choice, label and calendar writers' part of the run state: the selected
 // value of the group being written, the radio-button count of a group, the
-// month calendar of the run and its day links. The run state holds one of
-// these as `wb`.
+// month calendar of the run and its day links, the choice files read. The run
+// state holds one of these as `wb`.
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/entry/KdCalendar.h"
 
@@ -27,6 +29,10 @@ struct TWbState {
     // The calendar's page colour: the first working value of an item with
     // attribute "221" (set by the per-item checks); empty when none.
     std::string calPageColor;
+
+    // The lines of the choice files read so far, by path: a file is read
+    // once a run, though every record of a list offers its choices.
+    std::map<std::string, std::vector<std::string>> choiceFiles;
 };
 
 }  // namespace quillet

@@ -28,9 +28,7 @@ constexpr int kLoginFileAttempts = 200;  // 10 ms apart
 
 // A count of seconds: decimal digits alone, at most 18 of them.
 bool Seconds(const std::string& text, long long& value) {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    value = std::stoll(text);
-    return true;
+    return text.size() <= 18 && AllDigits(text) && TryStrToInt64(text, value);
 }
 
 std::string IdFilePath(const TEntryInfo& info, const TAuthGroup& group) {

@@ -68,9 +68,8 @@ bool AddRecentPost(const std::string& log, const TBoardLimits& limits, const std
     int made = 0;
     for (const std::string& line : SplitLines(log)) {
         const std::vector<std::string> f = SplitTabs(line);
-        const bool dated = f.size() == 3 && !f[0].empty() && f[0].size() < 19 &&
-                           f[0].find_first_not_of("0123456789") == std::string::npos;
-        const long long at = dated ? std::stoll(f[0]) : 0;
+        long long at = 0;
+        const bool dated = f.size() == 3 && f[0].size() < 19 && AllDigits(f[0]) && TryStrToInt64(f[0], at);
         if (!dated || at <= now - limits.window || at > now) continue;
         if (f[1] == kind && f[2] == address) ++made;
         out += line + "\r\n";

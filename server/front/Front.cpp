@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <unistd.h>
 
 #include "platform/encoding/Encoding.h"
@@ -310,18 +311,18 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
     }
     info.lines.push_back(TEntryLine());
     for (const std::string& line : SplitLines(data)) {
-        const std::vector<std::string> f = SplitTabs(line);
+        std::vector<std::string> f = SplitTabs(line);
         TEntryLine el;
         if (f.size() > 1) el.kind = f[1];
         if (f.size() > 6) el.attr = f[6];
         el.shown = !((f.size() > 11 && f[11] == "on") || (f.size() > 12 && f[12] == "on"));
-        el.cols = f;
         if (el.attr == "820") {
             int n = 30;
             info.pageSize = f.size() > 3 && TryStrToInt(f[3], n) ? n : 30;
             info.pageMode = f.size() > 2 && f[2] == "on";
         }
-        info.lines.push_back(el);
+        el.cols = std::move(f);
+        info.lines.push_back(std::move(el));
     }
 
     bool descending = false;
@@ -504,13 +505,29 @@ std::string HeadingText(const std::string& html) {
     return JTrim(text);
 }
 
-// Whether the tag at `at` of the lowered text opens `name` ("<td", "<input"):
-// the name followed by a blank or ">".
-bool OpensTag(const std::string& lower, std::size_t at, const char* name) {
-    const std::size_t n = std::char_traits<char>::length(name);
-    if (lower.compare(at, n, name) != 0 || at + n >= lower.size()) return false;
-    const char next = lower[at + n];
-    return next == ' ' || next == '>' || next == '\t' || next == '\r' || next == '\n';
+// The tag whose "<" is at `at` of the lowered text: its name, the bytes up to
+// a blank, ">" or the end of the text, and whether a blank or ">" ends it.
+struct TTagAt {
+    std::string_view name;
+    bool ended = false;
+
+    // Whether the tag opens `tag` ("td", "input"): the name followed by a
+    // blank or ">".
+    bool Opens(std::string_view tag) const { return ended && name == tag; }
+};
+
+TTagAt TagAt(const std::string& lower, std::size_t at) {
+    std::size_t end = at + 1;
+    for (; end < lower.size(); ++end) {
+        const char c = lower[end];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>') break;
+    }
+    return {std::string_view(lower).substr(at + 1, end - at - 1), end < lower.size()};
+}
+
+// Whether a tag that opens `tag` starts at `at` of the lowered text.
+bool OpensTag(const std::string& lower, std::size_t at, std::string_view tag) {
+    return lower[at] == '<' && TagAt(lower, at).Opens(tag);
 }
 
 // The value of attribute `name` of the tag that starts at `at` of the
@@ -554,14 +571,14 @@ std::string LayOutList(const std::string& fragment, bool stack) {
     for (std::size_t at = lower.find("<table><tbody>"); at != npos && rowStart == npos;
          at = lower.find("<table><tbody>", at + 1)) {
         const std::size_t row = lower.find_first_not_of(blanks, at + 14);
-        if (row != npos && OpensTag(lower, row, "<tr")) outer = at, rowStart = row;
+        if (row != npos && OpensTag(lower, row, "tr")) outer = at, rowStart = row;
     }
     if (rowStart == npos) return fragment;
     std::size_t rowEnd = lower.find("</tr>", rowStart);
     if (rowEnd == npos) return fragment;
     rowEnd += 5;
     const std::size_t inner = lower.find_first_not_of(blanks, rowEnd);
-    if (inner == npos || !OpensTag(lower, inner, "<table")) return fragment;
+    if (inner == npos || !OpensTag(lower, inner, "table")) return fragment;
     const std::size_t innerTagEnd = lower.find('>', inner);
     if (innerTagEnd == npos || lower.compare(innerTagEnd + 1, 7, "<tbody>") != 0) return fragment;
     const std::size_t bodyStart = innerTagEnd + 8;
@@ -587,9 +604,10 @@ std::string LayOutList(const std::string& fragment, bool stack) {
         cellLabelled = false;
     };
     for (std::size_t at = lower.find('<', bodyStart); at != npos; at = lower.find('<', at + 1)) {
-        if (OpensTag(lower, at, "<table")) {
+        const TTagAt tag = TagAt(lower, at);
+        if (tag.Opens("table")) {
             ++depth;
-        } else if (lower.compare(at, 7, "</table") == 0) {
+        } else if (tag.name.substr(0, 6) == "/table") {
             if (depth == 0) {
                 end = lower.find('>', at);
                 break;
@@ -597,18 +615,18 @@ std::string LayOutList(const std::string& fragment, bool stack) {
             --depth;
         } else if (depth > 0) {
             continue;
-        } else if (OpensTag(lower, at, "<tr")) {
+        } else if (tag.Opens("tr")) {
             closeCell();
             column = -1;
-        } else if (OpensTag(lower, at, "<td")) {
+        } else if (tag.Opens("td")) {
             closeCell();
             ++column;
             cell = at;
         } else if (column >= 0 && column < static_cast<int>(heads.size()) && !heads[column].empty()) {
             std::size_t name = 0;
-            if (OpensTag(lower, at, "<select")) name = 7;
-            else if (OpensTag(lower, at, "<textarea")) name = 9;
-            else if (OpensTag(lower, at, "<input")) {
+            if (tag.Opens("select")) name = 7;
+            else if (tag.Opens("textarea")) name = 9;
+            else if (tag.Opens("input")) {
                 const std::string type = TagAttribute(lower, at, "type");
                 if (type != "hidden" && type != "submit" && type != "reset") name = 6;
             }
@@ -628,14 +646,15 @@ std::string LayOutList(const std::string& fragment, bool stack) {
            fragment.substr(rowStart + 3, rowEnd - rowStart - 3);
     std::size_t from = bodyStart;
     for (const auto& insert : inserts) {
-        out += fragment.substr(from, insert.first - from) + insert.second;
+        out.append(fragment, from, insert.first - from).append(insert.second);
         from = insert.first;
     }
     if (!stack && end != npos) {
-        out += fragment.substr(from, end + 1 - from) + "</div>";
+        out.append(fragment, from, end + 1 - from).append("</div>");
         from = end + 1;
     }
-    return out + fragment.substr(from);
+    out.append(fragment, from, std::string::npos);
+    return out;
 }
 
 void ErrorPage(int status, const std::string& message, TCgiResponse& response, const std::string& back) {

@@ -647,7 +647,7 @@ protected:
         const std::string in = dir.path() + "/" + io + ".in", out = dir.path() + "/" + io + ".out";
         kel::WriteBytes(in, body);
         std::vector<std::string> env = {
-            "PATH=/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=" + method,
+            "PATH=" + std::string(KEL_BINDIR) + ":/usr/bin:/bin", "KELVODRA_HOME=" + home, "REQUEST_METHOD=" + method,
             "QUERY_STRING=" + query, "SCRIPT_NAME=/bn/Mordaunt.exe", "HTTP_USER_AGENT=test",
         };
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
@@ -658,14 +658,13 @@ protected:
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(&e[0]);
         envp.push_back(nullptr);
-        const std::string prog = std::string(KEL_BINDIR) + "/Mordaunt";
-        std::vector<char*> argv = {const_cast<char*>(prog.c_str()), nullptr};
+        std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
-        const int rc = posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv.data(), envp.data());
+        const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&fa);
         EXPECT_EQ(rc, 0);
         return rc == 0 ? pid : 0;
@@ -763,7 +762,13 @@ protected:
     kel::TempDir dir;
     std::string root, home, dataFile;
     std::vector<std::string> extraEnv;  // more environment of every start
+    // The program every start runs (kHooks for the settings only tests use).
+    std::string program = std::string(KEL_BINDIR) + "/Mordaunt";
 };
+
+// The front program that also reads KELVODRA_TEST_LOCK_ATTEMPTS and
+// KELVODRA_TEST_STOP; it finds the server programs on the PATH StartCgi gives.
+const std::string kHooks = std::string(KEL_TESTBINDIR) + "/MordauntHooks";
 
 const std::string kPageHead =
     std::string("Status: 200 OK\r\nContent-Type: text/html; charset=Shift_JIS\r\nCache-Control: no-store\r\n"
@@ -1039,6 +1044,7 @@ TEST_F(FrontCgi, LockHeldByAnotherWriterIsWaitedForThenRefused) {
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Order.lck"), pfs::OpenResult::Ok);
     LockAttempts attempts(root + "/User/Guest/Data/Order.lck");
+    program = kHooks;
     extraEnv.push_back("KELVODRA_TEST_LOCK_ATTEMPTS=3");
     const std::string before = Data();
     const std::string page = Post("Submit%3A12-0001=x");
@@ -1663,6 +1669,7 @@ TEST_F(FrontBoard, PostStoppedAnywhereIsWholeOrNothing) {
     // More new threads than one address may make by default.
     kel::WriteBytes(home + "/Setup.dat", kel::ReadBytes(home + "/Setup.dat") + "BOARDTHREADS\t100\r\n");
     int n = 0;
+    program = kHooks;
     for (const Case& c : cases) {
         const std::string what = std::string(c.stop) + (c.thread ? " reply" : " thread");
         const std::string query =
@@ -1702,6 +1709,7 @@ TEST_F(FrontCgi, RegisterStoppedAnywhereIsWholeOrNothing) {
         bool made;
     } cases[] = {{"begun", false}, {"staged", false}, {"committed", true}, {"renamed", true}};
     int n = 0;
+    program = kHooks;
     for (const auto& c : cases) {
         const std::string body = Tokened("Text%3A4=stopped" + std::to_string(n) + "&Submit%3A10=x");
         extraEnv.push_back(std::string("KELVODRA_TEST_STOP=") + c.stop);
@@ -1739,7 +1747,9 @@ TEST_F(FrontBoard, StaleLeftoversAreRemovedFreshOnesKept) {
     for (const auto* list : {&stale, &kept, &fresh})
         for (const std::string& f : *list) {
             kel::WriteBytes(f, "x");
-            if (list != &fresh) ASSERT_TRUE(pfs::SetMTime(f, old));
+            if (list != &fresh) {
+                ASSERT_TRUE(pfs::SetMTime(f, old));
+            }
         }
     // Tmp is looked at on a request, at most once a minute.
     const std::string stamp = tmp + kSweepStamp;

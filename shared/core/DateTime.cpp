@@ -297,7 +297,7 @@ int ExpandTwoDigitYear(int yy) {
 namespace {
 
 // Reads 1..maxDigits ASCII digits at `i`.
-bool Digits(const std::string& s, std::size_t& i, int maxDigits, int& value, int& count) {
+inline bool Digits(const std::string& s, std::size_t& i, int maxDigits, int& value, int& count) {
     value = 0;
     count = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9' && count < maxDigits) {

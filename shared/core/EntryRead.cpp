@@ -35,14 +35,12 @@ TFolders& Folders() {
 }
 int gKsTBLNumber = 1;
 
-bool IsInt(const std::string& text, int& n) { return TryStrToInt(text, n); }
-
 // ExtractFormData with the designer's rule for a negative row: "TOP", column 1.
 bool ExtractItem(TArForm& items, int row, const std::string& line) {
     if (!ExtractFormData(items, row, line)) return false;
     TArFormData& r = items[static_cast<std::size_t>(row)];
     int n = 0;
-    if (IsInt(r[FM_GYOU], n) && n < 0) {
+    if (TryStrToInt(r[FM_GYOU], n) && n < 0) {
         r[FM_GYOU] = "TOP";
         r[FM_RETSU] = "1";
     }
@@ -63,7 +61,7 @@ int LeadingNumber(const std::string& text) {
 bool SplitSpan(const std::string& text, int& a, int& b) {
     const std::size_t dash = text.find('-', 1);
     if (dash == std::string::npos) return false;
-    return IsInt(text.substr(0, dash), a) && IsInt(text.substr(dash + 1), b);
+    return TryStrToInt(text.substr(0, dash), a) && TryStrToInt(text.substr(dash + 1), b);
 }
 
 bool MemberListHas(const std::string& list, int item) {
@@ -213,7 +211,7 @@ bool TExpander::PatternTenkai(bool module, const std::string& name, std::string&
     for (int p = 1; p <= passes; ++p) {
         // Each record of a module starts a new row.
         int r = 0;
-        if (occ && IsInt(pass.row, r)) pass.row = std::to_string(r + 1);
+        if (occ && TryStrToInt(pass.row, r)) pass.row = std::to_string(r + 1);
         OccurenceTenkai(occ, occ ? records[static_cast<std::size_t>(p - 1)] : std::string(),
                         pending, j, lineNo, pass, module, level);
         if (fatal) return false;
@@ -280,7 +278,7 @@ void TExpander::OccurenceTenkai(bool occ, const std::string& record, std::string
         TArFormData& cur = items_[static_cast<std::size_t>(j)];
         // A relation n inside the pattern means this pass's n-th item.
         int n = 0;
-        if (IsInt(cur[FM_KANREN], n)) {
+        if (TryStrToInt(cur[FM_KANREN], n)) {
             h.relation = std::to_string(n + base - 1);
             h.relationAbsolute = true;
             if (occ) {
@@ -544,7 +542,7 @@ bool ReadFormFile(TEntryModel* window, int append, int& count, TArForm& items, b
         for (int k = 1; k <= count; ++k) {
             std::string& row = items[static_cast<std::size_t>(k)][FM_GYOU];
             int n = 0;
-            if (IsInt(row, n)) {
+            if (TryStrToInt(row, n)) {
                 top = std::max(top, n);
             } else if (row == "LAST") {
                 row = std::to_string(top + 1);
@@ -589,14 +587,14 @@ std::string Tsukenaoshi(const TArForm& items, int start, const std::string& list
         if (!first) out += ";";
         first = false;
         int n = 0;
-        if (!IsInt(token, n)) {
+        if (!TryStrToInt(token, n)) {
             out += token;
             break;
         }
         if (n > start) {
             int add = 0;
             if (n - 1 >= 0 && n - 1 < static_cast<int>(items.size()) &&
-                IsInt(items[static_cast<std::size_t>(n - 1)][FM_TEMP], add)) {
+                TryStrToInt(items[static_cast<std::size_t>(n - 1)][FM_TEMP], add)) {
                 n += add;
             } else {
                 Log(" ****** ERROR Tsukenaoshi " + token);
@@ -673,7 +671,7 @@ int GetGroupByGyouretsu(const std::string& row, const std::string& column, int c
     if (row == "TOP") return 1;
     if (row == "LAST") return 2;
     int r = 0, c = 0;
-    if (IsInt(row, r) && IsInt(column, c) && r > 0 && c > 0) return (r - 1) * columns + c + 3;
+    if (TryStrToInt(row, r) && TryStrToInt(column, c) && r > 0 && c > 0) return (r - 1) * columns + c + 3;
     return 0;
 }
 
@@ -696,14 +694,14 @@ void ConvZynSpan(TEntryModel& window, int count, TArForm& items) {
     for (int k = 1; k <= last; ++k) {
         TArFormData& it = items[static_cast<std::size_t>(k)];
         int a = 0, b = 0, n = 0;
-        if (SplitSpan(it[FM_GYOU], a, b) && IsInt(it[FM_RETSU], n) && n > 0) {
+        if (SplitSpan(it[FM_GYOU], a, b) && TryStrToInt(it[FM_RETSU], n) && n > 0) {
             it[FM_GYOU] = std::to_string(a);
             const int cell = cellOf(it[FM_GYOU], it[FM_RETSU]);
             if (cell >= 0) {
                 window.arTDParm[static_cast<std::size_t>(cell)].colspan = b;
                 AddCellMember(window, items, k, cell);
             }
-        } else if (SplitSpan(it[FM_RETSU], a, b) && IsInt(it[FM_GYOU], n) && n > 0) {
+        } else if (SplitSpan(it[FM_RETSU], a, b) && TryStrToInt(it[FM_GYOU], n) && n > 0) {
             it[FM_RETSU] = std::to_string(a);
             const int cell = cellOf(it[FM_GYOU], it[FM_RETSU]);
             if (cell >= 0) {
@@ -812,7 +810,7 @@ std::string ConvNumberList(const std::vector<int>& values, const std::string& li
     while (!rest.empty()) {
         const std::string token = GetToken(";", rest);
         int n = 0;
-        if (!IsInt(token, n) || n < 0 || n >= static_cast<int>(values.size())) return list;
+        if (!TryStrToInt(token, n) || n < 0 || n >= static_cast<int>(values.size())) return list;
         if (!first) out += ";";
         first = false;
         out += std::to_string(values[static_cast<std::size_t>(n)]);

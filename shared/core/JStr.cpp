@@ -132,8 +132,9 @@ int JStrLen(const char* p) {
 
 std::size_t JFind(const std::string& sub, const std::string& text, std::size_t from) {
     if (sub.empty() || text.empty()) return std::string::npos;
+    const char first = sub[0];
     for (std::size_t i = from; i < text.size(); i += CharLen(text, i)) {
-        if (text.compare(i, sub.size(), sub) == 0) return i;
+        if (text[i] == first && text.compare(i, sub.size(), sub) == 0) return i;
     }
     return std::string::npos;
 }

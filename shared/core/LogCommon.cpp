@@ -1,5 +1,7 @@
 #include "shared/core/LogCommon.h"
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "platform/fs/Fs.h"
@@ -14,7 +16,11 @@ struct LogState {
     bool on = false;
     bool detail = false;
     bool failed = false;
+    // Whole lines waiting to be written: the first `used` bytes of `buffer`,
+    // which only grows, so that a line is copied in without a growing
+    // string's bookkeeping for each piece.
     std::string buffer;
+    std::size_t used = 0;
     // The time prefix of the last line and the second it belongs to.
     long long stampSecond = -1;
     std::string stamp;
@@ -24,10 +30,14 @@ struct LogState {
     // A program that ends without CloseLog still keeps its lines.
     ~LogState() { FlushBuffer(); }
 
+    // The stamp, the text and CR LF, buffered; nothing when the log is not
+    // open or a write failed.
+    void WriteLine(std::string_view text);
+
     void FlushBuffer() {
-        if (buffer.empty()) return;
-        if (!failed && file.IsOpen() && !file.Write(buffer)) failed = true;
-        buffer.clear();
+        if (used == 0) return;
+        if (!failed && file.IsOpen() && !file.Write(buffer.data(), used)) failed = true;
+        used = 0;
     }
 };
 
@@ -43,6 +53,22 @@ const std::string& Stamp(LogState& s) {
         s.stamp = FormatDateTime("mm/dd hh:nn:ss ", Now());
     }
     return s.stamp;
+}
+
+void LogState::WriteLine(std::string_view text) {
+    if (!file.IsOpen() || failed) return;
+    const std::string& prefix = Stamp(*this);
+    const std::size_t size = prefix.size() + text.size() + 2;
+    if (buffer.size() - used < size) buffer.resize(std::max({2 * buffer.size(), used + size, kFlushSize}));
+    char* at = &buffer[used];
+    std::memcpy(at, prefix.data(), prefix.size());
+    at += prefix.size();
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    at[0] = '\r';
+    at[1] = '\n';
+    used += size;
+    if (used >= kFlushSize) FlushBuffer();
 }
 
 }  // namespace
@@ -67,20 +93,14 @@ bool OpenLog(int mode, const std::string& path) {
     return true;
 }
 
-void WriteLogLine(const std::string& text) {
+void WriteLogLine(std::string_view text) { State().WriteLine(text); }
+
+void LogLine(std::string_view text) {
     LogState& s = State();
-    if (!s.file.IsOpen() || s.failed) return;
-    s.buffer += Stamp(s);
-    s.buffer += text;
-    s.buffer += "\r\n";
-    if (s.buffer.size() >= kFlushSize) s.FlushBuffer();
+    if (s.on) s.WriteLine(text);
 }
 
-void LogLine(const std::string& text) {
-    if (State().on) WriteLogLine(text);
-}
-
-void LogDetail(const std::string& text) {
+void LogDetail(std::string_view text) {
     if (State().detail) LogLine(text);
 }
 

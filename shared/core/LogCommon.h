@@ -16,6 +16,7 @@
 // passwords) out of the texts they log.
 #include <chrono>
 #include <string>
+#include <string_view>
 
 // Opens the log file `path`: mode 1 empties an existing log, any other mode
 // appends to it; a missing file is always created. Logging is off from the
@@ -28,14 +29,14 @@ bool OpenLog(int mode, const std::string& path);
 
 // Writes one line whether or not logging is on; nothing happens (and nothing
 // is reported) when the log is not open or the write fails.
-void WriteLogLine(const std::string& text);
+void WriteLogLine(std::string_view text);
 
 // Writes one line only while logging is on: the log call of every routine.
-void LogLine(const std::string& text);
+void LogLine(std::string_view text);
 
 // Writes one line only when the detail switch is on; nothing turns it on, so
 // this writes nothing.
-void LogDetail(const std::string& text);
+void LogDetail(std::string_view text);
 
 // Writes out what is buffered, closes the log and turns logging off.
 void CloseLog();

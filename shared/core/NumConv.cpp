@@ -1,12 +1,16 @@
 #include "shared/core/NumConv.h"
 
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
-bool TryStrToInt(std::string_view text, int& value) {
+namespace {
+
+// An optional sign and decimal digits whose number fits T.
+template <typename T>
+bool ParseInteger(std::string_view text, T& value) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -14,17 +18,29 @@ bool TryStrToInt(std::string_view text, int& value) {
         ++i;
     }
     if (i == text.size()) return false;
-    long long n = 0;
+    // The magnitude of the lowest value is one more than the highest.
+    const unsigned long long limit =
+        static_cast<unsigned long long>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
+    unsigned long long n = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-        if (n > static_cast<long long>(INT_MAX) + 1) return false;
+        const unsigned digit = static_cast<unsigned>(c - '0');
+        if (n > (limit - digit) / 10) return false;
+        n = n * 10 + digit;
     }
-    if (negative) n = -n;
-    if (n < INT_MIN || n > INT_MAX) return false;
-    value = static_cast<int>(n);
+    value = negative && n != 0 ? static_cast<T>(-static_cast<T>(n - 1) - 1) : static_cast<T>(n);
     return true;
+}
+
+}  // namespace
+
+bool TryStrToInt(std::string_view text, int& value) { return ParseInteger(text, value); }
+
+bool TryStrToInt64(std::string_view text, long long& value) { return ParseInteger(text, value); }
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 int StrToIntDef(std::string_view text, int def) {

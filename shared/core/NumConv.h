@@ -14,6 +14,16 @@ bool TryStrToInt(std::string_view text, int& value);
 // The number of `text`, or `def` when it is not one (TryStrToInt).
 int StrToIntDef(std::string_view text, int def);
 
+// TryStrToInt's rule for a long long: an optional "+" or "-" and one or more
+// decimal digits whose number fits a long long (counts of seconds, sizes).
+bool TryStrToInt64(std::string_view text, long long& value);
+
+// True when `text` is one or more decimal digits "0" to "9" and nothing else:
+// no sign, no blanks, any length (a digit string too long for an int still
+// passes). The check for a field that holds digits rather than a number:
+// a key, a size column, a date part.
+bool AllDigits(std::string_view text);
+
 // `value` in decimal with at least `digits` digits, zero-padded on the left,
 // a "-" before a negative number: C's "%N.Nd" with N = digits ("%4.4d" of 7
 // is "0007", of -7 "-0007", of 12345 "12345").

@@ -48,6 +48,46 @@ TEST(NumConv, TryStrToInt) {
     EXPECT_EQ(v, 123);
 }
 
+TEST(NumConv, TryStrToInt64) {
+    const struct {
+        const char* text;
+        bool ok;
+        long long value;
+    } cases[] = {
+        {"0", true, 0},
+        {"-17", true, -17},
+        {"+2147483648", true, 2147483648LL},
+        {"9223372036854775807", true, 9223372036854775807LL},
+        {"-9223372036854775808", true, -9223372036854775807LL - 1},
+        {"00000000000000000000001", true, 1},
+        {"9223372036854775808", false, 0},
+        {"-9223372036854775809", false, 0},
+        {"18446744073709551616", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"1 ", false, 0},
+        {"1e3", false, 0},
+    };
+    for (const auto& c : cases) {
+        long long v = -99;
+        EXPECT_EQ(TryStrToInt64(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
+    }
+}
+
+TEST(NumConv, AllDigitsHasNoSignAndNoLengthLimit) {
+    const struct {
+        const char* text;
+        bool digits;
+    } cases[] = {
+        {"0", true},    {"0042", true}, {"99999999999999999999", true},
+        {"", false},    {"+1", false},  {"-1", false},
+        {" 1", false},  {"1a", false},  {"1.0", false},
+        {"１", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AllDigits(c.text), c.digits) << c.text;
+}
+
 TEST(NumConv, ZeroPadIsThePrecisionFormOfC) {
     EXPECT_EQ(ZeroPad(7, 4), "0007");
     EXPECT_EQ(ZeroPad(0, 3), "000");

@@ -27,7 +27,10 @@ bool StartsWithCI(const std::string& s, const char* prefix) {
 }  // namespace
 
 std::size_t FitWholeChars(std::string_view text, std::size_t limit) {
+    // ASCII bytes other than NUL are whole characters of one byte.
+    const std::size_t ascii = std::min(text.size(), limit);
     std::size_t i = 0;
+    while (i < ascii && U(text[i]) - 1U < 0x7FU) ++i;
     while (i < text.size() && text[i] != '\0') {
         std::size_t n = 1;
         if (enc::IsLeadByte(U(text[i]))) {

@@ -1,5 +1,7 @@
 #include "shared/core/WaitOpen.h"
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -84,9 +86,18 @@ bool TTextFile::ReadLines(std::string& text, std::vector<std::string_view>& line
     inEof_ = true;
     const char* p = text.data();
     const char* const end = p + text.size();
+    // The next CR and the next LF at or after p (end for none), each searched
+    // for again only once p has passed it.
+    const auto next = [end](const char* from, char c) {
+        const void* at = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* cr = next(p, '\r');
+    const char* lf = next(p, '\n');
     while (p < end) {
-        const char* nl = p;
-        while (nl < end && *nl != '\n' && *nl != '\r') ++nl;
+        if (cr < p) cr = next(p, '\r');
+        if (lf < p) lf = next(p, '\n');
+        const char* nl = std::min(cr, lf);
         lines.emplace_back(p, static_cast<std::size_t>(nl - p));
         if (nl < end && *nl == '\r' && nl + 1 < end && nl[1] == '\n') ++nl;
         p = nl + 1;

@@ -50,6 +50,32 @@ TEST_F(WaitOpenTest, ModesReadWriteAppend) {
     EXPECT_EQ(kel::ReadBytes(t / "mixed.txt"), "x");
 }
 
+TEST_F(WaitOpenTest, ReadLinesEndsLinesAsReadLn) {
+    // CR LF, LF and CR alone, empty lines, a lone CR before CR LF, and a last
+    // line without an end; after one line read with ReadLn, and from the start.
+    const std::string text = "first\r\na\nb\rc\r\r\nd\n\n\r\ne\tf\r\n\rlast";
+    kel::WriteBytes(t / "ends.txt", text);
+    std::string msg;
+    ASSERT_TRUE(WaitOpen(5, 1, t / "ends.txt", msg)) << msg;
+    std::vector<std::string> byReadLn;
+    std::string line;
+    while (TextSlot(5).ReadLn(line)) byReadLn.push_back(line);
+    const std::vector<std::string> expected{"first", "a", "b", "c", "", "d", "", "", "e\tf", "", "last"};
+    EXPECT_EQ(byReadLn, expected);
+
+    for (const bool skipFirst : {true, false}) {
+        ASSERT_TRUE(WaitOpen(5, 1, t / "ends.txt", msg)) << msg;
+        if (skipFirst) {
+            ASSERT_TRUE(TextSlot(5).ReadLn(line));
+        }
+        std::string all;
+        std::vector<std::string_view> views;
+        ASSERT_TRUE(TextSlot(5).ReadLines(all, views));
+        const std::vector<std::string> got(views.begin(), views.end());
+        EXPECT_EQ(got, std::vector<std::string>(byReadLn.begin() + (skipFirst ? 1 : 0), byReadLn.end()));
+    }
+}
+
 TEST_F(WaitOpenTest, MissingFileFailsAtOnce) {
     SetWaitOpenRetry(3, 30s);  // a single retry wait would far exceed the bound
     std::string msg;

@@ -206,12 +206,10 @@ bool WriteSorted(const std::string& dataFile, const std::vector<std::string_view
     return w.Commit();
 }
 
-// `makeNew` (an insert only): the key is chosen under the lock and the line
-// made for it; the number goes to `keyOut`.
 // The sorted lines replace the data file: alone, or with the other files of
 // `also` as one change through the slot's journal.
 bool ReplaceData(const std::string& dataFile, const std::vector<std::string_view>& sorted, bool descending,
-                 const TTextDBAlso* also, std::string& message) {
+                 const TTextDBAlso* also) {
     if (!also) return WriteSorted(dataFile, sorted, descending);
     const std::string temp = TJournal::TempOf(dataFile);
     std::vector<TJournalFile> files = {{temp, dataFile}};
@@ -222,6 +220,8 @@ bool ReplaceData(const std::string& dataFile, const std::vector<std::string_view
            journal.Commit(m);
 }
 
+// `makeNew` (an insert only): the key is chosen under the lock and the line
+// made for it; the number goes to `keyOut`.
 R Update(int slot, int mode, int descending, const std::string& keyArg, const std::string& lineArg,
          const TTextDBMerge* merge, const TTextDBNewLine* makeNew, int* keyOut,
          const TTextDBAlso* also, std::string& message) {
@@ -285,7 +285,7 @@ R Update(int slot, int mode, int descending, const std::string& keyArg, const st
 
     if (!exists) {
         if ((mode == kTextDBInsert || mode == kTextDBInsertOrReplace) && also) {
-            if (!ReplaceData(dataFile, {newLine}, false, also, message)) {
+            if (!ReplaceData(dataFile, {newLine}, false, also)) {
                 message = "Cannot Write " + dataFile;
                 return R::WriteFailed;
             }
@@ -363,7 +363,7 @@ R Update(int slot, int mode, int descending, const std::string& keyArg, const st
         return R::NotFound;
     }
 
-    if (!ReplaceData(dataFile, sorted, descending != 0, also, message)) {
+    if (!ReplaceData(dataFile, sorted, descending != 0, also)) {
         message = "Cannot Write " + dataFile;
         return R::WriteFailed;
     }

@@ -25,6 +25,7 @@ public:
     // Shows a picture without a file (the record client's copy).
     void SetPicture(const QPixmap& picture);
 
+    // Applies (反映) the stretch box: the picture fitted to the panel or at its own size.
     void HanneiStretch();
     void Button1Click();  // rename
     void Button2Click();  // delete

@@ -70,8 +70,9 @@ TEST(Thumbnail, SolidPicturesComeOutFittedAboveAWhiteBand) {
             EXPECT_TRUE(Near(jpg.pixel(p), qRgb(200, 0, 0))) << p.x() << "," << p.y();
         for (QPoint p : {QPoint(mid.x(), r.top() - 2), QPoint(mid.x(), r.bottom() + 2), QPoint(r.left() - 2, mid.y()),
                          QPoint(r.right() + 2, mid.y())})
-            if (QRect(0, 0, c.width, c.height - kThumbBand).contains(p))
+            if (QRect(0, 0, c.width, c.height - kThumbBand).contains(p)) {
                 EXPECT_TRUE(Near(jpg.pixel(p), qRgb(255, 255, 255))) << p.x() << "," << p.y();
+            }
         for (int y = c.height - kThumbBand + 1; y < c.height; ++y)
             for (int x = 0; x < c.width; x += 7) ASSERT_TRUE(Near(jpg.pixel(x, y), qRgb(255, 255, 255))) << x << "," << y;
     }

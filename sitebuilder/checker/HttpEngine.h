@@ -198,6 +198,7 @@ public:
     bool PerformGetURL(int slot, const std::string& url);
     bool ReadSucceed(int slot);
     void DoneThread(int slot);
+    // A slot's fetch (取得) is complete: logged with its seconds, and the header timer starts.
     void CompleteShutoku(int slot);
     bool CheckSiteEnd();
     void SearchCancel();

@@ -1,7 +1,6 @@
 #include "sitebuilder/checker/HttpSlot.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -18,13 +17,6 @@ bool InFlight(const TCrawlContext& c, int row) {
     if (row < 0 || row >= static_cast<int>(c.list.rows.size())) return false;
     const std::string& st = c.list.rows[row][kColState];
     return st == kStGetting || st == kStEnd;
-}
-
-bool AllDigits(const std::string& t) {
-    if (t.empty()) return false;
-    for (unsigned char ch : t)
-        if (ch < '0' || ch > '9') return false;
-    return true;
 }
 
 // The memo's lines, each ended by CR LF.
@@ -107,19 +99,19 @@ bool ConvertYMD(const std::string& value, bool jst, std::string& ymd) {
         if (parts.size() > 3) time = parts[3];
     }
     if (!AllDigits(day) || !AllDigits(year) || year.size() > 4) return false;
-    int y = std::atoi(year.c_str());
+    int y = StrToIntDef(year, 0);
     if (year.size() <= 2) y += y < 80 ? 2000 : 1900;
     const int m = MonthNameToNum(mon);
-    const int d = std::atoi(day.c_str());
+    const int d = StrToIntDef(day, 0);
     int hh = 0, mm = 0, ss = 0;
     if (!time.empty()) {
         std::vector<std::string> hms;
         std::istringstream tin(time);
         for (std::string t; std::getline(tin, t, ':');) hms.push_back(t);
         if (hms.size() != 3 || !AllDigits(hms[0]) || !AllDigits(hms[1]) || !AllDigits(hms[2])) return false;
-        hh = std::atoi(hms[0].c_str());
-        mm = std::atoi(hms[1].c_str());
-        ss = std::atoi(hms[2].c_str());
+        hh = StrToIntDef(hms[0], -1);
+        mm = StrToIntDef(hms[1], -1);
+        ss = StrToIntDef(hms[2], -1);
     }
     TDateTime date = 0, time0 = 0;
     if (y < 1900 || !TryEncodeDate(y, m, d, date) || !TryEncodeTime(hh, mm, ss, 0, time0)) return false;

@@ -242,7 +242,9 @@ TEST(MlCommon, HostileURLsNeverLeaveTheSaveRoot) {
         EXPECT_EQ(k.ok, PrepareSaveFile(c, k.url, name)) << k.url;
         if (!k.ok) continue;
         EXPECT_EQ(k.name, name) << k.url;
-        if (!name.empty()) EXPECT_TRUE(IsInside(c.glSiteDir, c.glSiteDir + "/" + name)) << k.url;
+        if (!name.empty()) {
+            EXPECT_TRUE(IsInside(c.glSiteDir, c.glSiteDir + "/" + name)) << k.url;
+        }
     }
     // Nothing was made outside the save root.
     std::vector<pfs::DirEntry> top;

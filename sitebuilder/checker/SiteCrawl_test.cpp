@@ -103,7 +103,9 @@ TEST_F(Flow, StoredSettingsAndTheirDefaults) {
         LoadSiteSettings(r, s, w);
     }
     for (int i = 0; i < kKinds; ++i) {
-        if (i != 10 && i != 15) EXPECT_EQ(i == 0 || i == 4 || i == 8, s.KindBox[i]) << kKindTable[i].name;
+        if (i != 10 && i != 15) {
+            EXPECT_EQ(i == 0 || i == 4 || i == 8, s.KindBox[i]) << kKindTable[i].name;
+        }
     }
     EXPECT_FALSE(s.CheckCGITenkai);
     EXPECT_EQ(1000, w.SpMailMax);
@@ -429,10 +431,13 @@ TEST_F(Peer, AGeneratedSiteIsCheckedToItsLastRowWithEveryBrokenLinkAndNoFalseOne
     EXPECT_EQ("----", State(peer.Url("/private/secret.html")));
     EXPECT_EQ("----", State(refused));
     for (const TResultRow& r : c.list.rows) {
-        if (r[kColURL] == peer.Url("/sec1/Page.html")) EXPECT_EQ("Upper", r[kColTitle]);
-        if (r[kColURL] == peer.Url("/sec1/page.html")) EXPECT_EQ("Lower", r[kColTitle]);
-        if (r[kColURL] == peer.Url("/%E6%97%A5%E6%9C%AC%E8%AA%9E/%E3%83%9A%E3%83%BC%E3%82%B8.html"))
+        if (r[kColURL] == peer.Url("/sec1/Page.html")) {
+            EXPECT_EQ("Upper", r[kColTitle]);
+        } else if (r[kColURL] == peer.Url("/sec1/page.html")) {
+            EXPECT_EQ("Lower", r[kColTitle]);
+        } else if (r[kColURL] == peer.Url("/%E6%97%A5%E6%9C%AC%E8%AA%9E/%E3%83%9A%E3%83%BC%E3%82%B8.html")) {
             EXPECT_EQ("日本語のページ", r[kColTitle]);
+        }
     }
 
     // Nothing under the disallowed folder, nothing off the site, robots.txt

@@ -42,9 +42,9 @@ public:
 
     // The user and entry boxes.
     void SetUserEntry(const std::string& user, const std::string& entry);
-    // Fills the dialog from the current entry window, or from `w` (false
-    // without one); the dialog's apply and save go to that window.
+    // Fills the dialog from the current entry window (false without one); apply and save go to it.
     bool SetGamenFromEntry(std::string& message);
+    // Fills the dialog from window `w` (false when nullptr); apply and save go to it.
     bool SetGamenFromEntry(std::string& message, TFormMake* w);
     // Enter in the entry box and "最初からやり直し": the entry of the boxes
     // read into the current entry window, then the dialog filled from it.
@@ -71,9 +71,10 @@ public:
                           const std::string& dataName);
     // "連動": the button link dialog on the edited button.
     bool RendouClick();
-    // "パターンを反映", "調整", "管理用エントリ作成".
+    // "パターンを反映", "調整".
     void ReflectPatterns();
     void AdjustLinks();
+    // "管理用エントリ作成": copies the demo authentication entry to the named management entry.
     bool MakeKanriEntry();
     // "更新", "追加(&I)", "削除", "↑"/"↓", "全消去" of a page's list.
     void UpdateClick(int page);
@@ -96,12 +97,14 @@ private:
     QWidget* BuildButton();
     QWidget* BuildData();
     QWidget* BuildMail();
+    // The authentication page: ID name, days kept, authentication entry and data file.
     QWidget* BuildNinshou();
     QWidget* BuildOutEntry();
     // The output page: "再表示(&R)" lists the entry's data items and their
     // element names; "元エントリへの反映" writes the names back once per
     // listing.
     void OutListClick();
+    // "元エントリへの反映": the listed element names written back to the entry window's items.
     void OutHanneiClick();
     QTreeWidget* MakeList(const char* name, const char* const* headers);
     void BoxesToControls();

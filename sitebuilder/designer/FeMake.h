@@ -111,6 +111,7 @@ public:
     // dialog's kind field while the dialog is shown on an item of this
     // window; else of the kind chosen in ComboItem.
     void PopInsertClick(int count);
+    // Pop-up "削除": deletes the selected items, a Select or RdGrp with its members.
     void SakujoClick();
     // Ctrl+Delete: the item at the position.
     void CtrlDeleteClick();
@@ -118,7 +119,9 @@ public:
     void PasteClick();
     // The selected items become the kind chosen in ComboItem.
     void TypeHenkouClick();
+    // "FieldNo再編成": renumbers the field numbers of every data file.
     void FieldNoClick();
+    // "整合性チェック": runs the consistency check once, whatever its check box says.
     void SeigouseiClick();
     // A list row dragged onto another.
     void LViewEndDrag(int fromRow, int toRow);

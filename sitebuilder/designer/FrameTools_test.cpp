@@ -51,7 +51,7 @@ TEST_F(FrameTools, ItemToolsChooseTheWindowsKindAndPatternAndModuleAnswerARightC
         EXPECT_EQ(ItemToolKind(Tool(tool)->property("tag").toInt()), w->ChosenKind()) << tool;
     }
     for (const char* tool : {"BtPattern", "BtModule"}) {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2));
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), Tool(tool)->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(Tool(tool), &e);
         EXPECT_EQ("ContPopup " + std::to_string(Tool(tool)->property("tag").toInt()), w->StatusText()) << tool;
     }

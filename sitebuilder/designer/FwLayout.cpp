@@ -150,8 +150,19 @@ TLayoutView::TLayoutView(QWidget* parent) : QScrollArea(parent) {
 }
 
 void TLayoutView::EraseAll() {
-    // The page owns every panel and control: deleting it frees them all.
-    if (QWidget* w = takeWidget()) delete w;
+    // The page owns every panel and control: deleting it frees them all. The
+    // controls and cell panels go first, the newest first: each deleted
+    // widget's pending events are dropped by a walk of the thread's event
+    // list, which stays cheap when the widget's own events are at its end.
+    if (QWidget* w = takeWidget()) {
+        if (w == page_) {
+            for (QWidget* panel : {side_, last_, title_, base_}) {
+                const QObjectList& children = panel->children();
+                while (!children.isEmpty()) delete children.last();
+            }
+        }
+        delete w;
+    }
     page_ = title_ = base_ = side_ = last_ = nullptr;
     titleLabel_ = nullptr;
 }
@@ -251,6 +262,10 @@ void TLayoutView::Apply(const TLayoutControl& c, QWidget* w) {
 void TLayoutView::Rebuild(const TLayoutResult& r) {
     EraseAll();
     page_ = new QWidget;
+    // The page is a window of its own until setWidget takes it in: on the
+    // view's screen, each widget made on it finds the screen its fonts are
+    // resolved for at once instead of searching the screens by position.
+    page_->setScreen(screen());
     page_->setObjectName("PanelTarget");
     page_->resize(r.pageWidth, r.pageHeight);
     Paint(page_, r.areaColor, kColorWindowText);
@@ -279,6 +294,8 @@ void TLayoutView::Rebuild(const TLayoutResult& r) {
         }
         f->setVisible(c.visible);
     }
+    // Each control is made as the newest child of its parent, so it stacks
+    // above the cell panels made before it.
     std::map<int, QWidget*> boxes;  // RdGrp slot -> group box
     for (const TLayoutControl& c : r.controls) {
         QWidget* parent = base_;
@@ -292,7 +309,6 @@ void TLayoutView::Rebuild(const TLayoutResult& r) {
         }
         QWidget* w = MakeControl(c, parent);
         if (w && c.kind == kKindRdGrp) boxes[c.slot] = w;
-        if (w) w->raise();
     }
     setWidget(page_);
 }

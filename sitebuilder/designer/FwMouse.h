@@ -89,8 +89,10 @@ private:
     QAction* Add(QMenu* m, const char* name, const char* caption, void (TLayoutMouse::*slot)());
     // Menu commands.
     void FontColorClick();
+    // "属性": the attribute chooser for the item under the mouse.
     void ZokuseiClick();
     void ItemEditClick();
+    // "非表示": hides the item, which leaves its cell's member list.
     void HihyoujiClick();
     void DeleteClick();
     void TableClick();
@@ -99,6 +101,7 @@ private:
     void WholeTableClick();
     void RowDeleteClick();
     void ColumnDeleteClick();
+    // "整列": removes the selected cell's line breaks and lays out again.
     void SeiretsuClick();
     // The data-list row's boxes in the bottom panel and their commands.
     void MakeDataList(QWidget* last);

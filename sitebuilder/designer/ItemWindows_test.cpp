@@ -446,7 +446,9 @@ TEST_F(ItemWindows, LayoutReadsTheStretchAndAlignChecks) {
     // The window is laid out again with its pictures stretched.
     EXPECT_TRUE(w->LayoutTab()->Layout().in.checkStretch);
     for (const TLayoutControl& c : w->LayoutTab()->Layout().Result().controls)
-        if (c.kind == kKindImage) EXPECT_TRUE(c.stretch);
+        if (c.kind == kKindImage) {
+            EXPECT_TRUE(c.stretch);
+        }
     d->findChild<QCheckBox*>("CheckSeiretsu")->click();
     EXPECT_TRUE(w->LayoutTab()->Layout().in.checkSeiretsu);
 }

@@ -210,8 +210,10 @@ TEST_F(LayoutMouse, TheFramesTableButtonsFollowWhatWasPressed) {
     EXPECT_TRUE(hidden());
     Drag(Control(4), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
     EXPECT_TRUE(shown());
-    // The side area is no table cell either.
-    QWidget* side = base->findChild<QWidget*>("PanelSide");
+    // The side area is no table cell either (the press on the control lays
+    // the page out again: its panels are looked up once that is done).
+    Settle();
+    QWidget* side = tab->View()->PanelBase()->findChild<QWidget*>("PanelSide");
     ASSERT_NE(nullptr, side);
     ASSERT_GT(side->height(), 4);
     Drag(side, QPoint(2, 2), QPoint(2, 2), Qt::LeftButton);

@@ -29,6 +29,7 @@ public:
 
     // Run by "完了(&C)" with the lines; false keeps the editor open.
     std::function<bool(const std::vector<std::string>& lines, std::string& message)> apply;
+    // "完了(&C)": runs `apply` on the lines and closes when it succeeds.
     void KanryouClick();
 
 protected:

@@ -490,7 +490,9 @@ TEST_F(Designer, TheLayoutTabShowsOneWidgetPerControl) {
     for (const auto& [x, before] : texts) {
         const QString now = qobject_cast<QLineEdit*>(x)->text();
         EXPECT_EQ(x->property(kPropItem).toInt() == 2, now != before);
-        if (x->property(kPropItem).toInt() == 2) EXPECT_EQ(ToQt("変更"), now);
+        if (x->property(kPropItem).toInt() == 2) {
+            EXPECT_EQ(ToQt("変更"), now);
+        }
     }
     // EraseAll leaves no item widget.
     tab->View()->EraseAll();
@@ -557,11 +559,6 @@ TEST_F(Designer, TheValueBoxStoresTheItemsValueAndTheLayoutMenuLaysOut) {
 
 namespace {
 
-std::vector<std::string> ListNumbers(TFormMake* w) {
-    std::vector<std::string> out;
-    for (const TListRow& r : w->Doc().rows) out.push_back(r.sub[0]);
-    return out;
-}
 QAction* TbAction(const char* name) {
     QToolBar* bar = FormMenu()->findChild<QToolBar*>("TbItem");
     return bar ? bar->findChild<QAction*>(name) : nullptr;

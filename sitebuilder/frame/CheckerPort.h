@@ -29,9 +29,10 @@ public:
     // list has no such row.
     virtual bool GetSavePath(const std::string& urlPath, std::string& localPath);
 
-    // The site search and the hits of the last one.
+    // Runs the site search (検索) of `kind` for the keyword; false with a message.
     virtual bool KensakuExec(int kind, int resultForm, std::string& message, const std::string& siteUrl,
                              const std::string& keyword, const std::string& siteId, const std::string& indexDir);
+    // The hits (結果) of the last search.
     virtual std::vector<TKensakuHit>& KensakuKekka();
     // The search configuration file of a site: false when there is none.
     virtual bool GetNamazuRcFile(bool inIndexDir, const std::string& indexDir, std::string& fileName,
@@ -45,6 +46,7 @@ public:
     // Shows the crawl window ("サイトチェック(&S)") and the site exploration
     // dialog ("サイト探索(&T)"), made on first use; false when there are none.
     virtual bool ShowFormSite();
+    // Shows the site exploration (探索) dialog, made on first use; false when there is none.
     virtual bool ShowFormTansaku();
 
     // The exploration dialog prepared for a site (TansakuJikkou) and shown;

@@ -4,9 +4,9 @@
 // TEntryDesignerPort, which the program registers before the frame starts;
 // the designer calls the frame's site management only through
 // TFrameServices, which the frame registers. Every call has a body that
-// reports "not available yet" (false with a message, or nothing), so a part
-// that is not built yet leaves its commands harmless; the registered objects
-// override what they offer.
+// reports "not available yet" (false with a message, or nothing), so a
+// command whose other side is not registered is harmless; the registered
+// objects override what they offer.
 #include <string>
 #include <vector>
 
@@ -61,6 +61,7 @@ public:
     // Client definition, field definition and the Firebird field name of a
     // field number.
     virtual bool SaveClientAP(std::string& message);
+    // Writes the field definition (定義) of the current entry window.
     virtual bool MakeFieldTeigi(std::string& message);
     virtual std::string FirebirdFieldName(int fieldNumber);
     // The data-file layout window, shown modelessly.
@@ -71,8 +72,10 @@ public:
     // items, the member-rebuild flag, apply and save.
     virtual bool SetGamenFromEntry(std::string& message);
     virtual bool GenerateByLayout(const std::string& file, std::string& message);
+    // The guide's image items (画面項目) into the dialog's lists; the input page shows.
     virtual bool SetGamenKoumoku(std::string& message);
     virtual void SetMemberRebuild(bool rebuild);
+    // The quick-edit (簡易) dialog applies and saves (保存) its entry.
     virtual bool KanniEntryHozon(std::string& message);
     // The quick-edit dialog on the user and entry (made when needed,
     // prepared with them and shown), filled from `window` (nullptr: the

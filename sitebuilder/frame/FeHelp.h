@@ -84,7 +84,9 @@ public:
     int curIX = 0;     // the current item number (0: none)
     int curField = 3;  // the current column
     int Kind() const { return kind_; }
+    // The chosen screen (画面) of the help: its index in the screen box.
     int Gamen() const;
+    // The chosen item (項目) of that screen: the item box's text.
     std::string Koumoku() const;
     std::string StatusText() const;
     std::string Input() const;
@@ -100,7 +102,9 @@ protected:
 private:
     void BuildMenus(QMenu* file);
     void SetStatus(const std::string& text);
+    // Fills the item box with the items of screen `gamen`'s help folder.
     void SetComboKoumoku(int gamen);
+    // Chooses item `koumoku` in the item box (typed in when it is not listed).
     void SetKoumoku(const std::string& koumoku);
     void SetButtonDisplay();
     void Relabel();

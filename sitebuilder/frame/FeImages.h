@@ -113,6 +113,7 @@ public:
     TImageGrid* Grid() const { return grid_; }
     QLabel* Image1() const { return image_; }
     QCheckBox* CheckStretch() const { return stretch_; }
+    // The box of the grid's number of columns (列).
     QSpinBox* SpRetsu() const { return spRetsu_; }
     QSpinBox* SpSize() const { return spSize_; }
     QMenu* PopImage() const { return menu_; }

@@ -79,7 +79,9 @@ public:
     // The site-management start: current user, user folder, path list, and
     // the site list of the user.
     void ShowInitSite();
+    // Puts `site` first in the history (履歴) of sites and relabels its menu items.
     void RirekiSaveSite(const std::string& site);
+    // Puts user and entry first in the history of entries and relabels its menu items.
     void RirekiSaveEntry(const std::string& user, const std::string& entry);
     // Panel i (0..4) of the status bar.
     void SetPanel(int i, const std::string& text);
@@ -88,6 +90,7 @@ public:
     // guide panel takes the mode's colours (ShowGamenGUide).
     void SetSiteMode(bool site);
     void ShowLayout();
+    // The guide panel takes the colours of the current mode's screen guide.
     void ShowGamenGUide();
     // The six font buttons are enabled exactly for a Label or Output item.
     void SetIndexJouken(bool fontButtons);
@@ -152,7 +155,9 @@ public:
     // double click keeps it for more than one paste, up drops it.
     void CopyToolClick(int tag, bool twice);
 
+    // Menu item i of the site history.
     QAction* MenuRirekiSite(int i) const { return menuSite_[i]; }
+    // Menu item i of the entry history.
     QAction* MenuRirekiEntry(int i) const { return menuEntry_[i]; }
 
 protected:
@@ -175,8 +180,11 @@ private:
     QWidget* BuildItemBars(QWidget* parent);
     void FormShow();
     void FormClose();
+    // The history's captions onto its menu items, which show.
     void ShowRireki(TRireki& list, QAction* const* items);
+    // A site history item: that site is chosen.
     void MenuRirekiSiteClick(int tag);
+    // An entry history item: that user's entry is opened.
     void MenuRirekiEntryClick(int tag);
     // The record client on the current user and entry.
     void MenuGamenKidouClick();

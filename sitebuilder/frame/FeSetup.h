@@ -105,6 +105,7 @@ private:
     void BuildInfoTab();
     void BuildItemTab();
     void BuildMailTab();
+    // The page "解析条件": the choices, stop count and item limits of the entry analysis.
     void BuildKaisekiTab();
     void BuildUserTab();
     void BuildMenus();

@@ -120,6 +120,7 @@ public:
     // The exploration dialog for a site ("探索": the first box's site).
     bool TansakuJikkou(int type, const std::string& site, const std::string& id, bool index,
                        const std::string& base, const std::string& start, std::string& message);
+    // "探索": the exploration dialog (TansakuJikkou) for the first box's site.
     bool TansakuClick(std::string& message);
     // "NamazuRC": the configuration copy for the first box's site, naming
     // "<base>_NZ" of the first side; message to panel 3.

@@ -35,6 +35,7 @@ public:
     std::string Folder;
     std::string File() const { return Folder + "Extent.mst"; }
     bool LoadExtent(std::string& message);
+    // The program's material (素材) extension tables rebuilt from the list.
     void SetTargetSozai();
     bool SaveExtent(std::string& message);
     void AddClick();

@@ -84,14 +84,20 @@ public:
     void TrKinou2Change(int tag);
     void DisplayItem(int tag);
     void ShowFolderList(int mode, int tag, QTreeWidgetItem* node);
+    // The material list (素材一覧) of a tree's folder in the list page (mode 2: the list tab).
     void SozaiIchiran(int tag, int position, int record, int mode);
+    // Shows a material (素材) member: its name, title, date and type colour in the header.
     void HyoujiSozai(int tag, int record);
+    // Shows an HTML member's page in the browser and its source.
     void HyoujiHTML(int tag, int record);
+    // Shows a folder member: its path in the browser pane.
     void HyoujiFolder(int tag, int record);
+    // Shows an AP folder: its page in the browser, else its member list.
     void HyoujiAPFolder(int tag, int record);
     // "説明表示" of the model list: the AP folder `record` of model array `a`
     // (3 or 8) becomes the wizard's model node and is shown.
     void ShowModel(int a, int record);
+    // Shows the function-tree (機能) node's record: comment, member, title and date.
     void ShowKinou(int tag, QTreeWidgetItem* node);
     void ShowResult(int tag, QTreeWidgetItem* node);
     void ShowData(const std::string& file);
@@ -108,6 +114,7 @@ public:
     bool BrowserPageShown() const;
     void ShowEntryBrowser(const std::string& user, const std::string& entry, const std::string& url);
     void ChangePopMenuDesign(int tag);
+    // The tree's consistency check (when its box is on); false after a warning box.
     bool CheckSeigousei(int tag);
     void BtHTMLSaveClick();
     void Button6Click();
@@ -123,11 +130,16 @@ public:
 
     // ---- Entries ----
     void HyoujiEnry(int tag, int record);
+    // Reads user's entry into an entry window (a new one with newWindow) unless it is shown already.
     void JikkouReadEntry(bool newWindow, const std::string& user, const std::string& entry);
+    // The quick-edit dialog (簡易編集) on user's entry, filled from `window`.
     void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window = nullptr);
     void BtDocSaveClick();
+    // Pop-up "エントリの解析": the selected entry's data files, pages and programs become members below it.
     void EntryKaisekiClick();
+    // The Delete key on a tree: after a question, deletes the files of the selected entry member.
     void SakujoJikkou();
+    // "DB更新": makes the database folder of the entry in the entry box.
     void DBKoushinClick();
     // "新規エントリ" of the debug tab: an entry-list record for EditUser and
     // EditEntry below the pressed node's parent, and its node before the

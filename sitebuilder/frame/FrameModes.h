@@ -25,6 +25,7 @@ struct TGamenGuide {
     int r, g, b;
     std::string label, note;
 };
+// The guide panel of the site mode (true) or the entry mode.
 TGamenGuide GamenGuide(bool siteMode);
 // The guide note of the header page `page` (0 "サイト設定", 1 "HTML編集",
 // 2 "エントリ情報", 3 the search page); empty for any other page (the debug

@@ -48,13 +48,6 @@ bool IsDosDate(const std::string& f) {
     return sep;
 }
 
-bool AllDigits(const std::string& f) {
-    if (f.empty()) return false;
-    for (char c : f)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 std::string Trim(const std::string& s) {
     std::size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;

@@ -465,7 +465,9 @@ protected:
     }
     void WaitFilled() {
         TImageGrid* g = Page().Grid();
-        if (g->Filling()) ASSERT_TRUE(QSignalSpy(g, &TImageGrid::filled).wait(10000));
+        if (g->Filling()) {
+            ASSERT_TRUE(QSignalSpy(g, &TImageGrid::filled).wait(10000));
+        }
     }
     int CellOf(const std::string& name) {
         TImageGrid* g = Page().Grid();

@@ -36,8 +36,10 @@ public:
     static int NodeRecord(const QTreeWidgetItem* node);
 
     bool MakeLinkTree(int tag);
+    // Fills the function tree (機能) of the side's array 3 or 8.
     void DispKinouTree(int tag);
     void ShowRecordFolder(int tag, const std::string& base);
+    // Fills the material tree (素材) once, through the type filter.
     void DispSozaiTree(int tag);
     void DispLinkTree(int tag);
     void DispFolderTree(int tag);

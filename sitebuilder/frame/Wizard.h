@@ -46,6 +46,7 @@ struct TShuuseiResult {
     // The embedded page's old and new name when it was renamed.
     std::string kumikomiOld, kumikomiNew;
 };
+// Corrects (修正) one entry's saved file, link parameters and embedded page to the new prefix.
 TShuuseiResult DealEntryShuusei(TEntryModel& entry, const TShuuseiOptions& o);
 
 // ---- The pages' values ----
@@ -151,21 +152,29 @@ public:
     // its first "_".
     void LayoutChanged();
 
+    // Creates a new site (新規サイト) through the site dialog and takes its fields.
     bool ShinkiSiteSakusei(std::string& message);
     // The button "新規サイトの作成": ShinkiSiteSakusei, then HenshuuSiteInfo;
     // the site registered is remembered for page 0's step.
     bool ShinkiButton(std::string& message);
+    // The held site's fields into the wizard's labels and boxes.
     void HenshuuSiteInfo();
+    // Selects (選択) the site named in the box (chosen first when the box is empty); false when not found.
     bool SentakuSite(std::string& message);
+    // Creates (作成) the member records of the site under its base path.
     bool SakuseiSiteMember(std::string& message);
     int MakeSiteMember(int type, const std::string& name, const std::string& user);
     bool GenerateExec(std::string& message);
+    // Imports (取込) the layout file's data into a new entry read from the model entry.
     bool TorikomiData(bool makeTreeRecord, std::string& message);
     bool APEditPageExec(std::string& message);
+    // Corrects (修正) every entry below the selected AP folder to the new prefix.
     bool ShuuseiAPFolder(std::string& message);
 
+    // Copies an embedded page (組込HTML) from one user's HTML folder to another's.
     bool CopyKumikomiHTML(const std::string& fromUser, const std::string& file, const std::string& toUser);
     void CopyImageInEntry(const TEntryModel& entry, const std::string& fromUser, const std::string& toUser);
+    // Writes an embedded page again under its new name with its links to the new prefix.
     bool DealKumikomiHTML(const std::string& user, const std::string& oldName, const std::string& newName,
                           std::string& message);
 

@@ -31,7 +31,9 @@ TEST(SitePath, ResolvesEachStoredFormBelowItsRoot) {
         std::string out, msg;
         const bool ok = ResolveSitePath(c.path, r, out, msg);
         EXPECT_EQ(*c.expect != '\0', ok) << c.path << " " << msg;
-        if (ok) EXPECT_EQ(c.expect, out) << c.path;
+        if (ok) {
+            EXPECT_EQ(c.expect, out) << c.path;
+        }
     }
     std::string out, msg;
     ASSERT_TRUE(SetFullPathFile("/sites/demo/docs", "/k/a.htm", "/srv/www", out, msg));

@@ -15,16 +15,6 @@ void Log(const TLogFn& log, const std::string& s) {
     if (log) log(s);
 }
 
-bool IsInteger(const std::string& s, long long& v) {
-    if (s.empty()) return false;
-    std::size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
-    if (i == s.size() || s.size() - i > 18) return false;
-    for (std::size_t k = i; k < s.size(); ++k)
-        if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
-    v = std::stoll(s);
-    return true;
-}
-
 }  // namespace
 
 bool GetHTMLFIleName(const TSiteModel& m, int a, int r, const std::string& rootPath, std::string& file,
@@ -158,7 +148,7 @@ std::vector<TSozaiRow> APFolderRows(const TSiteModel& m, int a, const std::vecto
 
 int SozaiCompare(const std::string& x, const std::string& y) {
     long long a = 0, b = 0;
-    if (IsInteger(x, a) && IsInteger(y, b)) return a < b ? -1 : a > b ? 1 : 0;
+    if (TryStrToInt64(x, a) && TryStrToInt64(y, b)) return a < b ? -1 : a > b ? 1 : 0;
     return x.compare(y) < 0 ? -1 : x == y ? 0 : 1;
 }
 

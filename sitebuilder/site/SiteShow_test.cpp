@@ -120,7 +120,9 @@ TEST(SiteShow, PictureOfAnImageMemberAndTheUserOfANode) {
         std::string out, message;
         const bool ok = GazouFile(r.m, c.tag, c.record, "", c.user, c.nodeText, c.file, out, message);
         EXPECT_EQ(!c.want.empty(), ok) << c.tag << " " << c.nodeText << " " << message;
-        if (ok) EXPECT_EQ(c.want, out) << c.tag << " " << c.nodeText;
+        if (ok) {
+            EXPECT_EQ(c.want, out) << c.tag << " " << c.nodeText;
+        }
     }
 
     TEntryList list;

@@ -140,10 +140,7 @@ async function main() {
   if (await total(360) !== 1 || await total(400) !== 1) fail('the list does not show the totals 360 and 400');
   if (await page.locator('a[href$="Parm=Guest!TalkInfo"]', { hasText: 'No.0001' }).count() !== 1) fail('no link to the board');
 
-  // Whether Quillet already shows the stored values in the list's fields: the
-  // checks of shown values wait for that.
-  const showsValues = (await page.inputValue('[name="REC:4-0001"]')) === '山田太郎';
-  if (!showsValues) console.log('PENDING: Quillet does not show record values in the list yet; checks of shown values left out');
+  if (await page.inputValue('[name="REC:4-0001"]') !== '山田太郎') fail('the list does not show row 0001\'s name');
 
   // Register: a row's values, edited, become a new record.
   await page.fill('[name="REC:4-0001"]', '鈴木一郎');
@@ -157,24 +154,18 @@ async function main() {
   let lines = dataLines();
   if (!lines.includes('0003\t鈴木一郎\tぶどう\t12\t250\t玄関前に<BR>置いてください')) fail(`register: data file ${JSON.stringify(lines)}`);
   if (await page.locator('[name="REC:4-0003"]').count() !== 1) fail('register: no row 0003 in the list');
-  if (showsValues && await page.inputValue('[name="REC:4-0003"]') !== '鈴木一郎') fail('register: row 0003 does not show the name');
+  if (await page.inputValue('[name="REC:4-0003"]') !== '鈴木一郎') fail('register: row 0003 does not show the name');
   if (await total(3000) !== 1) fail('register: row 0003 does not show its total 3000');
   if (screenshot) await page.screenshot({ path: screenshot, fullPage: true });
 
   // Change: the record's row, one field changed, the rest kept.
-  if (!showsValues) {  // the row came back empty: post what it holds
-    await page.fill('[name="REC:4-0003"]', '鈴木一郎');
-    await page.selectOption('[name="REC:5-0003"]', 'ぶどう');
-    await page.fill('[name="REC:7-0003"]', '250');
-    await page.fill('[name="REC:9-0003"]', '玄関前に\n置いてください');
-  }
   await page.fill('[name="REC:6-0003"]', '20');
   await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11-0003"]')]);
   const status2 = await page.locator('p.status').textContent();
   if (!status2.includes('変更完了')) fail(`change: ${status2}`);
   lines = dataLines();
   if (!lines.includes('0003\t鈴木一郎\tぶどう\t20\t250\t玄関前に<BR>置いてください')) fail(`change: data file ${JSON.stringify(lines)}`);
-  if (showsValues && await page.inputValue('[name="REC:6-0003"]') !== '20') fail('change: row 0003 does not show the new quantity');
+  if (await page.inputValue('[name="REC:6-0003"]') !== '20') fail('change: row 0003 does not show the new quantity');
   if (await total(5000) !== 1) fail('change: row 0003 does not show its new total 5000');
 
   // Delete.

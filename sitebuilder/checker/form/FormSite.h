@@ -41,6 +41,7 @@ public:
     void ShowList();
     bool Running() const;
     void StopClick();
+    // "継続": a stopped crawl goes on.
     void KeizokuClick();
     void SetExpert(bool on);
     // "条件保存".

@@ -44,6 +44,7 @@ public:
     // F6 or Enter in EditHTML: that file into the page text (errors ignored).
     void LoadHTML();
 
+    // True while "画像を表示" (show pictures) is checked.
     bool Gazou() const;
     std::string StatusText() const;
 

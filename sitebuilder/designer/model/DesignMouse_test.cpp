@@ -310,7 +310,9 @@ TEST_F(Mouse, ColumnCopyPaintsTableCellsOnly) {
     EXPECT_FALSE(copy.button.down);
     EXPECT_TRUE(copy.color.empty());
     for (const TCellPanel& p : layout->Result().cells)
-        if (p.cell == 5) EXPECT_EQ(0x00FF00u, p.color);
+        if (p.cell == 5) {
+            EXPECT_EQ(0x00FF00u, p.color);
+        }
 }
 
 TEST_F(Mouse, ToolButtonDropsByTarget) {

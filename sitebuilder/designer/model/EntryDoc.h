@@ -50,7 +50,8 @@ public:
     }
 };
 
-// Calls into parts of the designer that come later; each does nothing yet.
+// The document's calls into the window that shows it (the layout tab);
+// without a window each does nothing.
 class TDocHooks {
 public:
     virtual ~TDocHooks() = default;
@@ -186,6 +187,7 @@ public:
     // ---- The item dialog ----
     void ShowItem(int item, TItemFields& f);
     void EditToLView(int item, int listRow, bool withOption, TItemFields& f);
+    // "更新": the dialog's fields into the selected item; a Select's or RdGrp's members follow.
     void KoushinItem(TItemFields& f);
 
     // The guide's value write: every selected list row's item takes `value`
@@ -276,7 +278,9 @@ public:
     // option and radio fields, field numbers, the number check (a message
     // box) and stray TABs.
     bool SeigouseiCheck();
+    // Numbers each RdGrp's group and gives its Radios that group; the last group number.
     int HenseiRadioGroup();
+    // Numbers each Select's group on from `group` and gives its Options that group.
     void HenseiSelectOption(int& group);
     void ItemFieldClearValid();
     // Field numbers per data file; "FieldNo再編成(&F)" renumbers all.

@@ -16,7 +16,6 @@
 
 namespace {
 
-bool IsNum(const std::string& s, int& v) { return TryStrToInt(s, v); }
 int Bytes(const std::string& s) { return static_cast<int>(s.size()); }
 
 std::string Fmt(const char* f, int a, int b = 0, int c = 0) {
@@ -158,8 +157,8 @@ bool TDesignLayout::ValidCheck(std::string& message) const {
                 return true;
             }
             int row = 0, column = 0;
-            IsNum(Item(n)[FM_GYOU], row);
-            IsNum(Item(n)[FM_RETSU], column);
+            TryStrToInt(Item(n)[FM_GYOU], row);
+            TryStrToInt(Item(n)[FM_RETSU], column);
             if (row > 0 && (row != Cell(c).gyou || column != Cell(c).retsu)) {
                 message = Fmt("メンバーアンマッチ ix:%d gNum:%d", n, c);
                 Log(message);
@@ -352,7 +351,7 @@ void TDesignLayout::SingleItemHyouji(int item, bool valid, int& height) {
     }
     const TArFormData& it = Item(item);
     int row = 0, column = 0, cell = 0;
-    if (IsNum(it[FM_GYOU], row) && IsNum(it[FM_RETSU], column) && row > 0 && column > 0) {
+    if (TryStrToInt(it[FM_GYOU], row) && TryStrToInt(it[FM_RETSU], column) && row > 0 && column > 0) {
         cell = (row - 1) * spYoko + column + 3;
         if (!CellInRecords(cell)) {
             Log(Fmt(" Max TD Limit Over ix:%d gNum:%d", item, cell));
@@ -372,7 +371,7 @@ void TDesignLayout::SingleItemHyouji(int item, bool valid, int& height) {
         }
     } else {
         cell = 0;
-        IsNum(it[FM_GYOU], cell);
+        TryStrToInt(it[FM_GYOU], cell);
         if (cell == 0) {
             if (it[FM_GYOU] == "TOP") cell = 1;
             else if (it[FM_GYOU] == "LAST") cell = 2;
@@ -540,12 +539,12 @@ void TDesignLayout::TakeSimple(int item, int cell, int kind, int& height) {
     c.color = kColorBtnFace;
     switch (kind) {
     case kKindText:
-        w = IsNum(it[FM_INIT], n) ? n * 55 / 10 : 107;
+        w = TryStrToInt(it[FM_INIT], n) ? n * 55 / 10 : 107;
         c.color = kColorWindow;
         break;
     case kKindMemo: {
         int cols = 0, lines = 0;
-        if (IsNum(it[FM_CONT], cols) && IsNum(it[FM_INIT], lines)) {
+        if (TryStrToInt(it[FM_CONT], cols) && TryStrToInt(it[FM_INIT], lines)) {
             w = cols * in.memoLen / 10;
             h = lines * in.memoHei / 10;
         } else {
@@ -645,8 +644,8 @@ void TDesignLayout::TakeImage(int item, int cell, int& height) {
     int left = 0, top = 0;
     GetItemPosition(cell, left, top);
     int w = 40, h = 40;
-    if (!IsNum(it[FM_INIT], w)) w = 40;
-    if (!IsNum(it[FM_CONT], h)) h = 40;
+    if (!TryStrToInt(it[FM_INIT], w)) w = 40;
+    if (!TryStrToInt(it[FM_CONT], h)) h = 40;
     TLayoutControl& c = Ctrl(kKindImage, slot, item, cell);
     c.text = it[FM_VALUE];
     c.hint = GetZokuseiName(kKindImage, it[FM_ZOKUSEI]);
@@ -735,7 +734,7 @@ void TDesignLayout::TakeRdgrp(int item, int cell, int& height) {
     }
     // CalcRdGrpWidth: the radios in rows of `columns`.
     int columns = 5;
-    if (!IsNum(it[FM_INIT], columns) || columns <= 0) columns = 5;
+    if (!TryStrToInt(it[FM_INIT], columns) || columns <= 0) columns = 5;
     std::vector<std::string> choices;
     int def = -1;
     const bool fromFile = it[FM_ZOKUSEI] == "450";
@@ -1163,7 +1162,7 @@ void TDesignLayout::ItemUpdate(int item) {
         // The group named in column 10, else the group the item follows.
         const char* group = kind == "Radio" ? "RdGrp" : "Select";
         int n = 0;
-        if (IsNum(Item(item)[FM_HAICHI], n) && n >= 1 && n <= model_.glCount && Item(n)[FM_TYPE] == group) {
+        if (TryStrToInt(Item(item)[FM_HAICHI], n) && n >= 1 && n <= model_.glCount && Item(n)[FM_TYPE] == group) {
             owner = n;
         } else {
             for (n = item - 1; n >= 1 && Item(n)[FM_TYPE] == kind; --n) {

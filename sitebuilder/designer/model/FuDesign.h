@@ -241,9 +241,12 @@ private:
     void FreeItems();
     void EraseDesign();
     bool GenerateTable();
+    // Gives each cell of the table a record with its row and column; false when they were made afresh.
     bool SetteiArIDParm();
     void MakeGroupItem(int cell, int width, int height);
+    // Creates every item's control: cell by cell in member order when valid, else item by item.
     void DesignItemSakusei(bool valid);
+    // Creates one item's control where its row and column say (height: what it takes).
     void SingleItemHyouji(int item, bool valid, int& height);
     void CreateItem(int item, int cell, int& height);
     int UpdateCountItem(int item, int kind);
@@ -252,6 +255,7 @@ private:
     // Removes the radio buttons of group box `slot` (a refreshed group).
     void RemoveRadios(int slot);
     void GetItemPosition(int cell, int& left, int& top) const;
+    // The panel a control of `cell` stands in; an area's running left edge moves on by `left`.
     int SetteiParent(int cell, int left);
     TLayoutControl& Ctrl(int kind, int slot, int item, int cell);
     void Place(TLayoutControl& c, int cell, int left, int top, int growWidth, int extra);
@@ -267,19 +271,26 @@ private:
     std::string AttributeHint(int kind, const std::string& code) const;
 
     void SetSpanGroup();
+    // Sizes rows and columns to their largest cells; !layout: spreads the selected cell's new size first.
     bool HenkouTableSize(bool layout);
+    // Hides the cell panels beyond the table's current cells.
     void HihyoujiTable();
+    // Places the table again: aligned in the view, cells row by row, side area, items by cell alignment.
     void TableSaihaichi();
     int GetTableWidth(int& height) const;
+    // Lays the cell panels out row by row with their items; tableHeight: the table's bottom.
     void ZentaiSaihyouji(int left, int& tableHeight, bool moveFirst);
     void ShowSidePanel(int tableWidth, int tableHeight, int left);
+    // Moves the items of `cell` inside its panel by the cell's horizontal and vertical alignment.
     void GroupHaichi(int cell);
     void GetGroupSize(int cell, int& width, int& height) const;
+    // Moves the controls of `cell` (not radio buttons) by dx, dy and records their positions.
     void MoveShozokuItem(int cell, int dx, int dy);
     // The controls of each cell, for the moves of the geometry pass.
     void IndexCells();
     void ApTitleDisplay();
     void SetAllColors();
+    // Area panel borders: drawn unless the hide-borders button is down.
     void PanelKyoukaisen();
     void Finish();
 

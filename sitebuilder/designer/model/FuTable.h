@@ -31,6 +31,7 @@ struct TRendouLine {
     std::string text;  // "%2d %-14s %-s"
     bool checked = false;
 };
+// The linkage check list of Submit item `item`: every other Submit, ticked when its option names it.
 std::vector<TRendouLine> OptionRendou(const TEntryModel& m, int item);
 // The option text after one line of that list was ticked or unticked.
 std::string RendouCheckToOption(bool checked, const std::string& line, const std::string& option);
@@ -54,8 +55,9 @@ public:
     // Operation 1 insert, 2 delete; axis 1 row, 2 column. A table beyond the
     // records is refused before anything changes.
     bool UpdateTable(bool record, int operation, int axis, std::string& message);
-    // Splits of the selected cell.
+    // Row split of the selected cell; false with the message when no cell is selected.
     bool GyouBunkatsu(std::string& message);
+    // Column split of the selected cell, as GyouBunkatsu.
     bool RestuBunkatsu(std::string& message);
 
 private:
@@ -66,11 +68,16 @@ private:
         if (undo) undo->Snapshot(1, 0);
     }
     int SelectedCell() const;
+    // Fills cvtd: each cell's number after a row or column is inserted (1) or deleted (2) at row, column.
     void GenerateHenkanTable(int operation, int axis, int row, int column, int oldRows, int oldColumns,
                              int newRows, int newColumns);
+    // Moves the cell records to their numbers in cvtd.
     void IdouTDInfo(int operation, int lastCell);
+    // Cuts every span that runs past the last row or column.
     void CheckTDGyouretsu(int rows, int columns);
+    // After a split added a row (1) or column (2), the other cells of `cell`'s row or column span it.
     void IrekaeSpan(int mode, int cell, int column, int row);
+    // Splits the selected cell's rows (mode 1) or columns (2): a shorter span, else a new row or column.
     bool Bunkatsu(int mode, std::string& message);
 
     TEntryModel& m_;

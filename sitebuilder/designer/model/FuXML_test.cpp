@@ -108,7 +108,9 @@ TEST_F(DataFile, XmlPagesAreWellFormedAndGolden) {
     const std::string base = userDir + "/XML/People";
     for (const char* ext : {".xml", ".xsl", "-T.xsl", ".asp", "-T.asp"}) {
         ExpectGolden(std::string("People") + ext + ".txt", kel::ReadBytes(base + ext));
-        if (std::string(ext).find("asp") == std::string::npos) EXPECT_TRUE(XmlLintAccepts(base + ext)) << ext;
+        if (std::string(ext).find("asp") == std::string::npos) {
+            EXPECT_TRUE(XmlLintAccepts(base + ext)) << ext;
+        }
     }
     // The table kind: the same files, the XML naming the plain style sheet.
     doc.model.props.SetValue(2, "XML", "XSL(Table)");

@@ -184,6 +184,7 @@ public:
     // The "値" box (Enter): column 4 at once.
     void ValueEntered(const std::string& text);
     void HideClicked(bool on);
+    // "必須" (required): the link column "on" or empty, written at once while an item is shown.
     void HissuClicked(bool on);
     void MaxMemberChanged(int n);
     void InitCheckClicked(bool on);

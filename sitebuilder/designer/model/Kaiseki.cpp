@@ -166,7 +166,7 @@ private:
     bool TreatItemTag(const std::string& text, const std::string& tag, const std::string& lower);
     void LabelRule(const std::string& text, const std::string& tag, const std::string& lower);
     void DealSelect(const std::string& tag);
-    void DealInput(const std::string& text, const std::string& tag, const std::string& lower);
+    void DealInput(const std::string& text, const std::string& tag);
     void DealImage(const std::string& tag);
 
     void Place(TArFormData& row);
@@ -645,7 +645,7 @@ void TAnalysis::DealSelect(const std::string& tag) {
     AddItem();
 }
 
-void TAnalysis::DealInput(const std::string& text, const std::string& tag, const std::string& lower) {
+void TAnalysis::DealInput(const std::string& text, const std::string& tag) {
     const std::string type = JLowerCase(Attr("type", tag));
     if (type == "hidden" && s_.hidden) {
         label_ += text;
@@ -727,7 +727,7 @@ bool TAnalysis::TreatItemTag(const std::string& text, const std::string& tag, co
         return true;
     }
     if (name == "input") {
-        DealInput(text, tag, lower);
+        DealInput(text, tag);
         return true;
     }
     if (name == "textarea") {

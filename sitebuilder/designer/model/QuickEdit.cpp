@@ -239,7 +239,7 @@ void AdjustButtonLinks(TQuickList& buttons) {
             std::string part = GetToken(";", rest);
             if (part.empty()) break;
             int n = 0;
-            if (part.find_first_not_of("0123456789") == std::string::npos && TryStrToInt(part, n) && n != 0) {
+            if (AllDigits(part) && TryStrToInt(part, n) && n != 0) {
                 for (std::size_t j = 0; j < buttons.size(); ++j) {
                     int ix = 0;
                     if (!TryStrToInt(buttons[j].col[12], ix) || ix != n) continue;

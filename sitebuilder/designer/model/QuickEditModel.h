@@ -126,6 +126,7 @@ public:
     bool ExecRemake(TEntryDoc& doc, std::string& message);
     // The mail and authentication rows.
     void SetMailProperty(TEntryDoc& doc) const;
+    // The authentication rows: entry, data file, days kept and ID name.
     void SetToNinshouProperty(TEntryDoc& doc) const;
     // ExecHanei up to the document: the steps above, then the window's user
     // and entry box. `rebuild` := the member-rebuild flag, which is cleared
@@ -140,6 +141,7 @@ public:
     bool SaveSettings(reg::TRegIniFile& r, std::string& message) const;
 
 private:
+    // Empties every box and list of the dialog (the member-rebuild flag stays).
     void EraseGamen();
     void ShiftAfter(int deleted);
 };

@@ -316,7 +316,7 @@ void TFormMenu::BuildMenus() {
     QAction* setup = tools->addAction(ToQt("設定(&S)"));
     setup->setObjectName("MenuSetup");
     connect(setup, &QAction::triggered, this, [] {
-        if (FormSetupWindow()) FormSetupWindow()->ShowUserTab();
+        if (TFormSetup* window = FormSetupWindow()) window->ShowUserTab();
     });
     QAction* users = tools->addAction(ToQt("ﾕｰｻﾞｰﾘｽﾄ(&U)"));
     users->setObjectName("MenuUserList");
@@ -627,9 +627,10 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
     download->setEnabled(true);
     download->setToolTip(ToQt("エントリをダウンロードします"));
     connect(download, &QAction::triggered, this, [] {
-        if (!FormSetupWindow()) return;
+        TFormSetup* setup = FormSetupWindow();
+        if (!setup) return;
         const TEntryWindow* w = CurrentEntryWindow();
-        FormSetupWindow()->ShowEntryDownload(w ? w->Entry() : FormSetupWindow()->Model().CurrentEntry);
+        setup->ShowEntryDownload(w ? w->Entry() : setup->Model().CurrentEntry);
     });
     QAction* wizard = toolActions_["ｳｨｻﾞｰﾄﾞ"];
     wizard->setEnabled(true);
@@ -746,8 +747,9 @@ bool TFormMenu::ChooseProviderSite(TProviderSite& site) {
 
 void TFormMenu::EntryUpload() {
     WriteLog(".EntryUpload");
-    if (!FormSetupWindow()) return;
-    TSetupTransfer& t = FormSetupWindow()->Transfer();
+    TFormSetup* setup = FormSetupWindow();
+    if (!setup) return;
+    TSetupTransfer& t = setup->Transfer();
     if (TEntryWindow* w = Slots.Current()) t.EntryChanged(w->Entry());
     t.SetDirection(0);
     std::vector<std::string> lines;
@@ -755,8 +757,8 @@ void TFormMenu::EntryUpload() {
         t.CkListASP.clear();
         for (const std::string& line : lines) t.CkListASP.push_back({line, true});
     }
-    FormSetupWindow()->RefreshTransfer();
-    FormSetupWindow()->show();
+    setup->RefreshTransfer();
+    setup->show();
 }
 
 void TFormMenu::ImageChooserClick() {
@@ -1306,8 +1308,9 @@ public:
         return TFrameServices::SaveAllSiteList(message);
     }
     bool DownloadEntry(const std::string&, const std::string& entry, std::string& message) override {
-        if (!FormSetupWindow()) return TFrameServices::DownloadEntry(entry, entry, message);
-        FormSetupWindow()->ShowEntryDownload(entry);
+        TFormSetup* setup = FormSetupWindow();
+        if (!setup) return TFrameServices::DownloadEntry(entry, entry, message);
+        setup->ShowEntryDownload(entry);
         return true;
     }
     void SetIndexJouken(bool fontButtons) override {

@@ -39,7 +39,7 @@
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/EntryWindow.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/HelpModel.h"
 
@@ -656,9 +656,9 @@ bool TFormHelp::eventFilter(QObject* o, QEvent* e) {
 
 TFormHelp* EnsureFormHelp() { return EnsureForm(gFormHelp, true); }
 
-void ShowHelpWindow(int mode, const std::string& subject, const std::string& topic) {
+void ShowHelpWindow(TEntryWindow* target, int mode, const std::string& subject, const std::string& topic) {
     TFormHelp* h = EnsureFormHelp();
-    h->SetTarget(CurrentEntryWindow());
+    h->SetTarget(target);
     if (mode != 1) {
         h->SetupVisible(false, false);
         h->SetGamenPage(mode, subject, topic);

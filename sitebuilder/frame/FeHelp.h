@@ -149,11 +149,11 @@ private:
 // The window, made on first use.
 TFormHelp* EnsureFormHelp();
 
-// The frame's services for the help window: mode 1 opens the guide of the
-// item numbered `topic` (caption `subject`) modally, or shows the window
-// when there is none; any other mode opens that screen on `subject` with the
-// target `topic`.
-void ShowHelpWindow(int mode, const std::string& subject, const std::string& topic);
+// The frame's services for the help window on the entry window `target`
+// (nullptr: none): mode 1 opens the guide of the item numbered `topic`
+// (caption `subject`) modally, or shows the window when there is none; any
+// other mode opens that screen on `subject` with the target `topic`.
+void ShowHelpWindow(TEntryWindow* target, int mode, const std::string& subject, const std::string& topic);
 // The guide of column `column` of item `item` of `window`, modally on the
 // item screen's `koumoku` with the column's button pressed; true with the
 // input when the owner ends with "保存終了(&A)".

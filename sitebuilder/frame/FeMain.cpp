@@ -1291,7 +1291,7 @@ public:
         return ChooseEntryFromList(user, entry);
     }
     void ShowHelp(int mode, const std::string& subject, const std::string& topic) override {
-        ShowHelpWindow(mode, subject, topic);
+        ShowHelpWindow(CurrentEntryWindow(), mode, subject, topic);
     }
     bool GuideValue(TEntryWindow* window, int item, int column, const std::string& koumoku,
                     std::string& input) override {

@@ -27,6 +27,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeHelp.h"
+#include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/HelpModel.h"
 
@@ -245,7 +246,7 @@ TEST_F(HelpWindow, TheGuideRunsModallyUntilItsButtonsOrEnter) {
                 QTest::keyClick(List(), Qt::Key_Return);
             }
         });
-        ShowHelpWindow(1, "テキスト", "1");
+        ShowHelpWindow(CurrentEntryWindow(), 1, "テキスト", "1");
         EXPECT_EQ(c.result, h->result()) << c.control;
         EXPECT_EQ(1, h->curIX);
         EXPECT_EQ(1, Find<QTabWidget>("PageControl")->currentIndex());

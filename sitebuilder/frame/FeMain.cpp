@@ -474,7 +474,9 @@ void TFormMenu::BuildControls() {
     siteTrees_ = new TSiteTrees(pageCon_, pageCon2_, this);
     TSiteCommands::TLinks commandLinks;
     commandLinks.setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
-    commandLinks.rirekiSaveSite = [this](const std::string& site) {
+    // A site read onto the first side goes first in the history, and "上へ"
+    // waits for a press on one of its nodes.
+    commandLinks.firstSiteChosen = [this](const std::string& site) {
         RirekiSaveSite(site);
         toolActions_["上へ"]->setEnabled(false);
     };

@@ -181,7 +181,7 @@ void TSiteCommands::ComboSiteSelect(int side) {
     WriteLog("curTG:" + std::to_string(trees_.curTG) + " curTX:" + std::to_string(trees_.curTX) +
              " curCX:" + std::to_string(side));
     if (SiteSelect(side)) {
-        if (side == 0 && links_.rirekiSaveSite) links_.rirekiSaveSite(FromQt(site1_->currentText()));
+        if (side == 0 && links_.firstSiteChosen) links_.firstSiteChosen(FromQt(site1_->currentText()));
     } else if (side == 0 && missingTree_) {
         MakeNewFolder();
     }

@@ -34,7 +34,7 @@ public:
     // Hooks into the frame.
     struct TLinks {
         std::function<void(int, const std::string&)> setPanel;
-        std::function<void(const std::string&)> rirekiSaveSite;  // first in the site history
+        std::function<void(const std::string&)> firstSiteChosen;  // a site read onto the first side
         std::function<std::string()> namazuDir;                 // the settings' indexer folder
         std::function<std::string()> siteUrl;                   // EditSiteURL
         std::function<std::string()> entryName;                 // ComboEntry's text

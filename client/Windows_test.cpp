@@ -32,8 +32,6 @@
 #include "client/FeClient.h"
 #include "client/FeOut.h"
 #include "client/FeSettei.h"
-#include "datamanager/FeData.h"
-#include "datamanager/FeKensaku.h"
 #include "platform/browser/BrowserHost.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
@@ -645,8 +643,8 @@ bool Listening(int port) {
 
 // End to end on a site made by make-site, whose copy of the sample entry also
 // holds a check box and a picture item: Chromium registers a record through
-// lighttpd and Mordaunt, the data manager reads it with every value in its
-// own field and checks it without a failure, the record client lists it with
+// lighttpd and Mordaunt into the very line the data manager's search page is
+// tested on (datamanager/Pages_test.cpp), the record client lists it with
 // every value in its own control, a change made there is what Mordaunt (CGI
 // mode) shows next.
 // Skips only when chromium (or node) is not installed.
@@ -711,37 +709,6 @@ TEST_F(Merrow, BrowserRegistersMerrowListsAndChangesMordauntShows) {
     ASSERT_NE(std::string::npos,
               kel::ReadBytes(data).find("0003\t鈴木一郎\tぶどう\t12\t250\t玄関前に<BR>置いてください\tギフト包装\r\n"))
         << kel::ReadBytes(data);
-
-    // The data manager's page "検索・編集" on the same root reads it with each
-    // value in its own field of the entry, and the check finds no failure.
-    {
-        TFormData* dm = StartTolvane(home, {});
-        QCoreApplication::processEvents();
-        struct End {
-            ~End() { EndTolvane(); }
-        } end;
-        Find<QToolButton>(dm, "BtTextBase")->click();
-        auto* entry = Find<QLineEdit>(dm, "EditEntry");
-        entry->setText("Order");
-        QTest::keyClick(entry, Qt::Key_Return);
-        Find<QLineEdit>(dm, "EditKeyword")->setText(ToQt("鈴木一郎"));
-        Find<QPushButton>(dm, "BtKensaku")->click();
-        auto* records = Find<QListWidget>(dm, "ListIchiran");
-        ASSERT_EQ(1, records->count());
-        records->setCurrentRow(0);
-        auto* fields = Find<QListWidget>(dm, "ListEdit");
-        std::vector<std::string> values;
-        for (int i = 0; i < fields->count(); ++i) values.push_back(FromQt(fields->item(i)->text()));
-        EXPECT_EQ((std::vector<std::string>{"0003", "鈴木一郎", "ぶどう", "12", "250", "玄関前に<BR>置いてください",
-                                            "ギフト包装"}),
-                  values);
-        fields->setCurrentRow(5);
-        EXPECT_EQ(ToQt("玄関前に\n置いてください"),
-                  dm->Kensaku()->Koumoku()->findChild<QPlainTextEdit*>("MemoKoumoku")->toPlainText());
-        Find<QPushButton>(dm, "BtCheck")->click();
-        EXPECT_EQ("チェック完了 :1 件 ()", dm->PanelText(0));
-        EXPECT_TRUE(dialogs.Unexpected().empty());
-    }
 
     // The record client on the same root lists it; the row shows each value
     // in its own control.

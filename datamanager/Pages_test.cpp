@@ -194,12 +194,20 @@ TEST_F(TextBase, SearchEditItemWindowAndCheck) {
     // The record the browser registered checks without a failure.
     Click("BtCheck");
     EXPECT_EQ(f->PanelText(0), "チェック完了 :2 件 ()");
-
-    records->setCurrentRow(1);
+    // It shows every value in its own field; the note's marker is a line break.
+    records->setCurrentRow(0);
     auto* fields = Find<QListWidget>("ListEdit");
-    ASSERT_EQ(fields->count(), 5);
+    std::vector<std::string> values;
+    for (int i = 0; i < fields->count(); ++i) values.push_back(FromQt(fields->item(i)->text()));
+    EXPECT_EQ(values, (std::vector<std::string>{"0003", "鈴木一郎", "ぶどう", "12", "250",
+                                                "玄関前に<BR>置いてください", "ギフト包装"}));
     TFormKoumoku* koumoku = f->Kensaku()->Koumoku();
     auto* memo = koumoku->findChild<QPlainTextEdit*>("MemoKoumoku");
+    fields->setCurrentRow(5);
+    EXPECT_EQ(memo->toPlainText(), ToQt("玄関前に\n置いてください"));
+
+    records->setCurrentRow(1);
+    ASSERT_EQ(fields->count(), 5);
     // Each marker shows as a line break; "更新(&U)" stores "<BR>".
     for (int row : {1, 2}) {
         fields->setCurrentRow(row);

@@ -1,11 +1,11 @@
 // The database page's model against the embedded engine, on databases each
 // test creates, with the layout and definition files in a temporary DB
 // folder.
+#include "datamanager/DataModel.h"
 #include "datamanager/DbTable.h"
 
 #include <gtest/gtest.h>
 
-#include "datamanager/FeData.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"

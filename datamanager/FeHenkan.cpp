@@ -12,9 +12,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "datamanager/FeData.h"
 #include "datamanager/FeKensaku.h"
 #include "datamanager/Henkan.h"
+#include "datamanager/PageHost.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/SysRoot.h"
 #include "shared/gui/DialogService.h"
@@ -24,18 +24,16 @@
 
 namespace {
 
-constexpr const char* kTitle = "Kelvodra Quentara";
-
-tolvane::THenkanProgress Progress(TFormData* form) {
+tolvane::THenkanProgress Progress(TPageHost* host) {
     tolvane::THenkanProgress p;
     p.pump = [] { QCoreApplication::processEvents(); };
-    p.count = [form](int n) { form->SetPanel(1, "実行中   " + std::to_string(n) + " 件"); };
+    p.count = [host](int n) { host->SetPanel(1, "実行中   " + std::to_string(n) + " 件"); };
     return p;
 }
 
 }  // namespace
 
-THenkanPage::THenkanPage(TFormData* form) : QWidget(form), form_(form) {
+THenkanPage::THenkanPage(TPageHost* host, QWidget* parent) : QWidget(parent), host_(host) {
     lists_.log = WriteLog;
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(ToQt("データの並び順（Ｆｉｅｌｄ順）を入れ替えます"), this));
@@ -119,7 +117,7 @@ void THenkanPage::SetName(const std::string& name) { editFname_->setText(ToQt(na
 
 void THenkanPage::NameChanged() {
     const std::string name = FromQt(editFname_->text());
-    labelFname_->setText(name.empty() ? QString("0") : ToQt(tolvane::DataFileOfName(form_->DataDir, name)));
+    labelFname_->setText(name.empty() ? QString("0") : ToQt(tolvane::DataFileOfName(host_->DataDir(), name)));
 }
 
 void THenkanPage::ShowLists() {
@@ -140,7 +138,7 @@ void THenkanPage::BtBunsekiClick() {
     std::string message, box;
     if (path != "0" && lists_.TryRead(path, "", message, box)) message = "解析完了";
     else if (message.empty()) message = "データ名称が指定されていません";
-    form_->SetPanel(0, message);
+    host_->SetPanel(0, message);
     ShowLists();
 }
 
@@ -152,34 +150,34 @@ bool THenkanPage::BtExecClick() {
     tolvane::SetTensouHairetsu(lists_.ListGenerate, columns);
     int count = 0;
     if (path == "0" || !pfs::IsBareName(FromQt(editFname_->text()))) {
-        Dialogs().MessageBox("データ名称が指定されていません", kTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox("データ名称が指定されていません", kFormTitle, mbOK | mbIconWarning);
         return false;
     }
-    if (!tolvane::ReorderDataFile(path, lists_.RadioImport, columns, count, message, Progress(form_))) {
-        Dialogs().MessageBox(message, kTitle, mbOK | mbIconWarning);
+    if (!tolvane::ReorderDataFile(path, lists_.RadioImport, columns, count, message, Progress(host_))) {
+        Dialogs().MessageBox(message, kFormTitle, mbOK | mbIconWarning);
         return false;
     }
-    form_->SetPanel(0, message);
+    host_->SetPanel(0, message);
     return true;
 }
 
 bool THenkanPage::BtKaigyouClick() {
-    const std::string user = FromQt(form_->findChild<QLineEdit*>("EditUser")->text());
-    const std::string name = FromQt(form_->findChild<QComboBox*>("ComboData")->currentText());
+    const std::string user = host_->User();
+    const std::string name = host_->DataName();
     std::vector<std::string> records;
     std::string message;
-    const bool ok = tolvane::DataHenkan(form_->UserRoot, user, name, records, message, Progress(form_));
-    if (ok && form_->Kensaku()) {
-        form_->Kensaku()->Model().ListIchiran = records;
-        form_->Kensaku()->Model().selRecord = -1;
-        form_->Kensaku()->Model().ListEdit.clear();
-        form_->Kensaku()->ShowRecords();
+    const bool ok = tolvane::DataHenkan(host_->UserRoot(), user, name, records, message, Progress(host_));
+    if (ok && host_->Kensaku()) {
+        host_->Kensaku()->Model().ListIchiran = records;
+        host_->Kensaku()->Model().selRecord = -1;
+        host_->Kensaku()->Model().ListEdit.clear();
+        host_->Kensaku()->ShowRecords();
     }
-    form_->SetPanel(0, message);
+    host_->SetPanel(0, message);
     return ok;
 }
 
-TFilePage::TFilePage(TFormData* form) : QWidget(form), form_(form) {
+TFilePage::TFilePage(TPageHost* host, QWidget* parent) : QWidget(parent), host_(host) {
     auto* v = new QVBoxLayout(this);
     auto* choices = new QHBoxLayout;
     radioDir_ = AddRadioGroup(this, choices, "RadioDir", "対象ディレクトリ",
@@ -220,18 +218,18 @@ void TFilePage::SetParm(const std::string& parm) { editParm_->setText(ToQt(parm)
 std::string TFilePage::Parm() const { return FromQt(editParm_->text()); }
 
 bool TFilePage::BtSearchClick() {
-    const std::string user = FromQt(form_->findChild<QLineEdit*>("EditUser")->text());
+    const std::string user = host_->User();
     std::vector<std::string> list;
     std::string message;
     if (!pfs::IsBareName(user)) {
-        form_->SetPanel(0, "ユーザー名が不正です : " + user);
+        host_->SetPanel(0, "ユーザー名が不正です : " + user);
         return false;
     }
-    const bool ok = tolvane::ExecFileSearch(1, UserFolder(form_->UserRoot, user), Parm(), message, list,
+    const bool ok = tolvane::ExecFileSearch(1, UserFolder(host_->UserRoot(), user), Parm(), message, list,
                                             [] { QCoreApplication::processEvents(); });
     std::string text;
     for (const std::string& name : list) text += name + "\n";
     memoFileList_->setPlainText(ToQt(text));
-    form_->SetPanel(0, message);
+    host_->SetPanel(0, message);
     return ok;
 }

@@ -13,11 +13,11 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class TFormData;
+class TPageHost;
 
 class THenkanPage : public QWidget {
 public:
-    explicit THenkanPage(TFormData* form);
+    THenkanPage(TPageHost* host, QWidget* parent);
     // The analysis of the named file; its fields in the source list.
     tolvane::TImportModel& Lists() { return lists_; }
     void SetName(const std::string& name);
@@ -30,7 +30,7 @@ public:
 
 private:
     void ShowLists();
-    TFormData* form_;
+    TPageHost* host_;
     tolvane::TImportModel lists_;
     QLineEdit* editFname_;
     QLabel* labelFname_;
@@ -43,14 +43,14 @@ private:
 
 class TFilePage : public QWidget {
 public:
-    explicit TFilePage(TFormData* form);
+    TFilePage(TPageHost* host, QWidget* parent);
     void SetParm(const std::string& parm);
     std::string Parm() const;
     bool BtSearchClick();        // "検索実行(&J)"
 
 private:
     void Refresh();              // the parameter follows the choices
-    TFormData* form_;
+    TPageHost* host_;
     QButtonGroup* radioDir_;
     QButtonGroup* radioExtent_;
     QLineEdit* editPrefix_;

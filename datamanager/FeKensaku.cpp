@@ -16,7 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "datamanager/FeData.h"
+#include "datamanager/PageHost.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
@@ -24,8 +24,6 @@
 #include "shared/gui/QtText.h"
 
 namespace {
-
-constexpr const char* kTitle = "Kelvodra Quentara";
 
 // Enter in a widget runs `enter` (the widget keeps every other key).
 class EnterFilter : public QObject {
@@ -78,11 +76,11 @@ void TFormKoumoku::SetLines(const std::vector<std::string>& lines) {
 
 std::string TFormKoumoku::Text() const { return FromQt(memo_->toPlainText()); }
 
-TKensakuPage::TKensakuPage(TFormData* form) : QWidget(form), form_(form) {
-    model_.userRoot = form->UserRoot;
+TKensakuPage::TKensakuPage(TPageHost* host, QWidget* parent) : QWidget(parent), host_(host) {
+    model_.userRoot = host->UserRoot();
     model_.log = WriteLog;
     model_.pump = [] { QCoreApplication::processEvents(); };
-    model_.status = [form](int panel, const std::string& text) { form->SetPanel(panel, text); };
+    model_.status = [host](int panel, const std::string& text) { host->SetPanel(panel, text); };
     model_.logWindow = [](const std::string& line) { WriteLog(line); };
     koumoku_ = new TFormKoumoku(this);
     koumoku_->update = [this](const std::string& text) {
@@ -171,10 +169,10 @@ TKensakuPage::TKensakuPage(TFormData* form) : QWidget(form), form_(form) {
     btSakujo_->setEnabled(false);
 }
 
-std::string TKensakuPage::User() const { return FromQt(form_->findChild<QLineEdit*>("EditUser")->text()); }
-std::string TKensakuPage::Entry() const { return FromQt(form_->findChild<QLineEdit*>("EditEntry")->text()); }
+std::string TKensakuPage::User() const { return host_->User(); }
+std::string TKensakuPage::Entry() const { return host_->Entry(); }
 std::string TKensakuPage::DataName() const {
-    return FromQt(form_->findChild<QComboBox*>("ComboData")->currentText());
+    return host_->DataName();
 }
 
 void TKensakuPage::ShowRecords() {
@@ -196,7 +194,7 @@ void TKensakuPage::ShowFields() {
 }
 
 void TKensakuPage::BtKensakuClick() {
-    model_.userRoot = form_->UserRoot;
+    model_.userRoot = host_->UserRoot();
     model_.Kensaku(User(), DataName(), FromQt(editKeyword_->text()));
     ShowRecords();
     btHenkou_->setEnabled(false);
@@ -230,27 +228,27 @@ void TKensakuPage::BtKoushinClick() {
 void TKensakuPage::BtHenkouClick() {
     std::string message;
     if (model_.SaveTextRecord(kTextDBChange, message)) {
-        form_->SetPanel(0, "変更完了");
+        host_->SetPanel(0, "変更完了");
         ShowRecords();
         btHenkou_->setEnabled(false);
     } else {
-        Dialogs().MessageBox(message, kTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox(message, kFormTitle, mbOK | mbIconWarning);
     }
 }
 
 void TKensakuPage::BtShinkiClick() {
     std::string message;
     if (model_.SaveTextRecord(kTextDBInsert, message)) {
-        form_->SetPanel(0, "登録完了");
+        host_->SetPanel(0, "登録完了");
         ShowRecords();
     } else {
-        Dialogs().MessageBox(message, kTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox(message, kFormTitle, mbOK | mbIconWarning);
     }
 }
 
 void TKensakuPage::BtSakujoClick() {
     std::string message;
-    if (model_.DeleteTextRecord(message) || !message.empty()) form_->SetPanel(0, message);
+    if (model_.DeleteTextRecord(message) || !message.empty()) host_->SetPanel(0, message);
     ShowRecords();
     listIchiran_->setFocus();
 }
@@ -262,16 +260,16 @@ void TKensakuPage::ShowKoumoku() {
 }
 
 void TKensakuPage::BtCheckClick() {
-    form_->SetPanel(0, "");
+    host_->SetPanel(0, "");
     EnsureFormMemo()->ClearClick();
     int failures = 0;
     std::string message;
     if (!model_.Check(User(), Entry(), spLimit_->value(), failures, message)) {
-        form_->SetPanel(0, message);
+        host_->SetPanel(0, message);
         return;
     }
     if (failures > 0) EnsureFormMemo()->show();
-    form_->SetPanel(0, message);
+    host_->SetPanel(0, message);
 }
 
 bool TKensakuPage::EntryChosen() {
@@ -279,23 +277,16 @@ bool TKensakuPage::EntryChosen() {
     int radio = -1;
     std::string message;
     const bool ok = model_.EntryKaiseki(User(), Entry(), names, radio, message);
-    auto* combo = form_->findChild<QComboBox*>("ComboData");
-    combo->clear();
-    if (ok) {
-        for (const std::string& n : names) combo->addItem(ToQt(n));
-        if (auto* kind = form_->findChild<QRadioButton*>(QString("RadioFile_%1").arg(radio))) kind->setChecked(true);
-        combo->setEditText(names.empty() ? QString() : ToQt(names.front()));
-        form_->SetReorderName(names.empty() ? std::string() : names.front());
-        LoadMidashi();
-    }
-    form_->SetPanel(0, message);
+    host_->ShowDataNames(ok, names, radio);
+    if (ok) LoadMidashi();
+    host_->SetPanel(0, message);
     return ok;
 }
 
 void TKensakuPage::LoadMidashi() {
     midashi_.clear();
     std::string message;
-    form_->Db()->LoadMidashi(DataName(), midashi_, message);
+    host_->Db()->LoadMidashi(DataName(), midashi_, message);
     std::string text;
     for (const std::string& line : midashi_) text += line + "\n";
     memoIndex_->setPlainText(ToQt(text));

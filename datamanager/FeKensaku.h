@@ -16,7 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QButtonGroup;
 class QSpinBox;
-class TFormData;
+class TPageHost;
 
 // "項目編集": the selected field's lines in a memo; "更新(&U)" stores them
 // into the field, "ｷｬﾝｾﾙ(&E)" closes without change.
@@ -33,7 +33,7 @@ private:
 
 class TKensakuPage : public QWidget {
 public:
-    explicit TKensakuPage(TFormData* form);
+    TKensakuPage(TPageHost* host, QWidget* parent);
     tolvane::TKensakuModel& Model() { return model_; }
     // The field editor ("項目編集") of the page.
     TFormKoumoku* Koumoku() { return koumoku_; }
@@ -60,7 +60,7 @@ private:
     std::string Entry() const;
     std::string DataName() const;
 
-    TFormData* form_;
+    TPageHost* host_;
     tolvane::TKensakuModel model_;
     TFormKoumoku* koumoku_;
     std::vector<std::string> midashi_;

@@ -9,9 +9,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "datamanager/DBPage.h"
 #include "datamanager/FeData.h"
 #include "datamanager/GuideSteps.h"
-#include "shared/gui/DialogService.h"
+#include "datamanager/ImportPage.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SendGuide.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "Kelvodra Quentara";
-// Pages of the database page control.
-enum { kPageCreate = 1, kPageField = 2, kPageView = 3 };
 
 template <class W>
 W* Child(TFormData* f, const char* name) {
@@ -38,75 +36,72 @@ public:
         f_->show();
         f_->raise();
     }
-    bool Bunseki() override { return f_->BtBunsekiDataClick(); }
+    bool Bunseki() override { return f_->ImportPage()->BtBunsekiDataClick(); }
     void ClearSourceList() override {
-        f_->Import.ListField.clear();
+        f_->ImportPage()->Model().ListField.clear();
         if (auto* l = Child<QListWidget>(f_, "ListField")) l->clear();
     }
     bool Zenken(bool firebird) override {
-        f_->BtZenkenClick();
-        f_->SetTorikomisaki(firebird ? 1 : 0);
+        f_->ImportPage()->BtZenkenClick();
+        f_->ImportPage()->SetTorikomisaki(firebird ? 1 : 0);
         return true;
     }
     void HideImport() override {
-        f_->ImportEnable(false);
-        f_->Import.ListGenerate.clear();
+        f_->ImportPage()->ImportEnable(false);
+        f_->ImportPage()->Model().ListGenerate.clear();
         if (auto* l = Child<QListWidget>(f_, "ListGenerate")) l->clear();
     }
     bool TableLayout() override {
-        f_->BtTableLayoutClick();
+        f_->DbPage()->BtTableLayoutClick();
         return true;
     }
     bool EntryLayout() override {
-        f_->BtEntryLayoutClick();
+        f_->DbPage()->BtEntryLayoutClick();
         return true;
     }
     void ActivateImportPage() override {
         if (auto* p = Child<QTabWidget>(f_, "PageCon")) p->setCurrentIndex(tolvane::kTabImport);
     }
     bool Connect(bool on) override {
-        f_->BtConnectClick(on ? 0 : 1);
+        f_->DbPage()->BtConnectClick(on ? 0 : 1);
         return f_->Db()->Connected() == on;
     }
     bool CreateTable() override {
-        if (!f_->BtTableClick()) return false;
+        if (!f_->DbPage()->BtTableClick()) return false;
         if (auto* b = Child<QPushButton>(f_, "BtDefSave")) b->click();  // "定義保存"
         return true;
     }
     bool OpenTable(bool open) override {
         auto* pages = Child<QTabWidget>(f_, "PageDB");
         if (open) {
-            if (pages) pages->setCurrentIndex(kPageView);
-            f_->BtOpenClick();
+            if (pages) pages->setCurrentIndex(TDBPage::kView);
+            f_->DbPage()->BtOpenClick();
         } else {
-            f_->BtCloseClick();
-            if (pages) pages->setCurrentIndex(kPageCreate);
+            f_->DbPage()->BtCloseClick();
+            if (pages) pages->setCurrentIndex(TDBPage::kCreate);
         }
         return true;
     }
     bool Import(bool textBase) override {
         // Both follow the import target chosen on the import page.
-        if (!textBase) {
-            if (auto* table = Child<QComboBox>(f_, "ComboTable"))
-                f_->Db()->table = FromQt(table->currentText());
-        }
-        return f_->BtImportClick();
+        if (!textBase) f_->Db()->table = f_->DbPage()->TableName();
+        return f_->ImportPage()->BtImportClick();
     }
     bool FieldDisplay(bool forwards) override {
         auto* pages = Child<QTabWidget>(f_, "PageDB");
         if (!forwards) {
-            if (pages) pages->setCurrentIndex(kPageView);
+            if (pages) pages->setCurrentIndex(TDBPage::kView);
             return true;
         }
-        if (pages) pages->setCurrentIndex(kPageField);
-        f_->BtHyoujiClick();
+        if (pages) pages->setCurrentIndex(TDBPage::kField);
+        f_->DbPage()->BtHyoujiClick();
         return true;
     }
     bool SaveDisplay() override {
-        f_->BtHanneiClick();
+        f_->DbPage()->BtHanneiClick();
         return true;
     }
-    bool HandOver() override { return ExecEntryHenshuu(f_); }
+    bool HandOver() override { return f_->ExecEntryHenshuu(); }
     void CloseWindow() override { f_->close(); }
     bool AddImageField() override {
         WriteLog(".AddImageField");
@@ -169,7 +164,7 @@ public:
     bool Open() {
         std::string err;
         const bool ok = receiver_->Open(
-            kTitle,
+            kFormTitle,
             [this](const std::string& text) {
                 WriteLog(".WmCopyData");
                 WriteLog(text);
@@ -189,29 +184,6 @@ private:
 }  // namespace
 
 bool OpenGuideReceiver(TFormData* form) { return (new TGuideLink(form))->Open(); }
-
-bool ExecEntryHenshuu(TFormData* form) {
-    WriteLog(".ExecEntryHenshuu");
-    std::string name;
-    if (form->Import.RadioTorikomisaki == 1)
-        if (auto* table = Child<QComboBox>(form, "ComboTable")) name = FromQt(table->currentText());
-    if (name.empty())
-        if (auto* data = Child<QLineEdit>(form, "EditDataname")) name = FromQt(data->text());
-    std::string user;
-    if (auto* u = Child<QLineEdit>(form, "EditUser")) user = FromQt(u->text());
-    int n = 0;
-    std::string message;
-    const auto log = [](const std::string& s) { WriteLog(s); };
-    if (!tolvane::EntryHenshuu(form->SysRoot, user, name, n, message, log)) {
-        Dialogs().MessageBox(message, kTitle, mbOK | mbIconWarning);
-        return false;
-    }
-    WriteLog(message);
-    tolvane::SiteMasterKidou(tolvane::RealSiteBuilderPort(), user, name, n, message, log);
-    WriteLog(message);
-    form->SetPanel(0, message);
-    return true;
-}
 
 void TWinCmdGuideReporter::SendGuide(const std::string& program, const std::string& event, bool ok) {
     if (::SendGuide(program, event, ok) == TSendGuideResult::Failed && FormData())

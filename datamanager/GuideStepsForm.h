@@ -11,11 +11,6 @@ class TFormData;
 // Opens the receiver of window commands under the main window's title; it
 // lives as long as the window. False (logged) when the title is taken.
 bool OpenGuideReceiver(TFormData* form);
-// ExecEntryHenshuu ("エントリ編集"): the user box and the data name (the table
-// box for the Firebird target, unless empty) appended to the user's site
-// list, then handed to the site builder. False, with a message box, when
-// the site list cannot be changed.
-bool ExecEntryHenshuu(TFormData* form);
 
 // The reports as window commands to the guide; a failed send shows
 // "ERROR(SEND)" in status panel 1.

@@ -13,6 +13,7 @@
 
 #include "datamanager/FeData.h"
 #include "datamanager/GuideStepsForm.h"
+#include "datamanager/ImportPage.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/fs/Fs.h"
 #include "platform/wincmd/WinCmd.h"
@@ -60,14 +61,14 @@ protected:
 
 TEST_F(TolvaneGuide, ChoosesEveryColumnForFirebirdAndAnswersTheGuide) {
     TFormData* f = Start();
-    ASSERT_TRUE(f->ReadDataFile(root + "/User/Guest/Data/Yuubin.txt"));
+    ASSERT_TRUE(f->ImportPage()->ReadDataFile(root + "/User/Guest/Data/Yuubin.txt"));
     Send("2!FIREBIRD");
-    EXPECT_EQ(f->Import.ListField.size(), f->Import.ListGenerate.size());
-    EXPECT_FALSE(f->Import.ListGenerate.empty());
-    EXPECT_EQ(1, f->Import.RadioTorikomisaki);
+    EXPECT_EQ(f->ImportPage()->Model().ListField.size(), f->ImportPage()->Model().ListGenerate.size());
+    EXPECT_FALSE(f->ImportPage()->Model().ListGenerate.empty());
+    EXPECT_EQ(1, f->ImportPage()->Model().RadioTorikomisaki);
     Send("2!FIREBIRD/BACK");
-    EXPECT_TRUE(f->Import.ListGenerate.empty());
-    EXPECT_FALSE(f->Import.importVisible);
+    EXPECT_TRUE(f->ImportPage()->Model().ListGenerate.empty());
+    EXPECT_FALSE(f->ImportPage()->Model().importVisible);
     Send("99!x");
     EXPECT_EQ((std::vector<std::string>{"Tolvane:FormShow!OK", "Tolvane:Zenken!OK"}), guide.Received());
 }

@@ -18,10 +18,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "datamanager/DBPage.h"
 #include "datamanager/FeData.h"
 #include "datamanager/FeHenkan.h"
 #include "datamanager/FeKensaku.h"
 #include "datamanager/GuideStepsForm.h"
+#include "datamanager/ImportPage.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/fs/Fs.h"
 #include "platform/wincmd/WinCmd.h"
@@ -80,13 +82,13 @@ protected:
         ASSERT_TRUE(fb::CreateDatabase(gdb, "SYSDBA", "", err)) << err;
         kel::WriteBytes(data + "/Yuubin.txt", kel::ReadBytes(kYuubin));
         Find<QLineEdit>("EditFilename")->setText(QString::fromStdString(data + "/Yuubin.txt"));
-        f->ReadDataFile(data + "/Yuubin.txt");
+        f->ImportPage()->ReadDataFile(data + "/Yuubin.txt");
         Find<QLineEdit>("EditDataname")->setText("Yuubin");
         chooseColumns();
         Find<QLineEdit>("EditDatabase")->setText(QString::fromStdString(gdb));
         Find<QLineEdit>("EditPassword")->setText("masterkey");
         QTest::mouseClick(Find<QToolButton>("BtConnect"), Qt::LeftButton);
-        f->BtTableLayoutClick();
+        f->DbPage()->BtTableLayoutClick();
         Click("BtTable");
         ASSERT_EQ(f->PanelText(0), "テーブル作成完了");
     }
@@ -106,9 +108,9 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     Find<QLineEdit>("EditFilename")->setText(QString::fromStdString(tmp / "in.csv"));
     Find<QLineEdit>("EditDataname")->setText("Shop");
     Enter(Find<QLineEdit>("EditFilename"));  // Enter in the file box analyses the file
-    ASSERT_EQ(f->Import.ListField.size(), 3u);
-    f->Import.ListGenerate = {"03 c", "01 a"};
-    f->ImportEnable(true);
+    ASSERT_EQ(f->ImportPage()->Model().ListField.size(), 3u);
+    f->ImportPage()->Model().ListGenerate = {"03 c", "01 a"};
+    f->ImportPage()->ImportEnable(true);
     Find<QCheckBox>("CheckZenken")->setChecked(true);
     Find<QCheckBox>("CkSentou")->setChecked(true);
     auto* editor = Find<QPushButton>("BtEditor");
@@ -127,7 +129,7 @@ TEST_F(TextBase, ImportButtonWritesTheRecordsAndAStopKeepsThem) {
     kel::WriteBytes(tmp / "editor.sh",
                     "#!/bin/sh\necho \"$1\" > " + shown + ".part && mv " + shown + ".part " + shown + "\n");
     ::chmod((tmp / "editor.sh").c_str(), 0755);
-    f->Settings.Editor = tmp / "editor.sh";
+    f->Settings().Editor = tmp / "editor.sh";
     Click("BtEditor");
     for (int i = 0; i < 100 && !pfs::Exists(shown); ++i) QTest::qWait(50);
     EXPECT_EQ(kel::ReadBytes(shown), shop + "\n");
@@ -149,10 +151,10 @@ TEST_F(TextBase, WorkbookImportStartsAtTheFirstRecordNumber) {
     kel::WriteBytes(tmp / "cells.xls", kel::ReadBytes(kCells));
     Find<QLineEdit>("EditFilename")->setText(QString::fromStdString(tmp / "cells.xls"));
     Find<QLineEdit>("EditDataname")->setText("Book");
-    ASSERT_TRUE(f->ReadDataFile(tmp / "cells.xls"));
-    ASSERT_EQ(f->Import.RadioImport, tolvane::kKindExcel);
-    f->Import.ListGenerate = {"01 番号", "02 名前"};
-    f->ImportEnable(true);
+    ASSERT_TRUE(f->ImportPage()->ReadDataFile(tmp / "cells.xls"));
+    ASSERT_EQ(f->ImportPage()->Model().RadioImport, tolvane::kKindExcel);
+    f->ImportPage()->Model().ListGenerate = {"01 番号", "02 名前"};
+    f->ImportPage()->ImportEnable(true);
     const std::string book = data + "/Book.dat";
     for (const bool whole : {true, false}) {
         Find<QCheckBox>("CheckZenken")->setChecked(whole);

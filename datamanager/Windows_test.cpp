@@ -21,7 +21,9 @@
 #include <QUrl>
 #include <sys/stat.h>
 
+#include "datamanager/DBPage.h"
 #include "datamanager/FeData.h"
+#include "datamanager/ImportPage.h"
 #include "platform/firebird/FbDatabase.h"
 #include "shared/db/DM.h"
 #include "shared/db/form/DBGrid.h"
@@ -100,11 +102,11 @@ TEST_F(Tolvane, PicturesOnlyAPluginReadsAreReadWhileItRuns) {
 TEST_F(Tolvane, EmptySettingsFirstDisplayOnceAndKindSurvivesARestart) {
     TFormData* f = Start();
     EXPECT_EQ(FromQt(f->windowTitle()), "Kelvodra Quentara");
-    EXPECT_EQ(f->SysRoot, root);
+    EXPECT_EQ(f->SysRoot(), root);
     EXPECT_EQ(FromQt(Find<QLineEdit>(f, "EditUser")->text()), "Guest");
     EXPECT_EQ(FromQt(Find<QLineEdit>(f, "EditDataname")->text()), "Test");
-    EXPECT_EQ(f->Settings.EditDBUser, "SYSDBA");
-    EXPECT_EQ(f->Settings.EditDatabase, root + "/Firebird/Demo.gdb");
+    EXPECT_EQ(f->Settings().EditDBUser, "SYSDBA");
+    EXPECT_EQ(f->Settings().EditDatabase, root + "/Firebird/Demo.gdb");
     EXPECT_TRUE(pfs::Exists(root + "/User/Guest/DB"));
     auto* pages = Find<QTabWidget>(f, "PageCon");
     EXPECT_EQ(pages->currentIndex(), tolvane::kTabImport);
@@ -118,14 +120,14 @@ TEST_F(Tolvane, EmptySettingsFirstDisplayOnceAndKindSurvivesARestart) {
     EXPECT_EQ(reports.events.size(), 1u);  // a second display repeats nothing
 
     // The keyword box is stored at the close and emptied at the next start.
-    f->Import.RadioImport = tolvane::kKindComma;
+    f->ImportPage()->Model().RadioImport = tolvane::kKindComma;
     Find<QLineEdit>(f, "EditKeyword")->setText("abc");
     EndTolvane();
     EXPECT_EQ(reg::TRegIniFile(reg::RegKey::Kelvodra).ReadString("Setting", "fmDataDB.EditKeyword", ""), "abc");
     f = Start({"2!firebird"});
     EXPECT_TRUE(Find<QLineEdit>(f, "EditKeyword")->text().isEmpty());
-    EXPECT_EQ(f->Import.RadioImport, tolvane::kKindComma);
-    EXPECT_EQ(f->Import.RadioTorikomisaki, 1);
+    EXPECT_EQ(f->ImportPage()->Model().RadioImport, tolvane::kKindComma);
+    EXPECT_EQ(f->ImportPage()->Model().RadioTorikomisaki, 1);
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
@@ -135,7 +137,7 @@ TEST_F(Tolvane, DatabasePageMakesAndShowsATableFromTheImportPage) {
     std::string err;
     ASSERT_TRUE(fb::CreateDatabase(gdb, "SYSDBA", "", err)) << err;
     TFormData* f = Start();
-    f->ReadDataFile(root + "/User/Guest/Data/Yuubin.txt");
+    f->ImportPage()->ReadDataFile(root + "/User/Guest/Data/Yuubin.txt");
     Find<QLineEdit>(f, "EditDataname")->setText("Yuubin");
     QTest::mouseClick(Find<QPushButton>(f, "BtZenken"), Qt::LeftButton);
     reports.events.clear();
@@ -144,7 +146,7 @@ TEST_F(Tolvane, DatabasePageMakesAndShowsATableFromTheImportPage) {
     Find<QLineEdit>(f, "EditPassword")->setText("masterkey");
     QTest::mouseClick(Find<QToolButton>(f, "BtConnect"), Qt::LeftButton);
     ASSERT_TRUE(Find<QCheckBox>(f, "CkDatabase")->isChecked()) << f->PanelText(0);
-    f->BtTableLayoutClick();
+    f->DbPage()->BtTableLayoutClick();
     EXPECT_EQ(Find<QTreeWidget>(f, "LView")->topLevelItemCount(), 5);  // the serial key and four columns
     EXPECT_EQ(FromQt(Find<QComboBox>(f, "ComboTable")->currentText()), "Yuubin");
     QTest::mouseClick(Find<QPushButton>(f, "BtTable"), Qt::LeftButton);

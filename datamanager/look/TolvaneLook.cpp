@@ -26,9 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "datamanager/DBPage.h"
 #include "datamanager/FeData.h"
 #include "datamanager/FeHenkan.h"
 #include "datamanager/FeKensaku.h"
+#include "datamanager/ImportPage.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/fs/Fs.h"
 #include "shared/gui/QtText.h"
@@ -56,15 +58,15 @@ bool DatabasePage(TFormData* form, const QString& out) {
     form->findChild<QLineEdit*>("EditDatabase")->setText(ToQt(gdb));
     form->findChild<QLineEdit*>("EditDBUser")->setText("SYSDBA");
     form->findChild<QLineEdit*>("EditPassword")->setText("masterkey");
-    form->BtConnectClick(0);
+    form->DbPage()->BtConnectClick(0);
     auto* pages = form->findChild<QTabWidget*>("PageDB");
     form->findChild<QTabWidget*>("PageCon")->setCurrentIndex(1);
     pages->setCurrentIndex(0);
     if (!Save(form, out, "TolvaneConnect.png")) return false;
-    form->BtTableLayoutClick();
+    form->DbPage()->BtTableLayoutClick();
     if (!Save(form, out, "TolvaneCreate.png")) return false;
 
-    form->BtTableClick();
+    form->DbPage()->BtTableClick();
     pages->setCurrentIndex(4);
     form->findChild<QPlainTextEdit*>("Memo1")->setPlainText(ToQt(
         "INSERT INTO Yuubin SELECT 1, '100-0001', '東京都', '千代田区', '千代田' FROM RDB$DATABASE\n"
@@ -72,10 +74,10 @@ bool DatabasePage(TFormData* form, const QString& out) {
         "UNION ALL SELECT 3, '460-0001', '愛知県', '名古屋市中区', '三の丸' FROM RDB$DATABASE"));
     form->findChild<QPushButton*>("Button38")->click();
     pages->setCurrentIndex(3);
-    form->BtOpenClick();
+    form->DbPage()->BtOpenClick();
     if (!Save(form, out, "TolvaneTable.png")) return false;
 
-    form->BtHyoujiClick();
+    form->DbPage()->BtHyoujiClick();
     return Save(form, out, "TolvaneField.png");
 }
 
@@ -115,8 +117,8 @@ int main(int argc, char** argv) {
     form->move(10, 10);
     int rc = 0;
     QTimer::singleShot(300, [&] {
-        form->DropFile(form->SysRoot + "/User/Guest/Data/Yuubin.txt");
-        form->BtZenkenClick();
+        form->DropFile(form->SysRoot() + "/User/Guest/Data/Yuubin.txt");
+        form->ImportPage()->BtZenkenClick();
     });
     QTimer::singleShot(1200, [&] {
         if (!Save(form, out, "Tolvane.png") || !DatabasePage(form, out) || !TextBasePages(form, out)) rc = 1;

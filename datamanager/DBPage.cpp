@@ -1,6 +1,5 @@
-// The database page of the main window: the controls of the page "基本設定",
-// the field list and its editor, the field display, the table view and the
-// free SQL page, bound to the model TDbModel.
+#include "datamanager/DBPage.h"
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -9,9 +8,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,8 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "datamanager/DmLog.h"
-#include "datamanager/FeData.h"
+#include "datamanager/PageHost.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
@@ -54,12 +54,29 @@ QWidget* Page(QTabWidget* tabs, const char* name, const char* caption, QLayout*&
 
 }  // namespace
 
-QWidget* TFormData::BuildDBPage() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
+TDBPage::TDBPage(TPageHost* host, TDM& dm) : host_(host), db_(std::make_unique<tolvane::TDbModel>(dm)) {
+    db_->status = [this](int panel, const std::string& text) { host_->SetPanel(panel, text); };
+    auto* v = new QVBoxLayout(this);
+    BuildTopRow(v);
+    pageDB_ = new QTabWidget(this);
+    pageDB_->setObjectName("PageDB");
+    v->addWidget(pageDB_, 1);
+    BuildBasicTab();
+    BuildCreateTab();
+    BuildFieldTab();
+    BuildViewTab();
+    BuildSqlTab();
+    sqlShow_ = new QAction(ToQt("SQL表示"), this);
+    sqlShow_->setObjectName("MenuSQL");
+    sqlShow_->setCheckable(true);
+}
+
+TDBPage::~TDBPage() = default;
+
+void TDBPage::BuildTopRow(QVBoxLayout* v) {
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(ToQt("テーブル"), page));
-    comboTable_ = new QComboBox(page);
+    top->addWidget(new QLabel(ToQt("テーブル"), this));
+    comboTable_ = new QComboBox(this);
     comboTable_->setObjectName("ComboTable");
     comboTable_->setEditable(true);
     comboTable_->setMinimumWidth(160);
@@ -68,20 +85,18 @@ QWidget* TFormData::BuildDBPage() {
         db_->SetTable(FromQt(t));
         if (editHyouji_) editHyouji_->setText(ToQt(db_->layoutName));
     });
-    ckDatabase_ = AddCheck(page, top, "CkDatabase", "ＤＢグループへの接続");
+    ckDatabase_ = AddCheck(this, top, "CkDatabase", "ＤＢグループへの接続");
     connect(ckDatabase_, &QCheckBox::clicked, this, [this] { BtConnectClick(db_->Connected() ? 1 : 0); });
-    connect(AddButton(page, top, "BtDBTorikomi", "データファイル　＝＞　テーブルへ取込"), &QPushButton::clicked, this,
-            [this] { BtImportClick(true); });
-    connect(AddButton(page, top, "BtTable", "テーブル作成"), &QPushButton::clicked, this, [this] { BtTableClick(); });
+    connect(AddButton(this, top, "BtDBTorikomi", "データファイル　＝＞　テーブルへ取込"), &QPushButton::clicked, this,
+            [this] { host_->ImportToTable(); });
+    connect(AddButton(this, top, "BtTable", "テーブル作成"), &QPushButton::clicked, this, [this] { BtTableClick(); });
     top->addStretch();
     v->addLayout(top);
+}
 
-    pageDB_ = new QTabWidget(page);
-    pageDB_->setObjectName("PageDB");
-    v->addWidget(pageDB_, 1);
+// 基本設定: the server, database, user and password, connect and release.
+void TDBPage::BuildBasicTab() {
     QLayout* l = nullptr;
-
-    // 基本設定
     QWidget* basic = Page(pageDB_, "TabBasic", "基本設定", l);
     auto* info = new QGroupBox(ToQt("データベース情報"), basic);
     auto* grid = new QGridLayout(info);
@@ -128,8 +143,12 @@ QWidget* TFormData::BuildDBPage() {
     grid->setColumnStretch(1, 1);
     l->addWidget(info);
     static_cast<QVBoxLayout*>(l)->addStretch();
+}
 
-    // テーブル新規作成
+// テーブル新規作成: the field list, the editor of one field below it and the
+// list's commands.
+void TDBPage::BuildCreateTab() {
+    QLayout* l = nullptr;
     QWidget* create = Page(pageDB_, "TabCreate", "テーブル新規作成", l);
     lView_ = new QTreeWidget(create);
     lView_->setObjectName("LView");
@@ -138,32 +157,49 @@ QWidget* TFormData::BuildDBPage() {
     for (const char* c : kColumns) heads << ToQt(c);
     lView_->setHeaderLabels(heads);
     l->addWidget(lView_);
+    BuildFieldEditor(create, l);
+    BuildFieldButtons(create, l);
+    connect(lView_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int i = lView_->indexOfTopLevelItem(item);
+        if (i < 0) return;
+        const tolvane::TFieldRow& r = db_->fields[i];
+        spNumber_->setValue(std::max(1, StrToIntDef(r.number, 0)));
+        ckPrimaryKey_->setChecked(!r.primary.empty());
+        editFieldName_->setText(ToQt(r.name));
+        comboType_->setCurrentIndex(std::max(0, std::min(8, StrToIntDef(r.ix, 0))));
+        if (!r.size.empty()) spSize_->setValue(std::max(1, StrToIntDef(r.size, 0)));
+        ckHissu_->setChecked(!r.hissu.empty());
+        ckKanji_->setChecked(!r.kanji.empty());
+    });
+}
+
+void TDBPage::BuildFieldEditor(QWidget* tab, QLayout* l) {
     auto* ed = new QHBoxLayout;
     // The number and the primary-key mark are shown, not typed: "追加" numbers
     // the fields and marks the first one.
-    spNumber_ = new QSpinBox(create);
+    spNumber_ = new QSpinBox(tab);
     spNumber_->setObjectName("SpNumber");
     spNumber_->setRange(1, 256);
     spNumber_->setEnabled(false);
     ed->addWidget(spNumber_);
-    ed->addWidget(new QLabel(ToQt("ﾌｨｰﾙﾄﾞ名称"), create));
-    editFieldName_ = AddEdit(create, ed, "EditFieldName");
-    comboType_ = new QComboBox(create);
+    ed->addWidget(new QLabel(ToQt("ﾌｨｰﾙﾄﾞ名称"), tab));
+    editFieldName_ = AddEdit(tab, ed, "EditFieldName");
+    comboType_ = new QComboBox(tab);
     comboType_->setObjectName("ComboType");
     for (const tolvane::TDBType& t : tolvane::TolvaneDBTypes) comboType_->addItem(ToQt(t.name));
     ed->addWidget(comboType_);
-    ckHissu_ = AddCheck(create, ed, "CkHissu", "入力必須");
-    spSize_ = new QSpinBox(create);
+    ckHissu_ = AddCheck(tab, ed, "CkHissu", "入力必須");
+    spSize_ = new QSpinBox(tab);
     spSize_->setObjectName("SpSize");
     spSize_->setRange(1, 256);
     spSize_->setValue(30);
     ed->addWidget(spSize_);
-    ckKanji_ = AddCheck(create, ed, "CkKanji", "漢字を使用する");
-    ckPrimaryKey_ = AddCheck(create, ed, "CkPrimaryKey", "プライマリーキー");
+    ckKanji_ = AddCheck(tab, ed, "CkKanji", "漢字を使用する");
+    ckPrimaryKey_ = AddCheck(tab, ed, "CkPrimaryKey", "プライマリーキー");
     ckPrimaryKey_->setEnabled(false);
-    ckGazou_ = AddCheck(create, ed, "CkTorikomiGazou", "画像有り");
+    ckGazou_ = AddCheck(tab, ed, "CkTorikomiGazou", "画像有り");
     connect(ckGazou_, &QCheckBox::toggled, this, [this](bool on) { db_->picture = on; });
-    imageH_ = new QLabel(create);
+    imageH_ = new QLabel(tab);
     imageH_->setObjectName("ImageH");
     imageH_->setFixedSize(105, 105);
     imageH_->setFrameShape(QFrame::Box);
@@ -178,75 +214,70 @@ QWidget* TFormData::BuildDBPage() {
     connect(comboType_, qOverload<int>(&QComboBox::currentIndexChanged), this, typeChosen);
     typeChosen(comboType_->currentIndex());
     ed->addSpacing(12);
-    ed->addWidget(new QLabel(ToQt("サイズの標準値"), create));
-    spStSize_ = new QSpinBox(create);
+    ed->addWidget(new QLabel(ToQt("サイズの標準値"), tab));
+    spStSize_ = new QSpinBox(tab);
     spStSize_->setObjectName("SpStSize");
     spStSize_->setRange(1, 256);
     ed->addWidget(spStSize_);
     connect(spStSize_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { db_->defaultSize = v; });
     l->addItem(ed);
+}
+
+tolvane::TFieldRow TDBPage::RowOfEditor() const {
+    const int ix = comboType_->currentIndex();
+    const char* maru = "○";
+    return tolvane::TFieldRow{"", FromQt(editFieldName_->text()), tolvane::TolvaneDBTypes[ix].name,
+                              spSize_->isHidden() ? "" : std::to_string(spSize_->value()),
+                              ckHissu_->isChecked() ? maru : "", "", ckKanji_->isChecked() ? maru : "",
+                              std::to_string(ix), ""};
+}
+
+void TDBPage::BuildFieldButtons(QWidget* tab, QLayout* l) {
     auto* bt = new QHBoxLayout;
-    auto rowOfEditor = [this]() {
-        const int ix = comboType_->currentIndex();
-        const char* maru = "○";
-        return tolvane::TFieldRow{"", FromQt(editFieldName_->text()), tolvane::TolvaneDBTypes[ix].name,
-                                  spSize_->isHidden() ? "" : std::to_string(spSize_->value()),
-                                  ckHissu_->isChecked() ? maru : "", "", ckKanji_->isChecked() ? maru : "",
-                                  std::to_string(ix), ""};
-    };
-    connect(AddButton(create, bt, "BtAdd", "追加"), &QPushButton::clicked, this, [this, rowOfEditor] {
-        tolvane::TFieldRow r = rowOfEditor();
+    connect(AddButton(tab, bt, "BtAdd", "追加"), &QPushButton::clicked, this, [this] {
+        tolvane::TFieldRow r = RowOfEditor();
         r.number = std::to_string(db_->fields.size() + 1);
         if (db_->fields.empty()) r.primary = "○";
         db_->fields.push_back(r);
         ShowFieldList();
     });
-    connect(AddButton(create, bt, "BtChange", "変更"), &QPushButton::clicked, this, [this, rowOfEditor] {
+    connect(AddButton(tab, bt, "BtChange", "変更"), &QPushButton::clicked, this, [this] {
         const int i = lView_->indexOfTopLevelItem(lView_->currentItem());
         if (i < 0) return;
-        tolvane::TFieldRow r = rowOfEditor();
+        tolvane::TFieldRow r = RowOfEditor();
         r.number = std::to_string(spNumber_->value());
         r.primary = ckPrimaryKey_->isChecked() ? "○" : "";
         r.sample = db_->fields[i].sample;
         db_->fields[i] = r;
         ShowFieldList();
     });
-    connect(AddButton(create, bt, "BtDel", "削除"), &QPushButton::clicked, this, [this] {
+    connect(AddButton(tab, bt, "BtDel", "削除"), &QPushButton::clicked, this, [this] {
         const int i = lView_->indexOfTopLevelItem(lView_->currentItem());
         if (i < 0) return;
         db_->fields.erase(db_->fields.begin() + i);
         ShowFieldList();
     });
-    connect(AddButton(create, bt, "BtAllClear", "全消去"), &QPushButton::clicked, this, [this] {
+    connect(AddButton(tab, bt, "BtAllClear", "全消去"), &QPushButton::clicked, this, [this] {
         db_->fields.clear();
         ShowFieldList();
     });
-    connect(AddButton(create, bt, "BtLayout", "ﾚｲｱｳﾄ取込"), &QPushButton::clicked, this, [this] { BtLayoutClick(); });
-    connect(AddButton(create, bt, "BtDefSave", "定義保存"), &QPushButton::clicked, this, [this] {
+    connect(AddButton(tab, bt, "BtLayout", "ﾚｲｱｳﾄ取込"), &QPushButton::clicked, this, [this] { BtLayoutClick(); });
+    connect(AddButton(tab, bt, "BtDefSave", "定義保存"), &QPushButton::clicked, this, [this] {
         DbFromControls();
         std::string m;
         db_->SaveFieldDef(m);
     });
-    connect(AddButton(create, bt, "BtDefLoad", "定義読込"), &QPushButton::clicked, this, [this] {
+    connect(AddButton(tab, bt, "BtDefLoad", "定義読込"), &QPushButton::clicked, this, [this] {
         DbFromControls();
         std::string m;
         if (db_->LoadFieldDef(m)) ShowFieldList();
     });
-    connect(lView_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const int i = lView_->indexOfTopLevelItem(item);
-        if (i < 0) return;
-        const tolvane::TFieldRow& r = db_->fields[i];
-        spNumber_->setValue(std::max(1, StrToIntDef(r.number, 0)));
-        ckPrimaryKey_->setChecked(!r.primary.empty());
-        editFieldName_->setText(ToQt(r.name));
-        comboType_->setCurrentIndex(std::max(0, std::min(8, StrToIntDef(r.ix, 0))));
-        if (!r.size.empty()) spSize_->setValue(std::max(1, StrToIntDef(r.size, 0)));
-        ckHissu_->setChecked(!r.hissu.empty());
-        ckKanji_->setChecked(!r.kanji.empty());
-    });
     l->addItem(bt);
+}
 
-    // フィールド設定
+// フィールド設定: the field display, its name, the saved conditions.
+void TDBPage::BuildFieldTab() {
+    QLayout* l = nullptr;
     QWidget* disp = Page(pageDB_, "TabField", "フィールド設定", l);
     ckListMain_ = new QTableWidget(0, kDisplayColumnCount, disp);
     ckListMain_->setObjectName("CkListMain");
@@ -273,7 +304,7 @@ QWidget* TFormData::BuildDBPage() {
     dr->addWidget(spStDisp_);
     connect(spStDisp_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { db_->defaultDisp = v; });
     dr->addSpacing(12);
-    QCheckBox* ckJouken = AddCheck(disp, dr, "CkJouken", "条件の保存/読込");
+    ckJouken_ = AddCheck(disp, dr, "CkJouken", "条件の保存/読込");
     auto* joukenBox = new QGroupBox(ToQt("データベース条件"), disp);
     joukenBox->setObjectName("GroupJouken");
     auto* jr = new QHBoxLayout(joukenBox);
@@ -281,7 +312,7 @@ QWidget* TFormData::BuildDBPage() {
     editJouken_ = AddEdit(joukenBox, jr, "EditJouken");
     dr->addWidget(joukenBox);
     joukenBox->setVisible(false);
-    connect(ckJouken, &QCheckBox::toggled, joukenBox, &QWidget::setVisible);
+    connect(ckJouken_, &QCheckBox::toggled, joukenBox, &QWidget::setVisible);
     connect(AddButton(joukenBox, jr, "BtJoukenSave", "保存(&S)"), &QPushButton::clicked, this, [this] {
         DbFromControls();
         std::string m;
@@ -295,8 +326,11 @@ QWidget* TFormData::BuildDBPage() {
         ShowFieldDisplay();
     });
     l->addItem(dr);
+}
 
-    // テーブル指定
+// テーブル指定: the open table in a grid with its navigator.
+void TDBPage::BuildViewTab() {
+    QLayout* l = nullptr;
     QWidget* view = Page(pageDB_, "TabView", "テーブル指定", l);
     auto* vr = new QHBoxLayout;
     connect(AddButton(view, vr, "BtOpen", "OPEN"), &QPushButton::clicked, this, [this] { BtOpenClick(); });
@@ -312,8 +346,11 @@ QWidget* TFormData::BuildDBPage() {
     grid_->SetModel(gridModel_);
     nav->SetGrid(grid_);
     l->addWidget(grid_);
+}
 
-    // SQL
+// SQL: statements typed or read from a file, run on the connection.
+void TDBPage::BuildSqlTab() {
+    QLayout* l = nullptr;
     QWidget* sql = Page(pageDB_, "TabSQL", "SQL", l);
     memo1_ = new QPlainTextEdit(sql);
     memo1_->setObjectName("Memo1");
@@ -331,16 +368,74 @@ QWidget* TFormData::BuildDBPage() {
         db_->memo = SplitLines(FromQt(memo1_->toPlainText()));
         std::string m;
         db_->GoExecSQL(m);
-        SetPanel(0, m);
+        host_->SetPanel(0, m);
         GridFollowsTable();
     });
     l->addItem(sr);
-    return page;
+}
+
+void TDBPage::AddMenus(QMenuBar* bar) {
+    QMenu* db = bar->addMenu(ToQt("データベース(&B)"));
+    QMenu* layout = db->addMenu(ToQt("レイアウト定義(&L)"));
+    DbMenu(layout->addAction(ToQt("保存(&S)")), "MenuLayoutSave",
+           [this](std::string& m) { return db_->SaveFieldDef(m); }, 0);
+    DbMenu(layout->addAction(ToQt("読込(&R)")), "MenuLayoutLoad",
+           [this](std::string& m) { return db_->LoadFieldDef(m); }, 0);
+    menuTableEmpty_ = DbMenu(db->addAction(ToQt("テーブル消去(&E)")), "MenuTableEmpty",
+                             [this](std::string& m) { return db_->EmptyTable(m); }, 0);
+    menuTableDrop_ = DbMenu(db->addAction(ToQt("テーブル削除(&D)")), "MenuTableDrop",
+                            [this](std::string& m) { return db_->DropTable(m); }, 0);
+    QMenu* field = bar->addMenu(ToQt("フィールド定義(&F)"));
+    menuFieldAdd_ = DbMenu(field->addAction(ToQt("追加(&I)")), "MenuFieldAdd",
+                           [this](std::string& m) { return db_->AddTBLField(m); }, 1);
+    menuFieldDrop_ = DbMenu(field->addAction(ToQt("削除(&D)")), "MenuFieldDrop", [this](std::string& m) {
+        host_->ShowPage(tolvane::kTabDB);
+        pageDB_->setCurrentIndex(kField);
+        return db_->DropTBLField(m);
+    }, 1);
+    DbMenuEnabling();
+}
+
+void TDBPage::FromSettings(const tolvane::TDataSettings& s) {
+    db_->db = {s.EditServerName, s.EditDatabase, s.EditDBUser, s.EditPassword};
+    db_->SetTable(s.ComboTable);
+    db_->jouken = s.EditJouken;
+    db_->defaultSize = std::max(1, StrToIntDef(s.SpStSize, 30));
+    db_->defaultDisp = std::max(1, StrToIntDef(s.SpStDisp, 30));
+    editSQL_->setText(ToQt(s.EditSQL));
+    DbToControls();
+}
+
+void TDBPage::ToSettings(tolvane::TDataSettings& s) {
+    DbFromControls();
+    s.EditServerName = db_->db.server;
+    s.EditDatabase = db_->db.database;
+    s.EditDBUser = db_->db.user;
+    s.EditPassword = db_->db.password;
+    s.ComboTable = db_->table;
+    s.EditJouken = db_->jouken;
+    s.SpStSize = std::to_string(db_->defaultSize);
+    s.SpStDisp = std::to_string(db_->defaultDisp);
+    s.EditSQL = FromQt(editSQL_->text());
+}
+
+void TDBPage::DefaultDatabase(const std::string& path) {
+    if (editDatabase_->text().isEmpty()) editDatabase_->setText(ToQt(path));
+}
+
+std::string TDBPage::TableName() const { return FromQt(comboTable_->currentText()); }
+
+void TDBPage::ToggleJouken() { ckJouken_->setVisible(ckJouken_->isHidden()); }
+
+bool TDBPage::Pictures() const { return ckGazou_->isChecked(); }
+
+void TDBPage::ShowPicture(const QImage& image) {
+    imageH_->setPixmap(QPixmap::fromImage(image).scaled(imageH_->size(), Qt::KeepAspectRatio));
 }
 
 // The field display's check marks, display lengths and names are the
 // owner's: they go back into the model's lists.
-void TFormData::DisplayFromControls() {
+void TDBPage::DisplayFromControls() {
     tolvane::TFieldDisplay& d = db_->display;
     for (int i = 0; i < ckListMain_->rowCount() && i < static_cast<int>(d.names.size()); ++i) {
         if (FromQt(ckListMain_->item(i, 0)->text()) != d.names[i]) return;  // a display the window has not shown
@@ -351,7 +446,7 @@ void TFormData::DisplayFromControls() {
     }
 }
 
-void TFormData::DbFromControls() {
+void TDBPage::DbFromControls() {
     db_->db = {FromQt(editServerName_->text()), FromQt(editDatabase_->text()), FromQt(editDBUser_->text()),
                FromQt(editPassword_->text())};
     db_->table = FromQt(comboTable_->currentText());
@@ -361,7 +456,7 @@ void TFormData::DbFromControls() {
     DisplayFromControls();
 }
 
-void TFormData::DbToControls() {
+void TDBPage::DbToControls() {
     editServerName_->setText(ToQt(db_->db.server));
     editDatabase_->setText(ToQt(db_->db.database));
     editDBUser_->setText(ToQt(db_->db.user));
@@ -389,7 +484,7 @@ void TFormData::DbToControls() {
     }
 }
 
-void TFormData::ShowFieldList() {
+void TDBPage::ShowFieldList() {
     lView_->clear();
     for (const tolvane::TFieldRow& r : db_->fields) {
         QStringList cols;
@@ -401,7 +496,7 @@ void TFormData::ShowFieldList() {
     for (int c = 0; c < lView_->columnCount(); ++c) lView_->resizeColumnToContents(c);
 }
 
-void TFormData::ShowFieldDisplay() {
+void TDBPage::ShowFieldDisplay() {
     const tolvane::TFieldDisplay& d = db_->display;
     ckListMain_->setRowCount(static_cast<int>(d.names.size()));
     const auto at = [](const std::vector<std::string>& list, std::size_t i) {
@@ -426,13 +521,13 @@ void TFormData::ShowFieldDisplay() {
     DbMenuEnabling();
 }
 
-QAction* TFormData::DbMenu(QAction* action, const char* name, std::function<bool(std::string&)> op, int panel) {
+QAction* TDBPage::DbMenu(QAction* action, const char* name, std::function<bool(std::string&)> op, int panel) {
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, op, panel] {
         DbFromControls();
         std::string m;
         op(m);
-        if (!m.empty()) SetPanel(panel, m);
+        if (!m.empty()) host_->SetPanel(panel, m);
         DbToControls();
         ShowFieldList();
     });
@@ -441,7 +536,7 @@ QAction* TFormData::DbMenu(QAction* action, const char* name, std::function<bool
 
 // The grid shows the table component while it is open: a command that
 // closed, emptied, dropped or reopened it leaves no rows of the old state.
-void TFormData::GridFollowsTable() {
+void TDBPage::GridFollowsTable() {
     fb::Table& t = db_->DM().TblDB;
     gridModel_->SetTable(t.Active() ? &t : nullptr);
     grid_->ApplyColumns();
@@ -449,78 +544,80 @@ void TFormData::GridFollowsTable() {
 
 // The table commands work on the connected database; dropping fields also
 // needs the field display whose check marks name them.
-void TFormData::DbMenuEnabling() {
+void TDBPage::DbMenuEnabling() {
     const bool connected = db_->Connected();
     for (QAction* a : {menuTableEmpty_, menuTableDrop_, menuFieldAdd_})
         if (a) a->setEnabled(connected);
     if (menuFieldDrop_) menuFieldDrop_->setEnabled(connected && db_->display.shown);
 }
 
-void TFormData::BtConnectClick(int tag) {
+void TDBPage::BtConnectClick(int tag) {
     DbFromControls();
     db_->BtConnectClick(tag);
     DbToControls();
 }
 
-void TFormData::BtLayoutClick() {
+void TDBPage::BtLayoutClick() {
     DbFromControls();
-    db_->LayoutFromTargets(Import.ListGenerate, ckSentou_->isChecked(), FromQt(editDataname_->text()));
+    const TImportTargets t = host_->ImportTargets();
+    db_->LayoutFromTargets(t.fields, t.serial, t.dataName);
     ShowFieldList();
     DbToControls();
 }
 
-void TFormData::BtTableLayoutClick() {
-    pageCon_->setCurrentIndex(tolvane::kTabDB);
-    pageDB_->setCurrentIndex(1);
+void TDBPage::BtTableLayoutClick() {
+    host_->ShowPage(tolvane::kTabDB);
+    pageDB_->setCurrentIndex(kCreate);
     BtLayoutClick();
     GuideReporter().SendGuide("Tolvane", "TableLayout", true);
-    SetPanel(0, "テーブル作成用フィールド定義準備完了");
-    SetPanel(1, db_->db.server + " / " + db_->db.database);
+    host_->SetPanel(0, "テーブル作成用フィールド定義準備完了");
+    host_->SetPanel(1, db_->db.server + " / " + db_->db.database);
 }
 
-void TFormData::BtEntryLayoutClick() {
+void TDBPage::BtEntryLayoutClick() {
     DbFromControls();
     std::string m;
-    db_->BtEntryLayoutClick(Import.ListGenerate, ckSentou_->isChecked(), FromQt(editDataname_->text()), m);
+    const TImportTargets t = host_->ImportTargets();
+    db_->BtEntryLayoutClick(t.fields, t.serial, t.dataName, m);
 }
 
-bool TFormData::BtTableClick() {
+bool TDBPage::BtTableClick() {
     DbFromControls();
     std::string m;
     const bool connected = db_->Connected();
     const bool made = db_->CreateTable(m);
-    if (!connected) pageDB_->setCurrentIndex(0);
+    if (!connected) pageDB_->setCurrentIndex(kBasic);
     DbToControls();
     return made;
 }
 
-void TFormData::BtOpenClick() {
+void TDBPage::BtOpenClick() {
     DbFromControls();
     std::string m;
     db_->OpenTable(m);
-    SetPanel(0, m);
+    host_->SetPanel(0, m);
     GridFollowsTable();
 }
 
-void TFormData::BtCloseClick() {
+void TDBPage::BtCloseClick() {
     std::string m;
     gridModel_->SetTable(nullptr);
     db_->CloseTable(m);
-    SetPanel(0, m);
+    host_->SetPanel(0, m);
     GridFollowsTable();
 }
 
-void TFormData::BtHyoujiClick() {
+void TDBPage::BtHyoujiClick() {
     DbFromControls();
     std::string m;
     db_->HyoujiField(m);
-    SetPanel(1, m);
+    host_->SetPanel(1, m);
     ShowFieldDisplay();
     GridFollowsTable();
-    pageDB_->setCurrentIndex(2);
+    pageDB_->setCurrentIndex(kField);
 }
 
-void TFormData::BtHanneiClick() {
+void TDBPage::BtHanneiClick() {
     DbFromControls();
     std::string m;
     db_->BtHanneiClick(m);

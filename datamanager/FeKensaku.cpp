@@ -90,6 +90,17 @@ TKensakuPage::TKensakuPage(TPageHost* host, QWidget* parent) : QWidget(parent), 
     };
 
     auto* v = new QVBoxLayout(this);
+    BuildSearchRow(v);
+    BuildLists(v);
+    BuildButtons(v);
+    btKoushin_->setEnabled(false);
+    btHyouji_->setEnabled(false);
+    btHenkou_->setEnabled(false);
+    btSakujo_->setEnabled(false);
+}
+
+// The keywords, their command and how they combine.
+void TKensakuPage::BuildSearchRow(QVBoxLayout* v) {
     auto* search = new QHBoxLayout;
     editKeyword_ = AddEdit(this, search, "EditKeyword");
     OnEnter(editKeyword_, [this] { BtKensakuClick(); });
@@ -100,7 +111,11 @@ TKensakuPage::TKensakuPage(TPageHost* host, QWidget* parent) : QWidget(parent), 
     connect(radioJouken_, &QButtonGroup::idClicked, this, [this](int i) { model_.orMode = i == 1; });
     checkKakuchou_ = AddCheck(this, search, "CheckKakuchou", "拡張");
     v->addLayout(search);
+}
 
+// The records found; the fields of the chosen one, the headings beside them,
+// and the editor of one field.
+void TKensakuPage::BuildLists(QVBoxLayout* v) {
     auto* lists = new QHBoxLayout;
     listIchiran_ = new QListWidget(this);
     listIchiran_->setObjectName("ListIchiran");
@@ -145,7 +160,10 @@ TKensakuPage::TKensakuPage(TPageHost* host, QWidget* parent) : QWidget(parent), 
     fields->addLayout(editRow);
     lists->addLayout(fields, 1);
     v->addLayout(lists, 1);
+}
 
+// The record commands, the check and its limit.
+void TKensakuPage::BuildButtons(QVBoxLayout* v) {
     auto* buttons = new QHBoxLayout;
     btHenkou_ = AddButton(this, buttons, "BtHenkou", "変更(&U)");
     connect(btHenkou_, &QPushButton::clicked, this, [this] { BtHenkouClick(); });
@@ -162,11 +180,6 @@ TKensakuPage::TKensakuPage(TPageHost* host, QWidget* parent) : QWidget(parent), 
     spLimit_->setValue(3);
     buttons->addWidget(spLimit_);
     v->addLayout(buttons);
-
-    btKoushin_->setEnabled(false);
-    btHyouji_->setEnabled(false);
-    btHenkou_->setEnabled(false);
-    btSakujo_->setEnabled(false);
 }
 
 std::string TKensakuPage::User() const { return host_->User(); }

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QButtonGroup;
 class QSpinBox;
+class QVBoxLayout;
 class TPageHost;
 
 // "項目編集": the selected field's lines in a memo; "更新(&U)" stores them
@@ -53,6 +54,9 @@ public:
     void ShowRecords();
 
 private:
+    void BuildSearchRow(QVBoxLayout* v);
+    void BuildLists(QVBoxLayout* v);
+    void BuildButtons(QVBoxLayout* v);
     void ShowFields();
     // Reads the headings (見出し) file of the data name into the index memo.
     void LoadMidashi();

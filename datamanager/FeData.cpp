@@ -1,4 +1,5 @@
 #include "datamanager/FeData.h"
+#include "datamanager/FilePage.h"
 
 #include <QAction>
 #include <QApplication>

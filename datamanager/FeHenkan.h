@@ -1,13 +1,11 @@
 #pragma once
-// The pages "データ入替" (the field reorder of a text record file and the
-// joining "改行変換") and "ファイル検索" (the files of the user's folders) of
-// the main window, bound to the tools of Henkan.h.
+// The page "データ入替" of the main window: the field reorder of a text
+// record file and the joining "改行変換", bound to the tools of Henkan.h.
 #include <QWidget>
 #include <string>
 
 #include "datamanager/Bunseki.h"
 
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -39,21 +37,4 @@ private:
     QPushButton* btRight_;
     QPushButton* btExec_;
     QPushButton* btKaigyou_;
-};
-
-class TFilePage : public QWidget {
-public:
-    TFilePage(TPageHost* host, QWidget* parent);
-    void SetParm(const std::string& parm);
-    std::string Parm() const;
-    bool BtSearchClick();        // "検索実行(&J)"
-
-private:
-    void Refresh();              // the parameter follows the choices
-    TPageHost* host_;
-    QButtonGroup* radioDir_;
-    QButtonGroup* radioExtent_;
-    QLineEdit* editPrefix_;
-    QLineEdit* editParm_;
-    QPlainTextEdit* memoFileList_;
 };

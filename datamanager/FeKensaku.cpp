@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "datamanager/FeKoumoku.h"
 #include "datamanager/PageHost.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/gui/DialogService.h"
@@ -50,32 +51,6 @@ void OnEnter(QWidget* w, std::function<void()> enter) { w->installEventFilter(ne
 
 }  // namespace
 
-TFormKoumoku::TFormKoumoku(QWidget* parent) : QDialog(parent) {
-    setObjectName("FormKoumoku");
-    setWindowTitle(ToQt("項目編集"));
-    auto* v = new QVBoxLayout(this);
-    memo_ = new QPlainTextEdit(this);
-    memo_->setObjectName("MemoKoumoku");
-    v->addWidget(memo_, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    connect(AddButton(this, row, "BtKoumokuUpdate", "更新(&U)"), &QPushButton::clicked, this, [this] {
-        if (update) update(Text());
-        accept();
-    });
-    connect(AddButton(this, row, "BtKoumokuCancel", "ｷｬﾝｾﾙ(&E)"), &QPushButton::clicked, this, [this] { reject(); });
-    v->addLayout(row);
-    resize(360, 240);
-}
-
-void TFormKoumoku::SetLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-    memo_->setPlainText(ToQt(text));
-}
-
-std::string TFormKoumoku::Text() const { return FromQt(memo_->toPlainText()); }
-
 TKensakuPage::TKensakuPage(TPageHost* host, QWidget* parent) : QWidget(parent), host_(host) {
     model_.userRoot = host->UserRoot();
     model_.log = WriteLog;
@@ -83,11 +58,11 @@ TKensakuPage::TKensakuPage(TPageHost* host, QWidget* parent) : QWidget(parent), 
     model_.status = [host](int panel, const std::string& text) { host->SetPanel(panel, text); };
     model_.logWindow = [](const std::string& line) { WriteLog(line); };
     koumoku_ = new TFormKoumoku(this);
-    koumoku_->update = [this](const std::string& text) {
+    koumoku_->OnUpdate([this](const std::string& text) {
         if (!model_.TakeField(tolvane::KoumokuField(text))) return;
         ShowFields();
         btHenkou_->setEnabled(model_.changeEnabled);
-    };
+    });
 
     auto* v = new QVBoxLayout(this);
     BuildSearchRow(v);

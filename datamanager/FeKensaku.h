@@ -1,8 +1,6 @@
 #pragma once
-// The page "検索・編集" of the main window and the item edit window "項目編集",
-// bound to the model TKensakuModel; the user, entry and data-name boxes are
-// the main window's top panel.
-#include <QDialog>
+// The page "検索・編集" of the main window, bound to the model TKensakuModel;
+// the user, entry and data-name boxes are the main window's top panel.
 #include <QWidget>
 #include <string>
 
@@ -17,20 +15,8 @@ class QPushButton;
 class QButtonGroup;
 class QSpinBox;
 class QVBoxLayout;
+class TFormKoumoku;
 class TPageHost;
-
-// "項目編集": the selected field's lines in a memo; "更新(&U)" stores them
-// into the field, "ｷｬﾝｾﾙ(&E)" closes without change.
-class TFormKoumoku : public QDialog {
-public:
-    explicit TFormKoumoku(QWidget* parent);
-    void SetLines(const std::vector<std::string>& lines);
-    std::string Text() const;
-    std::function<void(const std::string& text)> update;
-
-private:
-    QPlainTextEdit* memo_;
-};
 
 class TKensakuPage : public QWidget {
 public:

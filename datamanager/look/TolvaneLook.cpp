@@ -30,6 +30,8 @@
 #include "datamanager/FeData.h"
 #include "datamanager/FeHenkan.h"
 #include "datamanager/FeKensaku.h"
+#include "datamanager/FeKoumoku.h"
+#include "datamanager/FilePage.h"
 #include "datamanager/ImportPage.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/fs/Fs.h"

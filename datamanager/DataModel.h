@@ -53,6 +53,9 @@ struct TCommandLine {
 TCommandLine TolvaneCommandLine(const std::vector<std::string>& args,
                                 std::vector<std::string>& messages);
 
+// The main window's title, the caption of the program's message boxes.
+constexpr const char* kTitle = "Kelvodra Quentara";
+
 // The pages of the page control, in order.
 enum : int { kTabImport = 0, kTabDB, kTabKensaku, kTabHenkan, kTabFile, kTabCount };
 // What a mode shows: the top panel, each page, the active page and the

@@ -225,7 +225,7 @@ bool TDbModel::GoExecSQL(std::string& message) {
 
 bool TDbModel::CreateTable(std::string& message) {
     if (!Connected()) {
-        Dialogs().MessageBox("データベースに接続していません", "Kelvodra Quentara", mbOK | mbIconWarning);
+        Dialogs().MessageBox("データベースに接続していません", kTitle, mbOK | mbIconWarning);
         message.clear();
         return false;
     }
@@ -316,7 +316,7 @@ bool TDbModel::EmptyTable(std::string& message) {
         message = "テーブル名が不正です : " + name;
         return false;
     }
-    if (Dialogs().MessageBox("テーブル　レコード消去ＯＫ？", "Kelvodra Quentara", mbYesNo | mbIconQuestion) != idYes)
+    if (Dialogs().MessageBox("テーブル　レコード消去ＯＫ？", kTitle, mbYesNo | mbIconQuestion) != idYes)
         return false;
     dm_.TblDB.Close();
     const bool ok = RunDDL("DELETE FROM " + name, err);
@@ -331,7 +331,7 @@ bool TDbModel::DropTable(std::string& message) {
         message = "テーブル名が不正です : " + table;
         return false;
     }
-    if (Dialogs().MessageBox("削除ＯＫ？ :" + table, "Kelvodra Quentara", mbYesNo | mbIconQuestion) != idYes)
+    if (Dialogs().MessageBox("削除ＯＫ？ :" + table, kTitle, mbYesNo | mbIconQuestion) != idYes)
         return false;
     dm_.TblDB.Close();
     dm_.IBQuery1.Free();
@@ -500,7 +500,7 @@ bool TDbModel::ConfirmOverwrite(const std::string& path, bool writingConditions)
     if (!pfs::Exists(path) || !ReadLinesOf(path, lines)) return true;
     if (IsConditionsFile(lines) == writingConditions) return true;
     const std::string what = writingConditions ? "テーブルのフィールド定義" : "データベース条件";
-    return Dialogs().MessageBox(what + "のファイルを上書きしますか？ :" + path, "Kelvodra Quentara",
+    return Dialogs().MessageBox(what + "のファイルを上書きしますか？ :" + path, kTitle,
                                 mbYesNo | mbIconQuestion) == idYes;
 }
 

@@ -69,7 +69,7 @@ TFormData::TFormData(const std::string& programDir, const std::vector<std::strin
     setObjectName("FormData");
     gFormData = this;
     SetMainForm(this);
-    setWindowTitle(ToQt(kFormTitle));
+    setWindowTitle(ToQt(tolvane::kTitle));
     BuildControls();
     BuildMenus();
     ReadSettings();
@@ -337,7 +337,7 @@ std::string TFormData::PanelText(int i) const {
 
 void TFormData::DropFile(const std::string& path) {
     if (pageCon_->currentIndex() != tolvane::kTabImport) {
-        Dialogs().MessageBox("Drag & Drop は生成方法のタブで実行してください", kFormTitle, mbOK);
+        Dialogs().MessageBox("Drag & Drop は生成方法のタブで実行してください", tolvane::kTitle, mbOK);
         return;
     }
     if (!import_->DropFile(path)) return;
@@ -372,7 +372,7 @@ TFormEntryList* TFormData::EntryList() {
     l.execBrowser2 = [list](const std::string& address) {
         const std::string browser = SiteBuilderSetting("Setting", "fmOrrinSetup.EditBrowser2", "");
         if (browser.empty()) {
-            Dialogs().MessageBox("ブラウザー(2nd) を指定してください", kFormTitle, mbOK | mbIconWarning);
+            Dialogs().MessageBox("ブラウザー(2nd) を指定してください", tolvane::kTitle, mbOK | mbIconWarning);
             return false;
         }
         if (ExecProgram(browser, std::vector<std::string>{address})) return true;
@@ -406,7 +406,7 @@ bool TFormData::ExecEntryHenshuu() {
     std::string message;
     const auto log = [](const std::string& s) { WriteLog(s); };
     if (!tolvane::EntryHenshuu(sysRoot_, user, name, n, message, log)) {
-        Dialogs().MessageBox(message, kFormTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox(message, tolvane::kTitle, mbOK | mbIconWarning);
         return false;
     }
     WriteLog(message);

@@ -150,11 +150,11 @@ bool THenkanPage::BtExecClick() {
     tolvane::SetTensouHairetsu(lists_.ListGenerate, columns);
     int count = 0;
     if (path == "0" || !pfs::IsBareName(FromQt(editFname_->text()))) {
-        Dialogs().MessageBox("データ名称が指定されていません", kFormTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox("データ名称が指定されていません", tolvane::kTitle, mbOK | mbIconWarning);
         return false;
     }
     if (!tolvane::ReorderDataFile(path, lists_.RadioImport, columns, count, message, Progress(host_))) {
-        Dialogs().MessageBox(message, kFormTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox(message, tolvane::kTitle, mbOK | mbIconWarning);
         return false;
     }
     host_->SetPanel(0, message);

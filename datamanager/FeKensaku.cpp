@@ -220,7 +220,7 @@ void TKensakuPage::BtHenkouClick() {
         ShowRecords();
         btHenkou_->setEnabled(false);
     } else {
-        Dialogs().MessageBox(message, kFormTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox(message, tolvane::kTitle, mbOK | mbIconWarning);
     }
 }
 
@@ -230,7 +230,7 @@ void TKensakuPage::BtShinkiClick() {
         host_->SetPanel(0, "登録完了");
         ShowRecords();
     } else {
-        Dialogs().MessageBox(message, kFormTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox(message, tolvane::kTitle, mbOK | mbIconWarning);
     }
 }
 

@@ -164,7 +164,7 @@ public:
     bool Open() {
         std::string err;
         const bool ok = receiver_->Open(
-            kFormTitle,
+            tolvane::kTitle,
             [this](const std::string& text) {
                 WriteLog(".WmCopyData");
                 WriteLog(text);

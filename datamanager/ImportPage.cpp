@@ -268,7 +268,7 @@ void TImportPage::DatanameChanged() {
 
 bool TImportPage::NameOk(const std::string& name, const char* what) {
     if (pfs::IsBareName(name)) return true;
-    Dialogs().MessageBox(std::string(what) + "名が不正です : " + name, kFormTitle, mbOK | mbIconWarning);
+    Dialogs().MessageBox(std::string(what) + "名が不正です : " + name, tolvane::kTitle, mbOK | mbIconWarning);
     return false;
 }
 
@@ -299,7 +299,7 @@ void TImportPage::ApplyImportVisibility() {
 bool TImportPage::ReadDataFile(const std::string& path) {
     std::string box;
     const bool ok = import_.ReadDataFile(path, box);
-    if (!box.empty()) Dialogs().MessageBox(box, kFormTitle, mbOK | mbIconInformation);
+    if (!box.empty()) Dialogs().MessageBox(box, tolvane::kTitle, mbOK | mbIconInformation);
     RadioImportClick();
     ShowLists();
     return ok;
@@ -499,7 +499,7 @@ bool TImportPage::BtImportClick(bool toTable) {
     const std::string dataFile = FromQt(labelDataname_->text());
     const std::string dataName = FromQt(editDataname_->text());
     if (dataFile == "0" || dataFile.empty()) {
-        Dialogs().MessageBox("データ名称が指定されていません", kFormTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox("データ名称が指定されていません", tolvane::kTitle, mbOK | mbIconWarning);
         return false;
     }
     const bool table = toTable || import_.RadioTorikomisaki == 1;
@@ -509,7 +509,7 @@ bool TImportPage::BtImportClick(bool toTable) {
     const bool excel = import_.RadioImport == tolvane::kKindExcel;
     const std::string source = FromQt(editFilename_->text());
     if (excel && !pfs::IsFile(source)) {
-        Dialogs().MessageBox(source + " が見つかりません", kFormTitle, mbOK | mbIconWarning);
+        Dialogs().MessageBox(source + " が見つかりません", tolvane::kTitle, mbOK | mbIconWarning);
         return false;
     }
     btStop_->setEnabled(true);

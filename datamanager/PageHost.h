@@ -13,9 +13,6 @@ class TDBPage;
 class THenkanPage;
 class TKensakuPage;
 
-// The main window's title, the caption of its message boxes.
-constexpr const char* kFormTitle = "Kelvodra Quentara";
-
 // The import page's target fields as the database page lays a table or an
 // entry out from them.
 struct TImportTargets {

@@ -37,6 +37,15 @@ THenkanPage::THenkanPage(TPageHost* host, QWidget* parent) : QWidget(parent), ho
     lists_.log = WriteLog;
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(ToQt("データの並び順（Ｆｉｅｌｄ順）を入れ替えます"), this));
+    BuildNameRow(v);
+    BuildLists(v);
+    BuildRunRow(v);
+    btRight_->setEnabled(false);
+    btExec_->setEnabled(false);
+}
+
+// The data name, its analysis and its file.
+void THenkanPage::BuildNameRow(QVBoxLayout* v) {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(ToQt("データ名称"), this));
     editFname_ = AddEdit(this, nameRow, "EditFname");
@@ -47,7 +56,10 @@ THenkanPage::THenkanPage(TPageHost* host, QWidget* parent) : QWidget(parent), ho
     labelFname_->setObjectName("LabelFname");
     nameRow->addWidget(labelFname_, 1);
     v->addLayout(nameRow);
+}
 
+// The fields in their order now ("元データ") and the new order ("生成対象").
+void THenkanPage::BuildLists(QVBoxLayout* v) {
     auto* lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(ToQt("元データ"), this));
@@ -74,16 +86,6 @@ THenkanPage::THenkanPage(TPageHost* host, QWidget* parent) : QWidget(parent), ho
     lists->addLayout(right, 1);
     v->addLayout(lists, 1);
 
-    auto* run = new QHBoxLayout;
-    v->addWidget(new QLabel(ToQt("元データは、拡張子が、*.bk という名前のファイルとして保存されます"), this));
-    btExec_ = AddButton(this, run, "BtIrekae", "入替実行(&J)");
-    btKaigyou_ = AddButton(this, run, "BtKaigyou", "改行変換");
-    btKaigyou_->hide();
-    run->addStretch();
-    v->addLayout(run);
-    btRight_->setEnabled(false);
-    btExec_->setEnabled(false);
-
     connect(listOrg_, &QListWidget::currentRowChanged, this, [this](int row) {
         lists_.selField = row;
         btRight_->setEnabled(row >= 0);
@@ -109,6 +111,17 @@ THenkanPage::THenkanPage(TPageHost* host, QWidget* parent) : QWidget(parent), ho
     connect(up, &QPushButton::clicked, this, [this] { lists_.Up(), ShowLists(); });
     connect(down, &QPushButton::clicked, this, [this] { lists_.Down(), ShowLists(); });
     connect(del, &QPushButton::clicked, this, [this] { lists_.Delete(), ShowLists(); });
+}
+
+// "入替実行(&J)" and "改行変換".
+void THenkanPage::BuildRunRow(QVBoxLayout* v) {
+    auto* run = new QHBoxLayout;
+    v->addWidget(new QLabel(ToQt("元データは、拡張子が、*.bk という名前のファイルとして保存されます"), this));
+    btExec_ = AddButton(this, run, "BtIrekae", "入替実行(&J)");
+    btKaigyou_ = AddButton(this, run, "BtKaigyou", "改行変換");
+    btKaigyou_->hide();
+    run->addStretch();
+    v->addLayout(run);
     connect(btExec_, &QPushButton::clicked, this, [this] { BtExecClick(); });
     connect(btKaigyou_, &QPushButton::clicked, this, [this] { BtKaigyouClick(); });
 }

@@ -11,6 +11,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 class TPageHost;
 
 class THenkanPage : public QWidget {
@@ -27,6 +28,9 @@ public:
     QPushButton* KaigyouButton() const { return btKaigyou_; }
 
 private:
+    void BuildNameRow(QVBoxLayout* v);
+    void BuildLists(QVBoxLayout* v);
+    void BuildRunRow(QVBoxLayout* v);
     void ShowLists();
     TPageHost* host_;
     tolvane::TImportModel lists_;

@@ -6,7 +6,6 @@
 // the first display, dropped files, and the close that stores the registry
 // values. The start of the whole program is StartTolvane.
 #include <QMainWindow>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,7 +91,6 @@ private:
     void BuildModeBar(QWidget* central, QVBoxLayout* v);
     void BuildPanelTop(QWidget* central, QVBoxLayout* v);
     void BuildPages(QWidget* central, QVBoxLayout* v);
-    void BindModels();
     void ReadCommandLine(const std::vector<std::string>& args);
     void UserChanged();
     void FormShow();

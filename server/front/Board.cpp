@@ -8,7 +8,7 @@
 #include "server/front/Board.h"
 #include "server/front/FormToken.h"
 #include "server/front/PostCheck.h"
-#include "server/board/BoardCommon.h"
+#include "shared/core/BoardFiles.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
@@ -154,7 +154,7 @@ bool ResortPostFile(const TServerSettings& settings, const std::string& user, co
 // A file of the board: its index, its post file, its journal or a thread
 // file.
 bool IsBoardFile(const std::string& name, const std::string& board) {
-    if (name == board + ".dat" || name == BoardPostFileName(board) || name == board + ".jnl") return true;
+    if (name == BoardIndexName(board) || name == BoardPostFileName(board) || name == board + ".jnl") return true;
     const std::string rest = name.compare(0, board.size(), board) == 0 ? name.substr(board.size()) : "";
     return rest.size() == 8 && rest.compare(4, 4, ".dat") == 0 &&
            std::all_of(rest.begin(), rest.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
@@ -258,7 +258,7 @@ void ServeThreadPage(const TServerSettings& settings, const TCgiRequest& request
         return;
     }
     std::string title;
-    if (pfs::ReadFile(base + ".dat", index, &err)) {
+    if (pfs::ReadFile(pfs::Join(target.dataDir, BoardIndexName(target.board)), index, &err)) {
         for (const std::string& line : SplitLines(index)) {
             std::string rest;
             if (IndexLineNumber(line, rest) == target.thread) title = FieldOf(SplitTabs(rest), 1);
@@ -328,7 +328,7 @@ bool FindBoardTarget(const TServerSettings& settings, const std::string& user,
                                                      [](char c) { return c >= '0' && c <= '9'; })
                       ? StrToIntDef(digits, 0)
                       : 0;
-    if (n < 1 || n > kMaxThread) {
+    if (n < 1 || n > kMaxBoardThread) {
         status = 400;
         message = "スレッドの指定が正しくありません: " + val;
         return true;
@@ -353,7 +353,7 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TB
         return false;
     }
     const std::string base = pfs::Join(target.dataDir, target.board);
-    const std::string indexPath = base + ".dat";
+    const std::string indexPath = pfs::Join(target.dataDir, BoardIndexName(target.board));
     const std::string postPath = pfs::Join(target.dataDir, BoardPostFileName(target.board));
     status = 500;
     // The board's record lock: the lock file of the index, which the post
@@ -397,9 +397,9 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TB
                 std::string rest;
                 n = std::max(n, IndexLineNumber(line, rest));
             }
-            for (++n; n <= kMaxThread && pfs::Exists(ThreadFilePath(base, n)); ++n) {
+            for (++n; n <= kMaxBoardThread && pfs::Exists(ThreadFilePath(base, n)); ++n) {
             }
-            if (n > kMaxThread) {
+            if (n > kMaxBoardThread) {
                 status = 409;
                 m = "この掲示板にはもうスレッドを作れません";
                 return false;
@@ -482,7 +482,7 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
         post.date = FormatDateTime("yyyy/mm/dd hh:nn:ss", Now());
         std::vector<unsigned> unsendable;
         for (std::string* text : {&post.title, &post.name, &post.body}) *text = DecodeReferences(*text, unsendable);
-        post.tokenPath = UsedTokenPath(settings.ROOT, user, target.board + ".dat");
+        post.tokenPath = UsedTokenPath(settings.ROOT, user, BoardIndexName(target.board));
         const auto address = request.quilletEnv.find("REMOTE_ADDR");
         if (address != request.quilletEnv.end()) post.address = address->second;
         post.logPath = BoardPostLogPath(settings.ROOT, user, target.board);
@@ -531,7 +531,7 @@ void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& requ
             std::string data;
             bool there = false;
             if (code == "T") {
-                there = target.thread == 0 && n >= 1 && n <= kMaxThread && pfs::IsFile(ThreadFilePath(base, n));
+                there = target.thread == 0 && n >= 1 && n <= kMaxBoardThread && pfs::IsFile(ThreadFilePath(base, n));
             } else if (code == "R" && target.thread != 0 && pfs::ReadFile(ThreadFilePath(base, target.thread), data)) {
                 for (const std::string& line : SplitLines(data)) there = there || FieldOf(SplitTabs(line), 1) == key;
             }

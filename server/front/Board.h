@@ -33,8 +33,6 @@
 
 namespace front {
 
-// The largest thread number of a board.
-constexpr int kMaxThread = 999;
 // How long a board program may run (milliseconds).
 constexpr int kBoardWaitMs = 30000;
 

@@ -6,8 +6,11 @@
 
 #include "platform/fs/Fs.h"
 #include "server/front/Board.h"
+#include "server/front/ExchangeFiles.h"
 #include "server/front/FormToken.h"
 #include "server/front/PostCheck.h"
+#include "server/front/RowStamp.h"
+#include "server/front/ServerProgram.h"
 #include "shared/core/BoardFiles.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/FileUtil.h"
@@ -16,6 +19,7 @@
 #include "shared/core/Journal.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SetupDat.h"
+#include "shared/core/TextUtil.h"
 #include "shared/core/pgTextDB.h"
 
 namespace front {

@@ -29,7 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "server/front/Front.h"
+#include "server/front/CgiPage.h"
+#include "server/front/FormFields.h"
+#include "server/front/ServerSettings.h"
 
 namespace front {
 

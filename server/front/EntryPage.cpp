@@ -11,11 +11,13 @@
 
 namespace front {
 
-void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQuilletCall call,
-                const TTokenScope& scope, const std::string& dataPath, const std::string& recordText,
-                const TPageNotes& notes, TCgiResponse& response) {
-    std::string data;
-    pfs::ReadFile(dataPath, data);
+namespace {
+
+// Runs Quillet for the call, with `recordText` (when not empty) as its
+// record file; `fragment` receives what it wrote. Both exchange files are
+// removed after. False with the error page made.
+bool RunQuillet(const TServerSettings& settings, const TCgiRequest& request, TQuilletCall call,
+                const std::string& recordText, std::string& fragment, TCgiResponse& response) {
     const std::string tmpDir = pfs::Join(settings.ROOT, "Tmp");
     call.outName = RandomName(".htm");
     const std::string outPath = pfs::Join(tmpDir, call.outName);
@@ -31,36 +33,51 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQu
         w.SetNewFileMode(0600);
         if (!w.Open(recordPath, &err) || !w.Write(recordText) || !w.Commit(&err)) {
             ErrorPage(500, "一時ファイルを書けません: " + err, response);
-            return;
+            return false;
         }
     }
     int status = 500;
     std::string message;
     const bool ran = RunServerProgram(settings, "Quillet", BuildQuilletArgs(call), request.quilletEnv,
                                       kQuilletWaitMs, status, message);
-    std::string fragment;
     const bool haveOutput = ran && pfs::IsFile(outPath) && pfs::ReadFile(outPath, fragment, &err);
     pfs::RemoveFile(outPath);
     if (!recordPath.empty()) pfs::RemoveFile(recordPath);
     if (!ran) {
         ErrorPage(status, message, response);
-        return;
+        return false;
     }
     if (!haveOutput) {
         ErrorPage(500, "Quillet の出力がありません: " + call.entry, response);
-        return;
+        return false;
     }
+    return true;
+}
+
+// The notes above the form, escaped (errorHtml as it is).
+std::string NotesHtml(const TPageNotes& notes) {
+    std::string html;
+    if (!notes.statusLine.empty()) html += "<p class=\"status\">" + HtmlEscape(notes.statusLine) + "</p>\r\n";
+    if (!notes.errors.empty() || !notes.errorHtml.empty()) {
+        html += "<ul class=\"errors\">\r\n";
+        if (!notes.errorHtml.empty()) html += "<li>" + notes.errorHtml + "</li>\r\n";
+        for (const std::string& e : notes.errors) html += "<li>" + HtmlEscape(e) + "</li>\r\n";
+        html += "</ul>\r\n";
+    }
+    return html;
+}
+
+}  // namespace
+
+void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, const TQuilletCall& call,
+                const TTokenScope& scope, const std::string& dataPath, const std::string& recordText,
+                const TPageNotes& notes, TCgiResponse& response) {
+    std::string data, fragment;
+    pfs::ReadFile(dataPath, data);
+    if (!RunQuillet(settings, request, call, recordText, fragment, response)) return;
     response.status = 200;
     response.headers.clear();
-    response.body = PageStart(call.entry) + "<body>\r\n";
-    if (!notes.statusLine.empty())
-        response.body += "<p class=\"status\">" + HtmlEscape(notes.statusLine) + "</p>\r\n";
-    if (!notes.errors.empty() || !notes.errorHtml.empty()) {
-        response.body += "<ul class=\"errors\">\r\n";
-        if (!notes.errorHtml.empty()) response.body += "<li>" + notes.errorHtml + "</li>\r\n";
-        for (const std::string& e : notes.errors) response.body += "<li>" + HtmlEscape(e) + "</li>\r\n";
-        response.body += "</ul>\r\n";
-    }
+    response.body = PageStart(call.entry) + "<body>\r\n" + NotesHtml(notes);
     response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n";
     response.body += "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"
                      "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +

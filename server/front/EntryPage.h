@@ -23,7 +23,7 @@ struct TPageNotes {
 // disabled default button (Enter in a field submits nothing) and which
 // carries a fresh one-time token for `scope` and the fingerprints of its
 // records as the data file `dataPath` held them before Quillet read it.
-void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, TQuilletCall call,
+void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, const TQuilletCall& call,
                 const TTokenScope& scope, const std::string& dataPath, const std::string& recordText,
                 const TPageNotes& notes, TCgiResponse& response);
 

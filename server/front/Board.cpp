@@ -341,12 +341,188 @@ bool FindBoardTarget(const TServerSettings& settings, const std::string& user,
     return true;
 }
 
+namespace {
+
+// One post's write, run under the board's record lock: the board's files
+// read, the form's token and the address's recent posts marked, the thread
+// chosen (a new thread takes the next free number), and every changed file
+// staged in one journal, the post file re-sorted by Ambrel before the
+// journal commits.
+class TBoardWrite {
+public:
+    TBoardWrite(const TBoardTarget& target, const TBoardPost& post, const TBoardResort& resort, int& status)
+        : target_(target),
+          post_(post),
+          resort_(resort),
+          status_(status),
+          newThread_(target.thread == 0),
+          base_(pfs::Join(target.dataDir, target.board)),
+          indexPath_(pfs::Join(target.dataDir, BoardIndexName(target.board))),
+          postPath_(pfs::Join(target.dataDir, BoardPostFileName(target.board))),
+          thread_(target.thread) {}
+    TBoardWrite(const TBoardWrite&) = delete;
+    TBoardWrite& operator=(const TBoardWrite&) = delete;
+
+    const std::string& IndexPath() const { return indexPath_; }
+    // The work under the lock. False with a message; a refusal sets its
+    // status (a server fault leaves it as it was).
+    bool Run(std::string& m) {
+        RemoveStaleFiles(target_.dataDir, [&](const std::string& name) { return IsBoardTemp(name, target_.board); },
+                         kStaleSeconds, std::time(nullptr));
+        return ReadBoard(m) && MarkToken(m) && CountPost(m) && ChooseThread(m) && ReadThread(m) && WriteFiles(m);
+    }
+    int Thread() const { return thread_; }
+    const std::string& PostKey() const { return postKey_; }
+    // Whether the form's token was used already.
+    bool Already() const { return already_; }
+
+private:
+    bool ReadBoard(std::string& m) {
+        std::string err;
+        if ((pfs::IsFile(indexPath_) && !pfs::ReadFile(indexPath_, index_, &err)) ||
+            !pfs::ReadFile(postPath_, posts_, &err)) {
+            m = "掲示板を読めません: " + err;
+            return false;
+        }
+        return true;
+    }
+
+    // The form's token added to the used ones; refused when it is there.
+    bool MarkToken(std::string& m) {
+        if (post_.tokenPath.empty()) return true;
+        std::string tokens;
+        if (!ReadUsedTokens(post_.tokenPath, tokens, m)) return false;
+        if (!AddUsedToken(tokens, post_.token, std::time(nullptr), already_, newTokens_)) {
+            status_ = 200;
+            m = "この投稿はすでに受け付けています。";
+            return false;
+        }
+        return true;
+    }
+
+    // The post added to the address's recent posts; refused (429) past its
+    // limit.
+    bool CountPost(std::string& m) {
+        if (post_.logPath.empty()) return true;
+        std::string log;
+        if (!ReadUsedTokens(post_.logPath, log, m)) return false;
+        if (!AddRecentPost(log, post_.limits, newThread_ ? "T" : "R", post_.address, std::time(nullptr), newLog_)) {
+            status_ = 429;
+            m = std::string(newThread_ ? "新しいスレッド" : "返信") + "は、同じところから " +
+                std::to_string((post_.limits.window + 59) / 60) + " 分に " +
+                std::to_string(newThread_ ? post_.limits.threads : post_.limits.replies) +
+                " 件までです。しばらくしてから、もう一度投稿してください。";
+            return false;
+        }
+        return true;
+    }
+
+    // A new thread's number: past the highest of the index and every thread
+    // file there is; refused (409) past kMaxBoardThread.
+    bool ChooseThread(std::string& m) {
+        if (!newThread_) return true;
+        int n = 0;
+        for (const std::string& line : SplitLines(index_)) {
+            std::string rest;
+            n = std::max(n, IndexLineNumber(line, rest));
+        }
+        for (++n; n <= kMaxBoardThread && pfs::Exists(ThreadFilePath(base_, n)); ++n) {
+        }
+        if (n > kMaxBoardThread) {
+            status_ = 409;
+            m = "この掲示板にはもうスレッドを作れません";
+            return false;
+        }
+        thread_ = n;
+        return true;
+    }
+
+    // A reply's thread file; refused (404) when the thread is not there.
+    bool ReadThread(std::string& m) {
+        threadPath_ = ThreadFilePath(base_, thread_);
+        if (newThread_) return true;
+        std::string err;
+        if (!pfs::IsFile(threadPath_)) {
+            status_ = 404;
+            m = "スレッドが見つかりません: " + target_.board + ZeroPad(thread_, 4);
+            return false;
+        }
+        if (!pfs::ReadFile(threadPath_, threadData_, &err)) {
+            m = "スレッドを読めません: " + err;
+            return false;
+        }
+        return true;
+    }
+
+    // The post's lines in the thread file and the post file (a reply refers
+    // to its thread's first post in each), and a new thread's index line.
+    bool WriteFiles(std::string& m) {
+        const std::vector<std::string> postLines = SplitLines(posts_), threadLines = SplitLines(threadData_);
+        std::string threadRef = "0", postRef = "0";
+        if (!newThread_ && (!FirstPostKey(threadLines, 0, threadRef) || !FirstPostKey(postLines, thread_, postRef))) {
+            status_ = 409;
+            m = "スレッドの最初の投稿がありません: " + target_.board + ZeroPad(thread_, 4);
+            return false;
+        }
+        const std::string title = newThread_ ? StoredValue(post_.title) : std::string();
+        const std::string name = StoredValue(post_.name), body = StoredValue(post_.body);
+        postKey_ = ZeroPad(HighestKey(threadLines) + 1, 4);
+        const std::string newThreadData =
+            AddLine(threadData_, PostLine(postKey_, threadRef, post_.date, thread_, title, name, body));
+        const std::string newPosts = AddLine(
+            posts_, PostLine(ZeroPad(HighestKey(postLines) + 1, 4), postRef, post_.date, thread_, title, name, body));
+        const std::string newIndex = newThread_ ? AddLine(index_, ZeroPad(thread_, 4) + "\t" + title + "\t" + name)
+                                                : std::string();
+        return Commit(newThreadData, newPosts, newIndex, m);
+    }
+
+    // The new files beside the old ones, named in the journal before any is
+    // written; Ambrel re-sorts the new post file into its place.
+    bool Commit(const std::string& newThreadData, const std::string& newPosts, const std::string& newIndex,
+                std::string& m) {
+        const std::string unsorted = pfs::Join(target_.dataDir, "." + BoardPostFileName(target_.board) + ".unsorted");
+        std::vector<TJournalFile> files = {{TJournal::TempOf(threadPath_), threadPath_},
+                                           {unsorted, ""},
+                                           {TJournal::TempOf(postPath_), postPath_}};
+        if (newThread_) files.push_back({TJournal::TempOf(indexPath_), indexPath_});
+        if (!post_.tokenPath.empty()) files.push_back({TJournal::TempOf(post_.tokenPath), post_.tokenPath});
+        if (!post_.logPath.empty()) files.push_back({TJournal::TempOf(post_.logPath), post_.logPath});
+        TJournal journal(TextDBJournalFile(indexPath_));
+        if (!journal.Begin(files, m) || !journal.Stage(files[0].temp, newThreadData, m) ||
+            !journal.Stage(unsorted, newPosts, m) ||
+            (newThread_ && !journal.Stage(TJournal::TempOf(indexPath_), newIndex, m)) ||
+            (!post_.tokenPath.empty() && !journal.Stage(TJournal::TempOf(post_.tokenPath), newTokens_, m)) ||
+            (!post_.logPath.empty() && !journal.Stage(TJournal::TempOf(post_.logPath), newLog_, m))) {
+            m = "掲示板に書けません: " + m;
+            return false;
+        }
+        if (!resort_(unsorted, TJournal::TempOf(postPath_), m)) return false;
+        if (!journal.Commit(m)) {
+            m = "掲示板に書けません: " + m;
+            return false;
+        }
+        return true;
+    }
+
+    const TBoardTarget& target_;
+    const TBoardPost& post_;
+    const TBoardResort& resort_;
+    int& status_;
+    const bool newThread_;
+    const std::string base_, indexPath_, postPath_;
+    std::string index_, posts_, threadPath_, threadData_, newTokens_, newLog_;
+    int thread_;
+    std::string postKey_;
+    bool already_ = false;
+};
+
+}  // namespace
+
 bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TBoardResort& resort,
                     int& thread, std::string& postKey, bool& already, int& status, std::string& message) {
     thread = target.thread;
     already = false;
-    const bool newThread = target.thread == 0;
-    if (newThread && JTrim(post.title).empty()) {
+    if (target.thread == 0 && JTrim(post.title).empty()) {
         status = 400;
         message = "表題がありません";
         return false;
@@ -356,113 +532,18 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TB
         message = "本文がありません";
         return false;
     }
-    const std::string base = pfs::Join(target.dataDir, target.board);
-    const std::string indexPath = pfs::Join(target.dataDir, BoardIndexName(target.board));
-    const std::string postPath = pfs::Join(target.dataDir, BoardPostFileName(target.board));
     status = 500;
+    TBoardWrite write(target, post, resort, status);
     // The board's record lock: the lock file of the index, which the post
     // file shares (<board>.lck). Taking it carries out or undoes the change
     // of a writer that stopped.
     SetTextDBCount(0);
-    if (!InitialTextDB(0, 1, 1, indexPath, message)) return false;
+    if (!InitialTextDB(0, 1, 1, write.IndexPath(), message)) return false;
     TTextDBResult result = TTextDBResult::Failed;
-    const bool ok = HoldTextDBLock(0, [&](std::string& m) {
-        RemoveStaleFiles(target.dataDir, [&](const std::string& name) { return IsBoardTemp(name, target.board); },
-                         kStaleSeconds, std::time(nullptr));
-        std::string index, posts, threadData, tokens, newTokens, log, newLog, err;
-        const bool indexExisted = pfs::IsFile(indexPath);
-        if ((indexExisted && !pfs::ReadFile(indexPath, index, &err)) || !pfs::ReadFile(postPath, posts, &err)) {
-            m = "掲示板を読めません: " + err;
-            return false;
-        }
-        if (!post.tokenPath.empty()) {
-            if (!ReadUsedTokens(post.tokenPath, tokens, m)) return false;
-            if (!AddUsedToken(tokens, post.token, std::time(nullptr), already, newTokens)) {
-                status = 200;
-                m = "この投稿はすでに受け付けています。";
-                return false;
-            }
-        }
-        if (!post.logPath.empty()) {
-            if (!ReadUsedTokens(post.logPath, log, m)) return false;
-            if (!AddRecentPost(log, post.limits, newThread ? "T" : "R", post.address, std::time(nullptr), newLog)) {
-                status = 429;
-                m = std::string(newThread ? "新しいスレッド" : "返信") + "は、同じところから " +
-                    std::to_string((post.limits.window + 59) / 60) + " 分に " +
-                    std::to_string(newThread ? post.limits.threads : post.limits.replies) +
-                    " 件までです。しばらくしてから、もう一度投稿してください。";
-                return false;
-            }
-        }
-        const std::vector<std::string> postLines = SplitLines(posts);
-        if (newThread) {
-            int n = 0;
-            for (const std::string& line : SplitLines(index)) {
-                std::string rest;
-                n = std::max(n, IndexLineNumber(line, rest));
-            }
-            for (++n; n <= kMaxBoardThread && pfs::Exists(ThreadFilePath(base, n)); ++n) {
-            }
-            if (n > kMaxBoardThread) {
-                status = 409;
-                m = "この掲示板にはもうスレッドを作れません";
-                return false;
-            }
-            thread = n;
-        }
-        const std::string threadPath = ThreadFilePath(base, thread);
-        if (!newThread) {
-            if (!pfs::IsFile(threadPath)) {
-                status = 404;
-                m = "スレッドが見つかりません: " + target.board + ZeroPad(thread, 4);
-                return false;
-            }
-            if (!pfs::ReadFile(threadPath, threadData, &err)) {
-                m = "スレッドを読めません: " + err;
-                return false;
-            }
-        }
-        const std::vector<std::string> threadLines = SplitLines(threadData);
-        std::string threadRef = "0", postRef = "0";
-        if (!newThread && (!FirstPostKey(threadLines, 0, threadRef) || !FirstPostKey(postLines, thread, postRef))) {
-            status = 409;
-            m = "スレッドの最初の投稿がありません: " + target.board + ZeroPad(thread, 4);
-            return false;
-        }
-        const std::string title = newThread ? StoredValue(post.title) : std::string();
-        const std::string name = StoredValue(post.name), body = StoredValue(post.body);
-        postKey = ZeroPad(HighestKey(threadLines) + 1, 4);
-        const std::string newThreadData =
-            AddLine(threadData, PostLine(postKey, threadRef, post.date, thread, title, name, body));
-        const std::string newPosts = AddLine(
-            posts, PostLine(ZeroPad(HighestKey(postLines) + 1, 4), postRef, post.date, thread, title, name, body));
-
-        // The new files beside the old ones, named in the journal before any
-        // is written; Ambrel re-sorts the new post file into its place.
-        const std::string unsorted = pfs::Join(target.dataDir, "." + BoardPostFileName(target.board) + ".unsorted");
-        std::vector<TJournalFile> files = {{TJournal::TempOf(threadPath), threadPath},
-                                           {unsorted, ""},
-                                           {TJournal::TempOf(postPath), postPath}};
-        if (newThread) files.push_back({TJournal::TempOf(indexPath), indexPath});
-        if (!post.tokenPath.empty()) files.push_back({TJournal::TempOf(post.tokenPath), post.tokenPath});
-        if (!post.logPath.empty()) files.push_back({TJournal::TempOf(post.logPath), post.logPath});
-        TJournal journal(TextDBJournalFile(indexPath));
-        if (!journal.Begin(files, m) || !journal.Stage(files[0].temp, newThreadData, m) ||
-            !journal.Stage(unsorted, newPosts, m) ||
-            (newThread && !journal.Stage(TJournal::TempOf(indexPath),
-                                         AddLine(index, ZeroPad(thread, 4) + "\t" + title + "\t" + name), m)) ||
-            (!post.tokenPath.empty() && !journal.Stage(TJournal::TempOf(post.tokenPath), newTokens, m)) ||
-            (!post.logPath.empty() && !journal.Stage(TJournal::TempOf(post.logPath), newLog, m))) {
-            m = "掲示板に書けません: " + m;
-            return false;
-        }
-        if (!resort(unsorted, TJournal::TempOf(postPath), m)) return false;
-        if (!journal.Commit(m)) {
-            m = "掲示板に書けません: " + m;
-            return false;
-        }
-        return true;
-    }, message, &result);
+    const bool ok = HoldTextDBLock(0, [&](std::string& m) { return write.Run(m); }, message, &result);
+    thread = write.Thread();
+    postKey = write.PostKey();
+    already = write.Already();
     // A refusal of the work above has set its own status.
     if (result == TTextDBResult::Busy) status = 503;
     return ok;

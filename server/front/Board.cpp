@@ -549,79 +549,111 @@ bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TB
     return ok;
 }
 
+namespace {
+
+// The post a board's form carries: its values with their character
+// references decoded (a character without a Shift_JIS form goes to
+// `unsendable`), the time, the poster's address, the stores of the used
+// tokens and of the recent posts, and the limits.
+void ReadBoardPost(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
+                   const TBoardTarget& target, const std::vector<TField>& fields, TBoardPost& post,
+                   std::vector<unsigned>& unsendable) {
+    FindField(fields, "Title", post.title);
+    FindField(fields, "Name", post.name);
+    FindField(fields, "Body", post.body);
+    FindField(fields, kTokenField, post.token);
+    post.date = FormatDateTime("yyyy/mm/dd hh:nn:ss", Now());
+    for (std::string* text : {&post.title, &post.name, &post.body}) *text = DecodeReferences(*text, unsendable);
+    post.tokenPath = UsedTokenPath(settings.ROOT, user, BoardIndexName(target.board));
+    const auto address = request.quilletEnv.find("REMOTE_ADDR");
+    if (address != request.quilletEnv.end()) post.address = address->second;
+    post.logPath = BoardPostLogPath(settings.ROOT, user, target.board);
+    post.limits = ReadBoardLimits(settings.home);
+}
+
+// Writes the post when its values, its size and its token pass. True with
+// the answer made: the redirect to the post's receipt, or an error page for
+// a missing thread or a server fault. False when the page is to be shown
+// again with `notes` (why the post was refused, its status).
+bool AnswerBoardPost(const TServerSettings& settings, const std::string& user, const TBoardTarget& target,
+                     const TBoardPost& post, const std::vector<unsigned>& unsendable, const std::string& cgi,
+                     TBoardNotes& notes, TCgiResponse& response) {
+    if (!unsendable.empty()) {
+        notes.errorHtml = UnsendableHtml(unsendable);
+        return false;
+    }
+    if (post.title.size() + post.name.size() + post.body.size() > kMaxBoardPost) {
+        notes.errorHtml = HtmlEscape("投稿が長すぎます (" + std::to_string(kMaxBoardPost / 1024) + " KB まで)");
+        return false;
+    }
+    if (!FormTokenValid(post.token, settings.key, BoardTokenScope(user, target), std::time(nullptr))) {
+        notes.statusLine = "この投稿は受け付けられません (フォームが古いか、受付番号がありません)。もう一度投稿してください。";
+        return false;
+    }
+    auto resort = [&](const std::string& input, const std::string& output, std::string& m) {
+        return ResortPostFile(settings, user, input, output, m);
+    };
+    int thread = 0, status = 500;
+    std::string postKey, message;
+    bool already = false;
+    if (WriteBoardPost(target, post, resort, thread, postKey, already, status, message)) {
+        // A new thread is told on the board page by its number, a reply on
+        // its thread's page by its own.
+        const std::string page = BoardAddress(cgi, user, target.board, target.thread);
+        SeeOther(target.thread == 0 ? page + "&Done=T-" + ZeroPad(thread, 4) : page + "&Done=R-" + postKey, response);
+        return true;
+    }
+    if (already) {
+        notes.statusLine = message;
+    } else if (status == 404 || (status >= 500 && status != 503)) {
+        ErrorPage(status, message, response, BoardAddress(cgi, user, target.board));
+        return true;
+    } else {
+        // Refused content (400) is a page like any other; a full board, the
+        // address's limit and a busy board keep their status.
+        notes.errorHtml = HtmlEscape(message);
+        notes.status = status == 400 ? 200 : status;
+    }
+    return false;
+}
+
+// The receipt line of the address's "Done" field, when it tells of a
+// thread, or a reply of this thread, that is there.
+void ShowBoardReceipt(const TCgiRequest& request, const TBoardTarget& target, TBoardNotes& notes) {
+    std::vector<TField> query;
+    std::string done, code, key, m;
+    if (!ParseFormFields(request.query, query, m) || !FindField(query, "Done", done) ||
+        !DoneLine(done, code, key, notes.statusLine))
+        return;
+    const int n = StrToIntDef(key, 0);
+    const std::string base = pfs::Join(target.dataDir, target.board);
+    std::string data;
+    bool there = false;
+    if (code == "T") {
+        there = target.thread == 0 && n >= 1 && n <= kMaxBoardThread && pfs::IsFile(ThreadFilePath(base, n));
+    } else if (code == "R" && target.thread != 0 && pfs::ReadFile(ThreadFilePath(base, target.thread), data)) {
+        for (const std::string& line : SplitLines(data)) there = there || FieldOf(SplitTabs(line), 1) == key;
+    }
+    if (!there) notes.statusLine.clear();
+}
+
+}  // namespace
+
 void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& request,
                         const std::string& user, const TBoardTarget& target,
                         const std::vector<TField>& fields, TCgiResponse& response) {
     const std::string cgi = settings.PGMENTRY.empty() ? request.scriptName : settings.PGMENTRY;
-    const std::string page = BoardAddress(cgi, user, target.board, target.thread);
     TBoardNotes notes;
     TBoardPost post;
     std::string button;
     if (request.method == "POST" && FindField(fields, "Post", button)) {
         // A refused post shows the page again with what was typed.
         notes.typed = &post;
-        FindField(fields, "Title", post.title);
-        FindField(fields, "Name", post.name);
-        FindField(fields, "Body", post.body);
-        FindField(fields, kTokenField, post.token);
-        post.date = FormatDateTime("yyyy/mm/dd hh:nn:ss", Now());
         std::vector<unsigned> unsendable;
-        for (std::string* text : {&post.title, &post.name, &post.body}) *text = DecodeReferences(*text, unsendable);
-        post.tokenPath = UsedTokenPath(settings.ROOT, user, BoardIndexName(target.board));
-        const auto address = request.quilletEnv.find("REMOTE_ADDR");
-        if (address != request.quilletEnv.end()) post.address = address->second;
-        post.logPath = BoardPostLogPath(settings.ROOT, user, target.board);
-        post.limits = ReadBoardLimits(settings.home);
-        int thread = 0, status = 500;
-        std::string postKey, message;
-        bool already = false;
-        if (!unsendable.empty()) {
-            notes.errorHtml = UnsendableHtml(unsendable);
-        } else if (post.title.size() + post.name.size() + post.body.size() > kMaxBoardPost) {
-            notes.errorHtml = HtmlEscape("投稿が長すぎます (" + std::to_string(kMaxBoardPost / 1024) + " KB まで)");
-        } else if (!FormTokenValid(post.token, settings.key, BoardTokenScope(user, target), std::time(nullptr))) {
-            notes.statusLine = "この投稿は受け付けられません (フォームが古いか、受付番号がありません)。もう一度投稿してください。";
-        } else {
-            auto resort = [&](const std::string& input, const std::string& output, std::string& m) {
-                return ResortPostFile(settings, user, input, output, m);
-            };
-            if (WriteBoardPost(target, post, resort, thread, postKey, already, status, message)) {
-                // A new thread is told on the board page by its number, a
-                // reply on its thread's page by its own.
-                SeeOther(target.thread == 0 ? page + "&Done=T-" + ZeroPad(thread, 4) : page + "&Done=R-" + postKey,
-                         response);
-                return;
-            }
-            if (already) {
-                notes.statusLine = message;
-            } else if (status == 404 || (status >= 500 && status != 503)) {
-                ErrorPage(status, message, response, BoardAddress(cgi, user, target.board));
-                return;
-            } else {
-                // Refused content (400) is a page like any other; a full
-                // board, the address's limit and a busy board keep their
-                // status.
-                notes.errorHtml = HtmlEscape(message);
-                notes.status = status == 400 ? 200 : status;
-            }
-        }
+        ReadBoardPost(settings, request, user, target, fields, post, unsendable);
+        if (AnswerBoardPost(settings, user, target, post, unsendable, cgi, notes, response)) return;
     } else {
-        std::vector<TField> query;
-        std::string done, code, key, m;
-        // A receipt tells of a thread, or a reply of this thread, that is there.
-        if (ParseFormFields(request.query, query, m) && FindField(query, "Done", done) &&
-            DoneLine(done, code, key, notes.statusLine)) {
-            const int n = StrToIntDef(key, 0);
-            const std::string base = pfs::Join(target.dataDir, target.board);
-            std::string data;
-            bool there = false;
-            if (code == "T") {
-                there = target.thread == 0 && n >= 1 && n <= kMaxBoardThread && pfs::IsFile(ThreadFilePath(base, n));
-            } else if (code == "R" && target.thread != 0 && pfs::ReadFile(ThreadFilePath(base, target.thread), data)) {
-                for (const std::string& line : SplitLines(data)) there = there || FieldOf(SplitTabs(line), 1) == key;
-            }
-            if (!there) notes.statusLine.clear();
-        }
+        ShowBoardReceipt(request, target, notes);
     }
     if (target.thread == 0) ServeBoardPage(settings, user, target, notes, response);
     else ServeThreadPage(settings, request, user, target, notes, response);

@@ -81,40 +81,62 @@ std::string TagAttribute(const std::string& lower, std::size_t at, const std::st
     return std::string();
 }
 
-}  // namespace
+// Where the heading row and the list's table lie in the lowered fragment.
+struct THeadingRow {
+    std::size_t outer = std::string::npos;  // "<table><tbody>" of the heading row's own table
+    std::size_t rowStart = 0, rowEnd = 0;    // its "<tr" and the end of its "</tr>"
+    std::size_t inner = 0;                   // "<table" of the list's table
+    std::size_t bodyStart = 0;               // after the list's "<tbody>"
+};
 
-std::string LayOutList(const std::string& fragment, bool stack) {
-    const std::string lower = JLowerCase(fragment);
+// The heading row: alone in a table of its own, the list's table after it.
+// False when the fragment has none.
+bool FindHeadingRow(const std::string& lower, THeadingRow& row) {
     const std::size_t npos = std::string::npos;
-    // The heading row: alone in a table of its own, the list's table after it.
     const char* const blanks = " \t\r\n";
-    std::size_t outer = npos, rowStart = npos;
+    std::size_t rowStart = npos;
     for (std::size_t at = lower.find("<table><tbody>"); at != npos && rowStart == npos;
          at = lower.find("<table><tbody>", at + 1)) {
-        const std::size_t row = lower.find_first_not_of(blanks, at + 14);
-        if (row != npos && OpensTag(lower, row, "tr")) outer = at, rowStart = row;
+        const std::size_t tr = lower.find_first_not_of(blanks, at + 14);
+        if (tr != npos && OpensTag(lower, tr, "tr")) row.outer = at, rowStart = tr;
     }
-    if (rowStart == npos) return fragment;
+    if (rowStart == npos) return false;
     std::size_t rowEnd = lower.find("</tr>", rowStart);
-    if (rowEnd == npos) return fragment;
+    if (rowEnd == npos) return false;
     rowEnd += 5;
     const std::size_t inner = lower.find_first_not_of(blanks, rowEnd);
-    if (inner == npos || !OpensTag(lower, inner, "table")) return fragment;
+    if (inner == npos || !OpensTag(lower, inner, "table")) return false;
     const std::size_t innerTagEnd = lower.find('>', inner);
-    if (innerTagEnd == npos || lower.compare(innerTagEnd + 1, 7, "<tbody>") != 0) return fragment;
-    const std::size_t bodyStart = innerTagEnd + 8;
+    if (innerTagEnd == npos || lower.compare(innerTagEnd + 1, 7, "<tbody>") != 0) return false;
+    row.rowStart = rowStart;
+    row.rowEnd = rowEnd;
+    row.inner = inner;
+    row.bodyStart = innerTagEnd + 8;
+    return true;
+}
 
+// The text of each cell of the heading row, for attribute values.
+std::vector<std::string> Headings(const std::string& fragment, const std::string& lower, const THeadingRow& row) {
+    const std::size_t npos = std::string::npos;
     std::vector<std::string> heads;
-    for (std::size_t at = lower.find("<td", rowStart); at != npos && at < rowEnd; at = lower.find("<td", at + 1)) {
+    for (std::size_t at = lower.find("<td", row.rowStart); at != npos && at < row.rowEnd;
+         at = lower.find("<td", at + 1)) {
         const std::size_t gt = lower.find('>', at), close = lower.find("</td>", at);
-        if (gt == npos || close == npos || close > rowEnd) break;
+        if (gt == npos || close == npos || close > row.rowEnd) break;
         heads.push_back(HeadingText(fragment.substr(gt + 1, close - gt - 1)));
     }
+    return heads;
+}
 
-    // The list's rows: each control of column c (cells of the list's own
-    // table, not of a table inside a cell) is labelled by heading c, and so
-    // is its cell, for the stacked column.
-    std::vector<std::pair<std::size_t, std::string>> inserts;
+// The labels of the list's rows from `bodyStart` on: each control of
+// column c (cells of the list's own table, not of a table inside a cell) is
+// labelled ("aria-label") by heading c, and so is its cell ("data-label"),
+// for the stacked column. `inserts` receives each label with the offset it
+// goes to, in order; returns the offset of the ">" that closes the list's
+// table (npos when it is not closed).
+std::size_t LabelRows(const std::string& lower, std::size_t bodyStart, const std::vector<std::string>& heads,
+                      std::vector<std::pair<std::size_t, std::string>>& inserts) {
+    const std::size_t npos = std::string::npos;
     std::size_t end = npos;
     int depth = 0, column = -1;
     std::size_t cell = npos;
@@ -159,18 +181,30 @@ std::string LayOutList(const std::string& fragment, bool stack) {
     }
     closeCell();
     std::sort(inserts.begin(), inserts.end());
+    return end;
+}
 
-    std::string out = fragment.substr(0, outer) + fragment.substr(rowEnd, inner - rowEnd);
-    if (!stack && end != npos) out += "<div class=\"kel-box\">";
-    out += fragment.substr(inner, 6) + (stack ? " class=\"kel-stack\"" : "") +
-           fragment.substr(inner + 6, bodyStart - inner - 6) + "<tr class=\"kel-head\"" +
-           fragment.substr(rowStart + 3, rowEnd - rowStart - 3);
-    std::size_t from = bodyStart;
+}  // namespace
+
+std::string LayOutList(const std::string& fragment, bool stack) {
+    const std::string lower = JLowerCase(fragment);
+    THeadingRow row;
+    if (!FindHeadingRow(lower, row)) return fragment;
+    std::vector<std::pair<std::size_t, std::string>> inserts;
+    const std::size_t end = LabelRows(lower, row.bodyStart, Headings(fragment, lower, row), inserts);
+    const bool boxed = !stack && end != std::string::npos;
+
+    std::string out = fragment.substr(0, row.outer) + fragment.substr(row.rowEnd, row.inner - row.rowEnd);
+    if (boxed) out += "<div class=\"kel-box\">";
+    out += fragment.substr(row.inner, 6) + (stack ? " class=\"kel-stack\"" : "") +
+           fragment.substr(row.inner + 6, row.bodyStart - row.inner - 6) + "<tr class=\"kel-head\"" +
+           fragment.substr(row.rowStart + 3, row.rowEnd - row.rowStart - 3);
+    std::size_t from = row.bodyStart;
     for (const auto& insert : inserts) {
         out.append(fragment, from, insert.first - from).append(insert.second);
         from = insert.first;
     }
-    if (!stack && end != npos) {
+    if (boxed) {
         out.append(fragment, from, end + 1 - from).append("</div>");
         from = end + 1;
     }

@@ -6,6 +6,7 @@
 #include "platform/fs/Fs.h"
 #include "server/front/Auth.h"
 #include "server/front/Board.h"
+#include "server/front/BoardRequest.h"
 #include "server/front/EntryRequest.h"
 #include "server/front/ExchangeFiles.h"
 #include "server/front/FormFields.h"

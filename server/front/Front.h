@@ -28,7 +28,7 @@
 //                                          looked for (SweepTmp).
 //
 // A request whose entry is "<board>Info" for a board of the user goes to
-// the board pages instead (Board.h).
+// the board pages instead (BoardRequest.h).
 //
 // Nothing is started through a shell; the user and the entry must be bare
 // names; the request body is bounded (kMaxBody). Every failure answers a

@@ -1,8 +1,9 @@
 #pragma once
 // What the three bulletin-board programs (Ambrel, Ferrant, Gisbourne) share:
-// the console run and a few text helpers. The board files are named in
-// shared/core/BoardFiles.h. The front program starts a board program with the output file in <root>/Tmp as argument 1, a spare
-// argument 2, the user as argument 3 and the program's own arguments after it.
+// the console run and a few text helpers (the board files are named in
+// shared/core/BoardFiles.h). The front program starts a board program with
+// the output file in <root>/Tmp as argument 1, a spare argument 2, the user
+// as argument 3 and the program's own arguments after it.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -30,7 +30,6 @@
 #include <string>
 #include <vector>
 
-#include "server/front/CgiPage.h"
 #include "server/front/FormFields.h"
 #include "server/front/ServerSettings.h"
 

@@ -15,6 +15,7 @@ namespace front {
 // The largest request body read (bytes); a longer one is refused unread.
 constexpr std::size_t kMaxBody = 1 << 20;
 
+// A request as the web server hands it over (CGI variables, Shift_JIS).
 struct TCgiRequest {
     std::string home;           // the Home folder (holds "Setup.dat")
     std::string method;         // REQUEST_METHOD
@@ -34,6 +35,7 @@ struct TCgiRequest {
     std::map<std::string, std::string> quilletEnv;
 };
 
+// The answer to a request.
 struct TCgiResponse {
     int status = 200;
     std::string body;  // the page (Shift_JIS)

@@ -11,6 +11,7 @@ namespace front {
 // How long Quillet may run (milliseconds) before it is stopped.
 constexpr int kQuilletWaitMs = 30000;
 
+// What a run of Quillet for an entry page is given.
 struct TQuilletCall {
     std::string cgiPath;
     std::string user, entry;

@@ -28,7 +28,10 @@
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "server/front/Auth.h"
-#include "server/front/Front.h"
+#include "server/front/EntryInfo.h"
+#include "server/front/ExchangeFiles.h"
+#include "server/front/QuilletCall.h"
+#include "server/front/ServerSettings.h"
 #include "shared/testing/FreePort.h"
 
 namespace {

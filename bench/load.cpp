@@ -38,7 +38,7 @@
 #include "bench/BenchWeb.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
-#include "server/front/Front.h"
+#include "shared/core/TextUtil.h"
 #include "shared/testing/FreePort.h"
 
 namespace {
@@ -189,7 +189,7 @@ int main() {
 
     std::string data;
     pfs::ReadFile(dataFile, data);
-    const std::size_t lines0 = front::SplitLines(data).size();
+    const std::size_t lines0 = SplitLines(data).size();
 
     for (int i = 0; i < 10; ++i) TimedRead(port);
     const std::vector<double> read1 = Concurrent(1, 100, [&](int, int) { return TimedRead(port); });
@@ -214,10 +214,10 @@ int main() {
     pfs::ReadFile(dataFile, data);
     std::set<std::string> keys, names;
     std::size_t lines = 0;
-    for (const std::string& line : front::SplitLines(data)) {
+    for (const std::string& line : SplitLines(data)) {
         if (line.empty()) continue;
         ++lines;
-        const std::vector<std::string> f = front::SplitTabs(line);
+        const std::vector<std::string> f = SplitTabs(line);
         keys.insert(f[0]);
         if (f.size() > 1) names.insert(f[1]);
     }

@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "platform/fs/Fs.h"
-#include "server/front/Front.h"
+#include "server/front/ServerSettings.h"
 #include "shared/core/SetupDat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,6 +8,7 @@
 
 #include "platform/fs/Fs.h"
 #include "server/board/BoardCommon.h"
+#include "shared/core/BoardFiles.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"

@@ -9,10 +9,8 @@
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/LogCommon.h"
-#include "shared/core/NumConv.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
-#include "shared/core/WaitOpen.h"
 
 namespace {
 
@@ -29,10 +27,6 @@ void Fault(const std::string& text) {
 std::string BoardArg(const std::vector<std::string>& args, int n) {
     if (n < 1 || static_cast<std::size_t>(n) > args.size()) return "";
     return args[static_cast<std::size_t>(n) - 1];
-}
-
-std::string BoardDataDir(const std::string& root, const std::string& user) {
-    return UserFolder(root + "/User", user) + "/Data";
 }
 
 bool CheckBoardName(const std::string& name, std::string& message) {
@@ -112,24 +106,4 @@ std::string_view CutBytes(std::string_view text, int bytes) {
     if (bytes <= 0) return {};
     if (static_cast<std::size_t>(bytes) >= text.size()) return text;
     return text.substr(0, FitWholeChars(text, static_cast<std::size_t>(bytes)));
-}
-
-std::string ThreadFilePath(const std::string& base, int n) { return base + ZeroPad(n, 4) + ".dat"; }
-
-bool ReadIndexLines(const std::string& path, std::vector<std::string>& lines,
-                    std::string& message) {
-    lines.clear();
-    if (!WaitOpen(2, 1, path, message)) return false;
-    TTextFile& f = TextSlot(2);
-    std::string line;
-    while (f.ReadLn(line)) lines.push_back(line);
-    f.Close();
-    return true;
-}
-
-int IndexLineNumber(const std::string& line, std::string& rest) {
-    rest = line;
-    const std::string field = GetToken("\t", rest);
-    const int n = StrToIntDef(field, 0);
-    return n >= 1 && n <= 999 ? n : 0;
 }

@@ -1,12 +1,9 @@
 #pragma once
 // What the three bulletin-board programs (Ambrel, Ferrant, Gisbourne) share:
-// the console run, the board folders and a few text helpers.
-//
-// A board lives in the user's Data folder below the root: the post file, the
-// board index file <board>.dat (number, title, author per line) and one thread
-// file <board>NNNN.dat per thread (0001 to 0999). The front program starts a
-// board program with the output file in <root>/Tmp as argument 1, a spare
-// argument 2, the user as argument 3 and the program's own arguments after it.
+// the console run and a few text helpers (the board files are named in
+// shared/core/BoardFiles.h). The front program starts a board program with
+// the output file in <root>/Tmp as argument 1, a spare argument 2, the user
+// as argument 3 and the program's own arguments after it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,9 +15,6 @@
 
 // Argument n (1-based) of a program's arguments; empty when it is missing.
 std::string BoardArg(const std::vector<std::string>& args, int n);
-
-// root + "/User/" + user + "/Data".
-std::string BoardDataDir(const std::string& root, const std::string& user);
 
 // A user or board name from outside must be a bare name (no "/", "." or "..",
 // no control characters); false with a message naming it otherwise.
@@ -53,15 +47,3 @@ void OutLine(std::string& out, const std::string& text);
 // would not fit whole or at a NUL; empty for 0 or less. A text of at most
 // `bytes` bytes is returned whole.
 std::string_view CutBytes(std::string_view text, int bytes);
-
-// The thread file of number n: base + "%4.4d" + ".dat".
-std::string ThreadFilePath(const std::string& base, int n);
-
-// Reads the whole board index file (slot 2, read mode, with retries). False,
-// with the message of the open, when it cannot be opened.
-bool ReadIndexLines(const std::string& path, std::vector<std::string>& lines,
-                    std::string& message);
-
-// The thread number of an index line (field 1), or 0 when it is not a number
-// from 1 to 999; `rest` gets the text after field 1.
-int IndexLineNumber(const std::string& line, std::string& rest);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/board/BoardCommon.h"
+#include "shared/core/BoardFiles.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/FileUtil.h"
@@ -73,7 +74,7 @@ bool WriteThreadTable(const std::vector<std::string>& list, const std::string& r
     OutLine(out, "</TR>");
 
     const std::string dir = BoardDataDir(root, user);
-    const std::string indexPath = dir + "/" + board + ".dat";
+    const std::string indexPath = dir + "/" + BoardIndexName(board);
     LogLine("fmain:" + indexPath);
     TDateTime indexDate = 0;
     if (!GetFileDate(indexPath, indexDate)) {
@@ -84,7 +85,7 @@ bool WriteThreadTable(const std::vector<std::string>& list, const std::string& r
     if (!ReadIndexLines(indexPath, lines, message)) return false;
 
     LogLine(Fmt("flist.count:%d", static_cast<int>(list.size())));
-    // Numbers 1 to 999 only: the tables never grow past the thread files.
+    // Numbers 1 to kMaxBoardThread only: the tables never grow past the thread files.
     std::vector<std::string> titles(list.size() + 3), authors(list.size() + 3);
     for (const std::string& line : lines) {
         LogLine(line);
@@ -123,7 +124,7 @@ bool GetThreadFileList(const std::string& root, bool indexOrder, const std::stri
     LogLine("fbase:" + base);
     std::vector<std::string> list;
     int gap = 0;
-    for (int n = 1; n <= 999; ++n) {
+    for (int n = 1; n <= kMaxBoardThread; ++n) {
         const std::string path = ThreadFilePath(base, n);
         TDateTime mtime = 0;
         if (!GetFileDate(path, mtime)) {

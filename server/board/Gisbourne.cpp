@@ -4,6 +4,7 @@
 
 #include "platform/fs/Fs.h"
 #include "server/board/BoardCommon.h"
+#include "shared/core/BoardFiles.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/FileUtil.h"
@@ -40,7 +41,7 @@ bool WriteFileList(const std::vector<std::string>& list, const std::string& root
     OutLine(out, "<TD colspan=\"4\" bgcolor=\"#FFCCCC\"><A name=\"top\"><B>⇒&nbsp;新着スレッド(10件)</b>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp(月/日)</A></TD>");
     OutLine(out, "</TR>");
 
-    const std::string indexPath = BoardDataDir(root, user) + "/" + board + ".dat";
+    const std::string indexPath = BoardDataDir(root, user) + "/" + BoardIndexName(board);
     LogLine("fmain:" + indexPath);
     TDateTime indexDate = 0;
     if (!GetFileDate(indexPath, indexDate)) {
@@ -54,7 +55,7 @@ bool WriteFileList(const std::vector<std::string>& list, const std::string& root
     }
 
     LogLine(Fmt(" len:%d", static_cast<int>(list.size())));
-    // Numbers 1 to 999 only: the table never grows past the thread files.
+    // Numbers 1 to kMaxBoardThread only: the table never grows past the thread files.
     std::vector<std::string> titles(list.size() + 1);
     for (const std::string& line : lines) {
         std::string rest;
@@ -93,7 +94,7 @@ bool GetNewThreadList(const std::string& root, const std::string& user, const st
     std::vector<std::string> list;
     std::string path;
     int gap = 0;
-    for (int n = 1; n <= 999; ++n) {
+    for (int n = 1; n <= kMaxBoardThread; ++n) {
         path = ThreadFilePath(base, n);
         LogLine("fname:" + path);
         TDateTime mtime = 0;

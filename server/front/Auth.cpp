@@ -292,37 +292,34 @@ bool RequireLogin(const TServerSettings& settings, const TCgiRequest& request, c
     return false;
 }
 
-void HandleLoginRequest(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
-                        const std::string& entrance, const std::string& back, const std::vector<TField>& fields,
-                        TCgiResponse& response) {
+namespace {
+
+// The entry `back` and its authentication group, which must name
+// `entrance`; false with the error page made.
+bool ReadLoginTarget(const TServerSettings& settings, const std::string& user, const std::string& entrance,
+                     const std::string& back, TEntryInfo& info, TAuthGroup& group, TCgiResponse& response) {
     std::string message, err;
-    TEntryInfo info;
-    TAuthGroup group;
     int status = 500;
     if (!pfs::IsBareName(back, &err)) {
         ErrorPage(400, "エントリ名が正しくありません: " + err, response);
-        return;
+        return false;
     }
     if (!ReadEntryInfo(settings, user, back, info, status, message) || !ReadAuthGroup(info, group, message)) {
         ErrorPage(status, message, response);
-        return;
+        return false;
     }
     if (!group.present || group.entrance != entrance) {
         ErrorPage(404, "このエントリのログインはここではありません: " + back, response);
-        return;
+        return false;
     }
-    const std::string cgi = CgiPath(settings, request);
-    const std::string cookie = LoginCookieName(user, group);
-    std::string button;
-    if (request.method == "POST" && FindField(fields, "Logout", button)) {
-        SeeOther(LoginAddress(cgi, user, group, back), response);
-        response.headers.emplace_back("Set-Cookie", SetCookie(cgi, request, cookie, "", 0));
-        return;
-    }
-    if (request.method != "POST") {
-        LoginPage(user, back, group, settings.key, "", response);
-        return;
-    }
+    return true;
+}
+
+// A posted login: the form's token, the address's attempts, then the ID and
+// password; a login that passes is sent on to the entry with its cookie.
+void AnswerLogin(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
+                 const std::string& back, const TEntryInfo& info, const TAuthGroup& group,
+                 const std::vector<TField>& fields, TCgiResponse& response) {
     std::string token, id, password, idFile, hash;
     FindField(fields, kTokenField, token);
     FindField(fields, "ID", id);
@@ -351,11 +348,32 @@ void HandleLoginRequest(const TServerSettings& settings, const TCgiRequest& requ
         return;
     }
     ForgetLoginAttempts(settings.ROOT, request.remoteAddr);
+    const std::string cgi = CgiPath(settings, request);
     const std::time_t expiry = now + (group.days > 0 ? group.days * 86400L : 86400L);
     SeeOther(EntryAddress(cgi, user, back), response);
     response.headers.emplace_back(
-        "Set-Cookie", SetCookie(cgi, request, cookie, LoginCookieValue(settings.key, user, group, id, expiry),
+        "Set-Cookie", SetCookie(cgi, request, LoginCookieName(user, group),
+                                LoginCookieValue(settings.key, user, group, id, expiry),
                                 group.days > 0 ? group.days * 86400 : -1));
+}
+
+}  // namespace
+
+void HandleLoginRequest(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
+                        const std::string& entrance, const std::string& back, const std::vector<TField>& fields,
+                        TCgiResponse& response) {
+    TEntryInfo info;
+    TAuthGroup group;
+    if (!ReadLoginTarget(settings, user, entrance, back, info, group, response)) return;
+    std::string button;
+    if (request.method == "POST" && FindField(fields, "Logout", button)) {
+        const std::string cgi = CgiPath(settings, request);
+        SeeOther(LoginAddress(cgi, user, group, back), response);
+        response.headers.emplace_back("Set-Cookie", SetCookie(cgi, request, LoginCookieName(user, group), "", 0));
+        return;
+    }
+    if (request.method != "POST") LoginPage(user, back, group, settings.key, "", response);
+    else AnswerLogin(settings, request, user, back, info, group, fields, response);
 }
 
 std::string LogoutForm(const std::string& cgi, const std::string& user, const std::string& entry,

@@ -26,7 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "server/front/Front.h"
+#include "server/front/CgiPage.h"
+#include "server/front/EntryInfo.h"
+#include "server/front/FormFields.h"
+#include "server/front/ServerSettings.h"
 
 namespace front {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The board pages of the front program.
+// The board files as the front program reads and writes them, and the
+// board a request is for (the pages: BoardRequest.h).
 //
 // A board of a user lies in <ROOT>/User/<user>/Data, where the board programs
 // look for it: the index <board>.dat (number TAB title TAB author per
@@ -29,12 +30,11 @@
 #include <string>
 #include <vector>
 
-#include "server/front/Front.h"
+#include "server/front/FormFields.h"
+#include "server/front/ServerSettings.h"
 
 namespace front {
 
-// The largest thread number of a board.
-constexpr int kMaxThread = 999;
 // How long a board program may run (milliseconds).
 constexpr int kBoardWaitMs = 30000;
 
@@ -45,6 +45,10 @@ constexpr std::size_t kMaxBoardPost = 16 * 1024;
 // ("&Val=DATA!<board>NNNN") when `thread` is above 0.
 std::string BoardAddress(const std::string& cgi, const std::string& user, const std::string& board,
                          int thread = 0);
+
+// Field n (from 1) of a board file line's TAB fields (SplitTabs); empty
+// when the line has fewer.
+std::string FieldOf(const std::vector<std::string>& fields, std::size_t n);
 
 // The post file of a board: <board>.posts.
 std::string BoardPostFileName(const std::string& board);
@@ -120,18 +124,5 @@ using TBoardResort =
 // next holder of the lock.
 bool WriteBoardPost(const TBoardTarget& target, const TBoardPost& post, const TBoardResort& resort,
                     int& thread, std::string& postKey, bool& already, int& status, std::string& message);
-
-// Answers a request for a board page or a thread page (GET), or a post
-// (POST) to one. A post is answered by a 303 to the page with its receipt
-// ("Done=T-<thread>" for a new thread, "Done=R-<post key>" for a reply); a
-// refused post by the page again, the form holding the typed title, name
-// and body (without characters that have no Shift_JIS form, which are named
-// in the refusal): status 200 for refused content or token, 409 for a full
-// board, 429 for the address's limit, 503 for a busy board; an unknown
-// thread (404) or a fault of the server (5xx) by an error page that links
-// to the board.
-void HandleBoardRequest(const TServerSettings& settings, const TCgiRequest& request,
-                        const std::string& user, const TBoardTarget& target,
-                        const std::vector<TField>& fields, TCgiResponse& response);
 
 }  // namespace front

@@ -8,6 +8,7 @@
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "server/front/Front.h"
+#include "server/front/QuilletCall.h"
 
 namespace front {
 namespace {

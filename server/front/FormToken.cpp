@@ -2,9 +2,9 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/secret/Crypto.h"
-#include "server/front/Front.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/TextUtil.h"
 
 namespace front {
 

@@ -6,11 +6,13 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "server/front/Button.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/FmCheck.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/TextUtil.h"
 
 namespace front {
 
@@ -226,6 +228,39 @@ std::string UnsendableHtml(const std::vector<unsigned>& found) {
     std::string html = "次の文字は使えません:";
     for (unsigned cp : found) html += " &#" + std::to_string(cp) + ";";
     return html;
+}
+
+bool CheckRegisterFields(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                         std::vector<std::string>& messages) {
+    if (info.varLines.size() < 2) {
+        messages.push_back("このエントリには保存する項目がありません。入力項目の「関連」と「値」に "
+                           "%名前 (例 %name) を指定してください");
+        return false;
+    }
+    // A row of shown text fields that are all blank holds nothing to store.
+    bool textFields = false, anyTyped = false;
+    for (std::size_t i = 1; i < info.lines.size(); ++i) {
+        const TEntryLine& line = info.lines[i];
+        if (!line.shown || (line.kind != "Text" && line.kind != "Memo") || line.attr == "52") continue;
+        textFields = true;
+        std::string value;
+        if (posted.Find(static_cast<int>(i), rowKey, value) && !JTrim(value).empty()) anyTyped = true;
+    }
+    if (textFields && !anyTyped) {
+        messages.push_back("何も入力されていません");
+        return false;
+    }
+    const int keyLine = info.varLines[0];
+    if (keyLine < 1 || keyLine >= static_cast<int>(info.lines.size())) return true;
+    const TEntryLine& item = info.lines[static_cast<std::size_t>(keyLine)];
+    if (!item.shown || item.attr == "52" || item.Col(FM_OPTION) == "#AUTO") return true;
+    std::string typed;
+    if (posted.Find(keyLine, rowKey, typed) && !JTrim(typed).empty()) {
+        messages.push_back("「" + item.Col(FM_KANREN) + "」はレコードのキーになる最初の入力項目のため、"
+                           "入力された値は保存されません。先頭にキー項目 (キー設定「数値（自動採番）」) を置いてください");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace front

@@ -21,7 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "server/front/Front.h"
+#include "server/front/EntryInfo.h"
+#include "server/front/FormFields.h"
 
 namespace front {
 
@@ -83,5 +84,16 @@ std::string UnsendableHtml(const std::vector<unsigned>& found);
 // every value passes.
 bool CheckPostedRow(const TEntryInfo& info, const TPostedItems& posted, const std::string& key,
                     std::vector<std::string>& messages);
+
+// Whether a register stores what was typed: false, with a message for each
+// fault, when the entry names no record field besides the key (no input
+// item has a "%" relation), when every shown Text and Memo item of the row
+// (hidden ones, attribute "52", aside) is posted empty or only blanks and
+// line breaks, or when its key field (the first variable) is a
+// visible input that no key option numbers ("#AUTO") and a value was typed
+// into it, which the new record's key would replace. `rowKey` is the posted
+// row's key, empty for the blank form.
+bool CheckRegisterFields(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                         std::vector<std::string>& messages);
 
 }  // namespace front

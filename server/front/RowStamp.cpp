@@ -6,6 +6,7 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/secret/Crypto.h"
+#include "server/front/Button.h"
 #include "shared/core/HtmlTag.h"
 
 namespace front {
@@ -92,6 +93,23 @@ bool ReceiptHolds(const std::string& dataPath, const std::string& code, const st
     std::string data, row;
     pfs::ReadFile(dataPath, data);
     return StoredRow(data, key, row) == (code != "8");
+}
+
+bool DoneLine(const std::string& done, std::string& code, std::string& key, std::string& line) {
+    const std::size_t dash = done.find('-');
+    if (dash == std::string::npos) return false;
+    code = done.substr(0, dash);
+    key = done.substr(dash + 1);
+    if (key.empty() || key.size() > 64) return false;
+    for (char c : key)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    if (code == "1") line = "登録完了 : No." + key;
+    else if (code == "18") line = "変更完了 : No." + key;
+    else if (code == "8") line = "削除完了 : No." + key;
+    else if (code == "T") line = "スレッドを作りました: " + key;
+    else if (code == "R") line = "返信しました: " + key;
+    else return false;
+    return true;
 }
 
 }  // namespace front

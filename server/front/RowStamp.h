@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/front/Front.h"
+#include "server/front/FormFields.h"
 
 namespace front {
 
@@ -44,5 +44,11 @@ std::function<bool(std::string& message)> WithRowStamp(std::function<bool(std::s
 // data file `dataPath` as it is: a registered (1) or changed (18) record is
 // there, a deleted (8) one is not.
 bool ReceiptHolds(const std::string& dataPath, const std::string& code, const std::string& key);
+
+// The fixed line of a "Done" field of a page's address: "<code>-<key>" with
+// the action code 1, 18 or 8 of an entry's button (T or R for the board: a
+// new thread, a reply) and a key of digits and ASCII letters. False for
+// anything else.
+bool DoneLine(const std::string& done, std::string& code, std::string& key, std::string& line);
 
 }  // namespace front

@@ -25,6 +25,10 @@ std::string GetToken(const std::string& delimiter, std::string& source);
 // a last line without an end counts, an empty text has no lines.
 std::vector<std::string> SplitLines(const std::string& text);
 
+// The TAB fields of a line, in order; a line without TAB is one field (a TAB
+// byte is never part of a double-byte character).
+std::vector<std::string> SplitTabs(const std::string& line);
+
 // Replaces every occurrence of `find` in `text` by `replace`, scanning left to
 // right, exact (case-sensitive) and character-wise. Unchanged when `find` is
 // empty or does not occur.

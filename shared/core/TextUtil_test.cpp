@@ -63,6 +63,12 @@ TEST(GetToken, NeverTouchesATrailByte) {
     EXPECT_EQ(GetToken("a", source), "ア");
 }
 
+TEST(TextUtil, SplitTabsKeepsEmptyFields) {
+    EXPECT_EQ(SplitTabs(""), (std::vector<std::string>{""}));
+    EXPECT_EQ(SplitTabs("0001\t表\t"), (std::vector<std::string>{"0001", "表", ""}));
+    EXPECT_EQ(SplitTabs("\t\tx"), (std::vector<std::string>{"", "", "x"}));
+}
+
 TEST(ReplaceAll, ExactAndCharacterWise) {
     std::string t = "ソ\\表\\";
     ReplaceAll("\\", "/", t);

@@ -15,7 +15,9 @@
 #include "platform/fs/Fs.h"
 #include "platform/secret/Crypto.h"
 #include "server/front/Auth.h"
+#include "server/front/EntryInfo.h"
 #include "server/front/Front.h"
+#include "server/front/ServerSettings.h"
 
 namespace {
 

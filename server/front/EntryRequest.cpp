@@ -1,0 +1,181 @@
+#include "server/front/EntryRequest.h"
+
+#include <ctime>
+
+#include "server/front/RecordWrite.h"
+#include "server/front/RowStamp.h"
+#include "shared/core/HtmlTag.h"
+#include "shared/core/Journal.h"
+#include "shared/core/NumConv.h"
+
+namespace front {
+
+TEntryRequest::TEntryRequest(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
+                             const std::string& entry)
+    : settings_(settings), request_(request), user_(user), entry_(entry), scope_{user, entry, "entry", ""} {}
+
+void TEntryRequest::Answer(const std::vector<TField>& query, const std::vector<TField>& fields,
+                           TCgiResponse& response) {
+    if (!Open(response) || !ReadPost(fields, response)) return;
+    std::string recordText;
+    if (button_.nextPage) {
+        if (!TurnPage(response)) return;
+    } else if (button_.present) {
+        std::string action;
+        if (!PressedAction(action, response)) return;
+        recordText = RecordFileText(posted_);
+        if (button_.hasKey && !visitorForm_) call_.resumeKey = PageResumeKey(info_, button_.key);
+        if (Writes(action)) {
+            Write(action, fields, recordText, response);
+            return;
+        }
+    } else {
+        recordText = RecordFileText(posted_);
+    }
+    ShowReceipt(query);
+    Serve(recordText, response);
+}
+
+bool TEntryRequest::Open(TCgiResponse& response) {
+    int status = 500;
+    std::string message;
+    if (!ReadEntryInfo(settings_, user_, entry_, info_, status, message)) {
+        ErrorPage(status, message, response);
+        return false;
+    }
+    if (!RequireLogin(settings_, request_, user_, entry_, info_, group_, scope_.login, response)) return false;
+
+    call_.cgiPath = settings_.PGMENTRY.empty() ? request_.scriptName : settings_.PGMENTRY;
+    call_.user = user_;
+    call_.entry = entry_;
+    call_.dataName = info_.dataName;
+    call_.recOrder = info_.recOrder;
+    self_ = call_.cgiPath + "?Parm=" + UrlEncode(user_) + "!" + UrlEncode(entry_);
+    visitorForm_ = IsVisitorForm(info_);
+    if (visitorForm_) call_.resumeKey = FormOnlyKey();
+    notes_.stack = visitorForm_;
+    if (group_.present) notes_.logoutForm = LogoutForm(call_.cgiPath, user_, entry_, group_, scope_.login);
+    return true;
+}
+
+bool TEntryRequest::ReadPost(const std::vector<TField>& fields, TCgiResponse& response) {
+    std::string message;
+    if (!FindButton(fields, button_, message) || !ParsePostedItems(info_, fields, posted_, message)) {
+        ErrorPage(400, message, response, self_);
+        return false;
+    }
+    for (TPostedItem& item : posted_.items) item.value = DecodeReferences(item.value, unsendable_);
+    return true;
+}
+
+bool TEntryRequest::TurnPage(TCgiResponse& response) {
+    if (!NextResumeKey(button_.key, info_.recOrder, StrToIntDef(call_.sortField1, 0), call_.resumeKey)) {
+        ErrorPage(400, "次のページのキーが正しくありません: " + button_.key, response, self_);
+        return false;
+    }
+    if (visitorForm_) call_.resumeKey = FormOnlyKey();
+    return true;
+}
+
+bool TEntryRequest::PressedAction(std::string& action, TCgiResponse& response) {
+    const bool known = button_.line < static_cast<int>(info_.lines.size());
+    const std::string kind = known ? info_.lines[button_.line].kind : "";
+    action = known ? info_.lines[button_.line].attr : "";
+    if (kind != "Submit") {
+        ErrorPage(400, "このボタンはエントリにありません: Submit:" + std::to_string(button_.line), response, self_);
+        return false;
+    }
+    return true;
+}
+
+bool TEntryRequest::Writes(const std::string& action) const {
+    return action == "1" || ((action == "18" || action == "8") && button_.hasKey);
+}
+
+void TEntryRequest::Write(const std::string& action, const std::vector<TField>& fields,
+                          const std::string& recordText, TCgiResponse& response) {
+    std::string token;
+    FindField(fields, kTokenField, token);
+    if (!FormTokenValid(token, settings_.key, scope_, std::time(nullptr))) {
+        notes_.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
+                            "もう一度送信してください。";
+        Serve(recordText, response);
+        return;
+    }
+    if (!ValuesAccepted(action)) {
+        Serve(recordText, response);
+        return;
+    }
+    WriteJournaled(action, token, fields, response);
+}
+
+bool TEntryRequest::ValuesAccepted(const std::string& action) {
+    // Characters without a Shift_JIS form: named, the rest of what was typed
+    // shown again.
+    if (!unsendable_.empty()) {
+        notes_.errorHtml = UnsendableHtml(unsendable_);
+        return false;
+    }
+    if ((action == "1" && !CheckRegisterFields(info_, posted_, button_.key, notes_.errors)) ||
+        (action != "8" &&
+         (!CheckPostedRow(info_, posted_, button_.key, notes_.errors) ||
+          BuildRecordLine(info_, posted_, button_.key, button_.key, nullptr).size() > kMaxRecordLine))) {
+        if (notes_.errors.empty())
+            notes_.errors.push_back("レコードが長すぎます (" + std::to_string(kMaxRecordLine) + " バイトまで)");
+        return false;
+    }
+    return true;
+}
+
+void TEntryRequest::WriteJournaled(const std::string& action, const std::string& token,
+                                   const std::vector<TField>& fields, TCgiResponse& response) {
+    // The token is looked up under the write's hold of the lock and marked
+    // used in the same change as the record; a change or delete then needs
+    // the record as its page showed it.
+    const std::string tokenPath = UsedTokenPath(settings_.ROOT, user_, info_.dataName);
+    bool already = false, stale = false;
+    std::string newTokens;
+    TTextDBAlso also;
+    also.check = [&](std::string& m) {
+        std::string stored;
+        if (!ReadUsedTokens(tokenPath, stored, m)) return false;
+        return AddUsedToken(stored, token, std::time(nullptr), already, newTokens);
+    };
+    if (action == "18" || action == "8")
+        also.check = WithRowStamp(also.check, info_.dataPath, button_.key, fields, stale);
+    also.files = {{TJournal::TempOf(tokenPath), tokenPath}};
+    also.stage = [&](TJournal& journal, std::string& m) {
+        return journal.Stage(TJournal::TempOf(tokenPath), newTokens, m);
+    };
+    std::string writtenKey, message;
+    int status = 500;
+    if (WriteRecord(info_, button_, action, posted_, also, writtenKey, status, message)) {
+        SeeOther(self_ + "&Done=" + action + "-" + writtenKey, response);
+    } else if (stale) {
+        notes_.statusLine = "このレコードは、このページを開いた後に変更されたか、別のレコードになりました。"
+                            "いまの内容を確かめて、もう一度操作してください。";
+        Serve(std::string(), response);
+        if (response.status == 200) response.status = 409;
+    } else if (!already) {
+        ErrorPage(status, message, response, self_);
+    } else {
+        notes_.statusLine = "この送信はすでに受け付けています。";
+        Serve(std::string(), response);
+    }
+}
+
+void TEntryRequest::ShowReceipt(const std::vector<TField>& query) {
+    std::string done, code, key;
+    if (request_.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes_.statusLine)) {
+        if (!ReceiptHolds(info_.dataPath, code, key)) notes_.statusLine.clear();
+        else if (!visitorForm_) call_.resumeKey = PageResumeKey(info_, key);
+    }
+}
+
+void TEntryRequest::Serve(const std::string& recordText, TCgiResponse& response) {
+    ServeEntry(settings_, request_, call_, scope_, info_.dataPath, recordText, notes_, response);
+}
+
+std::string TEntryRequest::FormOnlyKey() const { return info_.recOrder == "881" ? "0" : "99999999999"; }
+
+}  // namespace front

@@ -30,7 +30,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "client/ClientToolBar.h"
+#include "client/ConnectPage.h"
+#include "client/DBKensakuPage.h"
 #include "client/FeOut.h"
+#include "client/JoukenPage.h"
+#include "client/MatchingPage.h"
+#include "client/TextKensakuPage.h"
 #include "client/FeSettei.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
@@ -47,6 +53,7 @@
 #include "shared/db/form/DBNavigator.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
+#include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SPIs.h"
@@ -63,39 +70,6 @@ std::unique_ptr<TSPIs> gSPIs;
 
 constexpr const char* kCaption = "Kelvodra クライアント　アプリケーション";
 constexpr bool kRecordCommands = true;
-
-QToolButton* ToolButton(QToolBar* bar, const char* name, const char* caption) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(ToQt(caption));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-
-QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
-    auto* b = new QPushButton(ToQt(caption), parent);
-    b->setObjectName(name);
-    layout->addWidget(b);
-    return b;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-// The data manager's database password (its setting, protected or not);
-// "quorvanel" when it has none.
-std::string DataManagerPassword() {
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    const std::string stored = r.ReadString("Setting", "fmDataDB.EditPassword", "");
-    if (stored.empty()) return "quorvanel";
-    std::string plain, err;
-    if (sec::IsProtected(stored)) return sec::UnprotectText(stored, plain, err) ? plain : std::string();
-    return stored;
-}
 
 QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -141,18 +115,18 @@ TFormClient::TFormClient(const std::string& programDir, const std::vector<std::s
     for (const std::string& m : messages) WriteLog(m);
     setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
     panelBody_->setMinimumHeight(0);
-    editKeyword_->setText(ToQt(Settings.EditKeyword));
-    editPassword_->setText(ToQt(Settings.EditPassword));
+    textPage_->EditKeyword()->setText(ToQt(Settings.EditKeyword));
+    dbPage_->EditPassword()->setText(ToQt(Settings.EditPassword));
     ShowRireki();
 
     const TStartNames names = ChooseStartNames(Settings.ClientUser, Settings.ClientName,
                                                pfs::Join(programDir_, "Auto.dat"), args, WriteLog);
     SysRoot = SysRootRule(storedRoot, programDir_);
     WriteLog("sys_root:" + SysRoot);
-    editUser_->setText(ToQt(names.user));
-    editParm_->setText(ToQt(names.entry));
+    jouken_->EditUser()->setText(ToQt(names.user));
+    jouken_->EditParm()->setText(ToQt(names.entry));
     UserChanged();
-    connect(editUser_, &QLineEdit::textChanged, this, [this] { UserChanged(); });
+    connect(jouken_->EditUser(), &QLineEdit::textChanged, this, [this] { UserChanged(); });
     Initial();
     WriteLog(" End (FormClient.Create)");
 }
@@ -162,8 +136,8 @@ TFormClient::~TFormClient() {
     if (MainForm() == this) SetMainForm(nullptr);
 }
 
-std::string TFormClient::User() const { return FromQt(editUser_->text()); }
-std::string TFormClient::Entry() const { return FromQt(editParm_->text()); }
+std::string TFormClient::User() const { return FromQt(jouken_->EditUser()->text()); }
+std::string TFormClient::Entry() const { return FromQt(jouken_->EditParm()->text()); }
 
 void TFormClient::UserChanged() {
     std::string message;
@@ -223,7 +197,7 @@ void TFormClient::BuildMenus() {
     item(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
     item(db, "MenuSetsuzoku", "データベース接続条件(&D)", [this] {
         notebook_->setCurrentIndex(2);
-        btConnect_->setEnabled(true);
+        toolBar_->BtConnect()->setEnabled(true);
     });
     item(db, "MenuRefresh", "リフレッシュ(&R)", [this] { MenuRefreshClick(); });
     db->addSeparator();
@@ -235,16 +209,16 @@ void TFormClient::BuildMenus() {
 
     QMenu* view = menuBar()->addMenu(ToQt("表示(&V)"));
     view->setObjectName("MenuView");
-    const auto toggle = [this, view](const char* name, const char* caption, QWidget** target) {
+    const auto toggle = [this, view](const char* name, const char* caption, auto target) {
         QAction* a = view->addAction(ToQt(caption));
         a->setObjectName(name);
         a->setCheckable(true);
         a->setChecked(true);
-        connect(a, &QAction::toggled, this, [target](bool on) { (*target)->setVisible(on); });
+        connect(a, &QAction::toggled, this, [this, target](bool on) { (this->*target)->setVisible(on); });
     };
-    toggle("MenuTitle", "タイトル表示(&T)", reinterpret_cast<QWidget**>(&panelTitle_));
-    toggle("MenuToolBar", "ツールバー表示(&B)", &toolBar_);
-    toggle("MenuControl", "コントロール表示(&C)", reinterpret_cast<QWidget**>(&pageCon_));
+    toggle("MenuTitle", "タイトル表示(&T)", &TFormClient::panelTitle_);
+    toggle("MenuToolBar", "ツールバー表示(&B)", &TFormClient::toolBar_);
+    toggle("MenuControl", "コントロール表示(&C)", &TFormClient::pageCon_);
 
     QMenu* tool = menuBar()->addMenu(ToQt("ツール(&T)"));
     tool->setObjectName("MenuTool");
@@ -286,165 +260,17 @@ void TFormClient::BuildControls() {
     panelTitle_->setObjectName("PanelTitle");
     panelTitle_->setStyleSheet("color: blue; font-weight: bold; padding: 4px;");
     v->addWidget(panelTitle_);
-
-    auto* bar = new QToolBar(central);
-    bar->setObjectName("CoolBar");
-    toolBar_ = bar;
-    v->addWidget(bar);
-    QToolButton* btOpen = ToolButton(bar, "BtOpen", "開く(&N)");
-    connect(btOpen, &QToolButton::clicked, this, [this] { BtOpenClick(); });
-    btTouroku_ = ToolButton(bar, "BtTouroku", "登録(&I)");
-    btHenkou_ = ToolButton(bar, "BtHenkou", "変更(&U)");
-    btSakujo_ = ToolButton(bar, "BtSakujo", "削除(&D)");
-    connect(btTouroku_, &QToolButton::clicked, this, [this] { BtTourokuClick(); });
-    connect(btHenkou_, &QToolButton::clicked, this, [this] { BtHenkouClick(); });
-    connect(btSakujo_, &QToolButton::clicked, this, [this] { BtSakujoClick(); });
-    QToolButton* btAll = ToolButton(bar, "BtAllDisp", "全表示(&A)");
-    connect(btAll, &QToolButton::clicked, this, [this] { BtAllDispClick(); });
-    QToolButton* btShoukyo = ToolButton(bar, "BtShoukyo", "画面消去(&E)");
-    connect(btShoukyo, &QToolButton::clicked, this, [this] { BtShoukyoClick(); });
-    btConnect_ = ToolButton(bar, "BtConnect", "DB接続");
-    btKaijo_ = ToolButton(bar, "BtKaijo", "解除");
-    connect(btConnect_, &QToolButton::clicked, this, [this] { BtConnectClick(); });
-    connect(btKaijo_, &QToolButton::clicked, this, [this] { BtKaijoClick(); });
-    for (QToolButton* b : {btConnect_, btKaijo_}) b->setCheckable(true);
-    auto* pair = new QButtonGroup(this);
-    pair->setExclusive(true);
-    pair->addButton(btConnect_);
-    pair->addButton(btKaijo_);
-    btKaijo_->setChecked(true);
-    btKakidashi_ = ToolButton(bar, "BtKakidashi", "書出");
-    connect(btKakidashi_, &QToolButton::clicked, this, [this] { BtKakidashiClick(); });
-    bar->actions().last()->setVisible(false);
-    QToolButton* hozon = ToolButton(bar, "BtSetteiHozon", "設定保存");
-    connect(hozon, &QToolButton::clicked, this, [this] { SaveConnectSizeClick(); });
-    bar->actions().last()->setVisible(false);
+    BuildToolBar(central, v);
 
     pageCon_ = new QTabWidget(central);
     pageCon_->setObjectName("PageCon");
     pageCon_->setMaximumHeight(110);
     v->addWidget(pageCon_);
-
-    // "条件"
-    auto* jouken = new QWidget(pageCon_);
-    auto* jl = new QHBoxLayout(jouken);
-    jl->addWidget(new QLabel(ToQt("ユーザー"), jouken));
-    editUser_ = Edit(jouken, "EditUser");
-    jl->addWidget(editUser_);
-    jl->addWidget(new QLabel(ToQt("エントリ"), jouken));
-    editParm_ = Edit(jouken, "EditParm");
-    jl->addWidget(editParm_);
-    connect(editParm_, &QLineEdit::returnPressed, this, [this] { BtExecClick(); });
-    QPushButton* exec = Button(jouken, jl, "BtExec", "実行(&G)");
-    connect(exec, &QPushButton::clicked, this, [this] { BtExecClick(); });
-    auto* radio = new QGroupBox(jouken);
-    radio->setObjectName("RadioDBType");
-    auto* rl = new QHBoxLayout(radio);
-    rl->setContentsMargins(4, 0, 4, 0);
-    radioText_ = new QRadioButton(ToQt("ﾃｷｽﾄﾍﾞｰｽ"), radio);
-    radioText_->setObjectName("RadioDBType0");
-    radioDB_ = new QRadioButton(ToQt("ﾌｧｲｱｰﾊﾞｰﾄﾞ"), radio);
-    radioDB_->setObjectName("RadioDBType1");
-    radioDB_->setChecked(true);
-    rl->addWidget(radioText_);
-    rl->addWidget(radioDB_);
-    connect(radioText_, &QRadioButton::clicked, this, [this] { RadioDBTypeClick(0); });
-    connect(radioDB_, &QRadioButton::clicked, this, [this] { RadioDBTypeClick(1); });
-    jl->addWidget(radio);
-    pageCon_->addTab(jouken, ToQt("条件"));
-
-    // "ﾃﾞｰﾀﾍﾞｰｽ検索"
-    auto* dbk = new QWidget(pageCon_);
-    auto* dl = new QHBoxLayout(dbk);
-    dl->addWidget(new QLabel(ToQt("キー"), dbk));
-    editKEY_ = Edit(dbk, "EditKEY");
-    editKEY_->setMaximumWidth(80);
-    dl->addWidget(editKEY_);
-    btYobidashi_ = Button(dbk, dl, "BtYobidashi", "呼出");
-    btDBKensaku_ = Button(dbk, dl, "BtDBKensaku", "検索実行(&K)");
-    connect(static_cast<QPushButton*>(btYobidashi_), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
-    connect(editKEY_, &QLineEdit::returnPressed, this, [this] { KeyEditReturn(false); });
-    connect(static_cast<QPushButton*>(btDBKensaku_), &QPushButton::clicked, this, [this] { BtDBKensakuClick(); });
-    auto* dbJouken = new QGroupBox(dbk);
-    dbJouken->setObjectName("RadioDBJouken");
-    auto* djl = new QHBoxLayout(dbJouken);
-    djl->setContentsMargins(4, 0, 4, 0);
-    for (const char* c : {"AND", "OR"}) djl->addWidget(new QRadioButton(c, dbJouken));
-    dbJouken->findChildren<QRadioButton*>().first()->setChecked(true);
-    dl->addWidget(dbJouken);
-    radioDBJouken_ = dbJouken;
-    nav_ = new TDBNavigator(dbk);
-    nav_->setObjectName("DBNavigator");
-    nav_->setEnabled(false);  // enabled while the query grid shows a result
-    dl->addWidget(nav_);
-    labelPassword_ = new QLabel(ToQt("パスワード"), dbk);
-    labelPassword_->setObjectName("LabelPassword");
-    editPassword_ = Edit(dbk, "EditPassword");
-    editPassword_->setEchoMode(QLineEdit::Password);
-    dl->addWidget(labelPassword_);
-    dl->addWidget(editPassword_);
-    dl->addStretch();
-    pageCon_->addTab(dbk, ToQt("ﾃﾞｰﾀﾍﾞｰｽ検索"));
-
-    // "マッチング処理"
-    auto* match = new QWidget(pageCon_);
-    auto* ml = new QHBoxLayout(match);
-    btMatch_[0] = Button(match, ml, "BtMatchYobidashi", "# 呼出(&Y)");
-    btMatch_[1] = Button(match, ml, "BtMatchHenkou", "# 変更(&U)");
-    btMatch_[2] = Button(match, ml, "BtMatchSakujo", "# 削除(&D)");
-    connect(static_cast<QPushButton*>(btMatch_[0]), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
-    connect(static_cast<QPushButton*>(btMatch_[1]), &QPushButton::clicked, this, [this] { BtHenkouClick(); });
-    connect(static_cast<QPushButton*>(btMatch_[2]), &QPushButton::clicked, this, [this] { BtSakujoClick(); });
-    QPushButton* read = Button(match, ml, "BtRead", "*.Clt 読込");
-    connect(read, &QPushButton::clicked, this, [this] { BtReadClick(); });
-    ml->addStretch();
-    pageCon_->addTab(match, ToQt("マッチング処理"));
-
-    // "検索"
-    auto* kensaku = new QWidget(pageCon_);
-    auto* kl = new QHBoxLayout(kensaku);
-    editKeyText_ = Edit(kensaku, "EditKeyText");
-    editKeyText_->setMaximumWidth(80);
-    kl->addWidget(editKeyText_);
-    QPushButton* keyCall = Button(kensaku, kl, "BtKeyYobidashi", "呼出");
-    connect(keyCall, &QPushButton::clicked, this, [this] { BtKeyYobidashiClick(); });
-    connect(editKeyText_, &QLineEdit::textChanged, this, [this](const QString& t) { editKEY_->setText(t); });
-    connect(editKeyText_, &QLineEdit::returnPressed, this, [this] { KeyEditReturn(true); });
-    editKeyword_ = Edit(kensaku, "EditKeyword");
-    kl->addWidget(editKeyword_);
-    connect(editKeyword_, &QLineEdit::textChanged, this, [this] { pager_.KeywordChanged(); });
-    connect(editKeyword_, &QLineEdit::returnPressed, this, [this] { BtKensakuClick(); });
-    QPushButton* kensakuButton = Button(kensaku, kl, "BtKensaku", "検索(&K)");
-    connect(kensakuButton, &QPushButton::clicked, this, [this] { BtKensakuClick(); });
-    auto* jk = new QGroupBox(kensaku);
-    jk->setObjectName("RadioJouken");
-    auto* jkl = new QHBoxLayout(jk);
-    jkl->setContentsMargins(4, 0, 4, 0);
-    for (const char* c : {"AND", "OR"}) jkl->addWidget(new QRadioButton(c, jk));
-    jk->findChildren<QRadioButton*>().first()->setChecked(true);
-    kl->addWidget(jk);
-    radioJouken_ = jk;
-    editData_ = Edit(kensaku, "EditData");
-    editData_->setReadOnly(true);
-    connect(editData_, &QLineEdit::textEdited, this, [this] {
-        if (dbRec_) dbRec_->Condition.Clear();
-    });
-    kl->addWidget(editData_);
-    panelSystem_ = new QWidget(kensaku);
-    panelSystem_->setObjectName("PanelSystem");
-    panelSystem_->setGeometry(2000, 0, 600, 40);
-    panelSystem_->hide();
-    pageCon_->addTab(kensaku, ToQt("検索"));
-
-    auto* debugTab = new QWidget(pageCon_);
-    auto* debugLayout = new QVBoxLayout(debugTab);
-    QPushButton* debugCall = Button(debugTab, debugLayout, "BtDebugYobidashi", "呼出(&Y)");
-    connect(debugCall, &QPushButton::clicked, this, [this] {
-        std::string message;
-        Yobidashi(message);
-        SetPanel(3, message);
-    });
-    pageCon_->addTab(debugTab, ToQt("Debug"));
+    BuildJoukenPage();
+    BuildDBKensakuPage();
+    BuildMatchingPage();
+    BuildTextKensakuPage();
+    BuildDebugPage();
 
     auto* split = new QSplitter(Qt::Vertical, central);
     split->setObjectName("Splitter1");
@@ -452,10 +278,96 @@ void TFormClient::BuildControls() {
     panelBody_ = new QWidget(split);
     panelBody_->setObjectName("PanelBody");
     split->addWidget(panelBody_);
-
     notebook_ = new QStackedWidget(split);
     notebook_->setObjectName("Notebook");
     split->addWidget(notebook_);
+    BuildListPage();
+    BuildQueryGrid();
+    BuildConnectPage();
+    BuildTableGrid();
+    for (TDBGrid* g : {gridQ_, gridT_}) {
+        g->viewport()->setMouseTracking(true);
+        g->viewport()->installEventFilter(this);
+        g->horizontalHeader()->setMouseTracking(true);
+        g->horizontalHeader()->installEventFilter(this);
+    }
+    split->setSizes({Settings.BodyHei, Settings.NoteHei});
+
+    for (QLineEdit* e : {jouken_->EditUser(), dbPage_->EditKEY(), textPage_->EditKeyText()}) e->installEventFilter(this);
+    BuildStatusBar();
+}
+
+void TFormClient::BuildToolBar(QWidget* central, QVBoxLayout* into) {
+    toolBar_ = new TClientToolBar(central);
+    into->addWidget(toolBar_);
+    const TClientToolBar* bar = toolBar_;
+    connect(bar->BtOpen(), &QToolButton::clicked, this, [this] { BtOpenClick(); });
+    connect(bar->BtTouroku(), &QToolButton::clicked, this, [this] { BtTourokuClick(); });
+    connect(bar->BtHenkou(), &QToolButton::clicked, this, [this] { BtHenkouClick(); });
+    connect(bar->BtSakujo(), &QToolButton::clicked, this, [this] { BtSakujoClick(); });
+    connect(bar->BtAllDisp(), &QToolButton::clicked, this, [this] { BtAllDispClick(); });
+    connect(bar->BtShoukyo(), &QToolButton::clicked, this, [this] { BtShoukyoClick(); });
+    connect(bar->BtConnect(), &QToolButton::clicked, this, [this] { BtConnectClick(); });
+    connect(bar->BtKaijo(), &QToolButton::clicked, this, [this] { BtKaijoClick(); });
+    connect(bar->BtKakidashi(), &QToolButton::clicked, this, [this] { BtKakidashiClick(); });
+    connect(bar->BtSetteiHozon(), &QToolButton::clicked, this, [this] { SaveConnectSizeClick(); });
+}
+
+void TFormClient::BuildJoukenPage() {
+    jouken_ = new TJoukenPage(pageCon_);
+    connect(jouken_->EditParm(), &QLineEdit::returnPressed, this, [this] { BtExecClick(); });
+    connect(jouken_->BtExec(), &QPushButton::clicked, this, [this] { BtExecClick(); });
+    connect(jouken_->RadioText(), &QRadioButton::clicked, this, [this] { RadioDBTypeClick(0); });
+    connect(jouken_->RadioDB(), &QRadioButton::clicked, this, [this] { RadioDBTypeClick(1); });
+    pageCon_->addTab(jouken_, ToQt("条件"));
+}
+
+void TFormClient::BuildDBKensakuPage() {
+    dbPage_ = new TDBKensakuPage(pageCon_);
+    connect(dbPage_->BtYobidashi(), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
+    connect(dbPage_->EditKEY(), &QLineEdit::returnPressed, this, [this] { KeyEditReturn(false); });
+    connect(dbPage_->BtDBKensaku(), &QPushButton::clicked, this, [this] { BtDBKensakuClick(); });
+    pageCon_->addTab(dbPage_, ToQt("ﾃﾞｰﾀﾍﾞｰｽ検索"));
+}
+
+void TFormClient::BuildMatchingPage() {
+    matching_ = new TMatchingPage(pageCon_);
+    connect(matching_->BtYobidashi(), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
+    connect(matching_->BtHenkou(), &QPushButton::clicked, this, [this] { BtHenkouClick(); });
+    connect(matching_->BtSakujo(), &QPushButton::clicked, this, [this] { BtSakujoClick(); });
+    connect(matching_->BtRead(), &QPushButton::clicked, this, [this] { BtReadClick(); });
+    pageCon_->addTab(matching_, ToQt("マッチング処理"));
+}
+
+void TFormClient::BuildTextKensakuPage() {
+    textPage_ = new TTextKensakuPage(pageCon_);
+    const TTextKensakuPage* t = textPage_;
+    connect(t->BtKeyYobidashi(), &QPushButton::clicked, this, [this] { BtKeyYobidashiClick(); });
+    connect(t->EditKeyText(), &QLineEdit::textChanged, this,
+            [this](const QString& text) { dbPage_->EditKEY()->setText(text); });
+    connect(t->EditKeyText(), &QLineEdit::returnPressed, this, [this] { KeyEditReturn(true); });
+    connect(t->EditKeyword(), &QLineEdit::textChanged, this, [this] { pager_.KeywordChanged(); });
+    connect(t->EditKeyword(), &QLineEdit::returnPressed, this, [this] { BtKensakuClick(); });
+    connect(t->BtKensaku(), &QPushButton::clicked, this, [this] { BtKensakuClick(); });
+    connect(t->EditData(), &QLineEdit::textEdited, this, [this] {
+        if (dbRec_) dbRec_->Condition.Clear();
+    });
+    pageCon_->addTab(textPage_, ToQt("検索"));
+}
+
+void TFormClient::BuildDebugPage() {
+    auto* debugTab = new QWidget(pageCon_);
+    auto* debugLayout = new QVBoxLayout(debugTab);
+    QPushButton* debugCall = AddButton(debugTab, debugLayout, "BtDebugYobidashi", "呼出(&Y)");
+    connect(debugCall, &QPushButton::clicked, this, [this] {
+        std::string message;
+        Yobidashi(message);
+        SetPanel(3, message);
+    });
+    pageCon_->addTab(debugTab, ToQt("Debug"));
+}
+
+void TFormClient::BuildListPage() {
     // The page "TEXT" holds the list, which "LISTON" may hide.
     auto* textPage = new QWidget(notebook_);
     textPage->setObjectName("PageText");
@@ -470,13 +382,17 @@ void TFormClient::BuildControls() {
     lView_->header()->setSectionsClickable(true);
     connect(lView_->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListHeaderClicked(c); });
     notebook_->addWidget(textPage);
+}
+
+void TFormClient::BuildQueryGrid() {
     gridQ_ = new TDBGrid(notebook_);
     gridQ_->setObjectName("DBGridQ");
     modelQ_ = new TDBGridModel(gridQ_);
     gridQ_->SetModel(modelQ_);
     notebook_->addWidget(gridQ_);
-    nav_->SetGrid(gridQ_);
-    const auto navEnabled = [this] { nav_->setEnabled(modelQ_->rowCount() > 0); };
+    TDBNavigator* nav = dbPage_->Navigator();
+    nav->SetGrid(gridQ_);
+    const auto navEnabled = [this, nav] { nav->setEnabled(modelQ_->rowCount() > 0); };
     connect(modelQ_, &QAbstractItemModel::modelReset, this, navEnabled);
     connect(modelQ_, &QAbstractItemModel::rowsInserted, this, navEnabled);
     connect(gridQ_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -495,71 +411,38 @@ void TFormClient::BuildControls() {
         if (ok) ShowQueryGrid();
         SetPanel(3, message);
     });
-    auto* setup = new QWidget(notebook_);
-    setup->setObjectName("PageSetup");
-    auto* sf = new QFormLayout(setup);
-    editServer_ = Edit(setup, "EditServer");
-    sf->addRow(ToQt("サーバー"), editServer_);
-    auto* fileRow = new QHBoxLayout;
-    editDBFile_ = Edit(setup, "EditDBFile");
-    fileRow->addWidget(editDBFile_);
-    QPushButton* dbName = Button(setup, fileRow, "BtDBName", "ﾃﾞｰﾀﾍﾞｰｽ名");
-    connect(dbName, &QPushButton::clicked, this, [this] {
-        std::string path;
-        const std::string dir = pfs::DirName(FromQt(editDBFile_->text()));
-        if (Dialogs().OpenFileName("ﾃﾞｰﾀﾍﾞｰｽ名", dir, "DB (*.GDB *.gdb)", path)) editDBFile_->setText(ToQt(path));
-    });
-    sf->addRow(ToQt("データベース"), fileRow);
-    editDBUser_ = Edit(setup, "EditDBUser");
-    editDBUser_->setText("SYSDBA");
-    sf->addRow(ToQt("ユーザー"), editDBUser_);
-    editDBPass_ = Edit(setup, "EditDBPass");
-    editDBPass_->setEchoMode(QLineEdit::Password);
-    editDBPass_->setText(ToQt(DataManagerPassword()));
-    sf->addRow(ToQt("パスワード"), editDBPass_);
-    auto* group = new QGroupBox(ToQt("テーブル"), setup);
-    group->setObjectName("GroupTable");
-    auto* gl = new QHBoxLayout(group);
-    auto* combo = new QComboBox(group);
-    combo->setObjectName("ComboTable");
-    combo->setEditable(true);
-    gl->addWidget(combo);
-    comboTable_ = combo;
-    connect(combo, &QComboBox::currentTextChanged, this, [this](const QString& t) { SetPanel(2, FromQt(t)); });
-    connect(editServer_, &QLineEdit::textChanged, this, [this](const QString& t) { SetPanel(0, FromQt(t)); });
-    connect(editDBFile_, &QLineEdit::textChanged, this,
+}
+
+void TFormClient::BuildConnectPage() {
+    connect_ = new TConnectPage(notebook_);
+    connect(connect_->ComboTable(), &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { SetPanel(2, FromQt(t)); });
+    connect(connect_->EditServer(), &QLineEdit::textChanged, this, [this](const QString& t) { SetPanel(0, FromQt(t)); });
+    connect(connect_->EditDBFile(), &QLineEdit::textChanged, this,
             [this](const QString& t) { SetPanel(1, pfs::BaseName(FromQt(t))); });
-    QPushButton* openTable = Button(group, gl, "BtOpenTable", "OPEN");
-    QPushButton* closeTable = Button(group, gl, "BtCloseTable", "CLOSE");
-    connect(openTable, &QPushButton::clicked, this, [this] { BtOpenTableClick(); });
-    connect(closeTable, &QPushButton::clicked, this, [this] {
+    connect(connect_->BtOpenTable(), &QPushButton::clicked, this, [this] { BtOpenTableClick(); });
+    connect(connect_->BtCloseTable(), &QPushButton::clicked, this, [this] {
         gDM->TblDB.Close();
         SetPanel(3, "CLOSE");
     });
-    group->hide();
-    groupTable_ = group;
-    sf->addRow(group);
-    notebook_->addWidget(setup);
+    notebook_->addWidget(connect_);
+}
+
+void TFormClient::BuildTableGrid() {
     gridT_ = new TDBGrid(notebook_);
     gridT_->setObjectName("DBGridT");
     modelT_ = new TDBGridModel(gridT_);
     gridT_->SetModel(modelT_);
     notebook_->addWidget(gridT_);
-    for (TDBGrid* g : {gridQ_, gridT_}) {
-        g->viewport()->setMouseTracking(true);
-        g->viewport()->installEventFilter(this);
-        g->horizontalHeader()->setMouseTracking(true);
-        g->horizontalHeader()->installEventFilter(this);
-    }
     connect(gridT_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (!i.isValid() || !dbRec_) return;
                 panel_.recordDisplay = true;
                 dbRec_->ShowDisplay(FromQt(modelT_->data(modelT_->index(i.row(), 0)).toString()), panel_);
             });
-    split->setSizes({Settings.BodyHei, Settings.NoteHei});
+}
 
-    for (QLineEdit* e : {editUser_, editKEY_, editKeyText_}) e->installEventFilter(this);
+void TFormClient::BuildStatusBar() {
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(statusBar());
         panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
@@ -583,23 +466,23 @@ void TFormClient::Initial() {
     menuDebug_->setVisible(false);
     pageCon_->setTabVisible(4, false);
     SetButtonEnabled(false);
-    btKaijo_->setEnabled(false);
-    btKakidashi_->setEnabled(false);
+    toolBar_->BtKaijo()->setEnabled(false);
+    toolBar_->BtKakidashi()->setEnabled(false);
     menuKakidashi_->setEnabled(false);
     pageCon_->setTabVisible(3, false);
     pageCon_->setTabVisible(2, false);
     pageCon_->setCurrentIndex(1);
-    labelPassword_->hide();
-    editPassword_->hide();
-    btYobidashi_->setEnabled(false);
-    btDBKensaku_->setEnabled(false);
-    btConnect_->setEnabled(true);
+    dbPage_->LabelPassword()->hide();
+    dbPage_->EditPassword()->hide();
+    dbPage_->BtYobidashi()->setEnabled(false);
+    dbPage_->BtDBKensaku()->setEnabled(false);
+    toolBar_->BtConnect()->setEnabled(true);
 }
 
 void TFormClient::SetButtonEnabled(bool on) {
     const bool enable = on && kRecordCommands;
-    for (QToolButton* b : {btTouroku_, btHenkou_, btSakujo_}) b->setEnabled(enable);
-    for (QWidget* b : btMatch_) b->setEnabled(enable);
+    for (QToolButton* b : {toolBar_->BtTouroku(), toolBar_->BtHenkou(), toolBar_->BtSakujo()}) b->setEnabled(enable);
+    for (QWidget* b : {matching_->BtYobidashi(), matching_->BtHenkou(), matching_->BtSakujo()}) b->setEnabled(enable);
     for (QAction* a : {menuTouroku_, menuHenkou_, menuSakujo_}) a->setEnabled(enable);
 }
 
@@ -616,7 +499,7 @@ bool TFormClient::ReadClient(std::string& message) {
     if (!ok) {
         WriteLog(message);
         // The database of a layout that could not be read is let go.
-        if (radioDB_->isChecked() && btConnect_->isChecked()) BtKaijoClick();
+        if (jouken_->RadioDB()->isChecked() && toolBar_->BtConnect()->isChecked()) BtKaijoClick();
         notebook_->setCurrentIndex(2);
     }
     SetPanel(3, message);
@@ -632,7 +515,7 @@ bool TFormClient::ReadCltSet(std::string& message) {
         return false;
     }
     TCltReadOptions opt;
-    opt.currentChoice = radioText_->isChecked() ? 0 : 1;
+    opt.currentChoice = jouken_->RadioText()->isChecked() ? 0 : 1;
     opt.skipScramble = skipScramble_->isChecked();
     opt.xorKey = ReadXorKey();
     opt.frameLines = !gFormSettei || gFormSettei->Model().CkWakusen;
@@ -664,11 +547,11 @@ void TFormClient::ApplyDefinition() {
     SetButtonEnabled(false);
     TPanelParents pp;
     pp.body = panelBody_;
-    pp.system = panelSystem_;
-    pp.keyEdit = editKEY_;
-    pp.keyTextEdit = editKeyText_;
+    pp.system = textPage_->PanelSystem();
+    pp.keyEdit = dbPage_->EditKEY();
+    pp.keyTextEdit = textPage_->EditKeyText();
     pp.checkZokusei = !gFormSettei || gFormSettei->Model().CheckZokusei;
-    pp.password = editPassword_;
+    pp.password = dbPage_->EditPassword();
     panel_.stretch = Stretch();
     panel_.Build(def_, pp);
     if (gFormOut) gFormOut->SetFields(def_.exportFields);
@@ -678,23 +561,23 @@ void TFormClient::ApplyDefinition() {
 
     const TCltButtons& b = def_.buttons;
     const bool records = kRecordCommands;
-    btTouroku_->setEnabled(records && b.touroku);
+    toolBar_->BtTouroku()->setEnabled(records && b.touroku);
     menuTouroku_->setEnabled(records && b.touroku);
-    btHenkou_->setEnabled(records && b.henkou);
+    toolBar_->BtHenkou()->setEnabled(records && b.henkou);
     menuHenkou_->setEnabled(records && b.henkou);
-    btMatch_[1]->setEnabled(records && b.henkou);
-    btSakujo_->setEnabled(records && b.sakujo);
+    matching_->BtHenkou()->setEnabled(records && b.henkou);
+    toolBar_->BtSakujo()->setEnabled(records && b.sakujo);
     menuSakujo_->setEnabled(records && b.sakujo);
-    btMatch_[2]->setEnabled(records && b.sakujo);
-    btYobidashi_->setEnabled(records && b.yobidashi);
-    btMatch_[0]->setEnabled(records && b.yobidashi);
-    btDBKensaku_->setEnabled(records && b.dbKensaku);
-    labelPassword_->setVisible(b.ShowPassword());
-    editPassword_->setVisible(b.ShowPassword());
+    matching_->BtSakujo()->setEnabled(records && b.sakujo);
+    dbPage_->BtYobidashi()->setEnabled(records && b.yobidashi);
+    matching_->BtYobidashi()->setEnabled(records && b.yobidashi);
+    dbPage_->BtDBKensaku()->setEnabled(records && b.dbKensaku);
+    dbPage_->LabelPassword()->setVisible(b.ShowPassword());
+    dbPage_->EditPassword()->setVisible(b.ShowPassword());
 
     if (!def_.appName.empty()) panelTitle_->setText(ToQt(def_.appName));
     if (def_.hasAppColor) {
-        for (QWidget* w : {static_cast<QWidget*>(panelTitle_), panelBody_, toolBar_, centralWidget()})
+        for (QWidget* w : {static_cast<QWidget*>(panelTitle_), panelBody_, static_cast<QWidget*>(toolBar_), centralWidget()})
             PaintBackground(w, def_.appColor);
     }
     if (def_.formWidth > 0 && def_.formHeight > 0) resize(def_.formWidth, def_.formHeight);
@@ -714,23 +597,23 @@ void TFormClient::ApplyDefinition() {
 
     // The source.
     const TCltSource& s = def_.source;
-    (s.choice == 0 ? radioText_ : radioDB_)->setChecked(true);
+    (s.choice == 0 ? jouken_->RadioText() : jouken_->RadioDB())->setChecked(true);
     dataFile_.clear();
     if (s.choice == 0) {
         std::string err;
         if (!s.dataName.empty() && !pfs::IsBareName(s.dataName, &err)) {
             WriteLog("データ名が不正です: " + err);
         } else {
-            editData_->setText(ToQt(s.dataName));
+            textPage_->EditData()->setText(ToQt(s.dataName));
             dataFile_ = pfs::Join(pfs::Join(UserDir, "Data"), EntryDataFileName(s.dataName, Entry()));
         }
         if (s.textSettings && gFormSettei) gFormSettei->SetTextSettings(s.fileDescending, s.pageSize, s.dispDescending);
     } else {
-        editServer_->setText(ToQt(s.server));
-        editDBFile_->setText(ToQt(s.database));
+        connect_->EditServer()->setText(ToQt(s.server));
+        connect_->EditDBFile()->setText(ToQt(s.database));
         if (auto* combo = findChild<QComboBox*>("ComboTable")) combo->setEditText(ToQt(s.table));
-        if (!s.user.empty()) editDBUser_->setText(ToQt(s.user));
-        if (!s.password.empty()) editDBPass_->setText(ToQt(s.password));
+        if (!s.user.empty()) connect_->EditDBUser()->setText(ToQt(s.user));
+        if (!s.password.empty()) connect_->EditDBPass()->setText(ToQt(s.password));
     }
 
     // The list columns: one per "disp" line for a text source; a database
@@ -755,12 +638,12 @@ void TFormClient::ApplyDefinition() {
 void TFormClient::RadioDBTypeClick(int index) {
     def_.source.choice = index;
     def_.source.kind = index;
-    btConnect_->setEnabled(index != 0);
+    toolBar_->BtConnect()->setEnabled(index != 0);
     if (index == 0) {
         notebook_->setCurrentIndex(0);
         pageCon_->setTabVisible(3, true);
         pageCon_->setTabVisible(1, false);
-        editKeyText_->show();
+        textPage_->EditKeyText()->show();
     } else {
         notebook_->setCurrentIndex(2);
         pageCon_->setTabVisible(1, true);
@@ -793,7 +676,7 @@ void TFormClient::ShowList(const std::vector<std::vector<std::string>>& rows) {
 
 void TFormClient::BtAllDispClick() {
     std::string message;
-    if (radioDB_->isChecked() && def_.source.choice != 0) {
+    if (jouken_->RadioDB()->isChecked() && def_.source.choice != 0) {
         if (!DBKensaku(0, message)) ShowMessage(message);
         SetPanel(3, message);
         return;
@@ -801,19 +684,13 @@ void TFormClient::BtAllDispClick() {
     TextKensaku(false);
 }
 
-bool TFormClient::Checked(QWidget* group) const {
-    // The second button of an AND/OR pair: OR.
-    const QList<QRadioButton*> b = group->findChildren<QRadioButton*>();
-    return b.size() > 1 && b[1]->isChecked();
-}
-
 bool TFormClient::TextKensaku(bool withKeywords) {
     if (def_.source.choice != 0 || dataFile_.empty()) return false;
     const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
     std::vector<std::string> lines;
     std::string message;
-    const bool ok = pager_.Search(dataFile_, withKeywords ? FromQt(editKeyword_->text()) : std::string(),
-                                  Checked(radioJouken_), m ? m->SpKen : 30, m ? m->CkMuseigen : true,
+    const bool ok = pager_.Search(dataFile_, withKeywords ? FromQt(textPage_->EditKeyword()->text()) : std::string(),
+                                  textPage_->Or(), m ? m->SpKen : 30, m ? m->CkMuseigen : true,
                                   lines, message);
     std::vector<std::vector<std::string>> rows;
     for (const std::string& l : lines) rows.push_back(SplitTabFields(l));
@@ -838,7 +715,7 @@ void TFormClient::ListSelected() {
     for (int c = 0; c < sel[0]->columnCount(); ++c) fields.push_back(FromQt(sel[0]->data(c, Qt::UserRole).toString()));
     panel_.ListToDisplay(fields);
     // The row's key is what change and delete act on.
-    if (!fields.empty()) editKeyText_->setText(ToQt(fields[0]));
+    if (!fields.empty()) textPage_->EditKeyText()->setText(ToQt(fields[0]));
 }
 
 void TFormClient::ListHeaderClicked(int column) {
@@ -856,7 +733,7 @@ void TFormClient::ListHeaderClicked(int column) {
 
 void TFormClient::BtKeyYobidashiClick() {
     std::string line;
-    if (SearchTextDB(0, FromQt(editKeyText_->text()), std::string(), line)) panel_.LineToDisplay(line);
+    if (SearchTextDB(0, FromQt(textPage_->EditKeyText()->text()), std::string(), line)) panel_.LineToDisplay(line);
 }
 
 void TFormClient::KeyEditReturn(bool keyText) {
@@ -873,7 +750,7 @@ void TFormClient::KeyEditReturn(bool keyText) {
 
 bool TFormClient::Yobidashi(std::string& message) {
     int number = 0;
-    if (!TryStrToInt(FromQt(editKEY_->text()), number)) number = 0;
+    if (!TryStrToInt(FromQt(dbPage_->EditKEY()->text()), number)) number = 0;
     const std::string key = ZeroPad(number, 4);
     std::string line;
     if (!SearchTextDB(0, key, std::string(), line)) {
@@ -893,7 +770,7 @@ void TFormClient::BtShoukyoClick() {
             e->setFocus();
             break;
         }
-    editKeyword_->clear();
+    textPage_->EditKeyword()->clear();
 }
 
 void TFormClient::BtTourokuClick() {
@@ -903,12 +780,12 @@ void TFormClient::BtTourokuClick() {
     bool ok = false;
     const bool db = def_.source.kind != 0 && def_.source.choice != 0;
     if (db) {
-        dbRec_->Table = FromQt(comboTable_->currentText());
-        ok = dbRec_->ShinkiDBInsert(FromQt(editKEY_->text()), panel_, key, message);
+        dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
+        ok = dbRec_->ShinkiDBInsert(FromQt(dbPage_->EditKEY()->text()), panel_, key, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
         ok = TextDataReady(message) &&
-             HenkouText(def_, panel_, kTextDBInsert, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+             HenkouText(def_, panel_, kTextDBInsert, FromQt(textPage_->EditKeyText()->text()), m && m->CkFileOrder,
                         m ? m->DispOrderText() : std::string("on"), key, message);
     }
     if (ok) {
@@ -943,12 +820,12 @@ void TFormClient::BtHenkouClick() {
     bool ok = false;
     const bool db = def_.source.choice != 0;
     if (db) {
-        dbRec_->Table = FromQt(comboTable_->currentText());
+        dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
         ok = dbRec_->HenkouDB(QueryCurrentKey(), panel_, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
         ok = TextDataReady(message) &&
-             HenkouText(def_, panel_, kTextDBChange, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+             HenkouText(def_, panel_, kTextDBChange, FromQt(textPage_->EditKeyText()->text()), m && m->CkFileOrder,
                         std::string(), key, message);
     }
     if (ok) {
@@ -969,13 +846,13 @@ void TFormClient::BtHenkouClick() {
 }
 
 void TFormClient::BtSakujoClick() {
-    if (!ConfirmYesNo("削除ＯＫ？ " + FromQt(editKEY_->text()), "削除")) return;
+    if (!ConfirmYesNo("削除ＯＫ？ " + FromQt(dbPage_->EditKEY()->text()), "削除")) return;
     ShowWaitMessage("削除開始 ... ");
     std::string message;
     const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
     const bool afterDel = !m || m->CkAfterDel;
     if (def_.source.choice != 0) {
-        dbRec_->Table = FromQt(comboTable_->currentText());
+        dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
         if (dbRec_->SakujoDB(QueryCurrentKey(), panel_, message)) {
             std::string c;
             dbRec_->Commit(c);
@@ -992,7 +869,7 @@ void TFormClient::BtSakujoClick() {
     } else if (!TextDataReady(message)) {
         CloseWaitMessage();
         ShowMessage(message);
-    } else if (SakujoText(FromQt(editKeyText_->text()), m && m->CkFileOrder, message) && afterDel) {
+    } else if (SakujoText(FromQt(textPage_->EditKeyText()->text()), m && m->CkFileOrder, message) && afterDel) {
         const std::string done = message;
         BtAllDispClick();
         message = done;
@@ -1022,7 +899,7 @@ void TFormClient::ShowQueryGrid() {
     if (modelQ_->canFetchMore(QModelIndex())) modelQ_->fetchMore(QModelIndex());
     SetGridColumns(modelQ_, gridQ_);
     notebook_->setCurrentIndex(1);
-    btKakidashi_->setEnabled(true);
+    toolBar_->BtKakidashi()->setEnabled(true);
     menuKakidashi_->setEnabled(true);
     panel_.recordDisplay = true;
 }
@@ -1053,7 +930,7 @@ void TFormClient::BtKakidashiClick() {
 
 bool TFormClient::DBKensaku(int mode, std::string& message) {
     if (!dbRec_) return false;
-    dbRec_->Table = FromQt(comboTable_->currentText());
+    dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
     if (gFormSettei) {
         dbRec_->CheckZokusei = gFormSettei->Model().CheckZokusei;
         dbRec_->NotEmptyMarker = gFormSettei->Model().EditNotEmpty;
@@ -1065,7 +942,7 @@ bool TFormClient::DBKensaku(int mode, std::string& message) {
     }
     ShowWaitMessage("検索開始 ... ");
     modelQ_->SetQuery(nullptr);
-    const bool ok = dbRec_->DBKensaku(mode, Checked(radioDBJouken_) ? "OR" : "AND", panel_, message);
+    const bool ok = dbRec_->DBKensaku(mode, dbPage_->Or() ? "OR" : "AND", panel_, message);
     if (ok) ShowQueryGrid();
     if (ok && gFormOut) gFormOut->SetCount(dbRec_->Count);
     CloseWaitMessage();
@@ -1080,11 +957,11 @@ void TFormClient::BtDBKensakuClick() {
 
 void TFormClient::BtYobidashiClick() {
     if (!dbRec_) return;
-    dbRec_->Table = FromQt(comboTable_->currentText());
+    dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
     std::string message;
     ShowWaitMessage("呼出開始 ... ");
     modelQ_->SetQuery(nullptr);
-    const std::string key = FromQt(editKEY_->text());
+    const std::string key = FromQt(dbPage_->EditKEY()->text());
     if (dbRec_->CallTableSQL(key, message)) {
         ShowQueryGrid();
         dbRec_->ShowDisplay(key, panel_);
@@ -1096,31 +973,31 @@ void TFormClient::BtYobidashiClick() {
 }
 
 void TFormClient::BtConnectClick() {
-    gDM->DBConnect = {FromQt(editServer_->text()), FromQt(editDBFile_->text()), FromQt(editDBUser_->text()),
-                      FromQt(editDBPass_->text())};
-    btConnect_->setChecked(true);
+    gDM->DBConnect = {FromQt(connect_->EditServer()->text()), FromQt(connect_->EditDBFile()->text()), FromQt(connect_->EditDBUser()->text()),
+                      FromQt(connect_->EditDBPass()->text())};
+    toolBar_->BtConnect()->setChecked(true);
     SetPanel(3, "データベース接続中......");
     QCoreApplication::processEvents();
     std::string message;
     if (gDM->ConnectDatabase(gDM->DBConnect, message)) {
-        btKaijo_->setEnabled(true);
-        if (!radioDB_->isChecked()) {
-            radioDB_->setChecked(true);
+        toolBar_->BtKaijo()->setEnabled(true);
+        if (!jouken_->RadioDB()->isChecked()) {
+            jouken_->RadioDB()->setChecked(true);
             RadioDBTypeClick(1);
         }
         std::vector<std::string> names;
         std::string err;
-        const QString table = comboTable_->currentText();
-        comboTable_->clear();
+        const QString table = connect_->ComboTable()->currentText();
+        connect_->ComboTable()->clear();
         if (fb::TableNames(gDM->IBDB, names, err))
-            for (const std::string& n : names) comboTable_->addItem(ToQt(n));
-        comboTable_->setEditText(table);
-        groupTable_->show();
+            for (const std::string& n : names) connect_->ComboTable()->addItem(ToQt(n));
+        connect_->ComboTable()->setEditText(table);
+        connect_->GroupTable()->show();
     } else {
         WriteLog(gDM->ErrorText);
-        btConnect_->setChecked(false);
-        btKaijo_->setChecked(true);
-        groupTable_->hide();
+        toolBar_->BtConnect()->setChecked(false);
+        toolBar_->BtKaijo()->setChecked(true);
+        connect_->GroupTable()->hide();
     }
     pageCon_->setCurrentIndex(1);
     CloseWaitMessage();
@@ -1134,9 +1011,9 @@ void TFormClient::BtKaijoClick() {
     gDM->TblDB.Close();
     gDM->TBLDB2.Close();
     gDM->IBDB.Disconnect();
-    btConnect_->setEnabled(true);
-    btConnect_->setChecked(false);
-    btKaijo_->setChecked(true);
+    toolBar_->BtConnect()->setEnabled(true);
+    toolBar_->BtConnect()->setChecked(false);
+    toolBar_->BtKaijo()->setChecked(true);
     pageCon_->setCurrentIndex(1);
     CloseWaitMessage();
     SetPanel(3, "データベース解除完了");
@@ -1144,11 +1021,11 @@ void TFormClient::BtKaijoClick() {
 
 bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
-        if (watched == editUser_) {
+        if (watched == jouken_->EditUser()) {
             menuDebug_->setVisible(true);
             return true;
         }
-        if (watched == editKEY_ || watched == editKeyText_) {
+        if (watched == dbPage_->EditKEY() || watched == textPage_->EditKeyText()) {
             EnsureFormMemo()->show();
             return true;
         }
@@ -1165,7 +1042,7 @@ bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
 
 void TFormClient::BtOpenTableClick() {
     std::string err;
-    gDM->TblDB.SetTableName(FromQt(comboTable_->currentText()));
+    gDM->TblDB.SetTableName(FromQt(connect_->ComboTable()->currentText()));
     if (!gDM->TblDB.Active() && !gDM->TblDB.Open(err)) {
         WriteLog(err);
         SetPanel(3, "オープン失敗");
@@ -1188,7 +1065,7 @@ void TFormClient::MenuRefreshClick() {
 
 void TFormClient::MenuZenkenClick() {
     if (!dbRec_) return;
-    dbRec_->Table = FromQt(comboTable_->currentText());
+    dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
     std::string message;
     if (!dbRec_->YobidashiSousaCheck(panel_, message)) {
         ShowMessage(message);
@@ -1211,9 +1088,9 @@ bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
         SetButtonEnabled(false);
         if (!ReadClient(message)) return false;
     }
-    if (def_.source.choice != 0 && !btConnect_->isChecked()) {
+    if (def_.source.choice != 0 && !toolBar_->BtConnect()->isChecked()) {
         BtConnectClick();
-        if (!btConnect_->isChecked()) {
+        if (!toolBar_->BtConnect()->isChecked()) {
             WriteLog("error(BtConnectClick)");
             message = PanelText(3);
             return false;
@@ -1228,7 +1105,7 @@ bool TFormClient::AutoConnect() {
     if (!GoExecClient(false, message)) return false;
     const std::string key = QueryCurrentKey();
     if (!key.empty()) dbRec_->ShowDisplay(key, panel_);
-    SetPanel(2, FromQt(comboTable_->currentText()));
+    SetPanel(2, FromQt(connect_->ComboTable()->currentText()));
     return true;
 }
 
@@ -1255,9 +1132,9 @@ void TFormClient::BtOpenClick() {
         ShowMessage("開く: エントリ名が不正です (" + err + ")");
         return;
     }
-    editParm_->setText(ToQt(entry));
+    jouken_->EditParm()->setText(ToQt(entry));
     // The next layout's records go to its own database only.
-    if (btConnect_->isChecked()) BtKaijoClick();
+    if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
     if (!GoExecClient(true, message)) ShowMessage(message);
     else SetPanel(3, message);
 }
@@ -1278,7 +1155,7 @@ void TFormClient::FormShow() {
     }
     std::string message;
     if (!ReadClient(message)) return;
-    if (def_.source.choice != 0 && editDBFile_->text().isEmpty()) return;
+    if (def_.source.choice != 0 && connect_->EditDBFile()->text().isEmpty()) return;
     notebook_->setCurrentIndex(2);
     if (!gFormSettei || !gFormSettei->Model().CheckAuto) return;
     if (def_.source.choice != 0) {
@@ -1307,15 +1184,15 @@ void TFormClient::FormClose() {
     Settings.Top = y();
     Settings.Width = width();
     Settings.Height = height();
-    Settings.EditKeyword = FromQt(editKeyword_->text());
-    Settings.EditPassword = FromQt(editPassword_->text());
+    Settings.EditKeyword = FromQt(textPage_->EditKeyword()->text());
+    Settings.EditPassword = FromQt(dbPage_->EditPassword()->text());
     std::vector<std::string> messages;
     {
         reg::TRegIniFile r(reg::RegKey::Kelvodra);
         Settings.Write(r, messages);
     }
     for (const std::string& m : messages) WriteLog(m);
-    if (btConnect_->isChecked()) BtKaijoClick();
+    if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
     panel_.Free();
 }
 
@@ -1380,11 +1257,11 @@ bool TFormClient::SaveConnectSize(bool database, std::string& message) {
     std::string line;
     if (database) {
         TDBLineValues v;
-        v.server = FromQt(editServer_->text());
-        v.database = FromQt(editDBFile_->text());
-        v.table = FromQt(comboTable_->currentText());
-        v.user = FromQt(editDBUser_->text());
-        v.password = FromQt(editDBPass_->text());
+        v.server = FromQt(connect_->EditServer()->text());
+        v.database = FromQt(connect_->EditDBFile()->text());
+        v.table = FromQt(connect_->ComboTable()->currentText());
+        v.user = FromQt(connect_->EditDBUser()->text());
+        v.password = FromQt(connect_->EditDBPass()->text());
         v.dispDescending = gFormSettei && gFormSettei->Model().CkDispOrder;
         if (!SetDatabaseLine(v, line, message)) return false;
     }
@@ -1401,9 +1278,9 @@ void TFormClient::MenuRirekiClick(int tag) {
     const std::string entryText = Settings.Rireki.items[static_cast<std::size_t>(tag)];
     const std::size_t slash = entryText.find('/');
     if (slash == std::string::npos) return;
-    editUser_->setText(ToQt(JTrim(entryText.substr(0, slash))));
-    editParm_->setText(ToQt(JTrim(entryText.substr(slash + 1))));
-    if (btConnect_->isChecked()) BtKaijoClick();
+    jouken_->EditUser()->setText(ToQt(JTrim(entryText.substr(0, slash))));
+    jouken_->EditParm()->setText(ToQt(JTrim(entryText.substr(slash + 1))));
+    if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
     std::string message;
     if (!GoExecClient(true, message)) ShowMessage(message);
     else SetPanel(3, message);

@@ -20,19 +20,21 @@
 #include "client/TextRecords.h"
 
 class QAction;
-class QComboBox;
-class TDBGrid;
-class TDBGridModel;
-class TDBNavigator;
 class QLabel;
-class QLineEdit;
-class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
-class QToolButton;
 class QTimer;
 class QTreeWidget;
+class QVBoxLayout;
 class QWidget;
+class TClientToolBar;
+class TConnectPage;
+class TDBGrid;
+class TDBGridModel;
+class TDBKensakuPage;
+class TJoukenPage;
+class TMatchingPage;
+class TTextKensakuPage;
 
 class TFormClient : public QMainWindow {
     Q_OBJECT
@@ -171,7 +173,21 @@ private:
     void BuildMenus();
     void SetPictureHooks();
     bool Stretch() const;
+    // The window's controls, one builder per group: the title, the tool
+    // bar, the pages of the control tabs, the input panel above the
+    // notebook of the list, the grids and the connection, the status bar.
     void BuildControls();
+    void BuildToolBar(QWidget* central, QVBoxLayout* into);
+    void BuildJoukenPage();
+    void BuildDBKensakuPage();
+    void BuildMatchingPage();
+    void BuildTextKensakuPage();
+    void BuildDebugPage();
+    void BuildListPage();
+    void BuildQueryGrid();
+    void BuildConnectPage();
+    void BuildTableGrid();
+    void BuildStatusBar();
     // The history menu items: "%d    %s" at start, with "(&%d)" after a
     // layout was recorded.
     void ShowRireki(bool accelerators = false);
@@ -196,7 +212,6 @@ private:
     std::string QueryCurrentKey() const;
     void ListSelected();
     void ListHeaderClicked(int column);
-    bool Checked(QWidget* group) const;
 
     std::string programDir_;
     TCltDef def_;
@@ -209,10 +224,6 @@ private:
     TDBGridModel* modelT_ = nullptr;
     TDBGrid* gridQ_ = nullptr;
     TDBGrid* gridT_ = nullptr;
-    QComboBox* comboTable_ = nullptr;
-    QWidget* radioJouken_ = nullptr;
-    QWidget* radioDBJouken_ = nullptr;
-    TDBNavigator* nav_ = nullptr;
     QAction* menuZenken_ = nullptr;
     QAction* menuKakidashi_ = nullptr;
     bool shown_ = false, closed_ = false;
@@ -227,36 +238,16 @@ private:
     QAction* menuDebug_ = nullptr;
     QAction* skipScramble_ = nullptr;
     QLabel* panelTitle_ = nullptr;
-    QWidget* toolBar_ = nullptr;
+    TClientToolBar* toolBar_ = nullptr;
     QTabWidget* pageCon_ = nullptr;
+    TJoukenPage* jouken_ = nullptr;
+    TDBKensakuPage* dbPage_ = nullptr;
+    TMatchingPage* matching_ = nullptr;
+    TTextKensakuPage* textPage_ = nullptr;
     QWidget* panelBody_ = nullptr;
-    QWidget* panelSystem_ = nullptr;
     QStackedWidget* notebook_ = nullptr;
     QTreeWidget* lView_ = nullptr;
-    QLineEdit* editUser_ = nullptr;
-    QLineEdit* editParm_ = nullptr;
-    QLineEdit* editKEY_ = nullptr;
-    QLineEdit* editKeyText_ = nullptr;
-    QLineEdit* editKeyword_ = nullptr;
-    QLineEdit* editData_ = nullptr;
-    QLineEdit* editPassword_ = nullptr;
-    QLabel* labelPassword_ = nullptr;
-    QLineEdit* editServer_ = nullptr;
-    QLineEdit* editDBFile_ = nullptr;
-    QLineEdit* editDBUser_ = nullptr;
-    QLineEdit* editDBPass_ = nullptr;
-    QWidget* groupTable_ = nullptr;
-    QRadioButton* radioText_ = nullptr;
-    QRadioButton* radioDB_ = nullptr;
-    QToolButton* btTouroku_ = nullptr;
-    QToolButton* btHenkou_ = nullptr;
-    QToolButton* btSakujo_ = nullptr;
-    QToolButton* btConnect_ = nullptr;
-    QToolButton* btKaijo_ = nullptr;
-    QToolButton* btKakidashi_ = nullptr;
-    QWidget* btMatch_[3] = {};
-    QWidget* btYobidashi_ = nullptr;
-    QWidget* btDBKensaku_ = nullptr;
+    TConnectPage* connect_ = nullptr;
 };
 
 // The program's main window (nullptr before StartMerrow).

@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "client/ConnectPage.h"
 #include "client/FeClient.h"
 #include "client/FeSettei.h"
+#include "client/TextKensakuPage.h"
 #include "platform/fs/Fs.h"
 #include "shared/core/FileUtil.h"
 #include "shared/db/DM.h"
@@ -69,7 +71,7 @@ void TFormClient::BtGazouClick(int tag) {
     const TPopBtn& b = def_.popBtn[static_cast<std::size_t>(button)];
     if (b.target < 0) return;
     QLineEdit* control = b.kind == 2 ? panel_.LineEdit(b.targetItem) : nullptr;
-    if (!control) control = editData_;
+    if (!control) control = textPage_->EditData();
     if (!drop) {
         const std::string current = FromQt(control->text());
         const std::string dir = !current.empty() ? pfs::DirName(current) : Settings.OpenPDLG;
@@ -159,7 +161,7 @@ void TFormClient::dropEvent(QDropEvent* e) {
 
 bool TFormClient::GazouIchiranHyouji(std::string& message) {
     if (writingPictures_) return false;
-    const std::string table = FromQt(comboTable_->currentText());
+    const std::string table = FromQt(connect_->ComboTable()->currentText());
     if (ImagesDir().empty() || table.empty()) {
         message = "テーブル名が指定されていません";
         return false;

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -25,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -100,7 +104,10 @@ TFormClient::TFormClient(const std::string& programDir, const std::vector<std::s
     dispTimer_ = new QTimer(this);
     dispTimer_->setSingleShot(true);
     connect(dispTimer_, &QTimer::timeout, this, [this] { panel_.recordDisplay = true; });
-    SetPictureHooks();
+    TPictureHost& host = *this;
+    pictures_ = std::make_unique<TClientPictures>(host, def_, panel_, Settings.OpenPDLG, textPage_->EditData(),
+                                                  dispTimer_);
+    pictures_->Hook();
     startProgram = [](const std::string& program, const std::vector<std::string>& args) {
         return ExecProgram(program, args);
     };
@@ -1224,6 +1231,44 @@ void EndMerrow() {
     gDM.reset();
     gSPIs.reset();
 }
+
+// ---- The pictures ------------------------------------------------------------------------
+
+void TFormClient::BtGazouClick(int tag) { pictures_->BtGazouClick(tag); }
+void TFormClient::EditGazouChange(int picture) { pictures_->EditGazouChange(picture); }
+void TFormClient::GazouShoukyo(int picture) { pictures_->GazouShoukyo(picture); }
+void TFormClient::PictureClick(int picture) { pictures_->PictureClick(picture); }
+bool TFormClient::DropFiles(const std::vector<std::string>& files) { return pictures_->DropFiles(files); }
+bool TFormClient::GazouIchiranHyouji(std::string& message) { return pictures_->GazouIchiranHyouji(message); }
+
+std::string TFormClient::ImagesDir() const { return UserDir.empty() ? std::string() : pfs::Join(UserDir, "Images"); }
+
+TGazouFolders TFormClient::GazouFolders() const { return {pfs::Join(SysRoot, "Tmp"), ImagesDir()}; }
+
+bool TFormClient::Stretch() const { return !gFormSettei || gFormSettei->Model().CkStretch; }
+
+std::string TFormClient::TableName() const { return FromQt(connect_->ComboTable()->currentText()); }
+
+TDM& TFormClient::Database() { return *gDM; }
+
+void TFormClient::BringToFront() {
+    raise();
+    activateWindow();
+}
+
+void TFormClient::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TFormClient::dropEvent(QDropEvent* e) {
+    std::vector<std::string> files;
+    for (const QUrl& u : e->mimeData()->urls()) {
+        std::string path;
+        if (u.isLocalFile() && pfs::FromDisk(u.toLocalFile().toStdString(), path)) files.push_back(path);
+    }
+    if (DropFiles(files)) e->acceptProposedAction();
+}
+
 
 // ---- The definition rewrite, the history, the site builder and the debug menu ----------
 

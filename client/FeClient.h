@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/ClientModel.h"
+#include "client/ClientPictures.h"
 #include "client/CltPanel.h"
 #include "client/CltReader.h"
 #include "client/DBRecords.h"
@@ -36,7 +37,7 @@ class TJoukenPage;
 class TMatchingPage;
 class TTextKensakuPage;
 
-class TFormClient : public QMainWindow {
+class TFormClient : public QMainWindow, private TPictureHost {
     Q_OBJECT
 public:
     // FormCreate: the registry values, the history menu, the user and entry
@@ -132,10 +133,10 @@ public:
     bool DropFiles(const std::vector<std::string>& files);
     // Writes the pictures (画像) of the chosen table's rows into the user's Images folder.
     bool GazouIchiranHyouji(std::string& message);
-    bool ViewerShown() const { return viewerShown_; }
+    bool ViewerShown() const { return pictures_->ViewerShown(); }
     std::string ImagesDir() const;
     // The picture folders: the system Tmp folder and the user's Images folder.
-    TGazouFolders GazouFolders() const;
+    TGazouFolders GazouFolders() const override;
     // The rewrite of the client definition read last (database source:
     // the connection values too), the menu command with its message box.
     bool SaveConnectSize(bool database, std::string& message);
@@ -158,8 +159,8 @@ public:
     void ShowCltFile();
     void HelpTopics();
     // Panel i (0..3) of the status bar.
-    void SetPanel(int i, const std::string& text);
-    std::string PanelText(int i) const;
+    void SetPanel(int i, const std::string& text) override;
+    std::string PanelText(int i) const override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -171,8 +172,10 @@ protected:
 
 private:
     void BuildMenus();
-    void SetPictureHooks();
-    bool Stretch() const;
+    bool Stretch() const override;
+    std::string TableName() const override;
+    TDM& Database() override;
+    void BringToFront() override;
     // The window's controls, one builder per group: the title, the tool
     // bar, the pages of the control tabs, the input panel above the
     // notebook of the list, the grids and the connection, the status bar.
@@ -216,6 +219,7 @@ private:
     std::string programDir_;
     TCltDef def_;
     TCltPanel panel_;
+    std::unique_ptr<TClientPictures> pictures_;
     std::string dataFile_;
     std::unique_ptr<TDBRecords> dbRec_;
     TTextPager pager_;
@@ -227,8 +231,6 @@ private:
     QAction* menuZenken_ = nullptr;
     QAction* menuKakidashi_ = nullptr;
     bool shown_ = false, closed_ = false;
-    bool viewerShown_ = false;
-    bool writingPictures_ = false;
     QTimer* dispTimer_ = nullptr;
     QLabel* panels_[4] = {};
     QAction* menuRireki_[10] = {};

@@ -40,6 +40,7 @@
 #include "client/FeOut.h"
 #include "client/JoukenPage.h"
 #include "client/MatchingPage.h"
+#include "client/RirekiMenu.h"
 #include "client/TextKensakuPage.h"
 #include "client/FeSettei.h"
 #include "platform/fs/Fs.h"
@@ -157,65 +158,75 @@ void TFormClient::UserChanged() {
     UserDir = ClientUserDir(SysRoot, user);
 }
 
+QAction* TFormClient::MenuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> f) {
+    QAction* a = menu->addAction(ToQt(caption));
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, std::move(f));
+    return a;
+}
+
 void TFormClient::BuildMenus() {
-    const auto item = [this](QMenu* menu, const char* name, const char* caption, auto f) {
-        QAction* a = menu->addAction(ToQt(caption));
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, f);
-        return a;
-    };
+    BuildFileMenu();
+    BuildRecordMenu();
+    BuildDBMenu();
+    BuildViewMenu();
+    BuildToolMenu();
+    BuildDebugMenu();
+    BuildHelpMenu();
+}
+
+void TFormClient::BuildFileMenu() {
     QMenu* file = menuBar()->addMenu(ToQt("ファイル(&F)"));
     file->setObjectName("MenuFile");
-    item(file, "MenuOpen", "新しいレイアウトを開く(&O)", [this] { BtOpenClick(); });
-    menuKakidashi_ = item(file, "MenuKakidashi", "検索結果の出力(&W)", [this] { BtKakidashiClick(); });
-    item(file, "MenuSaveSize", "レイアウトサイズ・接続条件の保存(&L)", [this] { SaveConnectSizeClick(); });
-    item(file, "A1", "エントリ編集画面(&A)", [this] { A1Click(); });
+    MenuItem(file, "MenuOpen", "新しいレイアウトを開く(&O)", [this] { BtOpenClick(); });
+    menuKakidashi_ = MenuItem(file, "MenuKakidashi", "検索結果の出力(&W)", [this] { BtKakidashiClick(); });
+    MenuItem(file, "MenuSaveSize", "レイアウトサイズ・接続条件の保存(&L)", [this] { SaveConnectSizeClick(); });
+    MenuItem(file, "A1", "エントリ編集画面(&A)", [this] { A1Click(); });
     file->addSeparator();
-    QAction* rireki = file->addAction(ToQt("履歴"));
-    rireki->setEnabled(false);
-    for (int i = 0; i < 10; ++i) {
-        menuRireki_[i] = file->addAction(QString());
-        menuRireki_[i]->setObjectName(QString("MenuRireki%1").arg(i));
-        menuRireki_[i]->setProperty("tag", i);
-        menuRireki_[i]->setVisible(false);
-        connect(menuRireki_[i], &QAction::triggered, this, [this, i] { MenuRirekiClick(i); });
-    }
+    rireki_ = std::make_unique<TRirekiMenu>(file, this, [this](int tag) { MenuRirekiClick(tag); });
     file->addSeparator();
-    item(file, "MenuExit", "終了(&X)", [this] { close(); });
+    MenuItem(file, "MenuExit", "終了(&X)", [this] { close(); });
+}
 
+void TFormClient::BuildRecordMenu() {
     QMenu* rec = menuBar()->addMenu(ToQt("レコード(&R)"));
     rec->setObjectName("MenuRecord");
-    item(rec, "MenuKensaku", "検索(&K)", [this] { BtKensakuClick(); });
-    item(rec, "MenuAllDisp", "全表示(&Z)", [this] { BtAllDispClick(); });
-    item(rec, "MenuList", "一覧リスト(&L)", [this] { notebook_->setCurrentIndex(0); });
+    MenuItem(rec, "MenuKensaku", "検索(&K)", [this] { BtKensakuClick(); });
+    MenuItem(rec, "MenuAllDisp", "全表示(&Z)", [this] { BtAllDispClick(); });
+    MenuItem(rec, "MenuList", "一覧リスト(&L)", [this] { notebook_->setCurrentIndex(0); });
     rec->addSeparator();
-    menuTouroku_ = item(rec, "MenuTouroku", "新規登録(&I)", [this] { BtTourokuClick(); });
-    menuHenkou_ = item(rec, "MenuHenkou", "変更(&U)", [this] { BtHenkouClick(); });
-    menuSakujo_ = item(rec, "MenuSakujo", "削除(&D)", [this] { BtSakujoClick(); });
-    item(rec, "MenuShoukyo", "画面消去(&E)", [this] { BtShoukyoClick(); });
+    menuTouroku_ = MenuItem(rec, "MenuTouroku", "新規登録(&I)", [this] { BtTourokuClick(); });
+    menuHenkou_ = MenuItem(rec, "MenuHenkou", "変更(&U)", [this] { BtHenkouClick(); });
+    menuSakujo_ = MenuItem(rec, "MenuSakujo", "削除(&D)", [this] { BtSakujoClick(); });
+    MenuItem(rec, "MenuShoukyo", "画面消去(&E)", [this] { BtShoukyoClick(); });
     rec->addSeparator();
-    menuZenken_ = item(rec, "MenuZenken", "全件レコード表示(&R)", [this] { MenuZenkenClick(); });
+    menuZenken_ = MenuItem(rec, "MenuZenken", "全件レコード表示(&R)", [this] { MenuZenkenClick(); });
+}
 
+void TFormClient::BuildDBMenu() {
     QMenu* db = menuBar()->addMenu(ToQt("データベース(&B)"));
     db->setObjectName("MenuDB");
-    item(db, "MenuConnect", "データベース接続(&N)", [this] { BtConnectClick(); });
-    item(db, "MenuKaijo", "データベース解除(&R)", [this] { BtKaijoClick(); });
+    MenuItem(db, "MenuConnect", "データベース接続(&N)", [this] { BtConnectClick(); });
+    MenuItem(db, "MenuKaijo", "データベース解除(&R)", [this] { BtKaijoClick(); });
     db->addSeparator();
-    item(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
-    item(db, "MenuSetsuzoku", "データベース接続条件(&D)", [this] {
+    MenuItem(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
+    MenuItem(db, "MenuSetsuzoku", "データベース接続条件(&D)", [this] {
         notebook_->setCurrentIndex(2);
         toolBar_->BtConnect()->setEnabled(true);
     });
-    item(db, "MenuRefresh", "リフレッシュ(&R)", [this] { MenuRefreshClick(); });
+    MenuItem(db, "MenuRefresh", "リフレッシュ(&R)", [this] { MenuRefreshClick(); });
     db->addSeparator();
-    item(db, "MenuGazouIchiran", "画像一覧作成(&G)", [this] {
+    MenuItem(db, "MenuGazouIchiran", "画像一覧作成(&G)", [this] {
         std::string message;
         GazouIchiranHyouji(message);
         SetPanel(2, message);
     });
+}
 
+void TFormClient::BuildViewMenu() {
     QMenu* view = menuBar()->addMenu(ToQt("表示(&V)"));
     view->setObjectName("MenuView");
+    // Each item shows or hides its part of the window (all shown at first).
     const auto toggle = [this, view](const char* name, const char* caption, auto target) {
         QAction* a = view->addAction(ToQt(caption));
         a->setObjectName(name);
@@ -226,34 +237,40 @@ void TFormClient::BuildMenus() {
     toggle("MenuTitle", "タイトル表示(&T)", &TFormClient::panelTitle_);
     toggle("MenuToolBar", "ツールバー表示(&B)", &TFormClient::toolBar_);
     toggle("MenuControl", "コントロール表示(&C)", &TFormClient::pageCon_);
+}
 
+void TFormClient::BuildToolMenu() {
     QMenu* tool = menuBar()->addMenu(ToQt("ツール(&T)"));
     tool->setObjectName("MenuTool");
-    item(tool, "MenuSettei", "設定画面(&S)", [] {
+    MenuItem(tool, "MenuSettei", "設定画面(&S)", [] {
         if (gFormSettei) gFormSettei->show();
     });
+}
 
+void TFormClient::BuildDebugMenu() {
     QMenu* debug = menuBar()->addMenu(ToQt("DEBUG(&D)"));
     debug->setObjectName("MenuDebug");
     menuDebug_ = debug->menuAction();
-    item(debug, "MenuDebugShow", "表示", [] {
+    MenuItem(debug, "MenuDebugShow", "表示", [] {
         TFormMemo* m = EnsureFormMemo();
         m->show();
         m->raise();
         m->MemoLog()->setFocus();
     });
-    item(debug, "MenuArInput", "ArInput", [this] { DumpArInput(); });
-    item(debug, "MenuAcText", "AcText", [this] { DumpAcText(); });
-    item(debug, "MenuCltShow", "*.clt 表示", [this] { ShowCltFile(); });
-    item(debug, "MenuDebugRireki", "MenuRireki", [this] { MenuRirekiClick(0); });
+    MenuItem(debug, "MenuArInput", "ArInput", [this] { DumpArInput(); });
+    MenuItem(debug, "MenuAcText", "AcText", [this] { DumpAcText(); });
+    MenuItem(debug, "MenuCltShow", "*.clt 表示", [this] { ShowCltFile(); });
+    MenuItem(debug, "MenuDebugRireki", "MenuRireki", [this] { MenuRirekiClick(0); });
     skipScramble_ = debug->addAction(ToQt("暗号化SKIP"));
     skipScramble_->setObjectName("MenuSkipScramble");
     skipScramble_->setCheckable(true);
+}
 
+void TFormClient::BuildHelpMenu() {
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
     help->setObjectName("MenuHelpTop");
-    item(help, "MenuHelp", "トピックの検索(&H)", [this] { HelpTopics(); });
-    item(help, "MenuVersion", "バージョン情報(&V)", [] { EnsureFormVersion()->show(); });
+    MenuItem(help, "MenuHelp", "トピックの検索(&H)", [this] { HelpTopics(); });
+    MenuItem(help, "MenuVersion", "バージョン情報(&V)", [] { EnsureFormVersion()->show(); });
 }
 
 void TFormClient::BuildControls() {
@@ -458,16 +475,7 @@ void TFormClient::BuildStatusBar() {
     }
 }
 
-void TFormClient::ShowRireki(bool accelerators) {
-    const std::vector<std::string> captions = Settings.Rireki.Captions();
-    for (int i = 0; i < 10; ++i) {
-        const bool used = i < static_cast<int>(captions.size());
-        std::string caption = used ? captions[static_cast<std::size_t>(i)] : std::string();
-        if (used && accelerators) caption += "(&" + std::to_string(i + 1) + ")";
-        menuRireki_[i]->setText(ToQt(caption));
-        menuRireki_[i]->setVisible(used);
-    }
-}
+void TFormClient::ShowRireki(bool accelerators) { rireki_->Show(Settings.Rireki.Captions(), accelerators); }
 
 void TFormClient::Initial() {
     menuDebug_->setVisible(false);

@@ -22,6 +22,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
@@ -35,6 +36,7 @@ class TDBGridModel;
 class TDBKensakuPage;
 class TJoukenPage;
 class TMatchingPage;
+class TRirekiMenu;
 class TTextKensakuPage;
 
 class TFormClient : public QMainWindow, private TPictureHost {
@@ -171,7 +173,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The menu bar, one builder per menu.
     void BuildMenus();
+    // A menu item `name` with the caption, calling `f`.
+    QAction* MenuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> f);
+    void BuildFileMenu();
+    void BuildRecordMenu();
+    void BuildDBMenu();
+    void BuildViewMenu();
+    void BuildToolMenu();
+    void BuildDebugMenu();
+    void BuildHelpMenu();
     bool Stretch() const override;
     std::string TableName() const override;
     TDM& Database() override;
@@ -233,7 +245,7 @@ private:
     bool shown_ = false, closed_ = false;
     QTimer* dispTimer_ = nullptr;
     QLabel* panels_[4] = {};
-    QAction* menuRireki_[10] = {};
+    std::unique_ptr<TRirekiMenu> rireki_;
     QAction* menuTouroku_ = nullptr;
     QAction* menuHenkou_ = nullptr;
     QAction* menuSakujo_ = nullptr;

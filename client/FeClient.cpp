@@ -40,6 +40,7 @@
 #include "client/FeOut.h"
 #include "client/JoukenPage.h"
 #include "client/MatchingPage.h"
+#include "client/RecordListPage.h"
 #include "client/RirekiMenu.h"
 #include "client/TextKensakuPage.h"
 #include "client/FeSettei.h"
@@ -393,19 +394,12 @@ void TFormClient::BuildDebugPage() {
 
 void TFormClient::BuildListPage() {
     // The page "TEXT" holds the list, which "LISTON" may hide.
-    auto* textPage = new QWidget(notebook_);
-    textPage->setObjectName("PageText");
-    auto* textLayout = new QVBoxLayout(textPage);
-    textLayout->setContentsMargins(0, 0, 0, 0);
-    lView_ = new QTreeWidget(textPage);
-    textLayout->addWidget(lView_);
-    lView_->setObjectName("LView");
-    lView_->setRootIsDecorated(false);
-    lView_->setAlternatingRowColors(true);
-    connect(lView_, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelected(); });
-    lView_->header()->setSectionsClickable(true);
-    connect(lView_->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListHeaderClicked(c); });
-    notebook_->addWidget(textPage);
+    list_ = new TRecordListPage(notebook_);
+    QTreeWidget* list = list_->List();
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelected(); });
+    list->header()->setSectionsClickable(true);
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListHeaderClicked(c); });
+    notebook_->addWidget(list_);
 }
 
 void TFormClient::BuildQueryGrid() {
@@ -558,7 +552,7 @@ bool TFormClient::ReadCltSet(std::string& message) {
 void TFormClient::ApplyDefinition() {
     // InitClient and DataInitial: the previous screen goes, the marks and
     // the command buttons start afresh.
-    lView_->clear();
+    list_->List()->clear();
     SetButtonEnabled(false);
     TPanelParents pp;
     pp.body = panelBody_;
@@ -634,17 +628,8 @@ void TFormClient::ApplyDefinition() {
     // The list columns: one per "disp" line for a text source; a database
     // source's list takes the "LISTON" columns when there are any. "LISTON"
     // with the flag 1 hides the list.
-    lView_->setVisible(def_.listOn);
-    const std::vector<TListColumn>& columns =
-        s.choice != 0 && !def_.listOnColumns.empty() ? def_.listOnColumns : def_.columns;
-    QStringList headers;
-    for (const TListColumn& c : columns) headers << ToQt(c.caption);
-    lView_->setColumnCount(static_cast<int>(headers.size()));
-    lView_->setHeaderLabels(headers);
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        lView_->setColumnWidth(c, columns[static_cast<std::size_t>(c)].width);
-        lView_->setColumnHidden(c, def_.ColumnHidden(c));
-    }
+    list_->List()->setVisible(def_.listOn);
+    list_->SetColumns(s.choice != 0 && !def_.listOnColumns.empty() ? def_.listOnColumns : def_.columns, def_);
     const int kind = s.kind;
     RadioDBTypeClick(s.choice);
     def_.source.kind = kind;
@@ -669,22 +654,7 @@ void TFormClient::RadioDBTypeClick(int index) {
 void TFormClient::ShowList(const std::vector<std::vector<std::string>>& rows) {
     const bool display = panel_.recordDisplay;
     panel_.recordDisplay = false;  // refilling selects nothing the user chose
-    lView_->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const std::vector<std::string>& r : rows) {
-        QStringList cells;
-        for (const std::string& f : r) {
-            std::string shown;
-            BRToLines(f, shown);
-            cells << ToQt(shown).replace("\r\n", " ");
-        }
-        auto* item = new QTreeWidgetItem(cells);
-        // The stored values, for showing the row in the input panel.
-        for (int c = 0; c < static_cast<int>(r.size()); ++c)
-            item->setData(c, Qt::UserRole, ToQt(r[static_cast<std::size_t>(c)]));
-        items << item;
-    }
-    lView_->addTopLevelItems(items);
+    list_->SetRows(rows);
     panel_.recordDisplay = display;
     notebook_->setCurrentIndex(0);
 }
@@ -724,27 +694,14 @@ void TFormClient::BtKensakuClick() {
 
 void TFormClient::ListSelected() {
     if (!panel_.recordDisplay) return;
-    const QList<QTreeWidgetItem*> sel = lView_->selectedItems();
-    if (sel.isEmpty()) return;
-    std::vector<std::string> fields;
-    for (int c = 0; c < sel[0]->columnCount(); ++c) fields.push_back(FromQt(sel[0]->data(c, Qt::UserRole).toString()));
+    const std::vector<std::string> fields = list_->SelectedRow();
+    if (fields.empty()) return;
     panel_.ListToDisplay(fields);
     // The row's key is what change and delete act on.
-    if (!fields.empty()) textPage_->EditKeyText()->setText(ToQt(fields[0]));
+    textPage_->EditKeyText()->setText(ToQt(fields[0]));
 }
 
-void TFormClient::ListHeaderClicked(int column) {
-    sort_.Click(column);
-    std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < lView_->topLevelItemCount(); ++i) {
-        std::vector<std::string> r;
-        QTreeWidgetItem* item = lView_->topLevelItem(i);
-        for (int c = 0; c < item->columnCount(); ++c) r.push_back(FromQt(item->data(c, Qt::UserRole).toString()));
-        rows.push_back(std::move(r));
-    }
-    SortRows(rows, sort_.column, sort_.order);
-    ShowList(rows);
-}
+void TFormClient::ListHeaderClicked(int column) { ShowList(list_->SortedBy(column)); }
 
 void TFormClient::BtKeyYobidashiClick() {
     std::string line;
@@ -1301,7 +1258,7 @@ bool TFormClient::SaveConnectSize(bool database, std::string& message) {
             if (c < static_cast<int>(def_.columns.size())) def_.columns[static_cast<std::size_t>(c)].width = gridQ_->columnWidth(c);
         }
     } else {
-        for (int c = 0; c < lView_->columnCount(); ++c) sizes.gridWidths.push_back(lView_->columnWidth(c));
+        for (int c = 0; c < list_->List()->columnCount(); ++c) sizes.gridWidths.push_back(list_->List()->columnWidth(c));
     }
     sizes.formWidth = width();
     sizes.formHeight = height();

@@ -26,7 +26,6 @@ class QMenu;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
 class TClientToolBar;
@@ -36,6 +35,7 @@ class TDBGridModel;
 class TDBKensakuPage;
 class TJoukenPage;
 class TMatchingPage;
+class TRecordListPage;
 class TRirekiMenu;
 class TTextKensakuPage;
 
@@ -235,7 +235,6 @@ private:
     std::string dataFile_;
     std::unique_ptr<TDBRecords> dbRec_;
     TTextPager pager_;
-    TListSort sort_;
     TDBGridModel* modelQ_ = nullptr;
     TDBGridModel* modelT_ = nullptr;
     TDBGrid* gridQ_ = nullptr;
@@ -260,7 +259,7 @@ private:
     TTextKensakuPage* textPage_ = nullptr;
     QWidget* panelBody_ = nullptr;
     QStackedWidget* notebook_ = nullptr;
-    QTreeWidget* lView_ = nullptr;
+    TRecordListPage* list_ = nullptr;
     TConnectPage* connect_ = nullptr;
 };
 

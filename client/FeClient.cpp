@@ -107,10 +107,10 @@ TFormClient::TFormClient(const std::string& programDir, const std::vector<std::s
     dispTimer_->setSingleShot(true);
     connect(dispTimer_, &QTimer::timeout, this, [this] { panel_.recordDisplay = true; });
     TPictureHost& host = *this;
-    pictures_ = std::make_unique<TClientPictures>(host, def_, panel_, Settings.OpenPDLG, textPage_->EditData(),
+    pictures_ = std::make_unique<TClientPictures>(host, def_, panel_, settings_.OpenPDLG, textPage_->EditData(),
                                                   dispTimer_);
     pictures_->Hook();
-    startProgram = [](const std::string& program, const std::vector<std::string>& args) {
+    startProgram_ = [](const std::string& program, const std::vector<std::string>& args) {
         return ExecProgram(program, args);
     };
 
@@ -118,20 +118,20 @@ TFormClient::TFormClient(const std::string& programDir, const std::vector<std::s
     std::string storedRoot;
     {
         reg::TRegIniFile r(reg::RegKey::Kelvodra);
-        Settings.Read(r, messages);
+        settings_.Read(r, messages);
         storedRoot = r.ReadString("Form", "sys_ROOT", "");
     }
     for (const std::string& m : messages) WriteLog(m);
-    setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
+    setGeometry(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
     panelBody_->setMinimumHeight(0);
-    textPage_->EditKeyword()->setText(ToQt(Settings.EditKeyword));
-    dbPage_->EditPassword()->setText(ToQt(Settings.EditPassword));
+    textPage_->EditKeyword()->setText(ToQt(settings_.EditKeyword));
+    dbPage_->EditPassword()->setText(ToQt(settings_.EditPassword));
     ShowRireki();
 
-    const TStartNames names = ChooseStartNames(Settings.ClientUser, Settings.ClientName,
+    const TStartNames names = ChooseStartNames(settings_.ClientUser, settings_.ClientName,
                                                pfs::Join(programDir_, "Auto.dat"), args, WriteLog);
-    SysRoot = SysRootRule(storedRoot, programDir_);
-    WriteLog("sys_root:" + SysRoot);
+    sysRoot_ = SysRootRule(storedRoot, programDir_);
+    WriteLog("sys_root:" + sysRoot_);
     jouken_->EditUser()->setText(ToQt(names.user));
     jouken_->EditParm()->setText(ToQt(names.entry));
     UserChanged();
@@ -153,10 +153,10 @@ void TFormClient::UserChanged() {
     const std::string user = User();
     if (user.empty() || !AcceptNames(user, "", "EditUser", message)) {
         if (!message.empty()) WriteLog(message);
-        UserDir.clear();
+        userDir_.clear();
         return;
     }
-    UserDir = ClientUserDir(SysRoot, user);
+    userDir_ = ClientUserDir(sysRoot_, user);
 }
 
 QAction* TFormClient::MenuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> f) {
@@ -316,7 +316,7 @@ void TFormClient::BuildControls() {
         g->horizontalHeader()->setMouseTracking(true);
         g->horizontalHeader()->installEventFilter(this);
     }
-    split->setSizes({Settings.BodyHei, Settings.NoteHei});
+    split->setSizes({settings_.BodyHei, settings_.NoteHei});
 
     for (QLineEdit* e : {jouken_->EditUser(), dbPage_->EditKEY(), textPage_->EditKeyText()}) e->installEventFilter(this);
     BuildStatusBar();
@@ -469,7 +469,7 @@ void TFormClient::BuildStatusBar() {
     }
 }
 
-void TFormClient::ShowRireki(bool accelerators) { rireki_->Show(Settings.Rireki.Captions(), accelerators); }
+void TFormClient::ShowRireki(bool accelerators) { rireki_->Show(settings_.Rireki.Captions(), accelerators); }
 
 void TFormClient::Initial() {
     menuDebug_->setVisible(false);
@@ -519,7 +519,7 @@ bool TFormClient::ReadCltSet(std::string& message) {
     const std::string user = User(), entry = Entry();
     WriteLog(".ReadCltSet " + user + " " + entry);
     if (!AcceptNames(user, entry, "ReadClient", message)) return false;
-    if (user.empty() || entry.empty() || UserDir.empty()) {
+    if (user.empty() || entry.empty() || userDir_.empty()) {
         message = "Cannot Read : ユーザー・エントリ未指定";
         return false;
     }
@@ -530,7 +530,7 @@ bool TFormClient::ReadCltSet(std::string& message) {
     opt.frameLines = !gFormSettei || gFormSettei->Model().CkWakusen;
     opt.log = WriteLog;
     TCltDef def;
-    const std::string path = CltFilePath(programDir_, UserDir, entry);
+    const std::string path = CltFilePath(programDir_, userDir_, entry);
     if (!ReadCltFile(path, opt, def, message)) return false;
     def_ = std::move(def);
     ApplyDefinition();
@@ -614,7 +614,7 @@ void TFormClient::ApplyDefinition() {
             WriteLog("データ名が不正です: " + err);
         } else {
             textPage_->EditData()->setText(ToQt(s.dataName));
-            dataFile_ = pfs::Join(pfs::Join(UserDir, "Data"), EntryDataFileName(s.dataName, Entry()));
+            dataFile_ = pfs::Join(pfs::Join(userDir_, "Data"), EntryDataFileName(s.dataName, Entry()));
         }
         if (s.textSettings && gFormSettei) gFormSettei->SetTextSettings(s.fileDescending, s.pageSize, s.dispDescending);
     } else {
@@ -890,7 +890,7 @@ void TFormClient::ShowResultGrid(bool shown) {
 
 void TFormClient::BtKakidashiClick() {
     if (!gFormOut) return;
-    std::string dir = SysRoot.empty() || UserDir.empty() ? pfs::Join(programDir_, "Data") : pfs::Join(UserDir, "Data");
+    std::string dir = sysRoot_.empty() || userDir_.empty() ? pfs::Join(programDir_, "Data") : pfs::Join(userDir_, "Data");
     std::string err;
     if (!pfs::MakeDirs(dir, &err)) WriteLog(" " + dir + ": " + err);
     gFormOut->Model().outDir = dir;
@@ -1095,7 +1095,7 @@ void TFormClient::BtReadClick() {
 
 void TFormClient::BtOpenClick() {
     std::string path;
-    const std::string dir = UserDir.empty() ? SysRoot : pfs::Join(UserDir, "DB");
+    const std::string dir = userDir_.empty() ? sysRoot_ : pfs::Join(userDir_, "DB");
     if (!Dialogs().OpenFileName("開く", dir, "設定ファイル (*.clt)", path)) return;
     std::string entry = pfs::BaseName(path);
     entry = entry.substr(0, entry.find('.'));
@@ -1152,16 +1152,16 @@ void TFormClient::closeEvent(QCloseEvent* e) {
 
 void TFormClient::FormClose() {
     if (!WriteAutoFile(pfs::Join(programDir_, "Auto.dat"), User(), Entry())) WriteLog("Auto.dat 書込エラー");
-    Settings.Left = x();
-    Settings.Top = y();
-    Settings.Width = width();
-    Settings.Height = height();
-    Settings.EditKeyword = FromQt(textPage_->EditKeyword()->text());
-    Settings.EditPassword = FromQt(dbPage_->EditPassword()->text());
+    settings_.Left = x();
+    settings_.Top = y();
+    settings_.Width = width();
+    settings_.Height = height();
+    settings_.EditKeyword = FromQt(textPage_->EditKeyword()->text());
+    settings_.EditPassword = FromQt(dbPage_->EditPassword()->text());
     std::vector<std::string> messages;
     {
         reg::TRegIniFile r(reg::RegKey::Kelvodra);
-        Settings.Write(r, messages);
+        settings_.Write(r, messages);
     }
     for (const std::string& m : messages) WriteLog(m);
     if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
@@ -1206,9 +1206,9 @@ void TFormClient::PictureClick(int picture) { pictures_->PictureClick(picture); 
 bool TFormClient::DropFiles(const std::vector<std::string>& files) { return pictures_->DropFiles(files); }
 bool TFormClient::GazouIchiranHyouji(std::string& message) { return pictures_->GazouIchiranHyouji(message); }
 
-std::string TFormClient::ImagesDir() const { return UserDir.empty() ? std::string() : pfs::Join(UserDir, "Images"); }
+std::string TFormClient::ImagesDir() const { return userDir_.empty() ? std::string() : pfs::Join(userDir_, "Images"); }
 
-TGazouFolders TFormClient::GazouFolders() const { return {pfs::Join(SysRoot, "Tmp"), ImagesDir()}; }
+TGazouFolders TFormClient::GazouFolders() const { return {pfs::Join(sysRoot_, "Tmp"), ImagesDir()}; }
 
 bool TFormClient::Stretch() const { return !gFormSettei || gFormSettei->Model().CkStretch; }
 
@@ -1275,17 +1275,17 @@ bool TFormClient::SaveConnectSize(bool database, std::string& message) {
         v.dispDescending = gFormSettei && gFormSettei->Model().CkDispOrder;
         if (!SetDatabaseLine(v, line, message)) return false;
     }
-    return ::SaveConnectSize(def_.path, database ? &line : nullptr, sizes, message, renameForTests);
+    return ::SaveConnectSize(def_.path, database ? &line : nullptr, sizes, message, rename_);
 }
 
 void TFormClient::RirekiSave(const std::string& entryText) {
-    if (!Settings.Rireki.Save(entryText)) return;
+    if (!settings_.Rireki.Save(entryText)) return;
     ShowRireki(true);
 }
 
 void TFormClient::MenuRirekiClick(int tag) {
-    if (tag < 0 || tag >= static_cast<int>(Settings.Rireki.items.size())) return;
-    const std::string entryText = Settings.Rireki.items[static_cast<std::size_t>(tag)];
+    if (tag < 0 || tag >= static_cast<int>(settings_.Rireki.items.size())) return;
+    const std::string entryText = settings_.Rireki.items[static_cast<std::size_t>(tag)];
     const std::size_t slash = entryText.find('/');
     if (slash == std::string::npos) return;
     jouken_->EditUser()->setText(ToQt(JTrim(entryText.substr(0, slash))));
@@ -1299,7 +1299,7 @@ void TFormClient::MenuRirekiClick(int tag) {
 bool TFormClient::A1Click() {
     const std::vector<std::string> args = {User(), Entry()};
     WriteLog("pgm:Brannock " + args[0] + " " + args[1]);
-    return startProgram ? startProgram("Brannock", args) : false;
+    return startProgram_ ? startProgram_("Brannock", args) : false;
 }
 
 void TFormClient::DumpArInput() {
@@ -1329,12 +1329,12 @@ void TFormClient::DumpAcText() {
 }
 
 void TFormClient::ShowCltFile() {
-    if (UserDir.empty() || Entry().empty()) return;
-    const std::string file = pfs::Join(pfs::Join(UserDir, "DB"), Entry() + ".clt");
-    if (Settings.Editor.empty()) ShellOpenFile(file);
-    else ExecProgram(Settings.Editor, std::vector<std::string>{file});
+    if (userDir_.empty() || Entry().empty()) return;
+    const std::string file = pfs::Join(pfs::Join(userDir_, "DB"), Entry() + ".clt");
+    if (settings_.Editor.empty()) ShellOpenFile(file);
+    else ExecProgram(settings_.Editor, std::vector<std::string>{file});
 }
 
 void TFormClient::HelpTopics() {
-    ShowProgramHelp(programDir_, SysRoot, "Merrow", WriteLog);
+    ShowProgramHelp(programDir_, sysRoot_, "Merrow", WriteLog);
 }

@@ -48,8 +48,9 @@ public:
     TFormClient(const std::string& programDir, const std::vector<std::string>& args);
     ~TFormClient() override;
 
-    std::string SysRoot, UserDir;
-    TClientSettings Settings;
+    // The system root and the window user's folder (empty without a valid user).
+    const std::string& SysRoot() const { return sysRoot_; }
+    const std::string& UserDir() const { return userDir_; }
     const TCltDef& Definition() const { return def_; }
     const TCltPanel& Panel() const { return panel_; }
     std::string User() const;
@@ -143,17 +144,19 @@ public:
     // the connection values too), the menu command with its message box.
     bool SaveConnectSize(bool database, std::string& message);
     bool SaveConnectSizeClick();
-    // The replaceable rename of the rewrite (tests inject failures).
-    TRenameFn renameForTests;
+    // Replaces the rename of the rewrite (tests inject failures; nullptr: the
+    // file system's).
+    void SetRename(TRenameFn rename) { rename_ = std::move(rename); }
     // The history: an entry text ("%-8s / %s") put first, and opening
     // entry `tag` (user and entry split at its first "/", trimmed).
     void RirekiSave(const std::string& entryText);
     // Opens history (履歴) item `tag`'s user and entry.
     void MenuRirekiClick(int tag);
     // "エントリ編集画面(&A)": the site builder on the user and the entry,
-    // started by `startProgram` (the launcher unless replaced).
+    // started by the launcher unless SetStartProgram replaced it.
     bool A1Click();
-    std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProgram;
+    using TStartProgram = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
+    void SetStartProgram(TStartProgram start) { startProgram_ = std::move(start); }
     // The debug menu: the item table and the one-line inputs into the log,
     // the client definition in the editor; the help contents.
     void DumpArInput();
@@ -229,6 +232,10 @@ private:
     void ListHeaderClicked(int column);
 
     std::string programDir_;
+    std::string sysRoot_, userDir_;
+    TClientSettings settings_;
+    TRenameFn rename_;
+    TStartProgram startProgram_;
     TCltDef def_;
     TCltPanel panel_;
     std::unique_ptr<TClientPictures> pictures_;

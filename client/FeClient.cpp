@@ -40,6 +40,7 @@
 #include "client/FeOut.h"
 #include "client/JoukenPage.h"
 #include "client/MatchingPage.h"
+#include "client/RecordGrid.h"
 #include "client/RecordListPage.h"
 #include "client/RirekiMenu.h"
 #include "client/TextKensakuPage.h"
@@ -310,12 +311,6 @@ void TFormClient::BuildControls() {
     BuildQueryGrid();
     BuildConnectPage();
     BuildTableGrid();
-    for (TDBGrid* g : {gridQ_, gridT_}) {
-        g->viewport()->setMouseTracking(true);
-        g->viewport()->installEventFilter(this);
-        g->horizontalHeader()->setMouseTracking(true);
-        g->horizontalHeader()->installEventFilter(this);
-    }
     split->setSizes({settings_.BodyHei, settings_.NoteHei});
 
     for (QLineEdit* e : {jouken_->EditUser(), dbPage_->EditKEY(), textPage_->EditKeyText()}) e->installEventFilter(this);
@@ -403,20 +398,18 @@ void TFormClient::BuildListPage() {
 }
 
 void TFormClient::BuildQueryGrid() {
-    gridQ_ = new TDBGrid(notebook_);
-    gridQ_->setObjectName("DBGridQ");
-    modelQ_ = new TDBGridModel(gridQ_);
-    gridQ_->SetModel(modelQ_);
+    gridQ_ = new TRecordGrid(notebook_, "DBGridQ");
     notebook_->addWidget(gridQ_);
+    TDBGridModel* modelQ = gridQ_->Model();
     TDBNavigator* nav = dbPage_->Navigator();
     nav->SetGrid(gridQ_);
-    const auto navEnabled = [this, nav] { nav->setEnabled(modelQ_->rowCount() > 0); };
-    connect(modelQ_, &QAbstractItemModel::modelReset, this, navEnabled);
-    connect(modelQ_, &QAbstractItemModel::rowsInserted, this, navEnabled);
+    const auto navEnabled = [nav, modelQ] { nav->setEnabled(modelQ->rowCount() > 0); };
+    connect(modelQ, &QAbstractItemModel::modelReset, this, navEnabled);
+    connect(modelQ, &QAbstractItemModel::rowsInserted, this, navEnabled);
     connect(gridQ_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (!i.isValid() || !dbRec_) return;
-                dbRec_->ShowDisplay(FromQt(modelQ_->data(modelQ_->index(i.row(), 0)).toString()), panel_);
+                dbRec_->ShowDisplay(gridQ_->RowKey(i.row()), panel_);
             });
     connect(gridQ_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (!dbRec_ || !gFormSettei) return;
@@ -447,16 +440,13 @@ void TFormClient::BuildConnectPage() {
 }
 
 void TFormClient::BuildTableGrid() {
-    gridT_ = new TDBGrid(notebook_);
-    gridT_->setObjectName("DBGridT");
-    modelT_ = new TDBGridModel(gridT_);
-    gridT_->SetModel(modelT_);
+    gridT_ = new TRecordGrid(notebook_, "DBGridT");
     notebook_->addWidget(gridT_);
     connect(gridT_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (!i.isValid() || !dbRec_) return;
                 panel_.recordDisplay = true;
-                dbRec_->ShowDisplay(FromQt(modelT_->data(modelT_->index(i.row(), 0)).toString()), panel_);
+                dbRec_->ShowDisplay(gridT_->RowKey(i.row()), panel_);
             });
 }
 
@@ -764,7 +754,7 @@ void TFormClient::BtTourokuClick() {
         if (db) {
             std::string m;
             dbRec_->Commit(m);
-            modelQ_->SetQuery(nullptr);
+            gridQ_->Model()->SetQuery(nullptr);
             if (dbRec_->CallTableSQL(key, m)) ShowQueryGrid();
         } else {
             const std::string done = message;
@@ -793,7 +783,7 @@ void TFormClient::BtHenkouClick() {
     const bool db = def_.source.choice != 0;
     if (db) {
         dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
-        ok = dbRec_->HenkouDB(QueryCurrentKey(), panel_, message);
+        ok = dbRec_->HenkouDB(gridQ_->CurrentKey(), panel_, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
         ok = TextDataReady(message) &&
@@ -825,7 +815,7 @@ void TFormClient::BtSakujoClick() {
     const bool afterDel = !m || m->CkAfterDel;
     if (def_.source.choice != 0) {
         dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
-        if (dbRec_->SakujoDB(QueryCurrentKey(), panel_, message)) {
+        if (dbRec_->SakujoDB(gridQ_->CurrentKey(), panel_, message)) {
             std::string c;
             dbRec_->Commit(c);
             if (afterDel) {
@@ -850,26 +840,11 @@ void TFormClient::BtSakujoClick() {
     SetPanel(3, message);
 }
 
-std::string TFormClient::QueryCurrentKey() const {
-    if (modelQ_->rowCount() == 0) return std::string();
-    const QModelIndex current = gridQ_->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
-    return FromQt(modelQ_->data(modelQ_->index(row, 0)).toString());
-}
-
-void TFormClient::SetGridColumns(TDBGridModel* model, TDBGrid* grid) {
-    for (int c = 0; c < static_cast<int>(def_.columns.size()); ++c) {
-        const TListColumn& col = def_.columns[static_cast<std::size_t>(c)];
-        model->SetColumn(c, col.caption, col.width, def_.ColumnHidden(c));
-    }
-    grid->ApplyColumns();
-}
-
 void TFormClient::ShowQueryGrid() {
-    modelQ_->SetQuery(&gDM->IBQuery1);
+    gridQ_->Model()->SetQuery(&gDM->IBQuery1);
     // The first rows at once: the query's current row is the first one.
-    if (modelQ_->canFetchMore(QModelIndex())) modelQ_->fetchMore(QModelIndex());
-    SetGridColumns(modelQ_, gridQ_);
+    if (gridQ_->Model()->canFetchMore(QModelIndex())) gridQ_->Model()->fetchMore(QModelIndex());
+    gridQ_->SetColumns(def_);
     notebook_->setCurrentIndex(1);
     toolBar_->BtKakidashi()->setEnabled(true);
     menuKakidashi_->setEnabled(true);
@@ -878,7 +853,7 @@ void TFormClient::ShowQueryGrid() {
 
 void TFormClient::ShowResultGrid(bool shown) {
     if (!shown) {
-        modelQ_->SetQuery(nullptr);
+        gridQ_->Model()->SetQuery(nullptr);
         gridQ_->hide();
         return;
     }
@@ -913,7 +888,7 @@ bool TFormClient::DBKensaku(int mode, std::string& message) {
         return false;
     }
     ShowWaitMessage("検索開始 ... ");
-    modelQ_->SetQuery(nullptr);
+    gridQ_->Model()->SetQuery(nullptr);
     const bool ok = dbRec_->DBKensaku(mode, dbPage_->Or() ? "OR" : "AND", panel_, message);
     if (ok) ShowQueryGrid();
     if (ok && gFormOut) gFormOut->SetCount(dbRec_->Count);
@@ -932,7 +907,7 @@ void TFormClient::BtYobidashiClick() {
     dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
     std::string message;
     ShowWaitMessage("呼出開始 ... ");
-    modelQ_->SetQuery(nullptr);
+    gridQ_->Model()->SetQuery(nullptr);
     const std::string key = FromQt(dbPage_->EditKEY()->text());
     if (dbRec_->CallTableSQL(key, message)) {
         ShowQueryGrid();
@@ -978,8 +953,8 @@ void TFormClient::BtConnectClick() {
 
 void TFormClient::BtKaijoClick() {
     ShowWaitMessage("データベース解除中 ... ");
-    modelQ_->SetQuery(nullptr);
-    modelT_->SetTable(nullptr);
+    gridQ_->Model()->SetQuery(nullptr);
+    gridT_->Model()->SetTable(nullptr);
     gDM->TblDB.Close();
     gDM->TBLDB2.Close();
     gDM->IBDB.Disconnect();
@@ -1002,13 +977,6 @@ bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
     }
-    if (e->type() == QEvent::MouseMove) {
-        for (TDBGrid* g : {gridQ_, gridT_}) {
-            if (watched != g->viewport() && watched != g->horizontalHeader()) continue;
-            for (int c = 0; c < g->Model()->columnCount(); ++c)
-                if (g->Model()->ColumnWidth(c) == 0 && g->columnWidth(c) != 0) g->setColumnWidth(c, 0);
-        }
-    }
     return QMainWindow::eventFilter(watched, e);
 }
 
@@ -1021,7 +989,7 @@ void TFormClient::BtOpenTableClick() {
         return;
     }
     SetPanel(3, "オープンＯＫ");
-    SetGridColumns(modelT_, gridT_);
+    gridT_->SetColumns(def_);
     notebook_->setCurrentIndex(3);
 }
 
@@ -1051,8 +1019,8 @@ void TFormClient::MenuZenkenClick() {
         SetPanel(3, "オープン失敗");
         return;
     }
-    modelT_->SetTable(&gDM->TBLDB2);
-    SetGridColumns(modelT_, gridT_);
+    gridT_->Model()->SetTable(&gDM->TBLDB2);
+    gridT_->SetColumns(def_);
 }
 
 bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
@@ -1075,7 +1043,7 @@ bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
 bool TFormClient::AutoConnect() {
     std::string message;
     if (!GoExecClient(false, message)) return false;
-    const std::string key = QueryCurrentKey();
+    const std::string key = gridQ_->CurrentKey();
     if (!key.empty()) dbRec_->ShowDisplay(key, panel_);
     SetPanel(2, FromQt(connect_->ComboTable()->currentText()));
     return true;
@@ -1253,7 +1221,7 @@ bool TFormClient::SaveConnectSize(bool database, std::string& message) {
     }
     TCltSizes sizes;
     if (database) {
-        for (int c = 0; c < modelQ_->columnCount(); ++c) {
+        for (int c = 0; c < gridQ_->Model()->columnCount(); ++c) {
             sizes.gridWidths.push_back(gridQ_->columnWidth(c));
             if (c < static_cast<int>(def_.columns.size())) def_.columns[static_cast<std::size_t>(c)].width = gridQ_->columnWidth(c);
         }

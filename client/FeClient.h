@@ -30,11 +30,10 @@ class QVBoxLayout;
 class QWidget;
 class TClientToolBar;
 class TConnectPage;
-class TDBGrid;
-class TDBGridModel;
 class TDBKensakuPage;
 class TJoukenPage;
 class TMatchingPage;
+class TRecordGrid;
 class TRecordListPage;
 class TRirekiMenu;
 class TTextKensakuPage;
@@ -172,7 +171,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
-    // A mouse move over a grid makes its hidden columns 0 wide again.
+    // F6 in EditUser shows the debug menu, in a key edit the log window.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -217,7 +216,6 @@ private:
     // The database search of the chosen table: mode 0 all rows, 1 by the screen, 2 the last condition again.
     bool DBKensaku(int mode, std::string& message);
     void ShowQueryGrid();
-    void SetGridColumns(TDBGridModel* model, TDBGrid* grid);
     // The first display's database step: the execute step without reading
     // the layout, then the query's current row in the input panel.
     bool AutoConnect();
@@ -227,7 +225,6 @@ private:
     // A text source writes only into the data file of the layout read: false
     // with a message when the layout read has none (a database layout).
     bool TextDataReady(std::string& message) const;
-    std::string QueryCurrentKey() const;
     void ListSelected();
     void ListHeaderClicked(int column);
 
@@ -242,10 +239,8 @@ private:
     std::string dataFile_;
     std::unique_ptr<TDBRecords> dbRec_;
     TTextPager pager_;
-    TDBGridModel* modelQ_ = nullptr;
-    TDBGridModel* modelT_ = nullptr;
-    TDBGrid* gridQ_ = nullptr;
-    TDBGrid* gridT_ = nullptr;
+    TRecordGrid* gridQ_ = nullptr;  // the query's rows
+    TRecordGrid* gridT_ = nullptr;  // a whole table's rows
     QAction* menuZenken_ = nullptr;
     QAction* menuKakidashi_ = nullptr;
     bool shown_ = false, closed_ = false;

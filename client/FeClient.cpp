@@ -540,8 +540,22 @@ bool TFormClient::ReadCltSet(std::string& message) {
 }
 
 void TFormClient::ApplyDefinition() {
-    // InitClient and DataInitial: the previous screen goes, the marks and
-    // the command buttons start afresh.
+    BuildScreen();
+    ApplyButtons();
+    ApplyLook();
+    ApplySource();
+    // The list columns: one per "disp" line for a text source; a database
+    // source's list takes the "LISTON" columns when there are any. "LISTON"
+    // with the flag 1 hides the list.
+    list_->List()->setVisible(def_.listOn);
+    const bool listOnColumns = def_.source.choice != 0 && !def_.listOnColumns.empty();
+    list_->SetColumns(listOnColumns ? def_.listOnColumns : def_.columns, def_);
+    const int kind = def_.source.kind;
+    RadioDBTypeClick(def_.source.choice);
+    def_.source.kind = kind;
+}
+
+void TFormClient::BuildScreen() {
     list_->List()->clear();
     SetButtonEnabled(false);
     TPanelParents pp;
@@ -557,7 +571,9 @@ void TFormClient::ApplyDefinition() {
     dbRec_ = std::make_unique<TDBRecords>(*gDM, def_);
     panel_.SetOnUserEdit([this] { dbRec_->Condition.Clear(); });
     panel_.recordDisplay = true;
+}
 
+void TFormClient::ApplyButtons() {
     const TCltButtons& b = def_.buttons;
     const bool records = kRecordCommands;
     toolBar_->BtTouroku()->setEnabled(records && b.touroku);
@@ -573,7 +589,9 @@ void TFormClient::ApplyDefinition() {
     dbPage_->BtDBKensaku()->setEnabled(records && b.dbKensaku);
     dbPage_->LabelPassword()->setVisible(b.ShowPassword());
     dbPage_->EditPassword()->setVisible(b.ShowPassword());
+}
 
+void TFormClient::ApplyLook() {
     if (!def_.appName.empty()) panelTitle_->setText(ToQt(def_.appName));
     if (def_.hasAppColor) {
         for (QWidget* w : {static_cast<QWidget*>(panelTitle_), panelBody_, static_cast<QWidget*>(toolBar_), centralWidget()})
@@ -593,8 +611,9 @@ void TFormClient::ApplyDefinition() {
         const int note = def_.noteHeight > 0 ? def_.noteHeight : std::max(total - body, 80);
         split->setSizes({body, note});
     }
+}
 
-    // The source.
+void TFormClient::ApplySource() {
     const TCltSource& s = def_.source;
     (s.choice == 0 ? jouken_->RadioText() : jouken_->RadioDB())->setChecked(true);
     dataFile_.clear();
@@ -610,19 +629,10 @@ void TFormClient::ApplyDefinition() {
     } else {
         connect_->EditServer()->setText(ToQt(s.server));
         connect_->EditDBFile()->setText(ToQt(s.database));
-        if (auto* combo = findChild<QComboBox*>("ComboTable")) combo->setEditText(ToQt(s.table));
+        connect_->ComboTable()->setEditText(ToQt(s.table));
         if (!s.user.empty()) connect_->EditDBUser()->setText(ToQt(s.user));
         if (!s.password.empty()) connect_->EditDBPass()->setText(ToQt(s.password));
     }
-
-    // The list columns: one per "disp" line for a text source; a database
-    // source's list takes the "LISTON" columns when there are any. "LISTON"
-    // with the flag 1 hides the list.
-    list_->List()->setVisible(def_.listOn);
-    list_->SetColumns(s.choice != 0 && !def_.listOnColumns.empty() ? def_.listOnColumns : def_.columns, def_);
-    const int kind = s.kind;
-    RadioDBTypeClick(s.choice);
-    def_.source.kind = kind;
 }
 
 void TFormClient::RadioDBTypeClick(int index) {

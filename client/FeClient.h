@@ -210,7 +210,20 @@ private:
     void ShowRireki(bool accelerators = false);
     void FormShow();
     void FormClose();
+    // The definition read shown: the screen built anew, the buttons, the
+    // look, the source and the list columns.
     void ApplyDefinition();
+    // InitClient and DataInitial: the previous screen goes, the input panel
+    // is built from the definition, the marks start afresh.
+    void BuildScreen();
+    // The command buttons and menu items the action codes enable; the
+    // password input when a password check is asked for.
+    void ApplyButtons();
+    // The title, the background colour, the window size and the input panel's height.
+    void ApplyLook();
+    // The source choice and its settings: the data file of a text source,
+    // the connection values of a database source.
+    void ApplySource();
     void ShowList(const std::vector<std::vector<std::string>>& rows);
     void UserChanged();
     // The database search of the chosen table: mode 0 all rows, 1 by the screen, 2 the last condition again.

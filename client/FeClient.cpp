@@ -1,18 +1,13 @@
 #include "client/FeClient.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +20,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -38,16 +32,15 @@
 #include "client/ConnectPage.h"
 #include "client/DBKensakuPage.h"
 #include "client/FeOut.h"
+#include "client/FeSettei.h"
 #include "client/JoukenPage.h"
 #include "client/MatchingPage.h"
 #include "client/RecordGrid.h"
 #include "client/RecordListPage.h"
 #include "client/RirekiMenu.h"
 #include "client/TextKensakuPage.h"
-#include "client/FeSettei.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
-#include "platform/secret/Secret.h"
 #include "shared/core/ColorText.h"
 #include "shared/core/FmCheck.h"
 #include "shared/core/JStr.h"

@@ -5,6 +5,9 @@
 // client definition into the input panel (the open, execute and read
 // commands and the source choice); the close that stores "Auto.dat", the
 // placement and the history. The start of the whole program is StartMerrow.
+// The tool bar, the pages, the record list, the grids, the pictures and the
+// history items are classes of their own; the window wires their signals to
+// its commands.
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -186,6 +189,7 @@ private:
     void BuildToolMenu();
     void BuildDebugMenu();
     void BuildHelpMenu();
+    // What the pictures ask of the window (TPictureHost).
     bool Stretch() const override;
     std::string TableName() const override;
     TDM& Database() override;

@@ -123,20 +123,12 @@ public:
     // the query run anew.
     void ShowResultGrid(bool shown);
     TCltPanel& Screen() { return panel_; }
-    // Pictures: a picture button (its number; a negative number is a file
-    // dropped, whose path is in status panel 3), a partner input's change,
-    // the pop-up "消去", a click on a picture box (the viewer), a dropped
-    // file list (ignored unless the first is a picture and the screen has a
-    // picture button), and the pictures of the chosen table written into
-    // the user's Images folder.
+    // The picture commands, as TClientPictures states them.
     void BtGazouClick(int tag);
-    // A picture's partner input changed: its picture box shows that file.
     void EditGazouChange(int picture);
-    // Pop-up "消去": the picture box is emptied and marked cleared.
     void GazouShoukyo(int picture);
     void PictureClick(int picture);
     bool DropFiles(const std::vector<std::string>& files);
-    // Writes the pictures (画像) of the chosen table's rows into the user's Images folder.
     bool GazouIchiranHyouji(std::string& message);
     bool ViewerShown() const { return pictures_->ViewerShown(); }
     std::string ImagesDir() const;

@@ -11,13 +11,13 @@
 //   APINFO   title, body colour
 //   DBTYPE   0 (text source), data name, file order, page size, display order
 //            1 (database), server, database, table, user, protected password, display order
-//   ITEMCNT  highest cell, item count, the last slot of each control kind
+//   ITEMCNT  highest group number, item count, the last slot of each control kind
 //   TL_PANEL cell, left, top, height, width, colour (HTML hex without "#")
 //   Control  kind, field number, option, value, attribute, relation
 //   Text     slot, field number, left, top, height, width, value, relation, attribute, hidden, link, option
 //   Label    slot, left, top, height, width, caption, colour, linked slot, relation, linked kind, font colour
 //   Check    slot, field number, left, top, height, width, colour, checked, relation, attribute, caption
-//   Select   slot, field number, left, top, height, width, caption, attribute, option, relation
+//   Select   slot, field number, left, top, height, width, value, attribute, option, relation
 //   Option   value, placement (a choice of the Select before it)
 //   RdGrp    slot, field number, left, top, height, width, colour, value, group, relation, attribute
 //   Radio    slot, field number, left, top, height, width, value, group, initial

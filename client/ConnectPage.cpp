@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "client/CltReader.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
+#include "shared/db/DM.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FormControls.h"
 #include "shared/gui/QtText.h"
@@ -63,3 +65,28 @@ TConnectPage::TConnectPage(QWidget* parent) : QWidget(parent) {
     groupTable_ = group;
     sf->addRow(group);
 }
+
+TDBConnect TConnectPage::Connection() const {
+    return {FromQt(editServer_->text()), FromQt(editDBFile_->text()), FromQt(editDBUser_->text()),
+            FromQt(editDBPass_->text())};
+}
+
+std::string TConnectPage::Table() const { return FromQt(comboTable_->currentText()); }
+
+void TConnectPage::SetSource(const TCltSource& source) {
+    editServer_->setText(ToQt(source.server));
+    editDBFile_->setText(ToQt(source.database));
+    comboTable_->setEditText(ToQt(source.table));
+    if (!source.user.empty()) editDBUser_->setText(ToQt(source.user));
+    if (!source.password.empty()) editDBPass_->setText(ToQt(source.password));
+}
+
+void TConnectPage::ShowTables(const std::vector<std::string>& names) {
+    const QString table = comboTable_->currentText();
+    comboTable_->clear();
+    for (const std::string& n : names) comboTable_->addItem(ToQt(n));
+    comboTable_->setEditText(table);
+    groupTable_->show();
+}
+
+void TConnectPage::HideTables() { groupTable_->hide(); }

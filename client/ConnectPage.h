@@ -5,7 +5,11 @@
 // GroupTable (hidden until a connection lists the tables) with ComboTable,
 // BtOpenTable and BtCloseTable.
 #include <QWidget>
+#include <string>
+#include <vector>
 
+struct TCltSource;
+struct TDBConnect;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -18,10 +22,20 @@ public:
     QLineEdit* EditDBFile() const { return editDBFile_; }
     QLineEdit* EditDBUser() const { return editDBUser_; }
     QLineEdit* EditDBPass() const { return editDBPass_; }
-    QWidget* GroupTable() const { return groupTable_; }
     QComboBox* ComboTable() const { return comboTable_; }
     QPushButton* BtOpenTable() const { return btOpenTable_; }
     QPushButton* BtCloseTable() const { return btCloseTable_; }
+
+    // The server, database, user and password as typed.
+    TDBConnect Connection() const;
+    // The chosen or typed table.
+    std::string Table() const;
+    // A database source's values; its user and password only when it has them.
+    void SetSource(const TCltSource& source);
+    // After a connection: the table box lists `names` (the typed table
+    // stays) and is shown.
+    void ShowTables(const std::vector<std::string>& names);
+    void HideTables();
 
 private:
     QLineEdit* editServer_;

@@ -620,11 +620,7 @@ void TFormClient::ApplySource() {
         }
         if (s.textSettings && gFormSettei) gFormSettei->SetTextSettings(s.fileDescending, s.pageSize, s.dispDescending);
     } else {
-        connect_->EditServer()->setText(ToQt(s.server));
-        connect_->EditDBFile()->setText(ToQt(s.database));
-        connect_->ComboTable()->setEditText(ToQt(s.table));
-        if (!s.user.empty()) connect_->EditDBUser()->setText(ToQt(s.user));
-        if (!s.password.empty()) connect_->EditDBPass()->setText(ToQt(s.password));
+        connect_->SetSource(s);
     }
 }
 
@@ -745,7 +741,7 @@ void TFormClient::BtTourokuClick() {
     bool ok = false;
     const bool db = def_.source.kind != 0 && def_.source.choice != 0;
     if (db) {
-        dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
+        dbRec_->Table = connect_->Table();
         ok = dbRec_->ShinkiDBInsert(FromQt(dbPage_->EditKEY()->text()), panel_, key, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
@@ -785,7 +781,7 @@ void TFormClient::BtHenkouClick() {
     bool ok = false;
     const bool db = def_.source.choice != 0;
     if (db) {
-        dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
+        dbRec_->Table = connect_->Table();
         ok = dbRec_->HenkouDB(gridQ_->CurrentKey(), panel_, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
@@ -817,7 +813,7 @@ void TFormClient::BtSakujoClick() {
     const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
     const bool afterDel = !m || m->CkAfterDel;
     if (def_.source.choice != 0) {
-        dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
+        dbRec_->Table = connect_->Table();
         if (dbRec_->SakujoDB(gridQ_->CurrentKey(), panel_, message)) {
             std::string c;
             dbRec_->Commit(c);
@@ -880,7 +876,7 @@ void TFormClient::BtKakidashiClick() {
 
 bool TFormClient::DBKensaku(int mode, std::string& message) {
     if (!dbRec_) return false;
-    dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
+    dbRec_->Table = connect_->Table();
     if (gFormSettei) {
         dbRec_->CheckZokusei = gFormSettei->Model().CheckZokusei;
         dbRec_->NotEmptyMarker = gFormSettei->Model().EditNotEmpty;
@@ -907,7 +903,7 @@ void TFormClient::BtDBKensakuClick() {
 
 void TFormClient::BtYobidashiClick() {
     if (!dbRec_) return;
-    dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
+    dbRec_->Table = connect_->Table();
     std::string message;
     ShowWaitMessage("呼出開始 ... ");
     gridQ_->Model()->SetQuery(nullptr);
@@ -923,8 +919,7 @@ void TFormClient::BtYobidashiClick() {
 }
 
 void TFormClient::BtConnectClick() {
-    gDM->DBConnect = {FromQt(connect_->EditServer()->text()), FromQt(connect_->EditDBFile()->text()), FromQt(connect_->EditDBUser()->text()),
-                      FromQt(connect_->EditDBPass()->text())};
+    gDM->DBConnect = connect_->Connection();
     toolBar_->BtConnect()->setChecked(true);
     SetPanel(3, "データベース接続中......");
     QCoreApplication::processEvents();
@@ -937,17 +932,13 @@ void TFormClient::BtConnectClick() {
         }
         std::vector<std::string> names;
         std::string err;
-        const QString table = connect_->ComboTable()->currentText();
-        connect_->ComboTable()->clear();
-        if (fb::TableNames(gDM->IBDB, names, err))
-            for (const std::string& n : names) connect_->ComboTable()->addItem(ToQt(n));
-        connect_->ComboTable()->setEditText(table);
-        connect_->GroupTable()->show();
+        if (!fb::TableNames(gDM->IBDB, names, err)) names.clear();
+        connect_->ShowTables(names);
     } else {
         WriteLog(gDM->ErrorText);
         toolBar_->BtConnect()->setChecked(false);
         toolBar_->BtKaijo()->setChecked(true);
-        connect_->GroupTable()->hide();
+        connect_->HideTables();
     }
     pageCon_->setCurrentIndex(1);
     CloseWaitMessage();
@@ -985,7 +976,7 @@ bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
 
 void TFormClient::BtOpenTableClick() {
     std::string err;
-    gDM->TblDB.SetTableName(FromQt(connect_->ComboTable()->currentText()));
+    gDM->TblDB.SetTableName(connect_->Table());
     if (!gDM->TblDB.Active() && !gDM->TblDB.Open(err)) {
         WriteLog(err);
         SetPanel(3, "オープン失敗");
@@ -1008,7 +999,7 @@ void TFormClient::MenuRefreshClick() {
 
 void TFormClient::MenuZenkenClick() {
     if (!dbRec_) return;
-    dbRec_->Table = FromQt(connect_->ComboTable()->currentText());
+    dbRec_->Table = connect_->Table();
     std::string message;
     if (!dbRec_->YobidashiSousaCheck(panel_, message)) {
         ShowMessage(message);
@@ -1048,7 +1039,7 @@ bool TFormClient::AutoConnect() {
     if (!GoExecClient(false, message)) return false;
     const std::string key = gridQ_->CurrentKey();
     if (!key.empty()) dbRec_->ShowDisplay(key, panel_);
-    SetPanel(2, FromQt(connect_->ComboTable()->currentText()));
+    SetPanel(2, connect_->Table());
     return true;
 }
 
@@ -1183,7 +1174,7 @@ TGazouFolders TFormClient::GazouFolders() const { return {pfs::Join(sysRoot_, "T
 
 bool TFormClient::Stretch() const { return !gFormSettei || gFormSettei->Model().CkStretch; }
 
-std::string TFormClient::TableName() const { return FromQt(connect_->ComboTable()->currentText()); }
+std::string TFormClient::TableName() const { return connect_->Table(); }
 
 TDM& TFormClient::Database() { return *gDM; }
 
@@ -1238,11 +1229,12 @@ bool TFormClient::SaveConnectSize(bool database, std::string& message) {
     std::string line;
     if (database) {
         TDBLineValues v;
-        v.server = FromQt(connect_->EditServer()->text());
-        v.database = FromQt(connect_->EditDBFile()->text());
-        v.table = FromQt(connect_->ComboTable()->currentText());
-        v.user = FromQt(connect_->EditDBUser()->text());
-        v.password = FromQt(connect_->EditDBPass()->text());
+        const TDBConnect c = connect_->Connection();
+        v.server = c.server;
+        v.database = c.database;
+        v.table = connect_->Table();
+        v.user = c.user;
+        v.password = c.password;
         v.dispDescending = gFormSettei && gFormSettei->Model().CkDispOrder;
         if (!SetDatabaseLine(v, line, message)) return false;
     }

@@ -51,17 +51,6 @@ int TCltDef::Count(TCtl kind) const {
                                           [kind](const TCltControl& c) { return c.kind == kind; }));
 }
 
-std::vector<std::string> SplitTabFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
-}
-
 std::string CltFilePath(const std::string& programDir, const std::string& userDir,
                         const std::string& entry) {
     const std::string own = pfs::Join(programDir, entry + ".clt");
@@ -80,8 +69,8 @@ std::string ShownValue(const std::string& value) {
 
 // Fields of one line; F(i) is field i (1-based), empty when missing.
 struct TFields {
-    std::vector<std::string> f;
-    explicit TFields(const std::string& line) : f(SplitTabFields(line)) {}
+    const std::vector<std::string>& f;
+    explicit TFields(const TCltLine& line) : f(line.fields) {}
     std::string F(int i) const { return i >= 1 && i <= static_cast<int>(f.size()) ? f[i - 1] : std::string(); }
     int Int(int i, int def) const { return StrToIntDef(JTrim(F(i)), def); }
     bool On(int i) const { return F(i) == "on"; }
@@ -114,7 +103,7 @@ class TReader {
 public:
     TReader(const TCltReadOptions& o, TCltDef& d) : opt_(o), def_(d) {}
 
-    void Line(const std::string& line);
+    void Line(const TCltLine& line);
     void Finish();
 
 private:
@@ -177,26 +166,26 @@ TCltControl& TReader::Add(TCtl kind, const TGeometry& g) {
     return def_.controls.back();
 }
 
-void TReader::Line(const std::string& line) {
-    if (line.empty()) return;
+void TReader::Line(const TCltLine& line) {
+    if (line.Count() == 1 && line.Field(1).empty()) return;
     const TFields t(line);
     // Lines recognised by their beginning.
-    if (line.compare(0, 4, "disp") == 0) return Disp(t);
-    if (line.compare(0, 4, "GRID") == 0) {
+    if (line.StartsWith("disp")) return Disp(t);
+    if (line.StartsWith("GRID")) {
         // Only a column read so far takes the width.
         const int c = t.Int(2, -1);
         if (c >= 0 && c < static_cast<int>(def_.columns.size())) def_.columns[c].width = t.Int(3, 0);
         else Log(" GRID ignored " + t.F(2));
         return;
     }
-    if (line.compare(0, 8, "FormSize") == 0) {
+    if (line.StartsWith("FormSize")) {
         def_.formWidth = t.Int(2, 0);
         def_.formHeight = t.Int(3, 0);
         def_.bodyHeight = t.Int(4, 0);
         def_.noteHeight = t.Int(5, 0);
         return;
     }
-    if (line.compare(0, 6, "NOLIST") == 0) {
+    if (line.StartsWith("NOLIST")) {
         // Numbers up to the highest item read so far mark their columns.
         std::string rest = t.From(2);
         while (!rest.empty()) {
@@ -581,7 +570,7 @@ void ReadCltText(const std::string& text, const std::string& path, const TCltRea
     def.hidden.resize(2);
     def.doubleByte.resize(2);
     TReader reader(options, def);
-    for (const std::string& line : SplitLines(text)) reader.Line(line);
+    for (const TCltLine& line : ReadClt(text).lines) reader.Line(line);
     reader.Finish();
 }
 

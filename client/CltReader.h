@@ -6,14 +6,14 @@
 // the list columns and their marks. The input panel is built from this model
 // (CltPanel); the record operations read its tables.
 //
-// The file is the designer's: keyword-led lines, fields separated by TAB,
-// numbered from 1 (field 1 the keyword). A missing field reads as empty; a
-// number field that is empty or no number takes its default. Texts are
-// Shift_JIS; paths use "/".
+// The file's lines and fields are shared/core/Clt's. A missing field reads as
+// empty; a number field that is empty or no number takes its default; paths
+// use "/".
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "shared/core/Clt.h"
 #include "shared/core/Color.h"
 
 // Kinds of the item table.
@@ -170,10 +170,6 @@ struct TCltDef {
     // Count of the controls of one kind.
     int Count(TCtl kind) const;
 };
-
-// The fields of a line separated by TAB (a TAB is never part of a double-byte
-// character); an empty line gives one empty field.
-std::vector<std::string> SplitTabFields(const std::string& line);
 
 // The file of an entry's client definition: "<programDir>/<entry>.clt" when
 // it exists, else "<userDir>/DB/<entry>.clt".

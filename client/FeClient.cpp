@@ -1,20 +1,18 @@
 #include "client/FeClient.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QCloseEvent>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
-#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -22,19 +20,27 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "client/ClientToolBar.h"
+#include "client/ConnectPage.h"
+#include "client/DBKensakuPage.h"
 #include "client/FeOut.h"
 #include "client/FeSettei.h"
+#include "client/JoukenPage.h"
+#include "client/MatchingPage.h"
+#include "client/RecordGrid.h"
+#include "client/RecordListPage.h"
+#include "client/RirekiMenu.h"
+#include "client/TextKensakuPage.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
-#include "platform/secret/Secret.h"
 #include "shared/core/ColorText.h"
 #include "shared/core/FmCheck.h"
 #include "shared/core/JStr.h"
@@ -47,6 +53,7 @@
 #include "shared/db/form/DBNavigator.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
+#include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SPIs.h"
@@ -63,39 +70,6 @@ std::unique_ptr<TSPIs> gSPIs;
 
 constexpr const char* kCaption = "Kelvodra クライアント　アプリケーション";
 constexpr bool kRecordCommands = true;
-
-QToolButton* ToolButton(QToolBar* bar, const char* name, const char* caption) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(ToQt(caption));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-
-QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
-    auto* b = new QPushButton(ToQt(caption), parent);
-    b->setObjectName(name);
-    layout->addWidget(b);
-    return b;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-// The data manager's database password (its setting, protected or not);
-// "quorvanel" when it has none.
-std::string DataManagerPassword() {
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    const std::string stored = r.ReadString("Setting", "fmDataDB.EditPassword", "");
-    if (stored.empty()) return "quorvanel";
-    std::string plain, err;
-    if (sec::IsProtected(stored)) return sec::UnprotectText(stored, plain, err) ? plain : std::string();
-    return stored;
-}
 
 QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -126,8 +100,11 @@ TFormClient::TFormClient(const std::string& programDir, const std::vector<std::s
     dispTimer_ = new QTimer(this);
     dispTimer_->setSingleShot(true);
     connect(dispTimer_, &QTimer::timeout, this, [this] { panel_.recordDisplay = true; });
-    SetPictureHooks();
-    startProgram = [](const std::string& program, const std::vector<std::string>& args) {
+    TPictureHost& host = *this;
+    pictures_ = std::make_unique<TClientPictures>(host, def_, panel_, settings_.OpenPDLG, textPage_->EditData(),
+                                                  dispTimer_);
+    pictures_->Hook();
+    startProgram_ = [](const std::string& program, const std::vector<std::string>& args) {
         return ExecProgram(program, args);
     };
 
@@ -135,24 +112,24 @@ TFormClient::TFormClient(const std::string& programDir, const std::vector<std::s
     std::string storedRoot;
     {
         reg::TRegIniFile r(reg::RegKey::Kelvodra);
-        Settings.Read(r, messages);
+        settings_.Read(r, messages);
         storedRoot = r.ReadString("Form", "sys_ROOT", "");
     }
     for (const std::string& m : messages) WriteLog(m);
-    setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
+    setGeometry(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
     panelBody_->setMinimumHeight(0);
-    editKeyword_->setText(ToQt(Settings.EditKeyword));
-    editPassword_->setText(ToQt(Settings.EditPassword));
+    textPage_->EditKeyword()->setText(ToQt(settings_.EditKeyword));
+    dbPage_->EditPassword()->setText(ToQt(settings_.EditPassword));
     ShowRireki();
 
-    const TStartNames names = ChooseStartNames(Settings.ClientUser, Settings.ClientName,
+    const TStartNames names = ChooseStartNames(settings_.ClientUser, settings_.ClientName,
                                                pfs::Join(programDir_, "Auto.dat"), args, WriteLog);
-    SysRoot = SysRootRule(storedRoot, programDir_);
-    WriteLog("sys_root:" + SysRoot);
-    editUser_->setText(ToQt(names.user));
-    editParm_->setText(ToQt(names.entry));
+    sysRoot_ = SysRootRule(storedRoot, programDir_);
+    WriteLog("sys_root:" + sysRoot_);
+    jouken_->EditUser()->setText(ToQt(names.user));
+    jouken_->EditParm()->setText(ToQt(names.entry));
     UserChanged();
-    connect(editUser_, &QLineEdit::textChanged, this, [this] { UserChanged(); });
+    connect(jouken_->EditUser(), &QLineEdit::textChanged, this, [this] { UserChanged(); });
     Initial();
     WriteLog(" End (FormClient.Create)");
 }
@@ -162,117 +139,133 @@ TFormClient::~TFormClient() {
     if (MainForm() == this) SetMainForm(nullptr);
 }
 
-std::string TFormClient::User() const { return FromQt(editUser_->text()); }
-std::string TFormClient::Entry() const { return FromQt(editParm_->text()); }
+std::string TFormClient::User() const { return FromQt(jouken_->EditUser()->text()); }
+std::string TFormClient::Entry() const { return FromQt(jouken_->EditParm()->text()); }
 
 void TFormClient::UserChanged() {
     std::string message;
     const std::string user = User();
     if (user.empty() || !AcceptNames(user, "", "EditUser", message)) {
         if (!message.empty()) WriteLog(message);
-        UserDir.clear();
+        userDir_.clear();
         return;
     }
-    UserDir = ClientUserDir(SysRoot, user);
+    userDir_ = ClientUserDir(sysRoot_, user);
+}
+
+QAction* TFormClient::MenuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> f) {
+    QAction* a = menu->addAction(ToQt(caption));
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, std::move(f));
+    return a;
 }
 
 void TFormClient::BuildMenus() {
-    const auto item = [this](QMenu* menu, const char* name, const char* caption, auto f) {
-        QAction* a = menu->addAction(ToQt(caption));
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, f);
-        return a;
-    };
+    BuildFileMenu();
+    BuildRecordMenu();
+    BuildDBMenu();
+    BuildViewMenu();
+    BuildToolMenu();
+    BuildDebugMenu();
+    BuildHelpMenu();
+}
+
+void TFormClient::BuildFileMenu() {
     QMenu* file = menuBar()->addMenu(ToQt("ファイル(&F)"));
     file->setObjectName("MenuFile");
-    item(file, "MenuOpen", "新しいレイアウトを開く(&O)", [this] { BtOpenClick(); });
-    menuKakidashi_ = item(file, "MenuKakidashi", "検索結果の出力(&W)", [this] { BtKakidashiClick(); });
-    item(file, "MenuSaveSize", "レイアウトサイズ・接続条件の保存(&L)", [this] { SaveConnectSizeClick(); });
-    item(file, "A1", "エントリ編集画面(&A)", [this] { A1Click(); });
+    MenuItem(file, "MenuOpen", "新しいレイアウトを開く(&O)", [this] { BtOpenClick(); });
+    menuKakidashi_ = MenuItem(file, "MenuKakidashi", "検索結果の出力(&W)", [this] { BtKakidashiClick(); });
+    MenuItem(file, "MenuSaveSize", "レイアウトサイズ・接続条件の保存(&L)", [this] { SaveConnectSizeClick(); });
+    MenuItem(file, "A1", "エントリ編集画面(&A)", [this] { A1Click(); });
     file->addSeparator();
-    QAction* rireki = file->addAction(ToQt("履歴"));
-    rireki->setEnabled(false);
-    for (int i = 0; i < 10; ++i) {
-        menuRireki_[i] = file->addAction(QString());
-        menuRireki_[i]->setObjectName(QString("MenuRireki%1").arg(i));
-        menuRireki_[i]->setProperty("tag", i);
-        menuRireki_[i]->setVisible(false);
-        connect(menuRireki_[i], &QAction::triggered, this, [this, i] { MenuRirekiClick(i); });
-    }
+    rireki_ = std::make_unique<TRirekiMenu>(file, this, [this](int tag) { MenuRirekiClick(tag); });
     file->addSeparator();
-    item(file, "MenuExit", "終了(&X)", [this] { close(); });
+    MenuItem(file, "MenuExit", "終了(&X)", [this] { close(); });
+}
 
+void TFormClient::BuildRecordMenu() {
     QMenu* rec = menuBar()->addMenu(ToQt("レコード(&R)"));
     rec->setObjectName("MenuRecord");
-    item(rec, "MenuKensaku", "検索(&K)", [this] { BtKensakuClick(); });
-    item(rec, "MenuAllDisp", "全表示(&Z)", [this] { BtAllDispClick(); });
-    item(rec, "MenuList", "一覧リスト(&L)", [this] { notebook_->setCurrentIndex(0); });
+    MenuItem(rec, "MenuKensaku", "検索(&K)", [this] { BtKensakuClick(); });
+    MenuItem(rec, "MenuAllDisp", "全表示(&Z)", [this] { BtAllDispClick(); });
+    MenuItem(rec, "MenuList", "一覧リスト(&L)", [this] { notebook_->setCurrentIndex(0); });
     rec->addSeparator();
-    menuTouroku_ = item(rec, "MenuTouroku", "新規登録(&I)", [this] { BtTourokuClick(); });
-    menuHenkou_ = item(rec, "MenuHenkou", "変更(&U)", [this] { BtHenkouClick(); });
-    menuSakujo_ = item(rec, "MenuSakujo", "削除(&D)", [this] { BtSakujoClick(); });
-    item(rec, "MenuShoukyo", "画面消去(&E)", [this] { BtShoukyoClick(); });
+    menuTouroku_ = MenuItem(rec, "MenuTouroku", "新規登録(&I)", [this] { BtTourokuClick(); });
+    menuHenkou_ = MenuItem(rec, "MenuHenkou", "変更(&U)", [this] { BtHenkouClick(); });
+    menuSakujo_ = MenuItem(rec, "MenuSakujo", "削除(&D)", [this] { BtSakujoClick(); });
+    MenuItem(rec, "MenuShoukyo", "画面消去(&E)", [this] { BtShoukyoClick(); });
     rec->addSeparator();
-    menuZenken_ = item(rec, "MenuZenken", "全件レコード表示(&R)", [this] { MenuZenkenClick(); });
+    menuZenken_ = MenuItem(rec, "MenuZenken", "全件レコード表示(&R)", [this] { MenuZenkenClick(); });
+}
 
+void TFormClient::BuildDBMenu() {
     QMenu* db = menuBar()->addMenu(ToQt("データベース(&B)"));
     db->setObjectName("MenuDB");
-    item(db, "MenuConnect", "データベース接続(&N)", [this] { BtConnectClick(); });
-    item(db, "MenuKaijo", "データベース解除(&R)", [this] { BtKaijoClick(); });
+    MenuItem(db, "MenuConnect", "データベース接続(&N)", [this] { BtConnectClick(); });
+    MenuItem(db, "MenuKaijo", "データベース解除(&R)", [this] { BtKaijoClick(); });
     db->addSeparator();
-    item(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
-    item(db, "MenuSetsuzoku", "データベース接続条件(&D)", [this] {
+    MenuItem(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
+    MenuItem(db, "MenuSetsuzoku", "データベース接続条件(&D)", [this] {
         notebook_->setCurrentIndex(2);
-        btConnect_->setEnabled(true);
+        toolBar_->BtConnect()->setEnabled(true);
     });
-    item(db, "MenuRefresh", "リフレッシュ(&R)", [this] { MenuRefreshClick(); });
+    MenuItem(db, "MenuRefresh", "リフレッシュ(&R)", [this] { MenuRefreshClick(); });
     db->addSeparator();
-    item(db, "MenuGazouIchiran", "画像一覧作成(&G)", [this] {
+    MenuItem(db, "MenuGazouIchiran", "画像一覧作成(&G)", [this] {
         std::string message;
         GazouIchiranHyouji(message);
         SetPanel(2, message);
     });
+}
 
+void TFormClient::BuildViewMenu() {
     QMenu* view = menuBar()->addMenu(ToQt("表示(&V)"));
     view->setObjectName("MenuView");
-    const auto toggle = [this, view](const char* name, const char* caption, QWidget** target) {
+    // Each item shows or hides its part of the window (all shown at first).
+    const auto toggle = [this, view](const char* name, const char* caption, auto target) {
         QAction* a = view->addAction(ToQt(caption));
         a->setObjectName(name);
         a->setCheckable(true);
         a->setChecked(true);
-        connect(a, &QAction::toggled, this, [target](bool on) { (*target)->setVisible(on); });
+        connect(a, &QAction::toggled, this, [this, target](bool on) { (this->*target)->setVisible(on); });
     };
-    toggle("MenuTitle", "タイトル表示(&T)", reinterpret_cast<QWidget**>(&panelTitle_));
-    toggle("MenuToolBar", "ツールバー表示(&B)", &toolBar_);
-    toggle("MenuControl", "コントロール表示(&C)", reinterpret_cast<QWidget**>(&pageCon_));
+    toggle("MenuTitle", "タイトル表示(&T)", &TFormClient::panelTitle_);
+    toggle("MenuToolBar", "ツールバー表示(&B)", &TFormClient::toolBar_);
+    toggle("MenuControl", "コントロール表示(&C)", &TFormClient::pageCon_);
+}
 
+void TFormClient::BuildToolMenu() {
     QMenu* tool = menuBar()->addMenu(ToQt("ツール(&T)"));
     tool->setObjectName("MenuTool");
-    item(tool, "MenuSettei", "設定画面(&S)", [] {
+    MenuItem(tool, "MenuSettei", "設定画面(&S)", [] {
         if (gFormSettei) gFormSettei->show();
     });
+}
 
+void TFormClient::BuildDebugMenu() {
     QMenu* debug = menuBar()->addMenu(ToQt("DEBUG(&D)"));
     debug->setObjectName("MenuDebug");
     menuDebug_ = debug->menuAction();
-    item(debug, "MenuDebugShow", "表示", [] {
+    MenuItem(debug, "MenuDebugShow", "表示", [] {
         TFormMemo* m = EnsureFormMemo();
         m->show();
         m->raise();
         m->MemoLog()->setFocus();
     });
-    item(debug, "MenuArInput", "ArInput", [this] { DumpArInput(); });
-    item(debug, "MenuAcText", "AcText", [this] { DumpAcText(); });
-    item(debug, "MenuCltShow", "*.clt 表示", [this] { ShowCltFile(); });
-    item(debug, "MenuDebugRireki", "MenuRireki", [this] { MenuRirekiClick(0); });
+    MenuItem(debug, "MenuArInput", "ArInput", [this] { DumpArInput(); });
+    MenuItem(debug, "MenuAcText", "AcText", [this] { DumpAcText(); });
+    MenuItem(debug, "MenuCltShow", "*.clt 表示", [this] { ShowCltFile(); });
+    MenuItem(debug, "MenuDebugRireki", "MenuRireki", [this] { MenuRirekiClick(0); });
     skipScramble_ = debug->addAction(ToQt("暗号化SKIP"));
     skipScramble_->setObjectName("MenuSkipScramble");
     skipScramble_->setCheckable(true);
+}
 
+void TFormClient::BuildHelpMenu() {
     QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
     help->setObjectName("MenuHelpTop");
-    item(help, "MenuHelp", "トピックの検索(&H)", [this] { HelpTopics(); });
-    item(help, "MenuVersion", "バージョン情報(&V)", [] { EnsureFormVersion()->show(); });
+    MenuItem(help, "MenuHelp", "トピックの検索(&H)", [this] { HelpTopics(); });
+    MenuItem(help, "MenuVersion", "バージョン情報(&V)", [] { EnsureFormVersion()->show(); });
 }
 
 void TFormClient::BuildControls() {
@@ -286,165 +279,17 @@ void TFormClient::BuildControls() {
     panelTitle_->setObjectName("PanelTitle");
     panelTitle_->setStyleSheet("color: blue; font-weight: bold; padding: 4px;");
     v->addWidget(panelTitle_);
-
-    auto* bar = new QToolBar(central);
-    bar->setObjectName("CoolBar");
-    toolBar_ = bar;
-    v->addWidget(bar);
-    QToolButton* btOpen = ToolButton(bar, "BtOpen", "開く(&N)");
-    connect(btOpen, &QToolButton::clicked, this, [this] { BtOpenClick(); });
-    btTouroku_ = ToolButton(bar, "BtTouroku", "登録(&I)");
-    btHenkou_ = ToolButton(bar, "BtHenkou", "変更(&U)");
-    btSakujo_ = ToolButton(bar, "BtSakujo", "削除(&D)");
-    connect(btTouroku_, &QToolButton::clicked, this, [this] { BtTourokuClick(); });
-    connect(btHenkou_, &QToolButton::clicked, this, [this] { BtHenkouClick(); });
-    connect(btSakujo_, &QToolButton::clicked, this, [this] { BtSakujoClick(); });
-    QToolButton* btAll = ToolButton(bar, "BtAllDisp", "全表示(&A)");
-    connect(btAll, &QToolButton::clicked, this, [this] { BtAllDispClick(); });
-    QToolButton* btShoukyo = ToolButton(bar, "BtShoukyo", "画面消去(&E)");
-    connect(btShoukyo, &QToolButton::clicked, this, [this] { BtShoukyoClick(); });
-    btConnect_ = ToolButton(bar, "BtConnect", "DB接続");
-    btKaijo_ = ToolButton(bar, "BtKaijo", "解除");
-    connect(btConnect_, &QToolButton::clicked, this, [this] { BtConnectClick(); });
-    connect(btKaijo_, &QToolButton::clicked, this, [this] { BtKaijoClick(); });
-    for (QToolButton* b : {btConnect_, btKaijo_}) b->setCheckable(true);
-    auto* pair = new QButtonGroup(this);
-    pair->setExclusive(true);
-    pair->addButton(btConnect_);
-    pair->addButton(btKaijo_);
-    btKaijo_->setChecked(true);
-    btKakidashi_ = ToolButton(bar, "BtKakidashi", "書出");
-    connect(btKakidashi_, &QToolButton::clicked, this, [this] { BtKakidashiClick(); });
-    bar->actions().last()->setVisible(false);
-    QToolButton* hozon = ToolButton(bar, "BtSetteiHozon", "設定保存");
-    connect(hozon, &QToolButton::clicked, this, [this] { SaveConnectSizeClick(); });
-    bar->actions().last()->setVisible(false);
+    BuildToolBar(central, v);
 
     pageCon_ = new QTabWidget(central);
     pageCon_->setObjectName("PageCon");
     pageCon_->setMaximumHeight(110);
     v->addWidget(pageCon_);
-
-    // "条件"
-    auto* jouken = new QWidget(pageCon_);
-    auto* jl = new QHBoxLayout(jouken);
-    jl->addWidget(new QLabel(ToQt("ユーザー"), jouken));
-    editUser_ = Edit(jouken, "EditUser");
-    jl->addWidget(editUser_);
-    jl->addWidget(new QLabel(ToQt("エントリ"), jouken));
-    editParm_ = Edit(jouken, "EditParm");
-    jl->addWidget(editParm_);
-    connect(editParm_, &QLineEdit::returnPressed, this, [this] { BtExecClick(); });
-    QPushButton* exec = Button(jouken, jl, "BtExec", "実行(&G)");
-    connect(exec, &QPushButton::clicked, this, [this] { BtExecClick(); });
-    auto* radio = new QGroupBox(jouken);
-    radio->setObjectName("RadioDBType");
-    auto* rl = new QHBoxLayout(radio);
-    rl->setContentsMargins(4, 0, 4, 0);
-    radioText_ = new QRadioButton(ToQt("ﾃｷｽﾄﾍﾞｰｽ"), radio);
-    radioText_->setObjectName("RadioDBType0");
-    radioDB_ = new QRadioButton(ToQt("ﾌｧｲｱｰﾊﾞｰﾄﾞ"), radio);
-    radioDB_->setObjectName("RadioDBType1");
-    radioDB_->setChecked(true);
-    rl->addWidget(radioText_);
-    rl->addWidget(radioDB_);
-    connect(radioText_, &QRadioButton::clicked, this, [this] { RadioDBTypeClick(0); });
-    connect(radioDB_, &QRadioButton::clicked, this, [this] { RadioDBTypeClick(1); });
-    jl->addWidget(radio);
-    pageCon_->addTab(jouken, ToQt("条件"));
-
-    // "ﾃﾞｰﾀﾍﾞｰｽ検索"
-    auto* dbk = new QWidget(pageCon_);
-    auto* dl = new QHBoxLayout(dbk);
-    dl->addWidget(new QLabel(ToQt("キー"), dbk));
-    editKEY_ = Edit(dbk, "EditKEY");
-    editKEY_->setMaximumWidth(80);
-    dl->addWidget(editKEY_);
-    btYobidashi_ = Button(dbk, dl, "BtYobidashi", "呼出");
-    btDBKensaku_ = Button(dbk, dl, "BtDBKensaku", "検索実行(&K)");
-    connect(static_cast<QPushButton*>(btYobidashi_), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
-    connect(editKEY_, &QLineEdit::returnPressed, this, [this] { KeyEditReturn(false); });
-    connect(static_cast<QPushButton*>(btDBKensaku_), &QPushButton::clicked, this, [this] { BtDBKensakuClick(); });
-    auto* dbJouken = new QGroupBox(dbk);
-    dbJouken->setObjectName("RadioDBJouken");
-    auto* djl = new QHBoxLayout(dbJouken);
-    djl->setContentsMargins(4, 0, 4, 0);
-    for (const char* c : {"AND", "OR"}) djl->addWidget(new QRadioButton(c, dbJouken));
-    dbJouken->findChildren<QRadioButton*>().first()->setChecked(true);
-    dl->addWidget(dbJouken);
-    radioDBJouken_ = dbJouken;
-    nav_ = new TDBNavigator(dbk);
-    nav_->setObjectName("DBNavigator");
-    nav_->setEnabled(false);  // enabled while the query grid shows a result
-    dl->addWidget(nav_);
-    labelPassword_ = new QLabel(ToQt("パスワード"), dbk);
-    labelPassword_->setObjectName("LabelPassword");
-    editPassword_ = Edit(dbk, "EditPassword");
-    editPassword_->setEchoMode(QLineEdit::Password);
-    dl->addWidget(labelPassword_);
-    dl->addWidget(editPassword_);
-    dl->addStretch();
-    pageCon_->addTab(dbk, ToQt("ﾃﾞｰﾀﾍﾞｰｽ検索"));
-
-    // "マッチング処理"
-    auto* match = new QWidget(pageCon_);
-    auto* ml = new QHBoxLayout(match);
-    btMatch_[0] = Button(match, ml, "BtMatchYobidashi", "# 呼出(&Y)");
-    btMatch_[1] = Button(match, ml, "BtMatchHenkou", "# 変更(&U)");
-    btMatch_[2] = Button(match, ml, "BtMatchSakujo", "# 削除(&D)");
-    connect(static_cast<QPushButton*>(btMatch_[0]), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
-    connect(static_cast<QPushButton*>(btMatch_[1]), &QPushButton::clicked, this, [this] { BtHenkouClick(); });
-    connect(static_cast<QPushButton*>(btMatch_[2]), &QPushButton::clicked, this, [this] { BtSakujoClick(); });
-    QPushButton* read = Button(match, ml, "BtRead", "*.Clt 読込");
-    connect(read, &QPushButton::clicked, this, [this] { BtReadClick(); });
-    ml->addStretch();
-    pageCon_->addTab(match, ToQt("マッチング処理"));
-
-    // "検索"
-    auto* kensaku = new QWidget(pageCon_);
-    auto* kl = new QHBoxLayout(kensaku);
-    editKeyText_ = Edit(kensaku, "EditKeyText");
-    editKeyText_->setMaximumWidth(80);
-    kl->addWidget(editKeyText_);
-    QPushButton* keyCall = Button(kensaku, kl, "BtKeyYobidashi", "呼出");
-    connect(keyCall, &QPushButton::clicked, this, [this] { BtKeyYobidashiClick(); });
-    connect(editKeyText_, &QLineEdit::textChanged, this, [this](const QString& t) { editKEY_->setText(t); });
-    connect(editKeyText_, &QLineEdit::returnPressed, this, [this] { KeyEditReturn(true); });
-    editKeyword_ = Edit(kensaku, "EditKeyword");
-    kl->addWidget(editKeyword_);
-    connect(editKeyword_, &QLineEdit::textChanged, this, [this] { pager_.KeywordChanged(); });
-    connect(editKeyword_, &QLineEdit::returnPressed, this, [this] { BtKensakuClick(); });
-    QPushButton* kensakuButton = Button(kensaku, kl, "BtKensaku", "検索(&K)");
-    connect(kensakuButton, &QPushButton::clicked, this, [this] { BtKensakuClick(); });
-    auto* jk = new QGroupBox(kensaku);
-    jk->setObjectName("RadioJouken");
-    auto* jkl = new QHBoxLayout(jk);
-    jkl->setContentsMargins(4, 0, 4, 0);
-    for (const char* c : {"AND", "OR"}) jkl->addWidget(new QRadioButton(c, jk));
-    jk->findChildren<QRadioButton*>().first()->setChecked(true);
-    kl->addWidget(jk);
-    radioJouken_ = jk;
-    editData_ = Edit(kensaku, "EditData");
-    editData_->setReadOnly(true);
-    connect(editData_, &QLineEdit::textEdited, this, [this] {
-        if (dbRec_) dbRec_->Condition.Clear();
-    });
-    kl->addWidget(editData_);
-    panelSystem_ = new QWidget(kensaku);
-    panelSystem_->setObjectName("PanelSystem");
-    panelSystem_->setGeometry(2000, 0, 600, 40);
-    panelSystem_->hide();
-    pageCon_->addTab(kensaku, ToQt("検索"));
-
-    auto* debugTab = new QWidget(pageCon_);
-    auto* debugLayout = new QVBoxLayout(debugTab);
-    QPushButton* debugCall = Button(debugTab, debugLayout, "BtDebugYobidashi", "呼出(&Y)");
-    connect(debugCall, &QPushButton::clicked, this, [this] {
-        std::string message;
-        Yobidashi(message);
-        SetPanel(3, message);
-    });
-    pageCon_->addTab(debugTab, ToQt("Debug"));
+    BuildJoukenPage();
+    BuildDBKensakuPage();
+    BuildMatchingPage();
+    BuildTextKensakuPage();
+    BuildDebugPage();
 
     auto* split = new QSplitter(Qt::Vertical, central);
     split->setObjectName("Splitter1");
@@ -452,37 +297,112 @@ void TFormClient::BuildControls() {
     panelBody_ = new QWidget(split);
     panelBody_->setObjectName("PanelBody");
     split->addWidget(panelBody_);
-
     notebook_ = new QStackedWidget(split);
     notebook_->setObjectName("Notebook");
     split->addWidget(notebook_);
+    BuildListPage();
+    BuildQueryGrid();
+    BuildConnectPage();
+    BuildTableGrid();
+    split->setSizes({settings_.BodyHei, settings_.NoteHei});
+
+    for (QLineEdit* e : {jouken_->EditUser(), dbPage_->EditKEY(), textPage_->EditKeyText()}) e->installEventFilter(this);
+    BuildStatusBar();
+}
+
+void TFormClient::BuildToolBar(QWidget* central, QVBoxLayout* into) {
+    toolBar_ = new TClientToolBar(central);
+    into->addWidget(toolBar_);
+    const TClientToolBar* bar = toolBar_;
+    connect(bar->BtOpen(), &QToolButton::clicked, this, [this] { BtOpenClick(); });
+    connect(bar->BtTouroku(), &QToolButton::clicked, this, [this] { BtTourokuClick(); });
+    connect(bar->BtHenkou(), &QToolButton::clicked, this, [this] { BtHenkouClick(); });
+    connect(bar->BtSakujo(), &QToolButton::clicked, this, [this] { BtSakujoClick(); });
+    connect(bar->BtAllDisp(), &QToolButton::clicked, this, [this] { BtAllDispClick(); });
+    connect(bar->BtShoukyo(), &QToolButton::clicked, this, [this] { BtShoukyoClick(); });
+    connect(bar->BtConnect(), &QToolButton::clicked, this, [this] { BtConnectClick(); });
+    connect(bar->BtKaijo(), &QToolButton::clicked, this, [this] { BtKaijoClick(); });
+    connect(bar->BtKakidashi(), &QToolButton::clicked, this, [this] { BtKakidashiClick(); });
+    connect(bar->BtSetteiHozon(), &QToolButton::clicked, this, [this] { SaveConnectSizeClick(); });
+}
+
+void TFormClient::BuildJoukenPage() {
+    jouken_ = new TJoukenPage(pageCon_);
+    connect(jouken_->EditParm(), &QLineEdit::returnPressed, this, [this] { BtExecClick(); });
+    connect(jouken_->BtExec(), &QPushButton::clicked, this, [this] { BtExecClick(); });
+    connect(jouken_->RadioText(), &QRadioButton::clicked, this, [this] { RadioDBTypeClick(0); });
+    connect(jouken_->RadioDB(), &QRadioButton::clicked, this, [this] { RadioDBTypeClick(1); });
+    pageCon_->addTab(jouken_, ToQt("条件"));
+}
+
+void TFormClient::BuildDBKensakuPage() {
+    dbPage_ = new TDBKensakuPage(pageCon_);
+    connect(dbPage_->BtYobidashi(), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
+    connect(dbPage_->EditKEY(), &QLineEdit::returnPressed, this, [this] { KeyEditReturn(false); });
+    connect(dbPage_->BtDBKensaku(), &QPushButton::clicked, this, [this] { BtDBKensakuClick(); });
+    pageCon_->addTab(dbPage_, ToQt("ﾃﾞｰﾀﾍﾞｰｽ検索"));
+}
+
+void TFormClient::BuildMatchingPage() {
+    matching_ = new TMatchingPage(pageCon_);
+    connect(matching_->BtYobidashi(), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
+    connect(matching_->BtHenkou(), &QPushButton::clicked, this, [this] { BtHenkouClick(); });
+    connect(matching_->BtSakujo(), &QPushButton::clicked, this, [this] { BtSakujoClick(); });
+    connect(matching_->BtRead(), &QPushButton::clicked, this, [this] { BtReadClick(); });
+    pageCon_->addTab(matching_, ToQt("マッチング処理"));
+}
+
+void TFormClient::BuildTextKensakuPage() {
+    textPage_ = new TTextKensakuPage(pageCon_);
+    const TTextKensakuPage* t = textPage_;
+    connect(t->BtKeyYobidashi(), &QPushButton::clicked, this, [this] { BtKeyYobidashiClick(); });
+    connect(t->EditKeyText(), &QLineEdit::textChanged, this,
+            [this](const QString& text) { dbPage_->EditKEY()->setText(text); });
+    connect(t->EditKeyText(), &QLineEdit::returnPressed, this, [this] { KeyEditReturn(true); });
+    connect(t->EditKeyword(), &QLineEdit::textChanged, this, [this] { pager_.KeywordChanged(); });
+    connect(t->EditKeyword(), &QLineEdit::returnPressed, this, [this] { BtKensakuClick(); });
+    connect(t->BtKensaku(), &QPushButton::clicked, this, [this] { BtKensakuClick(); });
+    connect(t->EditData(), &QLineEdit::textEdited, this, [this] {
+        if (dbRec_) dbRec_->Condition.Clear();
+    });
+    pageCon_->addTab(textPage_, ToQt("検索"));
+}
+
+void TFormClient::BuildDebugPage() {
+    auto* debugTab = new QWidget(pageCon_);
+    auto* debugLayout = new QVBoxLayout(debugTab);
+    QPushButton* debugCall = AddButton(debugTab, debugLayout, "BtDebugYobidashi", "呼出(&Y)");
+    connect(debugCall, &QPushButton::clicked, this, [this] {
+        std::string message;
+        Yobidashi(message);
+        SetPanel(3, message);
+    });
+    pageCon_->addTab(debugTab, ToQt("Debug"));
+}
+
+void TFormClient::BuildListPage() {
     // The page "TEXT" holds the list, which "LISTON" may hide.
-    auto* textPage = new QWidget(notebook_);
-    textPage->setObjectName("PageText");
-    auto* textLayout = new QVBoxLayout(textPage);
-    textLayout->setContentsMargins(0, 0, 0, 0);
-    lView_ = new QTreeWidget(textPage);
-    textLayout->addWidget(lView_);
-    lView_->setObjectName("LView");
-    lView_->setRootIsDecorated(false);
-    lView_->setAlternatingRowColors(true);
-    connect(lView_, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelected(); });
-    lView_->header()->setSectionsClickable(true);
-    connect(lView_->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListHeaderClicked(c); });
-    notebook_->addWidget(textPage);
-    gridQ_ = new TDBGrid(notebook_);
-    gridQ_->setObjectName("DBGridQ");
-    modelQ_ = new TDBGridModel(gridQ_);
-    gridQ_->SetModel(modelQ_);
+    list_ = new TRecordListPage(notebook_);
+    QTreeWidget* list = list_->List();
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelected(); });
+    list->header()->setSectionsClickable(true);
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListHeaderClicked(c); });
+    notebook_->addWidget(list_);
+}
+
+void TFormClient::BuildQueryGrid() {
+    gridQ_ = new TRecordGrid(notebook_, "DBGridQ");
     notebook_->addWidget(gridQ_);
-    nav_->SetGrid(gridQ_);
-    const auto navEnabled = [this] { nav_->setEnabled(modelQ_->rowCount() > 0); };
-    connect(modelQ_, &QAbstractItemModel::modelReset, this, navEnabled);
-    connect(modelQ_, &QAbstractItemModel::rowsInserted, this, navEnabled);
+    TDBGridModel* modelQ = gridQ_->Model();
+    TDBNavigator* nav = dbPage_->Navigator();
+    nav->SetGrid(gridQ_);
+    const auto navEnabled = [nav, modelQ] { nav->setEnabled(modelQ->rowCount() > 0); };
+    connect(modelQ, &QAbstractItemModel::modelReset, this, navEnabled);
+    connect(modelQ, &QAbstractItemModel::rowsInserted, this, navEnabled);
     connect(gridQ_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (!i.isValid() || !dbRec_) return;
-                dbRec_->ShowDisplay(FromQt(modelQ_->data(modelQ_->index(i.row(), 0)).toString()), panel_);
+                dbRec_->ShowDisplay(gridQ_->RowKey(i.row()), panel_);
             });
     connect(gridQ_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (!dbRec_ || !gFormSettei) return;
@@ -495,71 +415,35 @@ void TFormClient::BuildControls() {
         if (ok) ShowQueryGrid();
         SetPanel(3, message);
     });
-    auto* setup = new QWidget(notebook_);
-    setup->setObjectName("PageSetup");
-    auto* sf = new QFormLayout(setup);
-    editServer_ = Edit(setup, "EditServer");
-    sf->addRow(ToQt("サーバー"), editServer_);
-    auto* fileRow = new QHBoxLayout;
-    editDBFile_ = Edit(setup, "EditDBFile");
-    fileRow->addWidget(editDBFile_);
-    QPushButton* dbName = Button(setup, fileRow, "BtDBName", "ﾃﾞｰﾀﾍﾞｰｽ名");
-    connect(dbName, &QPushButton::clicked, this, [this] {
-        std::string path;
-        const std::string dir = pfs::DirName(FromQt(editDBFile_->text()));
-        if (Dialogs().OpenFileName("ﾃﾞｰﾀﾍﾞｰｽ名", dir, "DB (*.GDB *.gdb)", path)) editDBFile_->setText(ToQt(path));
-    });
-    sf->addRow(ToQt("データベース"), fileRow);
-    editDBUser_ = Edit(setup, "EditDBUser");
-    editDBUser_->setText("SYSDBA");
-    sf->addRow(ToQt("ユーザー"), editDBUser_);
-    editDBPass_ = Edit(setup, "EditDBPass");
-    editDBPass_->setEchoMode(QLineEdit::Password);
-    editDBPass_->setText(ToQt(DataManagerPassword()));
-    sf->addRow(ToQt("パスワード"), editDBPass_);
-    auto* group = new QGroupBox(ToQt("テーブル"), setup);
-    group->setObjectName("GroupTable");
-    auto* gl = new QHBoxLayout(group);
-    auto* combo = new QComboBox(group);
-    combo->setObjectName("ComboTable");
-    combo->setEditable(true);
-    gl->addWidget(combo);
-    comboTable_ = combo;
-    connect(combo, &QComboBox::currentTextChanged, this, [this](const QString& t) { SetPanel(2, FromQt(t)); });
-    connect(editServer_, &QLineEdit::textChanged, this, [this](const QString& t) { SetPanel(0, FromQt(t)); });
-    connect(editDBFile_, &QLineEdit::textChanged, this,
+}
+
+void TFormClient::BuildConnectPage() {
+    connect_ = new TConnectPage(notebook_);
+    connect(connect_->ComboTable(), &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { SetPanel(2, FromQt(t)); });
+    connect(connect_->EditServer(), &QLineEdit::textChanged, this, [this](const QString& t) { SetPanel(0, FromQt(t)); });
+    connect(connect_->EditDBFile(), &QLineEdit::textChanged, this,
             [this](const QString& t) { SetPanel(1, pfs::BaseName(FromQt(t))); });
-    QPushButton* openTable = Button(group, gl, "BtOpenTable", "OPEN");
-    QPushButton* closeTable = Button(group, gl, "BtCloseTable", "CLOSE");
-    connect(openTable, &QPushButton::clicked, this, [this] { BtOpenTableClick(); });
-    connect(closeTable, &QPushButton::clicked, this, [this] {
+    connect(connect_->BtOpenTable(), &QPushButton::clicked, this, [this] { BtOpenTableClick(); });
+    connect(connect_->BtCloseTable(), &QPushButton::clicked, this, [this] {
         gDM->TblDB.Close();
         SetPanel(3, "CLOSE");
     });
-    group->hide();
-    groupTable_ = group;
-    sf->addRow(group);
-    notebook_->addWidget(setup);
-    gridT_ = new TDBGrid(notebook_);
-    gridT_->setObjectName("DBGridT");
-    modelT_ = new TDBGridModel(gridT_);
-    gridT_->SetModel(modelT_);
+    notebook_->addWidget(connect_);
+}
+
+void TFormClient::BuildTableGrid() {
+    gridT_ = new TRecordGrid(notebook_, "DBGridT");
     notebook_->addWidget(gridT_);
-    for (TDBGrid* g : {gridQ_, gridT_}) {
-        g->viewport()->setMouseTracking(true);
-        g->viewport()->installEventFilter(this);
-        g->horizontalHeader()->setMouseTracking(true);
-        g->horizontalHeader()->installEventFilter(this);
-    }
     connect(gridT_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (!i.isValid() || !dbRec_) return;
                 panel_.recordDisplay = true;
-                dbRec_->ShowDisplay(FromQt(modelT_->data(modelT_->index(i.row(), 0)).toString()), panel_);
+                dbRec_->ShowDisplay(gridT_->RowKey(i.row()), panel_);
             });
-    split->setSizes({Settings.BodyHei, Settings.NoteHei});
+}
 
-    for (QLineEdit* e : {editUser_, editKEY_, editKeyText_}) e->installEventFilter(this);
+void TFormClient::BuildStatusBar() {
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(statusBar());
         panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
@@ -568,38 +452,29 @@ void TFormClient::BuildControls() {
     }
 }
 
-void TFormClient::ShowRireki(bool accelerators) {
-    const std::vector<std::string> captions = Settings.Rireki.Captions();
-    for (int i = 0; i < 10; ++i) {
-        const bool used = i < static_cast<int>(captions.size());
-        std::string caption = used ? captions[static_cast<std::size_t>(i)] : std::string();
-        if (used && accelerators) caption += "(&" + std::to_string(i + 1) + ")";
-        menuRireki_[i]->setText(ToQt(caption));
-        menuRireki_[i]->setVisible(used);
-    }
-}
+void TFormClient::ShowRireki(bool accelerators) { rireki_->Show(settings_.Rireki.Captions(), accelerators); }
 
 void TFormClient::Initial() {
     menuDebug_->setVisible(false);
     pageCon_->setTabVisible(4, false);
     SetButtonEnabled(false);
-    btKaijo_->setEnabled(false);
-    btKakidashi_->setEnabled(false);
+    toolBar_->BtKaijo()->setEnabled(false);
+    toolBar_->BtKakidashi()->setEnabled(false);
     menuKakidashi_->setEnabled(false);
     pageCon_->setTabVisible(3, false);
     pageCon_->setTabVisible(2, false);
     pageCon_->setCurrentIndex(1);
-    labelPassword_->hide();
-    editPassword_->hide();
-    btYobidashi_->setEnabled(false);
-    btDBKensaku_->setEnabled(false);
-    btConnect_->setEnabled(true);
+    dbPage_->LabelPassword()->hide();
+    dbPage_->EditPassword()->hide();
+    dbPage_->BtYobidashi()->setEnabled(false);
+    dbPage_->BtDBKensaku()->setEnabled(false);
+    toolBar_->BtConnect()->setEnabled(true);
 }
 
 void TFormClient::SetButtonEnabled(bool on) {
     const bool enable = on && kRecordCommands;
-    for (QToolButton* b : {btTouroku_, btHenkou_, btSakujo_}) b->setEnabled(enable);
-    for (QWidget* b : btMatch_) b->setEnabled(enable);
+    for (QToolButton* b : {toolBar_->BtTouroku(), toolBar_->BtHenkou(), toolBar_->BtSakujo()}) b->setEnabled(enable);
+    for (QWidget* b : {matching_->BtYobidashi(), matching_->BtHenkou(), matching_->BtSakujo()}) b->setEnabled(enable);
     for (QAction* a : {menuTouroku_, menuHenkou_, menuSakujo_}) a->setEnabled(enable);
 }
 
@@ -616,7 +491,7 @@ bool TFormClient::ReadClient(std::string& message) {
     if (!ok) {
         WriteLog(message);
         // The database of a layout that could not be read is let go.
-        if (radioDB_->isChecked() && btConnect_->isChecked()) BtKaijoClick();
+        if (jouken_->RadioDB()->isChecked() && toolBar_->BtConnect()->isChecked()) BtKaijoClick();
         notebook_->setCurrentIndex(2);
     }
     SetPanel(3, message);
@@ -627,18 +502,18 @@ bool TFormClient::ReadCltSet(std::string& message) {
     const std::string user = User(), entry = Entry();
     WriteLog(".ReadCltSet " + user + " " + entry);
     if (!AcceptNames(user, entry, "ReadClient", message)) return false;
-    if (user.empty() || entry.empty() || UserDir.empty()) {
+    if (user.empty() || entry.empty() || userDir_.empty()) {
         message = "Cannot Read : ユーザー・エントリ未指定";
         return false;
     }
     TCltReadOptions opt;
-    opt.currentChoice = radioText_->isChecked() ? 0 : 1;
+    opt.currentChoice = jouken_->RadioText()->isChecked() ? 0 : 1;
     opt.skipScramble = skipScramble_->isChecked();
     opt.xorKey = ReadXorKey();
     opt.frameLines = !gFormSettei || gFormSettei->Model().CkWakusen;
     opt.log = WriteLog;
     TCltDef def;
-    const std::string path = CltFilePath(programDir_, UserDir, entry);
+    const std::string path = CltFilePath(programDir_, userDir_, entry);
     if (!ReadCltFile(path, opt, def, message)) return false;
     def_ = std::move(def);
     ApplyDefinition();
@@ -658,43 +533,61 @@ bool TFormClient::ReadCltSet(std::string& message) {
 }
 
 void TFormClient::ApplyDefinition() {
-    // InitClient and DataInitial: the previous screen goes, the marks and
-    // the command buttons start afresh.
-    lView_->clear();
+    BuildScreen();
+    ApplyButtons();
+    ApplyLook();
+    ApplySource();
+    // The list columns: one per "disp" line for a text source; a database
+    // source's list takes the "LISTON" columns when there are any. "LISTON"
+    // with the flag 1 hides the list.
+    list_->List()->setVisible(def_.listOn);
+    const bool listOnColumns = def_.source.choice != 0 && !def_.listOnColumns.empty();
+    list_->SetColumns(listOnColumns ? def_.listOnColumns : def_.columns, def_);
+    const int kind = def_.source.kind;
+    RadioDBTypeClick(def_.source.choice);
+    def_.source.kind = kind;
+}
+
+void TFormClient::BuildScreen() {
+    list_->List()->clear();
     SetButtonEnabled(false);
     TPanelParents pp;
     pp.body = panelBody_;
-    pp.system = panelSystem_;
-    pp.keyEdit = editKEY_;
-    pp.keyTextEdit = editKeyText_;
+    pp.system = textPage_->PanelSystem();
+    pp.keyEdit = dbPage_->EditKEY();
+    pp.keyTextEdit = textPage_->EditKeyText();
     pp.checkZokusei = !gFormSettei || gFormSettei->Model().CheckZokusei;
-    pp.password = editPassword_;
+    pp.password = dbPage_->EditPassword();
     panel_.stretch = Stretch();
     panel_.Build(def_, pp);
     if (gFormOut) gFormOut->SetFields(def_.exportFields);
     dbRec_ = std::make_unique<TDBRecords>(*gDM, def_);
     panel_.SetOnUserEdit([this] { dbRec_->Condition.Clear(); });
     panel_.recordDisplay = true;
+}
 
+void TFormClient::ApplyButtons() {
     const TCltButtons& b = def_.buttons;
     const bool records = kRecordCommands;
-    btTouroku_->setEnabled(records && b.touroku);
+    toolBar_->BtTouroku()->setEnabled(records && b.touroku);
     menuTouroku_->setEnabled(records && b.touroku);
-    btHenkou_->setEnabled(records && b.henkou);
+    toolBar_->BtHenkou()->setEnabled(records && b.henkou);
     menuHenkou_->setEnabled(records && b.henkou);
-    btMatch_[1]->setEnabled(records && b.henkou);
-    btSakujo_->setEnabled(records && b.sakujo);
+    matching_->BtHenkou()->setEnabled(records && b.henkou);
+    toolBar_->BtSakujo()->setEnabled(records && b.sakujo);
     menuSakujo_->setEnabled(records && b.sakujo);
-    btMatch_[2]->setEnabled(records && b.sakujo);
-    btYobidashi_->setEnabled(records && b.yobidashi);
-    btMatch_[0]->setEnabled(records && b.yobidashi);
-    btDBKensaku_->setEnabled(records && b.dbKensaku);
-    labelPassword_->setVisible(b.ShowPassword());
-    editPassword_->setVisible(b.ShowPassword());
+    matching_->BtSakujo()->setEnabled(records && b.sakujo);
+    dbPage_->BtYobidashi()->setEnabled(records && b.yobidashi);
+    matching_->BtYobidashi()->setEnabled(records && b.yobidashi);
+    dbPage_->BtDBKensaku()->setEnabled(records && b.dbKensaku);
+    dbPage_->LabelPassword()->setVisible(b.ShowPassword());
+    dbPage_->EditPassword()->setVisible(b.ShowPassword());
+}
 
+void TFormClient::ApplyLook() {
     if (!def_.appName.empty()) panelTitle_->setText(ToQt(def_.appName));
     if (def_.hasAppColor) {
-        for (QWidget* w : {static_cast<QWidget*>(panelTitle_), panelBody_, toolBar_, centralWidget()})
+        for (QWidget* w : {static_cast<QWidget*>(panelTitle_), panelBody_, static_cast<QWidget*>(toolBar_), centralWidget()})
             PaintBackground(w, def_.appColor);
     }
     if (def_.formWidth > 0 && def_.formHeight > 0) resize(def_.formWidth, def_.formHeight);
@@ -711,56 +604,35 @@ void TFormClient::ApplyDefinition() {
         const int note = def_.noteHeight > 0 ? def_.noteHeight : std::max(total - body, 80);
         split->setSizes({body, note});
     }
+}
 
-    // The source.
+void TFormClient::ApplySource() {
     const TCltSource& s = def_.source;
-    (s.choice == 0 ? radioText_ : radioDB_)->setChecked(true);
+    (s.choice == 0 ? jouken_->RadioText() : jouken_->RadioDB())->setChecked(true);
     dataFile_.clear();
     if (s.choice == 0) {
         std::string err;
         if (!s.dataName.empty() && !pfs::IsBareName(s.dataName, &err)) {
             WriteLog("データ名が不正です: " + err);
         } else {
-            editData_->setText(ToQt(s.dataName));
-            dataFile_ = pfs::Join(pfs::Join(UserDir, "Data"), EntryDataFileName(s.dataName, Entry()));
+            textPage_->EditData()->setText(ToQt(s.dataName));
+            dataFile_ = pfs::Join(pfs::Join(userDir_, "Data"), EntryDataFileName(s.dataName, Entry()));
         }
         if (s.textSettings && gFormSettei) gFormSettei->SetTextSettings(s.fileDescending, s.pageSize, s.dispDescending);
     } else {
-        editServer_->setText(ToQt(s.server));
-        editDBFile_->setText(ToQt(s.database));
-        if (auto* combo = findChild<QComboBox*>("ComboTable")) combo->setEditText(ToQt(s.table));
-        if (!s.user.empty()) editDBUser_->setText(ToQt(s.user));
-        if (!s.password.empty()) editDBPass_->setText(ToQt(s.password));
+        connect_->SetSource(s);
     }
-
-    // The list columns: one per "disp" line for a text source; a database
-    // source's list takes the "LISTON" columns when there are any. "LISTON"
-    // with the flag 1 hides the list.
-    lView_->setVisible(def_.listOn);
-    const std::vector<TListColumn>& columns =
-        s.choice != 0 && !def_.listOnColumns.empty() ? def_.listOnColumns : def_.columns;
-    QStringList headers;
-    for (const TListColumn& c : columns) headers << ToQt(c.caption);
-    lView_->setColumnCount(static_cast<int>(headers.size()));
-    lView_->setHeaderLabels(headers);
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        lView_->setColumnWidth(c, columns[static_cast<std::size_t>(c)].width);
-        lView_->setColumnHidden(c, def_.ColumnHidden(c));
-    }
-    const int kind = s.kind;
-    RadioDBTypeClick(s.choice);
-    def_.source.kind = kind;
 }
 
 void TFormClient::RadioDBTypeClick(int index) {
     def_.source.choice = index;
     def_.source.kind = index;
-    btConnect_->setEnabled(index != 0);
+    toolBar_->BtConnect()->setEnabled(index != 0);
     if (index == 0) {
         notebook_->setCurrentIndex(0);
         pageCon_->setTabVisible(3, true);
         pageCon_->setTabVisible(1, false);
-        editKeyText_->show();
+        textPage_->EditKeyText()->show();
     } else {
         notebook_->setCurrentIndex(2);
         pageCon_->setTabVisible(1, true);
@@ -771,29 +643,14 @@ void TFormClient::RadioDBTypeClick(int index) {
 void TFormClient::ShowList(const std::vector<std::vector<std::string>>& rows) {
     const bool display = panel_.recordDisplay;
     panel_.recordDisplay = false;  // refilling selects nothing the user chose
-    lView_->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const std::vector<std::string>& r : rows) {
-        QStringList cells;
-        for (const std::string& f : r) {
-            std::string shown;
-            BRToLines(f, shown);
-            cells << ToQt(shown).replace("\r\n", " ");
-        }
-        auto* item = new QTreeWidgetItem(cells);
-        // The stored values, for showing the row in the input panel.
-        for (int c = 0; c < static_cast<int>(r.size()); ++c)
-            item->setData(c, Qt::UserRole, ToQt(r[static_cast<std::size_t>(c)]));
-        items << item;
-    }
-    lView_->addTopLevelItems(items);
+    list_->SetRows(rows);
     panel_.recordDisplay = display;
     notebook_->setCurrentIndex(0);
 }
 
 void TFormClient::BtAllDispClick() {
     std::string message;
-    if (radioDB_->isChecked() && def_.source.choice != 0) {
+    if (jouken_->RadioDB()->isChecked() && def_.source.choice != 0) {
         if (!DBKensaku(0, message)) ShowMessage(message);
         SetPanel(3, message);
         return;
@@ -801,19 +658,13 @@ void TFormClient::BtAllDispClick() {
     TextKensaku(false);
 }
 
-bool TFormClient::Checked(QWidget* group) const {
-    // The second button of an AND/OR pair: OR.
-    const QList<QRadioButton*> b = group->findChildren<QRadioButton*>();
-    return b.size() > 1 && b[1]->isChecked();
-}
-
 bool TFormClient::TextKensaku(bool withKeywords) {
     if (def_.source.choice != 0 || dataFile_.empty()) return false;
     const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
     std::vector<std::string> lines;
     std::string message;
-    const bool ok = pager_.Search(dataFile_, withKeywords ? FromQt(editKeyword_->text()) : std::string(),
-                                  Checked(radioJouken_), m ? m->SpKen : 30, m ? m->CkMuseigen : true,
+    const bool ok = pager_.Search(dataFile_, withKeywords ? FromQt(textPage_->EditKeyword()->text()) : std::string(),
+                                  textPage_->Or(), m ? m->SpKen : 30, m ? m->CkMuseigen : true,
                                   lines, message);
     std::vector<std::vector<std::string>> rows;
     for (const std::string& l : lines) rows.push_back(SplitTabFields(l));
@@ -832,31 +683,18 @@ void TFormClient::BtKensakuClick() {
 
 void TFormClient::ListSelected() {
     if (!panel_.recordDisplay) return;
-    const QList<QTreeWidgetItem*> sel = lView_->selectedItems();
-    if (sel.isEmpty()) return;
-    std::vector<std::string> fields;
-    for (int c = 0; c < sel[0]->columnCount(); ++c) fields.push_back(FromQt(sel[0]->data(c, Qt::UserRole).toString()));
+    const std::vector<std::string> fields = list_->SelectedRow();
+    if (fields.empty()) return;
     panel_.ListToDisplay(fields);
     // The row's key is what change and delete act on.
-    if (!fields.empty()) editKeyText_->setText(ToQt(fields[0]));
+    textPage_->EditKeyText()->setText(ToQt(fields[0]));
 }
 
-void TFormClient::ListHeaderClicked(int column) {
-    sort_.Click(column);
-    std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < lView_->topLevelItemCount(); ++i) {
-        std::vector<std::string> r;
-        QTreeWidgetItem* item = lView_->topLevelItem(i);
-        for (int c = 0; c < item->columnCount(); ++c) r.push_back(FromQt(item->data(c, Qt::UserRole).toString()));
-        rows.push_back(std::move(r));
-    }
-    SortRows(rows, sort_.column, sort_.order);
-    ShowList(rows);
-}
+void TFormClient::ListHeaderClicked(int column) { ShowList(list_->SortedBy(column)); }
 
 void TFormClient::BtKeyYobidashiClick() {
     std::string line;
-    if (SearchTextDB(0, FromQt(editKeyText_->text()), std::string(), line)) panel_.LineToDisplay(line);
+    if (SearchTextDB(0, FromQt(textPage_->EditKeyText()->text()), std::string(), line)) panel_.LineToDisplay(line);
 }
 
 void TFormClient::KeyEditReturn(bool keyText) {
@@ -873,7 +711,7 @@ void TFormClient::KeyEditReturn(bool keyText) {
 
 bool TFormClient::Yobidashi(std::string& message) {
     int number = 0;
-    if (!TryStrToInt(FromQt(editKEY_->text()), number)) number = 0;
+    if (!TryStrToInt(FromQt(dbPage_->EditKEY()->text()), number)) number = 0;
     const std::string key = ZeroPad(number, 4);
     std::string line;
     if (!SearchTextDB(0, key, std::string(), line)) {
@@ -893,7 +731,7 @@ void TFormClient::BtShoukyoClick() {
             e->setFocus();
             break;
         }
-    editKeyword_->clear();
+    textPage_->EditKeyword()->clear();
 }
 
 void TFormClient::BtTourokuClick() {
@@ -903,19 +741,19 @@ void TFormClient::BtTourokuClick() {
     bool ok = false;
     const bool db = def_.source.kind != 0 && def_.source.choice != 0;
     if (db) {
-        dbRec_->Table = FromQt(comboTable_->currentText());
-        ok = dbRec_->ShinkiDBInsert(FromQt(editKEY_->text()), panel_, key, message);
+        dbRec_->Table = connect_->Table();
+        ok = dbRec_->ShinkiDBInsert(FromQt(dbPage_->EditKEY()->text()), panel_, key, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
         ok = TextDataReady(message) &&
-             HenkouText(def_, panel_, kTextDBInsert, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+             HenkouText(def_, panel_, kTextDBInsert, FromQt(textPage_->EditKeyText()->text()), m && m->CkFileOrder,
                         m ? m->DispOrderText() : std::string("on"), key, message);
     }
     if (ok) {
         if (db) {
             std::string m;
             dbRec_->Commit(m);
-            modelQ_->SetQuery(nullptr);
+            gridQ_->Model()->SetQuery(nullptr);
             if (dbRec_->CallTableSQL(key, m)) ShowQueryGrid();
         } else {
             const std::string done = message;
@@ -943,12 +781,12 @@ void TFormClient::BtHenkouClick() {
     bool ok = false;
     const bool db = def_.source.choice != 0;
     if (db) {
-        dbRec_->Table = FromQt(comboTable_->currentText());
-        ok = dbRec_->HenkouDB(QueryCurrentKey(), panel_, message);
+        dbRec_->Table = connect_->Table();
+        ok = dbRec_->HenkouDB(gridQ_->CurrentKey(), panel_, message);
     } else {
         const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
         ok = TextDataReady(message) &&
-             HenkouText(def_, panel_, kTextDBChange, FromQt(editKeyText_->text()), m && m->CkFileOrder,
+             HenkouText(def_, panel_, kTextDBChange, FromQt(textPage_->EditKeyText()->text()), m && m->CkFileOrder,
                         std::string(), key, message);
     }
     if (ok) {
@@ -969,14 +807,14 @@ void TFormClient::BtHenkouClick() {
 }
 
 void TFormClient::BtSakujoClick() {
-    if (!ConfirmYesNo("削除ＯＫ？ " + FromQt(editKEY_->text()), "削除")) return;
+    if (!ConfirmYesNo("削除ＯＫ？ " + FromQt(dbPage_->EditKEY()->text()), "削除")) return;
     ShowWaitMessage("削除開始 ... ");
     std::string message;
     const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
     const bool afterDel = !m || m->CkAfterDel;
     if (def_.source.choice != 0) {
-        dbRec_->Table = FromQt(comboTable_->currentText());
-        if (dbRec_->SakujoDB(QueryCurrentKey(), panel_, message)) {
+        dbRec_->Table = connect_->Table();
+        if (dbRec_->SakujoDB(gridQ_->CurrentKey(), panel_, message)) {
             std::string c;
             dbRec_->Commit(c);
             if (afterDel) {
@@ -992,7 +830,7 @@ void TFormClient::BtSakujoClick() {
     } else if (!TextDataReady(message)) {
         CloseWaitMessage();
         ShowMessage(message);
-    } else if (SakujoText(FromQt(editKeyText_->text()), m && m->CkFileOrder, message) && afterDel) {
+    } else if (SakujoText(FromQt(textPage_->EditKeyText()->text()), m && m->CkFileOrder, message) && afterDel) {
         const std::string done = message;
         BtAllDispClick();
         message = done;
@@ -1001,35 +839,20 @@ void TFormClient::BtSakujoClick() {
     SetPanel(3, message);
 }
 
-std::string TFormClient::QueryCurrentKey() const {
-    if (modelQ_->rowCount() == 0) return std::string();
-    const QModelIndex current = gridQ_->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
-    return FromQt(modelQ_->data(modelQ_->index(row, 0)).toString());
-}
-
-void TFormClient::SetGridColumns(TDBGridModel* model, TDBGrid* grid) {
-    for (int c = 0; c < static_cast<int>(def_.columns.size()); ++c) {
-        const TListColumn& col = def_.columns[static_cast<std::size_t>(c)];
-        model->SetColumn(c, col.caption, col.width, def_.ColumnHidden(c));
-    }
-    grid->ApplyColumns();
-}
-
 void TFormClient::ShowQueryGrid() {
-    modelQ_->SetQuery(&gDM->IBQuery1);
+    gridQ_->Model()->SetQuery(&gDM->IBQuery1);
     // The first rows at once: the query's current row is the first one.
-    if (modelQ_->canFetchMore(QModelIndex())) modelQ_->fetchMore(QModelIndex());
-    SetGridColumns(modelQ_, gridQ_);
+    if (gridQ_->Model()->canFetchMore(QModelIndex())) gridQ_->Model()->fetchMore(QModelIndex());
+    gridQ_->SetColumns(def_);
     notebook_->setCurrentIndex(1);
-    btKakidashi_->setEnabled(true);
+    toolBar_->BtKakidashi()->setEnabled(true);
     menuKakidashi_->setEnabled(true);
     panel_.recordDisplay = true;
 }
 
 void TFormClient::ShowResultGrid(bool shown) {
     if (!shown) {
-        modelQ_->SetQuery(nullptr);
+        gridQ_->Model()->SetQuery(nullptr);
         gridQ_->hide();
         return;
     }
@@ -1041,7 +864,7 @@ void TFormClient::ShowResultGrid(bool shown) {
 
 void TFormClient::BtKakidashiClick() {
     if (!gFormOut) return;
-    std::string dir = SysRoot.empty() || UserDir.empty() ? pfs::Join(programDir_, "Data") : pfs::Join(UserDir, "Data");
+    std::string dir = sysRoot_.empty() || userDir_.empty() ? pfs::Join(programDir_, "Data") : pfs::Join(userDir_, "Data");
     std::string err;
     if (!pfs::MakeDirs(dir, &err)) WriteLog(" " + dir + ": " + err);
     gFormOut->Model().outDir = dir;
@@ -1053,7 +876,7 @@ void TFormClient::BtKakidashiClick() {
 
 bool TFormClient::DBKensaku(int mode, std::string& message) {
     if (!dbRec_) return false;
-    dbRec_->Table = FromQt(comboTable_->currentText());
+    dbRec_->Table = connect_->Table();
     if (gFormSettei) {
         dbRec_->CheckZokusei = gFormSettei->Model().CheckZokusei;
         dbRec_->NotEmptyMarker = gFormSettei->Model().EditNotEmpty;
@@ -1064,8 +887,8 @@ bool TFormClient::DBKensaku(int mode, std::string& message) {
         return false;
     }
     ShowWaitMessage("検索開始 ... ");
-    modelQ_->SetQuery(nullptr);
-    const bool ok = dbRec_->DBKensaku(mode, Checked(radioDBJouken_) ? "OR" : "AND", panel_, message);
+    gridQ_->Model()->SetQuery(nullptr);
+    const bool ok = dbRec_->DBKensaku(mode, dbPage_->Or() ? "OR" : "AND", panel_, message);
     if (ok) ShowQueryGrid();
     if (ok && gFormOut) gFormOut->SetCount(dbRec_->Count);
     CloseWaitMessage();
@@ -1080,11 +903,11 @@ void TFormClient::BtDBKensakuClick() {
 
 void TFormClient::BtYobidashiClick() {
     if (!dbRec_) return;
-    dbRec_->Table = FromQt(comboTable_->currentText());
+    dbRec_->Table = connect_->Table();
     std::string message;
     ShowWaitMessage("呼出開始 ... ");
-    modelQ_->SetQuery(nullptr);
-    const std::string key = FromQt(editKEY_->text());
+    gridQ_->Model()->SetQuery(nullptr);
+    const std::string key = FromQt(dbPage_->EditKEY()->text());
     if (dbRec_->CallTableSQL(key, message)) {
         ShowQueryGrid();
         dbRec_->ShowDisplay(key, panel_);
@@ -1096,31 +919,26 @@ void TFormClient::BtYobidashiClick() {
 }
 
 void TFormClient::BtConnectClick() {
-    gDM->DBConnect = {FromQt(editServer_->text()), FromQt(editDBFile_->text()), FromQt(editDBUser_->text()),
-                      FromQt(editDBPass_->text())};
-    btConnect_->setChecked(true);
+    gDM->DBConnect = connect_->Connection();
+    toolBar_->BtConnect()->setChecked(true);
     SetPanel(3, "データベース接続中......");
     QCoreApplication::processEvents();
     std::string message;
     if (gDM->ConnectDatabase(gDM->DBConnect, message)) {
-        btKaijo_->setEnabled(true);
-        if (!radioDB_->isChecked()) {
-            radioDB_->setChecked(true);
+        toolBar_->BtKaijo()->setEnabled(true);
+        if (!jouken_->RadioDB()->isChecked()) {
+            jouken_->RadioDB()->setChecked(true);
             RadioDBTypeClick(1);
         }
         std::vector<std::string> names;
         std::string err;
-        const QString table = comboTable_->currentText();
-        comboTable_->clear();
-        if (fb::TableNames(gDM->IBDB, names, err))
-            for (const std::string& n : names) comboTable_->addItem(ToQt(n));
-        comboTable_->setEditText(table);
-        groupTable_->show();
+        if (!fb::TableNames(gDM->IBDB, names, err)) names.clear();
+        connect_->ShowTables(names);
     } else {
         WriteLog(gDM->ErrorText);
-        btConnect_->setChecked(false);
-        btKaijo_->setChecked(true);
-        groupTable_->hide();
+        toolBar_->BtConnect()->setChecked(false);
+        toolBar_->BtKaijo()->setChecked(true);
+        connect_->HideTables();
     }
     pageCon_->setCurrentIndex(1);
     CloseWaitMessage();
@@ -1129,14 +947,14 @@ void TFormClient::BtConnectClick() {
 
 void TFormClient::BtKaijoClick() {
     ShowWaitMessage("データベース解除中 ... ");
-    modelQ_->SetQuery(nullptr);
-    modelT_->SetTable(nullptr);
+    gridQ_->Model()->SetQuery(nullptr);
+    gridT_->Model()->SetTable(nullptr);
     gDM->TblDB.Close();
     gDM->TBLDB2.Close();
     gDM->IBDB.Disconnect();
-    btConnect_->setEnabled(true);
-    btConnect_->setChecked(false);
-    btKaijo_->setChecked(true);
+    toolBar_->BtConnect()->setEnabled(true);
+    toolBar_->BtConnect()->setChecked(false);
+    toolBar_->BtKaijo()->setChecked(true);
     pageCon_->setCurrentIndex(1);
     CloseWaitMessage();
     SetPanel(3, "データベース解除完了");
@@ -1144,20 +962,13 @@ void TFormClient::BtKaijoClick() {
 
 bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
-        if (watched == editUser_) {
+        if (watched == jouken_->EditUser()) {
             menuDebug_->setVisible(true);
             return true;
         }
-        if (watched == editKEY_ || watched == editKeyText_) {
+        if (watched == dbPage_->EditKEY() || watched == textPage_->EditKeyText()) {
             EnsureFormMemo()->show();
             return true;
-        }
-    }
-    if (e->type() == QEvent::MouseMove) {
-        for (TDBGrid* g : {gridQ_, gridT_}) {
-            if (watched != g->viewport() && watched != g->horizontalHeader()) continue;
-            for (int c = 0; c < g->Model()->columnCount(); ++c)
-                if (g->Model()->ColumnWidth(c) == 0 && g->columnWidth(c) != 0) g->setColumnWidth(c, 0);
         }
     }
     return QMainWindow::eventFilter(watched, e);
@@ -1165,14 +976,14 @@ bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
 
 void TFormClient::BtOpenTableClick() {
     std::string err;
-    gDM->TblDB.SetTableName(FromQt(comboTable_->currentText()));
+    gDM->TblDB.SetTableName(connect_->Table());
     if (!gDM->TblDB.Active() && !gDM->TblDB.Open(err)) {
         WriteLog(err);
         SetPanel(3, "オープン失敗");
         return;
     }
     SetPanel(3, "オープンＯＫ");
-    SetGridColumns(modelT_, gridT_);
+    gridT_->SetColumns(def_);
     notebook_->setCurrentIndex(3);
 }
 
@@ -1188,7 +999,7 @@ void TFormClient::MenuRefreshClick() {
 
 void TFormClient::MenuZenkenClick() {
     if (!dbRec_) return;
-    dbRec_->Table = FromQt(comboTable_->currentText());
+    dbRec_->Table = connect_->Table();
     std::string message;
     if (!dbRec_->YobidashiSousaCheck(panel_, message)) {
         ShowMessage(message);
@@ -1202,8 +1013,8 @@ void TFormClient::MenuZenkenClick() {
         SetPanel(3, "オープン失敗");
         return;
     }
-    modelT_->SetTable(&gDM->TBLDB2);
-    SetGridColumns(modelT_, gridT_);
+    gridT_->Model()->SetTable(&gDM->TBLDB2);
+    gridT_->SetColumns(def_);
 }
 
 bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
@@ -1211,9 +1022,9 @@ bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
         SetButtonEnabled(false);
         if (!ReadClient(message)) return false;
     }
-    if (def_.source.choice != 0 && !btConnect_->isChecked()) {
+    if (def_.source.choice != 0 && !toolBar_->BtConnect()->isChecked()) {
         BtConnectClick();
-        if (!btConnect_->isChecked()) {
+        if (!toolBar_->BtConnect()->isChecked()) {
             WriteLog("error(BtConnectClick)");
             message = PanelText(3);
             return false;
@@ -1226,9 +1037,9 @@ bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
 bool TFormClient::AutoConnect() {
     std::string message;
     if (!GoExecClient(false, message)) return false;
-    const std::string key = QueryCurrentKey();
+    const std::string key = gridQ_->CurrentKey();
     if (!key.empty()) dbRec_->ShowDisplay(key, panel_);
-    SetPanel(2, FromQt(comboTable_->currentText()));
+    SetPanel(2, connect_->Table());
     return true;
 }
 
@@ -1246,7 +1057,7 @@ void TFormClient::BtReadClick() {
 
 void TFormClient::BtOpenClick() {
     std::string path;
-    const std::string dir = UserDir.empty() ? SysRoot : pfs::Join(UserDir, "DB");
+    const std::string dir = userDir_.empty() ? sysRoot_ : pfs::Join(userDir_, "DB");
     if (!Dialogs().OpenFileName("開く", dir, "設定ファイル (*.clt)", path)) return;
     std::string entry = pfs::BaseName(path);
     entry = entry.substr(0, entry.find('.'));
@@ -1255,9 +1066,9 @@ void TFormClient::BtOpenClick() {
         ShowMessage("開く: エントリ名が不正です (" + err + ")");
         return;
     }
-    editParm_->setText(ToQt(entry));
+    jouken_->EditParm()->setText(ToQt(entry));
     // The next layout's records go to its own database only.
-    if (btConnect_->isChecked()) BtKaijoClick();
+    if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
     if (!GoExecClient(true, message)) ShowMessage(message);
     else SetPanel(3, message);
 }
@@ -1278,7 +1089,7 @@ void TFormClient::FormShow() {
     }
     std::string message;
     if (!ReadClient(message)) return;
-    if (def_.source.choice != 0 && editDBFile_->text().isEmpty()) return;
+    if (def_.source.choice != 0 && connect_->EditDBFile()->text().isEmpty()) return;
     notebook_->setCurrentIndex(2);
     if (!gFormSettei || !gFormSettei->Model().CheckAuto) return;
     if (def_.source.choice != 0) {
@@ -1303,19 +1114,19 @@ void TFormClient::closeEvent(QCloseEvent* e) {
 
 void TFormClient::FormClose() {
     if (!WriteAutoFile(pfs::Join(programDir_, "Auto.dat"), User(), Entry())) WriteLog("Auto.dat 書込エラー");
-    Settings.Left = x();
-    Settings.Top = y();
-    Settings.Width = width();
-    Settings.Height = height();
-    Settings.EditKeyword = FromQt(editKeyword_->text());
-    Settings.EditPassword = FromQt(editPassword_->text());
+    settings_.Left = x();
+    settings_.Top = y();
+    settings_.Width = width();
+    settings_.Height = height();
+    settings_.EditKeyword = FromQt(textPage_->EditKeyword()->text());
+    settings_.EditPassword = FromQt(dbPage_->EditPassword()->text());
     std::vector<std::string> messages;
     {
         reg::TRegIniFile r(reg::RegKey::Kelvodra);
-        Settings.Write(r, messages);
+        settings_.Write(r, messages);
     }
     for (const std::string& m : messages) WriteLog(m);
-    if (btConnect_->isChecked()) BtKaijoClick();
+    if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
     panel_.Free();
 }
 
@@ -1348,6 +1159,44 @@ void EndMerrow() {
     gSPIs.reset();
 }
 
+// ---- The pictures ------------------------------------------------------------------------
+
+void TFormClient::BtGazouClick(int tag) { pictures_->BtGazouClick(tag); }
+void TFormClient::EditGazouChange(int picture) { pictures_->EditGazouChange(picture); }
+void TFormClient::GazouShoukyo(int picture) { pictures_->GazouShoukyo(picture); }
+void TFormClient::PictureClick(int picture) { pictures_->PictureClick(picture); }
+bool TFormClient::DropFiles(const std::vector<std::string>& files) { return pictures_->DropFiles(files); }
+bool TFormClient::GazouIchiranHyouji(std::string& message) { return pictures_->GazouIchiranHyouji(message); }
+
+std::string TFormClient::ImagesDir() const { return userDir_.empty() ? std::string() : pfs::Join(userDir_, "Images"); }
+
+TGazouFolders TFormClient::GazouFolders() const { return {pfs::Join(sysRoot_, "Tmp"), ImagesDir()}; }
+
+bool TFormClient::Stretch() const { return !gFormSettei || gFormSettei->Model().CkStretch; }
+
+std::string TFormClient::TableName() const { return connect_->Table(); }
+
+TDM& TFormClient::Database() { return *gDM; }
+
+void TFormClient::BringToFront() {
+    raise();
+    activateWindow();
+}
+
+void TFormClient::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TFormClient::dropEvent(QDropEvent* e) {
+    std::vector<std::string> files;
+    for (const QUrl& u : e->mimeData()->urls()) {
+        std::string path;
+        if (u.isLocalFile() && pfs::FromDisk(u.toLocalFile().toStdString(), path)) files.push_back(path);
+    }
+    if (DropFiles(files)) e->acceptProposedAction();
+}
+
+
 // ---- The definition rewrite, the history, the site builder and the debug menu ----------
 
 bool TFormClient::SaveConnectSizeClick() {
@@ -1366,12 +1215,12 @@ bool TFormClient::SaveConnectSize(bool database, std::string& message) {
     }
     TCltSizes sizes;
     if (database) {
-        for (int c = 0; c < modelQ_->columnCount(); ++c) {
+        for (int c = 0; c < gridQ_->Model()->columnCount(); ++c) {
             sizes.gridWidths.push_back(gridQ_->columnWidth(c));
             if (c < static_cast<int>(def_.columns.size())) def_.columns[static_cast<std::size_t>(c)].width = gridQ_->columnWidth(c);
         }
     } else {
-        for (int c = 0; c < lView_->columnCount(); ++c) sizes.gridWidths.push_back(lView_->columnWidth(c));
+        for (int c = 0; c < list_->List()->columnCount(); ++c) sizes.gridWidths.push_back(list_->List()->columnWidth(c));
     }
     sizes.formWidth = width();
     sizes.formHeight = height();
@@ -1380,30 +1229,31 @@ bool TFormClient::SaveConnectSize(bool database, std::string& message) {
     std::string line;
     if (database) {
         TDBLineValues v;
-        v.server = FromQt(editServer_->text());
-        v.database = FromQt(editDBFile_->text());
-        v.table = FromQt(comboTable_->currentText());
-        v.user = FromQt(editDBUser_->text());
-        v.password = FromQt(editDBPass_->text());
+        const TDBConnect c = connect_->Connection();
+        v.server = c.server;
+        v.database = c.database;
+        v.table = connect_->Table();
+        v.user = c.user;
+        v.password = c.password;
         v.dispDescending = gFormSettei && gFormSettei->Model().CkDispOrder;
         if (!SetDatabaseLine(v, line, message)) return false;
     }
-    return ::SaveConnectSize(def_.path, database ? &line : nullptr, sizes, message, renameForTests);
+    return ::SaveConnectSize(def_.path, database ? &line : nullptr, sizes, message, rename_);
 }
 
 void TFormClient::RirekiSave(const std::string& entryText) {
-    if (!Settings.Rireki.Save(entryText)) return;
+    if (!settings_.Rireki.Save(entryText)) return;
     ShowRireki(true);
 }
 
 void TFormClient::MenuRirekiClick(int tag) {
-    if (tag < 0 || tag >= static_cast<int>(Settings.Rireki.items.size())) return;
-    const std::string entryText = Settings.Rireki.items[static_cast<std::size_t>(tag)];
+    if (tag < 0 || tag >= static_cast<int>(settings_.Rireki.items.size())) return;
+    const std::string entryText = settings_.Rireki.items[static_cast<std::size_t>(tag)];
     const std::size_t slash = entryText.find('/');
     if (slash == std::string::npos) return;
-    editUser_->setText(ToQt(JTrim(entryText.substr(0, slash))));
-    editParm_->setText(ToQt(JTrim(entryText.substr(slash + 1))));
-    if (btConnect_->isChecked()) BtKaijoClick();
+    jouken_->EditUser()->setText(ToQt(JTrim(entryText.substr(0, slash))));
+    jouken_->EditParm()->setText(ToQt(JTrim(entryText.substr(slash + 1))));
+    if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
     std::string message;
     if (!GoExecClient(true, message)) ShowMessage(message);
     else SetPanel(3, message);
@@ -1412,7 +1262,7 @@ void TFormClient::MenuRirekiClick(int tag) {
 bool TFormClient::A1Click() {
     const std::vector<std::string> args = {User(), Entry()};
     WriteLog("pgm:Brannock " + args[0] + " " + args[1]);
-    return startProgram ? startProgram("Brannock", args) : false;
+    return startProgram_ ? startProgram_("Brannock", args) : false;
 }
 
 void TFormClient::DumpArInput() {
@@ -1442,12 +1292,12 @@ void TFormClient::DumpAcText() {
 }
 
 void TFormClient::ShowCltFile() {
-    if (UserDir.empty() || Entry().empty()) return;
-    const std::string file = pfs::Join(pfs::Join(UserDir, "DB"), Entry() + ".clt");
-    if (Settings.Editor.empty()) ShellOpenFile(file);
-    else ExecProgram(Settings.Editor, std::vector<std::string>{file});
+    if (userDir_.empty() || Entry().empty()) return;
+    const std::string file = pfs::Join(pfs::Join(userDir_, "DB"), Entry() + ".clt");
+    if (settings_.Editor.empty()) ShellOpenFile(file);
+    else ExecProgram(settings_.Editor, std::vector<std::string>{file});
 }
 
 void TFormClient::HelpTopics() {
-    ShowProgramHelp(programDir_, SysRoot, "Merrow", WriteLog);
+    ShowProgramHelp(programDir_, sysRoot_, "Merrow", WriteLog);
 }

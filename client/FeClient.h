@@ -5,6 +5,9 @@
 // client definition into the input panel (the open, execute and read
 // commands and the source choice); the close that stores "Auto.dat", the
 // placement and the history. The start of the whole program is StartMerrow.
+// The tool bar, the pages, the record list, the grids, the pictures and the
+// history items are classes of their own; the window wires their signals to
+// its commands.
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "client/ClientModel.h"
+#include "client/ClientPictures.h"
 #include "client/CltPanel.h"
 #include "client/CltReader.h"
 #include "client/DBRecords.h"
@@ -20,21 +24,24 @@
 #include "client/TextRecords.h"
 
 class QAction;
-class QComboBox;
-class TDBGrid;
-class TDBGridModel;
-class TDBNavigator;
 class QLabel;
-class QLineEdit;
-class QRadioButton;
+class QMenu;
 class QStackedWidget;
 class QTabWidget;
-class QToolButton;
 class QTimer;
-class QTreeWidget;
+class QVBoxLayout;
 class QWidget;
+class TClientToolBar;
+class TConnectPage;
+class TDBKensakuPage;
+class TJoukenPage;
+class TMatchingPage;
+class TRecordGrid;
+class TRecordListPage;
+class TRirekiMenu;
+class TTextKensakuPage;
 
-class TFormClient : public QMainWindow {
+class TFormClient : public QMainWindow, private TPictureHost {
     Q_OBJECT
 public:
     // FormCreate: the registry values, the history menu, the user and entry
@@ -43,8 +50,9 @@ public:
     TFormClient(const std::string& programDir, const std::vector<std::string>& args);
     ~TFormClient() override;
 
-    std::string SysRoot, UserDir;
-    TClientSettings Settings;
+    // The system root and the window user's folder (empty without a valid user).
+    const std::string& SysRoot() const { return sysRoot_; }
+    const std::string& UserDir() const { return userDir_; }
     const TCltDef& Definition() const { return def_; }
     const TCltPanel& Panel() const { return panel_; }
     std::string User() const;
@@ -115,40 +123,34 @@ public:
     // the query run anew.
     void ShowResultGrid(bool shown);
     TCltPanel& Screen() { return panel_; }
-    // Pictures: a picture button (its number; a negative number is a file
-    // dropped, whose path is in status panel 3), a partner input's change,
-    // the pop-up "消去", a click on a picture box (the viewer), a dropped
-    // file list (ignored unless the first is a picture and the screen has a
-    // picture button), and the pictures of the chosen table written into
-    // the user's Images folder.
+    // The picture commands, as TClientPictures states them.
     void BtGazouClick(int tag);
-    // A picture's partner input changed: its picture box shows that file.
     void EditGazouChange(int picture);
-    // Pop-up "消去": the picture box is emptied and marked cleared.
     void GazouShoukyo(int picture);
     void PictureClick(int picture);
     bool DropFiles(const std::vector<std::string>& files);
-    // Writes the pictures (画像) of the chosen table's rows into the user's Images folder.
     bool GazouIchiranHyouji(std::string& message);
-    bool ViewerShown() const { return viewerShown_; }
+    bool ViewerShown() const { return pictures_->ViewerShown(); }
     std::string ImagesDir() const;
     // The picture folders: the system Tmp folder and the user's Images folder.
-    TGazouFolders GazouFolders() const;
+    TGazouFolders GazouFolders() const override;
     // The rewrite of the client definition read last (database source:
     // the connection values too), the menu command with its message box.
     bool SaveConnectSize(bool database, std::string& message);
     bool SaveConnectSizeClick();
-    // The replaceable rename of the rewrite (tests inject failures).
-    TRenameFn renameForTests;
+    // Replaces the rename of the rewrite (tests inject failures; nullptr: the
+    // file system's).
+    void SetRename(TRenameFn rename) { rename_ = std::move(rename); }
     // The history: an entry text ("%-8s / %s") put first, and opening
     // entry `tag` (user and entry split at its first "/", trimmed).
     void RirekiSave(const std::string& entryText);
     // Opens history (履歴) item `tag`'s user and entry.
     void MenuRirekiClick(int tag);
     // "エントリ編集画面(&A)": the site builder on the user and the entry,
-    // started by `startProgram` (the launcher unless replaced).
+    // started by the launcher unless SetStartProgram replaced it.
     bool A1Click();
-    std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProgram;
+    using TStartProgram = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
+    void SetStartProgram(TStartProgram start) { startProgram_ = std::move(start); }
     // The debug menu: the item table and the one-line inputs into the log,
     // the client definition in the editor; the help contents.
     void DumpArInput();
@@ -156,34 +158,73 @@ public:
     void ShowCltFile();
     void HelpTopics();
     // Panel i (0..3) of the status bar.
-    void SetPanel(int i, const std::string& text);
-    std::string PanelText(int i) const;
+    void SetPanel(int i, const std::string& text) override;
+    std::string PanelText(int i) const override;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
-    // A mouse move over a grid makes its hidden columns 0 wide again.
+    // F6 in EditUser shows the debug menu, in a key edit the log window.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The menu bar, one builder per menu.
     void BuildMenus();
-    void SetPictureHooks();
-    bool Stretch() const;
+    // A menu item `name` with the caption, calling `f`.
+    QAction* MenuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> f);
+    void BuildFileMenu();
+    void BuildRecordMenu();
+    void BuildDBMenu();
+    void BuildViewMenu();
+    void BuildToolMenu();
+    void BuildDebugMenu();
+    void BuildHelpMenu();
+    // What the pictures ask of the window (TPictureHost).
+    bool Stretch() const override;
+    std::string TableName() const override;
+    TDM& Database() override;
+    void BringToFront() override;
+    // The window's controls, one builder per group: the title, the tool
+    // bar, the pages of the control tabs, the input panel above the
+    // notebook of the list, the grids and the connection, the status bar.
     void BuildControls();
+    void BuildToolBar(QWidget* central, QVBoxLayout* into);
+    void BuildJoukenPage();
+    void BuildDBKensakuPage();
+    void BuildMatchingPage();
+    void BuildTextKensakuPage();
+    void BuildDebugPage();
+    void BuildListPage();
+    void BuildQueryGrid();
+    void BuildConnectPage();
+    void BuildTableGrid();
+    void BuildStatusBar();
     // The history menu items: "%d    %s" at start, with "(&%d)" after a
     // layout was recorded.
     void ShowRireki(bool accelerators = false);
     void FormShow();
     void FormClose();
+    // The definition read shown: the screen built anew, the buttons, the
+    // look, the source and the list columns.
     void ApplyDefinition();
+    // InitClient and DataInitial: the previous screen goes, the input panel
+    // is built from the definition, the marks start afresh.
+    void BuildScreen();
+    // The command buttons and menu items the action codes enable; the
+    // password input when a password check is asked for.
+    void ApplyButtons();
+    // The title, the background colour, the window size and the input panel's height.
+    void ApplyLook();
+    // The source choice and its settings: the data file of a text source,
+    // the connection values of a database source.
+    void ApplySource();
     void ShowList(const std::vector<std::vector<std::string>>& rows);
     void UserChanged();
     // The database search of the chosen table: mode 0 all rows, 1 by the screen, 2 the last condition again.
     bool DBKensaku(int mode, std::string& message);
     void ShowQueryGrid();
-    void SetGridColumns(TDBGridModel* model, TDBGrid* grid);
     // The first display's database step: the execute step without reading
     // the layout, then the query's current row in the input panel.
     bool AutoConnect();
@@ -193,70 +234,44 @@ private:
     // A text source writes only into the data file of the layout read: false
     // with a message when the layout read has none (a database layout).
     bool TextDataReady(std::string& message) const;
-    std::string QueryCurrentKey() const;
     void ListSelected();
     void ListHeaderClicked(int column);
-    bool Checked(QWidget* group) const;
 
     std::string programDir_;
+    std::string sysRoot_, userDir_;
+    TClientSettings settings_;
+    TRenameFn rename_;
+    TStartProgram startProgram_;
     TCltDef def_;
     TCltPanel panel_;
+    std::unique_ptr<TClientPictures> pictures_;
     std::string dataFile_;
     std::unique_ptr<TDBRecords> dbRec_;
     TTextPager pager_;
-    TListSort sort_;
-    TDBGridModel* modelQ_ = nullptr;
-    TDBGridModel* modelT_ = nullptr;
-    TDBGrid* gridQ_ = nullptr;
-    TDBGrid* gridT_ = nullptr;
-    QComboBox* comboTable_ = nullptr;
-    QWidget* radioJouken_ = nullptr;
-    QWidget* radioDBJouken_ = nullptr;
-    TDBNavigator* nav_ = nullptr;
+    TRecordGrid* gridQ_ = nullptr;  // the query's rows
+    TRecordGrid* gridT_ = nullptr;  // a whole table's rows
     QAction* menuZenken_ = nullptr;
     QAction* menuKakidashi_ = nullptr;
     bool shown_ = false, closed_ = false;
-    bool viewerShown_ = false;
-    bool writingPictures_ = false;
     QTimer* dispTimer_ = nullptr;
     QLabel* panels_[4] = {};
-    QAction* menuRireki_[10] = {};
+    std::unique_ptr<TRirekiMenu> rireki_;
     QAction* menuTouroku_ = nullptr;
     QAction* menuHenkou_ = nullptr;
     QAction* menuSakujo_ = nullptr;
     QAction* menuDebug_ = nullptr;
     QAction* skipScramble_ = nullptr;
     QLabel* panelTitle_ = nullptr;
-    QWidget* toolBar_ = nullptr;
+    TClientToolBar* toolBar_ = nullptr;
     QTabWidget* pageCon_ = nullptr;
+    TJoukenPage* jouken_ = nullptr;
+    TDBKensakuPage* dbPage_ = nullptr;
+    TMatchingPage* matching_ = nullptr;
+    TTextKensakuPage* textPage_ = nullptr;
     QWidget* panelBody_ = nullptr;
-    QWidget* panelSystem_ = nullptr;
     QStackedWidget* notebook_ = nullptr;
-    QTreeWidget* lView_ = nullptr;
-    QLineEdit* editUser_ = nullptr;
-    QLineEdit* editParm_ = nullptr;
-    QLineEdit* editKEY_ = nullptr;
-    QLineEdit* editKeyText_ = nullptr;
-    QLineEdit* editKeyword_ = nullptr;
-    QLineEdit* editData_ = nullptr;
-    QLineEdit* editPassword_ = nullptr;
-    QLabel* labelPassword_ = nullptr;
-    QLineEdit* editServer_ = nullptr;
-    QLineEdit* editDBFile_ = nullptr;
-    QLineEdit* editDBUser_ = nullptr;
-    QLineEdit* editDBPass_ = nullptr;
-    QWidget* groupTable_ = nullptr;
-    QRadioButton* radioText_ = nullptr;
-    QRadioButton* radioDB_ = nullptr;
-    QToolButton* btTouroku_ = nullptr;
-    QToolButton* btHenkou_ = nullptr;
-    QToolButton* btSakujo_ = nullptr;
-    QToolButton* btConnect_ = nullptr;
-    QToolButton* btKaijo_ = nullptr;
-    QToolButton* btKakidashi_ = nullptr;
-    QWidget* btMatch_[3] = {};
-    QWidget* btYobidashi_ = nullptr;
-    QWidget* btDBKensaku_ = nullptr;
+    TRecordListPage* list_ = nullptr;
+    TConnectPage* connect_ = nullptr;
 };
 
 // The program's main window (nullptr before StartMerrow).

@@ -151,7 +151,7 @@ TEST_F(Merrow, ArgumentsWinOverAutoDatAndTheCloseWritesThem) {
     TFormClient* c = Start({"u1", "e1"});
     EXPECT_EQ("u1", c->User());
     EXPECT_EQ("e1", c->Entry());
-    EXPECT_EQ(root + "/User/u1", c->UserDir);
+    EXPECT_EQ(root + "/User/u1", c->UserDir());
     EXPECT_EQ("レイアウト e1.clt がまだありません", c->PanelText(3));
     c->close();
     EXPECT_EQ("u1\te1\r\n", kel::ReadBytes(home + "/Auto.dat"));
@@ -936,15 +936,15 @@ TEST_F(Merrow, RewriteKeepsTheDefinitionReadable) {
     Find<TDBGrid>(c, "DBGridQ")->setColumnWidth(0, 77);
     Find<QLineEdit>(c, "EditDBPass")->setText("masterkey");
     std::string message;
-    c->renameForTests = [](const std::string&, const std::string&, std::string* e) {
+    c->SetRename([](const std::string&, const std::string&, std::string* e) {
         *e = "injected";
         return false;
-    };
+    });
     const std::string path = root + "/User/u1/DB/Pic.clt";
     const std::string before = kel::ReadBytes(path);
     EXPECT_FALSE(c->SaveConnectSize(true, message));
     EXPECT_EQ(before, kel::ReadBytes(path));
-    c->renameForTests = nullptr;
+    c->SetRename(nullptr);
     ASSERT_TRUE(c->SaveConnectSize(true, message)) << message;
     EXPECT_EQ("設定保存完了 :" + path, message);
     const std::string after = kel::ReadBytes(path);
@@ -990,11 +990,11 @@ TEST_F(Merrow, HistoryOpensLayoutsAndTheMenusStartTheSiteBuilder) {
 
     // The site builder on the user and the entry, two arguments.
     std::vector<std::string> started;
-    c->startProgram = [&](const std::string& p, const std::vector<std::string>& a) {
+    c->SetStartProgram([&](const std::string& p, const std::vector<std::string>& a) {
         started.push_back(p);
         started.insert(started.end(), a.begin(), a.end());
         return true;
-    };
+    });
     c->findChild<QAction*>("A1")->trigger();
     EXPECT_EQ((std::vector<std::string>{"Brannock", "guest", "order"}), started);
 

@@ -1,8 +1,10 @@
 // The frame's definition writers on the open demo entry Guest/Order,
-// offscreen, and what the record client reads back from the client
-// definition written; the data-file layout window and the XML settings
+// offscreen, and the lines of the client definition written; the data-file
+// layout window and the XML settings
 // window on the same entry.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QAction>
 #include <QAbstractButton>
@@ -16,8 +18,9 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "client/CltReader.h"
 #include "platform/fs/Fs.h"
+#include "platform/secret/Secret.h"
+#include "shared/core/Clt.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
@@ -34,45 +37,60 @@
 
 namespace {
 
+// The first line of `keyword` (nullptr when none).
+const TCltLine* Line(const TCltFile& clt, const std::string& keyword) {
+    for (const TCltLine& l : clt.lines)
+        if (l.Field(1) == keyword) return &l;
+    return nullptr;
+}
+
+// The line of a control or a hidden value of field number `field`.
+const TCltLine* FieldLine(const TCltFile& clt, int field) {
+    for (const TCltLine& l : clt.lines)
+        if (l.Field(1) != "Control" && l.Field(1) != "Option" && l.Field(3) == std::to_string(field)) return &l;
+    return nullptr;
+}
+
 class ClientDefWindow : public TDemoDesigner {
 protected:
     std::string dbDir = userDir + "/DB";
     void SetUp() override { StartOn({"Order.ent", "Order.ess"}); }
 };
 
-TEST_F(ClientDefWindow, TheMenuWritesWhatTheRecordClientReads) {
+TEST_F(ClientDefWindow, TheMenuWritesTheClientDefinitionInRecordOrder) {
     ASSERT_NE(nullptr, CurrentFormMake());
     Trigger("MenuClientAP");
     const std::string file = dbDir + "/Order.clt";
     EXPECT_EQ("保存完了 " + file, FormMenu()->PanelText(3));
-    TCltDef def;
-    std::string message;
-    ASSERT_TRUE(ReadCltFile(file, TCltReadOptions(), def, message)) << message;
-    EXPECT_EQ(0, def.source.choice);
-    EXPECT_EQ("Order", def.source.dataName);
-    // Item k holds record field k - 1: the variables in record order.
-    ASSERT_GE(def.ItemMax(), 6);
-    const char* fields[] = {"", "key", "name", "item", "qty", "price", "note"};
-    const int kinds[] = {0, kKoumokuLine, kKoumokuLine, kKoumokuSelect, kKoumokuLine, kKoumokuLine, kKoumokuMemo};
+    const TCltFile clt = ReadClt(kel::ReadBytes(file));
+    const TCltLine* source = Line(clt, "DBTYPE");
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ("0", source->Field(2));
+    EXPECT_EQ("Order", source->Field(3));
+    // The line of field number k names record field k - 1: the variables in
+    // record order, each in the kind of its control.
+    const char* kinds[] = {"", "Text", "Text", "Select", "Text", "Text", "Memo"};
+    const char* relations[] = {"", "%key", "%name", "%item", "%qty", "%price", "%note"};
     for (int k = 1; k <= 6; ++k) {
-        EXPECT_EQ(fields[k], def.items[k].field) << k;
-        EXPECT_EQ(kinds[k], def.items[k].kind) << k;
+        const TCltLine* data = FieldLine(clt, k);
+        ASSERT_NE(nullptr, data) << k;
+        EXPECT_EQ(kinds[k], data->Field(1)) << k;
+        const int relation = k == 3 ? 11 : k == 6 ? 8 : 9;
+        EXPECT_EQ(relations[k], data->Field(relation)) << k;
     }
-    // The Select brings its choices; the Submits enable their buttons.
-    int select = -1;
-    for (std::size_t i = 0; i < def.controls.size(); ++i)
-        if (def.controls[i].kind == TCtl::Select) select = static_cast<int>(i);
-    ASSERT_GE(select, 0);
-    EXPECT_EQ(3, def.controls[select].item);
-    EXPECT_TRUE(def.buttons.touroku);
-    EXPECT_TRUE(def.buttons.sakujo);
+    // The Submits carry their action codes (register 1, delete 8).
+    std::vector<std::string> codes;
+    for (const TCltLine& l : clt.lines)
+        if (l.Field(1) == "Control" && l.Field(2) == "Submit") codes.push_back(l.Field(6));
+    EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), "1"));
+    EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), "8"));
 
     Trigger("MenuFieldTeigi");
     EXPECT_EQ("書込完了 : " + dbDir + "/Order.mst", FormMenu()->PanelText(3));
     EXPECT_EQ(6u, SplitLines(kel::ReadBytes(dbDir + "/Order.mst")).size());
 }
 
-TEST_F(ClientDefWindow, TheDatabaseSourceReachesTheRecordClient) {
+TEST_F(ClientDefWindow, TheDatabaseSourceIsWrittenWithItsPasswordProtected) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
     TPropertyRows& p = w->Doc().model.props;
@@ -81,14 +99,17 @@ TEST_F(ClientDefWindow, TheDatabaseSourceReachesTheRecordClient) {
     std::string message;
     ASSERT_TRUE(MoveDBPassword(p, "Guest", "Order", message)) << message;
     ASSERT_TRUE(EntryDesignerPort()->SaveClientAP(message)) << message;
-    TCltDef def;
-    ASSERT_TRUE(ReadCltFile(dbDir + "/Order.clt", TCltReadOptions(), def, message)) << message;
-    EXPECT_EQ(1, def.source.choice);
-    EXPECT_EQ("db.example", def.source.server);
-    EXPECT_EQ("/srv/m.fdb", def.source.database);
-    EXPECT_EQ("ORDERS", def.source.table);
-    EXPECT_EQ("SYSDBA", def.source.user);
-    EXPECT_EQ("pa\ts", def.source.password);
+    const TCltFile clt = ReadClt(kel::ReadBytes(dbDir + "/Order.clt"));
+    const TCltLine* source = Line(clt, "DBTYPE");
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ("1", source->Field(2));
+    EXPECT_EQ("db.example", source->Field(3));
+    EXPECT_EQ("/srv/m.fdb", source->Field(4));
+    EXPECT_EQ("ORDERS", source->Field(5));
+    EXPECT_EQ("SYSDBA", source->Field(6));
+    std::string password;
+    ASSERT_TRUE(sec::UnprotectText(source->Field(7), password, message)) << message;
+    EXPECT_EQ("pa\ts", password);
     EXPECT_EQ(std::string::npos, kel::ReadBytes(dbDir + "/Order.clt").find("pa\ts"));
     EXPECT_EQ("FLD_KEY", EntryDesignerPort()->FirebirdFieldName(1));
 }

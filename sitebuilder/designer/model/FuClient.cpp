@@ -3,6 +3,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
+#include "shared/core/Clt.h"
 #include "shared/core/EntryFiles.h"
 #include "shared/core/EntryLines.h"
 #include "shared/core/EntryRead.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kTab = "\t";
-constexpr const char* kCrLf = "\r\n";
 constexpr int kSystem = 1, kHtml = 2, kTable = 3;
 
 void Log(const TEntryDoc& doc, const std::string& s) {
@@ -28,22 +27,8 @@ bool IsPatternKind(const std::string& kind) { return kind == "Pattern" || kind =
 
 const TArFormData& Row(const TEntryModel& m, int i) { return m.arForm[static_cast<std::size_t>(i)]; }
 
-// A line of fields: the keyword, then each value after a TAB, as stored.
-class TLine {
-public:
-    explicit TLine(const std::string& keyword) : text_(keyword) {}
-    TLine& operator<<(const std::string& v) {
-        text_ += kTab + EntryFieldText(v);
-        return *this;
-    }
-    TLine& operator<<(const char* v) { return *this << std::string(v); }
-    TLine& operator<<(int v) { return *this << std::to_string(v); }
-    TLine& operator<<(const TRect& g) { return *this << g.left << g.top << g.height << g.width; }
-    const std::string& Text() const { return text_; }
-
-private:
-    std::string text_;
-};
+// The four fields of a rectangle: left, top, height, width.
+TCltLine& operator<<(TCltLine& line, const TRect& g) { return line << g.left << g.top << g.height << g.width; }
 
 // The variable an item's own relation names: its row's rule, or for a
 // Pattern or Module the variable its relation hands to the first item of its
@@ -96,10 +81,10 @@ std::vector<const TLayoutControl*> OfKind(const TLayoutResult& r, int kind) {
     return out;
 }
 
-void OptionLines(const TArForm& items, int count, int select, std::string& out) {
+void OptionLines(const TArForm& items, int count, int select, TCltFile& out) {
     for (int k = select + 1; k <= count && items[static_cast<std::size_t>(k)][FM_TYPE] == "Option"; ++k)
-        out += (TLine("Option") << items[static_cast<std::size_t>(k)][FM_VALUE]
-                                << items[static_cast<std::size_t>(k)][FM_HAICHI]).Text() + kCrLf;
+        out.lines.push_back(TCltLine("Option") << items[static_cast<std::size_t>(k)][FM_VALUE]
+                                               << items[static_cast<std::size_t>(k)][FM_HAICHI]);
 }
 
 bool WriteWhole(const TFileWriter& writer, const std::string& path, const std::string& data, std::string& err) {
@@ -215,11 +200,12 @@ int getPopButtonNo(const TEntryModel& model, const TLayoutResult& r, const std::
 }
 
 std::string GetLayoutInfo(const std::string& file) {
-    std::string data, kept;
-    if (!pfs::IsFile(file) || !pfs::ReadFile(file, data)) return kept;
-    for (const std::string& line : SplitLines(data))
-        if (line.compare(0, 4, "GRID") == 0 || line.compare(0, 8, "FormSize") == 0) kept += line + kCrLf;
-    return kept;
+    std::string data;
+    TCltFile kept;
+    if (!pfs::IsFile(file) || !pfs::ReadFile(file, data)) return std::string();
+    for (const TCltLine& line : ReadClt(data).lines)
+        if (line.StartsWith("GRID") || line.StartsWith("FormSize")) kept.lines.push_back(line);
+    return WriteClt(kept);
 }
 
 bool ExistsPattern(const TEntryModel& model) {
@@ -230,7 +216,7 @@ bool ExistsPattern(const TEntryModel& model) {
 
 bool ExistsNoList(const TEntryModel& model, std::string& line) {
     const std::string& v = model.props.Value(kTable, "NoList");
-    line = v.empty() ? std::string() : "NOLIST" + std::string(kTab) + EntryFieldText(v);
+    line = v.empty() ? std::string() : "NOLIST\t" + EntryFieldText(v);
     return !v.empty();
 }
 
@@ -250,14 +236,14 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
     SetFieldNumber(doc, next);
     const TEntryModel& m = doc.model;
     const TPropertyRows& p = m.props;
-    std::string out;
-    auto add = [&out](const TLine& l) { out += l.Text() + kCrLf; };
+    TCltFile out;
+    auto add = [&out](const TCltLine& l) { out.lines.push_back(l); };
     auto item = [&m](const TLayoutControl* c) -> const TArFormData* {
         return c && c->item >= 1 && c->item <= m.glCount ? &Row(m, c->item) : nullptr;
     };
 
-    add(TLine("SYSINFO") << user << user << m.glCount);
-    add(TLine("APINFO") << p.Value(kHtml, "<TITLE>") << p.Value(kHtml, "<BODY>Color"));
+    add(TCltLine("SYSINFO") << user << user << m.glCount);
+    add(TCltLine("APINFO") << p.Value(kHtml, "<TITLE>") << p.Value(kHtml, "<BODY>Color"));
 
     std::string server, database, table, dbUser, password;
     std::string dispFile;
@@ -268,17 +254,17 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
             message = "Cannot Write " + file + " (" + err + ")";
             return false;
         }
-        add(TLine("DBTYPE") << 1 << server << database << table << dbUser << sealed
-                            << p.Value(kSystem, "表示順"));
+        add(TCltLine("DBTYPE") << 1 << server << database << table << dbUser << sealed
+                               << p.Value(kSystem, "表示順"));
         dispFile = DefinitionFile(doc, "_disp.mst");
     } else {
-        add(TLine("DBTYPE") << 0 << p.Value(kSystem, "保存ファイル名１") << p.Value(kSystem, "保存順(1)")
-                            << p.Number(kSystem, TPropertyRows::FindRow(kSystem, "PageBreak件数"))
-                            << p.Value(kSystem, "表示順"));
+        add(TCltLine("DBTYPE") << 0 << p.Value(kSystem, "保存ファイル名１") << p.Value(kSystem, "保存順(1)")
+                               << p.Number(kSystem, TPropertyRows::FindRow(kSystem, "PageBreak件数"))
+                               << p.Value(kSystem, "表示順"));
         dispFile = DefinitionFile(doc, "_text.mst");
     }
 
-    TLine cnt("ITEMCNT");
+    TCltLine cnt("ITEMCNT");
     cnt << maxGnum << m.glCount;
     for (int k : {kKindLabel, kKindText, kKindMemo, kKindSubmit, kKindRadio, kKindCheck, kKindImage, kKindSelect,
                   kKindPattern, kKindOutput, kKindRdGrp})
@@ -288,69 +274,69 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
         if (c.cell < 4 || c.cell > maxGnum) continue;
         std::string hex, html;
         ColorToHTML(c.color, hex, html);
-        add(TLine("TL_PANEL") << c.cell << c.rect << html);
+        add(TCltLine("TL_PANEL") << c.cell << c.rect << html);
     }
 
     for (int i = 1; i <= m.glCount; ++i) {
         const TArFormData& row = Row(m, i);
         if ((row[FM_HIDE] == "on" && !row[FM_FIELD].empty()) || row[FM_TYPE] == "Submit" || row[FM_TYPE] == "Output")
-            add(TLine("Control") << row[FM_TYPE] << row[FM_FIELD] << row[FM_OPTION] << row[FM_VALUE]
-                                 << row[FM_ZOKUSEI] << row[FM_KANREN]);
+            add(TCltLine("Control") << row[FM_TYPE] << row[FM_FIELD] << row[FM_OPTION] << row[FM_VALUE]
+                                    << row[FM_ZOKUSEI] << row[FM_KANREN]);
     }
 
     for (const TLayoutControl* c : OfKind(r, kKindText)) {
         const TArFormData* it = item(c);
         if (!it) continue;
-        add(TLine("Text") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_VALUE] << (*it)[FM_KANREN]
-                          << (*it)[FM_ZOKUSEI] << (ClientShows(*c) ? (*it)[FM_HIDE] : std::string("on"))
-                          << (*it)[FM_LINK] << (*it)[FM_OPTION]);
+        add(TCltLine("Text") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_VALUE] << (*it)[FM_KANREN]
+                             << (*it)[FM_ZOKUSEI] << (ClientShows(*c) ? (*it)[FM_HIDE] : std::string("on"))
+                             << (*it)[FM_LINK] << (*it)[FM_OPTION]);
     }
     for (const TLayoutControl* c : OfKind(r, kKindLabel)) {
         const TArFormData* it = item(c);
         if (!it || !ClientShows(*c)) continue;
         std::string kind;
         const int linked = getPopButtonNo(m, r, (*it)[FM_KANREN], kind);
-        add(TLine("Label") << c->slot << BaseRect(r, *c) << c->text << Decimal(CellColor(r, c->cell)) << linked
-                           << (*it)[FM_KANREN] << kind << Decimal(c->fontColor));
+        add(TCltLine("Label") << c->slot << BaseRect(r, *c) << c->text << Decimal(CellColor(r, c->cell)) << linked
+                              << (*it)[FM_KANREN] << kind << Decimal(c->fontColor));
     }
     for (const TLayoutControl* c : OfKind(r, kKindCheck)) {
         const TArFormData* it = item(c);
         if (!it || !ClientShows(*c)) continue;
-        add(TLine("Check") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(c->color)
-                           << (c->checked ? "on" : "") << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI] << c->text);
+        add(TCltLine("Check") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(c->color)
+                              << (c->checked ? "on" : "") << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI] << c->text);
     }
     for (const TLayoutControl* c : OfKind(r, kKindSelect)) {
         const TArFormData* it = item(c);
         if (!it || !ClientShows(*c)) continue;
-        add(TLine("Select") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << c->text << (*it)[FM_ZOKUSEI]
-                            << (*it)[FM_OPTION] << (*it)[FM_KANREN]);
+        add(TCltLine("Select") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << c->text << (*it)[FM_ZOKUSEI]
+                               << (*it)[FM_OPTION] << (*it)[FM_KANREN]);
         OptionLines(m.arForm, m.glCount, c->item, out);
     }
     for (const TLayoutControl* c : OfKind(r, kKindRdGrp)) {
         const TArFormData* it = item(c);
         if (!it || !ClientShows(*c)) continue;
         const std::string group = (*it)[FM_HAICHI].empty() ? std::to_string(c->item) : (*it)[FM_HAICHI];
-        add(TLine("RdGrp") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(CellColor(r, c->cell))
-                           << (*it)[FM_VALUE] << group << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
+        add(TCltLine("RdGrp") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(CellColor(r, c->cell))
+                              << (*it)[FM_VALUE] << group << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
     }
     for (const TLayoutControl* c : OfKind(r, kKindRadio)) {
         const TArFormData* it = item(c);
         if (!it || !ClientShows(*c)) continue;
-        add(TLine("Radio") << c->slot << (*it)[FM_FIELD] << c->rect << (*it)[FM_VALUE] << (*it)[FM_HAICHI]
-                           << (*it)[FM_INIT]);
+        add(TCltLine("Radio") << c->slot << (*it)[FM_FIELD] << c->rect << (*it)[FM_VALUE] << (*it)[FM_HAICHI]
+                              << (*it)[FM_INIT]);
     }
     for (const TLayoutControl* c : OfKind(r, kKindMemo)) {
         const TArFormData* it = item(c);
         if (!it || !ClientShows(*c)) continue;
-        add(TLine("Memo") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
+        add(TCltLine("Memo") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
     }
     for (const TLayoutControl* c : OfKind(r, kKindImage)) {
         const TArFormData* it = item(c);
         if (!it) continue;
         std::string kind;
-        add(TLine("Image") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c)
-                           << getPopButtonNo(m, r, (*it)[FM_KANREN], kind) << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]
-                           << getPopButtonNo(m, r, (*it)[FM_OPTION], kind));
+        add(TCltLine("Image") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c)
+                              << getPopButtonNo(m, r, (*it)[FM_KANREN], kind) << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]
+                              << getPopButtonNo(m, r, (*it)[FM_OPTION], kind));
     }
 
     // Selects that patterns bring: from the entry expanded into a table of
@@ -370,8 +356,8 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
                 if (ex[FM_TYPE] != "Select") continue;
                 TRect g = BaseRect(r, *c);
                 g.width *= 2;
-                add(TLine("Select") << c->slot << (*it)[FM_FIELD] << g << c->text << ex[FM_ZOKUSEI]
-                                    << ex[FM_OPTION] << ex[FM_KANREN]);
+                add(TCltLine("Select") << c->slot << (*it)[FM_FIELD] << g << c->text << ex[FM_ZOKUSEI]
+                                       << ex[FM_OPTION] << ex[FM_KANREN]);
                 OptionLines(scratch, count, c->item, out);
             }
         }
@@ -380,7 +366,7 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
     std::string disp;
     if (pfs::IsFile(dispFile) && pfs::ReadFile(dispFile, disp)) {
         for (const std::string& line : SplitLines(disp))
-            if (!line.empty() && line[0] != '#') out += "disp" + std::string(kTab) + line + kCrLf;
+            if (!line.empty() && line[0] != '#') out.AddText("disp\t" + line);
     } else {
         Log(doc, "Cannot Read :" + dispFile);
         // A text source without the data manager's layout: one line per data
@@ -390,16 +376,18 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
         if (!databaseSource)
             for (const TFieldVariable& v : DataFieldVariables(doc)) {
                 const std::string name = v.name.substr(1);
-                out += (TLine("disp") << (v.number - 1) << "on" << name << "" << "" << 60 << name << "" << "○").Text() +
-                       kCrLf;
+                add(TCltLine("disp") << (v.number - 1) << "on" << name << "" << "" << 60 << name << "" << "○");
             }
     }
-    if (!kept.empty()) out += kept + kCrLf;
+    if (!kept.empty()) {
+        for (const TCltLine& line : ReadClt(kept).lines) add(line);
+        add(TCltLine(""));
+    }
     std::string noList;
-    if (ExistsNoList(m, noList)) out += noList + kCrLf;
+    if (ExistsNoList(m, noList)) out.AddText(noList);
 
     std::string err;
-    if (!MakeDBDir(file, err) || !WriteWhole(writer, file, out, err)) {
+    if (!MakeDBDir(file, err) || !WriteWhole(writer, file, WriteClt(out), err)) {
         message = "Cannot Write " + file + " (" + err + ")";
         Log(doc, message);
         return false;
@@ -419,7 +407,7 @@ bool MakeFieldTeigi(const TEntryDoc& doc, std::string& message, const TFileWrite
         return false;
     }
     const TEntryModel& m = doc.model;
-    std::string out;
+    TCltFile out;  // the field definition has the same form of lines
     bool first = true;
     for (const TFieldVariable& v : DataFieldVariables(doc)) {
         const TArFormData& row = Row(m, v.item);
@@ -432,14 +420,14 @@ bool MakeFieldTeigi(const TEntryDoc& doc, std::string& message, const TFileWrite
             size = "0";
         }
         const std::string mark = "○";
-        TLine line(std::to_string(v.number));
+        TCltLine line(std::to_string(v.number));
         line << v.name.substr(1) << ColumnTypeNameTable[code] << size << (first ? mark : "") << (first ? mark : "")
              << (first ? "" : mark) << code << row[FM_VALUE];
-        out += line.Text() + kCrLf;
+        out.lines.push_back(line);
         first = false;
     }
     std::string err;
-    if (!MakeDBDir(file, err) || !WriteWhole(writer, file, out, err)) {
+    if (!MakeDBDir(file, err) || !WriteWhole(writer, file, WriteClt(out), err)) {
         message = "Cannot Write :" + file + " (" + err + ")";
         return false;
     }

@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 namespace pexpr {
 
@@ -24,6 +26,32 @@ bool IsExpressionByte(unsigned char c) {
 }
 
 std::string SyntaxMessage(const std::string& detail) { return "式の誤り: " + detail; }
+
+// A plain decimal number: an optional "-", digits and an optional "." with
+// digits ("650", "-0.3"), as a calculated value is written back. Its value is
+// the nearest double, as the parser reads it, and the sign negates it as the
+// parser's unary minus does. False for anything else, or a number out of
+// the double range.
+bool PlainNumber(const std::string& text, double& value) {
+    const char* const end = text.data() + text.size();
+    const char* p = text.data();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const first = p;
+    while (p != end && *p >= '0' && *p <= '9') ++p;
+    if (p == first) return false;
+    if (p != end && *p == '.') {
+        const char* const point = ++p;
+        while (p != end && *p >= '0' && *p <= '9') ++p;
+        if (p == point) return false;
+    }
+    if (p != end) return false;
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(first, end, v, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return false;
+    value = negative ? -v : v;
+    return true;
+}
 
 // The parser library is loaded on the first expression, through its C
 // interface: a program that evaluates nothing (most pages have no calculated
@@ -95,6 +123,11 @@ bool TParser::SetExpression(const std::string& text, std::string& message) {
     if (text.find_first_not_of(' ') == std::string::npos) {
         message = SyntaxMessage("empty expression");
         return false;
+    }
+    if (PlainNumber(text, result_)) {
+        hasExpression_ = true;
+        status_ = kExprOk;
+        return true;
     }
     // The parser reads the text when it is first evaluated: both steps
     // together decide whether the text is an expression.

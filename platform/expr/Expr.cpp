@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 namespace pexpr {
 
@@ -25,6 +27,54 @@ bool IsExpressionByte(unsigned char c) {
 
 std::string SyntaxMessage(const std::string& detail) { return "式の誤り: " + detail; }
 
+// A decimal number at `text` (NUL-terminated): digits and an optional "."
+// with digits, its value the nearest double, as the parser library reads
+// it; `stop` after it. False when no digit starts the text, or when the
+// number goes on in a form left to the library's own reader (an exponent, a
+// second ".", a "." without digits), or is out of the double range.
+bool ReadDecimal(const char* text, const char*& stop, double& value) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* p = text;
+    while (digit(*p)) ++p;
+    if (p == text) return false;
+    if (*p == '.') {
+        const char* const point = ++p;
+        while (digit(*p)) ++p;
+        if (p == point) return false;
+    }
+    if (*p == '.' || *p == 'e' || *p == 'E') return false;
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(text, p, v, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != p || !std::isfinite(v)) return false;
+    stop = p;
+    value = v;
+    return true;
+}
+
+// A plain decimal number, as a calculated value is written back ("650",
+// "-0.3"): its value, the sign negating it as the library's unary minus
+// does. False for any other text.
+bool PlainNumber(const std::string& text, double& value) {
+    const char* p = text.c_str();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const char* stop = nullptr;
+    double v = 0;
+    if (!ReadDecimal(p, stop, v) || stop != text.c_str() + text.size()) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+// The library's reader of number tokens, tried before its own one (which
+// goes through a string stream): the numbers ReadDecimal takes, with the same
+// value and length; 0 leaves the token to the library.
+int ReadNumberToken(const char* text, int* pos, double* value) {
+    const char* stop = nullptr;
+    if (!ReadDecimal(text, stop, *value)) return 0;
+    *pos += static_cast<int>(stop - text);
+    return 1;
+}
+
 // The parser library is loaded on the first expression, through its C
 // interface: a program that evaluates nothing (most pages have no calculated
 // item) never loads it or the runtime it brings.
@@ -36,6 +86,7 @@ struct TMuApi {
     int (*error)(Handle) = nullptr;
     void (*errorReset)(Handle) = nullptr;
     const char* (*errorMsg)(Handle) = nullptr;
+    void (*addValIdent)(Handle, int (*)(const char*, int*, double*)) = nullptr;
     std::string loadError;  // empty once every entry point is found
 };
 
@@ -55,7 +106,8 @@ TMuApi LoadMuApi() {
     }
     if (!Bind(lib, "mupCreate", api.create) || !Bind(lib, "mupSetExpr", api.setExpr) ||
         !Bind(lib, "mupEvalMulti", api.evalMulti) || !Bind(lib, "mupError", api.error) ||
-        !Bind(lib, "mupErrorReset", api.errorReset) || !Bind(lib, "mupGetErrorMsg", api.errorMsg)) {
+        !Bind(lib, "mupErrorReset", api.errorReset) || !Bind(lib, "mupGetErrorMsg", api.errorMsg) ||
+        !Bind(lib, "mupAddValIdent", api.addValIdent)) {
         api.loadError = "libmuparser.so.2: C interface incomplete";
     }
     return api;
@@ -70,7 +122,11 @@ const TMuApi& MuApi() {
 // than most evaluations. It lives as long as the program.
 void* ThreadParser(const TMuApi& api) {
     constexpr int kFloatBase = 0;
-    thread_local void* parser = api.create(kFloatBase);
+    thread_local void* parser = [&api] {
+        void* p = api.create(kFloatBase);
+        if (p != nullptr) api.addValIdent(p, ReadNumberToken);
+        return p;
+    }();
     return parser;
 }
 
@@ -95,6 +151,11 @@ bool TParser::SetExpression(const std::string& text, std::string& message) {
     if (text.find_first_not_of(' ') == std::string::npos) {
         message = SyntaxMessage("empty expression");
         return false;
+    }
+    if (PlainNumber(text, result_)) {
+        hasExpression_ = true;
+        status_ = kExprOk;
+        return true;
     }
     // The parser reads the text when it is first evaluated: both steps
     // together decide whether the text is an expression.

@@ -1,5 +1,6 @@
 #include "platform/expr/Expr.h"
 
+#include <cmath>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,36 @@ TEST(Expr, CaseTable) {
             EXPECT_FALSE(message.empty()) << c.text;
         }
     }
+}
+
+// Numbers are read to the nearest double, bit for bit, whether the text is a
+// number alone or numbers within an expression.
+TEST(Expr, NumbersAreReadToTheNearestDouble) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"650", 650},
+        {"-0.3", -0.3},
+        {"0.1+0.2", 0.1 + 0.2},
+        {"0.1*3", 0.1 * 3},
+        {"9007199254740993", 9007199254740992.0},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {"0.000000000000000000000000000001", 1e-30},
+        {"2.675*100", 2.675 * 100},
+        {"5.*2", 10},
+        {"1e-05+0.00002", 1e-05 + 0.00002},
+    };
+    for (const auto& c : cases) {
+        double value = 0;
+        std::string message;
+        ASSERT_EQ(Evaluate(c.text, value, message), pexpr::kExprOk) << c.text << " : " << message;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    double value = 0;
+    std::string message;
+    ASSERT_EQ(Evaluate("-0", value, message), pexpr::kExprOk);
+    EXPECT_TRUE(value == 0 && std::signbit(value));
 }
 
 TEST(Expr, ParserStepsTellTheErrorsApart) {

@@ -21,12 +21,10 @@
 #include "shared/core/ItemKinds.h"
 #include "sitebuilder/designer/model/DirSelect.h"
 #include "sitebuilder/designer/model/FuClient.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
-#include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FrameModes.h"
+#include "sitebuilder/frame/SetupModel.h"
 
-TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(CurrentEntryWindow()); }
+TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(FrameServices().CurrentWindow()); }
 
 TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
     EnsureTbItem();
@@ -47,8 +45,8 @@ TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
     w->Doc().LoadWindowSettings(r, slot, g);
     TWinGeom below;
     bool alive = false;
-    if (TFormMenu* menu = FormMenu(); menu && slot > 0 && menu->Slots.arFMAlive[slot - 1]) {
-        if (QWidget* bw = menu->Slots.arFormMake[slot - 1]->Widget()->parentWidget()) {
+    if (TEntryWindow* before = slot > 0 ? FrameServices().SlotWindow(slot - 1) : nullptr) {
+        if (QWidget* bw = before->Widget()->parentWidget()) {
             alive = true;
             below = {bw->x(), bw->y(), bw->width(), bw->height()};
         }
@@ -60,14 +58,7 @@ TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
 
 bool TDesignerPort::ReadEntryInWindow(const std::string& user, const std::string& entry, bool newWindow,
                                       std::string& message) {
-    TFormMenu* menu = FormMenu();
-    if (newWindow || !CurrentFormMake()) {
-        if (!menu || !menu->ShowEntry(user, entry)) {
-            message = menu ? menu->PanelText(3) : "フレームがありません";
-            return false;
-        }
-        return true;
-    }
+    if (newWindow || !CurrentFormMake()) return FrameServices().ShowEntry(user, entry, message);
     return CurrentFormMake()->OpenEntry(user, entry, message);
 }
 
@@ -253,7 +244,7 @@ bool TDesignerPort::StartToolDrag(int tag, QWidget* source) {
     if (!source || d.kind.empty() || !EncodeDesignerDrag(d, data)) return false;
     auto* mime = new QMimeData;
     mime->setData(kDesignerDragMime, QByteArray::fromStdString(data));
-    RunDrag(source, mime, Qt::CopyAction);
+    FrameServices().RunCopyDrag(source, mime);
     return true;
 }
 
@@ -263,7 +254,7 @@ void RegisterEntryDesigner() {
 }
 
 bool OpenInTextEditor(const std::string& path) {
-    const std::string editor = FormSetupWindow() ? FormSetupWindow()->Model().EditEditor : std::string();
+    const std::string editor = FrameServices().Settings() ? FrameServices().Settings()->EditEditor : std::string();
     return editor.empty() ? ShellOpenFile(path) : ExecProgram(editor, std::vector<std::string>{path});
 }
 
@@ -303,7 +294,7 @@ bool TDesignerPort::ShowWindowPage(int page, std::string& message) {
 }
 
 bool TDesignerPort::ShowImageChooser(const std::string& user, std::string& message) {
-    if (user.empty() || !FormMenu()) {
+    if (user.empty() || !FrameServices().Owner()) {
         message = "ユーザーがありません";
         return false;
     }

@@ -37,7 +37,6 @@
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
 
 // One thumbnail: a square panel with the picture in it; its caption is a
 // label of the view below it.
@@ -553,7 +552,7 @@ namespace {
 TFormDir* PrepareImageChooser(const std::string& user, bool modal) {
     TFormDir* d = EnsureFormDir();
     TDirSelectModel& m = d->Model();
-    m.stdHTML = (FormMenu() ? FormMenu()->UserRoot : std::string()) + "/" + user + "/HTML";
+    m.stdHTML = FrameServices().UserRoot() + "/" + user + "/HTML";
     m.stdImage = UserImageDir(user);
     m.modal = modal;
     m.callerMode = modal ? 6 : -1;

@@ -186,7 +186,7 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
     });
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
     connect(close1, &QPushButton::clicked, this, [this] {
-        if (TFormMenu* menu = FormMenu()) menu->RirekiSaveEntry(Text(editUser_), Text(editEntry_));
+        FrameServices().RememberEntry(Text(editUser_), Text(editEntry_));
         close();
     });
 

@@ -35,8 +35,6 @@
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/PopSelect.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include "sitebuilder/designer/FeHTTP.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ TFormKaiseki* EnsureFormKaiseki() {
     // The analysis writes into the current entry window: a new, empty one of
     // the current user is made with the importer, so that the entry open
     // before is not erased.
-    if (TFormMenu* f = FormMenu()) {
+    if (FrameServices().Owner()) {
         std::string message;
-        if (TEntryWindow* w = f->NewEntryWindow(message)) {
-            w->SetUser(f->User);
+        if (TEntryWindow* w = FrameServices().NewEntryWindow(message)) {
+            w->SetUser(FrameServices().User());
             w->Widget()->show();
         } else
             Dialogs().MessageBox("Error CreatenewFormMake " + message, kCaption, mbOK | mbIconError);
@@ -82,7 +82,7 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     };
     menu("MenuClose", "閉じる(&C)", [this] { close(); });
     menu("MenuSetup", "設定(&S)", [] {
-        if (TFormSetup* s = FormSetupWindow()) s->ShowUserTab();
+        FrameServices().ShowSettingsUserTab();
     });
     menu("MenuHTTP", "HTTP(&H)", [] {
         if (TFormHTTP* h = FormHTTP()) h->show();
@@ -109,7 +109,7 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     btStop_ = tool("BtStop", "中止");
     connect(btStop_, &QToolButton::clicked, this, &TFormKaiseki::Stop);
     connect(tool("BtFolder", "条件"), &QToolButton::clicked, this, [] {
-        if (TFormSetup* s = FormSetupWindow()) s->ShowUserTab();
+        FrameServices().ShowSettingsUserTab();
     });
     busyBar_ = new QProgressBar(this);
     busyBar_->setObjectName("Busy");
@@ -254,8 +254,8 @@ void TFormKaiseki::SetBusy(bool on) {
 
 TKaisekiSettings TFormKaiseki::Settings() const {
     TKaisekiSettings s;
-    if (TFormSetup* setup = FormSetupWindow()) {
-        const TSetupModel& m = setup->Model();
+    if (const TSetupModel* settings = FrameServices().Settings()) {
+        const TSetupModel& m = *settings;
         s.formNumber = std::max(1, m.SpFormNumber);
         s.itemLimit = m.SpCount;
         s.tagLimit = m.SpMax;
@@ -272,14 +272,14 @@ TKaisekiSettings TFormKaiseki::Settings() const {
 
 std::string TFormKaiseki::UserDir(const std::string& user) const {
     // The settings window holds the user root and the current user.
-    TFormSetup* s = FormSetupWindow();
-    const std::string root = s ? s->Model().EditUserDir : SysRoots().userRoot;
-    const std::string current = s ? s->Model().EditUser : SysRoots().user;
+    const TSetupModel* s = FrameServices().Settings();
+    const std::string root = s ? s->EditUserDir : SysRoots().userRoot;
+    const std::string current = s ? s->EditUser : SysRoots().user;
     return UserFolder(root, user.empty() ? current : user);
 }
 
 std::string TFormKaiseki::ListFile() const {
-    const std::string name = FormSetupWindow() ? FormSetupWindow()->Model().EditKaisekiFile : "Kaiseki.log";
+    const std::string name = FrameServices().Settings() ? FrameServices().Settings()->EditKaisekiFile : "Kaiseki.log";
     return pfs::Join(UserDir(std::string()), name.empty() ? "Kaiseki.log" : name);
 }
 
@@ -381,7 +381,7 @@ bool TFormKaiseki::Bunseki(const std::string& text, bool http, const std::string
     in.http = http;
     in.url = url;
     in.userDir = UserDir(w->User());
-    in.moduleDir = FormSetupWindow() ? FormSetupWindow()->Model().GetModuleDir() : std::string();
+    in.moduleDir = FrameServices().Settings() ? FrameServices().Settings()->GetModuleDir() : std::string();
     if (http) memo_->setPlainText(ToQt(text));
     SetBusy(true);
     stop_ = false;
@@ -442,7 +442,7 @@ void TFormKaiseki::Apply(TFormMake* w, const TKaisekiInput& in, TKaisekiResult& 
     if (r.glCount > 0) {
         d.entryName = in.entry;
         d.check.noGroupHensei = true;
-        if (TFormSetup* s = FormSetupWindow()) s->Model().CheckGroupHensei = true;
+        if (TSetupModel* s = FrameServices().Settings()) s->CheckGroupHensei = true;
         d.SeigouseiCheck();
         w->SetStatus("組込" + in.entry + ".htm");
     }

@@ -41,16 +41,14 @@
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
-#include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     setObjectName("FormMake");
     setAttribute(Qt::WA_DeleteOnClose);
     WriteLog("FormCreate(FmMake) curFM:" + std::to_string(slot));
     doc_.log = WriteLog;
-    if (TFormMenu* menu = FormMenu()) doc_.colors = &menu->Colors;
+    doc_.colors = FrameServices().Colors();
     setWindowTitle(ToQt("アイテムリスト"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);
@@ -252,7 +250,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     panelView_->focusWindow = [this] { list_->setFocus(); };
     panelView_->dock = [this](bool left) { DockPanel(left); };
     panelView_->closePanel = [this] { btProperty_->setChecked(false); };
-    panelView_->userRoot = [] { return FormMenu() ? FormMenu()->UserRoot : std::string(); };
+    panelView_->userRoot = [] { return FrameServices().UserRoot(); };
     panelView_->status = [this](const std::string& t) { SetStatus(t); };
     connect(btProperty_, &QToolButton::toggled, panelView_, &QWidget::setVisible);
     connect(checkTenkai_, &QCheckBox::toggled, this, [this](bool on) {
@@ -262,10 +260,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     connect(editEntry_, &QLineEdit::textEdited, this, [this](const QString& t) { doc_.entryName = FromQt(t); });
     // Every change of the entry box reaches the settings window's transfer entry.
     connect(editEntry_, &QLineEdit::textChanged, this, [](const QString& t) {
-        if (TFormSetup* setup = FormSetupWindow()) {
-            setup->Transfer().EntryChanged(FromQt(t));
-            setup->RefreshTransfer();
-        }
+        FrameServices().TransferEntryChanged(FromQt(t));
     });
     connect(editEntry_, &QLineEdit::returnPressed, this, &TFormMake::ReadEntryBox);
     connect(checkDbg_, &QCheckBox::toggled, this, [this](bool on) { doc_.dbg = on; });
@@ -332,7 +327,7 @@ void TFormMake::BuildMenus() {
     });
     item(file, "MenuPatternToroku", "パターン登録(&P)", [this] {
         std::string m;
-        const std::string dir = FormSetupWindow() ? FormSetupWindow()->Model().GetPatternDir() : std::string();
+        const std::string dir = FrameServices().Settings() ? FrameServices().Settings()->GetPatternDir() : std::string();
         if (doc_.PatternToroku(dir, m))
             SetStatus(m);
         else
@@ -340,7 +335,7 @@ void TFormMake::BuildMenus() {
     }, true);
     item(file, "MenuModuleToroku", "モジュール登録(&M)", [this] {
         std::string m;
-        const std::string dir = FormSetupWindow() ? FormSetupWindow()->Model().GetModuleDir() : std::string();
+        const std::string dir = FrameServices().Settings() ? FrameServices().Settings()->GetModuleDir() : std::string();
         TSaveContext ctx = SaveContext();
         const bool ok = doc_.ModuleToroku(ctx, dir, m);
         panels_[0]->setText(ToQt(doc_.glUser));
@@ -353,7 +348,7 @@ void TFormMake::BuildMenus() {
     item(file, "MenuClose", "閉じる(&X)", [] {
         std::string m;
         if (FrameServices().Available() && !FrameServices().SaveAllSiteList(m)) WriteLog(m);
-        if (FormMenu()) FormMenu()->close();
+        FrameServices().CloseFrame();
     });
 
     QMenu* edit = bar->addMenu(ToQt("編集(&E)"));
@@ -392,14 +387,10 @@ void TFormMake::BuildMenus() {
     // The entry on the web server in the first or the second browser; the
     // settings window's "優先" swaps them.
     auto browse = [this](bool second) {
-        TFormSetup* setup = FormSetupWindow();
-        if (!setup) return;
-        const TSetupModel& m = setup->Model();
-        const std::string url = MakeEntryURL(m.EditHostRoot, m.EditPGMEntry, doc_.glUser, doc_.entryName);
-        if (second != m.CheckYuusen)
-            setup->ExecBrowser2(url);
-        else
-            setup->ExecBrowser(url);
+        const TSetupModel* m = FrameServices().Settings();
+        if (!m) return;
+        const std::string url = MakeEntryURL(m->EditHostRoot, m->EditPGMEntry, doc_.glUser, doc_.entryName);
+        FrameServices().OpenBrowser(url, second != m->CheckYuusen);
     };
     item(tool, "MenuBrowser", "ブラウザー(&B)", [browse] { browse(false); });
     item(tool, "MenuBrowser2", "ブラウザー2(&2)", [browse] { browse(true); });
@@ -429,15 +420,14 @@ void TFormMake::SetDebugMenus(bool on) {
 }
 
 void TFormMake::FormActivate() {
-    TFormMenu* menu = FormMenu();
-    if (!menu || doc_.glNumber < 0) return;
-    menu->Slots.curFM = doc_.glNumber;
+    if (!FrameServices().Owner() || doc_.glNumber < 0) return;
+    FrameServices().SetCurrentSlot(doc_.glNumber);
     UpdateTableBar();
     if (TFormItem* d = FindFormItem()) d->WindowChanged(this);
     if (TFormDesign* d = FindFormDesign()) d->WindowChanged();
-    if (!doc_.entryName.empty() && FormSetupWindow()) {
-        FormSetupWindow()->Model().CurrentEntry = doc_.entryName;
-        menu->SetMainCaption();
+    if (TSetupModel* settings = FrameServices().Settings(); settings && !doc_.entryName.empty()) {
+        settings->CurrentEntry = doc_.entryName;
+        FrameServices().ShowMainCaption();
     }
 }
 
@@ -451,7 +441,7 @@ void TFormMake::ReadEntryBox() {
 void TFormMake::OpenEntryClick() {
     std::string user = doc_.glUser, entry;
     if (!FrameServices().ChooseEntry(5, user, entry)) return;
-    const bool takeUser = FormSetupWindow() && FormSetupWindow()->Model().CheckUserChange;
+    const bool takeUser = FrameServices().Settings() && FrameServices().Settings()->CheckUserChange;
     std::string m;
     const bool ok = doc_.OpenChosen(user, entry, takeUser, m);
     ShowDoc();
@@ -597,12 +587,7 @@ void TFormMake::ChangeUserClick() {
     std::string user;
     if (!RunChangeUser(user)) return;
     SetUser(user);
-    if (TFormMenu* menu = FormMenu()) menu->User = user;
-    if (TFormSetup* setup = FormSetupWindow()) {
-        setup->Model().EditUser = user;
-        setup->ModelToControls();
-        if (setup->links.userChanged) setup->links.userChanged(user);
-    }
+    FrameServices().UserChanged(user);
     editEntry_->setFocus();
 }
 
@@ -652,13 +637,11 @@ bool TFormMake::EntrySave(std::string& message) {
 
 TSaveContext TFormMake::SaveContext() const {
     TSaveContext ctx;
-    ctx.noConfirm = FormSetupWindow() && FormSetupWindow()->Model().CheckKakunin;
+    ctx.noConfirm = FrameServices().Settings() && FrameServices().Settings()->CheckKakunin;
     ctx.confirm = [](const std::string& q) {
         return Dialogs().MessageBox(q, "確認", mbYesNo | mbIconQuestion) == idYes;
     };
-    ctx.rireki = [](const std::string& u, const std::string& e) {
-        if (FormMenu()) FormMenu()->RirekiSaveEntry(u, e);
-    };
+    ctx.rireki = [](const std::string& u, const std::string& e) { FrameServices().RememberEntry(u, e); };
     return ctx;
 }
 
@@ -741,7 +724,7 @@ bool TFormMake::eventFilter(QObject* o, QEvent* e) {
                    (static_cast<QMouseEvent*>(e)->position().toPoint() - dragFrom_).manhattanLength() >=
                        QApplication::startDragDistance()) {
             dragArmed_ = false;
-            StartSiteDrag(btDrag_, -1, Slot());
+            FrameServices().StartSiteDrag(btDrag_, -1, Slot());
             btDrag_->setDown(false);
             return true;
         }

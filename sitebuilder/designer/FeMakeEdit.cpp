@@ -16,9 +16,9 @@
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "shared/gui/Forms.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 TRecover& ProgramRecover() {
     static TRecover recover;
@@ -38,11 +38,8 @@ std::vector<int> ItemsOfRows(const TEntryDoc& d, const std::vector<int>& rows) {
 // Every open entry window.
 template <typename F>
 void EachWindow(F f) {
-    TFormMenu* menu = FormMenu();
-    if (!menu) return;
-    for (int i = 0; i < static_cast<int>(menu->Slots.arFormMake.size()); ++i)
-        if (menu->Slots.arFMAlive[i])
-            if (auto* w = dynamic_cast<TFormMake*>(menu->Slots.arFormMake[static_cast<std::size_t>(i)])) f(w);
+    for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i)
+        if (auto* w = dynamic_cast<TFormMake*>(FrameServices().SlotWindow(i))) f(w);
 }
 
 }  // namespace
@@ -90,8 +87,8 @@ void TFormMake::EnablePaste(bool on) {
 void TFormMake::UpdateEditActions() { EnablePaste(TEntryDoc::BufferWindow() != nullptr); }
 
 void TFormMake::PrepareEdit() {
-    if (TFormSetup* setup = FormSetupWindow()) {
-        const TSetupModel& m = setup->Model();
+    if (const TSetupModel* settings = FrameServices().Settings()) {
+        const TSetupModel& m = *settings;
         doc_.check.seigousei = m.CheckSeigousei;
         doc_.check.noGroupHensei = m.CheckGroupHensei;
         doc_.check.noFileAuto = m.CheckFileAuto;

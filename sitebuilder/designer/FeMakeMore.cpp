@@ -20,8 +20,6 @@
 #include "sitebuilder/designer/model/DevDump.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeSetup.h"
-#include "sitebuilder/frame/FeMain.h"
 
 namespace {
 
@@ -85,9 +83,7 @@ void TFormMake::ConnectFurtherCommands() {
 
     if (QMenu* tool = MenuOf(bar, "ツール(&T)")) {
         tool->addSeparator();
-        add(tool, "MenuOption", "オプション(&O)", [] {
-            if (TFormSetup* s = FormSetupWindow()) s->ShowUserTab();
-        });
+        add(tool, "MenuOption", "オプション(&O)", [] { FrameServices().ShowSettingsUserTab(); });
         add(tool, "MenuTableDetail", "テーブル詳細設定(&D)", [] {
             TFormDesign* d = EnsureFormDesign();
             d->show();
@@ -108,7 +104,7 @@ void TFormMake::ConnectFurtherCommands() {
         add(tool, "MenuSaveSites", "サイトの上書き保存(&S)", service([] {
             std::string m;
             FrameServices().SaveAllSiteList(m);
-            if (TFormMenu* f = FormMenu()) f->SetPanel(3, m);
+            FrameServices().SetPanel(3, m);
         }));
         QAction* bars = add(tool, "MenuTB", "ツールボタン(&N)", nullptr);
         bars->setCheckable(true);
@@ -178,6 +174,6 @@ bool TDesignerPort::DevDump(int which) {
 }
 
 void TFormMake::EditMkEntryDblClick() {
-    if (TFormMenu* f = FormMenu()) f->SetDebugButtons(true);
+    FrameServices().ShowDebugButtons();
     ShowLog(true);
 }

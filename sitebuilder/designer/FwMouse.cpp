@@ -38,7 +38,6 @@
 #include "sitebuilder/designer/PopZokusei.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
-#include "sitebuilder/frame/FeMain.h"
 
 namespace {
 
@@ -852,16 +851,10 @@ void TLayoutMouse::BackColorClick() {
     Relayout();
 }
 
-namespace {
-void TriggerFrame(const char* name) {
-    if (!FormMenu()) return;
-    if (QAction* a = FormMenu()->findChild<QAction*>(name); a && a->isEnabled()) a->trigger();
-}
-}  // namespace
 
-void TLayoutMouse::WholeTableClick() { TriggerFrame("BtTable"); }
-void TLayoutMouse::RowDeleteClick() { TriggerFrame("BtGyouSakujo"); }
-void TLayoutMouse::ColumnDeleteClick() { TriggerFrame("BtRetsuSakujo"); }
+void TLayoutMouse::WholeTableClick() { TriggerTableButton("BtTable"); }
+void TLayoutMouse::RowDeleteClick() { TriggerTableButton("BtGyouSakujo"); }
+void TLayoutMouse::ColumnDeleteClick() { TriggerTableButton("BtRetsuSakujo"); }
 
 void TLayoutMouse::SeiretsuClick() {
     const int group = w_.LayoutTab()->Layout().glGnum;

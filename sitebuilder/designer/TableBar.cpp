@@ -29,13 +29,12 @@
 #include "sitebuilder/designer/model/FuTable.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
 
 namespace {
 
 bool ChooseColor(std::string& rgb) { return EnsureFormColor()->Run(rgb); }
 
-QToolBar* Bar() { return FormMenu() ? FormMenu()->findChild<QToolBar*>("TbItem") : nullptr; }
+QToolBar* Bar() { return FrameServices().ItemToolBar(); }
 QAction* BarAction(const char* name) { return Bar() ? Bar()->findChild<QAction*>(name) : nullptr; }
 
 // A table edit on the current window, then the list and the layout.
@@ -98,16 +97,10 @@ void TableAlign(int which, bool down) {
 }  // namespace
 
 void EnsureTbItem() {
-    TFormMenu* menu = FormMenu();
-    if (!menu || BarAction("BtUndo")) return;
     // The frame's item tool bar takes the table buttons after its own.
     QToolBar* bar = Bar();
-    if (bar) {
-        bar->addSeparator();
-    } else {
-        bar = menu->addToolBar(ToQt("アイテム"));
-        bar->setObjectName("TbItem");
-    }
+    if (!bar || BarAction("BtUndo")) return;
+    bar->addSeparator();
     auto add = [bar](const char* name, const char* hint, std::function<void(bool)> run, bool checkable = false) {
         QAction* a = bar->addAction(ToQt(hint));
         a->setObjectName(name);
@@ -177,7 +170,7 @@ void UpdateTableBar() {
     BarAction("BtAlignCenter")->setChecked(align == "CENTER");
     BarAction("BtAlignRight")->setChecked(align == "RIGHT");
     // The cell buttons follow the dialog's.
-    if (TFormDesign* d = FormMenu() ? FormMenu()->findChild<TFormDesign*>("FormDesign") : nullptr) {
+    if (TFormDesign* d = FindFormDesign()) {
         const TCellPage& c = d->Model().cell;
         BarAction("BtGrHidari")->setChecked(c.hidari);
         BarAction("BtGrNaka")->setChecked(c.naka);
@@ -199,7 +192,7 @@ void UpdateTableBar() {
     const TTableButtons& b = TableButtons();
     for (const char* name : {"BtGrHidari", "BtGrNaka", "BtGrMigi", "BtGrUp", "BtGrMiddle", "BtGrDown"})
         BarAction(name)->setEnabled(b.cellButtons);
-    if (auto* clm = FormMenu()->findChild<QToolButton*>("BtClmCopy")) clm->setEnabled(b.cellButtons);
+    FrameServices().EnableColumnCopy(b.cellButtons);
     for (const char* name : {"BtGyouInsert", "BtGyouKet", "BtGyouSep", "BtRetsuInsert", "BtRetsuKet", "BtRetsuSep",
                              "BtGyouSakujo", "BtRetsuSakujo"})
         BarAction(name)->setVisible(b.structureButtons);
@@ -211,6 +204,10 @@ void SetTableButtons(bool on) {
 }
 
 // ---- The table dialog ----------------------------------------------------------------------
+
+void TriggerTableButton(const char* name) {
+    if (QAction* a = BarAction(name); a && a->isEnabled()) a->trigger();
+}
 
 TFormDesign* FindFormDesign() { return FindFrameForm<TFormDesign>("FormDesign"); }
 TFormDesign* EnsureFormDesign() { return EnsureFrameForm<TFormDesign>("FormDesign"); }

@@ -14,7 +14,7 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 
-// Adds TbItem to the frame once.
+// The table buttons join the frame's item tool bar, once.
 void EnsureTbItem();
 // The undo and redo buttons for the current window, the whole-table
 // buttons from its "Align" (SetButtonTableAlign).
@@ -23,6 +23,8 @@ void UpdateTableBar();
 // alignment buttons and the column copy and shows the structure buttons; a
 // press on the bare base panel (off) disables and hides them. On at start.
 void SetTableButtons(bool on);
+// Runs the table button `name` of the item tool bar when it is enabled.
+void TriggerTableButton(const char* name);
 
 class TFormDesign : public QDialog {
     Q_OBJECT

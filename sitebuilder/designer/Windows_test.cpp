@@ -27,6 +27,7 @@
 #include <QApplication>
 
 #include "sitebuilder/designer/DemoDesigner.h"
+#include "sitebuilder/designer/RelayServices.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/gui/DialogService.h"
@@ -400,7 +401,7 @@ TEST_F(Designer, TheDockButtonsMoveThePanelAndCloseHidesIt) {
 }
 
 // The designer's calls into site management reach the registered services.
-class FakeServices : public TFrameServices {
+class FakeServices : public TRelayServices {
 public:
     std::vector<std::string> help;
     std::string chooseUser, chooseEntry;

@@ -22,7 +22,6 @@
 #include "sitebuilder/designer/model/DirSelect.h"
 #include "sitebuilder/designer/model/FuClient.h"
 #include "sitebuilder/frame/FrameModes.h"
-#include "sitebuilder/frame/SetupModel.h"
 
 TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(FrameServices().CurrentWindow()); }
 
@@ -251,11 +250,6 @@ bool TDesignerPort::StartToolDrag(int tag, QWidget* source) {
 void RegisterEntryDesigner() {
     static TDesignerPort port;
     SetEntryDesignerPort(&port);
-}
-
-bool OpenInTextEditor(const std::string& path) {
-    const std::string editor = FrameServices().Settings() ? FrameServices().Settings()->EditEditor : std::string();
-    return editor.empty() ? ShellOpenFile(path) : ExecProgram(editor, std::vector<std::string>{path});
 }
 
 bool TDesignerPort::WindowCommand(const std::string& name, std::string& message) {

@@ -33,10 +33,10 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
-#include "sitebuilder/designer/DesignerPort.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FrameForms.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 
 // One thumbnail: a square panel with the picture in it; its caption is a
 // label of the view below it.
@@ -409,7 +409,7 @@ void TFormDir::ThumbDoubleClick(int index) {
         if (m_.modal) accept();
         return;
     }
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (w && w->LayoutTab()->Layout().glGnum >= 0) {
         const int gnum = w->LayoutTab()->Layout().glGnum;
         for (const TCellPanel& c : w->LayoutTab()->Layout().Result().cells) {

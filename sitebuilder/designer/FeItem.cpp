@@ -25,10 +25,9 @@
 #include "shared/gui/FormControls.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeLink.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
@@ -477,13 +476,13 @@ void TFormItem::Unbind() {
     ModelToControls();
 }
 
-void TFormItem::ShowItem(TFormMake* w, int item) {
+void TFormItem::ShowItem(TEntryView* w, int item) {
     if (!w) return;
     if (bound_ != w) {
         Unbind();
         bound_ = w;
         // Emitted while the window is half destroyed: forget it before Unbind
-        // would look at it as a TFormMake.
+        // would look at it as a TEntryView.
         connect(w, &QObject::destroyed, this, [this] {
             bound_.clear();
             Unbind();
@@ -496,7 +495,7 @@ void TFormItem::ShowItem(TFormMake* w, int item) {
     if (FrameServices().Available()) FrameServices().SetIndexJouken(m_.page == 0 || m_.page == 9);
 }
 
-void TFormItem::WindowChanged(TFormMake* w) {
+void TFormItem::WindowChanged(TEntryView* w) {
     if (bound_ && bound_ != w) Unbind();
 }
 
@@ -662,7 +661,7 @@ void TFormItem::AttributeChosen(const std::string& text) {
 
 void TFormItem::EditChoices() {
     if (!bound_ || m_.f.index == 0) return;
-    QPointer<TFormMake> w = bound_;
+    QPointer<TEntryView> w = bound_;
     TEntryDoc& d = w->Doc();
     const int item = m_.current;
     if (!d.tenkai) w->SetTenkai(true);

@@ -24,7 +24,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
-class TFormMake;
+class TEntryView;
 
 class TFormItem : public QDialog {
     Q_OBJECT
@@ -33,15 +33,15 @@ public:
     ~TFormItem() override;
 
     TItemDialog& Model() { return m_; }
-    TFormMake* Bound() const { return bound_; }
+    TEntryView* Bound() const { return bound_; }
 
     // Initial: empties the dialog and fills the attribute, pattern and module
     // lists.
     void Initial();
     // ShowItem of window `w`: the item into the fields and its page.
-    void ShowItem(TFormMake* w, int item);
+    void ShowItem(TEntryView* w, int item);
     // Another entry window became current: the dialog forgets its item.
-    void WindowChanged(TFormMake* w);
+    void WindowChanged(TEntryView* w);
     // The pattern and module lists again (after the choosers changed them).
     void SetPatternCombo();
 
@@ -88,7 +88,7 @@ private:
     int ColumnOf(QObject* o) const;
 
     TItemDialog m_;
-    QPointer<TFormMake> bound_;
+    QPointer<TEntryView> bound_;
     bool loading_ = false;
     std::string layout_;  // the hidden EditLayout
 

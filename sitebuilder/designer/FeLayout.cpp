@@ -25,10 +25,10 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
-#include "sitebuilder/designer/DesignerPort.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FeXML.h"
 #include "sitebuilder/designer/FwProperty.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ TFormLayout::TFormLayout(QWidget* owner) : QDialog(owner) {
 }
 
 std::string TFormLayout::User() const {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     return w ? w->User() : SysRoots().user;
 }
 
@@ -220,7 +220,7 @@ bool TFormLayout::FileDropped(const std::string& path) {
 bool TFormLayout::DropInFile(const std::string& path) {
     ControlsToModel();
     // The entry of the current entry window when the box is empty.
-    if (model_.entryName.empty() && CurrentFormMake()) model_.entryName = CurrentFormMake()->Entry();
+    if (model_.entryName.empty() && CurrentEntryView()) model_.entryName = CurrentEntryView()->Entry();
     std::string message;
     ShowWaitMessage("ドラッグ＆ドロップ　実行中");
     const bool ok = model_.DropInFile(path, message);
@@ -238,7 +238,7 @@ bool TFormLayout::DropInFile(const std::string& path) {
 
 bool TFormLayout::CreateDataClick() {
     ControlsToModel();
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     TEntryDoc& doc = w ? w->Doc() : scratch_;
     std::string message;
     const bool ok = model_.CreateData(doc, UserDir(), User(), message);

@@ -30,20 +30,20 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
-#include "sitebuilder/designer/FwLayout.h"
-#include "sitebuilder/designer/FwMouse.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeXML.h"
+#include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/FwMouse.h"
+#include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/PopUser.h"
-#include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/TableBar.h"
+#include "sitebuilder/designer/TextEditor.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/SetupModel.h"
 
-TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
+TFormMake::TFormMake(int slot, QWidget* owner) : TEntryView(owner), doc_(slot) {
     setObjectName("FormMake");
     setAttribute(Qt::WA_DeleteOnClose);
     WriteLog("FormCreate(FmMake) curFM:" + std::to_string(slot));
@@ -219,6 +219,13 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     layoutTab_->status = [this](const std::string& t, bool red) {
         SetStatus(t);
         panels_[1]->setStyleSheet(red ? "QLabel { background: red; }" : "");
+    };
+    layoutTab_->dialogInputs = [](TLayoutInput& in) {
+        DetailToLayout(FindFormDesign() ? FindFormDesign()->Model().detail : TDetailPage(), in);
+        if (const TFormItem* d = FindFormItem()) {
+            in.checkStretch = d->StretchPictures();
+            in.checkSeiretsu = d->AlignRadios();
+        }
     };
     layoutTab_->rowChanged = [this](int item) {
         const int row = doc_.ListRowOf(item);
@@ -541,7 +548,7 @@ void TFormMake::ShowDoc() {
     ShowRows();
     if (doc_.colors) EnsureFormDesign()->SetComobBGColor(*doc_.colors);
     // The table dialog follows the entry now in the current window.
-    if (CurrentFormMake() == this) EnsureFormDesign()->WindowChanged();
+    if (CurrentEntryView() == this) EnsureFormDesign()->WindowChanged();
 }
 
 void TFormMake::ShowCaption() {

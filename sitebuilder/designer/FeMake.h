@@ -9,17 +9,15 @@
 // "ヘルプ(&H)", which do nothing, are present and disabled; commands that open
 // a window of site management are enabled only while its services are there.
 #include <QPoint>
-#include <QWidget>
 
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/PropertyPanel.h"
-#include "sitebuilder/frame/EntryWindow.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
-class TRecover;
 class QLabel;
 class QSplitter;
 class QLineEdit;
@@ -30,12 +28,11 @@ class QTreeView;
 class TLayoutTab;
 class TPanelProperty;
 
-class TFormMake : public QWidget, public TEntryWindow {
+class TFormMake : public TEntryView {
     Q_OBJECT
 public:
     explicit TFormMake(int slot, QWidget* owner = nullptr);
 
-    QWidget* Widget() override { return this; }
     int Slot() const override { return doc_.glNumber; }
     const std::string& User() const override { return doc_.glUser; }
     void SetUser(const std::string& user) override;
@@ -50,36 +47,27 @@ public:
     int ActivePage() const override;
     void ChooseKind(const std::string& kind) override;
 
-    TEntryDoc& Doc() { return doc_; }
-    TPropertyPanel& Panel() { return panel_; }
-    TPanelProperty* PanelView() const { return panelView_; }
-    QTreeView* ListView() const { return list_; }
-    TLayoutTab* LayoutTab() const { return layoutTab_; }
+    TEntryDoc& Doc() override { return doc_; }
+    TPropertyPanel& Panel() override { return panel_; }
+    TPanelProperty* PanelView() const override { return panelView_; }
+    QTreeView* ListView() const override { return list_; }
+    TLayoutTab* LayoutTab() const override { return layoutTab_; }
 
-    // EntrySave with the settings window's question and the frame's history;
-    // the message in the status bar's panel 1.
-    bool EntrySave(std::string& message);
-    // The list from the document's rows, as they stand.
-    void ShowRows();
+    bool EntrySave(std::string& message) override;
+    void ShowRows() override;
     // The spin box "位置" from the document's position.
     void ShowPos();
-    // The list row of one item from the document's row.
-    void ShowRow(int item);
-    // The value box ("EditValue") shows the document's value box text.
-    void ShowValueBox();
-    // The developer boxes: the pressed control's index in its kind's
-    // controls (-1 keeps the box) and the table number.
-    void ShowPressed(int index, const std::string& tableNo);
-    // "ラジオ、選択肢を展開" on or off (the list is rebuilt).
-    void SetTenkai(bool on);
+    void ShowRow(int item) override;
+    void ShowValueBox() override;
+    void ShowPressed(int index, const std::string& tableNo) override;
+    void SetTenkai(bool on) override;
     // 0 the item list, 1 the layout, 2 the layout with the property panel.
     void ShowPage(int page);
     // "ユーザー変更(&U)", "パターン(&P)" and "モジュール(&M)".
     void ChangeUserClick();
     void PatternClick();
     void ModuleClick();
-    // The list's selected rows.
-    std::vector<int> SelectedRows() const;
+    std::vector<int> SelectedRows() const override;
 
     // FormActivate: the window becomes the current one (curFM) and its entry
     // the program's current entry.
@@ -126,11 +114,9 @@ public:
     // A list row dragged onto another.
     void LViewEndDrag(int fromRow, int toRow);
     bool MakeRadioGroup(std::string& message);
-    // Undo and redo of the program's snapshot on this window.
-    bool UndoClick();
-    bool RedoClick();
-    // The list and the layout after a change; `status` into panel 1.
-    void AfterEdit(const std::string& status);
+    bool UndoClick() override;
+    bool RedoClick() override;
+    void AfterEdit(const std::string& status) override;
     // Enables the paste commands (a buffer exists).
     void EnablePaste(bool on);
     // Enables the commands that change the list.
@@ -196,5 +182,3 @@ private:
     void BuildEditCommands(QMenu* edit);
 };
 
-// The program's one undo snapshot.
-TRecover& ProgramRecover();

@@ -20,11 +20,6 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/SetupModel.h"
 
-TRecover& ProgramRecover() {
-    static TRecover recover;
-    return recover;
-}
-
 namespace {
 
 std::vector<int> ItemsOfRows(const TEntryDoc& d, const std::vector<int>& rows) {

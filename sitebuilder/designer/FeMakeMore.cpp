@@ -17,6 +17,7 @@
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/TableBar.h"
+#include "sitebuilder/designer/TextEditor.h"
 #include "sitebuilder/designer/model/DevDump.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"

@@ -21,7 +21,7 @@
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 
@@ -126,7 +126,7 @@ TFormXML::TFormXML(QWidget* owner) : QWidget(owner) {
                 r.ReadInteger("Window", "fmXML.Width", 520), r.ReadInteger("Window", "fmXML.Height", 420));
 }
 
-void TFormXML::Bind(TFormMake* w) {
+void TFormXML::Bind(TEntryView* w) {
     make_ = w;
     if (!w) return;
     binding_ = true;
@@ -263,7 +263,7 @@ void TFormXML::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void ShowXMLXetup(TFormMake* w) {
+void ShowXMLXetup(TEntryView* w) {
     if (!w) return;
     TFormXML* x = EnsureFormXML();
     x->Bind(w);

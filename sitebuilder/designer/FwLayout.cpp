@@ -22,10 +22,8 @@
 #include "shared/core/LogCommon.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
-#include "sitebuilder/designer/FeItem.h"
-#include "sitebuilder/designer/FeMake.h"
-#include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/DesignDialog.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/SetupModel.h"
 
@@ -423,12 +421,11 @@ TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(
 void TLayoutTab::Inputs() {
     TLayoutInput& in = layout_.in;
     in.oldTD = doc_.oldTD;
-    DetailToLayout(FindFormDesign() ? FindFormDesign()->Model().detail : TDetailPage(), in);
+    if (dialogInputs)
+        dialogInputs(in);
+    else
+        DetailToLayout(TDetailPage(), in);
     if (const TSetupModel* settings = FrameServices().Settings()) in.checkLayout = settings->CheckLayout;
-    if (const TFormItem* d = FindFormItem()) {
-        in.checkStretch = d->StretchPictures();
-        in.checkSeiretsu = d->AlignRadios();
-    }
     in.viewWidth = std::max(400, view_->viewport()->width());
     in.viewHeight = std::max(200, view_->viewport()->height());
     in.imageDir = UserImageDir(doc_.glUser);

@@ -32,7 +32,7 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeItem.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopZokusei.h"
@@ -95,7 +95,7 @@ TColumnCopy& ColumnCopyBuffer() {
     return copy;
 }
 
-TLayoutMouse::TLayoutMouse(TFormMake& w)
+TLayoutMouse::TLayoutMouse(TEntryView& w)
     : QObject(&w), w_(w), model_(w.Doc().model, w.LayoutTab()->Layout(), SharedMouseState()) {
     model_.log = WriteLog;
     model_.undo = &w.Doc();
@@ -957,7 +957,7 @@ void TLayoutMouse::TblColorClick() {
 
 // ---- Erasing -------------------------------------------------------------------------------------
 
-void EraseItemClick(TFormMake& w) {
+void EraseItemClick(TEntryView& w) {
     WriteLog(".EraseItem");
     TEntryDoc& d = w.Doc();
     d.Snapshot(1, 0);
@@ -979,7 +979,7 @@ void EraseItemClick(TFormMake& w) {
     UpdateTableBar();
 }
 
-void EraseLayoutClick(TFormMake& w) {
+void EraseLayoutClick(TEntryView& w) {
     WriteLog(".EraseAll");
     TLayoutTab* tab = w.LayoutTab();
     tab->Layout().EraseAll();

@@ -21,7 +21,7 @@
 #include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
+#include "sitebuilder/designer/TextEditor.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {

@@ -23,12 +23,12 @@
 #include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/model/FuTable.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/designer/FrameForms.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ QAction* BarAction(const char* name) { return Bar() ? Bar()->findChild<QAction*>
 
 // A table edit on the current window, then the list and the layout.
 void TableEdit(const std::function<bool(TTableEdit&, std::string&)>& run) {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TDesignLayout& layout = w->LayoutTab()->Layout();
     TTableEdit edit(w->Model(), layout);
@@ -56,7 +56,7 @@ void TableEdit(const std::function<bool(TTableEdit&, std::string&)>& run) {
 // A frame alignment button for the cell: the dialog's button takes its
 // state and the cell is written.
 void CellAlign(bool vertical, int which, bool down) {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TDesignLayout& layout = w->LayoutTab()->Layout();
     if (!vertical && layout.glGnum < 4) return;
@@ -86,7 +86,7 @@ TTableButtons& TableButtons() {
 }
 
 void TableAlign(int which, bool down) {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TFormDesign* d = EnsureFormDesign();
     d->Model().AlignClick(w->Model(), which, down);
@@ -111,7 +111,7 @@ void EnsureTbItem() {
         return a;
     };
     add("BtTable", "テーブル詳細設定画面", [](bool) {
-        TFormMake* w = CurrentFormMake();
+        TEntryView* w = CurrentEntryView();
         if (!w) return;
         TFormDesign* d = EnsureFormDesign();
         d->ShowTablePage();
@@ -133,7 +133,7 @@ void EnsureTbItem() {
     add("BtRetsuSep", "列の分割", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.RestuBunkatsu(m); }); });
     bar->addSeparator();
     add("BtWakusen", "枠線を非表示", [](bool down) {
-        if (TFormMake* w = CurrentFormMake()) {
+        if (TEntryView* w = CurrentEntryView()) {
             w->LayoutTab()->Layout().in.btWakusen = down;
             w->AfterEdit("");
         }
@@ -149,10 +149,10 @@ void EnsureTbItem() {
     for (int i = 0; i < 3; ++i) add(aNames[i], aHints[i], [i](bool down) { TableAlign(i, down); }, true);
     bar->addSeparator();
     add("BtUndo", "変更を元に戻します", [](bool) {
-        if (TFormMake* w = CurrentFormMake()) w->UndoClick();
+        if (TEntryView* w = CurrentEntryView()) w->UndoClick();
     });
     add("BtRedo", "元に戻した変更を取り消します", [](bool) {
-        if (TFormMake* w = CurrentFormMake()) w->RedoClick();
+        if (TEntryView* w = CurrentEntryView()) w->RedoClick();
     });
     ProgramRecover().changed = [] { UpdateTableBar(); };
     UpdateTableBar();
@@ -160,7 +160,7 @@ void EnsureTbItem() {
 
 void UpdateTableBar() {
     if (!Bar()) return;
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     const TEntryDoc* doc = w ? &w->Doc() : nullptr;
     BarAction("BtUndo")->setEnabled(ProgramRecover().CanUndo(doc));
     BarAction("BtRedo")->setEnabled(ProgramRecover().CanRedo(doc));
@@ -234,7 +234,7 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
         b->setCheckable(true);
         return b;
     };
-    auto current = [] { return CurrentFormMake(); };
+    auto current = [] { return CurrentEntryView(); };
 
     // Page "表全体に関する指定".
     auto* whole = new QWidget;
@@ -352,7 +352,7 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
         if (current()) model_.GazouChange(current()->Model(), FromQt(t));
     });
     connect(gazou, &QPushButton::clicked, this, [this, current] {
-        TFormMake* w = current();
+        TEntryView* w = current();
         if (!w) return;
         const std::string dir = w->LayoutTab()->Layout().in.imageDir;
         std::string file;
@@ -441,7 +441,7 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     cellColor->setObjectName("BtCellColor");
     cf->addRow(cellColor, comboColor_);
     connect(cellColor, &QPushButton::clicked, this, [this] {
-        TFormMake* w = CurrentFormMake();
+        TEntryView* w = CurrentEntryView();
         if (!w || !model_.CellColorClick(w->Model(), w->LayoutTab()->Layout().glGnum, ChooseColor)) return;
         ModelToControls();
         w->LayoutTab()->Designlayout();
@@ -509,7 +509,7 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     connect(spGrid, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { model_.detail.spGrid = v; });
     connect(caption, &QCheckBox::toggled, this, [this, current](bool on) {
         model_.detail.dispCaption = on;
-        if (TFormMake* w = current()) w->AfterEdit("");
+        if (TEntryView* w = current()) w->AfterEdit("");
     });
     connect(mishiyou, &QCheckBox::toggled, this, [this, current](bool on) {
         model_.detail.mishiyou = on;
@@ -595,7 +595,7 @@ void TFormDesign::ModelToControls() {
 }
 
 void TFormDesign::ShowTablePage() {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     model_.PropertyToTable(w->Model());
     model_.table.spTate = w->LayoutTab()->Layout().spTate;
@@ -607,7 +607,7 @@ void TFormDesign::ShowTablePage() {
 }
 
 void TFormDesign::ShowCellPage() {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TDesignLayout& l = w->LayoutTab()->Layout();
     const int g = l.glGnum;
@@ -629,7 +629,7 @@ void TFormDesign::ShowCellPage() {
 }
 
 void TFormDesign::WindowChanged() {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     model_.PropertyToTable(w->Model());
     model_.table.spTate = w->LayoutTab()->Layout().spTate;
@@ -647,7 +647,7 @@ void TFormDesign::WindowChanged() {
 
 void TFormDesign::CellChanged() {
     if (loading_) return;
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TCellPage& c = model_.cell;
     c.radioTD = radioTD_->currentIndex();
@@ -704,7 +704,7 @@ void TFormDesign::BtKanryouClick() {
         model_.armed = true;
         CellChanged();
     }
-    if (TFormMake* w = CurrentFormMake()) w->AfterEdit("");
+    if (TEntryView* w = CurrentEntryView()) w->AfterEdit("");
     if (isModal())
         accept();
     else

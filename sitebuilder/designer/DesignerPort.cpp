@@ -12,22 +12,26 @@
 #include "shared/gui/FeColor.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeDirSelect.h"
+#include "sitebuilder/designer/FeHTTP.h"
 #include "sitebuilder/designer/FeItem.h"
+#include "sitebuilder/designer/FeKaiseki.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwMouse.h"
+#include "sitebuilder/designer/LogWindow.h"
+#include "sitebuilder/designer/MakeMenus.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "shared/core/ItemKinds.h"
+#include "sitebuilder/designer/model/DevDump.h"
 #include "sitebuilder/designer/model/DirSelect.h"
 #include "sitebuilder/designer/model/FuClient.h"
 #include "sitebuilder/frame/FrameModes.h"
 
-TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(FrameServices().CurrentWindow()); }
-
 TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
     EnsureTbItem();
     auto* w = new TFormMake(slot);
+    TMakeMenus::Build(*w);
     QMdiSubWindow* sub = area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(QString("SubMake%1").arg(slot));
@@ -180,7 +184,7 @@ bool TDesignerPort::MakeRadioGroup(std::string& message) {
         message = "エントリ画面がありません";
         return false;
     }
-    return w->MakeRadioGroup(message);
+    return w->Commands().MakeRadioGroup(message);
 }
 
 bool TDesignerPort::ShowItemDialog() {
@@ -293,5 +297,40 @@ bool TDesignerPort::ShowImageChooser(const std::string& user, std::string& messa
         return false;
     }
     ShowImageFolder(user);
+    return true;
+}
+
+bool TDesignerPort::ShowKaiseki(bool start, std::string&) {
+    TFormKaiseki* k = EnsureFormKaiseki();
+    k->OpenOn(CurrentFormMake());
+    if (start) k->StartKaiseki();
+    return true;
+}
+
+bool TDesignerPort::ShowHTTP(std::string&) {
+    TFormHTTP* h = FetchWindow();
+    h->show();
+    h->raise();
+    return true;
+}
+
+bool TDesignerPort::DevDump(int which) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return false;
+    TDesignLayout& layout = w->LayoutTab()->Layout();
+    switch (which) {
+        case 0:
+            LogLines(DumpFrameCells(w->Slot(), layout, w->Doc().model));
+            break;
+        case 1:
+            LogLines(DumpPositions(w->Doc().model, layout.arPos));
+            break;
+        case 2:
+            LogLines(DumpControls(layout.Result(), true));
+            return true;
+        default:
+            return false;
+    }
+    ShowLog(false);
     return true;
 }

@@ -54,7 +54,5 @@ public:
     bool ShowImageChooser(const std::string& user, std::string& message) override;
 };
 
-// The current entry window as the designer's window (nullptr when none).
-TFormMake* CurrentFormMake();
 // Registers the designer's port (once per program).
 void RegisterEntryDesigner();

@@ -29,7 +29,6 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
-#include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeHTTP.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
@@ -41,15 +40,14 @@ namespace {
 TFormKaiseki* gFormKaiseki = nullptr;
 constexpr const char* kCaption = "HTMLソース解析";
 
-// The fetch window, made on first use, whose pages come to the analysis.
+}  // namespace
+
 TFormHTTP* FetchWindow() {
     return EnsureFormHTTP(
         [](const std::string& page, const std::string& url, const std::string& header) {
             EnsureFormKaiseki()->Bunseki(page, true, url, header);
         });
 }
-
-}  // namespace
 
 TFormKaiseki* EnsureFormKaiseki() {
     if (gFormKaiseki) return gFormKaiseki;
@@ -451,30 +449,6 @@ void TFormKaiseki::Apply(TFormMake* w, const TKaisekiInput& in, TKaisekiResult& 
     SetStatus(status);
 }
 
-void TFormMake::ShowImported(const std::vector<TTDParm>& cells) {
-    ShowDoc();
-    // The member lists from the items, keeping the cells' spans, sizes and
-    // alignments the page gave them.
-    TDesignLayout& layout = layoutTab_->Layout();
-    layout.ResetMember();
-    int rows = 0, columns = 0;
-    GyouRetsuKeisan(&doc_.model.arForm[0], doc_.model.glCount, doc_.model.arForm, rows, columns);
-    for (std::size_t c = 4; c < cells.size() && c < doc_.model.arTDParm.size(); ++c) {
-        TTDParm& p = doc_.model.arTDParm[c];
-        if (cells[c].gyou == 0) continue;
-        p.colspan = std::max(1, cells[c].colspan);
-        p.rowspan = std::max(1, cells[c].rowspan);
-        p.align = cells[c].align;
-        p.valign = cells[c].valign;
-        p.nowrap = cells[c].nowrap;
-        p.td = cells[c].td;
-    }
-    doc_.model.curTDNumber = std::max(1, rows) * std::max(1, columns);
-    AfterEdit(std::string());
-    if (parentWidget()) parentWidget()->show();
-    show();
-}
-
 void TFormKaiseki::showEvent(QShowEvent* e) {
     if (!listLoaded_) {
         listLoaded_ = true;
@@ -515,16 +489,3 @@ void TFormKaiseki::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-bool TDesignerPort::ShowKaiseki(bool start, std::string&) {
-    TFormKaiseki* k = EnsureFormKaiseki();
-    k->OpenOn(CurrentFormMake());
-    if (start) k->StartKaiseki();
-    return true;
-}
-
-bool TDesignerPort::ShowHTTP(std::string&) {
-    TFormHTTP* h = FetchWindow();
-    h->show();
-    h->raise();
-    return true;
-}

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QTabWidget;
 class QToolButton;
+class TFormHTTP;
 class TFormMake;
 
 class TFormKaiseki : public QWidget {
@@ -78,5 +79,7 @@ private:
 };
 
 TFormKaiseki* EnsureFormKaiseki();
+// The fetch window, made on first use, whose pages come to the analysis.
+TFormHTTP* FetchWindow();
 // The window when it has been made, else nullptr.
 TFormKaiseki* FormKaiseki();

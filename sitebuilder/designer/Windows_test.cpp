@@ -181,7 +181,7 @@ TEST_F(Designer, ThePositionSpinShowsAndSetsWhereAnInsertGoes) {
     ASSERT_NE("Check", second);
     pos->setValue(1);
     w->ChooseKind("Check");
-    w->BtInsertClick(false);
+    w->Commands().BtInsertClick(false);
     EXPECT_EQ(count + 1, m.glCount);
     EXPECT_EQ("Check", m.arForm[2][FM_TYPE]);
     EXPECT_EQ(second, m.arForm[3][FM_TYPE]);

@@ -23,6 +23,7 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 class QToolButton;
 class TEntryView;
 
@@ -66,7 +67,24 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // The dialog's groups of controls, top to bottom: the kind pages (with
+    // the extra controls of the Text, Submit, RdGrp, Radio and Image
+    // pages), the font group, the column fields, the choices button and the
+    // flag checks, the file and placement groups, the link group and the
+    // buttons.
     void Build();
+    void BuildPages(QVBoxLayout* box);
+    void BuildTextPage(QWidget* page, QVBoxLayout* pbox);
+    void BuildSubmitPage(QWidget* page, QVBoxLayout* pbox);
+    void BuildRdGrpPage(QWidget* page, QVBoxLayout* pbox);
+    void BuildRadioPage(QWidget* page, QVBoxLayout* pbox);
+    void BuildImagePage(QWidget* page, QVBoxLayout* pbox);
+    void BuildFontGroup(QVBoxLayout* box);
+    void BuildFieldGrid(QVBoxLayout* box);
+    void BuildFlagChecks(QVBoxLayout* box);
+    void BuildPlacementGroups(QVBoxLayout* box);
+    void BuildLinkGroup(QVBoxLayout* box);
+    void BuildButtons(QVBoxLayout* box);
     void PageConChange();
     void Resize();
     bool FieldKey(QObject* o, QKeyEvent* k);

@@ -9,6 +9,8 @@
 class QCheckBox;
 class TColorList;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
@@ -50,6 +52,18 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The pages "表全体に関する指定" (its size and alignment, border, extent,
+    // background and reset rows), "個々の設定" and the hidden "Table詳細",
+    // and the dialog's buttons.
+    QWidget* BuildTablePage();
+    void BuildTableSize(QWidget* whole, QFormLayout* wf);
+    void BuildTableBorder(QWidget* whole, QFormLayout* wf);
+    void BuildTableExtent(QWidget* whole, QFormLayout* wf);
+    void BuildTableBackground(QWidget* whole, QFormLayout* wf);
+    void BuildTableResets(QWidget* whole, QFormLayout* wf);
+    QWidget* BuildCellPage();
+    QWidget* BuildDetailPage();
+    QHBoxLayout* BuildButtons();
     void CellChanged();
     // The hidden page's constants into the model and the current layout.
     void DetailChanged();
@@ -65,6 +79,7 @@ private:
     QComboBox* radioTD_;
     QSpinBox *spRowSpan_, *spColSpan_, *spHaba_, *spTakasa_;
     QCheckBox *checkSizeShitei_, *checkNoWrap_;
+    QCheckBox* checkMishiyou_ = nullptr;
     QToolButton *btH_[3], *btV_[3];
     QComboBox* comboColor_;
     QLineEdit *editBackGround_, *editMember_;

@@ -488,4 +488,3 @@ void TFormKaiseki::closeEvent(QCloseEvent* e) {
     r.WriteString("Kaiseki", "fmKaiseki.Target", FromQt(editTarget_->text()));
     e->accept();
 }
-

@@ -42,6 +42,16 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/SetupModel.h"
 
+namespace {
+
+// A developer item (an action or a control) shown or hidden.
+void ShowDeveloperItem(QObject* item, bool on) {
+    if (auto* a = qobject_cast<QAction*>(item)) a->setVisible(on);
+    if (auto* w = qobject_cast<QWidget*>(item)) w->setVisible(on);
+}
+
+}  // namespace
+
 TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(CurrentEntryView()); }
 
 TFormMake::TFormMake(int slot, QWidget* owner) : TEntryView(owner), doc_(slot) {
@@ -354,11 +364,6 @@ void TFormMake::ShowDetailColumns(bool on) {
 void TFormMake::AddDeveloperItem(QObject* item) {
     developer_.push_back(item);
     ShowDeveloperItem(item, doc_.developer);
-}
-
-void TFormMake::ShowDeveloperItem(QObject* item, bool on) {
-    if (auto* a = qobject_cast<QAction*>(item)) a->setVisible(on);
-    if (auto* w = qobject_cast<QWidget*>(item)) w->setVisible(on);
 }
 
 void TFormMake::SetDebugMenus(bool on) {

@@ -55,6 +55,7 @@ public:
     TPanelProperty* PanelView() const override { return panelView_; }
     QTreeView* ListView() const override { return list_; }
     TLayoutTab* LayoutTab() const override { return layoutTab_; }
+    // The list-editing commands on this window.
     TListCommands& Commands() { return *commands_; }
 
     bool EntrySave(std::string& message) override;
@@ -128,7 +129,6 @@ private:
     void BindPanelView();
     void ConnectItemTab();
     void Initial();
-    static void ShowDeveloperItem(QObject* item, bool on);
     void ShowDoc();
     // The window caption ("タイトル[n] : entry") once an entry was read or saved.
     void ShowCaption();

@@ -2,8 +2,8 @@
 // The two seams between the frame and the entry designer. The designer links
 // the frame, never the reverse: the frame calls the designer only through
 // TEntryDesignerPort, which the program registers before the frame starts;
-// the designer calls the frame's site management only through
-// TFrameServices, which the frame registers. Every call has a body that
+// the designer calls the frame (its site management, settings, windows,
+// bars and drags) only through TFrameServices, which the frame registers. Every call has a body that
 // reports "not available yet" (false with a message, or nothing), so a
 // command whose other side is not registered is harmless; the registered
 // objects override what they offer.

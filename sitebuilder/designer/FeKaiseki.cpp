@@ -71,8 +71,25 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     setObjectName("fmKaiseki");
     setWindowTitle(ToQt(kCaption));
     auto* box = new QVBoxLayout(this);
+    box->setMenuBar(BuildMenuBar());
+    box->addWidget(BuildToolBar());
+    box->addLayout(BuildTargetRow());
+    box->addLayout(BuildEntryRow());
+    box->addLayout(BuildSaveRow());
+    box->addWidget(BuildTabs(), 1);
+    status_ = new QLabel(this);
+    status_->setObjectName("StatusBar");
+    box->addWidget(status_);
+
+    ReadWinPlace(this, "fmKaiseki", true, QRect(80, 80, 560, 420));
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    editTarget_->setText(ToQt(r.ReadString("Kaiseki", "fmKaiseki.Target", "")));
+    ModeChanged();
+    SetBusy(false);
+}
+
+QMenuBar* TFormKaiseki::BuildMenuBar() {
     auto* bar = new QMenuBar(this);
-    box->setMenuBar(bar);
     auto menu = [this, bar](const char* name, const char* text, std::function<void()> run) {
         QAction* a = bar->addAction(ToQt(text));
         a->setObjectName(name);
@@ -89,7 +106,10 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
         if (TFormMake* w = CurrentFormMake()) w->parentWidget() ? w->parentWidget()->show() : w->show();
     });
     menu("MenuJikkou", "実行(&J)", [this] { Bunseki(FromQt(memo_->toPlainText()), false, "", ""); });
+    return bar;
+}
 
+QToolBar* TFormKaiseki::BuildToolBar() {
     auto* tools = new QToolBar(this);
     auto tool = [this, tools](const char* name, const char* text) {
         auto* b = new QToolButton(tools);
@@ -114,8 +134,10 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     busyBar_->setTextVisible(false);
     busyBar_->setMaximumWidth(90);
     tools->addWidget(busyBar_);
-    box->addWidget(tools);
+    return tools;
+}
 
+QHBoxLayout* TFormKaiseki::BuildTargetRow() {
     auto* row1 = new QHBoxLayout;
     btHttp_ = new QToolButton(this);
     btHttp_->setObjectName("BtHTTP");
@@ -141,8 +163,10 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     row1->addWidget(btFile_);
     row1->addWidget(editTarget_, 1);
     row1->addWidget(choose);
-    box->addLayout(row1);
+    return row1;
+}
 
+QHBoxLayout* TFormKaiseki::BuildEntryRow() {
     auto* row2 = new QHBoxLayout;
     editEntry_ = new QLineEdit(this);
     editEntry_->setObjectName("EditEntry");
@@ -153,8 +177,10 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     row2->addWidget(editEntry_, 1);
     row2->addWidget(new QLabel(ToQt("コメント"), this));
     row2->addWidget(editComment_, 2);
-    box->addLayout(row2);
+    return row2;
+}
 
+QHBoxLayout* TFormKaiseki::BuildSaveRow() {
     auto* row3 = new QHBoxLayout;
     editSave_ = new QLineEdit(this);
     editSave_->setObjectName("EditSave");
@@ -180,8 +206,10 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     row3->addWidget(editSave_, 1);
     row3->addWidget(save);
     row3->addWidget(read);
-    box->addLayout(row3);
+    return row3;
+}
 
+QTabWidget* TFormKaiseki::BuildTabs() {
     tabs_ = new QTabWidget(this);
     auto* listTab = new QWidget(tabs_);
     auto* lbox = new QVBoxLayout(listTab);
@@ -219,16 +247,7 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     memo_ = new QPlainTextEdit(tabs_);
     memo_->setObjectName("MemoTarget");
     tabs_->addTab(memo_, ToQt("ソース"));
-    box->addWidget(tabs_, 1);
-    status_ = new QLabel(this);
-    status_->setObjectName("StatusBar");
-    box->addWidget(status_);
-
-    ReadWinPlace(this, "fmKaiseki", true, QRect(80, 80, 560, 420));
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    editTarget_->setText(ToQt(r.ReadString("Kaiseki", "fmKaiseki.Target", "")));
-    ModeChanged();
-    SetBusy(false);
+    return tabs_;
 }
 
 void TFormKaiseki::SetStatus(const std::string& text) { status_->setText(ToQt(text)); }

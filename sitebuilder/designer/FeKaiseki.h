@@ -9,12 +9,15 @@
 
 #include "sitebuilder/designer/model/Kaiseki.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
 class QTabWidget;
+class QToolBar;
 class QToolButton;
 class TFormHTTP;
 class TFormMake;
@@ -54,6 +57,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The menu bar, the tool bar, the rows of the target, the entry and the
+    // saved source, and the tabs "解析リスト" and "ソース".
+    QMenuBar* BuildMenuBar();
+    QToolBar* BuildToolBar();
+    QHBoxLayout* BuildTargetRow();
+    QHBoxLayout* BuildEntryRow();
+    QHBoxLayout* BuildSaveRow();
+    QTabWidget* BuildTabs();
     void SetStatus(const std::string& text);
     void SetBusy(bool on);
     void ModeChanged();

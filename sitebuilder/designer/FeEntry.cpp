@@ -112,29 +112,8 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName("FormEntry");
     setWindowTitle(ToQt(kCaption));
     auto* box = new QVBoxLayout(this);
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName("MainMenu");
-    box->setMenuBar(bar);
-    QMenu* view = bar->addMenu(ToQt("表示(&L)"));
-    QAction* d1 = view->addAction(ToQt("データ取込画面(&D)"));
-    d1->setObjectName("D1");
-    debug_ = bar->addMenu(ToQt("デバッグ(&D)"));
-    debug_->setObjectName("MenuDebug");
-    QAction* h1 = debug_->addAction(ToQt("表示(&H)"));
-    h1->setObjectName("H1");
-    QAction* e1 = debug_->addAction(ToQt("エントリ表示(&E)"));
-    e1->setObjectName("E1");
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(ToQt("ユーザー"), this));
-    editUser_ = AddEdit(this, top, "EditEtUser");
-    top->addWidget(new QLabel(ToQt("エントリ"), this));
-    editEntry_ = AddEdit(this, top, "EditEtEntry");
-    QPushButton* restart = AddButton(this, top, "Button7", "最初からやり直し");
-    top->addStretch(1);
-    box->addLayout(top);
-    editUser_->installEventFilter(this);
-
+    box->setMenuBar(BuildMenuBar());
+    box->addLayout(BuildTopRow());
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
     const std::pair<QWidget*, const char*> tabs[8] = {
@@ -146,7 +125,65 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
         pages_->addTab(tab_[k], ToQt(tabs[k].second));
     }
     box->addWidget(pages_, 1);
+    box->addLayout(BuildBottomRow());
+    for (int page = 0; page < 3; ++page) {
+        connect(list_[page], &QTreeWidget::currentItemChanged, this, [this, page] { SelectionChanged(page); });
+        connect(list_[page], &QTreeWidget::itemClicked, this, [this, page] { SelectionChanged(page); });
+    }
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    q_.LoadSettings(r);
+    move(r.ReadInteger("Window", "fmEntry.Left", 120), r.ReadInteger("Window", "fmEntry.Top", 80));
+    resize(760, 560);
+    q_.Initial();
+    BoxesToControls();
+    ListsToControls();
+    for (int page = 0; page < 3; ++page) AreaToControls(page);
+    pages_->setCurrentWidget(tab_[0]);
+    buttonPages_->setCurrentIndex(0);
+}
 
+QMenuBar* TFormEntry::BuildMenuBar() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("MainMenu");
+    QMenu* view = bar->addMenu(ToQt("表示(&L)"));
+    QAction* d1 = view->addAction(ToQt("データ取込画面(&D)"));
+    d1->setObjectName("D1");
+    debug_ = bar->addMenu(ToQt("デバッグ(&D)"));
+    debug_->setObjectName("MenuDebug");
+    QAction* h1 = debug_->addAction(ToQt("表示(&H)"));
+    h1->setObjectName("H1");
+    QAction* e1 = debug_->addAction(ToQt("エントリ表示(&E)"));
+    e1->setObjectName("E1");
+    connect(d1, &QAction::triggered, this, [this] { ProcDataTorikomi(false, "", "", ""); });
+    connect(h1, &QAction::triggered, this, [this] {
+        WriteLog(" len:" + Text(inLen_) + " max:" + Text(inMax_));
+        EnsureFormMemo()->show();
+    });
+    connect(e1, &QAction::triggered, this, [this] { DumpEntry(); });
+    return bar;
+}
+
+QHBoxLayout* TFormEntry::BuildTopRow() {
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(ToQt("ユーザー"), this));
+    editUser_ = AddEdit(this, top, "EditEtUser");
+    top->addWidget(new QLabel(ToQt("エントリ"), this));
+    editEntry_ = AddEdit(this, top, "EditEtEntry");
+    QPushButton* restart = AddButton(this, top, "Button7", "最初からやり直し");
+    top->addStretch(1);
+    editUser_->installEventFilter(this);
+    connect(editEntry_, &QLineEdit::returnPressed, this, [this] {
+        std::string m;
+        ReloadEntry(m);
+    });
+    connect(restart, &QPushButton::clicked, this, [this] {
+        std::string m;
+        ReloadEntry(m);
+    });
+    return top;
+}
+
+QHBoxLayout* TFormEntry::BuildBottomRow() {
     auto* bottom = new QHBoxLayout;
     status_ = new QLabel(this);
     status_->setObjectName("StatusBar");
@@ -156,26 +193,6 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
     QPushButton* hanei = AddButton(this, bottom, "Button5", "反映(&G)");
     QPushButton* cancel = AddButton(this, bottom, "Button6", "キャンセル");
     QPushButton* close1 = AddButton(this, bottom, "Close1", "閉じる(&C)");
-    box->addLayout(bottom);
-
-    for (int page = 0; page < 3; ++page) {
-        connect(list_[page], &QTreeWidget::currentItemChanged, this, [this, page] { SelectionChanged(page); });
-        connect(list_[page], &QTreeWidget::itemClicked, this, [this, page] { SelectionChanged(page); });
-    }
-    connect(d1, &QAction::triggered, this, [this] { ProcDataTorikomi(false, "", "", ""); });
-    connect(h1, &QAction::triggered, this, [this] {
-        WriteLog(" len:" + Text(inLen_) + " max:" + Text(inMax_));
-        EnsureFormMemo()->show();
-    });
-    connect(e1, &QAction::triggered, this, [this] { DumpEntry(); });
-    connect(editEntry_, &QLineEdit::returnPressed, this, [this] {
-        std::string m;
-        ReloadEntry(m);
-    });
-    connect(restart, &QPushButton::clicked, this, [this] {
-        std::string m;
-        ReloadEntry(m);
-    });
     connect(save, &QPushButton::clicked, this, [this] {
         std::string m;
         SaveClick(m);
@@ -190,16 +207,7 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
         close();
     });
 
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    q_.LoadSettings(r);
-    move(r.ReadInteger("Window", "fmEntry.Left", 120), r.ReadInteger("Window", "fmEntry.Top", 80));
-    resize(760, 560);
-    q_.Initial();
-    BoxesToControls();
-    ListsToControls();
-    for (int page = 0; page < 3; ++page) AreaToControls(page);
-    pages_->setCurrentWidget(tab_[0]);
-    buttonPages_->setCurrentIndex(0);
+    return bottom;
 }
 
 QTreeWidget* TFormEntry::MakeList(const char* name, const char* const* headers) {

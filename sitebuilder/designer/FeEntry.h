@@ -18,10 +18,12 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -91,6 +93,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The menu bar, the row of the user and entry boxes, and the status row
+    // with the save, apply, cancel and close buttons.
+    QMenuBar* BuildMenuBar();
+    QHBoxLayout* BuildTopRow();
+    QHBoxLayout* BuildBottomRow();
     QWidget* BuildLooks();
     QWidget* BuildLabel();
     QWidget* BuildInput();

@@ -14,6 +14,7 @@
 
 class QButtonGroup;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -54,6 +55,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The tabs "設定", "共通指定" and "エントリ更新", and the status row.
+    QWidget* BuildSetteiTab();
+    QWidget* BuildCommonTab();
+    QWidget* BuildUpdateTab();
+    QHBoxLayout* BuildStatusRow();
     void ValueEdited(TXmlSettings::Field f, const QString& text);
     void SetStatus(int panel, const std::string& text);
     QPointer<TEntryView> make_;

@@ -356,6 +356,23 @@ QWidget* TFormEntry::BuildInput() {
     auto* box = new QVBoxLayout(t);
     list_[kQuickInput] = MakeList("LvInput", kInputHeaders);
     box->addWidget(list_[kQuickInput], 1);
+    box->addLayout(BuildInputFields(t));
+    box->addLayout(BuildInputButtons(t));
+    connect(inKind_, &QComboBox::currentTextChanged, this, [this](const QString& k) {
+        if (loading_) return;
+        const std::string kind = FromQt(k);
+        FillAttributes(inAttr_, kind);
+        KindCaptions(kind);
+        q_.input.length = Text(inLen_);
+        q_.input.max = Text(inMax_);
+        q_.InputKindChosen(kind);
+        inLen_->setText(ToQt(q_.input.length));
+        inMax_->setText(ToQt(q_.input.max));
+    });
+    return t;
+}
+
+QGridLayout* TFormEntry::BuildInputFields(QWidget* t) {
     inKind_ = Combo(t, "ComboInputItem", false);
     struct Items : TComboItems {
         QComboBox* c;
@@ -407,7 +424,10 @@ QWidget* TFormEntry::BuildInput() {
     const char* files[3] = {"BtFileNo1", "BtFileNo2", "BtFileNo3"};
     for (int k = 0; k < 3; ++k) inFile_[k] = FileButton(t, checks, files[k], k == 0 ? "1" : k == 1 ? "2" : "3");
     grid->addLayout(checks, 2, 4, 1, 2);
-    box->addLayout(grid);
+    return grid;
+}
+
+QHBoxLayout* TFormEntry::BuildInputButtons(QWidget* t) {
     auto* buttons = new QHBoxLayout;
     update_[kQuickInput] = AddButton(t, buttons, "BtUpdate", "更新");
     QPushButton* clear = AddButton(t, buttons, "Button10", "消去");
@@ -418,18 +438,6 @@ QWidget* TFormEntry::BuildInput() {
     QPushButton* down = AddButton(t, buttons, "Button20", "↓");
     buttons->addStretch(1);
     QPushButton* outside = AddButton(t, buttons, "Button12", "外部ﾃﾞｰﾀの取込");
-    box->addLayout(buttons);
-    connect(inKind_, &QComboBox::currentTextChanged, this, [this](const QString& k) {
-        if (loading_) return;
-        const std::string kind = FromQt(k);
-        FillAttributes(inAttr_, kind);
-        KindCaptions(kind);
-        q_.input.length = Text(inLen_);
-        q_.input.max = Text(inMax_);
-        q_.InputKindChosen(kind);
-        inLen_->setText(ToQt(q_.input.length));
-        inMax_->setText(ToQt(q_.input.max));
-    });
     connect(update_[kQuickInput], &QPushButton::clicked, this, [this] { UpdateClick(kQuickInput); });
     connect(clear, &QPushButton::clicked, this, [this] {
         const std::string kind = FromQt(inKind_->currentText());
@@ -446,7 +454,7 @@ QWidget* TFormEntry::BuildInput() {
         const std::string data = Text(data_[0]).empty() ? Text(editEntry_) : Text(data_[0]);
         ProcDataTorikomi(true, Text(editUser_), Text(editEntry_), data);
     });
-    return t;
+    return buttons;
 }
 
 QWidget* TFormEntry::BuildButton() {
@@ -465,7 +473,16 @@ QWidget* TFormEntry::BuildButton() {
     buttonPages_ = new QTabWidget(t);
     buttonPages_->setObjectName("PageButton");
     box->addWidget(buttonPages_);
+    buttonPages_->addTab(BuildButtonPattern(), ToQt("パターンによる指定"));
+    buttonPages_->addTab(BuildButtonKobetsu(), ToQt("個別の指定"));
+    connect(up, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, true); });
+    connect(down, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, false); });
+    connect(del, &QPushButton::clicked, this, [this] { DeleteClick(kQuickButton); });
+    connect(all, &QPushButton::clicked, this, [this] { AllEraseClick(kQuickButton); });
+    return t;
+}
 
+QWidget* TFormEntry::BuildButtonPattern() {
     auto* pattern = new QWidget(buttonPages_);
     pattern->setObjectName("TabPattern");
     auto* pbox = new QHBoxLayout(pattern);
@@ -486,8 +503,11 @@ QWidget* TFormEntry::BuildButton() {
     QPushButton* reflect = AddButton(pattern, pright, "Button9", "パターンを反映");
     pright->addStretch(1);
     pbox->addLayout(pright);
-    buttonPages_->addTab(pattern, ToQt("パターンによる指定"));
+    connect(reflect, &QPushButton::clicked, this, [this] { ReflectPatterns(); });
+    return pattern;
+}
 
+QWidget* TFormEntry::BuildButtonKobetsu() {
     auto* kobetsu = new QWidget(buttonPages_);
     kobetsu->setObjectName("TabKobetsu");
     auto* grid = new QGridLayout(kobetsu);
@@ -526,13 +546,6 @@ QWidget* TFormEntry::BuildButton() {
     QPushButton* adjust = AddButton(kobetsu, buttons, "Button26", "調整");
     buttons->addStretch(1);
     grid->addLayout(buttons, 3, 0, 1, 6);
-    buttonPages_->addTab(kobetsu, ToQt("個別の指定"));
-
-    connect(up, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, true); });
-    connect(down, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, false); });
-    connect(del, &QPushButton::clicked, this, [this] { DeleteClick(kQuickButton); });
-    connect(all, &QPushButton::clicked, this, [this] { AllEraseClick(kQuickButton); });
-    connect(reflect, &QPushButton::clicked, this, [this] { ReflectPatterns(); });
     connect(rendou, &QPushButton::clicked, this, [this] { RendouClick(); });
     connect(update_[kQuickButton], &QPushButton::clicked, this, [this] { UpdateClick(kQuickButton); });
     connect(clear, &QPushButton::clicked, this, [this] {  // ClearSubmitArea
@@ -541,7 +554,7 @@ QWidget* TFormEntry::BuildButton() {
     });
     connect(add, &QPushButton::clicked, this, [this] { AddClick(kQuickButton); });
     connect(adjust, &QPushButton::clicked, this, [this] { AdjustLinks(); });
-    return t;
+    return kobetsu;
 }
 
 QWidget* TFormEntry::BuildData() {

@@ -18,6 +18,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -101,7 +102,11 @@ private:
     QWidget* BuildLooks();
     QWidget* BuildLabel();
     QWidget* BuildInput();
+    QGridLayout* BuildInputFields(QWidget* t);
+    QHBoxLayout* BuildInputButtons(QWidget* t);
     QWidget* BuildButton();
+    QWidget* BuildButtonPattern();
+    QWidget* BuildButtonKobetsu();
     QWidget* BuildData();
     QWidget* BuildMail();
     // The authentication page: ID name, days kept, authentication entry and data file.

@@ -46,7 +46,8 @@ void UpdateEveryPaste() {
 
 }  // namespace
 
-TListCommands::TListCommands(TEntryView& window, const TListControls& controls) : w_(window), d_(window.Doc()), controls_(controls) {}
+TListCommands::TListCommands(TEntryView& window, const TListControls& controls)
+    : w_(window), d_(window.Doc()), controls_(controls) {}
 
 std::vector<TListCommands::TCommand> TListCommands::Commands() {
     return {

@@ -17,6 +17,7 @@
 #include "shared/gui/FeEntList.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/DemoDesigner.h"
+#include "sitebuilder/designer/RelayServices.h"
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeEntry.h"
 #include "sitebuilder/designer/FeHTTP.h"
@@ -228,7 +229,11 @@ TEST_F(Connections, EachCommandReachesItsWindowWithItsArgument) {
 }
 
 TEST_F(Connections, WithoutSiteManagementEveryCommandIsDisabled) {
-    static TFrameServices none;  // outlives the windows the fixture ends
+    // Site management gone, the frame's other services kept; outlives the
+    // windows the fixture ends.
+    static struct : TRelayServices {
+        bool Available() const override { return false; }
+    } none;
     SetFrameServices(&none);
     ASSERT_NE(nullptr, FormMenu()->ShowEntry("Guest", "Inquiry"));  // made under the bare services
     for (const TRow& row : Rows()) {

@@ -12,25 +12,26 @@
 #include "shared/gui/FeColor.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeDirSelect.h"
+#include "sitebuilder/designer/FeHTTP.h"
 #include "sitebuilder/designer/FeItem.h"
+#include "sitebuilder/designer/FeKaiseki.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwMouse.h"
+#include "sitebuilder/designer/LogWindow.h"
+#include "sitebuilder/designer/MakeMenus.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "shared/core/ItemKinds.h"
+#include "sitebuilder/designer/model/DevDump.h"
 #include "sitebuilder/designer/model/DirSelect.h"
 #include "sitebuilder/designer/model/FuClient.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
-#include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FrameModes.h"
-
-TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(CurrentEntryWindow()); }
 
 TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
     EnsureTbItem();
     auto* w = new TFormMake(slot);
+    TMakeMenus::Build(*w);
     QMdiSubWindow* sub = area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(QString("SubMake%1").arg(slot));
@@ -47,8 +48,8 @@ TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
     w->Doc().LoadWindowSettings(r, slot, g);
     TWinGeom below;
     bool alive = false;
-    if (TFormMenu* menu = FormMenu(); menu && slot > 0 && menu->Slots.arFMAlive[slot - 1]) {
-        if (QWidget* bw = menu->Slots.arFormMake[slot - 1]->Widget()->parentWidget()) {
+    if (TEntryWindow* before = slot > 0 ? FrameServices().SlotWindow(slot - 1) : nullptr) {
+        if (QWidget* bw = before->Widget()->parentWidget()) {
             alive = true;
             below = {bw->x(), bw->y(), bw->width(), bw->height()};
         }
@@ -60,14 +61,7 @@ TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
 
 bool TDesignerPort::ReadEntryInWindow(const std::string& user, const std::string& entry, bool newWindow,
                                       std::string& message) {
-    TFormMenu* menu = FormMenu();
-    if (newWindow || !CurrentFormMake()) {
-        if (!menu || !menu->ShowEntry(user, entry)) {
-            message = menu ? menu->PanelText(3) : "フレームがありません";
-            return false;
-        }
-        return true;
-    }
+    if (newWindow || !CurrentFormMake()) return FrameServices().ShowEntry(user, entry, message);
     return CurrentFormMake()->OpenEntry(user, entry, message);
 }
 
@@ -190,7 +184,7 @@ bool TDesignerPort::MakeRadioGroup(std::string& message) {
         message = "エントリ画面がありません";
         return false;
     }
-    return w->MakeRadioGroup(message);
+    return w->Commands().MakeRadioGroup(message);
 }
 
 bool TDesignerPort::ShowItemDialog() {
@@ -253,18 +247,13 @@ bool TDesignerPort::StartToolDrag(int tag, QWidget* source) {
     if (!source || d.kind.empty() || !EncodeDesignerDrag(d, data)) return false;
     auto* mime = new QMimeData;
     mime->setData(kDesignerDragMime, QByteArray::fromStdString(data));
-    RunDrag(source, mime, Qt::CopyAction);
+    FrameServices().RunCopyDrag(source, mime);
     return true;
 }
 
 void RegisterEntryDesigner() {
     static TDesignerPort port;
     SetEntryDesignerPort(&port);
-}
-
-bool OpenInTextEditor(const std::string& path) {
-    const std::string editor = FormSetupWindow() ? FormSetupWindow()->Model().EditEditor : std::string();
-    return editor.empty() ? ShellOpenFile(path) : ExecProgram(editor, std::vector<std::string>{path});
 }
 
 bool TDesignerPort::WindowCommand(const std::string& name, std::string& message) {
@@ -303,10 +292,45 @@ bool TDesignerPort::ShowWindowPage(int page, std::string& message) {
 }
 
 bool TDesignerPort::ShowImageChooser(const std::string& user, std::string& message) {
-    if (user.empty() || !FormMenu()) {
+    if (user.empty() || !FrameServices().Owner()) {
         message = "ユーザーがありません";
         return false;
     }
     ShowImageFolder(user);
+    return true;
+}
+
+bool TDesignerPort::ShowKaiseki(bool start, std::string&) {
+    TFormKaiseki* k = EnsureFormKaiseki();
+    k->OpenOn(CurrentFormMake());
+    if (start) k->StartKaiseki();
+    return true;
+}
+
+bool TDesignerPort::ShowHTTP(std::string&) {
+    TFormHTTP* h = FetchWindow();
+    h->show();
+    h->raise();
+    return true;
+}
+
+bool TDesignerPort::DevDump(int which) {
+    TFormMake* w = CurrentFormMake();
+    if (!w) return false;
+    TDesignLayout& layout = w->LayoutTab()->Layout();
+    switch (which) {
+        case 0:
+            LogLines(DumpFrameCells(w->Slot(), layout, w->Doc().model));
+            break;
+        case 1:
+            LogLines(DumpPositions(w->Doc().model, layout.arPos));
+            break;
+        case 2:
+            LogLines(DumpControls(layout.Result(), true));
+            return true;
+        default:
+            return false;
+    }
+    ShowLog(false);
     return true;
 }

@@ -54,10 +54,5 @@ public:
     bool ShowImageChooser(const std::string& user, std::string& message) override;
 };
 
-// The current entry window as the designer's window (nullptr when none).
-TFormMake* CurrentFormMake();
 // Registers the designer's port (once per program).
 void RegisterEntryDesigner();
-// Opens a file in the text editor of the settings window (one argument), or
-// with the desktop's opener when no editor is set. True when started.
-bool OpenInTextEditor(const std::string& path);

@@ -33,11 +33,10 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
-#include "sitebuilder/designer/DesignerPort.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 
 // One thumbnail: a square panel with the picture in it; its caption is a
 // label of the view below it.
@@ -81,6 +80,42 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
     setWindowTitle(ToQt("ファイル選択"));
     auto* box = new QVBoxLayout(this);
     auto* split = new QSplitter(this);
+    QWidget* left = BuildFolderSide(split);
+    BuildPages(split);
+    split->addWidget(left);
+    split->addWidget(pages_);
+    split->setStretchFactor(1, 1);
+    box->addWidget(split, 1);
+    box->addLayout(BuildBottomRow());
+    status_ = new QLabel(this);
+    status_->setObjectName("StatusBar");
+    status_->setFrameShape(QFrame::StyledPanel);
+    box->addWidget(status_);
+    LoadSettings();
+    ConnectControls();
+    dirList_->installEventFilter(this);
+    fileEdit_->installEventFilter(this);
+    regrid_ = new QTimer(this);
+    regrid_->setSingleShot(true);
+    regrid_->setInterval(150);
+    connect(regrid_, &QTimer::timeout, this, [this] {
+        if (thumbs_.empty() || !isVisible()) return;
+        if (building_) {
+            regrid_->start();
+            return;
+        }
+        built_ = false;
+        ShowImage();
+    });
+    SetMode(m_.imageMode);
+    // The start folder is shown; the remembered folders stay as they were read.
+    const std::string html = m_.dirHTML, image = m_.dirImage;
+    SetFolder(m_.StartFolder(FromQt(QDir::currentPath())));
+    m_.dirHTML = html;
+    m_.dirImage = image;
+}
+
+QWidget* TFormDir::BuildFolderSide(QSplitter* split) {
     auto* left = new QWidget(split);
     auto* lbox = new QVBoxLayout(left);
     lbox->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +136,10 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
     btImage_->setCheckable(true);
     lbox->addLayout(modes);
     checkStandard_ = AddCheck(left, lbox, "CheckStandard", "標準ディレクトリ");
+    return left;
+}
 
+void TFormDir::BuildPages(QSplitter* split) {
     pages_ = new QTabWidget(split);
     pages_->setObjectName("PageDir");
     scroll_ = new QScrollArea(pages_);
@@ -132,11 +170,9 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
     addSpin("SpHei", m_.capGap, &m_.capGap);
     pages_->addTab(system_, "System");
     pages_->setTabVisible(2, false);
-    split->addWidget(left);
-    split->addWidget(pages_);
-    split->setStretchFactor(1, 1);
-    box->addWidget(split, 1);
+}
 
+QHBoxLayout* TFormDir::BuildBottomRow() {
     auto* bottom = new QHBoxLayout;
     filter_ = new QComboBox(this);
     filter_->setObjectName("FilterComboBox");
@@ -158,12 +194,17 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
     QPushButton* show = AddButton(this, bottom, "BtShowImage", "画像表示");
     QPushButton* closeButton = AddButton(this, bottom, "BtClose", "閉じる(&C)");
     QPushButton* cancel = AddButton(this, bottom, "BtCancel", "キャンセル");
-    box->addLayout(bottom);
-    status_ = new QLabel(this);
-    status_->setObjectName("StatusBar");
-    status_->setFrameShape(QFrame::StyledPanel);
-    box->addWidget(status_);
+    connect(show, &QPushButton::clicked, this, [this] {
+        built_ = false;
+        ShowImage();
+    });
+    connect(closeButton, &QPushButton::clicked, this, [this] { CloseClick(true); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CloseClick(false); });
 
+    return bottom;
+}
+
+void TFormDir::LoadSettings() {
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     m_.Load(r);
     ReadWinPlace(this, "fmDirect", false, QRect(160, 100, 0, 0));
@@ -173,7 +214,9 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
     spDiv_->setValue(m_.columns);
     checkStretch_->setChecked(m_.stretch);
     fileEdit_->setText(ToQt(m_.mask));
+}
 
+void TFormDir::ConnectControls() {
     connect(btHTML_, &QPushButton::clicked, this, [this] { SetMode(false); });
     connect(btImage_, &QPushButton::clicked, this, [this] { SetMode(true); });
     connect(checkStandard_, &QCheckBox::clicked, this, [this](bool on) { SetStandard(on); });
@@ -209,10 +252,6 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
         built_ = false;
         if (isVisible()) ShowImage();
     });
-    connect(show, &QPushButton::clicked, this, [this] {
-        built_ = false;
-        ShowImage();
-    });
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 0 && thumbs_.empty() && m_.imageMode && isVisible()) ShowImage();
     });
@@ -225,29 +264,6 @@ TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
         QAction* del = menu.addAction(ToQt("削除"));
         if (menu.exec(fileList_->viewport()->mapToGlobal(at)) == del) DeleteListFile();
     });
-    dirList_->installEventFilter(this);
-    fileEdit_->installEventFilter(this);
-    regrid_ = new QTimer(this);
-    regrid_->setSingleShot(true);
-    regrid_->setInterval(150);
-    connect(regrid_, &QTimer::timeout, this, [this] {
-        if (thumbs_.empty() || !isVisible()) return;
-        if (building_) {
-            regrid_->start();
-            return;
-        }
-        built_ = false;
-        ShowImage();
-    });
-    connect(closeButton, &QPushButton::clicked, this, [this] { CloseClick(true); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CloseClick(false); });
-
-    SetMode(m_.imageMode);
-    // The start folder is shown; the remembered folders stay as they were read.
-    const std::string html = m_.dirHTML, image = m_.dirImage;
-    SetFolder(m_.StartFolder(FromQt(QDir::currentPath())));
-    m_.dirHTML = html;
-    m_.dirImage = image;
 }
 
 void TFormDir::SetFolder(const std::string& dir) {
@@ -410,7 +426,7 @@ void TFormDir::ThumbDoubleClick(int index) {
         if (m_.modal) accept();
         return;
     }
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (w && w->LayoutTab()->Layout().glGnum >= 0) {
         const int gnum = w->LayoutTab()->Layout().glGnum;
         for (const TCellPanel& c : w->LayoutTab()->Layout().Result().cells) {
@@ -553,7 +569,7 @@ namespace {
 TFormDir* PrepareImageChooser(const std::string& user, bool modal) {
     TFormDir* d = EnsureFormDir();
     TDirSelectModel& m = d->Model();
-    m.stdHTML = (FormMenu() ? FormMenu()->UserRoot : std::string()) + "/" + user + "/HTML";
+    m.stdHTML = FrameServices().UserRoot() + "/" + user + "/HTML";
     m.stdImage = UserImageDir(user);
     m.modal = modal;
     m.callerMode = modal ? 6 : -1;

@@ -16,11 +16,13 @@
 class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
@@ -72,6 +74,15 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The folder side (tree, mode buttons, standard folder), the pages
+    // (thumbnails, list, the hidden spacing page) and the bottom row (filter,
+    // mask, columns, buttons); the remembered settings into the controls;
+    // the controls' signals.
+    QWidget* BuildFolderSide(QSplitter* split);
+    void BuildPages(QSplitter* split);
+    QHBoxLayout* BuildBottomRow();
+    void LoadSettings();
+    void ConnectControls();
     void FolderChanged(const std::string& dir);
     // The folder tree opened down to the folder shown.
     void ShowFolderInTree();

@@ -112,29 +112,8 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName("FormEntry");
     setWindowTitle(ToQt(kCaption));
     auto* box = new QVBoxLayout(this);
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName("MainMenu");
-    box->setMenuBar(bar);
-    QMenu* view = bar->addMenu(ToQt("表示(&L)"));
-    QAction* d1 = view->addAction(ToQt("データ取込画面(&D)"));
-    d1->setObjectName("D1");
-    debug_ = bar->addMenu(ToQt("デバッグ(&D)"));
-    debug_->setObjectName("MenuDebug");
-    QAction* h1 = debug_->addAction(ToQt("表示(&H)"));
-    h1->setObjectName("H1");
-    QAction* e1 = debug_->addAction(ToQt("エントリ表示(&E)"));
-    e1->setObjectName("E1");
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(ToQt("ユーザー"), this));
-    editUser_ = AddEdit(this, top, "EditEtUser");
-    top->addWidget(new QLabel(ToQt("エントリ"), this));
-    editEntry_ = AddEdit(this, top, "EditEtEntry");
-    QPushButton* restart = AddButton(this, top, "Button7", "最初からやり直し");
-    top->addStretch(1);
-    box->addLayout(top);
-    editUser_->installEventFilter(this);
-
+    box->setMenuBar(BuildMenuBar());
+    box->addLayout(BuildTopRow());
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
     const std::pair<QWidget*, const char*> tabs[8] = {
@@ -146,50 +125,11 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
         pages_->addTab(tab_[k], ToQt(tabs[k].second));
     }
     box->addWidget(pages_, 1);
-
-    auto* bottom = new QHBoxLayout;
-    status_ = new QLabel(this);
-    status_->setObjectName("StatusBar");
-    status_->setFrameShape(QFrame::StyledPanel);
-    bottom->addWidget(status_, 1);
-    QPushButton* save = AddButton(this, bottom, "BtSave", "編集完了(&S)");
-    QPushButton* hanei = AddButton(this, bottom, "Button5", "反映(&G)");
-    QPushButton* cancel = AddButton(this, bottom, "Button6", "キャンセル");
-    QPushButton* close1 = AddButton(this, bottom, "Close1", "閉じる(&C)");
-    box->addLayout(bottom);
-
+    box->addLayout(BuildBottomRow());
     for (int page = 0; page < 3; ++page) {
         connect(list_[page], &QTreeWidget::currentItemChanged, this, [this, page] { SelectionChanged(page); });
         connect(list_[page], &QTreeWidget::itemClicked, this, [this, page] { SelectionChanged(page); });
     }
-    connect(d1, &QAction::triggered, this, [this] { ProcDataTorikomi(false, "", "", ""); });
-    connect(h1, &QAction::triggered, this, [this] {
-        WriteLog(" len:" + Text(inLen_) + " max:" + Text(inMax_));
-        EnsureFormMemo()->show();
-    });
-    connect(e1, &QAction::triggered, this, [this] { DumpEntry(); });
-    connect(editEntry_, &QLineEdit::returnPressed, this, [this] {
-        std::string m;
-        ReloadEntry(m);
-    });
-    connect(restart, &QPushButton::clicked, this, [this] {
-        std::string m;
-        ReloadEntry(m);
-    });
-    connect(save, &QPushButton::clicked, this, [this] {
-        std::string m;
-        SaveClick(m);
-    });
-    connect(hanei, &QPushButton::clicked, this, [this] {
-        std::string m;
-        ExecHanei(m);
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
-    connect(close1, &QPushButton::clicked, this, [this] {
-        if (TFormMenu* menu = FormMenu()) menu->RirekiSaveEntry(Text(editUser_), Text(editEntry_));
-        close();
-    });
-
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     q_.LoadSettings(r);
     move(r.ReadInteger("Window", "fmEntry.Left", 120), r.ReadInteger("Window", "fmEntry.Top", 80));
@@ -200,6 +140,74 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
     for (int page = 0; page < 3; ++page) AreaToControls(page);
     pages_->setCurrentWidget(tab_[0]);
     buttonPages_->setCurrentIndex(0);
+}
+
+QMenuBar* TFormEntry::BuildMenuBar() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("MainMenu");
+    QMenu* view = bar->addMenu(ToQt("表示(&L)"));
+    QAction* d1 = view->addAction(ToQt("データ取込画面(&D)"));
+    d1->setObjectName("D1");
+    debug_ = bar->addMenu(ToQt("デバッグ(&D)"));
+    debug_->setObjectName("MenuDebug");
+    QAction* h1 = debug_->addAction(ToQt("表示(&H)"));
+    h1->setObjectName("H1");
+    QAction* e1 = debug_->addAction(ToQt("エントリ表示(&E)"));
+    e1->setObjectName("E1");
+    connect(d1, &QAction::triggered, this, [this] { ProcDataTorikomi(false, "", "", ""); });
+    connect(h1, &QAction::triggered, this, [this] {
+        WriteLog(" len:" + Text(inLen_) + " max:" + Text(inMax_));
+        EnsureFormMemo()->show();
+    });
+    connect(e1, &QAction::triggered, this, [this] { DumpEntry(); });
+    return bar;
+}
+
+QHBoxLayout* TFormEntry::BuildTopRow() {
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(ToQt("ユーザー"), this));
+    editUser_ = AddEdit(this, top, "EditEtUser");
+    top->addWidget(new QLabel(ToQt("エントリ"), this));
+    editEntry_ = AddEdit(this, top, "EditEtEntry");
+    QPushButton* restart = AddButton(this, top, "Button7", "最初からやり直し");
+    top->addStretch(1);
+    editUser_->installEventFilter(this);
+    connect(editEntry_, &QLineEdit::returnPressed, this, [this] {
+        std::string m;
+        ReloadEntry(m);
+    });
+    connect(restart, &QPushButton::clicked, this, [this] {
+        std::string m;
+        ReloadEntry(m);
+    });
+    return top;
+}
+
+QHBoxLayout* TFormEntry::BuildBottomRow() {
+    auto* bottom = new QHBoxLayout;
+    status_ = new QLabel(this);
+    status_->setObjectName("StatusBar");
+    status_->setFrameShape(QFrame::StyledPanel);
+    bottom->addWidget(status_, 1);
+    QPushButton* save = AddButton(this, bottom, "BtSave", "編集完了(&S)");
+    QPushButton* hanei = AddButton(this, bottom, "Button5", "反映(&G)");
+    QPushButton* cancel = AddButton(this, bottom, "Button6", "キャンセル");
+    QPushButton* close1 = AddButton(this, bottom, "Close1", "閉じる(&C)");
+    connect(save, &QPushButton::clicked, this, [this] {
+        std::string m;
+        SaveClick(m);
+    });
+    connect(hanei, &QPushButton::clicked, this, [this] {
+        std::string m;
+        ExecHanei(m);
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(close1, &QPushButton::clicked, this, [this] {
+        FrameServices().RememberEntry(Text(editUser_), Text(editEntry_));
+        close();
+    });
+
+    return bottom;
 }
 
 QTreeWidget* TFormEntry::MakeList(const char* name, const char* const* headers) {
@@ -348,6 +356,23 @@ QWidget* TFormEntry::BuildInput() {
     auto* box = new QVBoxLayout(t);
     list_[kQuickInput] = MakeList("LvInput", kInputHeaders);
     box->addWidget(list_[kQuickInput], 1);
+    box->addLayout(BuildInputFields(t));
+    box->addLayout(BuildInputButtons(t));
+    connect(inKind_, &QComboBox::currentTextChanged, this, [this](const QString& k) {
+        if (loading_) return;
+        const std::string kind = FromQt(k);
+        FillAttributes(inAttr_, kind);
+        KindCaptions(kind);
+        q_.input.length = Text(inLen_);
+        q_.input.max = Text(inMax_);
+        q_.InputKindChosen(kind);
+        inLen_->setText(ToQt(q_.input.length));
+        inMax_->setText(ToQt(q_.input.max));
+    });
+    return t;
+}
+
+QGridLayout* TFormEntry::BuildInputFields(QWidget* t) {
     inKind_ = Combo(t, "ComboInputItem", false);
     struct Items : TComboItems {
         QComboBox* c;
@@ -399,7 +424,10 @@ QWidget* TFormEntry::BuildInput() {
     const char* files[3] = {"BtFileNo1", "BtFileNo2", "BtFileNo3"};
     for (int k = 0; k < 3; ++k) inFile_[k] = FileButton(t, checks, files[k], k == 0 ? "1" : k == 1 ? "2" : "3");
     grid->addLayout(checks, 2, 4, 1, 2);
-    box->addLayout(grid);
+    return grid;
+}
+
+QHBoxLayout* TFormEntry::BuildInputButtons(QWidget* t) {
     auto* buttons = new QHBoxLayout;
     update_[kQuickInput] = AddButton(t, buttons, "BtUpdate", "更新");
     QPushButton* clear = AddButton(t, buttons, "Button10", "消去");
@@ -410,18 +438,6 @@ QWidget* TFormEntry::BuildInput() {
     QPushButton* down = AddButton(t, buttons, "Button20", "↓");
     buttons->addStretch(1);
     QPushButton* outside = AddButton(t, buttons, "Button12", "外部ﾃﾞｰﾀの取込");
-    box->addLayout(buttons);
-    connect(inKind_, &QComboBox::currentTextChanged, this, [this](const QString& k) {
-        if (loading_) return;
-        const std::string kind = FromQt(k);
-        FillAttributes(inAttr_, kind);
-        KindCaptions(kind);
-        q_.input.length = Text(inLen_);
-        q_.input.max = Text(inMax_);
-        q_.InputKindChosen(kind);
-        inLen_->setText(ToQt(q_.input.length));
-        inMax_->setText(ToQt(q_.input.max));
-    });
     connect(update_[kQuickInput], &QPushButton::clicked, this, [this] { UpdateClick(kQuickInput); });
     connect(clear, &QPushButton::clicked, this, [this] {
         const std::string kind = FromQt(inKind_->currentText());
@@ -438,7 +454,7 @@ QWidget* TFormEntry::BuildInput() {
         const std::string data = Text(data_[0]).empty() ? Text(editEntry_) : Text(data_[0]);
         ProcDataTorikomi(true, Text(editUser_), Text(editEntry_), data);
     });
-    return t;
+    return buttons;
 }
 
 QWidget* TFormEntry::BuildButton() {
@@ -457,7 +473,16 @@ QWidget* TFormEntry::BuildButton() {
     buttonPages_ = new QTabWidget(t);
     buttonPages_->setObjectName("PageButton");
     box->addWidget(buttonPages_);
+    buttonPages_->addTab(BuildButtonPattern(), ToQt("パターンによる指定"));
+    buttonPages_->addTab(BuildButtonKobetsu(), ToQt("個別の指定"));
+    connect(up, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, true); });
+    connect(down, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, false); });
+    connect(del, &QPushButton::clicked, this, [this] { DeleteClick(kQuickButton); });
+    connect(all, &QPushButton::clicked, this, [this] { AllEraseClick(kQuickButton); });
+    return t;
+}
 
+QWidget* TFormEntry::BuildButtonPattern() {
     auto* pattern = new QWidget(buttonPages_);
     pattern->setObjectName("TabPattern");
     auto* pbox = new QHBoxLayout(pattern);
@@ -478,8 +503,11 @@ QWidget* TFormEntry::BuildButton() {
     QPushButton* reflect = AddButton(pattern, pright, "Button9", "パターンを反映");
     pright->addStretch(1);
     pbox->addLayout(pright);
-    buttonPages_->addTab(pattern, ToQt("パターンによる指定"));
+    connect(reflect, &QPushButton::clicked, this, [this] { ReflectPatterns(); });
+    return pattern;
+}
 
+QWidget* TFormEntry::BuildButtonKobetsu() {
     auto* kobetsu = new QWidget(buttonPages_);
     kobetsu->setObjectName("TabKobetsu");
     auto* grid = new QGridLayout(kobetsu);
@@ -518,13 +546,6 @@ QWidget* TFormEntry::BuildButton() {
     QPushButton* adjust = AddButton(kobetsu, buttons, "Button26", "調整");
     buttons->addStretch(1);
     grid->addLayout(buttons, 3, 0, 1, 6);
-    buttonPages_->addTab(kobetsu, ToQt("個別の指定"));
-
-    connect(up, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, true); });
-    connect(down, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, false); });
-    connect(del, &QPushButton::clicked, this, [this] { DeleteClick(kQuickButton); });
-    connect(all, &QPushButton::clicked, this, [this] { AllEraseClick(kQuickButton); });
-    connect(reflect, &QPushButton::clicked, this, [this] { ReflectPatterns(); });
     connect(rendou, &QPushButton::clicked, this, [this] { RendouClick(); });
     connect(update_[kQuickButton], &QPushButton::clicked, this, [this] { UpdateClick(kQuickButton); });
     connect(clear, &QPushButton::clicked, this, [this] {  // ClearSubmitArea
@@ -533,7 +554,7 @@ QWidget* TFormEntry::BuildButton() {
     });
     connect(add, &QPushButton::clicked, this, [this] { AddClick(kQuickButton); });
     connect(adjust, &QPushButton::clicked, this, [this] { AdjustLinks(); });
-    return t;
+    return kobetsu;
 }
 
 QWidget* TFormEntry::BuildData() {

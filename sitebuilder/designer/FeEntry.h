@@ -18,10 +18,13 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -91,10 +94,19 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The menu bar, the row of the user and entry boxes, and the status row
+    // with the save, apply, cancel and close buttons.
+    QMenuBar* BuildMenuBar();
+    QHBoxLayout* BuildTopRow();
+    QHBoxLayout* BuildBottomRow();
     QWidget* BuildLooks();
     QWidget* BuildLabel();
     QWidget* BuildInput();
+    QGridLayout* BuildInputFields(QWidget* t);
+    QHBoxLayout* BuildInputButtons(QWidget* t);
     QWidget* BuildButton();
+    QWidget* BuildButtonPattern();
+    QWidget* BuildButtonKobetsu();
     QWidget* BuildData();
     QWidget* BuildMail();
     // The authentication page: ID name, days kept, authentication entry and data file.

@@ -23,8 +23,7 @@
 #include "shared/gui/WinPlace.h"
 #include "sitebuilder/designer/model/Kaiseki.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 namespace {
 TFormHTTP* gFormHTTP = nullptr;
@@ -138,8 +137,8 @@ bool TFormHTTP::StartFetch(const std::string& url) {
     TFetchSettings s;
     s.user = FromQt(editUser_->text());
     s.password = FromQt(editPassword_->text());
-    if (TFormSetup* setup = FormSetupWindow()) {
-        const TSetupModel& m = setup->Model();
+    if (const TSetupModel* settings = FrameServices().Settings()) {
+        const TSetupModel& m = *settings;
         s.proxy = m.CheckProxy;
         s.proxyHost = m.EditIPAddress;
         s.proxyPort = m.EditPort;

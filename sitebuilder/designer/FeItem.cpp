@@ -25,18 +25,15 @@
 #include "shared/gui/FormControls.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeLink.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/PopSelect.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
 
 namespace {
 
@@ -124,7 +121,16 @@ void TFormItem::Build() {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);
     box->setSpacing(3);
+    BuildPages(box);
+    BuildFontGroup(box);
+    BuildFieldGrid(box);
+    BuildFlagChecks(box);
+    BuildPlacementGroups(box);
+    BuildLinkGroup(box);
+    BuildButtons(box);
+}
 
+void TFormItem::BuildPages(QVBoxLayout* box) {
     pages_ = new TPageCon(this);
     pages_->setObjectName("PageCon");
     pages_->setUsesScrollButtons(true);
@@ -149,90 +155,11 @@ void TFormItem::Build() {
             if (!loading_) AttributeChosen(FromQt(t));
         });
         switch (p) {
-            case 1: {
-                keyOption_ = AddRadioGroup(page, pbox, "RadioOption", "キー設定 (オプション)",
-                                           {kKeyOptionCaption[0], kKeyOptionCaption[1], kKeyOptionCaption[2],
-                                            kKeyOptionCaption[3], kKeyOptionCaption[4], kKeyOptionCaption[5],
-                                            kKeyOptionCaption[6]},
-                                           Qt::Vertical);
-                connect(keyOption_, &QButtonGroup::idClicked, this, [this](int id) {
-                    m_.KeyOptionChosen(id);
-                    fields_[FM_OPTION]->setText(ToQt(m_.f.column[FM_OPTION]));
-                });
-                break;
-            }
-            case 3: {
-                special_ = AddRadioGroup(page, pbox, "RadioButton", "特殊指定",
-                                         {kSpecialCaption[0], kSpecialCaption[1], kSpecialCaption[2]}, Qt::Horizontal);
-                connect(special_, &QButtonGroup::idClicked, this, [this](int id) {
-                    m_.SpecialChosen(id);
-                    fields_[FM_KANREN]->setText(ToQt(m_.f.column[FM_KANREN]));
-                });
-                ckListSubmit_ = new QListWidget(page);
-                ckListSubmit_->setObjectName("CkListSubmit");
-                ckListSubmit_->setMaximumHeight(90);
-                pbox->addWidget(ckListSubmit_);
-                connect(ckListSubmit_, &QListWidget::itemChanged, this, [this](QListWidgetItem* line) {
-                    if (loading_ || !line) return;
-                    m_.f.column[FM_OPTION] = RendouCheckToOption(line->checkState() == Qt::Checked,
-                                                                 JTrim(FromQt(line->text())), m_.f.column[FM_OPTION]);
-                    fields_[FM_OPTION]->setText(ToQt(m_.f.column[FM_OPTION]));
-                });
-                break;
-            }
-            case 5: {
-                auto* r = new QHBoxLayout;
-                r->addWidget(new QLabel(ToQt("１列に表示する選択肢の数"), page));
-                spMaxMember_ = new QSpinBox(page);
-                spMaxMember_->setObjectName("SpMaxMember");
-                spMaxMember_->setRange(1, 99);
-                r->addWidget(spMaxMember_);
-                // Read by the layout's group builder: the radios at their
-                // columns' lefts.
-                checkSeiretsu_ = AddCheck(page, r, "CheckSeiretsu", "整列表示");
-                connect(checkSeiretsu_, &QCheckBox::clicked, this, &TFormItem::LayoutAgain);
-                pbox->addLayout(r);
-                connect(spMaxMember_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
-                    if (loading_) return;
-                    m_.MaxMemberChanged(n);
-                    fields_[FM_INIT]->setText(ToQt(m_.f.column[FM_INIT]));
-                });
-                break;
-            }
-            case 6: {
-                auto* r = new QHBoxLayout;
-                QPushButton* group = AddButton(page, r, "BtRadioGroup", "ﾗｼﾞｵｸﾞﾙｰﾌﾟ");
-                QPushButton* color = AddButton(page, r, "BtRadioColor", "色選択");
-                r->addStretch(1);
-                pbox->addLayout(r);
-                connect(group, &QPushButton::clicked, this, &TFormItem::RadioGroupClick);
-                connect(color, &QPushButton::clicked, this, &TFormItem::ChooseColor);
-                // The radio's group, hidden: its change goes into column 6.
-                spGroupNo_ = new QSpinBox(page);
-                spGroupNo_->setObjectName("SpGroupNo");
-                spGroupNo_->setRange(0, 9999);
-                spGroupNo_->hide();
-                connect(spGroupNo_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
-                    if (loading_) return;
-                    m_.f.column[FM_CONT] = std::to_string(n);
-                    fields_[FM_CONT]->setText(ToQt(m_.f.column[FM_CONT]));
-                });
-                break;
-            }
-            case 10: {
-                auto* r = new QHBoxLayout;
-                // Read by the layout: its pictures stretched to their frames.
-                checkStretch_ = AddCheck(page, r, "CheckStretch", "伸縮可能");
-                connect(checkStretch_, &QCheckBox::clicked, this, &TFormItem::LayoutAgain);
-                // Nothing is defined for it yet.
-                AddButton(page, r, "BtGensun", "原寸ｻｲｽﾞ")->setEnabled(false);
-                comboTarget2_ = new QComboBox(page);
-                comboTarget2_->setObjectName("ComboTarget2");
-                r->addWidget(new QLabel("Target", page));
-                r->addWidget(comboTarget2_, 1);
-                pbox->addLayout(r);
-                break;
-            }
+            case 1: BuildTextPage(page, pbox); break;
+            case 3: BuildSubmitPage(page, pbox); break;
+            case 5: BuildRdGrpPage(page, pbox); break;
+            case 6: BuildRadioPage(page, pbox); break;
+            case 10: BuildImagePage(page, pbox); break;
             default: break;
         }
         pbox->addStretch(1);
@@ -240,7 +167,93 @@ void TFormItem::Build() {
     }
     box->addWidget(pages_);
     connect(pages_->tabBar(), &QTabBar::tabBarClicked, this, [this](int) { m_.StartUpdate(); });
+}
 
+void TFormItem::BuildTextPage(QWidget* page, QVBoxLayout* pbox) {
+    keyOption_ = AddRadioGroup(page, pbox, "RadioOption", "キー設定 (オプション)",
+                               {kKeyOptionCaption[0], kKeyOptionCaption[1], kKeyOptionCaption[2],
+                                kKeyOptionCaption[3], kKeyOptionCaption[4], kKeyOptionCaption[5],
+                                kKeyOptionCaption[6]},
+                               Qt::Vertical);
+    connect(keyOption_, &QButtonGroup::idClicked, this, [this](int id) {
+        m_.KeyOptionChosen(id);
+        fields_[FM_OPTION]->setText(ToQt(m_.f.column[FM_OPTION]));
+    });
+}
+
+void TFormItem::BuildSubmitPage(QWidget* page, QVBoxLayout* pbox) {
+    special_ = AddRadioGroup(page, pbox, "RadioButton", "特殊指定",
+                             {kSpecialCaption[0], kSpecialCaption[1], kSpecialCaption[2]}, Qt::Horizontal);
+    connect(special_, &QButtonGroup::idClicked, this, [this](int id) {
+        m_.SpecialChosen(id);
+        fields_[FM_KANREN]->setText(ToQt(m_.f.column[FM_KANREN]));
+    });
+    ckListSubmit_ = new QListWidget(page);
+    ckListSubmit_->setObjectName("CkListSubmit");
+    ckListSubmit_->setMaximumHeight(90);
+    pbox->addWidget(ckListSubmit_);
+    connect(ckListSubmit_, &QListWidget::itemChanged, this, [this](QListWidgetItem* line) {
+        if (loading_ || !line) return;
+        m_.f.column[FM_OPTION] = RendouCheckToOption(line->checkState() == Qt::Checked,
+                                                     JTrim(FromQt(line->text())), m_.f.column[FM_OPTION]);
+        fields_[FM_OPTION]->setText(ToQt(m_.f.column[FM_OPTION]));
+    });
+}
+
+void TFormItem::BuildRdGrpPage(QWidget* page, QVBoxLayout* pbox) {
+    auto* r = new QHBoxLayout;
+    r->addWidget(new QLabel(ToQt("１列に表示する選択肢の数"), page));
+    spMaxMember_ = new QSpinBox(page);
+    spMaxMember_->setObjectName("SpMaxMember");
+    spMaxMember_->setRange(1, 99);
+    r->addWidget(spMaxMember_);
+    // Read by the layout's group builder: the radios at their
+    // columns' lefts.
+    checkSeiretsu_ = AddCheck(page, r, "CheckSeiretsu", "整列表示");
+    connect(checkSeiretsu_, &QCheckBox::clicked, this, &TFormItem::LayoutAgain);
+    pbox->addLayout(r);
+    connect(spMaxMember_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
+        if (loading_) return;
+        m_.MaxMemberChanged(n);
+        fields_[FM_INIT]->setText(ToQt(m_.f.column[FM_INIT]));
+    });
+}
+
+void TFormItem::BuildRadioPage(QWidget* page, QVBoxLayout* pbox) {
+    auto* r = new QHBoxLayout;
+    QPushButton* group = AddButton(page, r, "BtRadioGroup", "ﾗｼﾞｵｸﾞﾙｰﾌﾟ");
+    QPushButton* color = AddButton(page, r, "BtRadioColor", "色選択");
+    r->addStretch(1);
+    pbox->addLayout(r);
+    connect(group, &QPushButton::clicked, this, &TFormItem::RadioGroupClick);
+    connect(color, &QPushButton::clicked, this, &TFormItem::ChooseColor);
+    // The radio's group, hidden: its change goes into column 6.
+    spGroupNo_ = new QSpinBox(page);
+    spGroupNo_->setObjectName("SpGroupNo");
+    spGroupNo_->setRange(0, 9999);
+    spGroupNo_->hide();
+    connect(spGroupNo_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
+        if (loading_) return;
+        m_.f.column[FM_CONT] = std::to_string(n);
+        fields_[FM_CONT]->setText(ToQt(m_.f.column[FM_CONT]));
+    });
+}
+
+void TFormItem::BuildImagePage(QWidget* page, QVBoxLayout* pbox) {
+    auto* r = new QHBoxLayout;
+    // Read by the layout: its pictures stretched to their frames.
+    checkStretch_ = AddCheck(page, r, "CheckStretch", "伸縮可能");
+    connect(checkStretch_, &QCheckBox::clicked, this, &TFormItem::LayoutAgain);
+    // Nothing is defined for it yet.
+    AddButton(page, r, "BtGensun", "原寸ｻｲｽﾞ")->setEnabled(false);
+    comboTarget2_ = new QComboBox(page);
+    comboTarget2_->setObjectName("ComboTarget2");
+    r->addWidget(new QLabel("Target", page));
+    r->addWidget(comboTarget2_, 1);
+    pbox->addLayout(r);
+}
+
+void TFormItem::BuildFontGroup(QVBoxLayout* box) {
     // The font group of the Label and Output pages.
     fontGroup_ = new QGroupBox(ToQt("フォント"), this);
     fontGroup_->setObjectName("GroupFont");
@@ -275,7 +288,9 @@ void TFormItem::Build() {
         fields_[FM_OPTION]->setText(t);
     });
     box->addWidget(fontGroup_);
+}
 
+void TFormItem::BuildFieldGrid(QVBoxLayout* box) {
     // The column fields.
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
@@ -310,7 +325,9 @@ void TFormItem::Build() {
     fields_[FM_GYOU]->setEnabled(false);
     fields_[FM_RETSU]->setEnabled(false);
     box->addLayout(grid);
+}
 
+void TFormItem::BuildFlagChecks(QVBoxLayout* box) {
     btSentaku_ = AddButton(this, nullptr, "BtSentaku", "選択肢編集(&L)");
     connect(btSentaku_, &QPushButton::clicked, this, &TFormItem::EditChoices);
     box->addWidget(btSentaku_);
@@ -332,7 +349,9 @@ void TFormItem::Build() {
         fields_[FM_LINK]->setText(ToQt(m_.f.column[FM_LINK]));
     });
     connect(checkHide_, &QCheckBox::clicked, this, [this](bool on) { m_.HideClicked(on); });
+}
 
+void TFormItem::BuildPlacementGroups(QVBoxLayout* box) {
     fileGroup_ = new QGroupBox(ToQt("ファイル保存"), this);
     fileGroup_->setObjectName("GroupFile");
     auto* fl = new QHBoxLayout(fileGroup_);
@@ -374,7 +393,9 @@ void TFormItem::Build() {
     groups->addWidget(fileGroup_);
     groups->addWidget(haichi_, 1);
     box->addLayout(groups);
+}
 
+void TFormItem::BuildLinkGroup(QVBoxLayout* box) {
     linkGroup_ = new QGroupBox(ToQt("リンク"), this);
     linkGroup_->setObjectName("GroupLink");
     auto* ll = new QGridLayout(linkGroup_);
@@ -401,7 +422,9 @@ void TFormItem::Build() {
             ModelToControls();
         });
     }
+}
 
+void TFormItem::BuildButtons(QVBoxLayout* box) {
     auto* buttons = new QHBoxLayout;
     btZokusei_ = AddButton(this, buttons, "BtZokusei", "属性");
     btValue_ = AddButton(this, buttons, "BtValue", "値");
@@ -479,13 +502,13 @@ void TFormItem::Unbind() {
     ModelToControls();
 }
 
-void TFormItem::ShowItem(TFormMake* w, int item) {
+void TFormItem::ShowItem(TEntryView* w, int item) {
     if (!w) return;
     if (bound_ != w) {
         Unbind();
         bound_ = w;
         // Emitted while the window is half destroyed: forget it before Unbind
-        // would look at it as a TFormMake.
+        // would look at it as a TEntryView.
         connect(w, &QObject::destroyed, this, [this] {
             bound_.clear();
             Unbind();
@@ -498,7 +521,7 @@ void TFormItem::ShowItem(TFormMake* w, int item) {
     if (FrameServices().Available()) FrameServices().SetIndexJouken(m_.page == 0 || m_.page == 9);
 }
 
-void TFormItem::WindowChanged(TFormMake* w) {
+void TFormItem::WindowChanged(TEntryView* w) {
     if (bound_ && bound_ != w) Unbind();
 }
 
@@ -664,7 +687,7 @@ void TFormItem::AttributeChosen(const std::string& text) {
 
 void TFormItem::EditChoices() {
     if (!bound_ || m_.f.index == 0) return;
-    QPointer<TFormMake> w = bound_;
+    QPointer<TEntryView> w = bound_;
     TEntryDoc& d = w->Doc();
     const int item = m_.current;
     if (!d.tenkai) w->SetTenkai(true);

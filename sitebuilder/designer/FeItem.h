@@ -23,8 +23,9 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 class QToolButton;
-class TFormMake;
+class TEntryView;
 
 class TFormItem : public QDialog {
     Q_OBJECT
@@ -33,15 +34,15 @@ public:
     ~TFormItem() override;
 
     TItemDialog& Model() { return m_; }
-    TFormMake* Bound() const { return bound_; }
+    TEntryView* Bound() const { return bound_; }
 
     // Initial: empties the dialog and fills the attribute, pattern and module
     // lists.
     void Initial();
     // ShowItem of window `w`: the item into the fields and its page.
-    void ShowItem(TFormMake* w, int item);
+    void ShowItem(TEntryView* w, int item);
     // Another entry window became current: the dialog forgets its item.
-    void WindowChanged(TFormMake* w);
+    void WindowChanged(TEntryView* w);
     // The pattern and module lists again (after the choosers changed them).
     void SetPatternCombo();
 
@@ -66,7 +67,24 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // The dialog's groups of controls, top to bottom: the kind pages (with
+    // the extra controls of the Text, Submit, RdGrp, Radio and Image
+    // pages), the font group, the column fields, the choices button and the
+    // flag checks, the file and placement groups, the link group and the
+    // buttons.
     void Build();
+    void BuildPages(QVBoxLayout* box);
+    void BuildTextPage(QWidget* page, QVBoxLayout* pbox);
+    void BuildSubmitPage(QWidget* page, QVBoxLayout* pbox);
+    void BuildRdGrpPage(QWidget* page, QVBoxLayout* pbox);
+    void BuildRadioPage(QWidget* page, QVBoxLayout* pbox);
+    void BuildImagePage(QWidget* page, QVBoxLayout* pbox);
+    void BuildFontGroup(QVBoxLayout* box);
+    void BuildFieldGrid(QVBoxLayout* box);
+    void BuildFlagChecks(QVBoxLayout* box);
+    void BuildPlacementGroups(QVBoxLayout* box);
+    void BuildLinkGroup(QVBoxLayout* box);
+    void BuildButtons(QVBoxLayout* box);
     void PageConChange();
     void Resize();
     bool FieldKey(QObject* o, QKeyEvent* k);
@@ -88,7 +106,7 @@ private:
     int ColumnOf(QObject* o) const;
 
     TItemDialog m_;
-    QPointer<TFormMake> bound_;
+    QPointer<TEntryView> bound_;
     bool loading_ = false;
     std::string layout_;  // the hidden EditLayout
 

@@ -29,19 +29,19 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
-#include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeHTTP.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 namespace {
 
 TFormKaiseki* gFormKaiseki = nullptr;
 constexpr const char* kCaption = "HTMLソース解析";
 
-// The fetch window, made on first use, whose pages come to the analysis.
+}  // namespace
+
 TFormHTTP* FetchWindow() {
     return EnsureFormHTTP(
         [](const std::string& page, const std::string& url, const std::string& header) {
@@ -49,18 +49,16 @@ TFormHTTP* FetchWindow() {
         });
 }
 
-}  // namespace
-
 TFormKaiseki* EnsureFormKaiseki() {
     if (gFormKaiseki) return gFormKaiseki;
     TFormKaiseki* k = EnsureForm(gFormKaiseki, true);
     // The analysis writes into the current entry window: a new, empty one of
     // the current user is made with the importer, so that the entry open
     // before is not erased.
-    if (TFormMenu* f = FormMenu()) {
+    if (FrameServices().Owner()) {
         std::string message;
-        if (TEntryWindow* w = f->NewEntryWindow(message)) {
-            w->SetUser(f->User);
+        if (TEntryWindow* w = FrameServices().NewEntryWindow(message)) {
+            w->SetUser(FrameServices().User());
             w->Widget()->show();
         } else
             Dialogs().MessageBox("Error CreatenewFormMake " + message, kCaption, mbOK | mbIconError);
@@ -73,8 +71,25 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     setObjectName("fmKaiseki");
     setWindowTitle(ToQt(kCaption));
     auto* box = new QVBoxLayout(this);
+    box->setMenuBar(BuildMenuBar());
+    box->addWidget(BuildToolBar());
+    box->addLayout(BuildTargetRow());
+    box->addLayout(BuildEntryRow());
+    box->addLayout(BuildSaveRow());
+    box->addWidget(BuildTabs(), 1);
+    status_ = new QLabel(this);
+    status_->setObjectName("StatusBar");
+    box->addWidget(status_);
+
+    ReadWinPlace(this, "fmKaiseki", true, QRect(80, 80, 560, 420));
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    editTarget_->setText(ToQt(r.ReadString("Kaiseki", "fmKaiseki.Target", "")));
+    ModeChanged();
+    SetBusy(false);
+}
+
+QMenuBar* TFormKaiseki::BuildMenuBar() {
     auto* bar = new QMenuBar(this);
-    box->setMenuBar(bar);
     auto menu = [this, bar](const char* name, const char* text, std::function<void()> run) {
         QAction* a = bar->addAction(ToQt(text));
         a->setObjectName(name);
@@ -82,7 +97,7 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     };
     menu("MenuClose", "閉じる(&C)", [this] { close(); });
     menu("MenuSetup", "設定(&S)", [] {
-        if (TFormSetup* s = FormSetupWindow()) s->ShowUserTab();
+        FrameServices().ShowSettingsUserTab();
     });
     menu("MenuHTTP", "HTTP(&H)", [] {
         if (TFormHTTP* h = FormHTTP()) h->show();
@@ -91,7 +106,10 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
         if (TFormMake* w = CurrentFormMake()) w->parentWidget() ? w->parentWidget()->show() : w->show();
     });
     menu("MenuJikkou", "実行(&J)", [this] { Bunseki(FromQt(memo_->toPlainText()), false, "", ""); });
+    return bar;
+}
 
+QToolBar* TFormKaiseki::BuildToolBar() {
     auto* tools = new QToolBar(this);
     auto tool = [this, tools](const char* name, const char* text) {
         auto* b = new QToolButton(tools);
@@ -109,15 +127,17 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     btStop_ = tool("BtStop", "中止");
     connect(btStop_, &QToolButton::clicked, this, &TFormKaiseki::Stop);
     connect(tool("BtFolder", "条件"), &QToolButton::clicked, this, [] {
-        if (TFormSetup* s = FormSetupWindow()) s->ShowUserTab();
+        FrameServices().ShowSettingsUserTab();
     });
     busyBar_ = new QProgressBar(this);
     busyBar_->setObjectName("Busy");
     busyBar_->setTextVisible(false);
     busyBar_->setMaximumWidth(90);
     tools->addWidget(busyBar_);
-    box->addWidget(tools);
+    return tools;
+}
 
+QHBoxLayout* TFormKaiseki::BuildTargetRow() {
     auto* row1 = new QHBoxLayout;
     btHttp_ = new QToolButton(this);
     btHttp_->setObjectName("BtHTTP");
@@ -143,8 +163,10 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     row1->addWidget(btFile_);
     row1->addWidget(editTarget_, 1);
     row1->addWidget(choose);
-    box->addLayout(row1);
+    return row1;
+}
 
+QHBoxLayout* TFormKaiseki::BuildEntryRow() {
     auto* row2 = new QHBoxLayout;
     editEntry_ = new QLineEdit(this);
     editEntry_->setObjectName("EditEntry");
@@ -155,8 +177,10 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     row2->addWidget(editEntry_, 1);
     row2->addWidget(new QLabel(ToQt("コメント"), this));
     row2->addWidget(editComment_, 2);
-    box->addLayout(row2);
+    return row2;
+}
 
+QHBoxLayout* TFormKaiseki::BuildSaveRow() {
     auto* row3 = new QHBoxLayout;
     editSave_ = new QLineEdit(this);
     editSave_->setObjectName("EditSave");
@@ -182,8 +206,10 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     row3->addWidget(editSave_, 1);
     row3->addWidget(save);
     row3->addWidget(read);
-    box->addLayout(row3);
+    return row3;
+}
 
+QTabWidget* TFormKaiseki::BuildTabs() {
     tabs_ = new QTabWidget(this);
     auto* listTab = new QWidget(tabs_);
     auto* lbox = new QVBoxLayout(listTab);
@@ -221,16 +247,7 @@ TFormKaiseki::TFormKaiseki(QWidget* owner) : QWidget(owner) {
     memo_ = new QPlainTextEdit(tabs_);
     memo_->setObjectName("MemoTarget");
     tabs_->addTab(memo_, ToQt("ソース"));
-    box->addWidget(tabs_, 1);
-    status_ = new QLabel(this);
-    status_->setObjectName("StatusBar");
-    box->addWidget(status_);
-
-    ReadWinPlace(this, "fmKaiseki", true, QRect(80, 80, 560, 420));
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    editTarget_->setText(ToQt(r.ReadString("Kaiseki", "fmKaiseki.Target", "")));
-    ModeChanged();
-    SetBusy(false);
+    return tabs_;
 }
 
 void TFormKaiseki::SetStatus(const std::string& text) { status_->setText(ToQt(text)); }
@@ -254,8 +271,8 @@ void TFormKaiseki::SetBusy(bool on) {
 
 TKaisekiSettings TFormKaiseki::Settings() const {
     TKaisekiSettings s;
-    if (TFormSetup* setup = FormSetupWindow()) {
-        const TSetupModel& m = setup->Model();
+    if (const TSetupModel* settings = FrameServices().Settings()) {
+        const TSetupModel& m = *settings;
         s.formNumber = std::max(1, m.SpFormNumber);
         s.itemLimit = m.SpCount;
         s.tagLimit = m.SpMax;
@@ -272,14 +289,14 @@ TKaisekiSettings TFormKaiseki::Settings() const {
 
 std::string TFormKaiseki::UserDir(const std::string& user) const {
     // The settings window holds the user root and the current user.
-    TFormSetup* s = FormSetupWindow();
-    const std::string root = s ? s->Model().EditUserDir : SysRoots().userRoot;
-    const std::string current = s ? s->Model().EditUser : SysRoots().user;
+    const TSetupModel* s = FrameServices().Settings();
+    const std::string root = s ? s->EditUserDir : SysRoots().userRoot;
+    const std::string current = s ? s->EditUser : SysRoots().user;
     return UserFolder(root, user.empty() ? current : user);
 }
 
 std::string TFormKaiseki::ListFile() const {
-    const std::string name = FormSetupWindow() ? FormSetupWindow()->Model().EditKaisekiFile : "Kaiseki.log";
+    const std::string name = FrameServices().Settings() ? FrameServices().Settings()->EditKaisekiFile : "Kaiseki.log";
     return pfs::Join(UserDir(std::string()), name.empty() ? "Kaiseki.log" : name);
 }
 
@@ -381,7 +398,7 @@ bool TFormKaiseki::Bunseki(const std::string& text, bool http, const std::string
     in.http = http;
     in.url = url;
     in.userDir = UserDir(w->User());
-    in.moduleDir = FormSetupWindow() ? FormSetupWindow()->Model().GetModuleDir() : std::string();
+    in.moduleDir = FrameServices().Settings() ? FrameServices().Settings()->GetModuleDir() : std::string();
     if (http) memo_->setPlainText(ToQt(text));
     SetBusy(true);
     stop_ = false;
@@ -442,37 +459,13 @@ void TFormKaiseki::Apply(TFormMake* w, const TKaisekiInput& in, TKaisekiResult& 
     if (r.glCount > 0) {
         d.entryName = in.entry;
         d.check.noGroupHensei = true;
-        if (TFormSetup* s = FormSetupWindow()) s->Model().CheckGroupHensei = true;
+        if (TSetupModel* s = FrameServices().Settings()) s->CheckGroupHensei = true;
         d.SeigouseiCheck();
         w->SetStatus("組込" + in.entry + ".htm");
     }
     d.DisplayListView();
     w->ShowImported(r.arTDParm);
     SetStatus(status);
-}
-
-void TFormMake::ShowImported(const std::vector<TTDParm>& cells) {
-    ShowDoc();
-    // The member lists from the items, keeping the cells' spans, sizes and
-    // alignments the page gave them.
-    TDesignLayout& layout = layoutTab_->Layout();
-    layout.ResetMember();
-    int rows = 0, columns = 0;
-    GyouRetsuKeisan(&doc_.model.arForm[0], doc_.model.glCount, doc_.model.arForm, rows, columns);
-    for (std::size_t c = 4; c < cells.size() && c < doc_.model.arTDParm.size(); ++c) {
-        TTDParm& p = doc_.model.arTDParm[c];
-        if (cells[c].gyou == 0) continue;
-        p.colspan = std::max(1, cells[c].colspan);
-        p.rowspan = std::max(1, cells[c].rowspan);
-        p.align = cells[c].align;
-        p.valign = cells[c].valign;
-        p.nowrap = cells[c].nowrap;
-        p.td = cells[c].td;
-    }
-    doc_.model.curTDNumber = std::max(1, rows) * std::max(1, columns);
-    AfterEdit(std::string());
-    if (parentWidget()) parentWidget()->show();
-    show();
 }
 
 void TFormKaiseki::showEvent(QShowEvent* e) {
@@ -513,18 +506,4 @@ void TFormKaiseki::closeEvent(QCloseEvent* e) {
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     r.WriteString("Kaiseki", "fmKaiseki.Target", FromQt(editTarget_->text()));
     e->accept();
-}
-
-bool TDesignerPort::ShowKaiseki(bool start, std::string&) {
-    TFormKaiseki* k = EnsureFormKaiseki();
-    k->OpenOn(CurrentFormMake());
-    if (start) k->StartKaiseki();
-    return true;
-}
-
-bool TDesignerPort::ShowHTTP(std::string&) {
-    TFormHTTP* h = FetchWindow();
-    h->show();
-    h->raise();
-    return true;
 }

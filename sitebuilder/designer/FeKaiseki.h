@@ -9,13 +9,17 @@
 
 #include "sitebuilder/designer/model/Kaiseki.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
 class QTabWidget;
+class QToolBar;
 class QToolButton;
+class TFormHTTP;
 class TFormMake;
 
 class TFormKaiseki : public QWidget {
@@ -53,6 +57,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The menu bar, the tool bar, the rows of the target, the entry and the
+    // saved source, and the tabs "解析リスト" and "ソース".
+    QMenuBar* BuildMenuBar();
+    QToolBar* BuildToolBar();
+    QHBoxLayout* BuildTargetRow();
+    QHBoxLayout* BuildEntryRow();
+    QHBoxLayout* BuildSaveRow();
+    QTabWidget* BuildTabs();
     void SetStatus(const std::string& text);
     void SetBusy(bool on);
     void ModeChanged();
@@ -78,5 +90,7 @@ private:
 };
 
 TFormKaiseki* EnsureFormKaiseki();
+// The fetch window, made on first use, whose pages come to the analysis.
+TFormHTTP* FetchWindow();
 // The window when it has been made, else nullptr.
 TFormKaiseki* FormKaiseki();

@@ -28,6 +28,7 @@
 #include "sitebuilder/designer/FeKaiseki.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/RelayServices.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
@@ -313,7 +314,7 @@ TEST_F(Importer, TheEntryBoxsDoubleClickShowsTheFramesDeveloperButtonsAndTheyRea
 
 // The tool-bar command reaches the frame through its services, which show
 // and hide the frame's bars.
-class BarServices : public TFrameServices {
+class BarServices : public TRelayServices {
 public:
     std::vector<bool> calls;
     bool Available() const override { return true; }

@@ -25,10 +25,10 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
-#include "sitebuilder/designer/DesignerPort.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FeXML.h"
 #include "sitebuilder/designer/FwProperty.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {
 
@@ -58,9 +58,30 @@ TFormLayout::TFormLayout(QWidget* owner) : QDialog(owner) {
     setWindowTitle(ToQt(kCaption));
     setAcceptDrops(true);
     auto* box = new QVBoxLayout(this);
+    box->setMenuBar(BuildMenuBar());
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("PageControl");
+    box->addWidget(tabs_);
+    tabs_->addTab(BuildSetteiTab(), ToQt("ドラッグ＆ドロップの設定"));
+    tabs_->addTab(BuildLayoutTab(), ToQt("レイアウトの指定"));
+    auto* help = new QPlainTextEdit(ToQt(kHelp), tabs_);
+    help->setObjectName("TabHelp");
+    help->setReadOnly(true);
+    tabs_->addTab(help, ToQt("解説"));
+    box->addLayout(BuildBottomRow());
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    retsu_->setValue(r.ReadInteger("Setting", "fmLayout.SpRetsu", 2));
+    asp_->setChecked(r.ReadBool("Setting", "fmLayout.CheckASP", false));
+    xml_->setChecked(r.ReadBool("Setting", "fmLayout.CheckXML", false));
+    renban_->setChecked(r.ReadBool("Setting", "fmLayout.CheckRenban", true));
+    fileName_->setText(ToQt(r.ReadString("Setting", "fmLayout.EditFileName", "")));
+    setGeometry(r.ReadInteger("Window", "fmLayout.Left", 140), r.ReadInteger("Window", "fmLayout.Top", 100),
+                r.ReadInteger("Window", "fmLayout.Width", 640), r.ReadInteger("Window", "fmLayout.Height", 460));
+}
+
+QMenuBar* TFormLayout::BuildMenuBar() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName("MainMenu");
-    box->setMenuBar(bar);
     QMenu* file = bar->addMenu(ToQt("ファイル(&F)"));
     QAction* close = file->addAction(ToQt("閉じる(&C)"));
     close->setObjectName("MenuClose");
@@ -71,11 +92,16 @@ TFormLayout::TFormLayout(QWidget* owner) : QDialog(owner) {
     read->setObjectName("MenuLayoutRead");
     QAction* save = info->addAction(ToQt("保存(&S)"));
     save->setObjectName("MenuLayoutSave");
+    connect(close, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
+    connect(xmlSetup, &QAction::triggered, this, [] {
+        if (TFormXML* x = FormXML()) x->show();
+    });
+    connect(read, &QAction::triggered, this, [this] { LoadColumnList(); });
+    connect(save, &QAction::triggered, this, [this] { SaveColumnList(); });
+    return bar;
+}
 
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName("PageControl");
-    box->addWidget(tabs_);
-
+QWidget* TFormLayout::BuildSetteiTab() {
     tabSettei_ = new QWidget(tabs_);
     tabSettei_->setObjectName("TabSettei");
     auto* sform = new QFormLayout(tabSettei_);
@@ -92,8 +118,19 @@ TFormLayout::TFormLayout(QWidget* owner) : QDialog(owner) {
     exec_ = AddButton(tabSettei_, nullptr, "BtExec", "実行(&G)");
     exec_->setEnabled(false);
     sform->addRow(QString(), exec_);
-    tabs_->addTab(tabSettei_, ToQt("ドラッグ＆ドロップの設定"));
+    connect(fileName_, &QLineEdit::textChanged, this, [this](const QString& t) { exec_->setEnabled(!t.isEmpty()); });
+    connect(browse, &QPushButton::clicked, this, [this] {
+        std::string path;
+        const std::string current = FromQt(fileName_->text());
+        if (Dialogs().OpenFileName("ファイル名", current.empty() ? UserDir() : pfs::DirName(current),
+                                   "DATA (*.dat *.txt *.csv *.xls)", path))
+            fileName_->setText(ToQt(path));
+    });
+    connect(exec_, &QPushButton::clicked, this, [this] { DropInFile(FromQt(fileName_->text())); });
+    return tabSettei_;
+}
 
+QWidget* TFormLayout::BuildLayoutTab() {
     tabLayout_ = new QWidget(tabs_);
     tabLayout_->setObjectName("TabLayout");
     auto* lbox = new QVBoxLayout(tabLayout_);
@@ -129,54 +166,27 @@ TFormLayout::TFormLayout(QWidget* owner) : QDialog(owner) {
     QPushButton* create = AddButton(tabLayout_, actions, "Button3", "データ作成");
     QPushButton* finish = AddButton(tabLayout_, actions, "Button2", "完了");
     lbox->addLayout(actions);
-    tabs_->addTab(tabLayout_, ToQt("レイアウトの指定"));
+    connect(finish, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(update, &QPushButton::clicked, this, [this] { UpdateClick(); });
+    connect(value_, &QLineEdit::returnPressed, this, [this] { UpdateClick(); });
+    connect(create, &QPushButton::clicked, this, [this] { CreateDataClick(); });
 
-    auto* help = new QPlainTextEdit(ToQt(kHelp), tabs_);
-    help->setObjectName("TabHelp");
-    help->setReadOnly(true);
-    tabs_->addTab(help, ToQt("解説"));
+    return tabLayout_;
+}
 
+QHBoxLayout* TFormLayout::BuildBottomRow() {
     auto* bottom = new QHBoxLayout;
     status_ = new QLabel(this);
     status_->setObjectName("StatusBar");
     status_->setFrameShape(QFrame::StyledPanel);
     bottom->addWidget(status_, 1);
     QPushButton* cancel = AddButton(this, bottom, "Button5", "ｷｬﾝｾﾙ(&Q)");
-    box->addLayout(bottom);
-
-    connect(close, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(finish, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(xmlSetup, &QAction::triggered, this, [] {
-        if (TFormXML* x = FormXML()) x->show();
-    });
-    connect(read, &QAction::triggered, this, [this] { LoadColumnList(); });
-    connect(save, &QAction::triggered, this, [this] { SaveColumnList(); });
-    connect(fileName_, &QLineEdit::textChanged, this, [this](const QString& t) { exec_->setEnabled(!t.isEmpty()); });
-    connect(browse, &QPushButton::clicked, this, [this] {
-        std::string path;
-        const std::string current = FromQt(fileName_->text());
-        if (Dialogs().OpenFileName("ファイル名", current.empty() ? UserDir() : pfs::DirName(current),
-                                   "DATA (*.dat *.txt *.csv *.xls)", path))
-            fileName_->setText(ToQt(path));
-    });
-    connect(exec_, &QPushButton::clicked, this, [this] { DropInFile(FromQt(fileName_->text())); });
-    connect(update, &QPushButton::clicked, this, [this] { UpdateClick(); });
-    connect(value_, &QLineEdit::returnPressed, this, [this] { UpdateClick(); });
-    connect(create, &QPushButton::clicked, this, [this] { CreateDataClick(); });
-
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    retsu_->setValue(r.ReadInteger("Setting", "fmLayout.SpRetsu", 2));
-    asp_->setChecked(r.ReadBool("Setting", "fmLayout.CheckASP", false));
-    xml_->setChecked(r.ReadBool("Setting", "fmLayout.CheckXML", false));
-    renban_->setChecked(r.ReadBool("Setting", "fmLayout.CheckRenban", true));
-    fileName_->setText(ToQt(r.ReadString("Setting", "fmLayout.EditFileName", "")));
-    setGeometry(r.ReadInteger("Window", "fmLayout.Left", 140), r.ReadInteger("Window", "fmLayout.Top", 100),
-                r.ReadInteger("Window", "fmLayout.Width", 640), r.ReadInteger("Window", "fmLayout.Height", 460));
+    return bottom;
 }
 
 std::string TFormLayout::User() const {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     return w ? w->User() : SysRoots().user;
 }
 
@@ -220,7 +230,7 @@ bool TFormLayout::FileDropped(const std::string& path) {
 bool TFormLayout::DropInFile(const std::string& path) {
     ControlsToModel();
     // The entry of the current entry window when the box is empty.
-    if (model_.entryName.empty() && CurrentFormMake()) model_.entryName = CurrentFormMake()->Entry();
+    if (model_.entryName.empty() && CurrentEntryView()) model_.entryName = CurrentEntryView()->Entry();
     std::string message;
     ShowWaitMessage("ドラッグ＆ドロップ　実行中");
     const bool ok = model_.DropInFile(path, message);
@@ -238,7 +248,7 @@ bool TFormLayout::DropInFile(const std::string& path) {
 
 bool TFormLayout::CreateDataClick() {
     ControlsToModel();
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     TEntryDoc& doc = w ? w->Doc() : scratch_;
     std::string message;
     const bool ok = model_.CreateData(doc, UserDir(), User(), message);

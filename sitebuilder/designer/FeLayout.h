@@ -15,9 +15,11 @@
 #include "sitebuilder/designer/model/EntryDoc.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -57,6 +59,12 @@ protected:
     void done(int result) override;
 
 private:
+    // The menu bar, the tabs "ドラッグ＆ドロップの設定" and "レイアウトの指定",
+    // and the status row with "ｷｬﾝｾﾙ(&Q)".
+    QMenuBar* BuildMenuBar();
+    QWidget* BuildSetteiTab();
+    QWidget* BuildLayoutTab();
+    QHBoxLayout* BuildBottomRow();
     void ModelToControls();
     void ControlsToModel();
     void SetStatus(const std::string& text);

@@ -19,8 +19,7 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 TFormLink::TFormLink(QWidget* owner) : QDialog(owner) {
     setObjectName("FormLink");
@@ -132,12 +131,12 @@ TLinkParts TFormLink::Parts() const {
 void TFormLink::SetCallLink() {
     const std::string main = FromQt(editMainEntry_->text());
     if (main.empty()) return;
-    const std::string pgm = FormSetupWindow() ? FormSetupWindow()->Model().EditPGMEntry : std::string(kPgmEntry);
+    const std::string pgm = FrameServices().Settings() ? FrameServices().Settings()->EditPGMEntry : std::string(kPgmEntry);
     editURL_->setText(ToQt(CallLink(pgm, user_, main, item_)));
 }
 
 void TFormLink::BrowseHtml() {
-    const std::string dir = (FormMenu() ? FormMenu()->UserRoot : std::string()) + "/" + user_ + "/HTML";
+    const std::string dir = FrameServices().UserRoot() + "/" + user_ + "/HTML";
     std::string path;
     if (!Dialogs().OpenFileName("ファイルを開く", dir, "HTML (*.htm *.html)",
                                 path))

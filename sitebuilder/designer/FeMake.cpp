@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -25,36 +24,69 @@
 
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
+#include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwMouse.h"
-#include "sitebuilder/designer/FeItem.h"
-#include "sitebuilder/designer/FeXML.h"
+#include "sitebuilder/designer/FwProperty.h"
+#include "sitebuilder/designer/LogWindow.h"
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/PopUser.h"
-#include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
-#include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/SetupModel.h"
 
-TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
+namespace {
+
+// A developer item (an action or a control) shown or hidden.
+void ShowDeveloperItem(QObject* item, bool on) {
+    if (auto* a = qobject_cast<QAction*>(item)) a->setVisible(on);
+    if (auto* w = qobject_cast<QWidget*>(item)) w->setVisible(on);
+}
+
+}  // namespace
+
+TFormMake* CurrentFormMake() { return dynamic_cast<TFormMake*>(CurrentEntryView()); }
+
+TFormMake::TFormMake(int slot, QWidget* owner) : TEntryView(owner), doc_(slot) {
     setObjectName("FormMake");
     setAttribute(Qt::WA_DeleteOnClose);
     WriteLog("FormCreate(FmMake) curFM:" + std::to_string(slot));
     doc_.log = WriteLog;
-    if (TFormMenu* menu = FormMenu()) doc_.colors = &menu->Colors;
+    doc_.colors = FrameServices().Colors();
     setWindowTitle(ToQt("アイテムリスト"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);
-    BuildMenus();
+    box->addLayout(BuildEntryRow());
+
+    split_ = new QSplitter(this);
+    pages_ = new QTabWidget(split_);
+    pages_->setObjectName("PageItemCon");
+    pages_->addTab(BuildItemTab(), ToQt("アイテムリスト"));
+    commands_ = std::make_unique<TListCommands>(*this, TListControls{comboItem_, spSuuryo_, editValue_});
+    BuildListPopup();
+    layoutTab_ = new TLayoutTab(doc_, pages_);
+    pages_->addTab(layoutTab_, ToQt("レイアウト"));
+    BindLayoutTab();
+    panelView_ = new TPanelProperty(panel_, split_);
+    panelView_->hide();
+    split_->addWidget(pages_);
+    split_->addWidget(panelView_);
+    split_->setStretchFactor(0, 1);
+    box->addWidget(split_, 1);
+    box->addLayout(BuildStatusRow());
+    BindPanelView();
+    ConnectItemTab();
+    Initial();
+}
+
+QHBoxLayout* TFormMake::BuildEntryRow() {
     auto* top = new QHBoxLayout;
     editEntry_ = new QLineEdit(this);
     editEntry_->setObjectName("EditMkEntry");
@@ -74,6 +106,11 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     relayout->setObjectName("BtRelayout");
     relayout->setText(ToQt("レイアウト再表示"));
     relayout->setToolTip(ToQt("レイアウト再表示"));
+    connect(relayout, &QToolButton::clicked, this, [this] {
+        EnsureFormMemo()->ClearClick();
+        layoutTab_->Designlayout();
+        pages_->setCurrentWidget(layoutTab_);
+    });
     open->setEnabled(FrameServices().Available());
     connect(open, &QPushButton::clicked, this, &TFormMake::OpenEntryClick);
     auto* reflect = new QPushButton(ToQt("反映"), this);
@@ -86,6 +123,9 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     auto* kanni = new QPushButton(ToQt("簡易編集(&K)"), this);
     kanni->setObjectName("BtKanni");
     kanni->setEnabled(FrameServices().Available());
+    connect(kanni, &QPushButton::clicked, this, [this] {
+        FrameServices().KanniHenshuu(doc_.glUser, FromQt(editEntry_->text()), this);
+    });
     btProperty_ = new QToolButton(this);
     btProperty_->setObjectName("BtProperty");
     btProperty_->setText(ToQt("プロパティを表示"));
@@ -105,16 +145,23 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     top->addWidget(reflect);
     top->addWidget(kanni);
     top->addWidget(btProperty_);
-    box->addLayout(top);
+    return top;
+}
 
-    split_ = new QSplitter(this);
-    auto* split = split_;
-    auto* pages = new QTabWidget(split);
-    pages->setObjectName("PageItemCon");
-    auto* tabItem = new QWidget(pages);
+QWidget* TFormMake::BuildItemTab() {
+    auto* tabItem = new QWidget(pages_);
     tabItem->setObjectName("TabItem");
     auto* ibox = new QVBoxLayout(tabItem);
     ibox->setContentsMargins(2, 2, 2, 2);
+    QHBoxLayout* checks = BuildCheckRow(tabItem);
+    BuildList(tabItem);
+    ibox->addLayout(BuildInsertRow(tabItem));
+    ibox->addLayout(checks);
+    ibox->addWidget(list_, 1);
+    return tabItem;
+}
+
+QHBoxLayout* TFormMake::BuildCheckRow(QWidget* tabItem) {
     checkTenkai_ = new QCheckBox(ToQt("ラジオ、選択肢を展開"), tabItem);
     checkTenkai_->setObjectName("CheckTenkai");
     checkDbg_ = new QCheckBox("DBG", tabItem);
@@ -135,12 +182,22 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         e->setEnabled(false);
         e->setMaximumWidth(48);
     }
-    developer_.push_back(checkDbg_);
-    developer_.push_back(checkTD_);
-    developer_.push_back(eraseLayout);
-    developer_.push_back(indexLabel);
-    developer_.push_back(editIndex_);
-    developer_.push_back(editTableNo_);
+    for (QObject* o : std::initializer_list<QObject*>{checkDbg_, checkTD_, eraseLayout, indexLabel, editIndex_,
+                                                       editTableNo_})
+        developer_.push_back(o);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(checkTenkai_);
+    checks->addStretch(1);
+    checks->addWidget(checkDbg_);
+    checks->addWidget(checkTD_);
+    checks->addWidget(indexLabel);
+    checks->addWidget(editIndex_);
+    checks->addWidget(editTableNo_);
+    checks->addWidget(eraseLayout);
+    return checks;
+}
+
+void TFormMake::BuildList(QWidget* tabItem) {
     list_ = new QTreeView(tabItem);
     list_->setObjectName("LView");
     list_->setRootIsDecorated(false);
@@ -153,12 +210,11 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     items_->setHeaderData(kListColumns, Qt::Horizontal, QString());
     list_->setModel(items_);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    if (auto* pop = findChild<QMenu*>("PopList", Qt::FindDirectChildrenOnly))
-        connect(list_, &QTreeView::customContextMenuRequested, this,
-                [this, pop](const QPoint& at) { pop->popup(list_->viewport()->mapToGlobal(at)); });
     listViewport_ = list_->viewport();
     list_->viewport()->installEventFilter(this);
-    auto* insertRow = new QHBoxLayout;
+}
+
+QHBoxLayout* TFormMake::BuildInsertRow(QWidget* tabItem) {
     comboItem_ = new QComboBox(tabItem);
     comboItem_->setObjectName("ComboItem");
     {
@@ -184,7 +240,8 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     auto* insert = new QPushButton(ToQt("追加(&I)"), tabItem);
     insert->setObjectName("BtInsert");
     connect(insert, &QPushButton::clicked, this,
-            [this] { BtInsertClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier); });
+            [this] { commands_->BtInsertClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier); });
+    auto* insertRow = new QHBoxLayout;
     insertRow->addWidget(comboItem_);
     insertRow->addWidget(new QLabel(ToQt("位置"), tabItem));
     insertRow->addWidget(spPos_);
@@ -192,26 +249,20 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     insertRow->addWidget(spSuuryo_);
     insertRow->addWidget(insert);
     insertRow->addStretch(1);
-    ibox->addLayout(insertRow);
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(checkTenkai_);
-    checks->addStretch(1);
-    checks->addWidget(checkDbg_);
-    checks->addWidget(checkTD_);
-    checks->addWidget(indexLabel);
-    checks->addWidget(editIndex_);
-    checks->addWidget(editTableNo_);
-    checks->addWidget(eraseLayout);
-    ibox->addLayout(checks);
-    ibox->addWidget(list_, 1);
-    pages->addTab(tabItem, ToQt("アイテムリスト"));
-    layoutTab_ = new TLayoutTab(doc_, pages);
-    pages->addTab(layoutTab_, ToQt("レイアウト"));
-    connect(relayout, &QToolButton::clicked, this, [this, pages] {
-        EnsureFormMemo()->ClearClick();
-        layoutTab_->Designlayout();
-        pages->setCurrentWidget(layoutTab_);
-    });
+    return insertRow;
+}
+
+void TFormMake::BuildListPopup() {
+    QMenu* pop = commands_->BuildPopup();
+    QAction* guide = pop->addAction(ToQt("ガイド(&G)"));
+    guide->setObjectName("PopGuide");
+    guide->setEnabled(FrameServices().Available());
+    connect(guide, &QAction::triggered, this, [this] { GuideEntry(); });
+    connect(list_, &QTreeView::customContextMenuRequested, this,
+            [this, pop](const QPoint& at) { pop->popup(list_->viewport()->mapToGlobal(at)); });
+}
+
+void TFormMake::BindLayoutTab() {
     doc_.hooks = layoutTab_;
     doc_.recover = &ProgramRecover();
     doc_.positions = &layoutTab_->Layout().arPos;
@@ -222,19 +273,22 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         SetStatus(t);
         panels_[1]->setStyleSheet(red ? "QLabel { background: red; }" : "");
     };
+    layoutTab_->dialogInputs = [](TLayoutInput& in) {
+        DetailToLayout(FindFormDesign() ? FindFormDesign()->Model().detail : TDetailPage(), in);
+        if (const TFormItem* d = FindFormItem()) {
+            in.checkStretch = d->StretchPictures();
+            in.checkSeiretsu = d->AlignRadios();
+        }
+    };
     layoutTab_->rowChanged = [this](int item) {
         const int row = doc_.ListRowOf(item);
         if (row < 0) return;
         doc_.rows[static_cast<std::size_t>(row)] = doc_.LineRow(item);
         ShowRow(item);
     };
-    panelView_ = new TPanelProperty(panel_, split);
-    panelView_->hide();
-    split->addWidget(pages);
-    split->addWidget(panelView_);
-    split->setStretchFactor(0, 1);
-    box->addWidget(split, 1);
+}
 
+QHBoxLayout* TFormMake::BuildStatusRow() {
     auto* status = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         panels_[i] = new QLabel(this);
@@ -243,8 +297,10 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
         status->addWidget(panels_[i], i == 1 ? 1 : 0);
     }
     panels_[0]->setMinimumWidth(80);
-    box->addLayout(status);
+    return status;
+}
 
+void TFormMake::BindPanelView() {
     panelView_->save = [this] {
         std::string m;
         EntrySave(m);
@@ -252,21 +308,20 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     panelView_->focusWindow = [this] { list_->setFocus(); };
     panelView_->dock = [this](bool left) { DockPanel(left); };
     panelView_->closePanel = [this] { btProperty_->setChecked(false); };
-    panelView_->userRoot = [] { return FormMenu() ? FormMenu()->UserRoot : std::string(); };
+    panelView_->userRoot = [] { return FrameServices().UserRoot(); };
     panelView_->status = [this](const std::string& t) { SetStatus(t); };
     connect(btProperty_, &QToolButton::toggled, panelView_, &QWidget::setVisible);
+}
+
+void TFormMake::ConnectItemTab() {
     connect(checkTenkai_, &QCheckBox::toggled, this, [this](bool on) {
         doc_.tenkai = on;
         if (doc_.model.glCount > 0) RebuildList();
     });
     connect(editEntry_, &QLineEdit::textEdited, this, [this](const QString& t) { doc_.entryName = FromQt(t); });
     // Every change of the entry box reaches the settings window's transfer entry.
-    connect(editEntry_, &QLineEdit::textChanged, this, [](const QString& t) {
-        if (TFormSetup* setup = FormSetupWindow()) {
-            setup->Transfer().EntryChanged(FromQt(t));
-            setup->RefreshTransfer();
-        }
-    });
+    connect(editEntry_, &QLineEdit::textChanged, this,
+            [](const QString& t) { FrameServices().TransferEntryChanged(FromQt(t)); });
     connect(editEntry_, &QLineEdit::returnPressed, this, &TFormMake::ReadEntryBox);
     connect(checkDbg_, &QCheckBox::toggled, this, [this](bool on) { doc_.dbg = on; });
     connect(checkTD_, &QCheckBox::toggled, this, [this](bool on) { doc_.oldTD = on; });
@@ -279,8 +334,6 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
             });
     connect(list_, &QTreeView::clicked, this, &TFormMake::LViewClick);
     connect(list_, &QTreeView::doubleClicked, this, [this] { GuideEntry(); });
-    ConnectFurtherCommands();
-    Initial();
 }
 
 void TFormMake::Initial() {
@@ -303,141 +356,30 @@ void TFormMake::ShowColumnWidths() {
     }
 }
 
-QAction* TFormMake::Act(const char* name) const { return findChild<QAction*>(name); }
+void TFormMake::ShowDetailColumns(bool on) {
+    doc_.SetDetailColumns(on ? 30 : 0);
+    ShowColumnWidths();
+}
 
-void TFormMake::BuildMenus() {
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName("MainMenu");
-    layout()->setMenuBar(bar);
-    // A menu item; `run` empty: present but disabled (the further commands
-    // connect theirs later; the others do nothing).
-    auto item = [this](QMenu* m, const char* name, const char* text, std::function<void()> run,
-                       bool developer = false) {
-        QAction* a = m->addAction(ToQt(text));
-        a->setObjectName(name);
-        if (run)
-            connect(a, &QAction::triggered, this, std::move(run));
-        else
-            a->setEnabled(false);
-        if (developer) developer_.push_back(a);
-        return a;
-    };
-    // Commands that open a window of site management.
-    auto service = [](std::function<void()> run) { return FrameServices().Available() ? run : nullptr; };
-
-    QMenu* file = bar->addMenu(ToQt("ファイル(&F)"));
-    item(file, "MenuSave", "エントリ上書保存(&W)", [this] {
-        std::string m;
-        if (EntrySave(m)) SetStatus(m);
-    });
-    item(file, "MenuPatternToroku", "パターン登録(&P)", [this] {
-        std::string m;
-        const std::string dir = FormSetupWindow() ? FormSetupWindow()->Model().GetPatternDir() : std::string();
-        if (doc_.PatternToroku(dir, m))
-            SetStatus(m);
-        else
-            Dialogs().MessageBox(m, "パターン登録", mbOK | mbIconError);
-    }, true);
-    item(file, "MenuModuleToroku", "モジュール登録(&M)", [this] {
-        std::string m;
-        const std::string dir = FormSetupWindow() ? FormSetupWindow()->Model().GetModuleDir() : std::string();
-        TSaveContext ctx = SaveContext();
-        const bool ok = doc_.ModuleToroku(ctx, dir, m);
-        panels_[0]->setText(ToQt(doc_.glUser));
-        if (ok)
-            SetStatus(m);
-        else
-            Dialogs().MessageBox(m, "モジュール登録", mbOK | mbIconError);
-    }, true);
-    file->addSeparator();
-    item(file, "MenuClose", "閉じる(&X)", [] {
-        std::string m;
-        if (FrameServices().Available() && !FrameServices().SaveAllSiteList(m)) WriteLog(m);
-        if (FormMenu()) FormMenu()->close();
-    });
-
-    QMenu* edit = bar->addMenu(ToQt("編集(&E)"));
-    item(edit, "MenuUser", "ユーザー変更(&U)", [this] { ChangeUserClick(); });
-    item(edit, "MenuEntryCopy", "エントリ コピー(&E)", service([this] { EntryCopyClick(); }));
-    edit->addSeparator();
-    QAction* detail = item(edit, "MenuDetail", "詳細リスト表示", [] {});
-    detail->setCheckable(true);
-    connect(detail, &QAction::toggled, this, [this](bool on) {
-        doc_.SetDetailColumns(on ? 30 : 0);
-        ShowColumnWidths();
-    });
-    item(edit, "MenuListRefresh", "リスト再表示", [this] { RebuildList(); }, true);
-    BuildEditCommands(edit);
-    item(edit, "MenuFieldNo", "FieldNo再編成(&F)", [this] { FieldNoClick(); }, true);
-    item(edit, "MenuSeigousei", "整合性チェック(&C)", [this] { SeigouseiClick(); }, true);
-    item(edit, "MenuLayout", "デザインレイアウト作成(&L)", [this] { layoutTab_->Designlayout(); });
-
-    QMenu* erase = bar->addMenu(ToQt("消去(&E)"));
-    item(erase, "MenuEraseItems", "アイテム一覧(&I)", [this] { EraseItemClick(*this); });
-
-    QMenu* view = bar->addMenu(ToQt("表示(&V)"));
-    item(view, "MenuPattern", "パターン(&P)", [this] { PatternClick(); }, true);
-    item(view, "MenuModule", "モジュール(&M)", [this] { ModuleClick(); }, true);
-    item(view, "MenuKaiseki", "解析(&K)", nullptr, true);
-
-    QMenu* tool = bar->addMenu(ToQt("ツール(&T)"));
-    item(tool, "MenuEditor", "エディター(&E)", [this] {
-        const std::string path = GetEntryFileName(doc_.glUser, doc_.entryName, ".ent");
-        if (path.empty()) {
-            SetStatus("ユーザー、エントリ名が正しくありません: " + doc_.glUser + "/" + doc_.entryName);
-            return;
-        }
-        SetStatus(OpenInTextEditor(path) ? path : "開けません: " + path);
-    });
-    // The entry on the web server in the first or the second browser; the
-    // settings window's "優先" swaps them.
-    auto browse = [this](bool second) {
-        TFormSetup* setup = FormSetupWindow();
-        if (!setup) return;
-        const TSetupModel& m = setup->Model();
-        const std::string url = MakeEntryURL(m.EditHostRoot, m.EditPGMEntry, doc_.glUser, doc_.entryName);
-        if (second != m.CheckYuusen)
-            setup->ExecBrowser2(url);
-        else
-            setup->ExecBrowser(url);
-    };
-    item(tool, "MenuBrowser", "ブラウザー(&B)", [browse] { browse(false); });
-    item(tool, "MenuBrowser2", "ブラウザー2(&2)", [browse] { browse(true); });
-    item(tool, "MenuWizard", "ウィザード(&W)", service([] { FrameServices().ShowWizard(); }));
-    item(tool, "MenuXMLSetup", "XML設定(&X)", [this] { ShowXMLXetup(this); });
-    tool->addSeparator();
-    item(tool, "MenuKaiseki2", "解析(&K)", nullptr, true);
-    item(tool, "MenuEditorS", "Editor(&S)", nullptr, true);
-    item(tool, "MenuClient", "Windows Client(&L)", nullptr, true);
-    item(tool, "MenuLog", "ログ(&L)", nullptr, true);
-
-    QMenu* debug = bar->addMenu("Debug(&D)");
-    debug->menuAction()->setObjectName("MenuDebug");
-    developer_.push_back(debug->menuAction());
-
-    QMenu* help = bar->addMenu(ToQt("ヘルプ(&H)"));
-    item(help, "MenuGuide", "ガイド(&G)", service([] { FrameServices().ShowHelp(1, "", ""); }));
-    item(help, "MenuHelp", "ヘルプ(&H)", nullptr);
+void TFormMake::AddDeveloperItem(QObject* item) {
+    developer_.push_back(item);
+    ShowDeveloperItem(item, doc_.developer);
 }
 
 void TFormMake::SetDebugMenus(bool on) {
     doc_.developer = on;
-    for (QObject* o : developer_) {
-        if (auto* a = qobject_cast<QAction*>(o)) a->setVisible(on);
-        if (auto* w = qobject_cast<QWidget*>(o)) w->setVisible(on);
-    }
+    for (QObject* o : developer_) ShowDeveloperItem(o, on);
 }
 
 void TFormMake::FormActivate() {
-    TFormMenu* menu = FormMenu();
-    if (!menu || doc_.glNumber < 0) return;
-    menu->Slots.curFM = doc_.glNumber;
+    if (!FrameServices().Owner() || doc_.glNumber < 0) return;
+    FrameServices().SetCurrentSlot(doc_.glNumber);
     UpdateTableBar();
     if (TFormItem* d = FindFormItem()) d->WindowChanged(this);
     if (TFormDesign* d = FindFormDesign()) d->WindowChanged();
-    if (!doc_.entryName.empty() && FormSetupWindow()) {
-        FormSetupWindow()->Model().CurrentEntry = doc_.entryName;
-        menu->SetMainCaption();
+    if (TSetupModel* settings = FrameServices().Settings(); settings && !doc_.entryName.empty()) {
+        settings->CurrentEntry = doc_.entryName;
+        FrameServices().ShowMainCaption();
     }
 }
 
@@ -451,7 +393,7 @@ void TFormMake::ReadEntryBox() {
 void TFormMake::OpenEntryClick() {
     std::string user = doc_.glUser, entry;
     if (!FrameServices().ChooseEntry(5, user, entry)) return;
-    const bool takeUser = FormSetupWindow() && FormSetupWindow()->Model().CheckUserChange;
+    const bool takeUser = FrameServices().Settings() && FrameServices().Settings()->CheckUserChange;
     std::string m;
     const bool ok = doc_.OpenChosen(user, entry, takeUser, m);
     ShowDoc();
@@ -471,9 +413,9 @@ void TFormMake::GuideEntry() {
     const QModelIndex cur = list_->currentIndex();
     if (!cur.isValid() || cur.row() >= static_cast<int>(doc_.rows.size())) return;
     const TListRow& r = doc_.rows[cur.row()];
-    const int n = StrToIntDef(r.sub[0], 0);
+    const int n = StrToIntDef(r.sub[FM_NO - 1], 0);
     WriteLog(" curIX:" + std::to_string(n));
-    if (n != 0) FrameServices().ShowHelp(1, r.caption, r.sub[0]);
+    if (n != 0) FrameServices().ShowHelp(1, r.caption, r.sub[FM_NO - 1]);
 }
 
 void TFormMake::LViewClick(const QModelIndex& index) {
@@ -481,7 +423,7 @@ void TFormMake::LViewClick(const QModelIndex& index) {
     if (!index.isValid()) return;
     doc_.DispActive = true;
     // The pop-up's "非表示" shows whether the clicked item is hidden.
-    if (QAction* hide = Act("CkHihyouji"); hide && index.row() < static_cast<int>(doc_.rows.size()))
+    if (auto* hide = findChild<QAction*>("CkHihyouji"); hide && index.row() < static_cast<int>(doc_.rows.size()))
         hide->setChecked(doc_.rows[static_cast<std::size_t>(index.row())].sub[FM_HIDE - 1] == "on");
     if (doc_.ChangeListDisplay(index.row())) ShowListDisplay();
     // The item dialog on this window shows the clicked item.
@@ -544,14 +486,14 @@ bool TFormMake::ReadEntryOf(const std::string& user, const std::string& entry, s
 
 void TFormMake::ShowDoc() {
     editEntry_->setText(ToQt(doc_.entryName));
-    panels_[0]->setText(ToQt(doc_.glUser));
+    ShowUser();
     ShowCaption();
     panel_.ValuesToMirrors();
     panelView_->ModelToControls();
     ShowRows();
     if (doc_.colors) EnsureFormDesign()->SetComobBGColor(*doc_.colors);
     // The table dialog follows the entry now in the current window.
-    if (CurrentFormMake() == this) EnsureFormDesign()->WindowChanged();
+    if (CurrentEntryView() == this) EnsureFormDesign()->WindowChanged();
 }
 
 void TFormMake::ShowCaption() {
@@ -581,12 +523,12 @@ void TFormMake::ShowRow(int item) {
     if (row < 0) return;
     const TListRow& r = doc_.rows[static_cast<std::size_t>(row)];
     if (QStandardItem* cell = items_->item(row, 0)) cell->setText(ToQt(r.caption));
-    for (int k = 0; k < 18; ++k)
-        if (QStandardItem* cell = items_->item(row, k + 1)) cell->setText(ToQt(r.sub[static_cast<std::size_t>(k)]));
+    for (std::size_t k = 0; k < r.sub.size(); ++k)
+        if (QStandardItem* cell = items_->item(row, static_cast<int>(k) + 1)) cell->setText(ToQt(r.sub[k]));
 }
 
 void TFormMake::ShowPage(int page) {
-    findChild<QTabWidget*>("PageItemCon")->setCurrentIndex(page == 0 ? 0 : 1);
+    pages_->setCurrentIndex(page == 0 ? 0 : 1);
     // The button's toggle shows the panel.
     if (page == 2) btProperty_->setChecked(true);
 }
@@ -597,12 +539,7 @@ void TFormMake::ChangeUserClick() {
     std::string user;
     if (!RunChangeUser(user)) return;
     SetUser(user);
-    if (TFormMenu* menu = FormMenu()) menu->User = user;
-    if (TFormSetup* setup = FormSetupWindow()) {
-        setup->Model().EditUser = user;
-        setup->ModelToControls();
-        if (setup->links.userChanged) setup->links.userChanged(user);
-    }
+    FrameServices().UserChanged(user);
     editEntry_->setFocus();
 }
 
@@ -633,7 +570,7 @@ void TFormMake::SetStatus(const std::string& text) {
 
 std::string TFormMake::StatusText() const { return FromQt(panels_[1]->text()); }
 
-int TFormMake::ActivePage() const { return findChild<QTabWidget*>("PageItemCon")->currentIndex(); }
+int TFormMake::ActivePage() const { return pages_->currentIndex(); }
 
 std::vector<int> TFormMake::SelectedRows() const {
     std::vector<int> out;
@@ -644,7 +581,7 @@ std::vector<int> TFormMake::SelectedRows() const {
 bool TFormMake::EntrySave(std::string& message) {
     TSaveContext ctx = SaveContext();
     const bool ok = doc_.EntrySave(ctx, message);
-    panels_[0]->setText(ToQt(doc_.glUser));
+    ShowUser();
     ShowCaption();
     SetStatus(ok ? doc_.status[1] : message);
     return ok;
@@ -652,13 +589,11 @@ bool TFormMake::EntrySave(std::string& message) {
 
 TSaveContext TFormMake::SaveContext() const {
     TSaveContext ctx;
-    ctx.noConfirm = FormSetupWindow() && FormSetupWindow()->Model().CheckKakunin;
+    ctx.noConfirm = FrameServices().Settings() && FrameServices().Settings()->CheckKakunin;
     ctx.confirm = [](const std::string& q) {
         return Dialogs().MessageBox(q, "確認", mbYesNo | mbIconQuestion) == idYes;
     };
-    ctx.rireki = [](const std::string& u, const std::string& e) {
-        if (FormMenu()) FormMenu()->RirekiSaveEntry(u, e);
-    };
+    ctx.rireki = [](const std::string& u, const std::string& e) { FrameServices().RememberEntry(u, e); };
     return ctx;
 }
 
@@ -702,7 +637,7 @@ bool TFormMake::ListKey(QKeyEvent* e) {
             const QModelIndex cur = list_->currentIndex();
             if (cur.isValid() && cur.row() < static_cast<int>(doc_.rows.size())) {
                 const TListRow& r = doc_.rows[cur.row()];
-                FrameServices().ShowHelp(2, r.caption, r.sub[6]);
+                FrameServices().ShowHelp(2, r.caption, r.sub[FM_ZOKUSEI - 1]);
             }
             return true;
         }
@@ -713,12 +648,12 @@ bool TFormMake::ListKey(QKeyEvent* e) {
             return true;
         case Qt::Key_Delete:
             if (e->modifiers() & Qt::ControlModifier)
-                CtrlDeleteClick();
+                commands_->CtrlDeleteClick();
             else
                 SetStatus("アイテムの削除は Ctrl キーを押しながら DEL");
             return true;
         case Qt::Key_Insert:
-            PopInsertClick(1);
+            commands_->PopInsertClick(1);
             return true;
         default:
             return false;
@@ -741,7 +676,7 @@ bool TFormMake::eventFilter(QObject* o, QEvent* e) {
                    (static_cast<QMouseEvent*>(e)->position().toPoint() - dragFrom_).manhattanLength() >=
                        QApplication::startDragDistance()) {
             dragArmed_ = false;
-            StartSiteDrag(btDrag_, -1, Slot());
+            FrameServices().StartSiteDrag(btDrag_, -1, Slot());
             btDrag_->setDown(false);
             return true;
         }
@@ -759,7 +694,7 @@ bool TFormMake::eventFilter(QObject* o, QEvent* e) {
             const int from = dragRow_;
             dragRow_ = -1;
             if (from >= 0 && to >= 0 && from != to) {
-                LViewEndDrag(from, to);
+                commands_->LViewEndDrag(from, to);
                 return true;
             }
         }
@@ -779,8 +714,7 @@ bool TFormMake::eventFilter(QObject* o, QEvent* e) {
                 return true;
             case Qt::Key_F6:
                 SetDebugMenus(true);
-                doc_.SetDetailColumns(30);
-                ShowColumnWidths();
+                ShowDetailColumns(true);
                 return true;
             default:
                 break;
@@ -796,8 +730,9 @@ void TFormMake::StoreValueBox() {
 
 void TFormMake::SaveSettings() {
     const QWidget* frame = parentWidget() ? parentWidget() : this;
+    // The file, field and table number columns keep their widths.
     for (int c = 0; c < kListColumns; ++c)
-        if ((c < 14 || c > 16) && !list_->isColumnHidden(c)) doc_.columnWidth[c] = list_->columnWidth(c);
+        if ((c < FM_FILE || c > TBLNUM) && !list_->isColumnHidden(c)) doc_.columnWidth[c] = list_->columnWidth(c);
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     doc_.SetteiHozon(r, {frame->x(), frame->y(), frame->width(), frame->height()});
 }
@@ -808,4 +743,53 @@ void TFormMake::closeEvent(QCloseEvent* e) {
     ProgramRecover().Drop(&doc_);
     WriteLog("▲ arFMAlive[" + std::to_string(doc_.glNumber) + "] : False");
     e->accept();
+}
+
+void TFormMake::ShowImported(const std::vector<TTDParm>& cells) {
+    ShowDoc();
+    // The member lists from the items, keeping the cells' spans, sizes and
+    // alignments the page gave them.
+    TDesignLayout& layout = layoutTab_->Layout();
+    layout.ResetMember();
+    int rows = 0, columns = 0;
+    GyouRetsuKeisan(&doc_.model.arForm[0], doc_.model.glCount, doc_.model.arForm, rows, columns);
+    for (std::size_t c = 4; c < cells.size() && c < doc_.model.arTDParm.size(); ++c) {
+        TTDParm& p = doc_.model.arTDParm[c];
+        if (cells[c].gyou == 0) continue;
+        p.colspan = std::max(1, cells[c].colspan);
+        p.rowspan = std::max(1, cells[c].rowspan);
+        p.align = cells[c].align;
+        p.valign = cells[c].valign;
+        p.nowrap = cells[c].nowrap;
+        p.td = cells[c].td;
+    }
+    doc_.model.curTDNumber = std::max(1, rows) * std::max(1, columns);
+    AfterEdit(std::string());
+    if (parentWidget()) parentWidget()->show();
+    show();
+}
+
+void TFormMake::AfterEdit(const std::string& status) {
+    ShowRows();
+    layoutTab_->Designlayout();
+    if (!status.empty()) SetStatus(status);
+    UpdateTableBar();
+}
+
+void TFormMake::ChooseKind(const std::string& kind) {
+    for (int i = 0; i < comboItem_->count(); ++i) {
+        std::string k;
+        GetTypeFromName(FromQt(comboItem_->itemText(i)), k);
+        if (k == kind) comboItem_->setCurrentIndex(i);
+    }
+}
+
+bool TFormMake::UndoClick() { return commands_->Undo(); }
+bool TFormMake::RedoClick() { return commands_->Redo(); }
+
+void TFormMake::ShowUser() { panels_[0]->setText(ToQt(doc_.glUser)); }
+
+void TFormMake::EditMkEntryDblClick() {
+    FrameServices().ShowDebugButtons();
+    ShowLog(true);
 }

@@ -5,37 +5,37 @@
 // list (a tree view over the document's rows), the expand check box and the
 // developer check boxes "DBG" and "TD"; the property panel on the right (or
 // left); the status bar with the user and messages. The window only moves
-// values between its controls and its TEntryDoc. "Windows Client(&L)" and
-// "ヘルプ(&H)", which do nothing, are present and disabled; commands that open
-// a window of site management are enabled only while its services are there.
+// values between its controls and its TEntryDoc; its list-editing commands
+// are TListCommands's, and its menu bar is TMakeMenus's, which the designer's
+// port builds onto the window as it makes it. Buttons that open a window of
+// site management are enabled only while its services are there.
 #include <QPoint>
-#include <QWidget>
+#include <memory>
 
+#include "sitebuilder/designer/EntryView.h"
+#include "sitebuilder/designer/ListCommands.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/PropertyPanel.h"
-#include "sitebuilder/frame/EntryWindow.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QSpinBox;
-class TRecover;
 class QLabel;
 class QSplitter;
+class QTabWidget;
 class QLineEdit;
-class QMenu;
 class QStandardItemModel;
 class QToolButton;
 class QTreeView;
 class TLayoutTab;
 class TPanelProperty;
 
-class TFormMake : public QWidget, public TEntryWindow {
+class TFormMake : public TEntryView {
     Q_OBJECT
 public:
     explicit TFormMake(int slot, QWidget* owner = nullptr);
 
-    QWidget* Widget() override { return this; }
     int Slot() const override { return doc_.glNumber; }
     const std::string& User() const override { return doc_.glUser; }
     void SetUser(const std::string& user) override;
@@ -50,36 +50,29 @@ public:
     int ActivePage() const override;
     void ChooseKind(const std::string& kind) override;
 
-    TEntryDoc& Doc() { return doc_; }
-    TPropertyPanel& Panel() { return panel_; }
-    TPanelProperty* PanelView() const { return panelView_; }
-    QTreeView* ListView() const { return list_; }
-    TLayoutTab* LayoutTab() const { return layoutTab_; }
+    TEntryDoc& Doc() override { return doc_; }
+    TPropertyPanel& Panel() override { return panel_; }
+    TPanelProperty* PanelView() const override { return panelView_; }
+    QTreeView* ListView() const override { return list_; }
+    TLayoutTab* LayoutTab() const override { return layoutTab_; }
+    // The list-editing commands on this window.
+    TListCommands& Commands() { return *commands_; }
 
-    // EntrySave with the settings window's question and the frame's history;
-    // the message in the status bar's panel 1.
-    bool EntrySave(std::string& message);
-    // The list from the document's rows, as they stand.
-    void ShowRows();
+    bool EntrySave(std::string& message) override;
+    void ShowRows() override;
     // The spin box "位置" from the document's position.
     void ShowPos();
-    // The list row of one item from the document's row.
-    void ShowRow(int item);
-    // The value box ("EditValue") shows the document's value box text.
-    void ShowValueBox();
-    // The developer boxes: the pressed control's index in its kind's
-    // controls (-1 keeps the box) and the table number.
-    void ShowPressed(int index, const std::string& tableNo);
-    // "ラジオ、選択肢を展開" on or off (the list is rebuilt).
-    void SetTenkai(bool on);
+    void ShowRow(int item) override;
+    void ShowValueBox() override;
+    void ShowPressed(int index, const std::string& tableNo) override;
+    void SetTenkai(bool on) override;
     // 0 the item list, 1 the layout, 2 the layout with the property panel.
     void ShowPage(int page);
     // "ユーザー変更(&U)", "パターン(&P)" and "モジュール(&M)".
     void ChangeUserClick();
     void PatternClick();
     void ModuleClick();
-    // The list's selected rows.
-    std::vector<int> SelectedRows() const;
+    std::vector<int> SelectedRows() const override;
 
     // FormActivate: the window becomes the current one (curFM) and its entry
     // the program's current entry.
@@ -100,44 +93,20 @@ public:
     // The property panel docked on the left or on the right.
     void DockPanel(bool left);
 
-    // ---- Editing the list (each ends with the list rebuilt and the entry
-    // laid out again) ----
-    // "追加(&I)": the kind of ComboItem, SpSuuryo times; with Ctrl a copy of
-    // the current item.
-    void BtInsertClick(bool ctrl);
-    // The keyword of the kind chosen in ComboItem (empty when none).
-    std::string ChosenKind() const;
-    // Pop-up "追加" and the Insert key: `count` items of the kind of the item
-    // dialog's kind field while the dialog is shown on an item of this
-    // window; else of the kind chosen in ComboItem.
-    void PopInsertClick(int count);
-    // Pop-up "削除": deletes the selected items, a Select or RdGrp with its members.
-    void SakujoClick();
-    // Ctrl+Delete: the item at the position.
-    void CtrlDeleteClick();
-    void CopyClick(int mode);
-    void PasteClick();
-    // The selected items become the kind chosen in ComboItem.
-    void TypeHenkouClick();
-    // "FieldNo再編成": renumbers the field numbers of every data file.
-    void FieldNoClick();
-    // "整合性チェック": runs the consistency check once, whatever its check box says.
-    void SeigouseiClick();
-    // A list row dragged onto another.
-    void LViewEndDrag(int fromRow, int toRow);
-    bool MakeRadioGroup(std::string& message);
-    // Undo and redo of the program's snapshot on this window.
-    bool UndoClick();
-    bool RedoClick();
-    // The list and the layout after a change; `status` into panel 1.
-    void AfterEdit(const std::string& status);
-    // Enables the paste commands (a buffer exists).
-    void EnablePaste(bool on);
-    // Enables the commands that change the list.
-    void UpdateEditActions();
+    bool UndoClick() override;
+    bool RedoClick() override;
+    void AfterEdit(const std::string& status) override;
     // After an HTML import: the entry shown, its cells' member lists rebuilt
     // (keeping the spans and alignments of `cells`) and laid out again.
     void ShowImported(const std::vector<TTDParm>& cells);
+
+    // For the menu bar: an item shown only with the developer items; the
+    // detail columns of the list shown or hidden; the user into status
+    // panel 0; what a save asks and records.
+    void AddDeveloperItem(QObject* item);
+    void ShowDetailColumns(bool on);
+    void ShowUser();
+    TSaveContext SaveContext() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -146,11 +115,20 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The entry row above the tabs, the item tab (its check row, list and
+    // insert row), the list's pop-up, the status row, and the layout tab's
+    // and the property panel's links to the window.
+    QHBoxLayout* BuildEntryRow();
+    QWidget* BuildItemTab();
+    QHBoxLayout* BuildCheckRow(QWidget* tabItem);
+    void BuildList(QWidget* tabItem);
+    QHBoxLayout* BuildInsertRow(QWidget* tabItem);
+    void BuildListPopup();
+    QHBoxLayout* BuildStatusRow();
+    void BindLayoutTab();
+    void BindPanelView();
+    void ConnectItemTab();
     void Initial();
-    void BuildMenus();
-    // The further commands of the menus (log, editor, importer, help, the
-    // developer dumps), connected once the menus stand.
-    void ConnectFurtherCommands();
     void ShowDoc();
     // The window caption ("タイトル[n] : entry") once an entry was read or saved.
     void ShowCaption();
@@ -163,8 +141,6 @@ private:
     void LViewClick(const QModelIndex& index);
     void ShowListDisplay();
     bool ListKey(QKeyEvent* e);
-    TSaveContext SaveContext() const;
-    QAction* Act(const char* name) const;
     TEntryDoc doc_;
     TPropertyPanel panel_{doc_};
     QLineEdit* editEntry_ = nullptr;
@@ -175,6 +151,7 @@ private:
     QLineEdit* editIndex_ = nullptr;
     QLineEdit* editTableNo_ = nullptr;
     QSplitter* split_ = nullptr;
+    QTabWidget* pages_ = nullptr;
     std::vector<QObject*> developer_;
     QTreeView* list_ = nullptr;
     const QObject* listViewport_ = nullptr;
@@ -192,9 +169,9 @@ private:
     QSpinBox* spSuuryo_ = nullptr;
     bool showingPos_ = false;
     int dragRow_ = -1;
-    void PrepareEdit();
-    void BuildEditCommands(QMenu* edit);
+    std::unique_ptr<TListCommands> commands_;
 };
 
-// The program's one undo snapshot.
-TRecover& ProgramRecover();
+// The current entry window as the designer's window (nullptr when none).
+TFormMake* CurrentFormMake();
+

@@ -21,7 +21,7 @@
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 
@@ -43,7 +43,21 @@ TFormXML::TFormXML(QWidget* owner) : QWidget(owner) {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("PageControl");
     box->addWidget(tabs_);
+    tabs_->addTab(BuildSetteiTab(), ToQt("設定"));
+    tabs_->addTab(BuildCommonTab(), ToQt("共通指定"));
+    tabs_->addTab(BuildUpdateTab(), ToQt("エントリ更新"));
+    box->addLayout(BuildStatusRow());
 
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    version_->setText(ToQt(r.ReadString("Setting", "fmXML.EditVersion", "1.0")));
+    encoding_->setText(ToQt(r.ReadString("Setting", "fmXML.EditEncoding", "Shift_JIS")));
+    styleSheet_->setText(ToQt(r.ReadString("Setting", "fmXML.EditStyleSheet", kXslStyleSheet)));
+    root_->setText("Root");
+    setGeometry(r.ReadInteger("Window", "fmXML.Left", 160), r.ReadInteger("Window", "fmXML.Top", 120),
+                r.ReadInteger("Window", "fmXML.Width", 520), r.ReadInteger("Window", "fmXML.Height", 420));
+}
+
+QWidget* TFormXML::BuildSetteiTab() {
     auto* settei = new QWidget(tabs_);
     settei->setObjectName("TabSettei");
     auto* sbox = new QVBoxLayout(settei);
@@ -55,8 +69,12 @@ TFormXML::TFormXML(QWidget* owner) : QWidget(owner) {
     root_ = AddEdit(groupRoot_, rbox, "EditRootYouso");
     sbox->addWidget(groupRoot_);
     sbox->addStretch(1);
-    tabs_->addTab(settei, ToQt("設定"));
+    connect(radioSave_, &QButtonGroup::idClicked, this, [this](int id) { SaveKindClick(id); });
+    connect(root_, &QLineEdit::textEdited, this, [this](const QString& t) { ValueEdited(TXmlSettings::RootElement, t); });
+    return settei;
+}
 
+QWidget* TFormXML::BuildCommonTab() {
     auto* common = new QWidget(tabs_);
     common->setObjectName("TabCommon");
     auto* form = new QFormLayout(common);
@@ -68,8 +86,16 @@ TFormXML::TFormXML(QWidget* owner) : QWidget(owner) {
     form->addRow(ToQt("スタイルシート"), styleSheet_);
     QPushButton* saveSettings = AddButton(common, nullptr, "BtSetteiHozon", "設定保存(&S)");
     form->addRow(QString(), saveSettings);
-    tabs_->addTab(common, ToQt("共通指定"));
+    connect(version_, &QLineEdit::textEdited, this, [this](const QString& t) { ValueEdited(TXmlSettings::Version, t); });
+    connect(encoding_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ValueEdited(TXmlSettings::Encoding, t); });
+    connect(styleSheet_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ValueEdited(TXmlSettings::StyleSheet, t); });
+    connect(saveSettings, &QPushButton::clicked, this, [this] { SaveSettings(); });
+    return common;
+}
 
+QWidget* TFormXML::BuildUpdateTab() {
     auto* update = new QWidget(tabs_);
     update->setObjectName("TabUpdate");
     auto* ubox = new QVBoxLayout(update);
@@ -93,8 +119,14 @@ TFormXML::TFormXML(QWidget* owner) : QWidget(owner) {
     QPushButton* hannei = AddButton(update, buttons, "BtHannei", "反映(&H)");
     buttons->addStretch(1);
     ubox->addLayout(buttons);
-    tabs_->addTab(update, ToQt("エントリ更新"));
+    connect(reset, &QPushButton::clicked, this, [this] { ListItems(true); });
+    connect(read, &QPushButton::clicked, this, [this] { ReadVst(); });
+    connect(save, &QPushButton::clicked, this, [this] { SaveVst(); });
+    connect(hannei, &QPushButton::clicked, this, [this] { HanneiClick(); });
+    return update;
+}
 
+QHBoxLayout* TFormXML::BuildStatusRow() {
     auto* bar = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         status_[i] = new QLabel(this);
@@ -102,31 +134,10 @@ TFormXML::TFormXML(QWidget* owner) : QWidget(owner) {
         status_[i]->setFrameShape(QFrame::StyledPanel);
         bar->addWidget(status_[i], i == 0 ? 1 : 3);
     }
-    box->addLayout(bar);
-
-    connect(radioSave_, &QButtonGroup::idClicked, this, [this](int id) { SaveKindClick(id); });
-    connect(root_, &QLineEdit::textEdited, this, [this](const QString& t) { ValueEdited(TXmlSettings::RootElement, t); });
-    connect(version_, &QLineEdit::textEdited, this, [this](const QString& t) { ValueEdited(TXmlSettings::Version, t); });
-    connect(encoding_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { ValueEdited(TXmlSettings::Encoding, t); });
-    connect(styleSheet_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { ValueEdited(TXmlSettings::StyleSheet, t); });
-    connect(saveSettings, &QPushButton::clicked, this, [this] { SaveSettings(); });
-    connect(reset, &QPushButton::clicked, this, [this] { ListItems(true); });
-    connect(read, &QPushButton::clicked, this, [this] { ReadVst(); });
-    connect(save, &QPushButton::clicked, this, [this] { SaveVst(); });
-    connect(hannei, &QPushButton::clicked, this, [this] { HanneiClick(); });
-
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    version_->setText(ToQt(r.ReadString("Setting", "fmXML.EditVersion", "1.0")));
-    encoding_->setText(ToQt(r.ReadString("Setting", "fmXML.EditEncoding", "Shift_JIS")));
-    styleSheet_->setText(ToQt(r.ReadString("Setting", "fmXML.EditStyleSheet", kXslStyleSheet)));
-    root_->setText("Root");
-    setGeometry(r.ReadInteger("Window", "fmXML.Left", 160), r.ReadInteger("Window", "fmXML.Top", 120),
-                r.ReadInteger("Window", "fmXML.Width", 520), r.ReadInteger("Window", "fmXML.Height", 420));
+    return bar;
 }
 
-void TFormXML::Bind(TFormMake* w) {
+void TFormXML::Bind(TEntryView* w) {
     make_ = w;
     if (!w) return;
     binding_ = true;
@@ -263,7 +274,7 @@ void TFormXML::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void ShowXMLXetup(TFormMake* w) {
+void ShowXMLXetup(TEntryView* w) {
     if (!w) return;
     TFormXML* x = EnsureFormXML();
     x->Bind(w);

@@ -14,12 +14,13 @@
 
 class QButtonGroup;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
-class TFormMake;
+class TEntryView;
 class TEntryDoc;
 
 class TFormXML : public QWidget {
@@ -30,8 +31,8 @@ public:
     // Binds the window to `w`: its XML values show in the controls (an empty
     // value takes the window's default), the save kind from its "XML"
     // property.
-    void Bind(TFormMake* w);
-    TFormMake* Bound() const { return make_; }
+    void Bind(TEntryView* w);
+    TEntryView* Bound() const { return make_; }
     // The save kind chosen (-1: none).
     int SaveKind() const;
     // A click on the save kind: 0 hides the root-element group; otherwise the
@@ -54,9 +55,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The tabs "設定", "共通指定" and "エントリ更新", and the status row.
+    QWidget* BuildSetteiTab();
+    QWidget* BuildCommonTab();
+    QWidget* BuildUpdateTab();
+    QHBoxLayout* BuildStatusRow();
     void ValueEdited(TXmlSettings::Field f, const QString& text);
     void SetStatus(int panel, const std::string& text);
-    QPointer<TFormMake> make_;
+    QPointer<TEntryView> make_;
     std::vector<TXmlItemRow> rows_;
     QTabWidget* tabs_ = nullptr;
     QButtonGroup* radioSave_ = nullptr;
@@ -78,7 +84,7 @@ TFormXML* FormXML();
 // Opens the XML settings window on the entry window `w`: its data box takes
 // the entry's "保存ファイル名１", its XML folder is made, the items are listed
 // and the ".vst" file read (its message in status panel 1).
-void ShowXMLXetup(TFormMake* w);
+void ShowXMLXetup(TEntryView* w);
 // Shows listed rows as checked lines of `list` and, when `names` is given,
 // their element names as its lines (here and in the quick-edit dialog).
 void ShowXmlRows(const std::vector<TXmlItemRow>& rows, QListWidget* list, QPlainTextEdit* names);

@@ -4,16 +4,16 @@
 // window goes with the frame that owns it.
 #include <QWidget>
 
-#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 
 template <class TForm>
 TForm* FindFrameForm(const char* name) {
-    QWidget* owner = FormMenu();
+    QWidget* owner = FrameServices().Owner();
     return owner ? owner->findChild<TForm*>(name) : nullptr;
 }
 
 template <class TForm>
 TForm* EnsureFrameForm(const char* name) {
     TForm* f = FindFrameForm<TForm>(name);
-    return f ? f : new TForm(FormMenu());
+    return f ? f : new TForm(FrameServices().Owner());
 }

@@ -48,7 +48,7 @@ TEST_F(FrameTools, ItemToolsChooseTheWindowsKindAndPatternAndModuleAnswerARightC
     ASSERT_NE(nullptr, w);
     for (const char* tool : {"BtMemo", "BtSelect", "BtLabel"}) {
         Tool(tool)->click();
-        EXPECT_EQ(ItemToolKind(Tool(tool)->property("tag").toInt()), w->ChosenKind()) << tool;
+        EXPECT_EQ(ItemToolKind(Tool(tool)->property("tag").toInt()), w->Commands().ChosenKind()) << tool;
     }
     for (const char* tool : {"BtPattern", "BtModule"}) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), Tool(tool)->mapToGlobal(QPoint(2, 2)));

@@ -22,12 +22,10 @@
 #include "shared/core/LogCommon.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
-#include "sitebuilder/designer/FeItem.h"
-#include "sitebuilder/designer/FeMake.h"
-#include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/designer/model/DesignDialog.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 #include "platform/fs/Fs.h"
 #include "shared/core/ColorText.h"
@@ -372,9 +370,9 @@ namespace {
 
 class TSetupImageDir : public TImageDirSetting {
 public:
-    bool UseImageDir() const override { return FormSetupWindow() && FormSetupWindow()->Model().CheckGazouDir; }
+    bool UseImageDir() const override { return FrameServices().Settings() && FrameServices().Settings()->CheckGazouDir; }
     std::string ImageDir() const override {
-        return FormSetupWindow() ? FormSetupWindow()->Model().EditGazouDir : std::string();
+        return FrameServices().Settings() ? FrameServices().Settings()->EditGazouDir : std::string();
     }
 };
 
@@ -382,7 +380,7 @@ public:
 
 std::string UserImageDir(const std::string& user) {
     const TSetupImageDir images;
-    return GetImageDir(&images, FormMenu() ? FormMenu()->UserRoot : std::string(), user);
+    return GetImageDir(&images, FrameServices().UserRoot(), user);
 }
 
 TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc), layout_(doc.model, measurer_) {
@@ -423,12 +421,11 @@ TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(
 void TLayoutTab::Inputs() {
     TLayoutInput& in = layout_.in;
     in.oldTD = doc_.oldTD;
-    DetailToLayout(FindFormDesign() ? FindFormDesign()->Model().detail : TDetailPage(), in);
-    if (FormSetupWindow()) in.checkLayout = FormSetupWindow()->Model().CheckLayout;
-    if (const TFormItem* d = FindFormItem()) {
-        in.checkStretch = d->StretchPictures();
-        in.checkSeiretsu = d->AlignRadios();
-    }
+    if (dialogInputs)
+        dialogInputs(in);
+    else
+        DetailToLayout(TDetailPage(), in);
+    if (const TSetupModel* settings = FrameServices().Settings()) in.checkLayout = settings->CheckLayout;
     in.viewWidth = std::max(400, view_->viewport()->width());
     in.viewHeight = std::max(200, view_->viewport()->height());
     in.imageDir = UserImageDir(doc_.glUser);

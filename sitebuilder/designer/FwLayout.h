@@ -87,6 +87,10 @@ public:
     std::function<void(int item)> rowChanged;
     // Called after the view was built afresh (the mouse binds to it).
     std::function<void()> rebuilt;
+    // The owner's dialogs into the layout's input: the table dialog's detail
+    // page and the item dialog's picture and radio choices. Unset: the
+    // detail page's defaults.
+    std::function<void(TLayoutInput& in)> dialogInputs;
 
     // Erases and lays the entry out again. A failed consistency check shows
     // its message on red and, with the settings window's "レイアウト編集時、

@@ -32,13 +32,12 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeDirSelect.h"
 #include "sitebuilder/designer/FeItem.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopZokusei.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
-#include "sitebuilder/frame/FeMain.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ TColumnCopy& ColumnCopyBuffer() {
     return copy;
 }
 
-TLayoutMouse::TLayoutMouse(TFormMake& w)
+TLayoutMouse::TLayoutMouse(TEntryView& w)
     : QObject(&w), w_(w), model_(w.Doc().model, w.LayoutTab()->Layout(), SharedMouseState()) {
     model_.log = WriteLog;
     model_.undo = &w.Doc();
@@ -852,16 +851,10 @@ void TLayoutMouse::BackColorClick() {
     Relayout();
 }
 
-namespace {
-void TriggerFrame(const char* name) {
-    if (!FormMenu()) return;
-    if (QAction* a = FormMenu()->findChild<QAction*>(name); a && a->isEnabled()) a->trigger();
-}
-}  // namespace
 
-void TLayoutMouse::WholeTableClick() { TriggerFrame("BtTable"); }
-void TLayoutMouse::RowDeleteClick() { TriggerFrame("BtGyouSakujo"); }
-void TLayoutMouse::ColumnDeleteClick() { TriggerFrame("BtRetsuSakujo"); }
+void TLayoutMouse::WholeTableClick() { TriggerTableButton("BtTable"); }
+void TLayoutMouse::RowDeleteClick() { TriggerTableButton("BtGyouSakujo"); }
+void TLayoutMouse::ColumnDeleteClick() { TriggerTableButton("BtRetsuSakujo"); }
 
 void TLayoutMouse::SeiretsuClick() {
     const int group = w_.LayoutTab()->Layout().glGnum;
@@ -964,7 +957,7 @@ void TLayoutMouse::TblColorClick() {
 
 // ---- Erasing -------------------------------------------------------------------------------------
 
-void EraseItemClick(TFormMake& w) {
+void EraseItemClick(TEntryView& w) {
     WriteLog(".EraseItem");
     TEntryDoc& d = w.Doc();
     d.Snapshot(1, 0);
@@ -986,7 +979,7 @@ void EraseItemClick(TFormMake& w) {
     UpdateTableBar();
 }
 
-void EraseLayoutClick(TFormMake& w) {
+void EraseLayoutClick(TEntryView& w) {
     WriteLog(".EraseAll");
     TLayoutTab* tab = w.LayoutTab();
     tab->Layout().EraseAll();

@@ -22,7 +22,7 @@ class QMenu;
 class QMouseEvent;
 class QTimer;
 class QWidget;
-class TFormMake;
+class TEntryView;
 
 // The frame's paste sources of the font-copy and column-copy buttons.
 TFontCopy& FontCopyBuffer();
@@ -31,7 +31,7 @@ TColumnCopy& ColumnCopyBuffer();
 class TLayoutMouse : public QObject {
     Q_OBJECT
 public:
-    explicit TLayoutMouse(TFormMake& w);
+    explicit TLayoutMouse(TEntryView& w);
 
     // Binds the filter and the in-place edits to the page just built.
     void Bind();
@@ -110,7 +110,7 @@ private:
     void AllUnvisibleClick();
     void TblColorClick();
 
-    TFormMake& w_;
+    TEntryView& w_;
     TDesignMouse model_;
     TDoubleClick double_;
     QElapsedTimer clock_;
@@ -137,8 +137,8 @@ private:
 
 // "アイテム一覧(&I)" of the window's menu "消去(&E)": the whole entry is erased
 // from the window and the layout is a single empty cell.
-void EraseItemClick(TFormMake& w);
+void EraseItemClick(TEntryView& w);
 // The developer button "Erase": every control and cell panel leaves the
 // layout, the entry stays; the empty page and its base panel remain shown
 // until the next re-layout.
-void EraseLayoutClick(TFormMake& w);
+void EraseLayoutClick(TEntryView& w);

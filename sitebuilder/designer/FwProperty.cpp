@@ -21,7 +21,7 @@
 #include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
+#include "sitebuilder/designer/TextEditor.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {
@@ -80,101 +80,110 @@ QLineEdit* TPanelProperty::Edit(int tab, int row) const {
 
 void TPanelProperty::Build() {
     model_.Build();
-    const char* tabNames[4] = {"TabSystem", "TabHTML", "TabTable", "TabRecord"};
-    for (int tab = 1; tab <= kPropertyTabs; ++tab) {
-        auto* scroll = new QScrollArea(tabs_);
-        scroll->setObjectName(tabNames[tab - 1]);
-        scroll->setWidgetResizable(true);
-        auto* page = new QWidget(scroll);
-        auto* grid = new QGridLayout(page);
-        grid->setContentsMargins(2, 2, 2, 2);
-        grid->setVerticalSpacing(1);
-        for (int row = 1; row <= PropertyRowCount[tab - 1]; ++row) {
-            const TPropertyDef* d = TPropertyRows::Def(tab, row);
-            auto* cap = new QLabel(ToQt(std::string("  ") + d->caption), page);
-            cap->setObjectName(QString("PanelDef%1_%2").arg(tab).arg(row));
-            cap->setAutoFillBackground(true);
-            cap->setProperty(kTab, tab);
-            cap->setProperty(kRow, row);
-            cap->installEventFilter(this);
-            captions_[{tab, row}] = cap;
-            auto* edit = new QLineEdit(page);
-            edit->setObjectName(QString("EditValue%1_%2").arg(tab).arg(row));
-            edit->setFrame(false);
-            edit->setProperty(kTab, tab);
-            edit->setProperty(kRow, row);
-            edit->installEventFilter(this);
-            edits_[{tab, row}] = edit;
-            grid->addWidget(cap, row - 1, 0);
-            grid->addWidget(edit, row - 1, 1);
-            connect(edit, &QLineEdit::textChanged, this, [this, tab, row](const QString& t) {
-                if (syncing_) return;
-                model_.SetValue(tab, row, FromQt(t));
-                SyncMirror(tab, row);
-            });
-            const std::string kind = d->kind;
-            const TPropertyMirror& m = model_.Mirror(tab, row);
-            QWidget* mirror = nullptr;
-            if (kind == "C") {
-                auto* c = new QCheckBox(ToQt(d->choices), page);
-                connect(c, &QCheckBox::toggled, this, [this, tab, row](bool on) {
-                    if (syncing_) return;
-                    model_.CheckClicked(tab, row, on);
-                    ValueToEdit(tab, row);
-                });
-                mirror = c;
-            } else if (kind == "S") {
-                auto* c = new QComboBox(page);
-                for (const std::string& choice : TPropertyPanel::Choices(tab, row)) c->addItem(ToQt(choice));
-                connect(c, &QComboBox::currentTextChanged, this, [this, tab, row](const QString& t) {
-                    if (syncing_) return;
-                    model_.TextChanged(tab, row, FromQt(t));
-                    ValueToEdit(tab, row);
-                });
-                mirror = c;
-            } else if (kind == "N") {
-                auto* s = new QSpinBox(page);
-                s->setRange(-99999, 99999);
-                connect(s, &QSpinBox::textChanged, this, [this, tab, row](const QString& t) {
-                    if (syncing_) return;
-                    model_.TextChanged(tab, row, FromQt(t));
-                    ValueToEdit(tab, row);
-                });
-                mirror = s;
-            } else if (kind == "R") {
-                auto* p = new QWidget(page);
-                auto* h = new QHBoxLayout(p);
-                h->setContentsMargins(0, 0, 0, 0);
-                auto* group = new QButtonGroup(p);
-                for (std::size_t i = 0; i < m.radios.size(); ++i) {
-                    auto* b = new QRadioButton(ToQt(m.radios[i]), p);
-                    group->addButton(b, static_cast<int>(i));
-                    h->addWidget(b);
-                }
-                connect(group, &QButtonGroup::idClicked, this, [this, tab, row](int id) {
-                    if (syncing_) return;
-                    model_.RadioClicked(tab, row, id);
-                    ValueToEdit(tab, row);
-                });
-                mirror = p;
-            }
-            if (mirror) {
-                mirror->setObjectName(QString("Mirror%1_%2").arg(tab).arg(row));
-                mirror->setProperty(kTab, tab);
-                mirror->setProperty(kRow, row);
-                mirror->installEventFilter(this);
-                mirrors_[{tab, row}] = mirror;
-                grid->addWidget(mirror, row - 1, 1);
-                edit->hide();
-            }
-        }
-        grid->setRowStretch(PropertyRowCount[tab - 1], 1);
-        grid->setColumnStretch(1, 1);
-        scroll->setWidget(page);
-        tabs_->addTab(scroll, ToQt(PropertyTabName[tab - 1]));
-        PaintRows(tab);
-    }
+    for (int tab = 1; tab <= kPropertyTabs; ++tab) BuildTab(tab);
     ModelToControls();
+}
+
+void TPanelProperty::BuildTab(int tab) {
+    const char* tabNames[4] = {"TabSystem", "TabHTML", "TabTable", "TabRecord"};
+    auto* scroll = new QScrollArea(tabs_);
+    scroll->setObjectName(tabNames[tab - 1]);
+    scroll->setWidgetResizable(true);
+    auto* page = new QWidget(scroll);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setVerticalSpacing(1);
+    for (int row = 1; row <= PropertyRowCount[tab - 1]; ++row) BuildRow(page, grid, tab, row);
+    grid->setRowStretch(PropertyRowCount[tab - 1], 1);
+    grid->setColumnStretch(1, 1);
+    scroll->setWidget(page);
+    tabs_->addTab(scroll, ToQt(PropertyTabName[tab - 1]));
+    PaintRows(tab);
+}
+
+void TPanelProperty::BuildRow(QWidget* page, QGridLayout* grid, int tab, int row) {
+    const TPropertyDef* d = TPropertyRows::Def(tab, row);
+    auto* cap = new QLabel(ToQt(std::string("  ") + d->caption), page);
+    cap->setObjectName(QString("PanelDef%1_%2").arg(tab).arg(row));
+    cap->setAutoFillBackground(true);
+    cap->setProperty(kTab, tab);
+    cap->setProperty(kRow, row);
+    cap->installEventFilter(this);
+    captions_[{tab, row}] = cap;
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(QString("EditValue%1_%2").arg(tab).arg(row));
+    edit->setFrame(false);
+    edit->setProperty(kTab, tab);
+    edit->setProperty(kRow, row);
+    edit->installEventFilter(this);
+    edits_[{tab, row}] = edit;
+    grid->addWidget(cap, row - 1, 0);
+    grid->addWidget(edit, row - 1, 1);
+    connect(edit, &QLineEdit::textChanged, this, [this, tab, row](const QString& t) {
+        if (syncing_) return;
+        model_.SetValue(tab, row, FromQt(t));
+        SyncMirror(tab, row);
+    });
+    QWidget* mirror = NewMirror(page, tab, row);
+    if (mirror) {
+        mirror->setObjectName(QString("Mirror%1_%2").arg(tab).arg(row));
+        mirror->setProperty(kTab, tab);
+        mirror->setProperty(kRow, row);
+        mirror->installEventFilter(this);
+        mirrors_[{tab, row}] = mirror;
+        grid->addWidget(mirror, row - 1, 1);
+        edit->hide();
+    }
+}
+
+QWidget* TPanelProperty::NewMirror(QWidget* page, int tab, int row) {
+    const TPropertyDef* d = TPropertyRows::Def(tab, row);
+    const std::string kind = d->kind;
+    const TPropertyMirror& m = model_.Mirror(tab, row);
+    if (kind == "C") {
+        auto* c = new QCheckBox(ToQt(d->choices), page);
+        connect(c, &QCheckBox::toggled, this, [this, tab, row](bool on) {
+            if (syncing_) return;
+            model_.CheckClicked(tab, row, on);
+            ValueToEdit(tab, row);
+        });
+        return c;
+    } else if (kind == "S") {
+        auto* c = new QComboBox(page);
+        for (const std::string& choice : TPropertyPanel::Choices(tab, row)) c->addItem(ToQt(choice));
+        connect(c, &QComboBox::currentTextChanged, this, [this, tab, row](const QString& t) {
+            if (syncing_) return;
+            model_.TextChanged(tab, row, FromQt(t));
+            ValueToEdit(tab, row);
+        });
+        return c;
+    } else if (kind == "N") {
+        auto* s = new QSpinBox(page);
+        s->setRange(-99999, 99999);
+        connect(s, &QSpinBox::textChanged, this, [this, tab, row](const QString& t) {
+            if (syncing_) return;
+            model_.TextChanged(tab, row, FromQt(t));
+            ValueToEdit(tab, row);
+        });
+        return s;
+    } else if (kind == "R") {
+        auto* p = new QWidget(page);
+        auto* h = new QHBoxLayout(p);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* group = new QButtonGroup(p);
+        for (std::size_t i = 0; i < m.radios.size(); ++i) {
+            auto* b = new QRadioButton(ToQt(m.radios[i]), p);
+            group->addButton(b, static_cast<int>(i));
+            h->addWidget(b);
+        }
+        connect(group, &QButtonGroup::idClicked, this, [this, tab, row](int id) {
+            if (syncing_) return;
+            model_.RadioClicked(tab, row, id);
+            ValueToEdit(tab, row);
+        });
+        return p;
+    }
+    return nullptr;
 }
 
 void TPanelProperty::PaintRows(int tab) {

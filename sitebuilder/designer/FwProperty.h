@@ -17,6 +17,7 @@
 
 #include "sitebuilder/designer/model/PropertyPanel.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,7 +51,13 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // One scroll page per tab; per row its caption, its edit field and, for
+    // a check, choice, number or radio row, the mirror control shown in the
+    // edit field's place (nullptr for a plain text row).
     void Build();
+    void BuildTab(int tab);
+    void BuildRow(QWidget* page, QGridLayout* grid, int tab, int row);
+    QWidget* NewMirror(QWidget* page, int tab, int row);
     void SyncMirror(int tab, int row);
     // The edit field shows the row's value (a mirror changed it).
     void ValueToEdit(int tab, int row);

@@ -15,13 +15,13 @@
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 namespace {
 
-std::string PatternDir() { return FormSetupWindow() ? FormSetupWindow()->Model().GetPatternDir() : std::string(); }
-std::string ModuleDir() { return FormSetupWindow() ? FormSetupWindow()->Model().GetModuleDir() : std::string(); }
+std::string PatternDir() { return FrameServices().Settings() ? FrameServices().Settings()->GetPatternDir() : std::string(); }
+std::string ModuleDir() { return FrameServices().Settings() ? FrameServices().Settings()->GetModuleDir() : std::string(); }
 
 std::vector<std::string> NamesIn(const std::string& dir) {
     std::vector<TChooserLine> lines;
@@ -156,7 +156,7 @@ void TChooserWindow::closeEvent(QCloseEvent* e) {
 TFormPattern* EnsureFormPattern() {
     TFormPattern* p = FindFrameForm<TFormPattern>("FormPattern");
     if (p) return p;
-    p = new TFormPattern(FormMenu());
+    p = new TFormPattern(FrameServices().Owner());
     p->DisplayList();
     return p;
 }
@@ -164,7 +164,7 @@ TFormPattern* EnsureFormPattern() {
 TFormModule* EnsureFormModule() {
     TFormModule* m = FindFrameForm<TFormModule>("FormModule");
     if (m) return m;
-    m = new TFormModule(FormMenu());
+    m = new TFormModule(FrameServices().Owner());
     m->DisplayList();
     return m;
 }

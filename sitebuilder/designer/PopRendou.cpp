@@ -12,7 +12,6 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/model/FuTable.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
 
 TFormRendou::TFormRendou(QWidget* owner) : QDialog(owner) {
     setObjectName("FormRendou");

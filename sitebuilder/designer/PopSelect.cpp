@@ -19,7 +19,6 @@
 #include "shared/gui/WinPlace.h"
 #include "sitebuilder/designer/model/Choosers.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
 
 TFormSelect::TFormSelect(QWidget* owner) : QDialog(owner) {
     setObjectName("FormSelect");

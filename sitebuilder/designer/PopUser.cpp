@@ -14,7 +14,6 @@
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
 
 TFormUser::TFormUser(QWidget* owner) : QDialog(owner) {
     setObjectName("FormUser");

@@ -13,7 +13,6 @@
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/model/Choosers.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
 
 TFormZokusei::TFormZokusei(QWidget* owner) : QDialog(owner) {
     setObjectName("FormZokusei");

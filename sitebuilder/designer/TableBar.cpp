@@ -23,24 +23,39 @@
 #include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
-#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/model/FuTable.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/designer/FrameForms.h"
-#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {
 
 bool ChooseColor(std::string& rgb) { return EnsureFormColor()->Run(rgb); }
 
-QToolBar* Bar() { return FormMenu() ? FormMenu()->findChild<QToolBar*>("TbItem") : nullptr; }
+QSpinBox* NewSpin(QWidget* parent, const char* name, int lo, int hi, int value) {
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setRange(lo, hi);
+    s->setValue(value);
+    return s;
+}
+
+QToolButton* NewToolButton(QWidget* parent, const char* name, const char* text) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(ToQt(text));
+    b->setCheckable(true);
+    return b;
+}
+
+QToolBar* Bar() { return FrameServices().ItemToolBar(); }
 QAction* BarAction(const char* name) { return Bar() ? Bar()->findChild<QAction*>(name) : nullptr; }
 
 // A table edit on the current window, then the list and the layout.
 void TableEdit(const std::function<bool(TTableEdit&, std::string&)>& run) {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TDesignLayout& layout = w->LayoutTab()->Layout();
     TTableEdit edit(w->Model(), layout);
@@ -57,7 +72,7 @@ void TableEdit(const std::function<bool(TTableEdit&, std::string&)>& run) {
 // A frame alignment button for the cell: the dialog's button takes its
 // state and the cell is written.
 void CellAlign(bool vertical, int which, bool down) {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TDesignLayout& layout = w->LayoutTab()->Layout();
     if (!vertical && layout.glGnum < 4) return;
@@ -87,7 +102,7 @@ TTableButtons& TableButtons() {
 }
 
 void TableAlign(int which, bool down) {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TFormDesign* d = EnsureFormDesign();
     d->Model().AlignClick(w->Model(), which, down);
@@ -98,16 +113,10 @@ void TableAlign(int which, bool down) {
 }  // namespace
 
 void EnsureTbItem() {
-    TFormMenu* menu = FormMenu();
-    if (!menu || BarAction("BtUndo")) return;
     // The frame's item tool bar takes the table buttons after its own.
     QToolBar* bar = Bar();
-    if (bar) {
-        bar->addSeparator();
-    } else {
-        bar = menu->addToolBar(ToQt("アイテム"));
-        bar->setObjectName("TbItem");
-    }
+    if (!bar || BarAction("BtUndo")) return;
+    bar->addSeparator();
     auto add = [bar](const char* name, const char* hint, std::function<void(bool)> run, bool checkable = false) {
         QAction* a = bar->addAction(ToQt(hint));
         a->setObjectName(name);
@@ -118,7 +127,7 @@ void EnsureTbItem() {
         return a;
     };
     add("BtTable", "テーブル詳細設定画面", [](bool) {
-        TFormMake* w = CurrentFormMake();
+        TEntryView* w = CurrentEntryView();
         if (!w) return;
         TFormDesign* d = EnsureFormDesign();
         d->ShowTablePage();
@@ -140,7 +149,7 @@ void EnsureTbItem() {
     add("BtRetsuSep", "列の分割", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.RestuBunkatsu(m); }); });
     bar->addSeparator();
     add("BtWakusen", "枠線を非表示", [](bool down) {
-        if (TFormMake* w = CurrentFormMake()) {
+        if (TEntryView* w = CurrentEntryView()) {
             w->LayoutTab()->Layout().in.btWakusen = down;
             w->AfterEdit("");
         }
@@ -156,10 +165,10 @@ void EnsureTbItem() {
     for (int i = 0; i < 3; ++i) add(aNames[i], aHints[i], [i](bool down) { TableAlign(i, down); }, true);
     bar->addSeparator();
     add("BtUndo", "変更を元に戻します", [](bool) {
-        if (TFormMake* w = CurrentFormMake()) w->UndoClick();
+        if (TEntryView* w = CurrentEntryView()) w->UndoClick();
     });
     add("BtRedo", "元に戻した変更を取り消します", [](bool) {
-        if (TFormMake* w = CurrentFormMake()) w->RedoClick();
+        if (TEntryView* w = CurrentEntryView()) w->RedoClick();
     });
     ProgramRecover().changed = [] { UpdateTableBar(); };
     UpdateTableBar();
@@ -167,7 +176,7 @@ void EnsureTbItem() {
 
 void UpdateTableBar() {
     if (!Bar()) return;
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     const TEntryDoc* doc = w ? &w->Doc() : nullptr;
     BarAction("BtUndo")->setEnabled(ProgramRecover().CanUndo(doc));
     BarAction("BtRedo")->setEnabled(ProgramRecover().CanRedo(doc));
@@ -177,7 +186,7 @@ void UpdateTableBar() {
     BarAction("BtAlignCenter")->setChecked(align == "CENTER");
     BarAction("BtAlignRight")->setChecked(align == "RIGHT");
     // The cell buttons follow the dialog's.
-    if (TFormDesign* d = FormMenu() ? FormMenu()->findChild<TFormDesign*>("FormDesign") : nullptr) {
+    if (TFormDesign* d = FindFormDesign()) {
         const TCellPage& c = d->Model().cell;
         BarAction("BtGrHidari")->setChecked(c.hidari);
         BarAction("BtGrNaka")->setChecked(c.naka);
@@ -199,7 +208,7 @@ void UpdateTableBar() {
     const TTableButtons& b = TableButtons();
     for (const char* name : {"BtGrHidari", "BtGrNaka", "BtGrMigi", "BtGrUp", "BtGrMiddle", "BtGrDown"})
         BarAction(name)->setEnabled(b.cellButtons);
-    if (auto* clm = FormMenu()->findChild<QToolButton*>("BtClmCopy")) clm->setEnabled(b.cellButtons);
+    FrameServices().EnableColumnCopy(b.cellButtons);
     for (const char* name : {"BtGyouInsert", "BtGyouKet", "BtGyouSep", "BtRetsuInsert", "BtRetsuKet", "BtRetsuSep",
                              "BtGyouSakujo", "BtRetsuSakujo"})
         BarAction(name)->setVisible(b.structureButtons);
@@ -212,6 +221,10 @@ void SetTableButtons(bool on) {
 
 // ---- The table dialog ----------------------------------------------------------------------
 
+void TriggerTableButton(const char* name) {
+    if (QAction* a = BarAction(name); a && a->isEnabled()) a->trigger();
+}
+
 TFormDesign* FindFormDesign() { return FindFrameForm<TFormDesign>("FormDesign"); }
 TFormDesign* EnsureFormDesign() { return EnsureFrameForm<TFormDesign>("FormDesign"); }
 
@@ -223,28 +236,32 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageDesign");
     box->addWidget(pages_, 1);
-    auto spin = [](QWidget* p, const char* name, int lo, int hi, int v) {
-        auto* s = new QSpinBox(p);
-        s->setObjectName(name);
-        s->setRange(lo, hi);
-        s->setValue(v);
-        return s;
-    };
-    auto tool = [](QWidget* p, const char* name, const char* text) {
-        auto* b = new QToolButton(p);
-        b->setObjectName(name);
-        b->setText(ToQt(text));
-        b->setCheckable(true);
-        return b;
-    };
-    auto current = [] { return CurrentFormMake(); };
+    pages_->addTab(BuildTablePage(), ToQt("表全体に関する指定"));
+    pages_->addTab(BuildCellPage(), ToQt("個々の設定"));
+    pages_->addTab(BuildDetailPage(), ToQt("Table詳細"));
+    pages_->setTabVisible(2, false);
+    box->addLayout(BuildButtons());
 
-    // Page "表全体に関する指定".
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    move(r.ReadInteger("Window", "fmPopDesign.Left", x()), r.ReadInteger("Window", "fmPopDesign.Top", y()));
+    checkMishiyou_->setChecked(r.ReadInteger("Setting", "fmPopDesign.mishiyou", 7) == 1);
+}
+
+QWidget* TFormDesign::BuildTablePage() {
     auto* whole = new QWidget;
     whole->setObjectName("TabTable");
     auto* wf = new QFormLayout(whole);
-    spTate_ = spin(whole, "SpTate", 0, 20, 4);
-    spYoko_ = spin(whole, "SpYoko", 0, 20, 2);
+    BuildTableSize(whole, wf);
+    BuildTableBorder(whole, wf);
+    BuildTableExtent(whole, wf);
+    BuildTableBackground(whole, wf);
+    BuildTableResets(whole, wf);
+    return whole;
+}
+
+void TFormDesign::BuildTableSize(QWidget* whole, QFormLayout* wf) {
+    spTate_ = NewSpin(whole, "SpTate", 0, 20, 4);
+    spYoko_ = NewSpin(whole, "SpYoko", 0, 20, 2);
     auto* size = new QHBoxLayout;
     size->addWidget(new QLabel(ToQt("縦"), whole));
     size->addWidget(spTate_);
@@ -253,24 +270,27 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     size->addWidget(new QLabel(ToQt("列"), whole));
     wf->addRow(size);
     auto* align = new QHBoxLayout;
-    btLeft_ = tool(whole, "BtLeft", "左");
-    btCenter_ = tool(whole, "BtCenter", "中央");
-    btRight_ = tool(whole, "BtRight", "右");
+    btLeft_ = NewToolButton(whole, "BtLeft", "左");
+    btCenter_ = NewToolButton(whole, "BtCenter", "中央");
+    btRight_ = NewToolButton(whole, "BtRight", "右");
     QToolButton* aligns[3] = {btLeft_, btCenter_, btRight_};
     for (int i = 0; i < 3; ++i) {
         align->addWidget(aligns[i]);
-        connect(aligns[i], &QToolButton::clicked, this, [this, i, current](bool down) {
-            if (loading_ || !current()) return;
-            model_.AlignClick(current()->Model(), i, down);
+        connect(aligns[i], &QToolButton::clicked, this, [this, i](bool down) {
+            if (loading_ || !CurrentEntryView()) return;
+            model_.AlignClick(CurrentEntryView()->Model(), i, down);
             ModelToControls();
             UpdateTableBar();
         });
     }
     wf->addRow(ToQt("配置"), align);
-    spBorder_ = spin(whole, "SpBorder", 0, 20, 1);
+}
+
+void TFormDesign::BuildTableBorder(QWidget* whole, QFormLayout* wf) {
+    spBorder_ = NewSpin(whole, "SpBorder", 0, 20, 1);
     wf->addRow(ToQt("幅"), spBorder_);
-    connect(spBorder_, qOverload<int>(&QSpinBox::valueChanged), this, [this, current](int v) {
-        if (!loading_ && current()) model_.BorderChange(current()->Model(), v);
+    connect(spBorder_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (!loading_ && CurrentEntryView()) model_.BorderChange(CurrentEntryView()->Model(), v);
     });
     comboBorderColor_ = new QComboBox(whole);
     comboBorderColor_->setObjectName("ComboBorderColor");
@@ -281,11 +301,11 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     bc->addWidget(comboBorderColor_, 1);
     bc->addWidget(borderColor);
     wf->addRow(ToQt("枠線の色"), bc);
-    connect(comboBorderColor_, &QComboBox::currentTextChanged, this, [this, current](const QString& t) {
-        if (!loading_ && current()) model_.BorderColorChange(current()->Model(), FromQt(t));
+    connect(comboBorderColor_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!loading_ && CurrentEntryView()) model_.BorderColorChange(CurrentEntryView()->Model(), FromQt(t));
     });
-    connect(borderColor, &QPushButton::clicked, this, [this, current] {
-        if (!current() || !model_.BorderColorClick(current()->Model(), ChooseColor)) return;
+    connect(borderColor, &QPushButton::clicked, this, [this] {
+        if (!CurrentEntryView() || !model_.BorderColorClick(CurrentEntryView()->Model(), ChooseColor)) return;
         ModelToControls();
     });
     // The spacings between cell and frame ("CellPadding") and between
@@ -301,17 +321,20 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     comboCell_ = spacing("ComboCell");
     wf->addRow(ToQt("セルと枠線の間隔"), comboCellBorder_);
     wf->addRow(ToQt("セルとセルの間隔"), comboCell_);
-    connect(comboCellBorder_, &QComboBox::currentTextChanged, this, [this, current](const QString& t) {
-        if (!loading_ && current()) model_.CellPaddingChange(current()->Model(), FromQt(t));
+    connect(comboCellBorder_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!loading_ && CurrentEntryView()) model_.CellPaddingChange(CurrentEntryView()->Model(), FromQt(t));
     });
-    connect(comboCell_, &QComboBox::currentTextChanged, this, [this, current](const QString& t) {
-        if (!loading_ && current()) model_.CellSpacingChange(current()->Model(), FromQt(t));
+    connect(comboCell_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!loading_ && CurrentEntryView()) model_.CellSpacingChange(CurrentEntryView()->Model(), FromQt(t));
     });
+}
+
+void TFormDesign::BuildTableExtent(QWidget* whole, QFormLayout* wf) {
     checkSize_ = new QCheckBox(ToQt("サイズを指定する"), whole);
     checkSize_->setObjectName("CheckSize");
     wf->addRow(checkSize_);
-    spWidth_ = spin(whole, "SpWidth", 0, 600, 200);
-    spHeight_ = spin(whole, "SpHeight", 0, 600, 150);
+    spWidth_ = NewSpin(whole, "SpWidth", 0, 600, 200);
+    spHeight_ = NewSpin(whole, "SpHeight", 0, 600, 150);
     wf->addRow(ToQt("横幅"), spWidth_);
     wf->addRow(ToQt("高さ"), spHeight_);
     connect(checkSize_, &QCheckBox::toggled, this, [this](bool on) {
@@ -319,12 +342,15 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
         spWidth_->setEnabled(on);
         spHeight_->setEnabled(on);
     });
-    connect(spWidth_, qOverload<int>(&QSpinBox::valueChanged), this, [this, current](int v) {
-        if (!loading_ && current()) model_.WidthChange(current()->Model(), v);
+    connect(spWidth_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (!loading_ && CurrentEntryView()) model_.WidthChange(CurrentEntryView()->Model(), v);
     });
-    connect(spHeight_, qOverload<int>(&QSpinBox::valueChanged), this, [this, current](int v) {
-        if (!loading_ && current()) model_.HeightChange(current()->Model(), v);
+    connect(spHeight_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (!loading_ && CurrentEntryView()) model_.HeightChange(CurrentEntryView()->Model(), v);
     });
+}
+
+void TFormDesign::BuildTableBackground(QWidget* whole, QFormLayout* wf) {
     comboBGColor_ = new QComboBox(whole);
     comboBGColor_->setObjectName("ComboBGColor");
     comboBGColor_->setEditable(true);
@@ -335,12 +361,12 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     bg->addWidget(comboBGColor_, 1);
     bg->addWidget(bgColor);
     wf->addRow(ToQt("背景"), bg);
-    connect(bgColor, &QPushButton::clicked, this, [this, current] {
-        if (!current() || !model_.BGColorClick(current()->Model(), ChooseColor)) return;
+    connect(bgColor, &QPushButton::clicked, this, [this] {
+        if (!CurrentEntryView() || !model_.BGColorClick(CurrentEntryView()->Model(), ChooseColor)) return;
         ModelToControls();
     });
-    connect(comboBGColor_, qOverload<int>(&QComboBox::activated), this, [this, current](int) {
-        if (!loading_ && current()) model_.BGColorSelect(current()->Model(), FromQt(comboBGColor_->currentText()));
+    connect(comboBGColor_, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        if (!loading_ && CurrentEntryView()) model_.BGColorSelect(CurrentEntryView()->Model(), FromQt(comboBGColor_->currentText()));
     });
     editGazou_ = new QLineEdit(whole);
     editGazou_->setObjectName("EditGazou");
@@ -351,11 +377,11 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     gz->addWidget(editGazou_);
     gz->addWidget(gazou);
     wf->addRow(gz);
-    connect(editGazou_, &QLineEdit::textEdited, this, [this, current](const QString& t) {
-        if (current()) model_.GazouChange(current()->Model(), FromQt(t));
+    connect(editGazou_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (CurrentEntryView()) model_.GazouChange(CurrentEntryView()->Model(), FromQt(t));
     });
-    connect(gazou, &QPushButton::clicked, this, [this, current] {
-        TFormMake* w = current();
+    connect(gazou, &QPushButton::clicked, this, [this] {
+        TEntryView* w = CurrentEntryView();
         if (!w) return;
         const std::string dir = w->LayoutTab()->Layout().in.imageDir;
         std::string file;
@@ -366,6 +392,9 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
         model_.GazouChange(w->Model(), file);
         ModelToControls();
     });
+}
+
+void TFormDesign::BuildTableResets(QWidget* whole, QFormLayout* wf) {
     auto* resets = new QHBoxLayout;
     auto* reset = new QPushButton(ToQt("表の全指定消去"), whole);
     reset->setObjectName("BtReset");
@@ -379,21 +408,21 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     resets->addWidget(clearSize);
     resets->addWidget(sizeAll);
     wf->addRow(resets);
-    connect(reset, &QPushButton::clicked, this, [current] {
-        if (current()) current()->LayoutTab()->Layout().ResetMember();
+    connect(reset, &QPushButton::clicked, this, [] {
+        if (CurrentEntryView()) CurrentEntryView()->LayoutTab()->Layout().ResetMember();
     });
-    connect(clearSize, &QPushButton::clicked, this, [this, current] {
-        if (current()) model_.ClearAllTableSizeShitei(current()->Model());
+    connect(clearSize, &QPushButton::clicked, this, [this] {
+        if (CurrentEntryView()) model_.ClearAllTableSizeShitei(CurrentEntryView()->Model());
     });
-    connect(sizeAll, &QPushButton::clicked, this, [this, current] {
-        if (!current()) return;
-        model_.SizeAll(current()->Model());
+    connect(sizeAll, &QPushButton::clicked, this, [this] {
+        if (!CurrentEntryView()) return;
+        model_.SizeAll(CurrentEntryView()->Model());
         ModelToControls();
-        current()->SetStatus("サイズ指定完了");
+        CurrentEntryView()->SetStatus("サイズ指定完了");
     });
-    pages_->addTab(whole, ToQt("表全体に関する指定"));
+}
 
-    // Page "個々の設定".
+QWidget* TFormDesign::BuildCellPage() {
     auto* cellPage = new QWidget;
     cellPage->setObjectName("TabCell");
     auto* cf = new QFormLayout(cellPage);
@@ -401,15 +430,15 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     radioTD_->setObjectName("RadioTD");
     radioTD_->addItems({ToQt("見出し"), ToQt("通常")});
     cf->addRow(radioTD_);
-    spRowSpan_ = spin(cellPage, "SpRowSpan", 0, 20, 1);
-    spColSpan_ = spin(cellPage, "SpColSpan", 0, 20, 1);
+    spRowSpan_ = NewSpin(cellPage, "SpRowSpan", 0, 20, 1);
+    spColSpan_ = NewSpin(cellPage, "SpColSpan", 0, 20, 1);
     cf->addRow(ToQt("縦に結合"), spRowSpan_);
     cf->addRow(ToQt("横に結合"), spColSpan_);
     checkSizeShitei_ = new QCheckBox(ToQt("サイズ指定を行う"), cellPage);
     checkSizeShitei_->setObjectName("CheckSizeShitei");
     cf->addRow(checkSizeShitei_);
-    spHaba_ = spin(cellPage, "SpHaba", 0, 2000, 0);
-    spTakasa_ = spin(cellPage, "SpTakasa", 0, 2000, 0);
+    spHaba_ = NewSpin(cellPage, "SpHaba", 0, 2000, 0);
+    spTakasa_ = NewSpin(cellPage, "SpTakasa", 0, 2000, 0);
     cf->addRow(ToQt("横幅"), spHaba_);
     cf->addRow(ToQt("高さ"), spTakasa_);
     const char* hn[3] = {"BtHidari", "BtNaka", "BtMigi"};
@@ -419,8 +448,8 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     auto* hrow = new QHBoxLayout;
     auto* vrow = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        btH_[i] = tool(cellPage, hn[i], ht[i]);
-        btV_[i] = tool(cellPage, vn[i], vt[i]);
+        btH_[i] = NewToolButton(cellPage, hn[i], ht[i]);
+        btV_[i] = NewToolButton(cellPage, vn[i], vt[i]);
         hrow->addWidget(btH_[i]);
         vrow->addWidget(btV_[i]);
         connect(btH_[i], &QToolButton::clicked, this, [this, i](bool d) {
@@ -444,7 +473,7 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     cellColor->setObjectName("BtCellColor");
     cf->addRow(cellColor, comboColor_);
     connect(cellColor, &QPushButton::clicked, this, [this] {
-        TFormMake* w = CurrentFormMake();
+        TEntryView* w = CurrentEntryView();
         if (!w || !model_.CellColorClick(w->Model(), w->LayoutTab()->Layout().glGnum, ChooseColor)) return;
         ModelToControls();
         w->LayoutTab()->Designlayout();
@@ -461,21 +490,23 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     connect(radioTD_, qOverload<int>(&QComboBox::activated), this, [this] { CellChanged(); });
     connect(comboColor_, qOverload<int>(&QComboBox::activated), this, [this] { CellChanged(); });
     connect(editBackGround_, &QLineEdit::textEdited, this, [this] { CellChanged(); });
-    pages_->addTab(cellPage, ToQt("個々の設定"));
+    return cellPage;
+}
 
-    // Hidden page "Table詳細".
+// The hidden page "Table詳細".
+QWidget* TFormDesign::BuildDetailPage() {
     auto* detail = new QWidget;
     detail->setObjectName("TabDetail");
     auto* df = new QFormLayout(detail);
     auto* grid = new QCheckBox(ToQt("使う"), detail);
     grid->setObjectName("CheckGrid");
-    auto* spGrid = spin(detail, "SpGrid", 1, 100, 10);
+    auto* spGrid = NewSpin(detail, "SpGrid", 1, 100, 10);
     df->addRow(grid, spGrid);
-    spTblNum_ = spin(detail, "SpTblNum", 0, 99, 1);
-    spGroup_ = spin(detail, "SpGroup", -10, kTDParmCount, 0);
+    spTblNum_ = NewSpin(detail, "SpTblNum", 0, 99, 1);
+    spGroup_ = NewSpin(detail, "SpGroup", -10, kTDParmCount, 0);
     spGroup_->setReadOnly(true);
-    spGyou_ = spin(detail, "SpGyou", 0, 99, 1);
-    spRetsu_ = spin(detail, "SpRetsu", 0, 99, 1);
+    spGyou_ = NewSpin(detail, "SpGyou", 0, 99, 1);
+    spRetsu_ = NewSpin(detail, "SpRetsu", 0, 99, 1);
     df->addRow(ToQt("テーブル番号"), spTblNum_);
     df->addRow(ToQt("Group"), spGroup_);
     df->addRow(ToQt("行"), spGyou_);
@@ -483,44 +514,45 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     for (QSpinBox* s : {spTblNum_, spGyou_, spRetsu_})
         connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { CellChanged(); });
     const TDetailPage d;
-    spMemoDefX_ = spin(detail, "SpMemoDefX", 0, 300, d.memoDefX);
-    spMemoDefY_ = spin(detail, "SpMemoDefY", 0, 200, d.memoDefY);
-    spHei_ = spin(detail, "SpHei", 1, 999, d.hei);
-    spMemoLen_ = spin(detail, "SpMemoLen", 1, 999, d.memoLen);
+    spMemoDefX_ = NewSpin(detail, "SpMemoDefX", 0, 300, d.memoDefX);
+    spMemoDefY_ = NewSpin(detail, "SpMemoDefY", 0, 200, d.memoDefY);
+    spHei_ = NewSpin(detail, "SpHei", 1, 999, d.hei);
+    spMemoLen_ = NewSpin(detail, "SpMemoLen", 1, 999, d.memoLen);
     auto* memo = new QHBoxLayout;
     for (QSpinBox* s : {spMemoDefX_, spMemoDefY_, spHei_, spMemoLen_}) memo->addWidget(s);
     df->addRow(ToQt("Default(X,Y)"), memo);
-    spMargin_ = spin(detail, "SpMargin", 0, 999, d.margin);
-    spSize_ = spin(detail, "SpSize", 0, 999, d.size);
-    spBase_ = spin(detail, "SpBase", 0, 999, d.base);
-    spVal_ = spin(detail, "SpVal", 0, 999, d.val);
-    spRHei_ = spin(detail, "SpRHei", 0, 999, d.rHei);
-    spTop_ = spin(detail, "SpTop", 0, 999, d.top);
+    spMargin_ = NewSpin(detail, "SpMargin", 0, 999, d.margin);
+    spSize_ = NewSpin(detail, "SpSize", 0, 999, d.size);
+    spBase_ = NewSpin(detail, "SpBase", 0, 999, d.base);
+    spVal_ = NewSpin(detail, "SpVal", 0, 999, d.val);
+    spRHei_ = NewSpin(detail, "SpRHei", 0, 999, d.rHei);
+    spTop_ = NewSpin(detail, "SpTop", 0, 999, d.top);
     auto* radio = new QHBoxLayout;
     for (QSpinBox* s : {spMargin_, spSize_, spBase_, spVal_, spRHei_, spTop_}) radio->addWidget(s);
     df->addRow(ToQt("Radio"), radio);
     for (QSpinBox* s : {spMemoDefX_, spMemoDefY_, spHei_, spMemoLen_, spMargin_, spSize_, spBase_, spVal_, spRHei_,
                         spTop_})
         connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { DetailChanged(); });
-    auto* mishiyou = new QCheckBox(ToQt("未使用の行列は表示しない"), detail);
-    mishiyou->setObjectName("CheckMishiyou");
+    checkMishiyou_ = new QCheckBox(ToQt("未使用の行列は表示しない"), detail);
+    checkMishiyou_->setObjectName("CheckMishiyou");
     auto* caption = new QCheckBox(ToQt("Groupキャプションを表示する"), detail);
     caption->setObjectName("CheckDispCaption");
-    df->addRow(mishiyou);
+    df->addRow(checkMishiyou_);
     df->addRow(caption);
     connect(grid, &QCheckBox::toggled, this, [this](bool on) { model_.detail.checkGrid = on; });
     connect(spGrid, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { model_.detail.spGrid = v; });
-    connect(caption, &QCheckBox::toggled, this, [this, current](bool on) {
+    connect(caption, &QCheckBox::toggled, this, [this](bool on) {
         model_.detail.dispCaption = on;
-        if (TFormMake* w = current()) w->AfterEdit("");
+        if (TEntryView* w = CurrentEntryView()) w->AfterEdit("");
     });
-    connect(mishiyou, &QCheckBox::toggled, this, [this, current](bool on) {
+    connect(checkMishiyou_, &QCheckBox::toggled, this, [this](bool on) {
         model_.detail.mishiyou = on;
-        if (isVisible() && current()) current()->AfterEdit("");
+        if (isVisible() && CurrentEntryView()) CurrentEntryView()->AfterEdit("");
     });
-    pages_->addTab(detail, ToQt("Table詳細"));
-    pages_->setTabVisible(2, false);
+    return detail;
+}
 
+QHBoxLayout* TFormDesign::BuildButtons() {
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(ToQt("完了(&C)"), this);
     ok->setObjectName("BtKanryou");
@@ -531,13 +563,9 @@ TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    box->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TFormDesign::BtKanryouClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    move(r.ReadInteger("Window", "fmPopDesign.Left", x()), r.ReadInteger("Window", "fmPopDesign.Top", y()));
-    mishiyou->setChecked(r.ReadInteger("Setting", "fmPopDesign.mishiyou", 7) == 1);
+    return buttons;
 }
 
 void TFormDesign::ModelToControls() {
@@ -598,7 +626,7 @@ void TFormDesign::ModelToControls() {
 }
 
 void TFormDesign::ShowTablePage() {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     model_.PropertyToTable(w->Model());
     model_.table.spTate = w->LayoutTab()->Layout().spTate;
@@ -610,7 +638,7 @@ void TFormDesign::ShowTablePage() {
 }
 
 void TFormDesign::ShowCellPage() {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TDesignLayout& l = w->LayoutTab()->Layout();
     const int g = l.glGnum;
@@ -632,7 +660,7 @@ void TFormDesign::ShowCellPage() {
 }
 
 void TFormDesign::WindowChanged() {
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     model_.PropertyToTable(w->Model());
     model_.table.spTate = w->LayoutTab()->Layout().spTate;
@@ -650,7 +678,7 @@ void TFormDesign::WindowChanged() {
 
 void TFormDesign::CellChanged() {
     if (loading_) return;
-    TFormMake* w = CurrentFormMake();
+    TEntryView* w = CurrentEntryView();
     if (!w) return;
     TCellPage& c = model_.cell;
     c.radioTD = radioTD_->currentIndex();
@@ -707,7 +735,7 @@ void TFormDesign::BtKanryouClick() {
         model_.armed = true;
         CellChanged();
     }
-    if (TFormMake* w = CurrentFormMake()) w->AfterEdit("");
+    if (TEntryView* w = CurrentEntryView()) w->AfterEdit("");
     if (isModal())
         accept();
     else

@@ -9,12 +9,14 @@
 class QCheckBox;
 class TColorList;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
 
-// Adds TbItem to the frame once.
+// The table buttons join the frame's item tool bar, once.
 void EnsureTbItem();
 // The undo and redo buttons for the current window, the whole-table
 // buttons from its "Align" (SetButtonTableAlign).
@@ -23,6 +25,8 @@ void UpdateTableBar();
 // alignment buttons and the column copy and shows the structure buttons; a
 // press on the bare base panel (off) disables and hides them. On at start.
 void SetTableButtons(bool on);
+// Runs the table button `name` of the item tool bar when it is enabled.
+void TriggerTableButton(const char* name);
 
 class TFormDesign : public QDialog {
     Q_OBJECT
@@ -48,6 +52,18 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The pages "表全体に関する指定" (its size and alignment, border, extent,
+    // background and reset rows), "個々の設定" and the hidden "Table詳細",
+    // and the dialog's buttons.
+    QWidget* BuildTablePage();
+    void BuildTableSize(QWidget* whole, QFormLayout* wf);
+    void BuildTableBorder(QWidget* whole, QFormLayout* wf);
+    void BuildTableExtent(QWidget* whole, QFormLayout* wf);
+    void BuildTableBackground(QWidget* whole, QFormLayout* wf);
+    void BuildTableResets(QWidget* whole, QFormLayout* wf);
+    QWidget* BuildCellPage();
+    QWidget* BuildDetailPage();
+    QHBoxLayout* BuildButtons();
     void CellChanged();
     // The hidden page's constants into the model and the current layout.
     void DetailChanged();
@@ -63,6 +79,7 @@ private:
     QComboBox* radioTD_;
     QSpinBox *spRowSpan_, *spColSpan_, *spHaba_, *spTakasa_;
     QCheckBox *checkSizeShitei_, *checkNoWrap_;
+    QCheckBox* checkMishiyou_ = nullptr;
     QToolButton *btH_[3], *btV_[3];
     QComboBox* comboColor_;
     QLineEdit *editBackGround_, *editMember_;

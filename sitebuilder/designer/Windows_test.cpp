@@ -27,6 +27,7 @@
 #include <QApplication>
 
 #include "sitebuilder/designer/DemoDesigner.h"
+#include "sitebuilder/designer/RelayServices.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/gui/DialogService.h"
@@ -180,7 +181,7 @@ TEST_F(Designer, ThePositionSpinShowsAndSetsWhereAnInsertGoes) {
     ASSERT_NE("Check", second);
     pos->setValue(1);
     w->ChooseKind("Check");
-    w->BtInsertClick(false);
+    w->Commands().BtInsertClick(false);
     EXPECT_EQ(count + 1, m.glCount);
     EXPECT_EQ("Check", m.arForm[2][FM_TYPE]);
     EXPECT_EQ(second, m.arForm[3][FM_TYPE]);
@@ -400,7 +401,7 @@ TEST_F(Designer, TheDockButtonsMoveThePanelAndCloseHidesIt) {
 }
 
 // The designer's calls into site management reach the registered services.
-class FakeServices : public TFrameServices {
+class FakeServices : public TRelayServices {
 public:
     std::vector<std::string> help;
     std::string chooseUser, chooseEntry;

@@ -1,5 +1,7 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 
+#include <QMimeData>
+
 namespace {
 
 TEntryDesignerPort* gPort = nullptr;
@@ -85,3 +87,32 @@ void TFrameServices::ShowLayout() {}
 void TFrameServices::WizardStatus(const std::string&) {}
 void TFrameServices::ShowToolBars(bool) {}
 bool TFrameServices::GuideValue(TEntryWindow*, int, int, const std::string&, std::string&) { return false; }
+TSetupModel* TFrameServices::Settings() { return nullptr; }
+void TFrameServices::ShowSettingsUserTab() {}
+void TFrameServices::OpenBrowser(const std::string&, bool) {}
+void TFrameServices::TransferEntryChanged(const std::string&) {}
+std::string TFrameServices::UserRoot() { return std::string(); }
+std::string TFrameServices::User() { return std::string(); }
+void TFrameServices::UserChanged(const std::string&) {}
+TColorList* TFrameServices::Colors() { return nullptr; }
+QWidget* TFrameServices::Owner() { return nullptr; }
+TEntryWindow* TFrameServices::CurrentWindow() { return nullptr; }
+TEntryWindow* TFrameServices::SlotWindow(int) { return nullptr; }
+void TFrameServices::SetCurrentSlot(int) {}
+void TFrameServices::ShowMainCaption() {}
+bool TFrameServices::ShowEntry(const std::string&, const std::string&, std::string& m) {
+    m = "フレームがありません";
+    return false;
+}
+TEntryWindow* TFrameServices::NewEntryWindow(std::string& m) {
+    NotYet(m, "エントリ画面");
+    return nullptr;
+}
+void TFrameServices::RememberEntry(const std::string&, const std::string&) {}
+void TFrameServices::SetPanel(int, const std::string&) {}
+void TFrameServices::ShowDebugButtons() {}
+QToolBar* TFrameServices::ItemToolBar() { return nullptr; }
+void TFrameServices::EnableColumnCopy(bool) {}
+void TFrameServices::CloseFrame() {}
+void TFrameServices::StartSiteDrag(QWidget*, int, int) {}
+void TFrameServices::RunCopyDrag(QWidget*, QMimeData* data) { delete data; }

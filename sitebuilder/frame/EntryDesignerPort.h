@@ -2,8 +2,8 @@
 // The two seams between the frame and the entry designer. The designer links
 // the frame, never the reverse: the frame calls the designer only through
 // TEntryDesignerPort, which the program registers before the frame starts;
-// the designer calls the frame's site management only through
-// TFrameServices, which the frame registers. Every call has a body that
+// the designer calls the frame (its site management, settings, windows,
+// bars and drags) only through TFrameServices, which the frame registers. Every call has a body that
 // reports "not available yet" (false with a message, or nothing), so a
 // command whose other side is not registered is harmless; the registered
 // objects override what they offer.
@@ -13,8 +13,12 @@
 #include "shared/core/EntryModel.h"
 
 class QMdiArea;
+class QMimeData;
+class QToolBar;
 class QWidget;
+class TColorList;
 class TEntryWindow;
+class TSetupModel;
 
 // The quick-edit dialog's database fields; an empty text keeps the field.
 struct TQuickEditDB {
@@ -196,6 +200,59 @@ public:
     // ends it with "保存終了(&A)".
     virtual bool GuideValue(TEntryWindow* window, int item, int column, const std::string& koumoku,
                             std::string& input);
+
+    // The settings model (nullptr without the settings window).
+    virtual TSetupModel* Settings();
+    // The settings window shows its user tab.
+    virtual void ShowSettingsUserTab();
+    // The URL in the first browser, or the second with `second`.
+    virtual void OpenBrowser(const std::string& url, bool second);
+    // The settings window's transfer tab takes the entry box's text.
+    virtual void TransferEntryChanged(const std::string& entry);
+    // The root of the users' folders and the program's user (empty without
+    // the frame).
+    virtual std::string UserRoot();
+    virtual std::string User();
+    // The designer changed the program's user: the frame, its caption and the
+    // settings window take it.
+    virtual void UserChanged(const std::string& user);
+    // The program's colour list (nullptr without the frame).
+    virtual TColorList* Colors();
+    // The frame's window, owner of the designer's single windows (nullptr
+    // without the frame).
+    virtual QWidget* Owner();
+    // The current entry window, and the open window of slot `index` (0 is
+    // the first slot); nullptr for none.
+    virtual TEntryWindow* CurrentWindow();
+    virtual TEntryWindow* SlotWindow(int index);
+    // The window numbered `slot` becomes the current one.
+    virtual void SetCurrentSlot(int slot);
+    // The frame's caption shows the program's user and entry again.
+    virtual void ShowMainCaption();
+    // The user's entry in a new entry window: false with the frame's message.
+    virtual bool ShowEntry(const std::string& user, const std::string& entry, std::string& message);
+    // A new, empty entry window in the lowest free slot, which becomes the
+    // current one; nullptr with a message when every slot is in use.
+    virtual TEntryWindow* NewEntryWindow(std::string& message);
+    // Puts the user's entry first in the frame's entry history.
+    virtual void RememberEntry(const std::string& user, const std::string& entry);
+    // Panel `i` (0..4) of the frame's status bar shows `text`.
+    virtual void SetPanel(int i, const std::string& text);
+    // The item tool bar's analysis and developer dump buttons shown.
+    virtual void ShowDebugButtons();
+    // The frame's item tool bar, which the designer's table buttons join
+    // (nullptr without the frame).
+    virtual QToolBar* ItemToolBar();
+    // The frame's column copy button "列ｺﾋﾟｰ" enabled or disabled.
+    virtual void EnableColumnCopy(bool on);
+    // Closes the frame, and the program with it.
+    virtual void CloseFrame();
+    // Drags an entry window's entry (`tag` -1, `record` its slot) from
+    // `source` onto a site tree; returns when the drag has ended.
+    virtual void StartSiteDrag(QWidget* source, int tag, int record);
+    // Drags `data` (taken over) from `source` as a copy through the frame's
+    // drag starter; returns when the drag has ended.
+    virtual void RunCopyDrag(QWidget* source, QMimeData* data);
 };
 
 // The registered services (never nullptr: unregistered, every call answers

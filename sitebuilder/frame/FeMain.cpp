@@ -1325,6 +1325,75 @@ public:
     void ShowToolBars(bool visible) override {
         if (gFormMenu) gFormMenu->ShowToolBars(visible);
     }
+    TSetupModel* Settings() override { return FormSetupWindow() ? &FormSetupWindow()->Model() : nullptr; }
+    void ShowSettingsUserTab() override {
+        if (TFormSetup* setup = FormSetupWindow()) setup->ShowUserTab();
+    }
+    void OpenBrowser(const std::string& url, bool second) override {
+        TFormSetup* setup = FormSetupWindow();
+        if (!setup) return;
+        if (second)
+            setup->ExecBrowser2(url);
+        else
+            setup->ExecBrowser(url);
+    }
+    void TransferEntryChanged(const std::string& entry) override {
+        if (TFormSetup* setup = FormSetupWindow()) {
+            setup->Transfer().EntryChanged(entry);
+            setup->RefreshTransfer();
+        }
+    }
+    std::string UserRoot() override { return gFormMenu ? gFormMenu->UserRoot : std::string(); }
+    std::string User() override { return gFormMenu ? gFormMenu->User : std::string(); }
+    void UserChanged(const std::string& user) override {
+        if (gFormMenu) gFormMenu->User = user;
+        if (TFormSetup* setup = FormSetupWindow()) {
+            setup->Model().EditUser = user;
+            setup->ModelToControls();
+            if (setup->links.userChanged) setup->links.userChanged(user);
+        }
+    }
+    TColorList* Colors() override { return gFormMenu ? &gFormMenu->Colors : nullptr; }
+    QWidget* Owner() override { return gFormMenu; }
+    TEntryWindow* CurrentWindow() override { return CurrentEntryWindow(); }
+    TEntryWindow* SlotWindow(int index) override {
+        if (!gFormMenu || index < 0 || index >= TFormSlots<TEntryWindow>::kSlots) return nullptr;
+        return gFormMenu->Slots.arFMAlive[index] ? gFormMenu->Slots.arFormMake[static_cast<std::size_t>(index)]
+                                                 : nullptr;
+    }
+    void SetCurrentSlot(int slot) override {
+        if (gFormMenu) gFormMenu->Slots.curFM = slot;
+    }
+    void ShowMainCaption() override {
+        if (gFormMenu) gFormMenu->SetMainCaption();
+    }
+    bool ShowEntry(const std::string& user, const std::string& entry, std::string& message) override {
+        if (!gFormMenu) return TFrameServices::ShowEntry(user, entry, message);
+        if (gFormMenu->ShowEntry(user, entry)) return true;
+        message = gFormMenu->PanelText(3);
+        return false;
+    }
+    TEntryWindow* NewEntryWindow(std::string& message) override {
+        return gFormMenu ? gFormMenu->NewEntryWindow(message) : TFrameServices::NewEntryWindow(message);
+    }
+    void RememberEntry(const std::string& user, const std::string& entry) override {
+        if (gFormMenu) gFormMenu->RirekiSaveEntry(user, entry);
+    }
+    void SetPanel(int i, const std::string& text) override {
+        if (gFormMenu) gFormMenu->SetPanel(i, text);
+    }
+    void ShowDebugButtons() override {
+        if (gFormMenu) gFormMenu->SetDebugButtons(true);
+    }
+    QToolBar* ItemToolBar() override { return gFormMenu ? gFormMenu->findChild<QToolBar*>("TbItem") : nullptr; }
+    void EnableColumnCopy(bool on) override {
+        if (auto* copy = gFormMenu ? gFormMenu->findChild<QToolButton*>("BtClmCopy") : nullptr) copy->setEnabled(on);
+    }
+    void CloseFrame() override {
+        if (gFormMenu) gFormMenu->close();
+    }
+    void StartSiteDrag(QWidget* source, int tag, int record) override { ::StartSiteDrag(source, tag, record); }
+    void RunCopyDrag(QWidget* source, QMimeData* data) override { RunDrag(source, data, Qt::CopyAction); }
 };
 TBrannockServices gServices;
 

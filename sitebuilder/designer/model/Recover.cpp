@@ -154,3 +154,8 @@ void TRecover::RecoverOut(TEntryDoc& doc) {
     }
     Mode = 0;
 }
+
+TRecover& ProgramRecover() {
+    static TRecover recover;
+    return recover;
+}

@@ -64,3 +64,6 @@ private:
     int rcCount = 0, svCount = 0;
     int rcTDNumber = 0, svTDNumber = 0;
 };
+
+// The program's one undo snapshot.
+TRecover& ProgramRecover();

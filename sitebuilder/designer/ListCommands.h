@@ -1,0 +1,81 @@
+#pragma once
+// The list-editing commands of an entry window: insert, delete, copy, cut,
+// paste, change of kind, field renumbering, the consistency check, a row
+// dragged onto another, radio groups, undo and redo. Each works on the
+// window's document and ends with the window's AfterEdit (the list rebuilt,
+// the entry laid out again).
+#include <functional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class TEntryDoc;
+class TEntryView;
+
+// The window's controls the commands read: the kind chooser "ComboItem",
+// the count "数量" and the value box.
+struct TListControls {
+    QComboBox* kinds = nullptr;
+    QSpinBox* count = nullptr;
+    QLineEdit* valueBox = nullptr;
+};
+
+class TListCommands {
+public:
+    TListCommands(TEntryView& window, const TListControls& controls);
+
+    // The list's pop-up "PopList" with the commands, returned (the window
+    // adds its own items after them), and the commands of the edit menu.
+    QMenu* BuildPopup();
+    void AddEditItems(QMenu* edit);
+
+    // The keyword of the kind chosen in ComboItem (empty when none).
+    std::string ChosenKind() const;
+    // "追加(&I)": the kind of ComboItem, SpSuuryo times; with Ctrl a copy of
+    // the current item.
+    void BtInsertClick(bool ctrl);
+    // Pop-up "追加" and the Insert key: `count` items of the kind of the item
+    // dialog's kind field while the dialog is shown on an item of this
+    // window; else of the kind chosen in ComboItem.
+    void PopInsertClick(int count);
+    // Pop-up "削除": deletes the selected items, a Select or RdGrp with its members.
+    void SakujoClick();
+    // Ctrl+Delete: the item at the position.
+    void CtrlDeleteClick();
+    // Copy (1) or cut (2) of the selected items into the program's buffer.
+    void CopyClick(int mode);
+    void PasteClick();
+    // The selected items become the kind chosen in ComboItem.
+    void TypeHenkouClick();
+    // "FieldNo再編成": renumbers the field numbers of every data file.
+    void FieldNoClick();
+    // "整合性チェック": runs the consistency check once, whatever its check box says.
+    void SeigouseiClick();
+    // A list row dragged onto another.
+    void LViewEndDrag(int fromRow, int toRow);
+    bool MakeRadioGroup(std::string& message);
+    // Undo and redo of the program's snapshot on this window.
+    bool Undo();
+    bool Redo();
+
+private:
+    // A command as the edit menu (without a menu name: not there) and the
+    // pop-up show it.
+    struct TCommand {
+        const char* menuName;
+        const char* popName;
+        const char* menuText;
+        const char* popText;
+        std::function<void()> run;
+    };
+    std::vector<TCommand> Commands();
+    // The settings' checks and the value box into the document.
+    void PrepareEdit();
+
+    TEntryView& w_;
+    TEntryDoc& d_;
+    TListControls controls_;
+};

@@ -48,17 +48,6 @@ bool Disk(const std::string& path, std::string& disk, std::string* err) {
     return false;
 }
 
-std::string TempName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937 rng(std::random_device{}());
-    char buf[64];
-    std::snprintf(buf, sizeof buf, ".tmp%d.%u.%08x", static_cast<int>(getpid()), counter++,
-                  static_cast<unsigned>(rng()));
-    const std::string dir = DirName(path);
-    const std::string base = BaseName(path);
-    return (dir.empty() ? std::string() : dir == "/" ? "/" : dir + "/") + "." + base + buf;
-}
-
 bool FillInfo(const struct stat& st, FileInfo& info) {
     info.exists = true;
     info.isDir = S_ISDIR(st.st_mode);
@@ -356,6 +345,14 @@ bool Rename(const std::string& from, const std::string& to, std::string* err) {
     return false;
 }
 
+bool Link(const std::string& from, const std::string& to, std::string* err) {
+    std::string a, b;
+    if (!Disk(from, a, err) || !Disk(to, b, err)) return false;
+    if (::link(a.c_str(), b.c_str()) == 0) return true;
+    SetErr(err, "cannot link " + from + " as", to, errno);
+    return false;
+}
+
 bool CopyFile(const std::string& from, const std::string& to, std::string* err) {
     std::string data;
     return ReadFile(from, data, err) && WriteFileAtomic(to, data, err);
@@ -386,13 +383,24 @@ bool IsTempNameOf(const std::string& name, const std::string& target) {
     return name.size() > start.size() && name.compare(0, start.size(), start) == 0;
 }
 
+std::string TempNameOf(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 rng(std::random_device{}());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ".tmp%d.%u.%08x", static_cast<int>(getpid()), counter++,
+                  static_cast<unsigned>(rng()));
+    const std::string dir = DirName(path);
+    const std::string base = BaseName(path);
+    return (dir.empty() ? std::string() : dir == "/" ? "/" : dir + "/") + "." + base + buf;
+}
+
 AtomicWriter::~AtomicWriter() { Abort(); }
 
 bool AtomicWriter::Open(const std::string& path, std::string* err) {
     Abort();
     failed_ = false;
     path_ = path;
-    tmp_ = TempName(path);
+    tmp_ = TempNameOf(path);
     if (!Disk(path, diskPath_, err) || !Disk(tmp_, diskTmp_, err)) return false;
     fd_ = ::open(diskTmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode_ & 07777);
     if (fd_ < 0) {

@@ -255,8 +255,11 @@ R Update(int slot, int mode, int descending, const std::string& keyArg, const st
     R locked = R::Ok;
     if (!LockTextDB(slot, message, &locked)) return locked;
     hold.Held();
-    const std::string dataName = pfs::BaseName(dataFile);
-    RemoveStaleFiles(pfs::DirName(dataFile), [&](const std::string& name) { return pfs::IsTempNameOf(name, dataName); },
+    const std::string dataName = pfs::BaseName(dataFile), journalName = pfs::BaseName(TextDBJournalFile(dataFile));
+    RemoveStaleFiles(pfs::DirName(dataFile),
+                     [&](const std::string& name) {
+                         return pfs::IsTempNameOf(name, dataName) || pfs::IsTempNameOf(name, journalName);
+                     },
                      kStaleSeconds, std::time(nullptr));
     if (also && also->check && !also->check(message)) return R::Failed;
 
@@ -459,7 +462,10 @@ bool LockTextDB(int slot, std::string& message, TTextDBResult* result) {
     return Report(R::Busy, result);
 }
 
-void UnlockTextDB(int /*slot*/) { gLock.ReleaseLockFile(); }
+void UnlockTextDB(int /*slot*/) {
+    gLock.ReleaseLockFile();
+    RemoveSetAside();
+}
 
 // ---- Reading ---------------------------------------------------------------------
 

@@ -83,7 +83,8 @@ std::string TextDBJournalFile(const std::string& dataFile);
 // is held fails as busy.
 bool LockTextDB(int slot, std::string& message, TTextDBResult* result = nullptr);
 
-// Releases the lock this process holds: removes its lock file and closes it.
+// Releases the lock this process holds: removes its lock file and closes it;
+// then deletes what the changes made under it set aside (RemoveSetAside).
 // Nothing happens when this process holds no lock. Never fails.
 void UnlockTextDB(int slot);
 
@@ -160,9 +161,9 @@ enum { kTextDBInsert = 0, kTextDBChange = 1, kTextDBDelete = 2, kTextDBInsertOrR
 //   "(UpdateTextDB) Cannot Read : " + dataFile, a bad mode   Failed
 //   and the messages and codes of LockTextDB.
 // Blank lines (only blanks and control characters) are dropped. Holding the
-// lock, the writer first removes the data file's own temporary files older
-// than kStaleSeconds (left by writers that stopped). The lock is released on
-// every path.
+// lock, the writer first removes the temporary files of the data file and of
+// its journal older than kStaleSeconds (left by writers that stopped). The
+// lock is released on every path.
 bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
                   const std::string& line, std::string& message, TTextDBResult* result = nullptr,
                   const TTextDBAlso* also = nullptr);

@@ -1,5 +1,8 @@
 #include "shared/core/Journal.h"
 
+#include <system_error>
+#include <thread>
+
 #include "platform/fs/Fs.h"
 
 namespace {
@@ -57,6 +60,22 @@ bool Remove(const std::string& path, std::string& message) {
 void SyncFile(const std::string& path) {
     pfs::File f;
     if (f.Open(path, pfs::OpenMode::Read) == pfs::OpenResult::Ok) f.Sync();
+}
+
+// Flushes the files side by side, each but the first on a thread of its
+// own: the file system then writes them out in one commit rather than one
+// commit each. Returns when every file is flushed.
+void SyncFiles(const std::vector<std::string>& paths) {
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        try {
+            others.emplace_back(SyncFile, paths[i]);
+        } catch (const std::system_error&) {
+            SyncFile(paths[i]);  // no thread to be had: in turn
+        }
+    }
+    if (!paths.empty()) SyncFile(paths[0]);
+    for (std::thread& t : others) t.join();
 }
 
 // The renames still to do, the scratch files removed, the journal ended.
@@ -150,6 +169,7 @@ bool TJournal::Commit(std::string& message) {
         message = "journal not begun";
         return false;
     }
+    std::vector<std::string> temps;
     for (const TJournalFile& f : files_) {
         if (f.target.empty()) continue;
         if (!pfs::IsFile(f.temp)) {
@@ -157,8 +177,9 @@ bool TJournal::Commit(std::string& message) {
             Abort();
             return false;
         }
-        SyncFile(f.temp);
+        temps.push_back(f.temp);
     }
+    SyncFiles(temps);
     pfs::File j;
     std::string err;
     const std::string mark = std::string(kCommit) + "\r\n";

@@ -2,18 +2,22 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <thread>
 
 #include "platform/encoding/Encoding.h"
 
@@ -655,6 +659,24 @@ bool File::ReleaseLockFile(std::string* err) {
     }
     Close();
     return ok;
+}
+
+bool WaitLockFileGone(const std::string& path, int timeoutMs) {
+    std::string disk;
+    const int fd = Disk(path, disk, nullptr) ? ::inotify_init1(IN_CLOEXEC) : -1;
+    // The link count changes when the holder removes the file.
+    const int watch = fd < 0 ? -1 : ::inotify_add_watch(fd, disk.c_str(), IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+    if (watch < 0) {
+        const int e = errno;
+        if (fd >= 0) ::close(fd);
+        if (fd >= 0 && e == ENOENT) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return false;
+    }
+    struct pollfd p = {fd, POLLIN, 0};
+    const bool gone = ::poll(&p, 1, timeoutMs) > 0;
+    ::close(fd);
+    return gone;
 }
 
 }  // namespace pfs

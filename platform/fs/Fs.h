@@ -206,4 +206,10 @@ private:
     std::string path_;
 };
 
+// Waits until the lock file `path` is gone (its holder removes it on
+// release), at most `timeoutMs` milliseconds. True when it went (or its
+// attributes changed) or did not exist; false when the time ran out (or
+// the file cannot be watched: the whole time is then waited).
+bool WaitLockFileGone(const std::string& path, int timeoutMs);
+
 }  // namespace pfs

@@ -3,20 +3,21 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/inotify.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include "platform/encoding/Encoding.h"
@@ -362,6 +363,25 @@ bool CopyFile(const std::string& from, const std::string& to, std::string* err) 
     return ReadFile(from, data, err) && WriteFileAtomic(to, data, err);
 }
 
+bool SyncFiles(const std::vector<std::string>& paths) {
+    std::vector<char> synced(paths.size(), 0);
+    auto sync = [&](std::size_t i) {
+        File f;
+        synced[i] = f.Open(paths[i], OpenMode::Read) == OpenResult::Ok && f.Sync();
+    };
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        try {
+            others.emplace_back(sync, i);
+        } catch (const std::system_error&) {
+            sync(i);  // no thread to be had: in turn
+        }
+    }
+    if (!paths.empty()) sync(0);
+    for (std::thread& t : others) t.join();
+    return std::all_of(synced.begin(), synced.end(), [](char ok) { return ok != 0; });
+}
+
 // ---- Whole files -------------------------------------------------------------
 
 bool ReadFile(const std::string& path, std::string& data, std::string* err) {
@@ -665,7 +685,8 @@ bool WaitLockFileGone(const std::string& path, int timeoutMs) {
     std::string disk;
     const int fd = Disk(path, disk, nullptr) ? ::inotify_init1(IN_CLOEXEC) : -1;
     // The link count changes when the holder removes the file.
-    const int watch = fd < 0 ? -1 : ::inotify_add_watch(fd, disk.c_str(), IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+    const int watch =
+        fd < 0 ? -1 : ::inotify_add_watch(fd, disk.c_str(), IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
     if (watch < 0) {
         const int e = errno;
         if (fd >= 0) ::close(fd);

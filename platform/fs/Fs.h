@@ -94,6 +94,11 @@ bool Rename(const std::string& from, const std::string& to, std::string* err = n
 // system; false when `to` exists or the file system has no such links.
 bool Link(const std::string& from, const std::string& to, std::string* err = nullptr);
 bool CopyFile(const std::string& from, const std::string& to, std::string* err = nullptr); // atomic at `to`
+// Flushes the written files to the disk side by side, each but the first
+// on a thread of its own, so that the file system can write them out in one
+// commit rather than one commit each. Returns when every one is flushed;
+// false when one could not be opened or flushed.
+bool SyncFiles(const std::vector<std::string>& paths);
 
 // ---- Whole files -------------------------------------------------------------
 

@@ -1,8 +1,5 @@
 #include "shared/core/Journal.h"
 
-#include <system_error>
-#include <thread>
-
 #include "platform/fs/Fs.h"
 
 namespace {
@@ -43,7 +40,8 @@ bool ReadJournal(const std::string& path, std::vector<TJournalFile>& files, std:
         const std::size_t tab = line.find('\t');
         if (tab == std::string::npos || tab == 0) continue;
         const std::size_t tab2 = line.find('\t', tab + 1);
-        files.push_back({line.substr(0, tab), line.substr(tab + 1, tab2 == std::string::npos ? tab2 : tab2 - tab - 1)});
+        const std::size_t targetEnd = tab2 == std::string::npos ? line.size() : tab2;
+        files.push_back({line.substr(0, tab), line.substr(tab + 1, targetEnd - tab - 1)});
         asides.push_back(tab2 == std::string::npos ? std::string() : line.substr(tab2 + 1));
     }
     return true;
@@ -54,28 +52,6 @@ bool Remove(const std::string& path, std::string& message) {
     if (!pfs::Exists(path) || pfs::RemoveFile(path, &err)) return true;
     message = err;
     return false;
-}
-
-// Flushes a written file to the disk.
-void SyncFile(const std::string& path) {
-    pfs::File f;
-    if (f.Open(path, pfs::OpenMode::Read) == pfs::OpenResult::Ok) f.Sync();
-}
-
-// Flushes the files side by side, each but the first on a thread of its
-// own: the file system then writes them out in one commit rather than one
-// commit each. Returns when every file is flushed.
-void SyncFiles(const std::vector<std::string>& paths) {
-    std::vector<std::thread> others;
-    for (std::size_t i = 1; i < paths.size(); ++i) {
-        try {
-            others.emplace_back(SyncFile, paths[i]);
-        } catch (const std::system_error&) {
-            SyncFile(paths[i]);  // no thread to be had: in turn
-        }
-    }
-    if (!paths.empty()) SyncFile(paths[0]);
-    for (std::thread& t : others) t.join();
 }
 
 // The renames still to do, the scratch files removed, the journal ended.
@@ -179,7 +155,7 @@ bool TJournal::Commit(std::string& message) {
         }
         temps.push_back(f.temp);
     }
-    SyncFiles(temps);
+    pfs::SyncFiles(temps);
     pfs::File j;
     std::string err;
     const std::string mark = std::string(kCommit) + "\r\n";

@@ -128,7 +128,8 @@ TEST_F(JournalTest, CommitSetsOldDataAndJournalAsideUntilRemoved) {
     kel::WriteBytes(b, "old b");
     ASSERT_TRUE(StoppedAt("renamed"));
     ASSERT_TRUE(RecoverJournal(journal, note)) << note;
-    EXPECT_EQ(kel::ReadTree(dir.path()), (std::map<std::string, std::string>{{"A.dat", "new a"}, {"B.dat", "new b"}}));
+    const std::map<std::string, std::string> recovered = {{"A.dat", "new a"}, {"B.dat", "new b"}};
+    EXPECT_EQ(kel::ReadTree(dir.path()), recovered);
 }
 
 }  // namespace

@@ -2,18 +2,23 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "platform/encoding/Encoding.h"
 
@@ -46,17 +51,6 @@ void SetErr(std::string* err, const std::string& what, const std::string& path, 
 bool Disk(const std::string& path, std::string& disk, std::string* err) {
     if (ToDisk(path, disk, err)) return true;
     return false;
-}
-
-std::string TempName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937 rng(std::random_device{}());
-    char buf[64];
-    std::snprintf(buf, sizeof buf, ".tmp%d.%u.%08x", static_cast<int>(getpid()), counter++,
-                  static_cast<unsigned>(rng()));
-    const std::string dir = DirName(path);
-    const std::string base = BaseName(path);
-    return (dir.empty() ? std::string() : dir == "/" ? "/" : dir + "/") + "." + base + buf;
 }
 
 bool FillInfo(const struct stat& st, FileInfo& info) {
@@ -356,9 +350,36 @@ bool Rename(const std::string& from, const std::string& to, std::string* err) {
     return false;
 }
 
+bool Link(const std::string& from, const std::string& to, std::string* err) {
+    std::string a, b;
+    if (!Disk(from, a, err) || !Disk(to, b, err)) return false;
+    if (::link(a.c_str(), b.c_str()) == 0) return true;
+    SetErr(err, "cannot link " + from + " as", to, errno);
+    return false;
+}
+
 bool CopyFile(const std::string& from, const std::string& to, std::string* err) {
     std::string data;
     return ReadFile(from, data, err) && WriteFileAtomic(to, data, err);
+}
+
+bool SyncFiles(const std::vector<std::string>& paths) {
+    std::vector<char> synced(paths.size(), 0);
+    auto sync = [&](std::size_t i) {
+        File f;
+        synced[i] = f.Open(paths[i], OpenMode::Read) == OpenResult::Ok && f.Sync();
+    };
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        try {
+            others.emplace_back(sync, i);
+        } catch (const std::system_error&) {
+            sync(i);  // no thread to be had: in turn
+        }
+    }
+    if (!paths.empty()) sync(0);
+    for (std::thread& t : others) t.join();
+    return std::all_of(synced.begin(), synced.end(), [](char ok) { return ok != 0; });
 }
 
 // ---- Whole files -------------------------------------------------------------
@@ -386,13 +407,24 @@ bool IsTempNameOf(const std::string& name, const std::string& target) {
     return name.size() > start.size() && name.compare(0, start.size(), start) == 0;
 }
 
+std::string TempNameOf(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 rng(std::random_device{}());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ".tmp%d.%u.%08x", static_cast<int>(getpid()), counter++,
+                  static_cast<unsigned>(rng()));
+    const std::string dir = DirName(path);
+    const std::string base = BaseName(path);
+    return (dir.empty() ? std::string() : dir == "/" ? "/" : dir + "/") + "." + base + buf;
+}
+
 AtomicWriter::~AtomicWriter() { Abort(); }
 
 bool AtomicWriter::Open(const std::string& path, std::string* err) {
     Abort();
     failed_ = false;
     path_ = path;
-    tmp_ = TempName(path);
+    tmp_ = TempNameOf(path);
     if (!Disk(path, diskPath_, err) || !Disk(tmp_, diskTmp_, err)) return false;
     fd_ = ::open(diskTmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode_ & 07777);
     if (fd_ < 0) {
@@ -647,6 +679,25 @@ bool File::ReleaseLockFile(std::string* err) {
     }
     Close();
     return ok;
+}
+
+bool WaitLockFileGone(const std::string& path, int timeoutMs) {
+    std::string disk;
+    const int fd = Disk(path, disk, nullptr) ? ::inotify_init1(IN_CLOEXEC) : -1;
+    // The link count changes when the holder removes the file.
+    const int watch =
+        fd < 0 ? -1 : ::inotify_add_watch(fd, disk.c_str(), IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+    if (watch < 0) {
+        const int e = errno;
+        if (fd >= 0) ::close(fd);
+        if (fd >= 0 && e == ENOENT) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return false;
+    }
+    struct pollfd p = {fd, POLLIN, 0};
+    const bool gone = ::poll(&p, 1, timeoutMs) > 0;
+    ::close(fd);
+    return gone;
 }
 
 }  // namespace pfs

@@ -90,7 +90,15 @@ bool MakeDirs(const std::string& dir, std::string* err = nullptr);    // with ev
 bool RemoveFile(const std::string& path, std::string* err = nullptr); // a file or link, never a folder
 bool RemoveDir(const std::string& dir, std::string* err = nullptr);   // an empty folder
 bool Rename(const std::string& from, const std::string& to, std::string* err = nullptr);
+// A second name `to` (a hard link) for the file `from`, in the same file
+// system; false when `to` exists or the file system has no such links.
+bool Link(const std::string& from, const std::string& to, std::string* err = nullptr);
 bool CopyFile(const std::string& from, const std::string& to, std::string* err = nullptr); // atomic at `to`
+// Flushes the written files to the disk side by side, each but the first
+// on a thread of its own, so that the file system can write them out in one
+// commit rather than one commit each. Returns when every one is flushed;
+// false when one could not be opened or flushed.
+bool SyncFiles(const std::vector<std::string>& paths);
 
 // ---- Whole files -------------------------------------------------------------
 
@@ -105,6 +113,9 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
 // True when `name` is the name of a temporary file the atomic writers made
 // for the file named `target` (both bare names): "." + target + ".tmp...".
 bool IsTempNameOf(const std::string& name, const std::string& target);
+// A fresh name of that form for `path`, beside it (no file has it yet,
+// unless another process chose the same random part).
+std::string TempNameOf(const std::string& path);
 
 // The same, in steps, for writers that stream. Nothing reaches `path` until
 // Commit; destroying the writer without Commit removes the temporary file.
@@ -199,5 +210,11 @@ private:
     int fd_ = -1;
     std::string path_;
 };
+
+// Waits until the lock file `path` is gone (its holder removes it on
+// release), at most `timeoutMs` milliseconds. True when it went (or its
+// attributes changed) or did not exist; false when the time ran out (or
+// the file cannot be watched: the whole time is then waited).
+bool WaitLockFileGone(const std::string& path, int timeoutMs);
 
 }  // namespace pfs

@@ -104,6 +104,16 @@ TEST(FsFiles, AtomicRewriteInterruptedLeavesOldFile) {
     EXPECT_EQ(kel::ReadBytes(path), "new\r\n");
 }
 
+TEST(FsFiles, SyncFilesFlushesEveryFile) {
+    kel::TempDir t;
+    kel::WriteBytes(t / "a", "a");
+    kel::WriteBytes(t / "b", "b");
+    kel::WriteBytes(t / "c", "c");
+    EXPECT_TRUE(pfs::SyncFiles({}));
+    EXPECT_TRUE(pfs::SyncFiles({t / "a", t / "b", t / "c"}));
+    EXPECT_FALSE(pfs::SyncFiles({t / "a", t / "missing", t / "c"}));
+}
+
 TEST(FsFiles, ShareLocksBetweenProcesses) {
     kel::TempDir t;
     const std::string path = t / "a.txt";

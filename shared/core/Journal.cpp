@@ -7,16 +7,19 @@ namespace {
 const char* const kCommit = "commit";
 
 std::function<void(const std::string&)> gStop;
+std::vector<std::string> gSetAside;  // for RemoveSetAside
 
 void Stop(const std::string& point) {
     if (gStop) gStop(point);
 }
 
-// The journal's lines, without their ends; `complete` when the last one is
-// the commit mark with its line end.
-bool ReadJournal(const std::string& path, std::vector<TJournalFile>& files, bool& complete,
-                 std::string& message) {
+// The journal's lines, without their ends, as files and the names their old
+// data is set aside under; `complete` when the last one is the commit mark
+// with its line end.
+bool ReadJournal(const std::string& path, std::vector<TJournalFile>& files, std::vector<std::string>& asides,
+                 bool& complete, std::string& message) {
     files.clear();
+    asides.clear();
     complete = false;
     std::string data, err;
     if (!pfs::ReadFile(path, data, &err)) {
@@ -36,7 +39,10 @@ bool ReadJournal(const std::string& path, std::vector<TJournalFile>& files, bool
         }
         const std::size_t tab = line.find('\t');
         if (tab == std::string::npos || tab == 0) continue;
-        files.push_back({line.substr(0, tab), line.substr(tab + 1)});
+        const std::size_t tab2 = line.find('\t', tab + 1);
+        const std::size_t targetEnd = tab2 == std::string::npos ? line.size() : tab2;
+        files.push_back({line.substr(0, tab), line.substr(tab + 1, targetEnd - tab - 1)});
+        asides.push_back(tab2 == std::string::npos ? std::string() : line.substr(tab2 + 1));
     }
     return true;
 }
@@ -48,17 +54,19 @@ bool Remove(const std::string& path, std::string& message) {
     return false;
 }
 
-// Flushes a written file to the disk.
-void SyncFile(const std::string& path) {
-    pfs::File f;
-    if (f.Open(path, pfs::OpenMode::Read) == pfs::OpenResult::Ok) f.Sync();
-}
-
-// The renames still to do, the scratch files removed, the journal removed.
-bool Complete(const std::string& path, const std::vector<TJournalFile>& files, std::string& message) {
+// The renames still to do, the scratch files removed, the journal ended.
+// `setAside` (the writer): each replaced file's old data first gets its
+// second name from `asides`, and those and the journal are left for
+// RemoveSetAside. Else (recovery) what a stopped writer set aside and the
+// journal are removed at once. Where a second name cannot be made, the
+// rename or removal frees the file at once.
+bool Complete(const std::string& path, const std::vector<TJournalFile>& files,
+              const std::vector<std::string>& asides, bool setAside, std::string& message) {
     std::string err;
-    for (const TJournalFile& f : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const TJournalFile& f = files[i];
         if (f.target.empty() || !pfs::Exists(f.temp)) continue;  // renamed before
+        if (setAside && !asides[i].empty() && pfs::Link(f.target, asides[i])) gSetAside.push_back(asides[i]);
         if (!pfs::Rename(f.temp, f.target, &err)) {
             message = "journal: " + err;
             return false;
@@ -67,7 +75,17 @@ bool Complete(const std::string& path, const std::vector<TJournalFile>& files, s
     }
     for (const TJournalFile& f : files)
         if (f.target.empty() && !Remove(f.temp, message)) return false;
+    if (!setAside)
+        for (const std::string& aside : asides)
+            if (!aside.empty() && !Remove(aside, message)) return false;
     Stop("done");
+    if (setAside) {
+        const std::string done = pfs::TempNameOf(path);
+        if (pfs::Rename(path, done)) {
+            gSetAside.push_back(done);
+            return true;
+        }
+    }
     return Remove(path, message);
 }
 
@@ -91,7 +109,11 @@ std::string TJournal::TempOf(const std::string& target) {
 bool TJournal::Begin(const std::vector<TJournalFile>& files, std::string& message) {
     Abort();
     std::string text, err;
-    for (const TJournalFile& f : files) text += f.temp + "\t" + f.target + "\r\n";
+    std::vector<std::string> asides;
+    for (const TJournalFile& f : files) {
+        asides.push_back(f.target.empty() ? std::string() : pfs::TempNameOf(f.target));
+        text += f.temp + "\t" + f.target + (f.target.empty() ? "" : "\t" + asides.back()) + "\r\n";
+    }
     // Not flushed to the disk: a journal lost with the system leaves only
     // temporary files, which the next change writes anew. The temporary
     // files are flushed once, by Commit, before the commit line.
@@ -101,6 +123,7 @@ bool TJournal::Begin(const std::vector<TJournalFile>& files, std::string& messag
         return false;
     }
     files_ = files;
+    asides_ = asides;
     begun_ = true;
     Stop("begun");
     return true;
@@ -122,6 +145,7 @@ bool TJournal::Commit(std::string& message) {
         message = "journal not begun";
         return false;
     }
+    std::vector<std::string> temps;
     for (const TJournalFile& f : files_) {
         if (f.target.empty()) continue;
         if (!pfs::IsFile(f.temp)) {
@@ -129,8 +153,9 @@ bool TJournal::Commit(std::string& message) {
             Abort();
             return false;
         }
-        SyncFile(f.temp);
+        temps.push_back(f.temp);
     }
+    pfs::SyncFiles(temps);
     pfs::File j;
     std::string err;
     const std::string mark = std::string(kCommit) + "\r\n";
@@ -144,7 +169,7 @@ bool TJournal::Commit(std::string& message) {
     Stop("committed");
     begun_ = false;  // from here on the journal stays until it is carried out
     message.clear();
-    Complete(path_, files_, message);
+    Complete(path_, files_, asides_, true, message);
     return true;
 }
 
@@ -159,16 +184,24 @@ bool RecoverJournal(const std::string& path, std::string& note) {
     note.clear();
     if (!pfs::Exists(path)) return true;
     std::vector<TJournalFile> files;
+    std::vector<std::string> asides;
     bool complete = false;
-    if (!ReadJournal(path, files, complete, note)) return false;
+    if (!ReadJournal(path, files, asides, complete, note)) return false;
     if (complete) {
-        if (!Complete(path, files, note)) return false;
+        if (!Complete(path, files, asides, false, note)) return false;
         note = "completed the interrupted change of " + path;
     } else {
         if (!Undo(path, files, note)) return false;
         note = "undid the interrupted change of " + path;
     }
     return true;
+}
+
+void RemoveSetAside() {
+    if (gSetAside.empty()) return;
+    Stop("set aside");
+    for (const std::string& path : gSetAside) pfs::RemoveFile(path);
+    gSetAside.clear();
 }
 
 void SetJournalStopHook(std::function<void(const std::string& point)> hook) { gStop = std::move(hook); }

@@ -5,17 +5,29 @@
 // The writer names every file it will write before it writes any (Begin):
 // the journal file then lists each temporary file and the file it is to
 // replace. The new texts go to the temporary files; Commit marks the journal
-// complete, renames every temporary file over its file and removes the
+// complete, renames every temporary file over its file and ends the
 // journal. A writer that stops anywhere on the way leaves the journal
 // behind, and the next holder of the lock, before anything else, calls
 // RecoverJournal: a complete journal is carried out (the renames still to
 // do), an incomplete one is undone (its temporary files removed). So the
 // files hold either every change or none, whenever the writer stops.
 //
-// The journal: one line per file, temporary path TAB final path (an empty
-// final path for a scratch file that is removed at the end), then, once
-// every temporary file is written, the line "commit". Lines end with CR LF;
-// paths are Shift_JIS full paths.
+// Freeing a file's blocks can take the file system far longer than a
+// rename, so Commit frees nothing: before a file is replaced, its old data
+// gets a second name, and the finished journal is renamed instead of
+// removed, each to a temporary name of the atomic writers' form beside it
+// (pfs::TempNameOf of the file, of the journal). The writer deletes them
+// after letting go of the lock (RemoveSetAside). Those names are never read:
+// a finished journal under one is never carried out again. The recovery of
+// a stopped writer's journal removes the second names it lists; what a
+// writer that stopped after ending its journal left goes with the stale
+// temporary files.
+//
+// The journal: one line per file, temporary path TAB final path TAB the
+// second name of the final file's old data (a scratch file, removed at the
+// end, has an empty final path and no second name), then, once every
+// temporary file is written, the line "commit". Lines end with CR LF; paths
+// are Shift_JIS full paths.
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,7 +56,8 @@ public:
     bool Begin(const std::vector<TJournalFile>& files, std::string& message);
     // Writes `data` to the temporary file `temp` (one of Begin's).
     bool Stage(const std::string& temp, const std::string& data, std::string& message);
-    // Marks the journal complete and makes the renames. False with a message
+    // Marks the journal complete, makes the renames and sets the journal and
+    // the replaced files' old data aside (see above). False with a message
     // when a temporary file is missing or the mark cannot be written (the
     // change is then undone). True once the mark is written: the change is
     // made; a rename that fails then leaves the journal for the next holder
@@ -57,6 +70,7 @@ public:
 private:
     std::string path_;
     std::vector<TJournalFile> files_;
+    std::vector<std::string> asides_;  // the second names, one per file of files_
     bool begun_ = false;
 };
 
@@ -66,8 +80,13 @@ private:
 // when nothing). False with a message when a rename or removal fails.
 bool RecoverJournal(const std::string& path, std::string& note);
 
+// Deletes what the changes of this process set aside; call it after letting
+// go of the lock under which they were made.
+void RemoveSetAside();
+
 // For tests: called at each point of a change where a writer could stop:
 // "begun" (the journal written), "staged" (the first temporary file
 // written), "committed" (the journal marked complete), "renamed" (after each
-// rename) and "done" (before the journal is removed). nullptr: none.
+// rename), "done" (before the journal is ended) and "set aside" (in
+// RemoveSetAside, before anything is deleted). nullptr: none.
 void SetJournalStopHook(std::function<void(const std::string& point)> hook);

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "platform/fs/Fs.h"
 #include "shared/testing/TempDir.h"
 
@@ -85,6 +87,49 @@ TEST_F(JournalTest, CommitNeedsEveryFileAndAnAbortLeavesNothing) {
     ASSERT_TRUE(RecoverJournal(journal, m)) << m;
     EXPECT_EQ(kel::ReadBytes(a), "old a");
     EXPECT_FALSE(pfs::Exists(TJournal::TempOf(a)));
+}
+
+TEST_F(JournalTest, CommitSetsOldDataAndJournalAsideUntilRemoved) {
+    std::string m, note;
+    TJournal j(journal);
+    ASSERT_TRUE(j.Begin({{TJournal::TempOf(a), a}, {TJournal::TempOf(b), b}}, m)) << m;
+    ASSERT_TRUE(j.Stage(TJournal::TempOf(a), "new a", m) && j.Stage(TJournal::TempOf(b), "new b", m)) << m;
+    ASSERT_TRUE(j.Commit(m)) << m;
+    EXPECT_EQ(m, "");
+    EXPECT_FALSE(pfs::Exists(journal));
+
+    // Each replaced file's old data and the finished journal, under
+    // temporary names of their own files.
+    std::map<std::string, std::string> aside;
+    for (const auto& [name, bytes] : kel::ReadTree(dir.path()))
+        for (const char* owner : {"A.dat", "B.dat", "A.jnl"})
+            if (pfs::IsTempNameOf(name, owner)) aside[owner] = bytes;
+    ASSERT_EQ(aside.size(), 3u);
+    EXPECT_EQ(aside["A.dat"], "old a");
+    EXPECT_EQ(aside["B.dat"], "old b");
+    EXPECT_EQ(aside["A.jnl"].substr(aside["A.jnl"].size() - 8), "commit\r\n");
+
+    // A finished journal is never carried out again: a later temporary file
+    // of A stays where it is, and A keeps its data.
+    kel::WriteBytes(TJournal::TempOf(a), "later");
+    ASSERT_TRUE(RecoverJournal(journal, note)) << note;
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(kel::ReadBytes(a), "new a");
+
+    RemoveSetAside();
+    const std::map<std::string, std::string> left = {
+        {"A.dat", "new a"}, {"B.dat", "new b"}, {pfs::BaseName(TJournal::TempOf(a)), "later"}};
+    EXPECT_EQ(kel::ReadTree(dir.path()), left);
+
+    // A writer stopped after a rename: the recovery of its journal removes
+    // the second names it made too.
+    pfs::RemoveFile(TJournal::TempOf(a));
+    kel::WriteBytes(a, "old a");
+    kel::WriteBytes(b, "old b");
+    ASSERT_TRUE(StoppedAt("renamed"));
+    ASSERT_TRUE(RecoverJournal(journal, note)) << note;
+    const std::map<std::string, std::string> recovered = {{"A.dat", "new a"}, {"B.dat", "new b"}};
+    EXPECT_EQ(kel::ReadTree(dir.path()), recovered);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <exception>
 #include <set>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/fs/Fs.h"
@@ -255,8 +254,11 @@ R Update(int slot, int mode, int descending, const std::string& keyArg, const st
     R locked = R::Ok;
     if (!LockTextDB(slot, message, &locked)) return locked;
     hold.Held();
-    const std::string dataName = pfs::BaseName(dataFile);
-    RemoveStaleFiles(pfs::DirName(dataFile), [&](const std::string& name) { return pfs::IsTempNameOf(name, dataName); },
+    const std::string dataName = pfs::BaseName(dataFile), journalName = pfs::BaseName(TextDBJournalFile(dataFile));
+    RemoveStaleFiles(pfs::DirName(dataFile),
+                     [&](const std::string& name) {
+                         return pfs::IsTempNameOf(name, dataName) || pfs::IsTempNameOf(name, journalName);
+                     },
                      kStaleSeconds, std::time(nullptr));
     if (also && also->check && !also->check(message)) return R::Failed;
 
@@ -432,7 +434,9 @@ bool LockTextDB(int slot, std::string& message, TTextDBResult* result) {
         message = "Cannot Open LockFile : ";
         return Report(R::Failed, result);
     }
-    for (int attempt = 1; attempt <= gLockAttempts; ++attempt) {
+    // Every attempt made, and the waits of a lock held all the time passed.
+    const auto deadline = std::chrono::steady_clock::now() + gLockDelay * (gLockAttempts - 1);
+    for (int attempt = 1;; ++attempt) {
         pfs::File f;  // a lock this process holds already shows as busy too
         const pfs::OpenResult r = f.TryLockFile(s->lockFile);
         if (r == pfs::OpenResult::Ok) {
@@ -448,18 +452,20 @@ bool LockTextDB(int slot, std::string& message, TTextDBResult* result) {
             message.clear();
             return Report(R::Ok, result);
         }
-        if (r != pfs::OpenResult::Busy) {
-            message = "Cannot Open LockFile : " + s->lockFile;
-            continue;  // at once
-        }
-        if (attempt < gLockAttempts) std::this_thread::sleep_for(gLockDelay);
+        const bool busy = r == pfs::OpenResult::Busy;
+        if (!busy) message = "Cannot Open LockFile : " + s->lockFile;
+        if (attempt >= gLockAttempts && (!busy || std::chrono::steady_clock::now() >= deadline)) break;
+        if (busy) pfs::WaitLockFileGone(s->lockFile, static_cast<int>(gLockDelay.count()));  // else at once
     }
     if (!message.empty()) return Report(R::WriteFailed, result);
     message = kBusy;
     return Report(R::Busy, result);
 }
 
-void UnlockTextDB(int /*slot*/) { gLock.ReleaseLockFile(); }
+void UnlockTextDB(int /*slot*/) {
+    gLock.ReleaseLockFile();
+    RemoveSetAside();
+}
 
 // ---- Reading ---------------------------------------------------------------------
 

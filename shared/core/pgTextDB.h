@@ -70,9 +70,11 @@ std::string TextDBJournalFile(const std::string& dataFile);
 
 // ---- Lock ------------------------------------------------------------------------
 
-// Takes the slot's lock: up to 4000 attempts (SetTextDBLockRetry); after an
-// attempt that finds the lock held it waits 5 ms (about 20 s in all), after
-// one that cannot make the lock file it tries again at once. Once the lock is
+// Takes the slot's lock: 4000 attempts (SetTextDBLockRetry); after an
+// attempt that finds the lock held it waits until the holder lets it go, at
+// most 5 ms, after one that cannot make the lock file it tries again at
+// once. A lock that other writers take in turn is tried on until the full
+// waits would have ended (about 20 s in all). Once the lock is
 // held, a journal that a stopped writer left under it (TextDBJournalFile) is
 // carried out or undone (RecoverJournal); when that fails the lock is let go
 // with "Cannot Recover : " + why (WriteFailed). False when all attempts failed, with
@@ -83,7 +85,8 @@ std::string TextDBJournalFile(const std::string& dataFile);
 // is held fails as busy.
 bool LockTextDB(int slot, std::string& message, TTextDBResult* result = nullptr);
 
-// Releases the lock this process holds: removes its lock file and closes it.
+// Releases the lock this process holds: removes its lock file and closes it;
+// then deletes what the changes made under it set aside (RemoveSetAside).
 // Nothing happens when this process holds no lock. Never fails.
 void UnlockTextDB(int slot);
 
@@ -160,9 +163,9 @@ enum { kTextDBInsert = 0, kTextDBChange = 1, kTextDBDelete = 2, kTextDBInsertOrR
 //   "(UpdateTextDB) Cannot Read : " + dataFile, a bad mode   Failed
 //   and the messages and codes of LockTextDB.
 // Blank lines (only blanks and control characters) are dropped. Holding the
-// lock, the writer first removes the data file's own temporary files older
-// than kStaleSeconds (left by writers that stopped). The lock is released on
-// every path.
+// lock, the writer first removes the temporary files of the data file and of
+// its journal older than kStaleSeconds (left by writers that stopped). The
+// lock is released on every path.
 bool UpdateTextDB(int slot, int mode, int descending, const std::string& key,
                   const std::string& line, std::string& message, TTextDBResult* result = nullptr,
                   const TTextDBAlso* also = nullptr);

@@ -7,13 +7,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/fs/Fs.h"
 #include "shared/core/CompareText.h"
+#include "shared/core/FileUtil.h"
+#include "shared/core/Journal.h"
 #include "shared/core/WaitOpen.h"
 #include "shared/testing/Stopwatch.h"
 #include "shared/testing/TempDir.h"
@@ -445,6 +449,73 @@ TEST_F(TextDBTest, WriterKilledBeforeReplaceLeavesOldFile) {
     EXPECT_TRUE(UpdateTextDB(0, 0, 0, "0003", "0003\tc", msg)) << msg;
     EXPECT_EQ(Read(), "0001\ta\r\n0002\tb\r\n0003\tc\r\n0004\td\r\n0005\te\r\n0006\tf\r\n");
     EXPECT_FALSE(pfs::Exists(lock));
+}
+
+TEST_F(TextDBTest, WriterStoppedBeforeDeletingWhatItSetAsideLeavesOnlyLeftovers) {
+    // A change of the data file and a second file: the old data of both and
+    // the finished journal are set aside under the lock and deleted after it.
+    Write(kFive);
+    const std::string dir = pfs::DirName(data), log = dir + "/Shop.log";
+    kel::WriteBytes(log, "old log");
+    auto insert = [&](const char* line, const char* logText) {
+        TTextDBAlso also;
+        also.files = {{TJournal::TempOf(log), log}};
+        also.stage = [&](TJournal& j, std::string& m) { return j.Stage(TJournal::TempOf(log), logText, m); };
+        std::string m;
+        return UpdateTextDB(0, 0, 0, std::string(line, 4), line, m, nullptr, &also);
+    };
+    auto hidden = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& [name, bytes] : kel::ReadTree(dir))
+            if (name[0] == '.') files[name] = bytes;
+        return files;
+    };
+    const pid_t pid = Fork([&] {
+        SetJournalStopHook([](const std::string& at) {
+            if (at == "set aside") raise(SIGKILL);
+        });
+        return insert("0003\tc", "new log") ? 0 : 1;
+    });
+    const int status = Wait(pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    // Stopped after letting go of the lock: the change is made, and the
+    // leftovers are the old data of both files and the finished journal.
+    const std::string withC = "0001\ta\r\n0002\tb\r\n0003\tc\r\n0004\td\r\n0005\te\r\n0006\tf\r\n";
+    EXPECT_EQ(Read(), withC);
+    EXPECT_EQ(kel::ReadBytes(log), "new log");
+    EXPECT_FALSE(pfs::Exists(lock));
+    EXPECT_FALSE(pfs::Exists(TextDBJournalFile(data)));
+    const std::map<std::string, std::string> left = hidden();
+    ASSERT_EQ(left.size(), 3u);
+    std::multiset<std::string> owners;
+    for (const auto& [name, bytes] : left) {
+        for (const char* owner : {"Shop.dat", "Shop.log", "Shop.jnl"})
+            if (pfs::IsTempNameOf(name, owner)) owners.insert(owner);
+        if (pfs::IsTempNameOf(name, "Shop.dat")) {
+            EXPECT_EQ(bytes, kFive);
+        }
+        if (pfs::IsTempNameOf(name, "Shop.log")) {
+            EXPECT_EQ(bytes, "old log");
+        }
+    }
+    EXPECT_EQ(owners, (std::multiset<std::string>{"Shop.dat", "Shop.jnl", "Shop.log"}));
+
+    // The next writer finds the data right and keeps the fresh leftovers; a
+    // writer that goes to its end deletes what it set aside itself.
+    ASSERT_TRUE(insert("0007\tg", "log 2"));
+    EXPECT_EQ(Read(), withC + "0007\tg\r\n");
+    EXPECT_EQ(hidden(), left);
+    // Once stale, the data file's and the journal's go with the next write
+    // (the other file's with its own writer's sweep).
+    for (const auto& [name, bytes] : left)
+        ASSERT_TRUE(pfs::SetMTime(dir + "/" + name, std::time(nullptr) - kStaleSeconds - 60));
+    ASSERT_TRUE(insert("0008\th", "log 3"));
+    EXPECT_EQ(Read(), withC + "0007\tg\r\n0008\th\r\n");
+    EXPECT_EQ(kel::ReadBytes(log), "log 3");
+    const std::map<std::string, std::string> swept = hidden();
+    ASSERT_EQ(swept.size(), 1u);
+    EXPECT_TRUE(pfs::IsTempNameOf(swept.begin()->first, "Shop.log"));
 }
 
 TEST_F(TextDBTest, TwoProcessesInsertAtOnce) {

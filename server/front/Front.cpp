@@ -316,9 +316,9 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
         if (f.size() > 1) el.kind = f[1];
         if (f.size() > 6) el.attr = f[6];
         el.shown = !((f.size() > 11 && f[11] == "on") || (f.size() > 12 && f[12] == "on"));
-        if (el.attr == "820") {
-            int n = 30;
-            info.pageSize = f.size() > 3 && TryStrToInt(f[3], n) ? n : 30;
+        if (el.attr == ATTR_PAGE_BREAK) {
+            int n = kDefaultPageSize;
+            info.pageSize = f.size() > 3 && TryStrToInt(f[3], n) ? n : kDefaultPageSize;
             info.pageMode = f.size() > 2 && f[2] == "on";
         }
         el.cols = std::move(f);
@@ -331,7 +331,7 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
         status = 500;
         return false;
     }
-    info.recOrder = descending ? "881" : "880";
+    info.recOrder = descending ? ATTR_DESCENDING : ATTR_ASCENDING;
     if (!pfs::IsBareName(info.dataName, &err)) {
         status = 500;
         message = "データファイル名が正しくありません: " + err;
@@ -378,7 +378,7 @@ bool NextResumeKey(const std::string& key, const std::string& recOrder, int sort
     }
     int k = 0;
     if (!TryStrToInt(key, k)) return false;
-    resumeKey = ZeroPad(recOrder == "881" ? k - 1LL : k + 1LL, 4);
+    resumeKey = ZeroPad(recOrder == ATTR_DESCENDING ? k - 1LL : k + 1LL, 4);
     return true;
 }
 
@@ -707,7 +707,7 @@ std::string PageResumeKey(const TEntryInfo& info, const std::string& key) {
         const std::string k = line.substr(0, line.find('\t'));
         if (!k.empty()) keys.push_back(k);
     }
-    const bool descending = info.recOrder == "881";
+    const bool descending = info.recOrder == ATTR_DESCENDING;
     auto before = [descending](const std::string& a, const std::string& b) {
         const int c = CompareTextCI(a, b);
         return descending ? c > 0 : c < 0;
@@ -854,7 +854,7 @@ int WriteStatus(TTextDBResult result) {
 bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::string& action,
                  const TPostedItems& posted, const TTextDBAlso& also, std::string& writtenKey, int& status,
                  std::string& message) {
-    const int descending = info.recOrder == "881" ? 1 : 0;
+    const int descending = info.recOrder == ATTR_DESCENDING ? 1 : 0;
     SetTextDBCount(0);
     if (!InitialTextDB(0, 1, 1, info.dataPath, message)) {
         status = 500;
@@ -1002,7 +1002,7 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     const std::string self = call.cgiPath + "?Parm=" + UrlEncode(user) + "!" + UrlEncode(entry);
     // A visitor's form lists no records: its resume key lies past every key.
     const bool visitorForm = IsVisitorForm(info);
-    const std::string formOnlyKey = info.recOrder == "881" ? "0" : "99999999999";
+    const std::string formOnlyKey = info.recOrder == ATTR_DESCENDING ? "0" : "99999999999";
     if (visitorForm) call.resumeKey = formOnlyKey;
 
     TButton button;

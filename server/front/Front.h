@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/FmConst.h"
 #include "shared/core/pgTextDB.h"  // StoredValue
 
 namespace front {
@@ -148,7 +149,7 @@ struct TEntryInfo {
     std::string dataName;  // the data file's name in dataDir
     std::string dataPath;
     std::string recOrder;  // "880" ascending, "881" descending
-    int pageSize = 30;     // records on a page: the "820" item's value (Quillet's default 30)
+    int pageSize = kDefaultPageSize;  // records on a page: the page-break item's value
     bool pageMode = false; // the "820" item's option is "on" (Quillet's other walk)
 };
 
@@ -230,7 +231,7 @@ struct TQuilletCall {
     std::string dataName;
     std::string resumeKey = "-1";
     std::string sortField1 = "0", sortField2 = "0";
-    std::string recOrder = "880";
+    std::string recOrder{ATTR_ASCENDING};
     std::string recordName;      // bare name in <ROOT>/Tmp, or empty
 };
 

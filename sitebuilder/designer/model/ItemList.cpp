@@ -498,7 +498,7 @@ void TEntryDoc::ChangeKouzokumember(int item, const std::string& kind) {
     Log("ChangeKouzokumember");
     if (item < 1 || item > model.glCount) return;
     TArFormData& boss = model.arForm[static_cast<std::size_t>(item)];
-    if (boss[FM_ZOKUSEI] != "450") boss[FM_HAICHI] = std::to_string(item);
+    if (boss[FM_ZOKUSEI] != ATTR_DATA_FILE) boss[FM_HAICHI] = std::to_string(item);
     for (int i = item + 1; i <= model.glCount; ++i) {
         TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
         if (r[FM_TYPE] != "Option" && r[FM_TYPE] != "Radio") break;
@@ -584,7 +584,7 @@ int TEntryDoc::HenseiRadioGroup() {
     TGroupWalk walk(false);
     for (int i = 1; i <= model.glCount; ++i) {
         TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "RdGrp" && r[FM_ZOKUSEI] != "450") {
+        if (r[FM_TYPE] == "RdGrp" && r[FM_ZOKUSEI] != ATTR_DATA_FILE) {
             walk.Owner(i, r);
         } else if (r[FM_TYPE] == "Radio") {
             walk.Member(r);
@@ -599,7 +599,7 @@ void TEntryDoc::HenseiSelectOption(int& group) {
     TGroupWalk walk(true, group);
     for (int i = 1; i <= model.glCount; ++i) {
         TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "Select" && r[FM_ZOKUSEI] != "450") {
+        if (r[FM_TYPE] == "Select" && r[FM_ZOKUSEI] != ATTR_DATA_FILE) {
             walk.Owner(i, r);
             Log("選択項目[" + std::to_string(i) + "]:" + std::to_string(walk.Group()));
         } else if (r[FM_TYPE] == "Option") {

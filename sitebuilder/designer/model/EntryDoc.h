@@ -14,32 +14,20 @@
 #include "shared/core/EntryModel.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/SettingsLines.h"
+#include "sitebuilder/designer/model/EntryCheck.h"
 #include "sitebuilder/designer/model/FuDesign.h"
+#include "sitebuilder/designer/model/ItemListView.h"
 
 class TRecover;
 
 namespace reg { class TRegIniFile; }
-
-// The list's columns: 0 the kind, then item columns 1..17 (column 18 is a
-// sub-item without a header).
-constexpr int kListColumns = 18;
-extern const int kListDesignWidth[kListColumns];
-extern const char* const kListCaption[kListColumns];
-
-// One row of the item list.
-struct TListRow {
-    int item = 0;                         // item number (row of the table)
-    std::string caption;                  // display name of the kind
-    int image = 0;                        // kind code
-    std::array<std::string, 18> sub;      // sub-item k - 1 holds column k
-};
 
 // The item dialog's fields: what ShowItem fills and EditToLView reads.
 class TItemFields : public TItemDialogAttributes {
 public:
     int page = 0;                              // the kind code of the shown page
     int index = 0;                             // SpIndex: item shown
-    std::array<std::string, 19> column;        // columns 1..18 (0 unused)
+    std::array<std::string, kListedItemColumns + 1> column;  // item columns 1..18 (0 unused)
     std::array<std::string, 16> attribute;     // attribute combo text per kind code
     bool required = false;                     // "必須入力"
     bool hidden = false;                       // "非表示"
@@ -139,13 +127,12 @@ public:
     };
 
     // ---- The item list ----
-    // An Option or Radio is folded (no row) while the list is not expanded
-    // and it names its Select or RdGrp (column 10).
-    bool IsFolded(int item) const;
+    // The list as this window shows it (expanded or not).
+    TItemListView ListView() const { return TItemListView(model, tenkai); }
     // Rebuilds the rows; column 17 of every listed item := its row (0-based),
     // of a folded item empty.
     void DisplayListView();
-    TListRow LineRow(int item) const;
+    TListRow LineRow(int item) const { return ListView().Row(item); }
     // Row `listRow` shown again from its item, sub-item 6 from `attrText`.
     void LineChange(int item, int listRow, const std::string& attrText);
     // The list row of an item, -1 when it has none.
@@ -278,15 +265,10 @@ public:
     // option and radio fields, field numbers, the number check (a message
     // box) and stray TABs.
     bool SeigouseiCheck();
-    // Numbers each RdGrp's group and gives its Radios that group; the last group number.
-    int HenseiRadioGroup();
-    // Numbers each Select's group on from `group` and gives its Options that group.
-    void HenseiSelectOption(int& group);
-    void ItemFieldClearValid();
+    // The check's steps over this window's table (TEntryCheck).
+    TEntryCheck Checker() { return TEntryCheck(model, tenkai, log); }
     // Field numbers per data file; "FieldNo再編成(&F)" renumbers all.
-    void FileAutohensei(bool renumberAll);
-    std::string CheckFMNumber() const;
-    bool TabCharCheck(std::string& message);
+    void FileAutohensei(bool renumberAll) { Checker().FileAutohensei(renumberAll); }
 
     // TUndoRecorder: the layout's and the table edits' snapshots; inside a
     // command only its first one counts.

@@ -20,9 +20,9 @@ const char kNoPaste[] = "貼り付け不可";
 bool IsGroupKind(const std::string& kind) { return kind == "Select" || kind == "RdGrp"; }
 std::string MemberKindOf(const std::string& kind) { return kind == "RdGrp" ? "Radio" : "Option"; }
 
-// Columns 1 to 18 of an item row.
+// The listed columns of an item row.
 void CopyItemColumns(const TArFormData& from, TArFormData& to) {
-    for (int c = 1; c <= 18; ++c) to[static_cast<std::size_t>(c)] = from[static_cast<std::size_t>(c)];
+    for (int c = 1; c <= kListedItemColumns; ++c) to[static_cast<std::size_t>(c)] = from[static_cast<std::size_t>(c)];
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ bool TEntryDoc::TsuikaItem(int position, int copySource, int count, const std::s
         } else if (copySource > 0 && copySource <= model.glCount && copySource != r) {
             Log(" コピー新規");
             const TArFormData& src = model.arForm[static_cast<std::size_t>(copySource)];
-            for (int c = 1; c <= 18; ++c)
+            for (int c = 1; c <= kListedItemColumns; ++c)
                 if (c != FM_TYPE && c != FM_GYOU && c != FM_RETSU && c != FM_KANREN)
                     it[static_cast<std::size_t>(c)] = src[static_cast<std::size_t>(c)];
         }
@@ -233,7 +233,7 @@ std::vector<int> TEntryDoc::BangouFurinaoshi() {
     for (int i = 1; i <= model.glCount; ++i) {
         TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
         if (r[FM_TYPE] == "Select") select = &r;
-        if (r[FM_TYPE] == "Option" && !IsFolded(i) && select && r[FM_HAICHI] == (*select)[FM_HAICHI]) {
+        if (r[FM_TYPE] == "Option" && !ListView().IsFolded(i) && select && r[FM_HAICHI] == (*select)[FM_HAICHI]) {
             r[FM_GYOU] = (*select)[FM_GYOU];
             r[FM_RETSU] = (*select)[FM_RETSU];
         }
@@ -466,7 +466,7 @@ bool TEntryDoc::PasteRegion(std::string& message) {
 
 int TEntryDoc::ChangeListAll(const std::vector<int>& selected, const std::string& value, int column) {
     Log("ChangeListAll " + value + " " + std::to_string(column));
-    if (column < 1 || column > 18) return 0;
+    if (column < 1 || column > kListedItemColumns) return 0;
     int n = 0;
     for (int item : selected)
         if (item >= 1 && item <= model.glCount) ++n;
@@ -575,123 +575,21 @@ int TEntryDoc::MakeRadioGroup(std::string& message) {
 
 // ---- Consistency ------------------------------------------------------------------------------
 
-// The regrouping walks of shared/core with this check's rules: an owner of
-// attribute "450" starts no group, so its members join the group before;
-// a member before any owner takes the group the walk starts with (0 for the
-// radios, the radios' last group for the options).
-int TEntryDoc::HenseiRadioGroup() {
-    Log("HenseiRadioGroup ");
-    TGroupWalk walk(false);
-    for (int i = 1; i <= model.glCount; ++i) {
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "RdGrp" && r[FM_ZOKUSEI] != ATTR_DATA_FILE) {
-            walk.Owner(i, r);
-        } else if (r[FM_TYPE] == "Radio") {
-            walk.Member(r);
-            Log(" =>  Group:" + std::to_string(walk.Group()));
-        }
-    }
-    return walk.Group();
-}
-
-void TEntryDoc::HenseiSelectOption(int& group) {
-    Log("HenseiSelectOption  " + std::to_string(group));
-    TGroupWalk walk(true, group);
-    for (int i = 1; i <= model.glCount; ++i) {
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "Select" && r[FM_ZOKUSEI] != ATTR_DATA_FILE) {
-            walk.Owner(i, r);
-            Log("選択項目[" + std::to_string(i) + "]:" + std::to_string(walk.Group()));
-        } else if (r[FM_TYPE] == "Option") {
-            walk.Member(r);
-            Log("選択肢[" + std::to_string(i) + "]:group:" + std::to_string(walk.Group()));
-        }
-    }
-    group = walk.Group();
-    Log("  END");
-}
-
-void TEntryDoc::ItemFieldClearValid() {
-    Log("ItemFieldClearValid");
-    for (int i = 1; i <= model.glCount; ++i) {
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] != "Option" && r[FM_TYPE] != "Radio") continue;
-        if (r[FM_FILE] != "0" && r[FM_FILE] != "-1") r[FM_FILE].clear();
-        r[FM_LINK].clear();
-        r[FM_FIELD].clear();
-    }
-}
-
-void TEntryDoc::FileAutohensei(bool renumberAll) {
-    Log("FileAutohensei");
-    int counter[3] = {0, 0, 0};
-    for (int i = 1; i <= model.glCount; ++i) {
-        if (IsFolded(i)) continue;
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (IsNoInputType(r[FM_TYPE])) continue;
-        int file = 0;
-        if (r[FM_FILE] == "0") continue;
-        if (r[FM_FILE].empty()) {
-            r[FM_FILE] = "1";
-            file = 1;
-            Log("arForm[" + std::to_string(i) + "][FM_FILE]:1");
-        } else if (!TryStrToInt(r[FM_FILE], file)) {
-            continue;
-        }
-        int& count = counter[file >= 0 && file <= 2 ? file : 0];
-        const int existing = renumberAll ? 0 : StrToIntDef(r[FM_FIELD], 0);
-        if (count >= existing) {
-            ++count;
-            r[FM_FIELD] = std::to_string(count);
-        } else {
-            count = existing;
-        }
-        Log("  fieldnum[" + std::to_string(file) + "]:" + std::to_string(count));
-    }
-    Log("  End FileAutoHensei");
-}
-
-std::string TEntryDoc::CheckFMNumber() const {
-    Log(".CheckFMNumber");
-    std::string message;
-    for (int i = 1; i <= model.glCount; ++i) {
-        const std::string& no = model.arForm[static_cast<std::size_t>(i)][FM_NO];
-        if (StrToIntDef(no, 0) != i) {
-            message = "整合性チェック・エラー :" + std::to_string(i) + "　FM_NO:" + no + " ";
-            Log(message);
-        }
-    }
-    return message;
-}
-
-bool TEntryDoc::TabCharCheck(std::string& message) {
-    for (int i = 1; i <= model.glCount; ++i) {
-        for (int c = 1; c <= 19; ++c) {
-            std::string& v = model.arForm[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)];
-            const std::size_t tab = v.find('\t');
-            if (tab == std::string::npos) continue;
-            v.erase(tab);
-            message = "★★★★エラー タブ文字 [" + std::to_string(i) + "][" + std::to_string(c) + "]:" + v;
-            Log(message);
-        }
-    }
-    return true;
-}
-
 bool TEntryDoc::SeigouseiCheck() {
     Log("SeigouseiCheck");
     if (!check.seigousei) return true;
+    TEntryCheck checker = Checker();
     if (!check.noGroupHensei) {
-        int group = HenseiRadioGroup();
-        HenseiSelectOption(group);
+        int group = checker.HenseiRadioGroup();
+        checker.HenseiSelectOption(group);
     }
-    ItemFieldClearValid();
-    if (!check.noFileAuto) FileAutohensei(true);
+    checker.ItemFieldClearValid();
+    if (!check.noFileAuto) checker.FileAutohensei(true);
     DisplayListView();
-    const std::string m = CheckFMNumber();
+    const std::string m = checker.CheckFMNumber();
     if (!m.empty() && messageBox) messageBox(m);
     std::string tabs;
-    TabCharCheck(tabs);
+    checker.TabCharCheck(tabs);
     Log("  End SeigouseiCheck");
     return true;
 }
@@ -748,10 +646,10 @@ bool TEntryDoc::Hannei(int item, const std::vector<std::string>& lines, TItemFie
     f.column[FM_KANREN] = relation;
     model.arForm[static_cast<std::size_t>(item)][FM_KANREN] = relation;
     if (member == "Radio") {
-        HenseiRadioGroup();
+        Checker().HenseiRadioGroup();
     } else {
         int group = 0;
-        HenseiSelectOption(group);
+        Checker().HenseiSelectOption(group);
     }
     for (std::size_t k = 0; k < saved.size() && k < values.size(); ++k) {
         std::string& option = model.arForm[static_cast<std::size_t>(item) + 1 + k][FM_OPTION];

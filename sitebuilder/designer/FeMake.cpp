@@ -471,9 +471,9 @@ void TFormMake::GuideEntry() {
     const QModelIndex cur = list_->currentIndex();
     if (!cur.isValid() || cur.row() >= static_cast<int>(doc_.rows.size())) return;
     const TListRow& r = doc_.rows[cur.row()];
-    const int n = StrToIntDef(r.sub[0], 0);
+    const int n = StrToIntDef(r.Column(FM_NO), 0);
     WriteLog(" curIX:" + std::to_string(n));
-    if (n != 0) FrameServices().ShowHelp(1, r.caption, r.sub[0]);
+    if (n != 0) FrameServices().ShowHelp(1, r.caption, r.Column(FM_NO));
 }
 
 void TFormMake::LViewClick(const QModelIndex& index) {
@@ -482,7 +482,7 @@ void TFormMake::LViewClick(const QModelIndex& index) {
     doc_.DispActive = true;
     // The pop-up's "非表示" shows whether the clicked item is hidden.
     if (QAction* hide = Act("CkHihyouji"); hide && index.row() < static_cast<int>(doc_.rows.size()))
-        hide->setChecked(doc_.rows[static_cast<std::size_t>(index.row())].sub[FM_HIDE - 1] == "on");
+        hide->setChecked(doc_.rows[static_cast<std::size_t>(index.row())].Column(FM_HIDE) == "on");
     if (doc_.ChangeListDisplay(index.row())) ShowListDisplay();
     // The item dialog on this window shows the clicked item.
     TFormItem* d = FindFormItem();
@@ -581,7 +581,7 @@ void TFormMake::ShowRow(int item) {
     if (row < 0) return;
     const TListRow& r = doc_.rows[static_cast<std::size_t>(row)];
     if (QStandardItem* cell = items_->item(row, 0)) cell->setText(ToQt(r.caption));
-    for (int k = 0; k < 18; ++k)
+    for (int k = 0; k < kListedItemColumns; ++k)
         if (QStandardItem* cell = items_->item(row, k + 1)) cell->setText(ToQt(r.sub[static_cast<std::size_t>(k)]));
 }
 
@@ -616,7 +616,7 @@ void TFormMake::PatternClick() {
     if (doc_.model.arForm[static_cast<std::size_t>(item)][FM_TYPE] != "Pattern") return;
     doc_.model.arForm[static_cast<std::size_t>(item)][FM_ZOKUSEI] = name;
     const int row = doc_.ListRowOf(item);
-    if (row >= 0) doc_.rows[static_cast<std::size_t>(row)].sub[FM_ZOKUSEI - 1] = name;
+    if (row >= 0) doc_.rows[static_cast<std::size_t>(row)].Column(FM_ZOKUSEI) = name;
     ShowRow(item);
 }
 
@@ -702,7 +702,7 @@ bool TFormMake::ListKey(QKeyEvent* e) {
             const QModelIndex cur = list_->currentIndex();
             if (cur.isValid() && cur.row() < static_cast<int>(doc_.rows.size())) {
                 const TListRow& r = doc_.rows[cur.row()];
-                FrameServices().ShowHelp(2, r.caption, r.sub[6]);
+                FrameServices().ShowHelp(2, r.caption, r.Column(FM_ZOKUSEI));
             }
             return true;
         }
@@ -797,7 +797,7 @@ void TFormMake::StoreValueBox() {
 void TFormMake::SaveSettings() {
     const QWidget* frame = parentWidget() ? parentWidget() : this;
     for (int c = 0; c < kListColumns; ++c)
-        if ((c < 14 || c > 16) && !list_->isColumnHidden(c)) doc_.columnWidth[c] = list_->columnWidth(c);
+        if ((c < kListDetailFirst || c > kListDetailLast) && !list_->isColumnHidden(c)) doc_.columnWidth[c] = list_->columnWidth(c);
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     doc_.SetteiHozon(r, {frame->x(), frame->y(), frame->width(), frame->height()});
 }

@@ -16,27 +16,13 @@
 #include "shared/core/SettingsLines.h"
 #include "sitebuilder/designer/model/EntryCheck.h"
 #include "sitebuilder/designer/model/FuDesign.h"
+#include "sitebuilder/designer/model/ItemBuffer.h"
+#include "sitebuilder/designer/model/ItemFields.h"
 #include "sitebuilder/designer/model/ItemListView.h"
 
 class TRecover;
 
 namespace reg { class TRegIniFile; }
-
-// The item dialog's fields: what ShowItem fills and EditToLView reads.
-class TItemFields : public TItemDialogAttributes {
-public:
-    int page = 0;                              // the kind code of the shown page
-    int index = 0;                             // SpIndex: item shown
-    std::array<std::string, kListedItemColumns + 1> column;  // item columns 1..18 (0 unused)
-    std::array<std::string, 16> attribute;     // attribute combo text per kind code
-    bool required = false;                     // "必須入力"
-    bool hidden = false;                       // "非表示"
-    int column6Width = 33;                     // 99 for a Submit item
-    bool modified = false;
-    std::string AttributeText(int kind) override {
-        return kind >= 0 && kind < static_cast<int>(attribute.size()) ? attribute[kind] : std::string();
-    }
-};
 
 // The document's calls into the window that shows it (the layout tab);
 // without a window each does nothing.
@@ -246,8 +232,8 @@ public:
     // The region copy forgotten (the window's entry was erased or replaced
     // by a read): a paste from this window's buffer answers "貼り付け不可".
     void ClearBuffer();
-    int BufferCount() const { return static_cast<int>(arBuffer.size()); }
-    int CutCount() const { return cutCount_; }
+    int BufferCount() const { return buffer_.Count(); }
+    int CutCount() const { return buffer_.CutCount(); }
 
     // Every selected item's column := value (column 2 also changes the
     // members after a Select or RdGrp); the number of changed items.
@@ -319,8 +305,7 @@ private:
         if (messageBox) messageBox(s);
     }
 
-    std::vector<int> arBuffer, arDelete;
-    int cutCount_ = 0;
+    TItemBuffer buffer_;
     int commandDepth_ = 0;
     bool recorded_ = false;
     bool xmlExists_ = false;

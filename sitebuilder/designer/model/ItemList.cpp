@@ -45,14 +45,8 @@ void TEntryDoc::Renumber(const std::vector<int>& conv) {
         r[FM_KANREN] = ConvNumberList(conv, r[FM_KANREN]);
         r[FM_OPTION] = ConvNumberList(conv, r[FM_OPTION]);
     }
-    // The region copy keeps naming the items it picked; a picked item that
-    // is gone leaves it.
-    std::vector<int> kept;
-    for (int c : arBuffer)
-        if (c > 0 && c < static_cast<int>(conv.size()) && conv[static_cast<std::size_t>(c)] > 0)
-            kept.push_back(conv[static_cast<std::size_t>(c)]);
-    if (kept.size() != arBuffer.size()) cutCount_ = std::min(cutCount_, static_cast<int>(kept.size()));
-    arBuffer = kept;
+    // The region copy keeps naming the items it picked.
+    buffer_.Renumber(conv);
     TEditNotes notes;
     const int last = std::min(std::max(model.curTDNumber, model.maxTDNumber) + 3, kTDParmCount - 1);
     for (int cell = 0; cell <= last; ++cell) RenumberTDMember(model, cell, conv, notes, log);
@@ -360,41 +354,33 @@ void TEntryDoc::SelectListForm(int item) {
 
 void TEntryDoc::CopyRegion(int mode, const std::vector<int>& selected) {
     Log("CopyRegion");
-    arBuffer.clear();
-    arDelete.clear();
-    cutCount_ = 0;
+    buffer_.Clear();
     auto pick = [this](int item) {
-        if (std::find(arBuffer.begin(), arBuffer.end(), item) != arBuffer.end()) return;
-        arBuffer.push_back(item);
-        arDelete.push_back(ListRowOf(item));
-        Log("AddBuffer (arForm) arBuffer[" + std::to_string(arBuffer.size()) + "] :" + std::to_string(item));
+        if (!buffer_.Pick(item)) return;
+        Log("AddBuffer (arForm) arBuffer[" + std::to_string(buffer_.Count()) + "] :" + std::to_string(item));
     };
     for (int item : selected) {
         if (item < 1 || item > model.glCount) continue;
         const int n = IsGroupKind(model.arForm[static_cast<std::size_t>(item)][FM_TYPE]) ? HyoukaGroupFromIndex(item) : 1;
         for (int k = 0; k < n; ++k) pick(item + k);
     }
-    if (mode == 2) cutCount_ = static_cast<int>(arBuffer.size());
-    gBufferWindow = arBuffer.empty() ? gBufferWindow : this;
+    if (mode == 2) buffer_.MarkCut();
+    gBufferWindow = buffer_.Empty() ? gBufferWindow : this;
 }
 
-void TEntryDoc::ClearBuffer() {
-    arBuffer.clear();
-    arDelete.clear();
-    cutCount_ = 0;
-}
+void TEntryDoc::ClearBuffer() { buffer_.Clear(); }
 
 bool TEntryDoc::PasteRegion(std::string& message) {
     TEntryDoc* source = gBufferWindow;
     Log("PasteRegion list:[" + std::to_string(source ? source->glNumber : -1) + "]");
-    if (!source || source->arBuffer.empty()) {
+    if (!source || source->buffer_.Empty()) {
         message = kNoPaste;
         Message(message);
         return false;
     }
     const bool same = source == this;
     if (!same) Log("別リスト　  " + std::to_string(source->glNumber));
-    const std::vector<int> buffer = source->arBuffer;
+    const std::vector<int> buffer = source->buffer_.Items();
     const int n = static_cast<int>(buffer.size());
     for (int c : buffer) {
         if (c < 1 || c > source->model.glCount) {
@@ -403,7 +389,7 @@ bool TEntryDoc::PasteRegion(std::string& message) {
             return false;
         }
     }
-    const int cut = same ? cutCount_ : 0;
+    const int cut = same ? buffer_.CutCount() : 0;
     if (model.glCount - cut + n > kMaxItems) {
         message = kMaxOver;
         Message(message);
@@ -430,7 +416,7 @@ bool TEntryDoc::PasteRegion(std::string& message) {
             if (model.arForm[static_cast<std::size_t>(i)][TBLNUM] != "on") ++kept;
         BangouFurinaoshi();
         target = kept;
-        cutCount_ = 0;
+        buffer_.CutDone();
     }
     std::vector<int> conv;
     {
@@ -447,11 +433,12 @@ bool TEntryDoc::PasteRegion(std::string& message) {
     // The buffer follows what it names in this window: the copies after a
     // cut, the shifted originals after a copy.
     if (same) {
-        arBuffer.resize(static_cast<std::size_t>(n));
+        std::vector<int> named(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             const int c = buffer[static_cast<std::size_t>(i)];
-            arBuffer[static_cast<std::size_t>(i)] = cut > 0 ? target + 1 + i : (c > target ? c + n : c);
+            named[static_cast<std::size_t>(i)] = cut > 0 ? target + 1 + i : (c > target ? c + n : c);
         }
+        buffer_.Replace(std::move(named));
     }
     BangouFurinaoshi();
     SeigouseiCheck();

@@ -98,7 +98,7 @@ bool TEntryDoc::EntryRead(const std::string& user, const std::string& entry, std
     status[0] = user;
     int cells = 0;
     bool fromExt = false;
-    bool ok = ReadEntry(model, user, entry, message, cells, this, colors, fromExt, oldTD);
+    bool ok = ReadEntry(model, user, entry, message, cells, &xml_, colors, fromExt, oldTD);
     if (ok) {
         std::string m;
         if (!MoveDBPassword(model.props, user, entry, m)) Log(m);
@@ -125,7 +125,7 @@ bool TEntryDoc::EntrySave(TSaveContext& ctx, std::string& message) {
         if (!ctx.confirm || !ctx.confirm("エントリ　上書き保存ＯＫ？")) return false;
     }
     bool ok = MoveDBPassword(model.props, glUser, entryName, message);
-    if (ok) ok = SaveEntry(model, this, message, entryName, glUser);
+    if (ok) ok = SaveEntry(model, &xml_, message, entryName, glUser);
     if (ok) {
         message = "保存完了 ( " + glUser + " / " + entryName + " )";
         status[0] = glUser;

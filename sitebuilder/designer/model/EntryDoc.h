@@ -1,9 +1,10 @@
 #pragma once
 // One entry window's document, free of widgets: the entry model with the
 // window's own values (slot, user, entry name, selected item, flags), the
-// item list as a projection of the item table, the item dialog's fields as a
-// record, the read and the save of the entry, the window's registry values,
-// and the entry's own XML settings. The entry window TFormMake shows it.
+// rows of its item list (TItemListView), the editing commands on the item
+// table, the read and the save of the entry, the window's registry values,
+// its region copy (TItemBuffer), the consistency check (TEntryCheck) and the
+// entry's own XML settings (TEntryXml). The entry window TFormMake shows it.
 // Texts are Shift_JIS.
 #include <array>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "shared/core/ItemKinds.h"
 #include "shared/core/SettingsLines.h"
 #include "sitebuilder/designer/model/EntryCheck.h"
+#include "sitebuilder/designer/model/EntryXml.h"
 #include "sitebuilder/designer/model/FuDesign.h"
 #include "sitebuilder/designer/model/ItemBuffer.h"
 #include "sitebuilder/designer/model/ItemFields.h"
@@ -56,7 +58,7 @@ struct TCheckSettings {
     bool noFileAuto = false;    // "ファイルＮｏ，フィールド番号を自動設定しない"
 };
 
-class TEntryDoc : public TXmlSettings, public TUndoRecorder {
+class TEntryDoc : public TUndoRecorder {
 public:
     explicit TEntryDoc(int slot) : glNumber(slot) {}
     // A closed window's paste buffer is no buffer any more.
@@ -270,10 +272,8 @@ public:
     static void PlaceBeside(bool belowAlive, const TWinGeom& below, TWinGeom& g);
 
     // ---- The entry's XML settings ----
-    bool Exists() const override { return xmlExists_; }
-    void Create() override { xmlExists_ = true; }
-    std::string Get(Field f) const override { return xml_[f]; }
-    void Set(Field f, const std::string& v) override { xml_[f] = v; }
+    TEntryXml& Xml() { return xml_; }
+    const TEntryXml& Xml() const { return xml_; }
 
 private:
     void Log(const std::string& s) const {
@@ -308,6 +308,5 @@ private:
     TItemBuffer buffer_;
     int commandDepth_ = 0;
     bool recorded_ = false;
-    bool xmlExists_ = false;
-    std::string xml_[4];
+    TEntryXml xml_;
 };

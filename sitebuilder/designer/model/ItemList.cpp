@@ -1,5 +1,5 @@
-// The editing commands of an entry window's item list and the consistency
-// check, on its TEntryDoc.
+// The editing commands of an entry window's item list, its region copy and
+// the run of the consistency check, on its TEntryDoc.
 #include <algorithm>
 #include <numeric>
 
@@ -224,10 +224,11 @@ std::vector<int> TEntryDoc::BangouFurinaoshi() {
     }
     // A listed Option under the Select before it stands where the Select does.
     const TArFormData* select = nullptr;
+    const TItemListView list = ListView();
     for (int i = 1; i <= model.glCount; ++i) {
         TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
         if (r[FM_TYPE] == "Select") select = &r;
-        if (r[FM_TYPE] == "Option" && !ListView().IsFolded(i) && select && r[FM_HAICHI] == (*select)[FM_HAICHI]) {
+        if (r[FM_TYPE] == "Option" && !list.IsFolded(i) && select && r[FM_HAICHI] == (*select)[FM_HAICHI]) {
             r[FM_GYOU] = (*select)[FM_GYOU];
             r[FM_RETSU] = (*select)[FM_RETSU];
         }

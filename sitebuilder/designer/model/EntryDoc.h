@@ -21,6 +21,7 @@
 #include "sitebuilder/designer/model/ItemBuffer.h"
 #include "sitebuilder/designer/model/ItemFields.h"
 #include "sitebuilder/designer/model/ItemListView.h"
+#include "sitebuilder/designer/model/ItemTable.h"
 
 class TRecover;
 
@@ -292,13 +293,12 @@ private:
     private:
         TEntryDoc& d_;
     };
-    // Rewrites columns 3 and 11 of items 1..glCount and every member list
-    // through old -> new.
+    TItemTable Table() { return TItemTable(model, log); }
+    // The table's references and the region copy rewritten through old ->
+    // new; what the cells' rewrite tells is shown.
     void Renumber(const std::vector<int>& conv);
-    // `count` empty rows after item `position`, the later items moved up;
-    // returns old -> new.
+    // TItemTable's moves, each followed by Renumber when items moved.
     std::vector<int> OpenRows(int position, int count);
-    // The table rebuilt in `order` (old item numbers); the rest dropped.
     std::vector<int> Reorder(const std::vector<int>& order);
     void Message(const std::string& s) const {
         Log(s);

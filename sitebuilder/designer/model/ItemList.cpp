@@ -40,32 +40,15 @@ void TEntryDoc::Snapshot(int mode, int item) {
 }
 
 void TEntryDoc::Renumber(const std::vector<int>& conv) {
-    for (int i = 1; i <= model.glCount; ++i) {
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        r[FM_KANREN] = ConvNumberList(conv, r[FM_KANREN]);
-        r[FM_OPTION] = ConvNumberList(conv, r[FM_OPTION]);
-    }
+    TEditNotes notes;
+    Table().Renumber(conv, notes);
     // The region copy keeps naming the items it picked.
     buffer_.Renumber(conv);
-    TEditNotes notes;
-    const int last = std::min(std::max(model.curTDNumber, model.maxTDNumber) + 3, kTDParmCount - 1);
-    for (int cell = 0; cell <= last; ++cell) RenumberTDMember(model, cell, conv, notes, log);
     for (const std::string& s : notes.lines) Message(s);
 }
 
 std::vector<int> TEntryDoc::Reorder(const std::vector<int>& order) {
-    std::vector<int> conv(static_cast<std::size_t>(model.glCount) + 1, 0);
-    TArForm rows(order.size() + 1);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        rows[k + 1] = model.arForm[static_cast<std::size_t>(order[k])];
-        conv[static_cast<std::size_t>(order[k])] = static_cast<int>(k) + 1;
-    }
-    const int oldCount = model.glCount;
-    for (std::size_t k = 1; k < rows.size(); ++k) model.arForm[k] = rows[k];
-    for (int i = static_cast<int>(order.size()) + 1; i <= oldCount; ++i)
-        model.arForm[static_cast<std::size_t>(i)] = TArFormData{};
-    model.glCount = static_cast<int>(order.size());
-    for (int i = 1; i <= model.glCount; ++i) model.arForm[static_cast<std::size_t>(i)][FM_NO] = ZeroPad(i, 3);
+    const std::vector<int> conv = Table().Reorder(order);
     Renumber(conv);
     return conv;
 }
@@ -110,18 +93,9 @@ int TEntryDoc::HyoukaGroupFromIndex(int item) const {
 }
 
 std::vector<int> TEntryDoc::OpenRows(int position, int count) {
-    std::vector<int> conv(static_cast<std::size_t>(model.glCount) + 1);
-    std::iota(conv.begin(), conv.end(), 0);
-    const int old = model.glCount;
-    model.glCount += count;
-    if (position < old) {
-        Log("   挿入処理 ");
-        for (int i = position + 1; i <= old; ++i) conv[static_cast<std::size_t>(i)] = i + count;
-        for (int i = old; i > position; --i)
-            model.arForm[static_cast<std::size_t>(i + count)] = model.arForm[static_cast<std::size_t>(i)];
-    }
-    for (int k = 1; k <= count; ++k) model.arForm[static_cast<std::size_t>(position + k)] = TArFormData{};
-    if (position < old) Renumber(conv);
+    const bool moves = position < model.glCount;
+    const std::vector<int> conv = Table().OpenRows(position, count);
+    if (moves) Renumber(conv);
     return conv;
 }
 

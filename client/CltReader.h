@@ -15,6 +15,7 @@
 
 #include "shared/core/Clt.h"
 #include "shared/core/Color.h"
+#include "shared/core/FmConst.h"
 
 // Kinds of the item table.
 enum : int {
@@ -88,7 +89,7 @@ struct TCltSource {
     std::string dataName;
     bool textSettings = false;  // the three settings below were read
     bool fileDescending = false;
-    int pageSize = 30;
+    int pageSize = kDefaultPageSize;
     bool dispDescending = false;
     // Database source.
     std::string server, database, table, user, password;

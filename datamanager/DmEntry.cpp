@@ -74,8 +74,8 @@ private:
 bool IsCalcItem(const TArFormData& row) {
     const std::string& kind = row[FM_TYPE];
     const std::string& attr = row[FM_ZOKUSEI];
-    if (kind == "Label" || kind == "Text") return attr == "300";
-    if (kind == "Output") return attr != "383" && attr != "384" && attr != "200" && attr != "840";
+    if (kind == "Label" || kind == "Text") return attr == ATTR_CALC;
+    if (kind == "Output") return attr != ATTR_LIST_HEADER && attr != ATTR_LIST_FOOTER && attr != ATTR_NONE && attr != ATTR_NOT_CALCULATED;
     return false;
 }
 
@@ -90,22 +90,22 @@ bool EnzanCheck(TArForm& items, int count, int item, std::string& message, std::
     message.clear();
     if (output) {
         const TDateTime now = Now();
-        if (attr == "302") value = FormatDateTime("yyyy/mm/dd", now);
-        else if (attr == "303") value = FormatDateTime("mm/dd", now);
-        else if (attr == "304") value = FormatDateTime("mm/dd hh:nn", now);
-        else if (attr == "305") value = FormatDateTime("yyyy/mm/dd hh:nn:ss", now);
+        if (attr == ATTR_DATE) value = FormatDateTime("yyyy/mm/dd", now);
+        else if (attr == ATTR_MONTH_DAY) value = FormatDateTime("mm/dd", now);
+        else if (attr == ATTR_MONTH_DAY_TIME) value = FormatDateTime("mm/dd hh:nn", now);
+        else if (attr == ATTR_FULL_TIME) value = FormatDateTime("yyyy/mm/dd hh:nn:ss", now);
         else if (attr.rfind("72", 0) == 0 && attr.size() == 3) value.clear();
         else value = JPos("$", row[FM_VALUE]) == 0 ? vars.ItemValue(item) : HenkanLine(vars, row[FM_VALUE]);
     }
     for (int i = 1; i <= vars.ItemCount(); ++i)
-        if (items[i][FM_ZOKUSEI] == "841" && vars.ItemValue(i) != "on") return true;  // not permitted
-    if ((!output && (attr.empty() || attr[0] != '3')) || attr == "300") {
+        if (items[i][FM_ZOKUSEI] == ATTR_CALC_PERMIT && vars.ItemValue(i) != "on") return true;  // not permitted
+    if ((!output && (attr.empty() || attr[0] != '3')) || attr == ATTR_CALC) {
         std::string result, why;
         if (FieldEnzan(vars, row[FM_VALUE], why, result)) {
             value = result;
         } else {
             DmLog("  演算エラー " + why);
-            if (attr == "300") value = ReceiveOutValue(vars, item, row[FM_VALUE]);
+            if (attr == ATTR_CALC) value = ReceiveOutValue(vars, item, row[FM_VALUE]);
         }
     }
     value = JTrim(value);
@@ -192,7 +192,7 @@ bool IsNotDataItem(const std::string& kind, const std::string& attribute,
                                           "Select", "Option", "Output", "Password"};
     for (const char* k : kInputs)
         if (kind == k) return false;
-    if (attribute == "871" || attribute == "872") return false;
+    if (attribute == ATTR_SORT1 || attribute == ATTR_SORT2) return false;
     if (kind == "Image" && !relation.empty() && relation[0] == '%') return false;
     return true;
 }
@@ -296,9 +296,9 @@ bool DealCheck(TArForm& items, int count, TDealResult& result, std::string& mess
         }
         if (!row[FM_REQ].empty()) row[FM_VALUE] = row[FM_REQ];
         const std::string& attr = row[FM_ZOKUSEI];
-        if (attr == "220" && result.title.empty()) result.title = row[FM_REQ];
-        if (attr == "221" && result.value221.empty()) result.value221 = row[FM_REQ];
-        if (attr == "223" && result.value223.empty()) result.value223 = row[FM_REQ];
+        if (attr == ATTR_TITLE && result.title.empty()) result.title = row[FM_REQ];
+        if (attr == ATTR_BODY_COLOR && result.value221.empty()) result.value221 = row[FM_REQ];
+        if (attr == ATTR_BODY_IMAGE && result.value223.empty()) result.value223 = row[FM_REQ];
     }
     if (all) message.clear();
     return all;

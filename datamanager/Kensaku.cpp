@@ -254,10 +254,10 @@ bool TKensakuModel::EntryKaiseki(const std::string& user, const std::string& ent
     for (int i = 1; i <= itemCount; ++i) {
         const std::string& attr = items[i][FM_ZOKUSEI];
         const std::string& value = items[i][FM_VALUE];
-        if (attr == "800") {
+        if (attr == ATTR_TEXT_FILE) {
             dataNames.push_back(value);
             radioFile = value.find('@') != std::string::npos ? 2 : 0;
-        } else if (attr == "801") {
+        } else if (attr == ATTR_EXCEL_FILE) {
             dataNames.push_back(value);
             radioFile = 1;
         }

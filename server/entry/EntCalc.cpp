@@ -62,7 +62,7 @@ std::string TRunCheckItems::ReplaceAllVariable(const std::string& text) const {
 
 bool KyokaEnzan(const TRunState& rs) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
-        if (rs.arForm[i][FM_ZOKUSEI] == "841"sv && DisplayValue(rs, i) != "on"sv) {
+        if (rs.arForm[i][FM_ZOKUSEI] == ATTR_CALC_PERMIT && DisplayValue(rs, i) != "on"sv) {
             LogLine("   不許可");
             return false;
         }
@@ -80,15 +80,15 @@ bool KankyouHensuu(const TRunState& rs, int item, std::string& value) {
     for (const TZokuseiDef& a : OutputZokuseiTable) {
         if (attr != a.code || a.sub[0] == '\0') continue;
         std::string v = EnvValue(rs, a.sub);
-        if (attr == "723"sv) NumericPrefix(v);
+        if (attr == ATTR_PROXY) NumericPrefix(v);
         value = EscapeHtml(v);
         return true;
     }
     const TDateTime now = Now();
-    if (attr == "302"sv) value = FormatDateTime("yyyy/mm/dd", now);
-    else if (attr == "303"sv) value = FormatDateTime("mm/dd", now);
-    else if (attr == "304"sv) value = FormatDateTime("mm/dd hh:nn", now);
-    else if (attr == "305"sv) value = FormatDateTime("yyyy/mm/dd hh:nn:ss", now);
+    if (attr == ATTR_DATE) value = FormatDateTime("yyyy/mm/dd", now);
+    else if (attr == ATTR_MONTH_DAY) value = FormatDateTime("mm/dd", now);
+    else if (attr == ATTR_MONTH_DAY_TIME) value = FormatDateTime("mm/dd hh:nn", now);
+    else if (attr == ATTR_FULL_TIME) value = FormatDateTime("yyyy/mm/dd hh:nn:ss", now);
     else return false;
     return true;
 }
@@ -97,8 +97,8 @@ bool IsCalcItem(const TRunState& rs, int item) {
     const TArFormData& row = rs.arForm[item];
     const std::string& kind = row[FM_TYPE];
     const std::string& attr = row[FM_ZOKUSEI];
-    if (kind == "Label"sv || kind == "Text"sv) return attr == "300"sv;
-    if (kind == "Output"sv) return attr != "383"sv && attr != "384"sv && attr != "200"sv && attr != "840"sv;
+    if (kind == "Label"sv || kind == "Text"sv) return attr == ATTR_CALC;
+    if (kind == "Output"sv) return attr != ATTR_LIST_HEADER && attr != ATTR_LIST_FOOTER && attr != ATTR_NONE && attr != ATTR_NOT_CALCULATED;
     return false;
 }
 
@@ -119,7 +119,7 @@ bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string&
         return true;
     }
     rs.calc.summing = true;
-    if ((!output && (attr.empty() || attr[0] != '3')) || attr == "300"sv) {
+    if ((!output && (attr.empty() || attr[0] != '3')) || attr == ATTR_CALC) {
         // In a record of the list the item's value column is emptied when
         // its designed value names no entry variable; the expression is then
         // the designed value the record engine keeps.
@@ -135,7 +135,7 @@ bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string&
             LogLine("  演算エラー(EnzanCheckEntry) " + why + " " + expression);
             // A "+" joins the texts of its items; any other expression that
             // fails shows the fixed text, never the expression with values.
-            if (attr == "300"sv)
+            if (attr == ATTR_CALC)
                 value = JPos("+", expression) > 0 ? ReceiveOutValue(rs, item, expression) : std::string("演算エラー");
         }
     }
@@ -244,8 +244,8 @@ bool DealCheck(TRunState& rs, std::string& message) {
             }
         }
         if (!row[FM_REQ].empty()) row[FM_VALUE] = row[FM_REQ];
-        if (row[FM_ZOKUSEI] == "220"sv && !row[FM_REQ].empty()) rs.titleValue = row[FM_REQ];
-        if (row[FM_ZOKUSEI] == "221"sv && !row[FM_REQ].empty() && rs.wb.calPageColor.empty())
+        if (row[FM_ZOKUSEI] == ATTR_TITLE && !row[FM_REQ].empty()) rs.titleValue = row[FM_REQ];
+        if (row[FM_ZOKUSEI] == ATTR_BODY_COLOR && !row[FM_REQ].empty() && rs.wb.calPageColor.empty())
             rs.wb.calPageColor = row[FM_REQ];
         if (!ok) {
             result = false;

@@ -196,7 +196,7 @@ bool ReadFormEntry(TRunState& rs, std::string& message, const std::string& exten
 std::string GetTarget(const TRunState& rs) {
     std::string target;
     for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
-        if (rs.arForm[i][FM_ZOKUSEI] == "813") {
+        if (rs.arForm[i][FM_ZOKUSEI] == ATTR_TARGET) {
             target = rs.arForm[i][FM_VALUE];
             break;
         }

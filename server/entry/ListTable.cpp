@@ -56,7 +56,7 @@ void SetTableColor(TRunState& rs) {
     std::string head, c1, c2, table;
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_ZOKUSEI] != "382") continue;
+        if (row[FM_ZOKUSEI] != ATTR_TABLE_COLOR) continue;
         ls.colorItem = i;
         head = After(row[FM_VALUE], "0=", ";");
         c1 = After(row[FM_VALUE], "1=", ";");
@@ -76,11 +76,11 @@ bool ShowTableHeader(TRunState& rs, std::string& linkSettings, std::string& head
     std::string header;
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_ZOKUSEI] == "383") {
+        if (row[FM_ZOKUSEI] == ATTR_LIST_HEADER) {
             header = row[FM_VALUE];
             linkSettings = row[FM_KANREN];
             ls.headerColor = " bgcolor=" + row[FM_OPTION];
-        } else if (row[FM_ZOKUSEI] == "384") {
+        } else if (row[FM_ZOKUSEI] == ATTR_LIST_FOOTER) {
             ls.footerColor = " bgcolor=" + row[FM_OPTION];
             const std::string& v = row[FM_VALUE];
             if (JPos("@SUM", v) > 0 || JPos("@AVE", v) > 0) {
@@ -102,20 +102,6 @@ bool ShowTableHeader(TRunState& rs, std::string& linkSettings, std::string& head
     }
     AddHtmlLine("</tr>");
     return ls.footerCells;
-}
-
-bool GetPageBreak(const TRunState& rs, int& pageSize, std::string& mode) {
-    bool found = false;
-    pageSize = 20;
-    for (int i = 1; i <= ItemCount(rs); ++i) {
-        const TArFormData& row = rs.arForm[i];
-        if (row[FM_ZOKUSEI] != "820") continue;
-        found = true;
-        int n = 20;
-        pageSize = TryStrToInt(row[FM_VALUE], n) && n != 0 ? n : 20;
-        mode = row[FM_OPTION];
-    }
-    return found;
 }
 
 void LinkExtract(const std::string& text, int& linkField, int& maxLength, std::string& target,
@@ -166,14 +152,14 @@ void SetteiNoList(const TRunState& rs, std::vector<int>& noList) {
     noList.clear();
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const std::string& v = rs.arForm[i][FM_VALUE];
-        if (rs.arForm[i][FM_ZOKUSEI] == "386" && v.size() > 1 && JFind("-", v, 1) != std::string::npos) {
+        if (rs.arForm[i][FM_ZOKUSEI] == ATTR_NO_LIST && v.size() > 1 && JFind("-", v, 1) != std::string::npos) {
             SetHanniList(v, noList);
             LogLine("glNoListCnt " + std::to_string(noList.size()));
             return;
         }
     }
     for (int i = 1; i <= ItemCount(rs); ++i) {
-        if (rs.arForm[i][FM_ZOKUSEI] != "386") continue;
+        if (rs.arForm[i][FM_ZOKUSEI] != ATTR_NO_LIST) continue;
         std::string rest = rs.arForm[i][FM_VALUE];
         while (!rest.empty()) {
             int n = 0;
@@ -192,7 +178,7 @@ void SetteiNoList(const TRunState& rs, std::vector<int>& noList) {
 bool GetSetteiAlign(const TRunState& rs, std::vector<std::string>& aligns) {
     aligns.clear();
     for (int i = 1; i <= ItemCount(rs); ++i) {
-        if (rs.arForm[i][FM_ZOKUSEI] != "387") continue;
+        if (rs.arForm[i][FM_ZOKUSEI] != ATTR_LIST_ALIGN) continue;
         std::string rest = rs.arForm[i][FM_VALUE] + ";";
         while (!rest.empty()) {
             std::string piece = GetToken(";", rest);
@@ -208,7 +194,7 @@ int GetEntryLink(const TRunState& rs, int& entryField) {
     entryField = -1;
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_ZOKUSEI] != "903") continue;
+        if (row[FM_ZOKUSEI] != ATTR_ENTRY) continue;
         int field = -1;
         if (!TryStrToInt(row[FM_FIELD], field)) return -1;
         int other = 0;
@@ -235,7 +221,7 @@ int GetArFormIndex(const TRunState& rs, int field) {
 int ColumnFormatItem(const TRunState& rs, int field) {
     const std::string f = std::to_string(field);
     for (int i = 1; i <= ItemCount(rs); ++i) {
-        if (rs.arForm[i][FM_ZOKUSEI] != "385") continue;
+        if (rs.arForm[i][FM_ZOKUSEI] != ATTR_COLUMN_FORMAT) continue;
         if (field == 0 || rs.arForm[i][FM_GYOU] == f) return i;
     }
     return 0;
@@ -250,7 +236,7 @@ TRowSettings PrepareRowSettings(const TRunState& rs, const std::string& linkSett
     s.callLink = TokushuCall(rs);
     for (int i = 1; i <= ItemCount(rs); ++i) {
         if (rs.arForm[i][FM_OPTION] == "$LINK") s.linkOption = true;
-        if (rs.arForm[i][FM_ZOKUSEI] == "385") s.columnFormats = true;
+        if (rs.arForm[i][FM_ZOKUSEI] == ATTR_COLUMN_FORMAT) s.columnFormats = true;
     }
     return s;
 }

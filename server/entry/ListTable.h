@@ -28,10 +28,6 @@ void SetTableColor(TRunState& rs);
 // and "</tr>", each a line. Returns the footer-cells flag.
 bool ShowTableHeader(TRunState& rs, std::string& linkSettings, std::string& headerRow);
 
-// The page size of the sorted list: the last "820" item's value (20 when not
-// a number or 0) and its option as mode; false when no such item exists.
-bool GetPageBreak(const TRunState& rs, int& pageSize, std::string& mode);
-
 // The list link settings "TARGET=t!MAX=n!LINK=f!query": target attribute
 // (" target=\"t\"" or empty), the longest link text (0: whole), the link field
 // number (-1 when none) and the link query.

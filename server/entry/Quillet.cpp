@@ -178,7 +178,7 @@ bool GetParameters(TRunState& rs, std::string& message) {
 
     LogLine("recOrder:" + rs.recOrder);
     if (rs.keywordArg == "-0") rs.keywordArg.clear();
-    if (rs.sys_key == "-1" && rs.recOrder == "880") rs.sys_key = "99999";
+    if (rs.sys_key == "-1" && rs.recOrder == ATTR_ASCENDING) rs.sys_key = "99999";
     LogLine("sys_key[curFileNo]:" + rs.sys_key);
 
     if (JPos(";", rs.entry) > 0) {
@@ -256,7 +256,7 @@ void SetParmValue(TRunState& rs, int item) {
 
 bool GetMessageItem(const TRunState& rs, std::string& text) {
     for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
-        if (rs.arForm[i][FM_ZOKUSEI] == "334") {
+        if (rs.arForm[i][FM_ZOKUSEI] == ATTR_MESSAGE) {
             text = rs.arForm[i][FM_VALUE];
             return true;
         }
@@ -266,7 +266,7 @@ bool GetMessageItem(const TRunState& rs, std::string& text) {
 
 void ExistsTBLValid(TRunState& rs) {
     for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
-        if (rs.arForm[i][FM_ZOKUSEI] == "382" && rs.arForm[i][FM_KANREN] == "on") {
+        if (rs.arForm[i][FM_ZOKUSEI] == ATTR_TABLE_COLOR && rs.arForm[i][FM_KANREN] == "on") {
             rs.TBL_ALL_VALID = true;
             LogLine(" Exists TBLValid");
             break;
@@ -388,7 +388,7 @@ int RunQuillet(TRunState& rs) {
         Fault(rs, "Quillet: " + message);
     }
     WriteLogLine("******* Quillet **************************************");
-    rs.pageSize = 30;
+    rs.pageSize = kDefaultPageSize;
     rs.programName = "Quillet.com";
     rs.tableLayout = true;
 

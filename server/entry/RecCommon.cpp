@@ -126,7 +126,7 @@ int SortDataFile(TRunState& rs, const std::string& path, std::string& message) {
     std::vector<std::string> lines(entries.size()), keys(entries.size());
     int kmax = 0;
     for (std::size_t m = 0; m < entries.size(); ++m) {
-        const std::size_t at = rs.recOrder == "881" ? entries.size() - 1 - m : m;
+        const std::size_t at = rs.recOrder == ATTR_DESCENDING ? entries.size() - 1 - m : m;
         const std::string& entry = entries[at];
         const std::size_t tab = entry.find('\t');
         lines[m] = entry.substr(tab + 1);
@@ -142,7 +142,7 @@ int SortDataFile(TRunState& rs, const std::string& path, std::string& message) {
     }
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_ZOKUSEI] == "204" && row[FM_HIDE] != "on") {
+        if (row[FM_ZOKUSEI] == ATTR_RECORD_FOOTER && row[FM_HIDE] != "on") {
             ls.recFooter += row[FM_VALUE];
             break;
         }
@@ -319,14 +319,14 @@ std::string ReplaceSumRecord(const TRunState& rs, const std::string& cell) {
     const std::vector<long long>& sums = rs.calc.tblSum;
     const long long total = n < static_cast<int>(sums.size()) ? sums[static_cast<std::size_t>(n)] : 0;
     std::string text = std::to_string(total);
-    if (rs.arForm[n][FM_ZOKUSEI] == "350") text = AddKanma(text);
+    if (rs.arForm[n][FM_ZOKUSEI] == ATTR_AMOUNT) text = AddKanma(text);
     return before + text;
 }
 
 void ShowTableFooter(TRunState& rs) {
     std::string footer;
     for (int i = 1; i <= ItemCount(rs); ++i)
-        if (rs.arForm[i][FM_ZOKUSEI] == "384") footer = rs.arForm[i][FM_VALUE];
+        if (rs.arForm[i][FM_ZOKUSEI] == ATTR_LIST_FOOTER) footer = rs.arForm[i][FM_VALUE];
     if (footer.empty() || footer == "$NONE") return;
     AddHtmlLine("<tr align=right " + rs.list.footerColor + ">");
     std::string rest = footer;

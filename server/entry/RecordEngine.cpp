@@ -59,7 +59,7 @@ std::string Hidden(const std::string& name, const std::string& value) {
 }
 
 // Values of the items with attribute `attr` that are not hidden, each a line.
-void AppendItemValues(TRunState& rs, const char* attr) {
+void AppendItemValues(TRunState& rs, std::string_view attr) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
         if (row[FM_ZOKUSEI] == attr && row[FM_HIDE] != "on"sv) AddHtmlLine(row[FM_VALUE]);
@@ -126,19 +126,19 @@ void KaisekiEntryData(TRunState& rs) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
         const std::string& attr = row[FM_ZOKUSEI];
-        if (attr == "820"sv) {
-            int n = 30;
-            rs.pageSize = TryStrToInt(row[FM_VALUE], n) ? n : 30;
+        if (attr == ATTR_PAGE_BREAK) {
+            int n = kDefaultPageSize;
+            rs.pageSize = TryStrToInt(row[FM_VALUE], n) ? n : kDefaultPageSize;
             ls.pageMode = row[FM_OPTION];
-        } else if (attr == "291"sv) {
+        } else if (attr == ATTR_COMMAND) {
             if (row[FM_TYPE] == "System"sv && row[FM_VALUE] == "時刻参照型"sv) ls.jikkouRef = true;
-        } else if (attr == "370"sv) {
+        } else if (attr == ATTR_PAGE_HEADER) {
             ls.listHeader = row[FM_VALUE];
-        } else if (attr == "373"sv) {
+        } else if (attr == ATTR_PAGE_FOOTER) {
             ls.pageFooter = row[FM_VALUE];
-        } else if (attr == "380"sv) {
+        } else if (attr == ATTR_LIST_RECORD_HEADER) {
             ls.recHeader = row[FM_VALUE];
-        } else if (attr == "381"sv) {
+        } else if (attr == ATTR_LIST_RECORD_FOOTER) {
             if (row[FM_TYPE] == "Label"sv) {
                 if (row[FM_HIDE] != "on"sv) ls.recFooter += row[FM_VALUE];
             } else if (row[FM_TYPE] == "Submit"sv) {
@@ -220,7 +220,7 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
     const TListState& ls = rs.list;
     for (int i = 1; i <= ItemCount(rs); ++i) {
         TArFormData& row = rs.arForm[i];
-        if (row[FM_TYPE] == "System"sv || row[FM_ZOKUSEI] == "380"sv || row[FM_ZOKUSEI] == "381"sv) continue;
+        if (row[FM_TYPE] == "System"sv || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_HEADER || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_FOOTER) continue;
         if (i < static_cast<int>(ls.savedLink.size())) row[FM_LINK] = ls.savedLink[i];
         std::string source = DesignedValue(rs, i);
         if (rs.glRecord == "SYSSUB"sv && row[FM_TYPE] != "Option"sv) source = row[FM_KANREN];
@@ -268,9 +268,9 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
 void NonTableItem(TRunState& rs, const std::string& rowText) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_GYOU] != rowText || row[FM_ZOKUSEI] == "380"sv || row[FM_ZOKUSEI] == "381"sv) continue;
+        if (row[FM_GYOU] != rowText || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_HEADER || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_FOOTER) continue;
         if (row[FM_TYPE] == "System"sv) continue;
-        if (row[FM_ZOKUSEI] == "452"sv && !DisplayValue(rs, i).empty()) WriteSelect(rs, i, DesignedValue(rs, i));
+        if (row[FM_ZOKUSEI] == ATTR_MODULE && !DisplayValue(rs, i).empty()) WriteSelect(rs, i, DesignedValue(rs, i));
         else WriteItemData(rs, i, std::string());
     }
     if (!ItemBuffer().empty()) {
@@ -288,7 +288,7 @@ void NonTableItems(TRunState& rs) {
 void DealRec(TRunState& rs, const std::string& key, const std::string& nextKey,
              const std::string& line, bool& tableOpen) {
     TListState& ls = rs.list;
-    if (!rs.TBL_ALL_VALID) AppendItemValues(rs, "203");
+    if (!rs.TBL_ALL_VALID) AppendItemValues(rs, ATTR_RECORD_HEADER);
     ls.recKind = RootRefHantei(line);
     ls.curKey = "-" + FirstField(line);
     ls.nextKey = "-" + nextKey;
@@ -316,7 +316,7 @@ void DealRec(TRunState& rs, const std::string& key, const std::string& nextKey,
         if (i < static_cast<int>(ls.savedValue.size())) rs.arForm[i][FM_VALUE] = ls.savedValue[i];
         rs.arForm[i][FM_REQ].clear();
     }
-    if (!rs.TBL_ALL_VALID) AppendItemValues(rs, "204");
+    if (!rs.TBL_ALL_VALID) AppendItemValues(rs, ATTR_RECORD_FOOTER);
     ls.inRecord = false;
     ls.prevKey = ls.curKey;
 }
@@ -391,7 +391,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         ls.savedValue[i] = row[FM_VALUE];
         ls.savedOption[i] = row[FM_OPTION];
         ls.savedLink[i] = row[FM_LINK];
-        if (row[FM_ZOKUSEI] == "800"sv && row[FM_HAICHI] == "on"sv) descending = true;
+        if (row[FM_ZOKUSEI] == ATTR_TEXT_FILE && row[FM_HAICHI] == "on"sv) descending = true;
     }
     LogLine(descending ? " ▲  recOrder（ファイルの保存順）:降順" : " ▲  recOrder(ファイルの保存順）:昇順");
 
@@ -408,7 +408,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
     int b = -1;
     if (!TryStrToInt(rs.sys_key, b)) b = -1;
     const bool on = ls.pageMode == "on"sv;
-    const bool ascending = rs.recOrder == "880"sv;
+    const bool ascending = rs.recOrder == ATTR_ASCENDING;
     // "99999" stands after the last record: the newest-first page without a
     // resume key reads every record, whatever the number of the highest key
     // (keys compare by their number, so 100000 would fall after 99997).
@@ -506,7 +506,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
     LogLine(" PageBreak:" + std::to_string(rs.pageSize) + "  ct:" + std::to_string(ct) + "  ");
     for (int i = 1; i <= count; ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_ZOKUSEI] == "204"sv && row[FM_HIDE] != "on"sv) {
+        if (row[FM_ZOKUSEI] == ATTR_RECORD_FOOTER && row[FM_HIDE] != "on"sv) {
             ls.recFooter += row[FM_VALUE];
             break;
         }

@@ -74,7 +74,7 @@ struct TRunState : public THensuuLookup {
 
     // ---- Program ----
     std::string programName = "Quillet.com";
-    int pageSize = 30;
+    int pageSize = kDefaultPageSize;
     bool tableLayout = true;
     std::string entryDir, dataDir;
     std::string entryTextFile;  // the link entry's ".ext"

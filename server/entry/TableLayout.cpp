@@ -141,7 +141,7 @@ bool HyoujiItem(TRunState& rs, const std::string& members, int t) {
             continue;
         }
         TArFormData& row = rs.arForm[n];
-        if (row[FM_ZOKUSEI] == "397" && row[FM_HIDE] != "on" && row[FM_KANREN] != "0") {
+        if (row[FM_ZOKUSEI] == ATTR_NESTED_TABLE && row[FM_HIDE] != "on" && row[FM_KANREN] != "0") {
             int nested = 0;
             if (!TryStrToInt(row[FM_KANREN], nested)) {
                 LogLine("エラー 階層テーブルNo :" + row[FM_KANREN]);

@@ -65,7 +65,7 @@ bool WriteCalendar(TRunState& rs, int index, const std::string& value, std::stri
     std::string fieldName;
     int target = 0;
     for (int i = 1; i <= rs.glCount && i < static_cast<int>(rs.arForm.size()); ++i) {
-        if (rs.arForm[i][FM_KANREN] == key && rs.arForm[i][FM_ZOKUSEI] == "311") {
+        if (rs.arForm[i][FM_KANREN] == key && rs.arForm[i][FM_ZOKUSEI] == ATTR_DATE_INPUT) {
             target = i;
             fieldName = GetNameField(i, RecordSuffix(rs), rs.arForm[i][FM_TYPE]);
         }

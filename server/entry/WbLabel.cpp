@@ -109,8 +109,8 @@ bool WriteLabel(TRunState& rs, int index, const std::string& colour) {
     LogLine("▽WriteLabel :" + JCopy(row[FM_VALUE], 1, 30));
     if (IsRecordFooterItem(rs, index)) return false;
     const std::string& attr = row[FM_ZOKUSEI];
-    if (attr == "730" || attr == "203" || attr == "370" || attr == "373" || attr == "220") return false;
-    if ((attr == "381" || attr == "204") && rs.PGMENTRY == "Quillet.com") return false;
+    if (attr == ATTR_PAGE_INFO || attr == ATTR_RECORD_HEADER || attr == ATTR_PAGE_HEADER || attr == ATTR_PAGE_FOOTER || attr == ATTR_TITLE) return false;
+    if ((attr == ATTR_LIST_RECORD_FOOTER || attr == ATTR_RECORD_FOOTER) && rs.PGMENTRY == "Quillet.com") return false;
     std::string line;
     LabelItemLine(rs, index, colour, line);
     LogLine("◎AddData " + JCopy(line, 1, 30));
@@ -133,30 +133,30 @@ void LabelItemLine(TRunState& rs, int index, const std::string& colour, std::str
         LogLine(" target単独指定...  TARGET:" + target);
     }
     const std::string attr = row[FM_ZOKUSEI];
-    if (attr == "340") {
+    if (attr == ATTR_CALENDAR) {
         std::string html;
         line = WriteCalendar(rs, index, row[FM_VALUE], html) ? html : "Cannot Write Calendar " + row[FM_VALUE];
         return;
     }
-    if (attr == "307") {
+    if (attr == ATTR_LABEL_MONTH_DAY) {
         std::string& v = row[FM_VALUE];
         if (JPos("年", v) > 0) CutThrough("年", v);
         else if (JPos("/", v) > 0 && (StartsWith(v, "19") || StartsWith(v, "20"))) CutThrough("/", v);
     }
     std::string text = row[FM_VALUE], fontColour, fontSize;
-    if (attr != "901") {
+    if (attr != ATTR_UPLOAD) {
         text = ConvSpaceToNBSP(row[FM_VALUE]);
         if (!colour.empty()) fontColour = " color=\"" + AttrQuote(colour) + "\"";
         else if (!row[FM_OPTION].empty()) fontColour = " color=\"" + AttrQuote(row[FM_OPTION]) + "\"";
         if (!row[FM_INIT].empty()) fontSize = " size=\"" + AttrQuote(row[FM_INIT]) + "\"";
     }
 
-    if (attr == "202") {
+    if (attr == ATTR_LINK) {
         LogLine(" リンク属性 :" + text);
         std::string result, link, shown;
         GetLinkLine(rs, index, text, fontColour, result, link, shown, fontSize);
         text = result;
-    } else if (attr == "903") {
+    } else if (attr == ATTR_ENTRY) {
         LogLine("エントリ属性");
         std::string entry;
         int n = 0;
@@ -165,11 +165,11 @@ void LabelItemLine(TRunState& rs, int index, const std::string& colour, std::str
         rs.cgiPath = kFrontProgram;
         const std::string href = rs.cgiPath + "?Parm=" + UrlEncode(rs.user) + "!" + UrlEncode(entry);
         text = entry.empty() ? std::string("　") : "<A HREF=\"" + AttrQuote(href) + "\">" + row[FM_VALUE] + "</A>";
-    } else if (attr == "201" || attr == "210") {
+    } else if (attr == ATTR_MENU || attr == ATTR_MENU_EN) {
         MenuLine(rs, index, text, target);
-    } else if (attr == "300" || attr == "901" || attr == "902") {
+    } else if (attr == ATTR_CALC || attr == ATTR_UPLOAD || attr == ATTR_AS_IS) {
         // the text as it stands
-    } else if (attr == "350") {
+    } else if (attr == ATTR_AMOUNT) {
         text = AddKanma(row[FM_VALUE]);
         LogLine("Kingaku:" + text);
     } else {
@@ -185,11 +185,11 @@ void LabelItemLine(TRunState& rs, int index, const std::string& colour, std::str
         text = "<a href=\"" + AttrQuote(href) + "\">" + text + "</a>";
     }
     if (text.empty()) text = "&nbsp;";
-    if (attr != "202" && attr != "901" && (!fontColour.empty() || !fontSize.empty()))
+    if (attr != ATTR_LINK && attr != ATTR_UPLOAD && (!fontColour.empty() || !fontSize.empty()))
         text = "<font" + fontColour + fontSize + ">" + text + "</font>";
     std::string prefix, suffix;
     if (TextDecoration(row[FM_CONT], prefix, suffix)) text = prefix + text + suffix;
-    if (attr == "205") ReplaceAutoLink(text);
+    if (attr == ATTR_AUTO_LINK) ReplaceAutoLink(text);
     line = text;
     LogLine(" Result:" + JCopy(line, 1, 30));
 }
@@ -257,7 +257,7 @@ void GetLinkLine(TRunState& rs, int index, const std::string& textIn, const std:
     shown = n == index ? text : !rel[FM_REQ].empty() ? rel[FM_REQ] : rel[FM_VALUE];
     const std::string& relAttr = rel[FM_ZOKUSEI];
     // The link and, apart from it, the target that follows it after a blank.
-    std::string url = relAttr == "202" || relAttr == "903" || relAttr == "250" ? rel[FM_LINK] : DisplayValue(rs, n);
+    std::string url = relAttr == ATTR_LINK || relAttr == ATTR_ENTRY || relAttr == ATTR_IMAGE_LINK ? rel[FM_LINK] : DisplayValue(rs, n);
     if (url.empty() && target.empty()) url = rel[FM_CONT];
     if (!fontColour.empty() || !fontSize.empty()) {
         text = "<Font " + fontColour + fontSize + ">" + text + "</Font>";

@@ -177,12 +177,12 @@ bool WriteOutput(TRunState& rs, int index) {
     std::string v = row[FM_VALUE];
     LogLine("WriteOutput " + v);
     const std::string& attr = row[FM_ZOKUSEI];
-    if (attr == "383" || attr == "384" || attr == "398" || attr == "397") return false;
-    if (attr == "831") {
+    if (attr == ATTR_LIST_HEADER || attr == ATTR_LIST_FOOTER || attr == ATTR_TABLE_TAG || attr == ATTR_NESTED_TABLE) return false;
+    if (attr == ATTR_MATCHING_FILES) {
         ShowMatchingFile(rs, index);
         return false;
     }
-    if (attr == "830" || attr == "701") {
+    if (attr == ATTR_UPDATE_TIME || attr == ATTR_RECORD_COUNT) {
         int n = 0;
         std::string name;
         if (TryStrToInt(row[FM_KANREN], n)) {
@@ -198,7 +198,7 @@ bool WriteOutput(TRunState& rs, int index) {
             AddData("--------");
             return false;
         }
-        if (attr == "701") {
+        if (attr == ATTR_RECORD_COUNT) {
             AddData(std::to_string(GetFileRecordCount(path)));
         } else {
             TDateTime dt = 0;
@@ -213,7 +213,7 @@ bool WriteOutput(TRunState& rs, int index) {
     } else if (v.empty()) {
         v = row[FM_REQ];
     }
-    if (attr == "306") {
+    if (attr == ATTR_DATE_WEEKDAY) {
         TDateTime dt = 0;
         if (TryStrToDateTime(v, dt)) v = FormatDateTime("yyyy\"年\"m\"月\"d\"日(\"aaa\")\"", dt);
     }

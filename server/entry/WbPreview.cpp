@@ -73,7 +73,7 @@ std::string DesignedValue(const TRunState& rs, int index) {
 }
 
 bool IsRecordFooterItem(const TRunState& rs, int index) {
-    return ValidIndex(rs, index) && rs.arForm[index][FM_ZOKUSEI] == "204"sv && rs.arForm[index][FM_HIDE] != "on"sv;
+    return ValidIndex(rs, index) && rs.arForm[index][FM_ZOKUSEI] == ATTR_RECORD_FOOTER && rs.arForm[index][FM_HIDE] != "on"sv;
 }
 
 int ChangeMotoNumber(const TRunState& rs, int index) {
@@ -99,14 +99,14 @@ bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
         (kind == "Text"sv || kind == "Memo"sv || kind == "Select"sv || kind == "RdGrp"sv) &&
         SearchItemRecord(rs, ChangeMotoNumber(rs, index), RecordSuffix(rs), posted))
         row[FM_REQ] = posted;
-    if (row[FM_ZOKUSEI] != "453"sv && !row[FM_REQ].empty()) {
+    if (row[FM_ZOKUSEI] != ATTR_DATA_LIST && !row[FM_REQ].empty()) {
         row[FM_VALUE] = row[FM_REQ];
         if (!Secret(row)) LogLine("   Request 入力(30Byte) :" + JCopy(row[FM_REQ], 1, 30));
     }
     // A calculated item whose expression is still there was not calculated
     // (the blank form, or calculation not permitted): nothing to show.
-    if (row[FM_ZOKUSEI] == "300"sv && HoldsItemReference(row[FM_VALUE])) row[FM_VALUE].clear();
-    if (row[FM_ZOKUSEI] != "902"sv) {
+    if (row[FM_ZOKUSEI] == ATTR_CALC && HoldsItemReference(row[FM_VALUE])) row[FM_VALUE].clear();
+    if (row[FM_ZOKUSEI] != ATTR_AS_IS) {
         if (JPos("$", row[FM_VALUE]) > 0) row[FM_VALUE] = ParmHenkan(rs, row[FM_VALUE]);
         if (JPos("%", row[FM_VALUE]) > 0) row[FM_VALUE] = ReplaceAllVariable(rs, row[FM_VALUE]);
         if (JPos("%", row[FM_LINK]) > 0) row[FM_LINK] = ReplaceAllVariable(rs, row[FM_LINK]);
@@ -140,7 +140,7 @@ bool WriteInput(TRunState& rs, int index) {
     const std::string type = attr == 52 ? "type=Hidden" : attr == 901 ? "type=file" : "";
 
     std::string value = DisplayValue(rs, index);
-    if (row[FM_ZOKUSEI] != "902"sv) {
+    if (row[FM_ZOKUSEI] != ATTR_AS_IS) {
         std::string converted;
         SystemHensuu(rs, value, row[FM_KANREN], converted);
         value = converted;
@@ -194,7 +194,7 @@ bool WriteMemo(TRunState& rs, int index) {
 bool WriteSubmit(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
     LogLine("WriteSubmit " + std::to_string(index));
-    if (row[FM_ZOKUSEI] == "381"sv || row[FM_ZOKUSEI] == "204"sv) return false;
+    if (row[FM_ZOKUSEI] == ATTR_LIST_RECORD_FOOTER || row[FM_ZOKUSEI] == ATTR_RECORD_FOOTER) return false;
     const int number = ChangeMotoNumber(rs, index);
     const std::string value = AttrQuote(row[FM_VALUE]);
     if (row[FM_ZOKUSEI] != "6"sv) {
@@ -210,7 +210,7 @@ bool WriteCheckBox(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
     LogLine(".WriteCheckBox  ix:" + std::to_string(index) + " 属性:" + row[FM_ZOKUSEI]);
     bool hide = false;
-    if (row[FM_ZOKUSEI] == "842"sv) {
+    if (row[FM_ZOKUSEI] == ATTR_SHOW_WHEN_ON) {
         if (row[FM_REQ] != "on"sv) {
             hide = true;
             LogLine(" OnVisible  HIDE");
@@ -219,7 +219,7 @@ bool WriteCheckBox(TRunState& rs, int index) {
         }
     }
     std::string mark = row[FM_REQ] == "on"sv ? "Checked" : "";
-    if (row[FM_ZOKUSEI] == "841"sv && DisplayValue(rs, index) == "on"sv) mark = "Checked";
+    if (row[FM_ZOKUSEI] == ATTR_CALC_PERMIT && DisplayValue(rs, index) == "on"sv) mark = "Checked";
     const std::string v = row[FM_OPTION].empty() ? std::string() : "Value=\"" + AttrQuote(row[FM_OPTION]) + "\"";
     const int number = ChangeMotoNumber(rs, index);
     const std::string suffix = RecordSuffix(rs);
@@ -287,12 +287,12 @@ bool WriteImage(TRunState& rs, int index) {
     if (row[FM_HIDE] == "on"sv) return false;
     const std::string attr = row[FM_ZOKUSEI];
     std::string src = row[FM_VALUE];
-    if (attr == "256"sv) GetAliasFile(rs, index, src);
+    if (attr == ATTR_ALIAS_FILE) GetAliasFile(rs, index, src);
     if (JPos("/", row[FM_VALUE]) == 0 && JPos(":", row[FM_VALUE]) == 0)
         src = "/Usr/" + rs.user + "/Images/" + src;
     LogLine(" value:" + src);
     std::string link, shown, anchor;
-    if (attr == "202"sv || attr == "250"sv) {
+    if (attr == ATTR_LINK || attr == ATTR_IMAGE_LINK) {
         LogLine(" 画像リンク属性");
         GetLinkLine(rs, index, src, std::string(), anchor, link, shown, std::string());
         if (JPos(".", src) == 0) {
@@ -300,7 +300,7 @@ bool WriteImage(TRunState& rs, int index) {
             LogLine(" 拡張子無し（非表示）:" + src);
             return false;
         }
-    } else if (attr == "252"sv) {
+    } else if (attr == ATTR_VARIABLE_IMAGE) {
         LogLine("  可変画像");
         std::string ext = row[FM_KANREN];
         if (!ext.empty() && JPos(".", ext) == 0) ext = "." + ext;
@@ -319,7 +319,7 @@ bool WriteImage(TRunState& rs, int index) {
     const std::string border = link.empty() ? "" : " Border=0";
     const std::string tag = "<Img src=\"" + AttrQuote(shown) + "\" " + width + height + alt + border + ">";
     const std::string low = JLowerCase(link);
-    if (attr == "202"sv && (low == "http://"sv || low == "mailto:"sv)) {
+    if (attr == ATTR_LINK && (low == "http://"sv || low == "mailto:"sv)) {
         AddData("&nbsp;");
         LogLine("未入力 : " + link);
         return false;

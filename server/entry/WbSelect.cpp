@@ -56,8 +56,8 @@ void SetSelectedValue(TRunState& rs, int index) {
     const TArFormData& row = rs.arForm[index];
     std::string& sel = rs.wb.glSelData;
     sel = !row[FM_REQ].empty() ? row[FM_REQ] : GetDefaultRadioValue(rs, index);
-    if (row[FM_ZOKUSEI] == "453" && !row[FM_REQ].empty()) sel = row[FM_VALUE];
-    if (row[FM_ZOKUSEI] == "255") ConvINputKanrenAlias(rs, sel);
+    if (row[FM_ZOKUSEI] == ATTR_DATA_LIST && !row[FM_REQ].empty()) sel = row[FM_VALUE];
+    if (row[FM_ZOKUSEI] == ATTR_ALIAS) ConvINputKanrenAlias(rs, sel);
     LogLine("  選択:" + sel);
 }
 
@@ -67,7 +67,7 @@ std::string GetDefaultRadioValue(const TRunState& rs, int index) {
     if (!group[FM_VALUE].empty()) return group[FM_VALUE];
     for (int i = index + 1; ValidItem(rs, i) && rs.arForm[i][FM_TYPE] == "Radio"; ++i) {
         const TArFormData& row = rs.arForm[i];
-        if (row[FM_INIT] == "on") return group[FM_ZOKUSEI] == "245" ? row[FM_OPTION] : row[FM_VALUE];
+        if (row[FM_INIT] == "on") return group[FM_ZOKUSEI] == ATTR_FONT_COLOR ? row[FM_OPTION] : row[FM_VALUE];
     }
     return std::string();
 }
@@ -94,18 +94,18 @@ bool WriteSelect(TRunState& rs, int index, const std::string& dataName) {
     AddData(std::string(kCRLF) + "<Select Name=\"" + name + "\"" + size + ">" + kCRLF);
     const std::string attr = row[FM_ZOKUSEI];
     bool result = true;
-    if (attr == "450" || attr == "256") {
+    if (attr == ATTR_DATA_FILE || attr == ATTR_ALIAS_FILE) {
         std::string data = dataName;
-        if (attr == "256") {
+        if (attr == ATTR_ALIAS_FILE) {
             data = row[FM_CONT];
             LogLine("  ModuleName(属性:ALIAS(FILE)): " + data);
         }
         result = WriteSentakuData(rs, index, data, "Select");
-    } else if (attr == "340") {
+    } else if (attr == ATTR_CALENDAR) {
         result = SelectCalendar(rs, index);
-    } else if (attr == "452" || attr == "903") {
+    } else if (attr == ATTR_MODULE || attr == ATTR_ENTRY) {
         result = ModuleSubEntry(rs, index, dataName);
-    } else if (attr == "453") {
+    } else if (attr == ATTR_DATA_LIST) {
         result = DataDirList(rs, index);
     } else {
         OptionWrite(rs, index, rs.wb.glSelData.empty() ? DisplayValue(rs, index) : rs.wb.glSelData);
@@ -120,7 +120,7 @@ bool WriteRdGrp(TRunState& rs, int index, const std::string& dataName) {
     LogLine(".WriteRdGrp (" + std::to_string(index) + ")  glSelData:" + rs.wb.glSelData + " ");
     rs.wb.radioColumns = StrToIntDef(row[FM_INIT], 5);
     rs.wb.radioCount = 0;
-    if (row[FM_ZOKUSEI] == "450") return WriteSentakuData(rs, index, dataName, "RdGrp");
+    if (row[FM_ZOKUSEI] == ATTR_DATA_FILE) return WriteSentakuData(rs, index, dataName, "RdGrp");
     return RadioWrite(rs, index, rs.wb.glSelData.empty() ? DisplayValue(rs, index) : rs.wb.glSelData);
 }
 
@@ -149,7 +149,7 @@ bool RadioWrite(TRunState& rs, int index, const std::string& sel) {
     LogLine(".RadioWrite <= " + sel);
     if (!ValidItem(rs, index)) return false;
     const TArFormData& group = rs.arForm[index];
-    const bool useOption = group[FM_ZOKUSEI] == "245";
+    const bool useOption = group[FM_ZOKUSEI] == ATTR_FONT_COLOR;
     std::string key = RecordSuffix(rs);
     if (!key.empty() && key[0] == '-') key.erase(0, 1);
     const std::string name = "REC:" + std::to_string(index);
@@ -259,7 +259,7 @@ bool ModuleSubEntry(TRunState& rs, int index, const std::string& name) {
     LogLine(".ModuleSubEntry");
     if (!ValidItem(rs, index)) return false;
     const TArFormData& row = rs.arForm[index];
-    const std::string folder = row[FM_ZOKUSEI] == "452" ? GetModuleDir(rs, std::string()) : rs.entryDir;
+    const std::string folder = row[FM_ZOKUSEI] == ATTR_MODULE ? GetModuleDir(rs, std::string()) : rs.entryDir;
     LogLine(" Dir:" + folder + "    Temp:" + name);
     const std::string path = folder + "/" + name + ".ent";
     if (!pfs::IsBareName(name) || !OpenChoiceFile(path)) {

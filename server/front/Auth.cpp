@@ -180,7 +180,7 @@ bool ReadServerKey(const std::string& root, std::string& key, std::string& messa
 bool ReadAuthGroup(const TEntryInfo& info, TAuthGroup& group, std::string& message) {
     group = TAuthGroup();
     for (const TEntryLine& line : info.lines) {
-        if (line.kind != "System" || line.attr != "810") continue;
+        if (line.kind != "System" || line.attr != ATTR_AUTH) continue;
         if (line.Col(4).empty()) return true;
         group.present = true;
         group.entrance = line.Col(4);

@@ -85,9 +85,9 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
         if (f.size() > 1) el.kind = f[1];
         if (f.size() > 6) el.attr = f[6];
         el.shown = !((f.size() > 11 && f[11] == "on") || (f.size() > 12 && f[12] == "on"));
-        if (el.attr == "820") {
-            int n = 30;
-            info.pageSize = f.size() > 3 && TryStrToInt(f[3], n) ? n : 30;
+        if (el.attr == ATTR_PAGE_BREAK) {
+            int n = kDefaultPageSize;
+            info.pageSize = f.size() > 3 && TryStrToInt(f[3], n) ? n : kDefaultPageSize;
             info.pageMode = f.size() > 2 && f[2] == "on";
         }
         el.cols = std::move(f);
@@ -100,7 +100,7 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
         status = 500;
         return false;
     }
-    info.recOrder = descending ? "881" : "880";
+    info.recOrder = descending ? ATTR_DESCENDING : ATTR_ASCENDING;
     if (!pfs::IsBareName(info.dataName, &err)) {
         status = 500;
         message = "データファイル名が正しくありません: " + err;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/FmConst.h"
 #include "server/front/ServerSettings.h"
 
 namespace front {
@@ -33,8 +34,8 @@ struct TEntryInfo {
     std::vector<int> varLines;
     std::string dataName;  // the data file's name in dataDir
     std::string dataPath;
-    std::string recOrder;  // "880" ascending, "881" descending
-    int pageSize = 30;     // records on a page: the "820" item's value (Quillet's default 30)
+    std::string recOrder;  // ATTR_ASCENDING or ATTR_DESCENDING
+    int pageSize = kDefaultPageSize;  // records on a page: the page-break item's value
     bool pageMode = false; // the "820" item's option is "on" (Quillet's other walk)
 };
 

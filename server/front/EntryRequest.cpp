@@ -176,6 +176,6 @@ void TEntryRequest::Serve(const std::string& recordText, TCgiResponse& response)
     ServeEntry(settings_, request_, call_, scope_, info_.dataPath, recordText, notes_, response);
 }
 
-std::string TEntryRequest::FormOnlyKey() const { return info_.recOrder == "881" ? "0" : "99999999999"; }
+std::string TEntryRequest::FormOnlyKey() const { return info_.recOrder == ATTR_DESCENDING ? "0" : "99999999999"; }
 
 }  // namespace front

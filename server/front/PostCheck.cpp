@@ -64,13 +64,13 @@ bool Choices(const TEntryInfo& info, int n, std::vector<std::string>& choices) {
     const std::string attr = item.Col(FM_ZOKUSEI);
     std::string file;
     int field = 1;
-    if (attr == "256") {
+    if (attr == ATTR_ALIAS_FILE) {
         file = item.Col(FM_CONT);
         field = StrToIntDef(file, 1);
-    } else if (attr == "450") {
+    } else if (attr == ATTR_DATA_FILE) {
         file = item.Col(FM_VALUE);
         field = item.Col(FM_CONT) == "#AUTO" ? 2 : StrToIntDef(item.Col(FM_CONT), 1);
-    } else if (attr == "340" || attr == "452" || attr == "903" || attr == "453") {
+    } else if (attr == ATTR_CALENDAR || attr == ATTR_MODULE || attr == ATTR_ENTRY || attr == ATTR_DATA_LIST) {
         return false;
     }
     if (!file.empty()) {

@@ -49,7 +49,7 @@ bool NextResumeKey(const std::string& key, const std::string& recOrder, int sort
     }
     int k = 0;
     if (!TryStrToInt(key, k)) return false;
-    resumeKey = ZeroPad(recOrder == "881" ? k - 1LL : k + 1LL, 4);
+    resumeKey = ZeroPad(recOrder == ATTR_DESCENDING ? k - 1LL : k + 1LL, 4);
     return true;
 }
 
@@ -62,7 +62,7 @@ std::string PageResumeKey(const TEntryInfo& info, const std::string& key) {
         const std::string k = line.substr(0, line.find('\t'));
         if (!k.empty()) keys.push_back(k);
     }
-    const bool descending = info.recOrder == "881";
+    const bool descending = info.recOrder == ATTR_DESCENDING;
     auto before = [descending](const std::string& a, const std::string& b) {
         const int c = CompareTextCI(a, b);
         return descending ? c > 0 : c < 0;

@@ -19,7 +19,7 @@ struct TQuilletCall {
     std::string dataName;
     std::string resumeKey = "-1";
     std::string sortField1 = "0", sortField2 = "0";
-    std::string recOrder = "880";
+    std::string recOrder{ATTR_ASCENDING};
     std::string recordName;      // bare name in <ROOT>/Tmp, or empty
 };
 

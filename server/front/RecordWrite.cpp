@@ -64,7 +64,7 @@ int WriteStatus(TTextDBResult result) {
 bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::string& action,
                  const TPostedItems& posted, const TTextDBAlso& also, std::string& writtenKey, int& status,
                  std::string& message) {
-    const int descending = info.recOrder == "881" ? 1 : 0;
+    const int descending = info.recOrder == ATTR_DESCENDING ? 1 : 0;
     SetTextDBCount(0);
     if (!InitialTextDB(0, 1, 1, info.dataPath, message)) {
         status = 500;

@@ -98,7 +98,7 @@ bool FieldEnzan(const THensuuLookup& vars, const std::string& expression, std::s
 std::string ReceiveOutValue(const THensuuLookup& vars, int item, const std::string& text) {
     if (JPos("+", text) == 0) return text;
     const int count = vars.ItemCount();
-    const bool calc = vars.ItemField(item, FM_ZOKUSEI) == "300";
+    const bool calc = vars.ItemField(item, FM_ZOKUSEI) == ATTR_CALC;
     std::string joined;
     double sum = 0;
     std::string rest = text;
@@ -112,11 +112,11 @@ std::string ReceiveOutValue(const THensuuLookup& vars, int item, const std::stri
             if (m < 1 || m > count) continue;
             const std::string v = vars.ItemValue(m);
             const std::string attr = vars.ItemField(m, FM_ZOKUSEI);
-            if (attr == "100") {
+            if (attr == ATTR_REAL) {
                 double d = 0;
                 if (TryStrToFloat(v, d)) sum += d;
                 else LogLine("   ERROR " + v);
-            } else if (attr == "101") {
+            } else if (attr == ATTR_INTEGER) {
                 int n = 0;
                 if (TryStrToInt(v, n)) sum += n;
                 else LogLine("   ERROR " + v);

@@ -561,7 +561,7 @@ std::string GetComment(const std::string& file) {
         if (IsGnumLine(line)) break;
         std::string rest = line;
         GetToken("\t", rest);
-        if (GetToken("\t", rest) != "220") continue;
+        if (GetToken("\t", rest) != ATTR_TITLE) continue;
         GetToken("\t", rest);
         return rest;
     }
@@ -606,7 +606,7 @@ std::string Tsukenaoshi(const TArForm& items, int start, const std::string& list
 }
 
 void TGroupWalk::Owner(int k, TArFormData& item) {
-    if (!selects_ || item[FM_ZOKUSEI] != "450") item[FM_HAICHI] = std::to_string(k);
+    if (!selects_ || item[FM_ZOKUSEI] != ATTR_DATA_FILE) item[FM_HAICHI] = std::to_string(k);
     group_ = k;
     row_ = item[FM_GYOU];
     column_ = item[FM_RETSU];

@@ -64,9 +64,9 @@ bool ReadEntryText(const std::string& path, const std::string& fileNo, TArForm& 
         const std::string& fileList = fields[13];
 
         if ((option == "#AUTO" || option == "#KEY") && result.etKeyNumber == 0) result.etKeyNumber = n;
-        if (attr == "260" && !TryStrToInt(value, result.kinshiLevel)) result.kinshiLevel = 4;
+        if (attr == ATTR_TAG_LEVEL && !TryStrToInt(value, result.kinshiLevel)) result.kinshiLevel = 4;
         if (relation == "%CALL") result.hasCall = true;
-        if (attr == "800") {
+        if (attr == ATTR_TEXT_FILE) {
             const std::string v = substitute ? substitute(value) : value;
             if (masterCount++ == 0) result.masterFile = v;
             else result.entryFile = v;

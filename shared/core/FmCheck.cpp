@@ -334,7 +334,7 @@ bool CheckOutputZokusei(const TFmCheckItems& items, TArForm& arForm, int index,
     LogLine("CheckOutputZokusei[" + std::to_string(index) + "]  属性:" + code + " Data:" + rawValue);
     const std::string value = items.ReplaceAllVariable(rawValue);
     TDateTime dt = 0;
-    if (code == "301") {
+    if (code == ATTR_ERA_DATE) {
         if (CheckWarekiStr(value, dt)) {
             LogLine("  " + DateToStr(dt));
             return true;
@@ -343,15 +343,15 @@ bool CheckOutputZokusei(const TFmCheckItems& items, TArForm& arForm, int index,
         message = FormatCheckError("Not 和暦", value);
         return false;
     }
-    if (code == "302" || code == "306") {
+    if (code == ATTR_DATE || code == ATTR_DATE_WEEKDAY) {
         const bool row = index >= 0 && index < static_cast<int>(arForm.size());
-        if (code == "306" && row && arForm[index][FM_LINK].empty() && value == "年月日")
+        if (code == ATTR_DATE_WEEKDAY && row && arForm[index][FM_LINK].empty() && value == "年月日")
             return true;
         if (TryStrToDateTime(value, dt) || CheckYMDFormat(value)) return true;
         message = FormatCheckError("Not 西暦", value);
         return false;
     }
-    if (code == "350") {
+    if (code == ATTR_AMOUNT) {
         if (index >= 0 && index < static_cast<int>(arForm.size()))
             arForm[index][FM_REQ] = AddKanma(value);
         return true;

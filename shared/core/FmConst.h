@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---- The entry item table ------------------------------------------------------
@@ -66,6 +67,86 @@ enum : int {
     KIND_CHECK = 7, KIND_IMAGE = 8, KIND_SELECT = 9, KIND_OPTION = 10, KIND_PATTERN = 11,
     KIND_OUTPUT = 12, KIND_SYSTEM = 13, KIND_RDGRP = 14, KIND_MODULE = 15,
 };
+
+// ---- Attribute codes ----------------------------------------------------------------
+
+// The codes an item carries in column FM_ZOKUSEI (its attribute), and the
+// setting codes of System items, by what each means. A code can mean a
+// little more for one kind than for another; the comment gives the reading
+// the programs act on.
+constexpr std::string_view ATTR_REAL = "100";            // Text: a real number (sums add it up)
+constexpr std::string_view ATTR_INTEGER = "101";         // Text: an integer (sums add it up)
+constexpr std::string_view ATTR_NONE = "200";            // no attribute (the blank row of a list)
+constexpr std::string_view ATTR_MENU = "201";            // Label: a menu line
+constexpr std::string_view ATTR_LINK = "202";            // Label, Image: a link to the item's column FM_LINK
+constexpr std::string_view ATTR_RECORD_HEADER = "203";   // Label: written before each record of a list
+constexpr std::string_view ATTR_RECORD_FOOTER = "204";   // Label: written after each record of a list
+constexpr std::string_view ATTR_AUTO_LINK = "205";       // Label: addresses in the text shown as links
+constexpr std::string_view ATTR_MENU_EN = "210";         // Label: a menu line, written as ATTR_MENU
+constexpr std::string_view ATTR_TITLE = "220";           // the entry's title (the page's <TITLE>)
+constexpr std::string_view ATTR_BODY_COLOR = "221";      // the page's background colour
+constexpr std::string_view ATTR_BODY_IMAGE = "223";      // the page's background image
+constexpr std::string_view ATTR_FONT_COLOR = "245";      // Select, RdGrp: font colour; a chosen row shows its option
+constexpr std::string_view ATTR_IMAGE_LINK = "250";      // an image with a link
+constexpr std::string_view ATTR_VARIABLE_IMAGE = "252";  // Image: the picture named by the item's value
+constexpr std::string_view ATTR_ALIAS = "255";           // Select, RdGrp: a related alias turned into its value
+constexpr std::string_view ATTR_ALIAS_FILE = "256";      // Select, Image: a related alias read from a data file
+constexpr std::string_view ATTR_TAG_LEVEL = "260";       // the tag-ban level of visitors' texts
+constexpr std::string_view ATTR_COMMAND = "291";         // System: a command ("時刻参照型": time-reference mode)
+constexpr std::string_view ATTR_CALC = "300";            // a calculated value
+constexpr std::string_view ATTR_ERA_DATE = "301";        // a date in the era calendar
+constexpr std::string_view ATTR_DATE = "302";            // a date "yyyy/mm/dd"
+constexpr std::string_view ATTR_MONTH_DAY = "303";       // Output: month and day "mm/dd"
+constexpr std::string_view ATTR_MONTH_DAY_TIME = "304";  // Output: "mm/dd hh:nn"
+constexpr std::string_view ATTR_FULL_TIME = "305";       // Output: "yyyy/mm/dd hh:nn:ss"
+constexpr std::string_view ATTR_DATE_WEEKDAY = "306";    // a date with its weekday
+constexpr std::string_view ATTR_LABEL_MONTH_DAY = "307"; // Label: month and day
+constexpr std::string_view ATTR_DATE_INPUT = "311";      // Text: a date input "yyyy/mm/dd" (a calendar fills it)
+constexpr std::string_view ATTR_MESSAGE = "334";         // the message shown when the data file is missing
+constexpr std::string_view ATTR_CALENDAR = "340";        // Label, Select: the month calendar
+constexpr std::string_view ATTR_AMOUNT = "350";          // an amount, its digits grouped
+constexpr std::string_view ATTR_PAGE_HEADER = "370";     // Label: the header of a list page
+constexpr std::string_view ATTR_PAGE_FOOTER = "373";     // Label: the footer of a list page
+constexpr std::string_view ATTR_LIST_RECORD_HEADER = "380";  // the text before each record of a list
+constexpr std::string_view ATTR_LIST_RECORD_FOOTER = "381";  // the text or buttons after each record of a list
+constexpr std::string_view ATTR_TABLE_COLOR = "382";     // the colours of the list table
+constexpr std::string_view ATTR_LIST_HEADER = "383";     // Output: the header row of the list table
+constexpr std::string_view ATTR_LIST_FOOTER = "384";     // Output: the footer row of the list table (column sums)
+constexpr std::string_view ATTR_COLUMN_FORMAT = "385";   // the format of one column of the list table
+constexpr std::string_view ATTR_NO_LIST = "386";         // the fields left out of the list table
+constexpr std::string_view ATTR_LIST_ALIGN = "387";      // the column alignments of the list table
+constexpr std::string_view ATTR_NESTED_TABLE = "397";    // Output: a nested <TABLE>
+constexpr std::string_view ATTR_TABLE_TAG = "398";       // Output: the attributes of a page's <TABLE> tag
+constexpr std::string_view ATTR_DATA_FILE = "450";       // Select, RdGrp: rows from a data file of the user
+constexpr std::string_view ATTR_MODULE = "452";          // Select: the Option items of a module
+constexpr std::string_view ATTR_DATA_LIST = "453";       // Select: the user's data files
+constexpr std::string_view ATTR_XML = "470";             // the entry's XML file
+constexpr std::string_view ATTR_RECORD_COUNT = "701";    // Output: the record count of the data file
+constexpr std::string_view ATTR_PROXY = "723";           // Output: the visitor's proxy address
+constexpr std::string_view ATTR_PAGE_INFO = "730";       // Label: page information, never written
+constexpr std::string_view ATTR_TEXT_FILE = "800";       // System: a text data file
+constexpr std::string_view ATTR_EXCEL_FILE = "801";      // System: a spreadsheet data file
+constexpr std::string_view ATTR_DB_FILE = "802";         // System: a database data file
+constexpr std::string_view ATTR_AUTH = "810";            // System: the visitor's sign-in check
+constexpr std::string_view ATTR_EMBEDDED_HTML = "811";   // System: an embedded HTML file
+constexpr std::string_view ATTR_TARGET = "813";          // System: the target of the entry's links
+constexpr std::string_view ATTR_IP_ACCESS = "815";       // System: the addresses allowed or refused
+constexpr std::string_view ATTR_PAGE_BREAK = "820";      // System: the records on a list page and the page mode
+constexpr std::string_view ATTR_UPDATE_TIME = "830";     // Output: the update time of the data file
+constexpr std::string_view ATTR_MATCHING_FILES = "831";  // Output: the files matching a name pattern
+constexpr std::string_view ATTR_NOT_CALCULATED = "840";  // Output: a value the calculation leaves alone
+constexpr std::string_view ATTR_CALC_PERMIT = "841";     // Check: calculation is permitted while "on"
+constexpr std::string_view ATTR_SHOW_WHEN_ON = "842";    // Check: the item is shown only while "on"
+constexpr std::string_view ATTR_SORT1 = "871";           // Radio: the first sort field
+constexpr std::string_view ATTR_SORT2 = "872";           // Radio: the second sort field
+constexpr std::string_view ATTR_ASCENDING = "880";       // the record order: oldest first
+constexpr std::string_view ATTR_DESCENDING = "881";      // the record order: newest first
+constexpr std::string_view ATTR_UPLOAD = "901";          // an uploaded file
+constexpr std::string_view ATTR_AS_IS = "902";           // the text as written, unconverted
+constexpr std::string_view ATTR_ENTRY = "903";           // Label, Select: another entry
+
+// Records on a list page when no page-break item (ATTR_PAGE_BREAK) sets it.
+constexpr int kDefaultPageSize = 30;
 
 // ---- Attribute tables --------------------------------------------------------------
 

@@ -237,7 +237,7 @@ int GetKinshiTagLevel(const THensuuLookup& vars) {
     LogLine(".GetKinshiTagLevel");
     int level = 4;
     for (int i = 1; i <= vars.ItemCount(); ++i) {
-        if (vars.ItemField(i, FM_ZOKUSEI) == "260") {
+        if (vars.ItemField(i, FM_ZOKUSEI) == ATTR_TAG_LEVEL) {
             const std::string value = vars.ItemField(i, FM_VALUE);
             LogLine("禁止タグレベル " + value);
             if (!TryStrToInt(value, level)) level = 4;

@@ -195,7 +195,7 @@ bool IsNotDataItem(const std::string& kind, const std::string& attribute,
         kind == "Memo" || kind == "Select" || kind == "Option" || kind == "Output" ||
         kind == "Password")
         return false;
-    if (attribute == "871" || attribute == "872") return false;
+    if (attribute == ATTR_SORT1 || attribute == ATTR_SORT2) return false;
     return true;
 }
 

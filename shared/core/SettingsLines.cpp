@@ -166,8 +166,8 @@ void HenshuuSystemZokusei(const TPropertyRows& rows, const TXmlSettings* xml,
                 std::string code = g.code;
                 if (g.dataFile == 1) {
                     const std::string& kind = rows.Value(1, "種別");
-                    if (kind == "EXCEL") code = "801";
-                    else if (kind == "FIREBIRD") code = "802";
+                    if (kind == "EXCEL") code = ATTR_EXCEL_FILE;
+                    else if (kind == "FIREBIRD") code = ATTR_DB_FILE;
                 }
                 for (const ColDef& c : g.cols) out.Put(group, code, c.column, ColumnValue(rows, c));
                 ++group;
@@ -202,8 +202,8 @@ void HenshuuSystemZokusei(const TPropertyRows& rows, const TXmlSettings* xml,
                 break;
             }
             case GroupKind::Plain:
-                if (std::string(g.code) == "810") Log("★.WriteNinshouLine");
-                if (std::string(g.code) == "220") Log("  Title " + rows.Value(2, "<TITLE>"));
+                if (std::string(g.code) == ATTR_AUTH) Log("★.WriteNinshouLine");
+                if (std::string(g.code) == ATTR_TITLE) Log("  Title " + rows.Value(2, "<TITLE>"));
                 for (const ColDef& c : g.cols) out.Put(group, g.code, c.column, ColumnValue(rows, c));
                 ++group;
                 break;
@@ -227,14 +227,14 @@ bool LineSysToEdit(TPropertyRows& rows, const std::string& line, int& dataFileCo
         if (colors) colors->Add(c);
     };
 
-    if (code == "470" && !value.empty() && xml && !xml->Exists()) xml->Create();
+    if (code == ATTR_XML && !value.empty() && xml && !xml->Exists()) xml->Create();
 
-    if (code == "800" || code == "801" || code == "802") {
+    if (code == ATTR_TEXT_FILE || code == ATTR_EXCEL_FILE || code == ATTR_DB_FILE) {
         const int n = dataFileCounter;
         if (column == 4) {
             if (n <= 1) {
                 rows.SetValue(1, "保存ファイル名１", value);
-                rows.SetValue(1, "種別", code == "801" ? "EXCEL" : code == "802" ? "FIREBIRD" : "TEXT");
+                rows.SetValue(1, "種別", code == ATTR_EXCEL_FILE ? "EXCEL" : code == ATTR_DB_FILE ? "FIREBIRD" : "TEXT");
                 dataFileCounter = 2;
             } else if (n == 2) {
                 rows.SetValue(1, "保存ファイル名２", value);

@@ -209,8 +209,8 @@ TEST_F(ClientDefWindow, TheXmlWindowEditsTheEntryWindowsValuesAndNames) {
     auto* version = Child<QLineEdit>(x, "EditVersion");
     version->selectAll();
     QTest::keyClicks(version, "1.1");
-    EXPECT_EQ("1.1", w->Doc().Get(TXmlSettings::Version));
-    EXPECT_EQ("Shift_JIS", w->Doc().Get(TXmlSettings::Encoding));
+    EXPECT_EQ("1.1", w->Doc().Xml().Get(TXmlSettings::Version));
+    EXPECT_EQ("Shift_JIS", w->Doc().Xml().Get(TXmlSettings::Encoding));
 
     // The names written back into the relations, and the ".vst" round trip.
     memo->setPlainText("code\n\nitem2");

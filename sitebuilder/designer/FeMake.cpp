@@ -413,9 +413,9 @@ void TFormMake::GuideEntry() {
     const QModelIndex cur = list_->currentIndex();
     if (!cur.isValid() || cur.row() >= static_cast<int>(doc_.rows.size())) return;
     const TListRow& r = doc_.rows[cur.row()];
-    const int n = StrToIntDef(r.sub[FM_NO - 1], 0);
+    const int n = StrToIntDef(r.Column(FM_NO), 0);
     WriteLog(" curIX:" + std::to_string(n));
-    if (n != 0) FrameServices().ShowHelp(1, r.caption, r.sub[FM_NO - 1]);
+    if (n != 0) FrameServices().ShowHelp(1, r.caption, r.Column(FM_NO));
 }
 
 void TFormMake::LViewClick(const QModelIndex& index) {
@@ -424,7 +424,7 @@ void TFormMake::LViewClick(const QModelIndex& index) {
     doc_.DispActive = true;
     // The pop-up's "非表示" shows whether the clicked item is hidden.
     if (auto* hide = findChild<QAction*>("CkHihyouji"); hide && index.row() < static_cast<int>(doc_.rows.size()))
-        hide->setChecked(doc_.rows[static_cast<std::size_t>(index.row())].sub[FM_HIDE - 1] == "on");
+        hide->setChecked(doc_.rows[static_cast<std::size_t>(index.row())].Column(FM_HIDE) == "on");
     if (doc_.ChangeListDisplay(index.row())) ShowListDisplay();
     // The item dialog on this window shows the clicked item.
     TFormItem* d = FindFormItem();
@@ -523,8 +523,8 @@ void TFormMake::ShowRow(int item) {
     if (row < 0) return;
     const TListRow& r = doc_.rows[static_cast<std::size_t>(row)];
     if (QStandardItem* cell = items_->item(row, 0)) cell->setText(ToQt(r.caption));
-    for (std::size_t k = 0; k < r.sub.size(); ++k)
-        if (QStandardItem* cell = items_->item(row, static_cast<int>(k) + 1)) cell->setText(ToQt(r.sub[k]));
+    for (int k = 0; k < kListedItemColumns; ++k)
+        if (QStandardItem* cell = items_->item(row, k + 1)) cell->setText(ToQt(r.sub[static_cast<std::size_t>(k)]));
 }
 
 void TFormMake::ShowPage(int page) {
@@ -553,7 +553,7 @@ void TFormMake::PatternClick() {
     if (doc_.model.arForm[static_cast<std::size_t>(item)][FM_TYPE] != "Pattern") return;
     doc_.model.arForm[static_cast<std::size_t>(item)][FM_ZOKUSEI] = name;
     const int row = doc_.ListRowOf(item);
-    if (row >= 0) doc_.rows[static_cast<std::size_t>(row)].sub[FM_ZOKUSEI - 1] = name;
+    if (row >= 0) doc_.rows[static_cast<std::size_t>(row)].Column(FM_ZOKUSEI) = name;
     ShowRow(item);
 }
 
@@ -637,7 +637,7 @@ bool TFormMake::ListKey(QKeyEvent* e) {
             const QModelIndex cur = list_->currentIndex();
             if (cur.isValid() && cur.row() < static_cast<int>(doc_.rows.size())) {
                 const TListRow& r = doc_.rows[cur.row()];
-                FrameServices().ShowHelp(2, r.caption, r.sub[FM_ZOKUSEI - 1]);
+                FrameServices().ShowHelp(2, r.caption, r.Column(FM_ZOKUSEI));
             }
             return true;
         }
@@ -732,7 +732,7 @@ void TFormMake::SaveSettings() {
     const QWidget* frame = parentWidget() ? parentWidget() : this;
     // The file, field and table number columns keep their widths.
     for (int c = 0; c < kListColumns; ++c)
-        if ((c < FM_FILE || c > TBLNUM) && !list_->isColumnHidden(c)) doc_.columnWidth[c] = list_->columnWidth(c);
+        if ((c < kListDetailFirst || c > kListDetailLast) && !list_->isColumnHidden(c)) doc_.columnWidth[c] = list_->columnWidth(c);
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     doc_.SetteiHozon(r, {frame->x(), frame->y(), frame->width(), frame->height()});
 }

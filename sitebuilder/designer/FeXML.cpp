@@ -142,15 +142,16 @@ void TFormXML::Bind(TEntryView* w) {
     if (!w) return;
     binding_ = true;
     TEntryDoc& doc = w->Doc();
-    const bool fresh = !doc.Exists();
-    doc.Create();
+    TEntryXml& xml = doc.Xml();
+    const bool fresh = !xml.Exists();
+    xml.Create();
     // A window's empty value takes what this window shows (its defaults).
     const std::pair<TXmlSettings::Field, QLineEdit*> fields[] = {
         {TXmlSettings::Version, version_}, {TXmlSettings::Encoding, encoding_},
         {TXmlSettings::StyleSheet, styleSheet_}, {TXmlSettings::RootElement, root_}};
     for (const auto& [f, edit] : fields) {
-        if (fresh || doc.Get(f).empty()) doc.Set(f, FromQt(edit->text()));
-        edit->setText(ToQt(doc.Get(f)));
+        if (fresh || xml.Get(f).empty()) xml.Set(f, FromQt(edit->text()));
+        edit->setText(ToQt(xml.Get(f)));
     }
     const int kind = XmlKindOfProperty(doc.model.props.Value(2, "XML"));
     radioSave_->setExclusive(false);
@@ -172,7 +173,7 @@ void TFormXML::SaveKindClick(int kind) {
 
 void TFormXML::ValueEdited(TXmlSettings::Field f, const QString& text) {
     if (binding_ || !make_) return;
-    make_->Doc().Set(f, FromQt(text));
+    make_->Doc().Xml().Set(f, FromQt(text));
 }
 
 bool TFormXML::ListItems(bool fillMemo) {
@@ -187,7 +188,7 @@ bool TFormXML::ListItems(bool fillMemo) {
     SetStatus(0, make_->Entry());
     if (root_->text().isEmpty()) {
         root_->setText(ToQt(make_->Entry()));
-        make_->Doc().Set(TXmlSettings::RootElement, make_->Entry());
+        make_->Doc().Xml().Set(TXmlSettings::RootElement, make_->Entry());
     }
     const bool ok = ListXMLItems(make_->Doc(), rows_, message);
     ShowXmlRows(rows_, list_, fillMemo ? memo_ : nullptr);

@@ -666,7 +666,7 @@ void TLayoutMouse::StartCopyDrag(const TTarget& t) {
     if (t.item < 1 || t.item > d.model.glCount || pressedKind_ < 0) return;
     TDesignerDrag drag{NewItemKind(pressedKind_), {}, {}};
     const TArFormData& f = d.model.arForm[static_cast<std::size_t>(t.item)];
-    for (int c = 1; c <= 18; ++c) drag.item.push_back(f[static_cast<std::size_t>(c)]);
+    for (int c = 1; c <= kListedItemColumns; ++c) drag.item.push_back(f[static_cast<std::size_t>(c)]);
     std::string data;
     if (!EncodeDesignerDrag(drag, data)) return;
     auto* mime = new QMimeData;

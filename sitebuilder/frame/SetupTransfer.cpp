@@ -186,7 +186,7 @@ void TSetupTransfer::MakeUploadList() {
             }
             for (int i = 1; i <= count; ++i) {
                 const TArFormData& item = m->arForm[i];
-                if (item[FM_ZOKUSEI] == "450" && !item[FM_VALUE].empty())
+                if (item[FM_ZOKUSEI] == ATTR_DATA_FILE && !item[FM_VALUE].empty())
                     lines.push_back("Data/" + item[FM_VALUE] + ".dat");
             }
         }

@@ -55,7 +55,7 @@ bool GetCommentPath(const std::string& user, const std::string& entry, std::stri
             comment.push_back(line);
             continue;
         }
-        if (Field(line, 1) == "220") {
+        if (Field(line, 1) == ATTR_TITLE) {
             title = Field(line, 3);
             continue;
         }
@@ -121,8 +121,8 @@ bool BunsekiEntry(const std::string& user, const std::string& entry, TEntryRefs&
     for (int i = 1; i <= count && i < static_cast<int>(items.size()); ++i) {
         const TArFormData& row = items[static_cast<std::size_t>(i)];
         const std::string& code = row[7];
-        if ((code == "800" || code == "450") && !row[4].empty()) refs.dataFiles.push_back(row[4]);
-        if (code == "811" && !row[4].empty()) refs.embeddedHtml = row[4];
+        if ((code == ATTR_TEXT_FILE || code == ATTR_DATA_FILE) && !row[4].empty()) refs.dataFiles.push_back(row[4]);
+        if (code == ATTR_EMBEDDED_HTML && !row[4].empty()) refs.embeddedHtml = row[4];
         if (code == "13" && !row[6].empty()) refs.outputEntry = row[6];
         if ((code == "19" || code == "12") && !row[6].empty()) refs.program = row[6];
     }

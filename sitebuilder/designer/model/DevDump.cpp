@@ -135,7 +135,7 @@ std::vector<std::string> DumpFrameCells(int curFM, const TDesignLayout& layout, 
 std::vector<std::string> DumpArForm(const TEntryModel& m) {
     std::vector<std::string> out;
     for (int i = 1; i <= m.glCount; ++i)
-        for (int c = 1; c <= 18; ++c)
+        for (int c = 1; c <= FM_SHIFT; ++c)
             out.push_back("arForm[" + std::to_string(i) + "][" + std::to_string(c) + "]]:" + m.arForm[i][c]);
     return out;
 }

@@ -9,11 +9,6 @@
 #include "shared/core/NumConv.h"
 #include "sitebuilder/designer/model/DBPassword.h"
 
-const int kListDesignWidth[kListColumns] = {80, 30, 1, 60, 140, 36, 36, 80, 20, 20, 1, 64, 36, 36, 30, 40, 1, 1};
-const char* const kListCaption[kListColumns] = {"種類", "No",  "Type", "ｵﾌﾟｼｮﾝ", "値",     "LEN",
-                                                "MAX",  "属性", "行",   "列",     "配置",   "関連",
-                                                "必須", "非表示", "File", "FieldNo", "TBLNum", "ListIndex"};
-
 namespace {
 
 bool IsBare(const std::string& name) { return pfs::IsBareName(name, nullptr); }
@@ -22,40 +17,23 @@ bool IsBare(const std::string& name) { return pfs::IsBareName(name, nullptr); }
 
 // ---- The item list -------------------------------------------------------------------------
 
-bool TEntryDoc::IsFolded(int item) const {
-    if (tenkai) return false;
-    const TArFormData& r = model.arForm[item];
-    return (r[FM_TYPE] == "Option" || r[FM_TYPE] == "Radio") && !r[FM_HAICHI].empty();
-}
-
-TListRow TEntryDoc::LineRow(int item) const {
-    const TArFormData& r = model.arForm[item];
-    TListRow row;
-    row.item = item;
-    int code = 0;
-    GetTypeName(r[FM_TYPE], code, row.caption);
-    row.image = code;
-    for (int k = 1; k <= 18; ++k) row.sub[k - 1] = r[k];
-    if (code != 11 && code != 15) row.sub[FM_ZOKUSEI - 1] = GetZokuseiName(code, r[FM_ZOKUSEI]);
-    return row;
-}
-
 void TEntryDoc::DisplayListView() {
     Log("DisplayListView " + std::to_string(model.glCount));
     DispScope scope(*this);
     rows.clear();
+    const TItemListView list = ListView();
     int n = 0;
     const int last = std::min(model.glCount, static_cast<int>(model.arForm.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         TArFormData& r = model.arForm[i];
         int code = 0;
         std::string display;
-        if (IsFolded(i) || !GetTypeName(r[FM_TYPE], code, display)) {
+        if (list.IsFolded(i) || !GetTypeName(r[FM_TYPE], code, display)) {
             r[FM_TEMP].clear();
             continue;
         }
         r[FM_TEMP] = std::to_string(n++);
-        rows.push_back(LineRow(i));
+        rows.push_back(list.Row(i));
     }
     SpPos = model.glCount;
     Log(" End(DisplayListView)  glCount:" + std::to_string(model.glCount));
@@ -64,7 +42,7 @@ void TEntryDoc::DisplayListView() {
 void TEntryDoc::LineChange(int item, int listRow, const std::string& attrText) {
     if (listRow < 0 || listRow >= static_cast<int>(rows.size())) return;
     TListRow row = LineRow(item);
-    row.sub[FM_ZOKUSEI - 1] = attrText;
+    row.Column(FM_ZOKUSEI) = attrText;
     rows[listRow] = row;
 }
 
@@ -75,7 +53,7 @@ int TEntryDoc::ListRowOf(int item) const {
 }
 
 void TEntryDoc::SetDetailColumns(int width) {
-    for (int c = 14; c <= 16; ++c) columnWidth[c] = width;
+    for (int c = kListDetailFirst; c <= kListDetailLast; ++c) columnWidth[c] = width;
 }
 
 bool TEntryDoc::ChangeListDisplay(int listRow) {
@@ -120,7 +98,7 @@ bool TEntryDoc::EntryRead(const std::string& user, const std::string& entry, std
     status[0] = user;
     int cells = 0;
     bool fromExt = false;
-    bool ok = ReadEntry(model, user, entry, message, cells, this, colors, fromExt, oldTD);
+    bool ok = ReadEntry(model, user, entry, message, cells, &xml_, colors, fromExt, oldTD);
     if (ok) {
         std::string m;
         if (!MoveDBPassword(model.props, user, entry, m)) Log(m);
@@ -147,7 +125,7 @@ bool TEntryDoc::EntrySave(TSaveContext& ctx, std::string& message) {
         if (!ctx.confirm || !ctx.confirm("エントリ　上書き保存ＯＫ？")) return false;
     }
     bool ok = MoveDBPassword(model.props, glUser, entryName, message);
-    if (ok) ok = SaveEntry(model, this, message, entryName, glUser);
+    if (ok) ok = SaveEntry(model, &xml_, message, entryName, glUser);
     if (ok) {
         message = "保存完了 ( " + glUser + " / " + entryName + " )";
         status[0] = glUser;
@@ -227,10 +205,10 @@ void TEntryDoc::ShowItem(int item, TItemFields& f) {
     f.index = item;
     SpIndex = SpPos = item;
     f.modified = false;
-    for (int k = 1; k <= 18; ++k) f.column[k] = r[k];
+    for (int k = 1; k <= kListedItemColumns; ++k) f.column[k] = r[k];
     f.column6Width = r[FM_TYPE] == "Submit" ? 99 : 33;
     if (f.page >= 0 && f.page < static_cast<int>(f.attribute.size()))
-        f.attribute[f.page] = f.page == 11 || f.page == 15 ? r[FM_ZOKUSEI] : GetZokuseiName(f.page, r[FM_ZOKUSEI]);
+        f.attribute[f.page] = f.page == KIND_PATTERN || f.page == KIND_MODULE ? r[FM_ZOKUSEI] : GetZokuseiName(f.page, r[FM_ZOKUSEI]);
     f.required = r[FM_LINK] == "on";
     f.hidden = r[FM_HIDE] == "on";
     f.modified = false;
@@ -241,7 +219,7 @@ void TEntryDoc::EditToLView(int item, int listRow, bool withOption, TItemFields&
     if (item < 1 || item >= static_cast<int>(model.arForm.size())) return;
     DispScope scope(*this);
     TArFormData& r = model.arForm[item];
-    for (int k = 1; k <= 18; ++k) {
+    for (int k = 1; k <= kListedItemColumns; ++k) {
         if (k == FM_OPTION && !withOption) continue;
         r[k] = f.column[k];
     }
@@ -273,14 +251,14 @@ void TEntryDoc::KoushinItem(TItemFields& f) {
 bool TEntryDoc::TensouValue(const std::vector<int>& selectedRows, int column, const std::string& text,
                             const std::string& value, std::string& message) {
     Log("TensouValue");
-    if (column < 1 || column > 18) {
+    if (column < 1 || column > kListedItemColumns) {
         message = "列が正しくありません";
         return false;
     }
     int last = 0;
     for (int listRow : selectedRows) {
         if (listRow < 0 || listRow >= static_cast<int>(rows.size())) continue;
-        rows[listRow].sub[column - 1] = text;
+        rows[listRow].Column(column) = text;
         last = rows[listRow].item;
         model.arForm[last][column] = value;
     }

@@ -1,9 +1,10 @@
 #pragma once
 // One entry window's document, free of widgets: the entry model with the
 // window's own values (slot, user, entry name, selected item, flags), the
-// item list as a projection of the item table, the item dialog's fields as a
-// record, the read and the save of the entry, the window's registry values,
-// and the entry's own XML settings. The entry window TFormMake shows it.
+// rows of its item list (TItemListView), the editing commands on the item
+// table, the read and the save of the entry, the window's registry values,
+// its region copy (TItemBuffer), the consistency check (TEntryCheck) and the
+// entry's own XML settings (TEntryXml). The entry window TFormMake shows it.
 // Texts are Shift_JIS.
 #include <array>
 #include <functional>
@@ -14,41 +15,17 @@
 #include "shared/core/EntryModel.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/SettingsLines.h"
+#include "sitebuilder/designer/model/EntryCheck.h"
+#include "sitebuilder/designer/model/EntryXml.h"
 #include "sitebuilder/designer/model/FuDesign.h"
+#include "sitebuilder/designer/model/ItemBuffer.h"
+#include "sitebuilder/designer/model/ItemFields.h"
+#include "sitebuilder/designer/model/ItemListView.h"
+#include "sitebuilder/designer/model/ItemTable.h"
 
 class TRecover;
 
 namespace reg { class TRegIniFile; }
-
-// The list's columns: 0 the kind, then item columns 1..17 (column 18 is a
-// sub-item without a header).
-constexpr int kListColumns = 18;
-extern const int kListDesignWidth[kListColumns];
-extern const char* const kListCaption[kListColumns];
-
-// One row of the item list.
-struct TListRow {
-    int item = 0;                         // item number (row of the table)
-    std::string caption;                  // display name of the kind
-    int image = 0;                        // kind code
-    std::array<std::string, 18> sub;      // sub-item k - 1 holds column k
-};
-
-// The item dialog's fields: what ShowItem fills and EditToLView reads.
-class TItemFields : public TItemDialogAttributes {
-public:
-    int page = 0;                              // the kind code of the shown page
-    int index = 0;                             // SpIndex: item shown
-    std::array<std::string, 19> column;        // columns 1..18 (0 unused)
-    std::array<std::string, 16> attribute;     // attribute combo text per kind code
-    bool required = false;                     // "必須入力"
-    bool hidden = false;                       // "非表示"
-    int column6Width = 33;                     // 99 for a Submit item
-    bool modified = false;
-    std::string AttributeText(int kind) override {
-        return kind >= 0 && kind < static_cast<int>(attribute.size()) ? attribute[kind] : std::string();
-    }
-};
 
 // The document's calls into the window that shows it (the layout tab);
 // without a window each does nothing.
@@ -82,7 +59,7 @@ struct TCheckSettings {
     bool noFileAuto = false;    // "ファイルＮｏ，フィールド番号を自動設定しない"
 };
 
-class TEntryDoc : public TXmlSettings, public TUndoRecorder {
+class TEntryDoc : public TUndoRecorder {
 public:
     explicit TEntryDoc(int slot) : glNumber(slot) {}
     // A closed window's paste buffer is no buffer any more.
@@ -139,13 +116,12 @@ public:
     };
 
     // ---- The item list ----
-    // An Option or Radio is folded (no row) while the list is not expanded
-    // and it names its Select or RdGrp (column 10).
-    bool IsFolded(int item) const;
+    // The list as this window shows it (expanded or not).
+    TItemListView ListView() const { return TItemListView(model, tenkai); }
     // Rebuilds the rows; column 17 of every listed item := its row (0-based),
     // of a folded item empty.
     void DisplayListView();
-    TListRow LineRow(int item) const;
+    TListRow LineRow(int item) const { return ListView().Row(item); }
     // Row `listRow` shown again from its item, sub-item 6 from `attrText`.
     void LineChange(int item, int listRow, const std::string& attrText);
     // The list row of an item, -1 when it has none.
@@ -259,8 +235,8 @@ public:
     // The region copy forgotten (the window's entry was erased or replaced
     // by a read): a paste from this window's buffer answers "貼り付け不可".
     void ClearBuffer();
-    int BufferCount() const { return static_cast<int>(arBuffer.size()); }
-    int CutCount() const { return cutCount_; }
+    int BufferCount() const { return buffer_.Count(); }
+    int CutCount() const { return buffer_.CutCount(); }
 
     // Every selected item's column := value (column 2 also changes the
     // members after a Select or RdGrp); the number of changed items.
@@ -278,15 +254,10 @@ public:
     // option and radio fields, field numbers, the number check (a message
     // box) and stray TABs.
     bool SeigouseiCheck();
-    // Numbers each RdGrp's group and gives its Radios that group; the last group number.
-    int HenseiRadioGroup();
-    // Numbers each Select's group on from `group` and gives its Options that group.
-    void HenseiSelectOption(int& group);
-    void ItemFieldClearValid();
+    // The check's steps over this window's table (TEntryCheck).
+    TEntryCheck Checker() { return TEntryCheck(model, tenkai, log); }
     // Field numbers per data file; "FieldNo再編成(&F)" renumbers all.
-    void FileAutohensei(bool renumberAll);
-    std::string CheckFMNumber() const;
-    bool TabCharCheck(std::string& message);
+    void FileAutohensei(bool renumberAll) { Checker().FileAutohensei(renumberAll); }
 
     // TUndoRecorder: the layout's and the table edits' snapshots; inside a
     // command only its first one counts.
@@ -302,10 +273,8 @@ public:
     static void PlaceBeside(bool belowAlive, const TWinGeom& below, TWinGeom& g);
 
     // ---- The entry's XML settings ----
-    bool Exists() const override { return xmlExists_; }
-    void Create() override { xmlExists_ = true; }
-    std::string Get(Field f) const override { return xml_[f]; }
-    void Set(Field f, const std::string& v) override { xml_[f] = v; }
+    TEntryXml& Xml() { return xml_; }
+    const TEntryXml& Xml() const { return xml_; }
 
 private:
     void Log(const std::string& s) const {
@@ -324,23 +293,20 @@ private:
     private:
         TEntryDoc& d_;
     };
-    // Rewrites columns 3 and 11 of items 1..glCount and every member list
-    // through old -> new.
+    TItemTable Table() { return TItemTable(model, log); }
+    // The table's references and the region copy rewritten through old ->
+    // new; what the cells' rewrite tells is shown.
     void Renumber(const std::vector<int>& conv);
-    // `count` empty rows after item `position`, the later items moved up;
-    // returns old -> new.
+    // TItemTable's moves, each followed by Renumber when items moved.
     std::vector<int> OpenRows(int position, int count);
-    // The table rebuilt in `order` (old item numbers); the rest dropped.
     std::vector<int> Reorder(const std::vector<int>& order);
     void Message(const std::string& s) const {
         Log(s);
         if (messageBox) messageBox(s);
     }
 
-    std::vector<int> arBuffer, arDelete;
-    int cutCount_ = 0;
+    TItemBuffer buffer_;
     int commandDepth_ = 0;
     bool recorded_ = false;
-    bool xmlExists_ = false;
-    std::string xml_[4];
+    TEntryXml xml_;
 };

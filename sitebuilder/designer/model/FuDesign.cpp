@@ -601,7 +601,7 @@ void TDesignLayout::TakeLabel(int item, int cell, int& height) {
     TLayoutControl& c = Ctrl(kKindLabel, slot, item, cell);
     c.font = TLayoutFont{};
     c.font.size = ConvFontSizeWebToWin(it[FM_INIT]);
-    c.font.link = it[FM_ZOKUSEI] == "202";
+    c.font.link = it[FM_ZOKUSEI] == ATTR_LINK;
     const std::string& style = it[FM_CONT];
     c.font.bold = style.find('B') != std::string::npos;
     c.font.italic = style.find('I') != std::string::npos;
@@ -613,7 +613,7 @@ void TDesignLayout::TakeLabel(int item, int cell, int& height) {
     c.color = GetItemColorGroup(cell);
     c.text = it[FM_VALUE];
     c.hint = AttributeHint(kKindLabel, it[FM_ZOKUSEI]);
-    if (it[FM_ZOKUSEI] == "202") c.hint = c.hint + "(" + it[FM_LINK] + ")";
+    if (it[FM_ZOKUSEI] == ATTR_LINK) c.hint = c.hint + "(" + it[FM_LINK] + ")";
     int w = 0, h = 0;
     measurer_.Measure(c.text, c.font, w, h);
     c.rect.width = w + 1;
@@ -689,7 +689,7 @@ void TDesignLayout::TakeSelect(int item, int cell, int& height) {
     c.hint = AttributeHint(kKindSelect, it[FM_ZOKUSEI]);
     c.choices.clear();
     int width = 60;
-    if (it[FM_ZOKUSEI] == "450") {
+    if (it[FM_ZOKUSEI] == ATTR_DATA_FILE) {
         ReadChoiceFile(it[FM_VALUE], c.choices);
     } else {
         for (int j = item + 1; j <= model_.glCount && Item(j)[FM_TYPE] == "Option"; ++j)
@@ -737,7 +737,7 @@ void TDesignLayout::TakeRdgrp(int item, int cell, int& height) {
     if (!TryStrToInt(it[FM_INIT], columns) || columns <= 0) columns = 5;
     std::vector<std::string> choices;
     int def = -1;
-    const bool fromFile = it[FM_ZOKUSEI] == "450";
+    const bool fromFile = it[FM_ZOKUSEI] == ATTR_DATA_FILE;
     if (fromFile) {
         ReadChoiceFile(it[FM_VALUE], choices);
     } else {

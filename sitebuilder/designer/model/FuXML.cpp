@@ -199,14 +199,14 @@ std::string MakeXMLRecord(int number, const std::vector<std::string>& names, con
 
 TXmlHead WriteXMLHead(TEntryDoc& doc, const std::string& dataName) {
     TXmlHead h;
-    if (!doc.Exists()) doc.Create();
+    if (!doc.Xml().Exists()) doc.Xml().Create();
     TPropertyRows& p = doc.model.props;
     h.kind = XmlKindOfProperty(p.Value(2, "XML"));
     if (h.kind < kXmlPlain) h.kind = kXmlPlain;
     p.SetValue(2, "XML", XmlPropertyOfKind(h.kind));
     p.SetValue(2, "XMLパラメータ", "");
     const auto value = [&doc](TXmlSettings::Field f, const std::string& def) {
-        const std::string v = doc.Get(f);
+        const std::string v = doc.Xml().Get(f);
         return v.empty() ? def : v;
     };
     h.version = value(TXmlSettings::Version, h.version);

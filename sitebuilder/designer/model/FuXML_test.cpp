@@ -114,7 +114,7 @@ TEST_F(DataFile, XmlPagesAreWellFormedAndGolden) {
     }
     // The table kind: the same files, the XML naming the plain style sheet.
     doc.model.props.SetValue(2, "XML", "XSL(Table)");
-    doc.Set(TXmlSettings::RootElement, "名簿");
+    doc.Xml().Set(TXmlSettings::RootElement, "名簿");
     ASSERT_TRUE(d.CreateData(doc, userDir, "Guest", m)) << m;
     EXPECT_TRUE(XmlLintAccepts(base + ".xml"));
     EXPECT_NE(std::string::npos, kel::ReadBytes(base + ".xml").find("<名簿>"));

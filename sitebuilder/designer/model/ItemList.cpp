@@ -1,5 +1,5 @@
-// The editing commands of an entry window's item list and the consistency
-// check, on its TEntryDoc.
+// The editing commands of an entry window's item list, its region copy and
+// the run of the consistency check, on its TEntryDoc.
 #include <algorithm>
 #include <numeric>
 
@@ -20,9 +20,9 @@ const char kNoPaste[] = "貼り付け不可";
 bool IsGroupKind(const std::string& kind) { return kind == "Select" || kind == "RdGrp"; }
 std::string MemberKindOf(const std::string& kind) { return kind == "RdGrp" ? "Radio" : "Option"; }
 
-// Columns 1 to 18 of an item row.
+// The listed columns of an item row.
 void CopyItemColumns(const TArFormData& from, TArFormData& to) {
-    for (int c = 1; c <= 18; ++c) to[static_cast<std::size_t>(c)] = from[static_cast<std::size_t>(c)];
+    for (int c = 1; c <= kListedItemColumns; ++c) to[static_cast<std::size_t>(c)] = from[static_cast<std::size_t>(c)];
 }
 
 }  // namespace
@@ -40,38 +40,15 @@ void TEntryDoc::Snapshot(int mode, int item) {
 }
 
 void TEntryDoc::Renumber(const std::vector<int>& conv) {
-    for (int i = 1; i <= model.glCount; ++i) {
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        r[FM_KANREN] = ConvNumberList(conv, r[FM_KANREN]);
-        r[FM_OPTION] = ConvNumberList(conv, r[FM_OPTION]);
-    }
-    // The region copy keeps naming the items it picked; a picked item that
-    // is gone leaves it.
-    std::vector<int> kept;
-    for (int c : arBuffer)
-        if (c > 0 && c < static_cast<int>(conv.size()) && conv[static_cast<std::size_t>(c)] > 0)
-            kept.push_back(conv[static_cast<std::size_t>(c)]);
-    if (kept.size() != arBuffer.size()) cutCount_ = std::min(cutCount_, static_cast<int>(kept.size()));
-    arBuffer = kept;
     TEditNotes notes;
-    const int last = std::min(std::max(model.curTDNumber, model.maxTDNumber) + 3, kTDParmCount - 1);
-    for (int cell = 0; cell <= last; ++cell) RenumberTDMember(model, cell, conv, notes, log);
+    Table().Renumber(conv, notes);
+    // The region copy keeps naming the items it picked.
+    buffer_.Renumber(conv);
     for (const std::string& s : notes.lines) Message(s);
 }
 
 std::vector<int> TEntryDoc::Reorder(const std::vector<int>& order) {
-    std::vector<int> conv(static_cast<std::size_t>(model.glCount) + 1, 0);
-    TArForm rows(order.size() + 1);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        rows[k + 1] = model.arForm[static_cast<std::size_t>(order[k])];
-        conv[static_cast<std::size_t>(order[k])] = static_cast<int>(k) + 1;
-    }
-    const int oldCount = model.glCount;
-    for (std::size_t k = 1; k < rows.size(); ++k) model.arForm[k] = rows[k];
-    for (int i = static_cast<int>(order.size()) + 1; i <= oldCount; ++i)
-        model.arForm[static_cast<std::size_t>(i)] = TArFormData{};
-    model.glCount = static_cast<int>(order.size());
-    for (int i = 1; i <= model.glCount; ++i) model.arForm[static_cast<std::size_t>(i)][FM_NO] = ZeroPad(i, 3);
+    const std::vector<int> conv = Table().Reorder(order);
     Renumber(conv);
     return conv;
 }
@@ -116,18 +93,9 @@ int TEntryDoc::HyoukaGroupFromIndex(int item) const {
 }
 
 std::vector<int> TEntryDoc::OpenRows(int position, int count) {
-    std::vector<int> conv(static_cast<std::size_t>(model.glCount) + 1);
-    std::iota(conv.begin(), conv.end(), 0);
-    const int old = model.glCount;
-    model.glCount += count;
-    if (position < old) {
-        Log("   挿入処理 ");
-        for (int i = position + 1; i <= old; ++i) conv[static_cast<std::size_t>(i)] = i + count;
-        for (int i = old; i > position; --i)
-            model.arForm[static_cast<std::size_t>(i + count)] = model.arForm[static_cast<std::size_t>(i)];
-    }
-    for (int k = 1; k <= count; ++k) model.arForm[static_cast<std::size_t>(position + k)] = TArFormData{};
-    if (position < old) Renumber(conv);
+    const bool moves = position < model.glCount;
+    const std::vector<int> conv = Table().OpenRows(position, count);
+    if (moves) Renumber(conv);
     return conv;
 }
 
@@ -188,7 +156,7 @@ bool TEntryDoc::TsuikaItem(int position, int copySource, int count, const std::s
         } else if (copySource > 0 && copySource <= model.glCount && copySource != r) {
             Log(" コピー新規");
             const TArFormData& src = model.arForm[static_cast<std::size_t>(copySource)];
-            for (int c = 1; c <= 18; ++c)
+            for (int c = 1; c <= kListedItemColumns; ++c)
                 if (c != FM_TYPE && c != FM_GYOU && c != FM_RETSU && c != FM_KANREN)
                     it[static_cast<std::size_t>(c)] = src[static_cast<std::size_t>(c)];
         }
@@ -230,10 +198,11 @@ std::vector<int> TEntryDoc::BangouFurinaoshi() {
     }
     // A listed Option under the Select before it stands where the Select does.
     const TArFormData* select = nullptr;
+    const TItemListView list = ListView();
     for (int i = 1; i <= model.glCount; ++i) {
         TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
         if (r[FM_TYPE] == "Select") select = &r;
-        if (r[FM_TYPE] == "Option" && !IsFolded(i) && select && r[FM_HAICHI] == (*select)[FM_HAICHI]) {
+        if (r[FM_TYPE] == "Option" && !list.IsFolded(i) && select && r[FM_HAICHI] == (*select)[FM_HAICHI]) {
             r[FM_GYOU] = (*select)[FM_GYOU];
             r[FM_RETSU] = (*select)[FM_RETSU];
         }
@@ -360,41 +329,33 @@ void TEntryDoc::SelectListForm(int item) {
 
 void TEntryDoc::CopyRegion(int mode, const std::vector<int>& selected) {
     Log("CopyRegion");
-    arBuffer.clear();
-    arDelete.clear();
-    cutCount_ = 0;
+    buffer_.Clear();
     auto pick = [this](int item) {
-        if (std::find(arBuffer.begin(), arBuffer.end(), item) != arBuffer.end()) return;
-        arBuffer.push_back(item);
-        arDelete.push_back(ListRowOf(item));
-        Log("AddBuffer (arForm) arBuffer[" + std::to_string(arBuffer.size()) + "] :" + std::to_string(item));
+        if (!buffer_.Pick(item)) return;
+        Log("AddBuffer (arForm) arBuffer[" + std::to_string(buffer_.Count()) + "] :" + std::to_string(item));
     };
     for (int item : selected) {
         if (item < 1 || item > model.glCount) continue;
         const int n = IsGroupKind(model.arForm[static_cast<std::size_t>(item)][FM_TYPE]) ? HyoukaGroupFromIndex(item) : 1;
         for (int k = 0; k < n; ++k) pick(item + k);
     }
-    if (mode == 2) cutCount_ = static_cast<int>(arBuffer.size());
-    gBufferWindow = arBuffer.empty() ? gBufferWindow : this;
+    if (mode == 2) buffer_.MarkCut();
+    gBufferWindow = buffer_.Empty() ? gBufferWindow : this;
 }
 
-void TEntryDoc::ClearBuffer() {
-    arBuffer.clear();
-    arDelete.clear();
-    cutCount_ = 0;
-}
+void TEntryDoc::ClearBuffer() { buffer_.Clear(); }
 
 bool TEntryDoc::PasteRegion(std::string& message) {
     TEntryDoc* source = gBufferWindow;
     Log("PasteRegion list:[" + std::to_string(source ? source->glNumber : -1) + "]");
-    if (!source || source->arBuffer.empty()) {
+    if (!source || source->buffer_.Empty()) {
         message = kNoPaste;
         Message(message);
         return false;
     }
     const bool same = source == this;
     if (!same) Log("別リスト　  " + std::to_string(source->glNumber));
-    const std::vector<int> buffer = source->arBuffer;
+    const std::vector<int> buffer = source->buffer_.Items();
     const int n = static_cast<int>(buffer.size());
     for (int c : buffer) {
         if (c < 1 || c > source->model.glCount) {
@@ -403,7 +364,7 @@ bool TEntryDoc::PasteRegion(std::string& message) {
             return false;
         }
     }
-    const int cut = same ? cutCount_ : 0;
+    const int cut = same ? buffer_.CutCount() : 0;
     if (model.glCount - cut + n > kMaxItems) {
         message = kMaxOver;
         Message(message);
@@ -430,7 +391,7 @@ bool TEntryDoc::PasteRegion(std::string& message) {
             if (model.arForm[static_cast<std::size_t>(i)][TBLNUM] != "on") ++kept;
         BangouFurinaoshi();
         target = kept;
-        cutCount_ = 0;
+        buffer_.CutDone();
     }
     std::vector<int> conv;
     {
@@ -447,11 +408,12 @@ bool TEntryDoc::PasteRegion(std::string& message) {
     // The buffer follows what it names in this window: the copies after a
     // cut, the shifted originals after a copy.
     if (same) {
-        arBuffer.resize(static_cast<std::size_t>(n));
+        std::vector<int> named(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             const int c = buffer[static_cast<std::size_t>(i)];
-            arBuffer[static_cast<std::size_t>(i)] = cut > 0 ? target + 1 + i : (c > target ? c + n : c);
+            named[static_cast<std::size_t>(i)] = cut > 0 ? target + 1 + i : (c > target ? c + n : c);
         }
+        buffer_.Replace(std::move(named));
     }
     BangouFurinaoshi();
     SeigouseiCheck();
@@ -466,7 +428,7 @@ bool TEntryDoc::PasteRegion(std::string& message) {
 
 int TEntryDoc::ChangeListAll(const std::vector<int>& selected, const std::string& value, int column) {
     Log("ChangeListAll " + value + " " + std::to_string(column));
-    if (column < 1 || column > 18) return 0;
+    if (column < 1 || column > kListedItemColumns) return 0;
     int n = 0;
     for (int item : selected)
         if (item >= 1 && item <= model.glCount) ++n;
@@ -498,7 +460,7 @@ void TEntryDoc::ChangeKouzokumember(int item, const std::string& kind) {
     Log("ChangeKouzokumember");
     if (item < 1 || item > model.glCount) return;
     TArFormData& boss = model.arForm[static_cast<std::size_t>(item)];
-    if (boss[FM_ZOKUSEI] != "450") boss[FM_HAICHI] = std::to_string(item);
+    if (boss[FM_ZOKUSEI] != ATTR_DATA_FILE) boss[FM_HAICHI] = std::to_string(item);
     for (int i = item + 1; i <= model.glCount; ++i) {
         TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
         if (r[FM_TYPE] != "Option" && r[FM_TYPE] != "Radio") break;
@@ -575,123 +537,21 @@ int TEntryDoc::MakeRadioGroup(std::string& message) {
 
 // ---- Consistency ------------------------------------------------------------------------------
 
-// The regrouping walks of shared/core with this check's rules: an owner of
-// attribute "450" starts no group, so its members join the group before;
-// a member before any owner takes the group the walk starts with (0 for the
-// radios, the radios' last group for the options).
-int TEntryDoc::HenseiRadioGroup() {
-    Log("HenseiRadioGroup ");
-    TGroupWalk walk(false);
-    for (int i = 1; i <= model.glCount; ++i) {
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "RdGrp" && r[FM_ZOKUSEI] != "450") {
-            walk.Owner(i, r);
-        } else if (r[FM_TYPE] == "Radio") {
-            walk.Member(r);
-            Log(" =>  Group:" + std::to_string(walk.Group()));
-        }
-    }
-    return walk.Group();
-}
-
-void TEntryDoc::HenseiSelectOption(int& group) {
-    Log("HenseiSelectOption  " + std::to_string(group));
-    TGroupWalk walk(true, group);
-    for (int i = 1; i <= model.glCount; ++i) {
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "Select" && r[FM_ZOKUSEI] != "450") {
-            walk.Owner(i, r);
-            Log("選択項目[" + std::to_string(i) + "]:" + std::to_string(walk.Group()));
-        } else if (r[FM_TYPE] == "Option") {
-            walk.Member(r);
-            Log("選択肢[" + std::to_string(i) + "]:group:" + std::to_string(walk.Group()));
-        }
-    }
-    group = walk.Group();
-    Log("  END");
-}
-
-void TEntryDoc::ItemFieldClearValid() {
-    Log("ItemFieldClearValid");
-    for (int i = 1; i <= model.glCount; ++i) {
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] != "Option" && r[FM_TYPE] != "Radio") continue;
-        if (r[FM_FILE] != "0" && r[FM_FILE] != "-1") r[FM_FILE].clear();
-        r[FM_LINK].clear();
-        r[FM_FIELD].clear();
-    }
-}
-
-void TEntryDoc::FileAutohensei(bool renumberAll) {
-    Log("FileAutohensei");
-    int counter[3] = {0, 0, 0};
-    for (int i = 1; i <= model.glCount; ++i) {
-        if (IsFolded(i)) continue;
-        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
-        if (IsNoInputType(r[FM_TYPE])) continue;
-        int file = 0;
-        if (r[FM_FILE] == "0") continue;
-        if (r[FM_FILE].empty()) {
-            r[FM_FILE] = "1";
-            file = 1;
-            Log("arForm[" + std::to_string(i) + "][FM_FILE]:1");
-        } else if (!TryStrToInt(r[FM_FILE], file)) {
-            continue;
-        }
-        int& count = counter[file >= 0 && file <= 2 ? file : 0];
-        const int existing = renumberAll ? 0 : StrToIntDef(r[FM_FIELD], 0);
-        if (count >= existing) {
-            ++count;
-            r[FM_FIELD] = std::to_string(count);
-        } else {
-            count = existing;
-        }
-        Log("  fieldnum[" + std::to_string(file) + "]:" + std::to_string(count));
-    }
-    Log("  End FileAutoHensei");
-}
-
-std::string TEntryDoc::CheckFMNumber() const {
-    Log(".CheckFMNumber");
-    std::string message;
-    for (int i = 1; i <= model.glCount; ++i) {
-        const std::string& no = model.arForm[static_cast<std::size_t>(i)][FM_NO];
-        if (StrToIntDef(no, 0) != i) {
-            message = "整合性チェック・エラー :" + std::to_string(i) + "　FM_NO:" + no + " ";
-            Log(message);
-        }
-    }
-    return message;
-}
-
-bool TEntryDoc::TabCharCheck(std::string& message) {
-    for (int i = 1; i <= model.glCount; ++i) {
-        for (int c = 1; c <= 19; ++c) {
-            std::string& v = model.arForm[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)];
-            const std::size_t tab = v.find('\t');
-            if (tab == std::string::npos) continue;
-            v.erase(tab);
-            message = "★★★★エラー タブ文字 [" + std::to_string(i) + "][" + std::to_string(c) + "]:" + v;
-            Log(message);
-        }
-    }
-    return true;
-}
-
 bool TEntryDoc::SeigouseiCheck() {
     Log("SeigouseiCheck");
     if (!check.seigousei) return true;
+    TEntryCheck checker = Checker();
     if (!check.noGroupHensei) {
-        int group = HenseiRadioGroup();
-        HenseiSelectOption(group);
+        int group = checker.HenseiRadioGroup();
+        checker.HenseiSelectOption(group);
     }
-    ItemFieldClearValid();
-    if (!check.noFileAuto) FileAutohensei(true);
+    checker.ItemFieldClearValid();
+    if (!check.noFileAuto) checker.FileAutohensei(true);
     DisplayListView();
-    const std::string m = CheckFMNumber();
+    const std::string m = checker.CheckFMNumber();
     if (!m.empty() && messageBox) messageBox(m);
     std::string tabs;
-    TabCharCheck(tabs);
+    checker.TabCharCheck(tabs);
     Log("  End SeigouseiCheck");
     return true;
 }
@@ -748,10 +608,10 @@ bool TEntryDoc::Hannei(int item, const std::vector<std::string>& lines, TItemFie
     f.column[FM_KANREN] = relation;
     model.arForm[static_cast<std::size_t>(item)][FM_KANREN] = relation;
     if (member == "Radio") {
-        HenseiRadioGroup();
+        Checker().HenseiRadioGroup();
     } else {
         int group = 0;
-        HenseiSelectOption(group);
+        Checker().HenseiSelectOption(group);
     }
     for (std::size_t k = 0; k < saved.size() && k < values.size(); ++k) {
         std::string& option = model.arForm[static_cast<std::size_t>(item) + 1 + k][FM_OPTION];

@@ -339,7 +339,7 @@ void TAnalysis::AddLink(const std::string& text) {
     buf_.fill(std::string());
     buf_[FM_TYPE] = "Label";
     buf_[FM_VALUE] = Trimmed(gt == std::string::npos || gt > close ? std::string() : text.substr(gt + 1, close - gt - 1));
-    buf_[FM_ZOKUSEI] = "202";
+    buf_[FM_ZOKUSEI] = ATTR_LINK;
     buf_[FM_LINK] = link;
     AddItem();
     const std::string after = Trimmed(text.substr(close + 4));
@@ -453,7 +453,7 @@ bool TAnalysis::DealTable(const std::string& text, const std::string& tag, const
         buf_.fill(std::string());
         buf_[FM_TYPE] = "Output";
         buf_[FM_VALUE] = attrs;
-        buf_[FM_ZOKUSEI] = "397";
+        buf_[FM_ZOKUSEI] = ATTR_NESTED_TABLE;
         buf_[FM_FILE] = "0";
         buf_[FM_HIDE] = "on";
         Place(buf_);
@@ -540,7 +540,7 @@ bool TAnalysis::TreatTable(const std::string& text, const std::string& tag, cons
             buf_.fill(std::string());
             buf_[FM_TYPE] = "Output";
             buf_[FM_VALUE] = attrs;
-            buf_[FM_ZOKUSEI] = "398";
+            buf_[FM_ZOKUSEI] = ATTR_TABLE_TAG;
             buf_[FM_FILE] = "0";
             AddItem();
         }
@@ -621,7 +621,7 @@ void TAnalysis::DealSelect(const std::string& tag) {
     if (s_.selectMode == 3) {
         const std::string base = in_.entry + "_" + gtext;
         buf_[FM_VALUE] = base;
-        buf_[FM_ZOKUSEI] = "450";
+        buf_[FM_ZOKUSEI] = ATTR_DATA_FILE;
         for (const auto& o : options) text += o.first + (o.second ? "\ton" : "") + "\r\n";
         out_.files.push_back({pfs::Join(pfs::Join(in_.userDir, "Data"), base + ".dat"), text, false});
     } else {
@@ -631,7 +631,7 @@ void TAnalysis::DealSelect(const std::string& tag) {
             base = in_.entry + "_" + gtext;
         }
         buf_[FM_VALUE] = base;
-        buf_[FM_ZOKUSEI] = s_.selectMode == 2 ? "452" : "903";
+        buf_[FM_ZOKUSEI] = s_.selectMode == 2 ? ATTR_MODULE : ATTR_ENTRY;
         text = "001\tSelect\t" + gtext + "\t" + name + "\r\n";
         int line = 2;
         char num[16];
@@ -668,7 +668,7 @@ void TAnalysis::DealInput(const std::string& text, const std::string& tag) {
     } else if (type == "password") {
         attr = "51";
     } else if (type == "file") {
-        attr = "901";
+        attr = ATTR_UPLOAD;
     }
     buf_[FM_TYPE] = kind;
     buf_[FM_ZOKUSEI] = attr;

@@ -239,10 +239,10 @@ TEST_F(Designer, EachDocumentKeepsItsOwnXmlValues) {
     TEntryDoc a(0), b(1);
     Read(a, "Order");
     Read(b, "Old");
-    EXPECT_TRUE(a.Exists());
-    EXPECT_EQ("1.0", a.Get(TXmlSettings::Version));
-    EXPECT_EQ("Shift_JIS", a.Get(TXmlSettings::Encoding));
-    EXPECT_FALSE(b.Exists());
+    EXPECT_TRUE(a.Xml().Exists());
+    EXPECT_EQ("1.0", a.Xml().Get(TXmlSettings::Version));
+    EXPECT_EQ("Shift_JIS", a.Xml().Get(TXmlSettings::Encoding));
+    EXPECT_FALSE(b.Xml().Exists());
     // Saving the second writes none of the first's XML values.
     TSaveContext ctx;
     ctx.noConfirm = true;

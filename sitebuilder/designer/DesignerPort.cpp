@@ -47,8 +47,8 @@ TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
     w->Doc().LoadWindowSettings(r, slot, g);
     TWinGeom below;
     bool alive = false;
-    if (TFormMenu* menu = FormMenu(); menu && slot > 0 && menu->Slots.arFMAlive[slot - 1]) {
-        if (QWidget* bw = menu->Slots.arFormMake[slot - 1]->Widget()->parentWidget()) {
+    if (TFormMenu* menu = FormMenu(); menu && slot > 0 && menu->Slots().arFMAlive[slot - 1]) {
+        if (QWidget* bw = menu->Slots().arFormMake[slot - 1]->Widget()->parentWidget()) {
             alive = true;
             below = {bw->x(), bw->y(), bw->width(), bw->height()};
         }

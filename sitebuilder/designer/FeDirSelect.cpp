@@ -553,7 +553,7 @@ namespace {
 TFormDir* PrepareImageChooser(const std::string& user, bool modal) {
     TFormDir* d = EnsureFormDir();
     TDirSelectModel& m = d->Model();
-    m.stdHTML = (FormMenu() ? FormMenu()->UserRoot : std::string()) + "/" + user + "/HTML";
+    m.stdHTML = (FormMenu() ? FormMenu()->UserRoot() : std::string()) + "/" + user + "/HTML";
     m.stdImage = UserImageDir(user);
     m.modal = modal;
     m.callerMode = modal ? 6 : -1;

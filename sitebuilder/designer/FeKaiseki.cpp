@@ -60,7 +60,7 @@ TFormKaiseki* EnsureFormKaiseki() {
     if (TFormMenu* f = FormMenu()) {
         std::string message;
         if (TEntryWindow* w = f->NewEntryWindow(message)) {
-            w->SetUser(f->User);
+            w->SetUser(f->User());
             w->Widget()->show();
         } else
             Dialogs().MessageBox("Error CreatenewFormMake " + message, kCaption, mbOK | mbIconError);

@@ -137,7 +137,7 @@ void TFormLink::SetCallLink() {
 }
 
 void TFormLink::BrowseHtml() {
-    const std::string dir = (FormMenu() ? FormMenu()->UserRoot : std::string()) + "/" + user_ + "/HTML";
+    const std::string dir = (FormMenu() ? FormMenu()->UserRoot() : std::string()) + "/" + user_ + "/HTML";
     std::string path;
     if (!Dialogs().OpenFileName("ファイルを開く", dir, "HTML (*.htm *.html)",
                                 path))

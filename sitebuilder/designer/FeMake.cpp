@@ -50,7 +50,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     setAttribute(Qt::WA_DeleteOnClose);
     WriteLog("FormCreate(FmMake) curFM:" + std::to_string(slot));
     doc_.log = WriteLog;
-    if (TFormMenu* menu = FormMenu()) doc_.colors = &menu->Colors;
+    if (TFormMenu* menu = FormMenu()) doc_.colors = &menu->Colors();
     setWindowTitle(ToQt("アイテムリスト"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);
@@ -252,7 +252,7 @@ TFormMake::TFormMake(int slot, QWidget* owner) : QWidget(owner), doc_(slot) {
     panelView_->focusWindow = [this] { list_->setFocus(); };
     panelView_->dock = [this](bool left) { DockPanel(left); };
     panelView_->closePanel = [this] { btProperty_->setChecked(false); };
-    panelView_->userRoot = [] { return FormMenu() ? FormMenu()->UserRoot : std::string(); };
+    panelView_->userRoot = [] { return FormMenu() ? FormMenu()->UserRoot() : std::string(); };
     panelView_->status = [this](const std::string& t) { SetStatus(t); };
     connect(btProperty_, &QToolButton::toggled, panelView_, &QWidget::setVisible);
     connect(checkTenkai_, &QCheckBox::toggled, this, [this](bool on) {
@@ -431,7 +431,7 @@ void TFormMake::SetDebugMenus(bool on) {
 void TFormMake::FormActivate() {
     TFormMenu* menu = FormMenu();
     if (!menu || doc_.glNumber < 0) return;
-    menu->Slots.curFM = doc_.glNumber;
+    menu->Slots().curFM = doc_.glNumber;
     UpdateTableBar();
     if (TFormItem* d = FindFormItem()) d->WindowChanged(this);
     if (TFormDesign* d = FindFormDesign()) d->WindowChanged();
@@ -597,7 +597,7 @@ void TFormMake::ChangeUserClick() {
     std::string user;
     if (!RunChangeUser(user)) return;
     SetUser(user);
-    if (TFormMenu* menu = FormMenu()) menu->User = user;
+    if (TFormMenu* menu = FormMenu()) menu->SetUser(user);
     if (TFormSetup* setup = FormSetupWindow()) {
         setup->Model().EditUser = user;
         setup->ModelToControls();

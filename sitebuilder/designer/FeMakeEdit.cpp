@@ -40,9 +40,9 @@ template <typename F>
 void EachWindow(F f) {
     TFormMenu* menu = FormMenu();
     if (!menu) return;
-    for (int i = 0; i < static_cast<int>(menu->Slots.arFormMake.size()); ++i)
-        if (menu->Slots.arFMAlive[i])
-            if (auto* w = dynamic_cast<TFormMake*>(menu->Slots.arFormMake[static_cast<std::size_t>(i)])) f(w);
+    for (int i = 0; i < static_cast<int>(menu->Slots().arFormMake.size()); ++i)
+        if (menu->Slots().arFMAlive[i])
+            if (auto* w = dynamic_cast<TFormMake*>(menu->Slots().arFormMake[static_cast<std::size_t>(i)])) f(w);
 }
 
 }  // namespace

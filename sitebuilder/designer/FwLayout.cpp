@@ -382,7 +382,7 @@ public:
 
 std::string UserImageDir(const std::string& user) {
     const TSetupImageDir images;
-    return GetImageDir(&images, FormMenu() ? FormMenu()->UserRoot : std::string(), user);
+    return GetImageDir(&images, FormMenu() ? FormMenu()->UserRoot() : std::string(), user);
 }
 
 TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc), layout_(doc.model, measurer_) {

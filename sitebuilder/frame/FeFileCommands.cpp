@@ -42,8 +42,8 @@ int CurrentArray(const TSiteShow& show, const TSiteTrees& trees) {
 }  // namespace
 
 void TFormMenu::ShinkiClick() {
-    TEntryWindow* previous = Slots.Current();
-    const std::string user = previous ? previous->User() : User;
+    TEntryWindow* previous = slots_.Current();
+    const std::string user = previous ? previous->User() : user_;
     ++glMaxFM;
     WriteLog("★glMaxFM:" + std::to_string(glMaxFM));
     std::string message;
@@ -63,8 +63,8 @@ void TFormMenu::ShinkiClick() {
 }
 
 void TFormMenu::OpenNewEntryClick() {
-    TEntryWindow* previous = Slots.Current();
-    std::string user = previous ? previous->User() : User, entry;
+    TEntryWindow* previous = slots_.Current();
+    std::string user = previous ? previous->User() : user_, entry;
     if (!ChooseEntryFromList(user, entry)) return;
     ++glMaxFM;
     WriteLog(" ReadEntry");
@@ -72,13 +72,13 @@ void TFormMenu::OpenNewEntryClick() {
 }
 
 void TFormMenu::SaveAsClick() {
-    TEntryWindow* w = Slots.Current();
+    TEntryWindow* w = slots_.Current();
     TEntryDesignerPort* port = EntryDesignerPort();
     if (!w || !port) {
         SetPanel(3, "エントリ画面がありません");
         return;
     }
-    std::string path = pbUserDir + "/Entry/" + w->Entry();
+    std::string path = pbUserDir_ + "/Entry/" + w->Entry();
     if (!Dialogs().SaveFileName("名前を付けて保存", path, "ENTRY (*.ent)", path)) return;
     std::string name = pfs::BaseName(path);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ent") == 0) name.resize(name.size() - 4);
@@ -92,25 +92,25 @@ void TFormMenu::SaveAsClick() {
 }
 
 void TFormMenu::AllSaveClick() {
-    WriteLog("cntFormMake:" + std::to_string(Slots.cntFormMake));
+    WriteLog("cntFormMake:" + std::to_string(slots_.cntFormMake));
     TEntryDesignerPort* port = EntryDesignerPort();
     bool ok = true;
     std::string message;
     for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i) {
-        if (!Slots.arFMAlive[i] || !Slots.arFormMake[i]) continue;
+        if (!slots_.arFMAlive[i] || !slots_.arFormMake[i]) continue;
         std::string m = "エントリ画面がありません";
-        if (!port || !port->SaveEntryWindow(*Slots.arFormMake[i], m)) {
+        if (!port || !port->SaveEntryWindow(*slots_.arFormMake[i], m)) {
             ok = false;
             message = m;
             ShowMessage(m);
         }
     }
     std::string m;
-    if (saveAllSiteList && !saveAllSiteList(m)) {
+    if (!SaveAllSiteList(m)) {
         ok = false;
         message = m;
     }
-    if (port && Slots.Current()) {
+    if (port && slots_.Current()) {
         m.clear();
         if (!port->SaveClientAP(m)) {
             ok = false;
@@ -128,7 +128,7 @@ void TFormMenu::BrowserClick() {
     TFormSetup* setup = FormSetupWindow();
     if (SiteMode()) {
         address = siteShow_->BrowserURL();
-    } else if (TEntryWindow* w = Slots.Current(); w && setup) {
+    } else if (TEntryWindow* w = slots_.Current(); w && setup) {
         address = MakeEntryURL(setup->Model().EditHostRoot, setup->Model().EditPGMEntry, w->User(), w->Entry());
     }
     if (address.empty() || !setup || !setup->ExecBrowser(address)) SetPanel(3, "ブラウザで開けません: " + address);
@@ -167,7 +167,7 @@ void TFormMenu::FilesDropped(const std::vector<std::string>& paths) {
     // The new member goes below the selected folder, or after the selected
     // member; the selected record itself is left as it is.
     const int selected = TSiteTrees::NodeRecord(tree->currentItem());
-    std::string user = User, message;
+    std::string user = user_, message;
     if (selected >= 0 && model.Rec(a, selected).AcUser[0]) user = model.Rec(a, selected).AcUser;
     TArCommon rec;
     if (!DroppedMember(model, a, file, user, rec, message)) {
@@ -241,7 +241,7 @@ void TFormMenu::SaveHTMLClick() {
         return;
     }
     auto* field = findChild<QLineEdit*>("EditFolder");
-    if (FromQt(field->text()).empty()) field->setText(ToQt(pbUserDir + "/HTML"));
+    if (FromQt(field->text()).empty()) field->setText(ToQt(pbUserDir_ + "/HTML"));
     const std::string folder = FromQt(field->text());
     WriteLog("dir:" + folder);
     const TSiteModel& model = siteTrees_->model;

@@ -54,6 +54,7 @@
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FeWizard.h"
 #include "sitebuilder/frame/FrameCommands.h"
+#include "sitebuilder/frame/FrameToolBars.h"
 #include "sitebuilder/frame/MenuCommands.h"
 #include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/site/SiteEntry.h"
@@ -81,75 +82,49 @@ bool RunOnPort(TFormMenu* menu, const char* missing, Call call) {
 
 TFormMenu* FormMenu() { return gFormMenu; }
 TSetupModel* SetupModel() { return gSetupModel.get(); }
-TEntryWindow* CurrentEntryWindow() { return gFormMenu ? gFormMenu->Slots.Current() : nullptr; }
 
 TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::string>& args) {
     setObjectName("FormMenu");
     gFormMenu = this;
+    SetFrame(this);
     SetMainForm(this);
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    SysRoot = r.ReadString("Form", "sys_ROOT", "");
-    WriteLog("sys_root:" + SysRoot);
-    const TBrannockRoots roots = BrannockRoots(SysRoot, programDir);
-    if (SysRoot.empty()) WriteLog("sys_root:" + roots.sysRoot);
-    SysRoot = roots.sysRoot;
-    UserRoot = roots.userRoot;
-    User = DefaultUserName();
-    SetSysRoots({SysRoot, UserRoot, User});
+    sysRoot_ = r.ReadString("Form", "sys_ROOT", "");
+    WriteLog("sys_root:" + sysRoot_);
+    const TBrannockRoots roots = BrannockRoots(sysRoot_, programDir);
+    if (sysRoot_.empty()) WriteLog("sys_root:" + roots.sysRoot);
+    sysRoot_ = roots.sysRoot;
+    userRoot_ = roots.userRoot;
+    user_ = DefaultUserName();
+    SetSysRoots({sysRoot_, userRoot_, user_});
+    toolBars_ = new TFrameToolBars(*this, this);
 
     BuildMenus();
     BuildControls();
-    BuildViewMenu();
+    toolBars_->BuildViewMenu(viewMenu_, this);
     BuildHTMLButtons();
     SetMainCaption();
-    Settings.Read(r);
-    findChild<QLineEdit*>("EditFolder")->setText(ToQt(Settings.EditFolder));
-    const bool kinds[5] = {Settings.CkHTML, Settings.CkImage, Settings.CkEntry, Settings.CkData, Settings.CkSonota};
+    settings_.Read(r);
+    findChild<QLineEdit*>("EditFolder")->setText(ToQt(settings_.EditFolder));
+    const bool kinds[5] = {settings_.CkHTML, settings_.CkImage, settings_.CkEntry, settings_.CkData, settings_.CkSonota};
     for (int k = 0; k < 5; ++k) siteShow_->SetKindCheck(k + 1, kinds[k]);
-    setGeometry(Settings.Left, Settings.Top, Settings.Width, Settings.Height);
+    setGeometry(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
     // The tree side at its stored width (never narrower than its controls).
     if (auto* central = qobject_cast<QSplitter*>(centralWidget()))
-        central->setSizes({Settings.PnTree, std::max(1, Settings.Width - Settings.PnTree)});
-    SetSiteMode(Settings.blSite);
-    comboEntry_->setEditText(ToQt(Settings.SaveEntry));
-    comboSite1_->setEditText(ToQt(Settings.SaveSite1));
-    comboSite2_->setEditText(ToQt(Settings.SaveSite2));
-    editEntry_->setText(ToQt(Settings.Entry));
-    Start.entry = Settings.Entry;
+        central->setSizes({settings_.PnTree, std::max(1, settings_.Width - settings_.PnTree)});
+    SetSiteMode(settings_.blSite);
+    comboEntry_->setEditText(ToQt(settings_.SaveEntry));
+    comboSite1_->setEditText(ToQt(settings_.SaveSite1));
+    comboSite2_->setEditText(ToQt(settings_.SaveSite2));
+    editEntry_->setText(ToQt(settings_.Entry));
+    start_.entry = settings_.Entry;
 
-    SiteRireki.Read(r, "MenuSite");
-    EntryRireki.Read(r, "MenuEntry");
-    const std::vector<std::string> sites = SiteRireki.Captions(), entries = EntryRireki.Captions();
-    for (int i = 0; i < 10; ++i) {
-        if (i < static_cast<int>(sites.size())) {
-            menuSite_[i]->setText(ToQt(sites[i]));
-            menuSite_[i]->setVisible(true);
-        }
-        if (i < static_cast<int>(entries.size())) {
-            menuEntry_[i]->setText(ToQt(entries[i]));
-            menuEntry_[i]->setVisible(true);
-        }
-    }
+    siteRireki_.Read(r);
+    entryRireki_.Read(r);
     Initial(args);
     setAcceptDrops(true);
-    DisableFontButtons();
-    saveAllSiteList = [this](std::string& message) {
-        bool ok = true;
-        for (int a = 0; a < 10; ++a) {
-            if (!siteTrees_->model.Changed(a)) continue;
-            std::string m;
-            if (!siteTrees_->SaveTree(a, m)) {
-                ok = false;
-                message += m;
-            }
-            WriteLog(m);
-        }
-        return ok;
-    };
+    toolBars_->DisableFontButtons();
     commands_ = std::make_unique<TFrameCommands>(*this);
-    fromDataToEntry = [this](const std::string& argument, std::string& message) {
-        return FromDataToEntry(argument, *commands_, message);
-    };
     timerSetFocus_ = new QTimer(this);
     timerSetFocus_->setSingleShot(true);
     timerSetFocus_->setInterval(5);
@@ -167,6 +142,7 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
 
 TFormMenu::~TFormMenu() {
     if (gFormMenu == this) gFormMenu = nullptr;
+    if (Frame() == this) SetFrame(nullptr);
     if (MainForm() == this) SetMainForm(nullptr);
 }
 
@@ -198,12 +174,7 @@ void TFormMenu::BuildMenus() {
     saveAs->setObjectName("MenuSaveAs");
     connect(saveAs, &QAction::triggered, this, [this] { SaveAsClick(); });
     file->addSeparator();
-    for (int i = 0; i < 10; ++i) {
-        menuSite_[i] = file->addAction(QString());
-        menuSite_[i]->setObjectName(QString("MenuRirekiSite%1").arg(i));
-        menuSite_[i]->setVisible(false);
-        connect(menuSite_[i], &QAction::triggered, this, [this, i] { MenuRirekiSiteClick(i); });
-    }
+    siteRireki_.AddItems(file, "MenuRirekiSite", this, [this](int i) { MenuRirekiSiteClick(i); });
     file->addSeparator();
     QAction* quit = file->addAction(ToQt("終了(&X)"));
     quit->setObjectName("MenuExit");
@@ -267,18 +238,13 @@ void TFormMenu::BuildMenus() {
     };
     kaiseki(entry, "解析(&K)", "MenuKaiseki", false);
     entry->addSeparator();
-    for (int i = 0; i < 10; ++i) {
-        menuEntry_[i] = entry->addAction(QString());
-        menuEntry_[i]->setObjectName(QString("MenuRirekiEntry%1").arg(i));
-        menuEntry_[i]->setVisible(false);
-        connect(menuEntry_[i], &QAction::triggered, this, [this, i] { MenuRirekiEntryClick(i); });
-    }
+    entryRireki_.AddItems(entry, "MenuRirekiEntry", this, [this](int i) { MenuRirekiEntryClick(i); });
 
     QMenu* edit = menuBar()->addMenu(ToQt("編集(&H)"));
     QAction* firebird = edit->addAction(ToQt("Firebirdフィールド名"));
     firebird->setObjectName("FirebirdF1");
     connect(firebird, &QAction::triggered, this, [this] {
-        TEntryWindow* w = Slots.Current();
+        TEntryWindow* w = slots_.Current();
         if (!w) return;
         FirebirdNaming(w->Model().arForm, w->Model().glCount);
         w->RebuildList();
@@ -401,7 +367,7 @@ void TFormMenu::BuildMenus() {
             help_ = new THTMLHelp(this);
             help_->AutoInstall = false;
         }
-        help_->HelpFile = SysRoot + "/Brannock.chm";
+        help_->HelpFile = sysRoot_ + "/Brannock.chm";
         if (!help_->Help(HELP_FINDER, 0)) SetPanel(3, "ヘルプを表示できません: " + help_->HelpFolder());
     });
     QAction* version = help->addAction(ToQt("バージョン情報(&V)"));
@@ -410,23 +376,11 @@ void TFormMenu::BuildMenus() {
 }
 
 void TFormMenu::BuildControls() {
-    QToolBar* bar = addToolBar(ToQt("ツール"));
-    bar->setObjectName("ToolBarMain");
-    btSite_ = new QToolButton(bar);
-    btSite_->setObjectName("BtSite");
-    btSite_->setText(ToQt("ｻｲﾄ管理"));
-    btSite_->setCheckable(true);
-    btEntry_ = new QToolButton(bar);
-    btEntry_->setObjectName("BtEntry");
-    btEntry_->setText(ToQt("ｴﾝﾄﾘ編集"));
-    btEntry_->setCheckable(true);
-    bar->addWidget(btSite_);
-    bar->addWidget(btEntry_);
-    connect(btSite_, &QToolButton::clicked, this, [this] { SetSiteMode(true); });
-    connect(btEntry_, &QToolButton::clicked, this, [this] { BtEditClick(); });
-    bar->addSeparator();
-    BuildToolButtons(bar);
-    QAction* tansaku = toolActions_["探索"];
+    toolBars_->BuildMainBar(this);
+    connect(toolBars_->SiteButton(), &QToolButton::clicked, this, [this] { SetSiteMode(true); });
+    connect(toolBars_->EntryButton(), &QToolButton::clicked, this, [this] { BtEditClick(); });
+    ConnectToolButtons();
+    QAction* tansaku = toolBars_->ToolAction("探索");
 
     auto* central = new QSplitter(this);
     auto* left = new QWidget(central);
@@ -478,10 +432,10 @@ void TFormMenu::BuildControls() {
     // waits for a press on one of its nodes.
     commandLinks.firstSiteChosen = [this](const std::string& site) {
         RirekiSaveSite(site);
-        toolActions_["上へ"]->setEnabled(false);
+        toolBars_->ToolAction("上へ")->setEnabled(false);
     };
     commandLinks.namazuDir = [] { return gSetupModel ? gSetupModel->EditNamazu : std::string(); };
-    commandLinks.siteUrl = [this] { return Settings.EditSiteURL; };
+    commandLinks.siteUrl = [this] { return settings_.EditSiteURL; };
     commandLinks.entryName = [this] { return FromQt(comboEntry_->currentText()); };
     siteCommands_ = new TSiteCommands(*siteTrees_, comboSite1_, comboSite2_, commandLinks, this);
     connect(siteName2, &QToolButton::clicked, siteCommands_, [this] { siteCommands_->SetComboSiteName(1); });
@@ -534,7 +488,7 @@ void TFormMenu::BuildControls() {
     links.toSiteMode = [this] { SetSiteMode(true); };
     // "上へ" acts on the node pressed last: enabled by a press, disabled
     // again when the first side's site is chosen.
-    links.nodePressed = [this] { toolActions_["上へ"]->setEnabled(true); };
+    links.nodePressed = [this] { toolBars_->ToolAction("上へ")->setEnabled(true); };
     auto* views = new QSplitter(Qt::Vertical, right);
     views->setObjectName("SplitViews");
     siteShow_ = new TSiteShow(*siteTrees_, right, views, links, this);
@@ -545,7 +499,7 @@ void TFormMenu::BuildControls() {
     ConnectBrowserButtons();
     // The site part's "ﾊﾞｯｸｱｯﾌﾟ" and "検索" on the tool bar.
     for (const auto& [caption, button] : {std::pair{"ﾊﾞｯｸｱｯﾌﾟ", "BtBackup"}, std::pair{"検索", "BtSiteKensaku"}}) {
-        QAction* a = toolActions_[caption];
+        QAction* a = toolBars_->ToolAction(caption);
         auto* b = findChild<QAbstractButton*>(button);
         a->setEnabled(true);
         connect(a, &QAction::triggered, b, &QAbstractButton::click);
@@ -558,7 +512,8 @@ void TFormMenu::BuildControls() {
     connect(head, &QTabWidget::currentChanged, this, [this, head](int page) {
         guideNote_->setText(ToQt(HeadPageNote(head->widget(page)->objectName() == "TabDebug" ? -1 : page)));
     });
-    rbox->addWidget(BuildItemBars(right));
+    rbox->addWidget(toolBars_->BuildItemBars(right));
+    toolBars_->AddModePart("PanelSite", siteShow_->Head());
     mdi_ = new QMdiArea(views);
     mdi_->setObjectName("MdiArea");
     // An entry window larger than the area is scrolled to, never cut off.
@@ -583,16 +538,9 @@ void TFormMenu::BuildControls() {
     }
 }
 
-void TFormMenu::BuildToolButtons(QToolBar* bar) {
-    for (const TModePart& part : ModeParts()) {
-        const std::string name = part.name;
-        if (name == "PanelSite" || name == "TbEdit" || name == "TbItem") continue;
-        QAction* a = bar->addAction(ToQt(part.name));
-        a->setEnabled(false);
-        toolActions_[name] = a;
-    }
+void TFormMenu::ConnectToolButtons() {
     const auto portCall = [this](const char* caption, bool (TEntryDesignerPort::*call)(std::string&)) {
-        QAction* a = toolActions_[caption];
+        QAction* a = toolBars_->ToolAction(caption);
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this, call] {
             std::string message = "エントリ画面がありません";
@@ -604,7 +552,7 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
     portCall("ﾚｲｱｳﾄ", &TEntryDesignerPort::SaveClientAP);
     // The record client on the current user and entry; its pop-up starts
     // the record client and the data manager alone.
-    QAction* client = toolActions_["ｸﾗｲｱﾝﾄ"];
+    QAction* client = toolBars_->ToolAction("ｸﾗｲｱﾝﾄ");
     client->setEnabled(true);
     connect(client, &QAction::triggered, this, [this] { MenuGamenKidouClick(); });
     auto* pop = new QMenu(this);
@@ -617,15 +565,15 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
         });
     }
     client->setMenu(pop);
-    QAction* kaiseki = toolActions_["解析"];
+    QAction* kaiseki = toolBars_->ToolAction("解析");
     kaiseki->setEnabled(true);
     kaiseki->setToolTip(ToQt("解析を実行します"));
-    debugButtons_.push_back(kaiseki);
+    toolBars_->AddDebugButton(kaiseki);
     connect(kaiseki, &QAction::triggered, this, [this] {
         RunOnPort(this, "エントリ画面がありません",
                   [](TEntryDesignerPort& port, std::string& m) { return port.ShowKaiseki(true, m); });
     });
-    QAction* download = toolActions_["ﾀﾞｳﾝﾛｰﾄﾞ"];
+    QAction* download = toolBars_->ToolAction("ﾀﾞｳﾝﾛｰﾄﾞ");
     download->setEnabled(true);
     download->setToolTip(ToQt("エントリをダウンロードします"));
     connect(download, &QAction::triggered, this, [] {
@@ -634,41 +582,30 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
         const TEntryWindow* w = CurrentEntryWindow();
         setup->ShowEntryDownload(w ? w->Entry() : setup->Model().CurrentEntry);
     });
-    QAction* wizard = toolActions_["ｳｨｻﾞｰﾄﾞ"];
+    QAction* wizard = toolBars_->ToolAction("ｳｨｻﾞｰﾄﾞ");
     wizard->setEnabled(true);
     connect(wizard, &QAction::triggered, this, [this] { ShinkiModelWizard(FromQt(comboSite1_->currentText())); });
     const std::pair<const char*, void (TFormMenu::*)()> own[] = {
         {"新規", &TFormMenu::ShinkiClick}, {"開く", &TFormMenu::OpenNewEntryClick},
         {"全保存", &TFormMenu::AllSaveClick}, {"ﾌﾞﾗｳｻﾞ", &TFormMenu::BrowserClick}};
     for (const auto& [caption, click] : own) {
-        QAction* a = toolActions_[caption];
+        QAction* a = toolBars_->ToolAction(caption);
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, click);
     }
-    // "XML": the current window's XML settings. "ｱｲﾃﾑ": while down the item
-    // tool bar shows whatever the mode; up, the mode decides again.
-    QAction* xml = toolActions_["XML"];
+    // "XML": the current window's XML settings.
+    QAction* xml = toolBars_->ToolAction("XML");
     xml->setEnabled(true);
     connect(xml, &QAction::triggered, this, [this] {
         RunOnPort(this, "エントリ画面がありません",
                   [](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand("MenuXMLSetup", m); });
     });
-    QAction* item = toolActions_["ｱｲﾃﾑ"];
-    item->setEnabled(true);
-    item->setCheckable(true);
-    connect(item, &QAction::toggled, this, [this](bool down) {
-        if (!down) {
-            ShowLayout();
-        } else if (auto bar = modeBars_.find("TbItem"); bar != modeBars_.end()) {
-            bar->second->setVisible(true);
-        }
-    });
-    QAction* up = toolActions_["上へ"];
+    QAction* up = toolBars_->ToolAction("上へ");
     connect(up, &QAction::triggered, this, [this] { NodeUp(); });
-    QAction* image = toolActions_["画像"];
+    QAction* image = toolBars_->ToolAction("画像");
     image->setEnabled(true);
     connect(image, &QAction::triggered, this, [this] { ImageChooserClick(); });
-    QAction* upload = toolActions_["ｱｯﾌﾟﾛｰﾄﾞ"];
+    QAction* upload = toolBars_->ToolAction("ｱｯﾌﾟﾛｰﾄﾞ");
     upload->setEnabled(true);
     connect(upload, &QAction::triggered, this, [this] {
         if (SiteMode()) SiteUpload(FromQt(comboSite1_->currentText()));
@@ -678,16 +615,16 @@ void TFormMenu::BuildToolButtons(QToolBar* bar) {
 
 void TFormMenu::ConnectBrowserButtons() {
     TBrowserHost* browser = siteShow_->Browser();
-    QAction* back = toolActions_["戻る"];
-    QAction* forward = toolActions_["進む"];
-    QAction* stop = toolActions_["中止"];
+    QAction* back = toolBars_->ToolAction("戻る");
+    QAction* forward = toolBars_->ToolAction("進む");
+    QAction* stop = toolBars_->ToolAction("中止");
     browser->SetNavigationEvents([stop] { stop->setEnabled(true); },
                                  [this, browser, back, forward, stop] {
                                      WriteLog("WebEntryNavigateComplete2");
                                      stop->setEnabled(false);
                                      back->setEnabled(browser->CanGoBack());
                                      forward->setEnabled(browser->CanGoForward());
-                                     toolActions_["ﾌﾞﾗｳｻﾞ"]->setEnabled(true);
+                                     toolBars_->ToolAction("ﾌﾞﾗｳｻﾞ")->setEnabled(true);
                                      siteShow_->BrowserNavigated();
                                      if (timerSetFocus_ && siteShow_->BrowserPageShown()) timerSetFocus_->start();
                                  });
@@ -752,7 +689,7 @@ void TFormMenu::EntryUpload() {
     TFormSetup* setup = FormSetupWindow();
     if (!setup) return;
     TSetupTransfer& t = setup->Transfer();
-    if (TEntryWindow* w = Slots.Current()) t.EntryChanged(w->Entry());
+    if (TEntryWindow* w = slots_.Current()) t.EntryChanged(w->Entry());
     t.SetDirection(0);
     std::vector<std::string> lines;
     if (SiteUploadLines(siteTrees_->model, siteShow_->curSX, siteShow_->curIX, lines, WriteLog)) {
@@ -765,15 +702,15 @@ void TFormMenu::EntryUpload() {
 
 void TFormMenu::ImageChooserClick() {
     RunOnPort(this, "画像選択はまだ使えません",
-              [this](TEntryDesignerPort& port, std::string& m) { return port.ShowImageChooser(User, m); });
+              [this](TEntryDesignerPort& port, std::string& m) { return port.ShowImageChooser(user_, m); });
 }
 
 void TFormMenu::MenuGamenKidouClick() {
-    TEntryWindow* w = Slots.Current();
+    TEntryWindow* w = slots_.Current();
     const std::string entry = w ? w->Entry() : std::string();
-    WriteLog(" pgm :Merrow " + User + " " + entry);
+    WriteLog(" pgm :Merrow " + user_ + " " + entry);
     std::string message;
-    if (!ExecDataClien(User, entry, message)) SetPanel(3, message);
+    if (!ExecDataClien(user_, entry, message)) SetPanel(3, message);
 }
 
 QWidget* TFormMenu::BuildGuidePanel(QWidget* parent) {
@@ -803,106 +740,6 @@ QWidget* TFormMenu::BuildGuidePanel(QWidget* parent) {
     return guidePanel_;
 }
 
-QWidget* TFormMenu::BuildItemBars(QWidget* parent) {
-    auto* holder = new QWidget(parent);
-    auto* box = new QHBoxLayout(holder);
-    box->setContentsMargins(0, 0, 0, 0);
-    auto* edit = new QToolBar(holder);
-    edit->setObjectName("TbEdit");
-    const char* fonts[6] = {"フォントを大きくする", "フォントを小さくする", "ﾌｫﾝﾄｺﾋﾟｰ", "強調文字", "イタリック文字", "下線を引く"};
-    const char* texts[6] = {"大", "小", "ｺﾋﾟｰ", "B", "I", "U"};
-    for (int i = 0; i < 6; ++i) {
-        auto* b = new QToolButton(edit);
-        b->setText(ToQt(texts[i]));
-        b->setToolTip(ToQt(fonts[i]));
-        b->setStatusTip(ToQt(fonts[i]));
-        b->setCheckable(i >= 2);
-        edit->addWidget(b);
-        fontButtons_[i] = b;
-    }
-    fontButtons_[0]->setObjectName("BtFontLarge");
-    fontButtons_[1]->setObjectName("BtFontSmall");
-    for (int i = 0; i < 2; ++i)
-        connect(static_cast<QToolButton*>(fontButtons_[i]), &QToolButton::clicked, this,
-                [this, i] { FontSizeClick(i == 0 ? 1 : -1); });
-    fontButtons_[2]->setObjectName("BtFontCopy");
-    connect(static_cast<QToolButton*>(fontButtons_[2]), &QToolButton::clicked, this, [this] { ItemToolClick(kFontCopyTag); });
-    for (int box3 = 0; box3 < 3; ++box3) {
-        auto* b = static_cast<QToolButton*>(fontButtons_[3 + box3]);
-        connect(b, &QToolButton::clicked, this, [box3](bool down) {
-            if (TEntryDesignerPort* port = EntryDesignerPort()) port->ItemFontStyle(box3, down);
-        });
-    }
-    auto* items = new QToolBar(holder);
-    items->setObjectName("TbItem");
-    const char* names[kItemTools] = {"BtLabel", "BtText", "BtMemo", "BtSubmit", "BtCheck", "BtRdGrp", "BtRadio",
-                                     "BtSelect", "BtOption", "BtOutput", "BtImage", "BtPattern", "BtModule"};
-    const char* hints[kItemTools] = {"ラベル", "テキスト項目", "テキストエリア", "ボタン", "チェックボックス",
-                                     "ラジオグループ", "ラジオボタン", "選択項目", "選択肢", "出力項目",
-                                     "画像", "パターン", "モジュール"};
-    for (int tag = 0; tag < kItemTools; ++tag) {
-        auto* b = new QToolButton(items);
-        b->setObjectName(names[tag]);
-        b->setText(ToQt(hints[tag]));
-        b->setToolTip(ToQt(hints[tag]));
-        b->setStatusTip(ToQt(hints[tag]));
-        b->setProperty("tag", tag);
-        items->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, tag] { ItemToolClick(tag); });
-        new TToolButtonDrag(b, tag);
-        if (std::string(names[tag]) == "BtPattern" || std::string(names[tag]) == "BtModule") {
-            b->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(b, &QWidget::customContextMenuRequested, this, [this, tag] {
-                if (TEntryWindow* w = Slots.Current()) w->SetStatus("ContPopup " + std::to_string(tag));
-            });
-        }
-    }
-    auto* clm = new QToolButton(items);
-    clm->setObjectName("BtClmCopy");
-    clm->setText(ToQt("列ｺﾋﾟｰ"));
-    clm->setCheckable(true);
-    connect(clm, &QToolButton::clicked, this, [this] { ItemToolClick(kColumnCopyTag); });
-    items->addWidget(clm);
-    // The developer dumps of the designer's tables.
-    const char* dumps[] = {"arTDParm", "arPos一覧", "curItem"};
-    const char* dumpNames[] = {"ToolButton3", "ToolButton16", "ToolButton17"};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QToolButton(items);
-        b->setObjectName(dumpNames[i]);
-        b->setText(ToQt(dumps[i]));
-        connect(b, &QToolButton::clicked, this, [i] {
-            if (TEntryDesignerPort* port = EntryDesignerPort()) port->DevDump(i);
-        });
-        QAction* a = items->addWidget(b);
-        a->setVisible(false);
-        debugButtons_.push_back(a);
-    }
-    items->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    box->addWidget(edit);
-    box->addWidget(items, 1);
-    modeBars_["TbEdit"] = edit;
-    modeBars_["TbItem"] = items;
-    modeBars_["PanelSite"] = siteShow_->Head();
-    doubleClick_ = std::make_unique<TToolDoubleClick>([this]() -> long long {
-        if (toolClock) return toolClock();
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    });
-    return holder;
-}
-
-void TFormMenu::ShowLayout() {
-    WriteLog("ShowLayout");
-    const bool site = SiteMode();
-    btSite_->setToolTip(ToQt(ModeHint(site)));
-    btEntry_->setToolTip(ToQt(ModeHint(site)));
-    for (const TModePart& part : ModeParts()) {
-        const bool on = PartVisible(part, site) && !hiddenByView_.count(part.name);
-        if (auto a = toolActions_.find(part.name); a != toolActions_.end()) a->second->setVisible(on);
-        if (auto w = modeBars_.find(part.name); w != modeBars_.end()) w->second->setVisible(on);
-    }
-}
-
 void TFormMenu::ShowGamenGUide() {
     WriteLog(".ShowGamenGUide");
     if (!guidePanel_) return;
@@ -914,63 +751,12 @@ void TFormMenu::ShowGamenGUide() {
     guideNote_->setText(ToQt(g.note));
 }
 
-bool TFormMenu::PartShown(const std::string& name) const {
-    if (auto a = toolActions_.find(name); a != toolActions_.end()) return a->second->isVisible();
-    if (auto w = modeBars_.find(name); w != modeBars_.end()) return !w->second->isHidden();
-    return false;
-}
-
-QAction* TFormMenu::ToolAction(const std::string& caption) const {
-    auto a = toolActions_.find(caption);
-    return a == toolActions_.end() ? nullptr : a->second;
-}
-
-void TFormMenu::SetIndexJouken(bool fontButtons) {
-    WriteLog("SetIndexJouken(Main)");
-    for (QWidget* b : fontButtons_) b->setEnabled(fontButtons);
-}
-
-void TFormMenu::DisableFontButtons() {
-    for (QWidget* b : fontButtons_) b->setEnabled(false);
-    static_cast<QToolButton*>(fontButtons_[2])->setChecked(false);
-}
-
-void TFormMenu::SetDebugButtons(bool visible) {
-    for (QAction* a : debugButtons_) a->setVisible(visible);
-}
-
-void TFormMenu::ShowToolBars(bool visible) {
-    findChild<QToolBar*>("ToolBarMain")->setVisible(visible);
-    if (visible) {
-        ShowLayout();
-        return;
-    }
-    for (const char* bar : {"TbEdit", "TbItem"}) modeBars_[bar]->setVisible(false);
-}
-
-void TFormMenu::ItemToolClick(int tag) {
-    WriteLog(" ToolButtonClick");
-    const bool twice = doubleClick_->Press(tag);
-    if (tag == kFontCopyTag || tag == kColumnCopyTag) {
-        CopyToolClick(tag, twice);
-        return;
-    }
-    if (TEntryWindow* w = Slots.Current()) w->ChooseKind(ItemToolKind(tag));
-    if (!twice) return;
-    WriteLog(" DoubleClick(" + std::to_string(tag) + ")");
-    TEntryDesignerPort* port = EntryDesignerPort();
-    std::string message = "エントリ画面がありません";
-    if (port && port->InsertItem(ItemToolKind(tag), message)) port->Designlayout(0);
-    else SetPanel(3, message);
-}
-
 void TFormMenu::SetMainCaption() { setWindowTitle(ToQt(kMainCaption)); }
 
 void TFormMenu::SetSiteMode(bool site) {
     // Leaving entry editing closes the guide message panel.
-    if (site && btEntry_->isChecked()) findChild<QAction*>("MenuGuide")->setChecked(false);
-    btSite_->setChecked(site);
-    btEntry_->setChecked(!site);
+    if (site && toolBars_->EntryButton()->isChecked()) findChild<QAction*>("MenuGuide")->setChecked(false);
+    toolBars_->SetModeButtons(site);
     ShowLayout();
     ShowGamenGUide();
 }
@@ -978,13 +764,12 @@ void TFormMenu::SetSiteMode(bool site) {
 void TFormMenu::BtEditClick() {
     SetSiteMode(false);
     const std::string entry = FromQt(editEntry_->text());
-    WriteLog("EditUser:" + User + " Entry:" + entry);
-    TEntryWindow* w = Slots.Current();
+    WriteLog("EditUser:" + user_ + " Entry:" + entry);
+    TEntryWindow* w = slots_.Current();
     WriteLog("glUser:" + (w ? w->User() : std::string()) + " Entry:" + (w ? w->Entry() : std::string()));
-    if (!User.empty() && !entry.empty()) ShowEntry(User, entry);
+    if (!user_.empty() && !entry.empty()) ShowEntry(user_, entry);
 }
 
-bool TFormMenu::SiteMode() const { return btSite_->isChecked(); }
 
 void TFormMenu::KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) {
     siteShow_->KanniHenshuu(user, entry, window);
@@ -992,7 +777,6 @@ void TFormMenu::KanniHenshuu(const std::string& user, const std::string& entry, 
 
 void TFormMenu::ChooseSite1(const std::string& site) {
     comboSite1_->setEditText(ToQt(site));
-    if (applySite1) applySite1(site);
 }
 
 void TFormMenu::ExpandFirstLink() {
@@ -1001,15 +785,15 @@ void TFormMenu::ExpandFirstLink() {
 }
 
 void TFormMenu::StartGuideFocus() {
-    GuideFlag = true;
+    guideFlag_ = true;
     timerSetFocus_->start();
 }
 
 void TFormMenu::TimerSetFocus() {
     timerSetFocus_->stop();
     WriteLog("TimerSetFocus");
-    if (GuideFlag) {
-        GuideFlag = false;
+    if (guideFlag_) {
+        guideFlag_ = false;
         // The hand-over has filled the dialog for the new entry: shown as it is.
         std::string message;
         TEntryDesignerPort* port = EntryDesignerPort();
@@ -1019,6 +803,25 @@ void TFormMenu::TimerSetFocus() {
     if (siteTrees_->curTG >= 0 && siteTrees_->curTG < 10)
         if (QTreeWidget* t = siteTrees_->Tree(siteTrees_->curTG)) t->setFocus();
     WriteLog("  End  TimerSetFocus");
+}
+
+void TFormMenu::SetUserDir(const std::string& dir) {
+    pbUserDir_ = dir;
+    siteDir_ = dir + "/Site";
+}
+
+bool TFormMenu::SaveAllSiteList(std::string& message) {
+    bool ok = true;
+    for (int a = 0; a < 10; ++a) {
+        if (!siteTrees_->model.Changed(a)) continue;
+        std::string m;
+        if (!siteTrees_->SaveTree(a, m)) {
+            ok = false;
+            message += m;
+        }
+        WriteLog(m);
+    }
+    return ok;
 }
 
 void TFormMenu::SetPanel(int i, const std::string& text) {
@@ -1038,14 +841,14 @@ void TFormMenu::Initial(const std::vector<std::string>& args) {
     std::vector<std::string> messages;
     TStartArgs parsed = ParseCommandLine(args, messages);
     for (const std::string& m : messages) WriteLog(m);
-    Start.program = parsed.program;
-    Start.site = parsed.site;
-    Start.number = parsed.number;
-    Start.handOver = parsed.handOver;
-    Start.user = parsed.user;
+    start_.program = parsed.program;
+    start_.site = parsed.site;
+    start_.number = parsed.number;
+    start_.handOver = parsed.handOver;
+    start_.user = parsed.user;
     if (!args.empty() && args[0].find('/') == std::string::npos && !(args.size() == 1 && IsCommandText(args[0]))) {
-        Start.entry = parsed.entry;
-        WriteLog(" Start User:" + Start.user + "  Entry:" + Start.entry);
+        start_.entry = parsed.entry;
+        WriteLog(" Start User:" + start_.user + "  Entry:" + start_.entry);
     }
     if (!messages.empty()) SetPanel(3, messages.back());
     WriteLog(" End(Initial(Menu))");
@@ -1054,17 +857,17 @@ void TFormMenu::Initial(const std::vector<std::string>& args) {
 void TFormMenu::InitEntryShow(const std::string& user, const std::string& entry) {
     WriteLog("InitEntryShow(FeSetup):" + user + " " + entry);
     std::string u = user;
-    if (u.empty()) u = gSetupModel ? gSetupModel->EditUser : User;
+    if (u.empty()) u = gSetupModel ? gSetupModel->EditUser : user_;
     std::vector<std::string> messages;
     const std::vector<std::string> list = StartEntryList(entry, messages);
     for (const std::string& m : messages) WriteLog(m);
     for (const std::string& e : list) ShowEntry(u, e);
-    Start.user.clear();
-    Start.entry.clear();
+    start_.user.clear();
+    start_.entry.clear();
 }
 
 TEntryWindow* TFormMenu::NewEntryWindow(std::string& message) {
-    const int slot = Slots.CreateNew([&](int s) -> TEntryWindow* {
+    const int slot = slots_.CreateNew([&](int s) -> TEntryWindow* {
         TEntryWindow* w = nullptr;
         if (TEntryDesignerPort* port = EntryDesignerPort()) {
             w = port->NewEntryWindow(s, mdi_);
@@ -1074,10 +877,10 @@ TEntryWindow* TFormMenu::NewEntryWindow(std::string& message) {
             sub->setAttribute(Qt::WA_DeleteOnClose);
             w = holder;
         }
-        connect(w->Widget(), &QObject::destroyed, this, [this, s] { Slots.Closed(s); });
+        connect(w->Widget(), &QObject::destroyed, this, [this, s] { slots_.Closed(s); });
         return w;
     }, message, WriteLog);
-    return slot < 0 ? nullptr : Slots.arFormMake[slot];
+    return slot < 0 ? nullptr : slots_.arFormMake[slot];
 }
 
 TEntryWindow* TFormMenu::ShowEntry(const std::string& user, const std::string& entry) {
@@ -1114,10 +917,10 @@ void TFormMenu::showEvent(QShowEvent* e) {
 
 void TFormMenu::FormShow() {
     WriteLog(" FormShow(Main)");
-    if (Slots.cntFormMake == 0) return;
-    if (!Start.site.empty()) {
-        comboSite1_->setEditText(ToQt(Start.site));
-        WriteLog("スタートサイト : " + Start.site);
+    if (slots_.cntFormMake == 0) return;
+    if (!start_.site.empty()) {
+        comboSite1_->setEditText(ToQt(start_.site));
+        WriteLog("スタートサイト : " + start_.site);
     }
     WriteLog(" 続行");
     ShowInitSite();
@@ -1129,21 +932,16 @@ void TFormMenu::FormShow() {
     pageCon_->setCurrentIndex(0);
     if (QTreeWidget* link = siteTrees_->Tree(0); link->topLevelItemCount() > 0)
         link->setCurrentItem(link->topLevelItem(0));
-    WriteLog(" startSite:" + Start.site + "   startPGM:" + Start.program);
+    WriteLog(" startSite:" + start_.site + "   startPGM:" + start_.program);
     bool handed = false;
-    if (!Start.site.empty() && Start.program == "Tolvane") {
+    if (!start_.site.empty() && start_.program == "Tolvane") {
         WriteLog(" FormShow からの実行");
         std::string message;
-        if (fromDataToEntry) {
-            handed = fromDataToEntry(Start.handOver, message);
-        } else {
-            message = "データ受渡しはまだ使えません: " + Start.handOver;
-            SetPanel(3, message);
-        }
+        handed = FromDataToEntry(start_.handOver, *commands_, message);
         WriteLog(message);
     }
-    Start.site.clear();
-    Start.program.clear();
+    start_.site.clear();
+    start_.program.clear();
     SendGuide("Tolvane", "Brannock");
     SendGuide("Brannock", "Brannock");
     if (handed) {
@@ -1151,29 +949,28 @@ void TFormMenu::FormShow() {
         WriteLog(" fmEntrySHOW");
         StartGuideFocus();
     }
-    SetPanel(0, User);
+    SetPanel(0, user_);
 }
 
 void TFormMenu::ShowInitSite() {
     WriteLog(".ShowInitSite");
-    if (gSetupModel) User = gSetupModel->EditUser;
-    pbUserDir = UserFolder(SysRoot + "/User", User);
-    SiteDir = pbUserDir + "/Site";
+    if (gSetupModel) user_ = gSetupModel->EditUser;
+    SetUserDir(UserFolder(sysRoot_ + "/User", user_));
     std::string entryDir, dataDir;
-    SetUpEntryDir(User, entryDir, dataDir);
+    SetUpEntryDir(user_, entryDir, dataDir);
     std::string root, def;
-    WriteLog(SiteCheckerPort().LoadSavePath(pbUserDir, root, def) ? " LoadPath OK(FormPath)"
+    WriteLog(SiteCheckerPort().LoadSavePath(pbUserDir_, root, def) ? " LoadPath OK(FormPath)"
                                                                   : " LoadPath NG(FormPath)");
     TFormSiteName* sites = EnsureFormSiteName();
-    sites->Model().SysRoot = SysRoot;
-    sites->LoadSiteInfo(0, User);
+    sites->Model().SysRoot = sysRoot_;
+    sites->LoadSiteInfo(0, user_);
     // Material kinds, the user list and the model trees of the user folder.
     TSiteModel& model = siteTrees_->model;
-    model.sysRoot = SysRoot;
-    model.pbUserDir = pbUserDir;
-    model.user = User;
+    model.sysRoot = sysRoot_;
+    model.pbUserDir = pbUserDir_;
+    model.user = user_;
     TFormExtent* kinds = EnsureFormExtent();
-    kinds->Folder = SysRoot + "/Setup/";
+    kinds->Folder = sysRoot_ + "/Setup/";
     std::string message;
     if (kinds->LoadExtent(message)) kinds->SetTargetSozai();
     else WriteLog(message);
@@ -1181,51 +978,40 @@ void TFormMenu::ShowInitSite() {
     for (const TExtentRow& row : kinds->List().rows) siteShow_->kindLabels.push_back(row.label);
     EnsureFormModel()->showModel = [this](int a, int record) { siteShow_->ShowModel(a, record); };
     TFormUserList* users = EnsureFormUserList();
-    users->SysRoot = SysRoot;
+    users->SysRoot = sysRoot_;
     users->Initial();
     siteTrees_->LoadModelTrees();
-    LoadComboEntry(comboEntry_, UserRoot + "/ComboSave.mst");
+    LoadComboEntry(comboEntry_, userRoot_ + "/ComboSave.mst");
     siteCommands_->SetShowSiteCombo(true);
     if (!comboSite1_->currentText().isEmpty()) siteCommands_->SiteSelect(0);
-    SetPanel(0, User);
+    SetPanel(0, user_);
     WriteLog(" end(FormShow)");
 }
 
-void TFormMenu::ShowRireki(TRireki& list, QAction* const* items) {
-    const std::vector<std::string> captions = list.Captions();
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        items[i]->setText(ToQt(captions[i]));
-        items[i]->setVisible(true);
-        WriteLog(" val:" + captions[i]);
-    }
-}
-
 void TFormMenu::RirekiSaveSite(const std::string& site) {
-    WriteLog("RirekiSaveSite  Lst.Count:" + std::to_string(SiteRireki.items.size()) + "  " + site);
-    for (std::size_t i = 0; i < SiteRireki.items.size(); ++i)
-        WriteLog(std::to_string(i) + " " + SiteRireki.items[i]);
-    if (SiteRireki.Save(site)) WriteLog("追加");
-    ShowRireki(SiteRireki, menuSite_);
+    const std::vector<std::string>& items = siteRireki_.List().items;
+    WriteLog("RirekiSaveSite  Lst.Count:" + std::to_string(items.size()) + "  " + site);
+    for (std::size_t i = 0; i < items.size(); ++i) WriteLog(std::to_string(i) + " " + items[i]);
+    if (siteRireki_.Save(site)) WriteLog("追加");
 }
 
 void TFormMenu::RirekiSaveEntry(const std::string& user, const std::string& entry) {
-    WriteLog("RirekiSaveEntry  Lst.Count:" + std::to_string(EntryRireki.items.size()) + "  " + user + "/" +
-             entry);
-    for (const std::string& item : EntryRireki.items) WriteLog(item);
-    EntryRireki.Save(user + "/" + entry);
-    ShowRireki(EntryRireki, menuEntry_);
+    const std::vector<std::string>& items = entryRireki_.List().items;
+    WriteLog("RirekiSaveEntry  Lst.Count:" + std::to_string(items.size()) + "  " + user + "/" + entry);
+    for (const std::string& item : items) WriteLog(item);
+    entryRireki_.Save(user + "/" + entry);
 }
 
 void TFormMenu::MenuRirekiSiteClick(int tag) {
     WriteLog("MenuRirekiSiteClick ");
-    if (menuSite_[tag]->text().isEmpty() || tag >= static_cast<int>(SiteRireki.items.size())) return;
-    siteCommands_->ChooseSite(SiteRireki.items[tag]);
+    std::string site;
+    if (siteRireki_.ValueAt(tag, site)) siteCommands_->ChooseSite(site);
 }
 
 void TFormMenu::MenuRirekiEntryClick(int tag) {
     WriteLog("MenuRirekiEntryClick ");
-    if (menuEntry_[tag]->text().isEmpty() || tag >= static_cast<int>(EntryRireki.items.size())) return;
-    std::string rest = EntryRireki.items[tag];
+    std::string rest;
+    if (!entryRireki_.ValueAt(tag, rest)) return;
     const std::size_t slash = rest.find('/');
     const std::string user = slash == std::string::npos ? rest : rest.substr(0, slash);
     const std::string entry = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
@@ -1246,36 +1032,36 @@ void TFormMenu::FormClose() {
     if (winCmd_) winCmd_->Close();
     // Every way of closing keeps the changed site trees but the one that says
     // it drops them.
-    if (!dropSiteChanges_ && saveAllSiteList) {
+    if (!dropSiteChanges_) {
         std::string message;
-        if (!saveAllSiteList(message)) WriteLog(message);
+        if (!SaveAllSiteList(message)) WriteLog(message);
     }
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     const QRect g = geometry();
-    Settings.Left = g.x();
-    Settings.Top = g.y();
-    Settings.Width = g.width();
-    Settings.Height = g.height();
-    if (auto* central = qobject_cast<QSplitter*>(centralWidget())) Settings.PnTree = central->sizes().value(0);
-    if (TEntryWindow* cur = Slots.Current()) {
-        if (!cur->Entry().empty()) Settings.Entry = cur->Entry();
+    settings_.Left = g.x();
+    settings_.Top = g.y();
+    settings_.Width = g.width();
+    settings_.Height = g.height();
+    if (auto* central = qobject_cast<QSplitter*>(centralWidget())) settings_.PnTree = central->sizes().value(0);
+    if (TEntryWindow* cur = slots_.Current()) {
+        if (!cur->Entry().empty()) settings_.Entry = cur->Entry();
         r.WriteInteger("Setting", "fmVeskMain.MakePage", cur->ActivePage());
         const QWidget* w = cur->Widget();
         const QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
-        r.WriteInteger("Window", "fmWinMake.Width" + std::to_string(Slots.curFM), frame->width());
-        r.WriteInteger("Window", "fmWinMake.Height" + std::to_string(Slots.curFM), frame->height());
+        r.WriteInteger("Window", "fmWinMake.Width" + std::to_string(slots_.curFM), frame->width());
+        r.WriteInteger("Window", "fmWinMake.Height" + std::to_string(slots_.curFM), frame->height());
     }
-    Settings.SaveEntry = FromQt(comboEntry_->currentText());
-    Settings.EditFolder = FromQt(findChild<QLineEdit*>("EditFolder")->text());
-    Settings.SaveSite1 = FromQt(comboSite1_->currentText());
-    Settings.SaveSite2 = FromQt(comboSite2_->currentText());
-    bool* kinds[5] = {&Settings.CkHTML, &Settings.CkImage, &Settings.CkEntry, &Settings.CkData, &Settings.CkSonota};
+    settings_.SaveEntry = FromQt(comboEntry_->currentText());
+    settings_.EditFolder = FromQt(findChild<QLineEdit*>("EditFolder")->text());
+    settings_.SaveSite1 = FromQt(comboSite1_->currentText());
+    settings_.SaveSite2 = FromQt(comboSite2_->currentText());
+    bool* kinds[5] = {&settings_.CkHTML, &settings_.CkImage, &settings_.CkEntry, &settings_.CkData, &settings_.CkSonota};
     for (int k = 0; k < 5; ++k) *kinds[k] = siteShow_->KindCheck(k + 1);
-    Settings.Write(r);
-    SiteRireki.Write(r, "MenuSite");
-    EntryRireki.Write(r, "MenuEntry");
+    settings_.Write(r);
+    siteRireki_.Write(r);
+    entryRireki_.Write(r);
     for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i)
-        if (Slots.arFMAlive[i]) WriteLog(" Close[" + std::to_string(i) + "]");
+        if (slots_.arFMAlive[i]) WriteLog(" Close[" + std::to_string(i) + "]");
     WriteLog(" LogClose");
 }
 
@@ -1306,7 +1092,7 @@ public:
         if (gFormMenu) gFormMenu->KanniHenshuu(user, entry, window);
     }
     bool SaveAllSiteList(std::string& message) override {
-        if (gFormMenu && gFormMenu->saveAllSiteList) return gFormMenu->saveAllSiteList(message);
+        if (gFormMenu) return gFormMenu->SaveAllSiteList(message);
         return TFrameServices::SaveAllSiteList(message);
     }
     bool DownloadEntry(const std::string&, const std::string& entry, std::string& message) override {
@@ -1341,20 +1127,20 @@ TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::s
     SetFormSetupWindow(setup);
     setup->setWindowFlags(setup->windowFlags() | Qt::Window);
     TSetupLinks& links = setup->links;
-    links.sysRootChanged = [menu](const std::string& root) { menu->SysRoot = root; };
-    links.userRootChanged = [menu](const std::string& root) { menu->UserRoot = root; };
+    links.sysRootChanged = [menu](const std::string& root) { menu->SetSysRoot(root); };
+    links.userRootChanged = [menu](const std::string& root) { menu->SetUserRoot(root); };
     links.userChanged = [menu](const std::string& user) {
-        menu->User = user;
+        menu->SetUser(user);
         menu->SetMainCaption();
     };
     links.showInitSite = [menu] { menu->ShowInitSite(); };
-    links.currentEntry = [menu] { return menu->Slots.Current(); };
+    links.currentEntry = [menu] { return menu->Slots().Current(); };
     setup->showHelp = [](const std::string& tab, const std::string& topic) {
         EnsureFormHelp()->SetupVisible(false, false);
         EnsureFormHelp()->SetGamenPage(1, tab, topic);
     };
     SetFrameServices(&gServices);
-    setup->SetupInitial(menu->SysRoot, [menu] { menu->InitEntryShow(menu->Start.user, menu->Start.entry); });
+    setup->SetupInitial(menu->SysRoot(), [menu] { menu->InitEntryShow(menu->Start().user, menu->Start().entry); });
     RegisterWizardPort();
     if (QAction* a = menu->SiteShow()->Notebook()->findChild<QAction*>("MenuWizard")) {
         a->setEnabled(true);

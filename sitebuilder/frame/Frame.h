@@ -1,0 +1,50 @@
+#pragma once
+// The running frame as the windows and commands it opens reach it: the roots
+// and the current user, the site parts, the entry windows in their slots, the
+// mode, the upper site box and the status bar. The frame window is the one
+// implementation; Frame() finds it.
+#include <string>
+
+#include "shared/gui/Forms.h"
+#include "sitebuilder/frame/EntryWindow.h"
+
+class QWidget;
+class TSiteCommands;
+class TSiteShow;
+class TSiteTrees;
+
+class TFrame {
+public:
+    virtual ~TFrame() = default;
+
+    virtual const std::string& SysRoot() const = 0;
+    virtual const std::string& User() const = 0;
+    // The folder the frame works on; setting it sets its site folder too.
+    virtual const std::string& pbUserDir() const = 0;
+    virtual void SetUserDir(const std::string& dir) = 0;
+    virtual TFormSlots<TEntryWindow>& Slots() = 0;
+    // A new entry window in the lowest free slot, which becomes the current
+    // one; nullptr with a message when every slot is in use.
+    virtual TEntryWindow* NewEntryWindow(std::string& message) = 0;
+    virtual TSiteTrees* SiteTrees() const = 0;
+    virtual TSiteShow* SiteShow() const = 0;
+    virtual TSiteCommands* SiteCommands() const = 0;
+    // Site management (true) or entry editing.
+    virtual void SetSiteMode(bool site) = 0;
+    // The upper site box takes the site.
+    virtual void ChooseSite1(const std::string& site) = 0;
+    // The first node of the first link tree opened.
+    virtual void ExpandFirstLink() = 0;
+    // Panel i (0..4) of the status bar.
+    virtual void SetPanel(int i, const std::string& text) = 0;
+    // Sets the guide flag and starts the one-shot focus timer.
+    virtual void StartGuideFocus() = 0;
+    // The frame's window.
+    virtual QWidget* Window() = 0;
+};
+
+// The running frame; nullptr before it is made and after it is gone.
+TFrame* Frame();
+void SetFrame(TFrame* frame);
+// The current entry window, nullptr when none (or no frame).
+TEntryWindow* CurrentEntryWindow();

@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QFrame>
 #include <QCoreApplication>
@@ -98,11 +102,12 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     user_ = DefaultUserName();
     SetSysRoots({sysRoot_, userRoot_, user_});
     toolBars_ = new TFrameToolBars(*this, this);
+    fileCommands_ = new TFrameFileCommands(*this, this);
 
     BuildMenus();
     BuildControls();
     toolBars_->BuildViewMenu(viewMenu_, this);
-    BuildHTMLButtons();
+    fileCommands_->BuildHTMLButtons(this);
     SetMainCaption();
     settings_.Read(r);
     findChild<QLineEdit*>("EditFolder")->setText(ToQt(settings_.EditFolder));
@@ -157,7 +162,7 @@ void TFormMenu::BuildMenus() {
     newEntry->setObjectName("MenuNewEntry");
     connect(newEntry, &QAction::triggered, this, [this] {
         SetSiteMode(false);
-        ShinkiClick();
+        fileCommands_->ShinkiClick();
     });
     const auto save = [this] {
         std::string message = "エントリ画面がありません";
@@ -172,7 +177,7 @@ void TFormMenu::BuildMenus() {
     connect(saveMenu, &QAction::triggered, this, save);
     QAction* saveAs = file->addAction(ToQt("名前を付けて保存(&A)"));
     saveAs->setObjectName("MenuSaveAs");
-    connect(saveAs, &QAction::triggered, this, [this] { SaveAsClick(); });
+    connect(saveAs, &QAction::triggered, this, [this] { fileCommands_->SaveAsClick(); });
     file->addSeparator();
     siteRireki_.AddItems(file, "MenuRirekiSite", this, [this](int i) { MenuRirekiSiteClick(i); });
     file->addSeparator();
@@ -585,13 +590,13 @@ void TFormMenu::ConnectToolButtons() {
     QAction* wizard = toolBars_->ToolAction("ｳｨｻﾞｰﾄﾞ");
     wizard->setEnabled(true);
     connect(wizard, &QAction::triggered, this, [this] { ShinkiModelWizard(FromQt(comboSite1_->currentText())); });
-    const std::pair<const char*, void (TFormMenu::*)()> own[] = {
-        {"新規", &TFormMenu::ShinkiClick}, {"開く", &TFormMenu::OpenNewEntryClick},
-        {"全保存", &TFormMenu::AllSaveClick}, {"ﾌﾞﾗｳｻﾞ", &TFormMenu::BrowserClick}};
-    for (const auto& [caption, click] : own) {
+    const std::pair<const char*, void (TFrameFileCommands::*)()> files[] = {
+        {"新規", &TFrameFileCommands::ShinkiClick}, {"開く", &TFrameFileCommands::OpenNewEntryClick},
+        {"全保存", &TFrameFileCommands::AllSaveClick}, {"ﾌﾞﾗｳｻﾞ", &TFrameFileCommands::BrowserClick}};
+    for (const auto& [caption, click] : files) {
         QAction* a = toolBars_->ToolAction(caption);
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, click);
+        connect(a, &QAction::triggered, fileCommands_, click);
     }
     // "XML": the current window's XML settings.
     QAction* xml = toolBars_->ToolAction("XML");
@@ -1018,6 +1023,18 @@ void TFormMenu::MenuRirekiEntryClick(int tag) {
     editEntry_->setText(ToQt(entry));
     WriteLog("user:" + user + " entry:" + entry);
     if (ShowEntry(user, entry)) SetSiteMode(false);
+}
+
+void TFormMenu::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TFormMenu::dropEvent(QDropEvent* e) {
+    std::vector<std::string> paths;
+    for (const QUrl& u : e->mimeData()->urls())
+        if (u.isLocalFile()) paths.push_back(FromQt(u.toLocalFile()));
+    e->acceptProposedAction();
+    FilesDropped(paths);
 }
 
 void TFormMenu::closeEvent(QCloseEvent* e) {

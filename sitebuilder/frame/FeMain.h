@@ -16,6 +16,7 @@
 #include "shared/core/ColorList.h"
 #include "sitebuilder/frame/EntryWindow.h"
 #include "sitebuilder/frame/Frame.h"
+#include "sitebuilder/frame/FrameFileCommands.h"
 #include "sitebuilder/frame/FrameModes.h"
 #include "sitebuilder/frame/FrameToolBars.h"
 #include "sitebuilder/frame/MainModel.h"
@@ -80,7 +81,7 @@ public:
 
     // Saves every changed site tree (closing calls it unless the owner chose
     // to drop the changes).
-    bool SaveAllSiteList(std::string& message);
+    bool SaveAllSiteList(std::string& message) override;
 
     void SetMainCaption();
     // The settings window's start-up calls this with the start user and entry.
@@ -88,7 +89,7 @@ public:
     // Opens an entry window for the user's entry in the lowest free slot (the
     // registered designer's window, else the placeholder); nullptr with a
     // message in panel 3 when it cannot.
-    TEntryWindow* ShowEntry(const std::string& user, const std::string& entry);
+    TEntryWindow* ShowEntry(const std::string& user, const std::string& entry) override;
     // A new entry window in the lowest free slot, which becomes the current
     // one; nullptr with a message when every slot is in use.
     TEntryWindow* NewEntryWindow(std::string& message) override;
@@ -106,7 +107,7 @@ public:
     // Switches the mode: the parts of the mode show (ShowLayout) and the
     // guide panel takes the mode's colours (ShowGamenGUide).
     void SetSiteMode(bool site) override;
-    bool SiteMode() const { return toolBars_->SiteMode(); }
+    bool SiteMode() const override { return toolBars_->SiteMode(); }
     void ShowLayout() { toolBars_->ShowLayout(); }
     // The guide panel takes the colours of the current mode's screen guide.
     void ShowGamenGUide();
@@ -140,22 +141,11 @@ public:
     // The receiver of window commands under the frame's caption.
     TWinCmdWindow* WinCmd() const { return winCmd_; }
 
-    // "新規": a new entry window showing the template entry, owned by the
-    // previous window's user. "開く": an entry chosen from the entry list in
-    // a new window. "名前を付けて保存(&A)", "全保存" and "ﾌﾞﾗｳｻﾞ".
-    void ShinkiClick();
-    void OpenNewEntryClick();
-    void SaveAsClick();
-    void AllSaveClick();
-    void BrowserClick();
-    // Files dropped on the frame: the first becomes a new member of the
-    // current tree.
-    void FilesDropped(const std::vector<std::string>& paths);
-    // "ﾌｧｲﾙ名": an HTML file chosen, shown and appended to the current
-    // record array. "HTMLで保存": the source memo saved as
-    // <pbUserDir>/HTML/<the shown member's name>.htm.
-    void FileNameClick();
-    void SaveHTMLClick();
+    // The file commands (new, open, save as, save all, browser, dropped
+    // files, the HTML tab's buttons).
+    TFrameFileCommands* FileCommands() const { return fileCommands_; }
+    void FilesDropped(const std::vector<std::string>& paths) { fileCommands_->FilesDropped(paths); }
+    void SaveHTMLClick() { fileCommands_->SaveHTMLClick(); }
 
     // Menu item i of the site history.
     QAction* MenuRirekiSite(int i) const { return siteRireki_.Item(i); }
@@ -176,7 +166,6 @@ private:
     void BuildControls();
     // The main tool bar's buttons onto the frame's commands.
     void ConnectToolButtons();
-    void BuildHTMLButtons();
     QWidget* BuildGuidePanel(QWidget* parent);
     void FormShow();
     void FormClose();
@@ -204,7 +193,6 @@ private:
     // siblings, in the site model.
     void NodeUp();
     void EntryUpload();
-    int glMaxFM = 0;
 
     std::string sysRoot_, userRoot_, user_, pbUserDir_, siteDir_;
     TStartArgs start_;
@@ -233,6 +221,7 @@ private:
     std::unique_ptr<TFrameCommands> commands_;
     QTimer* timerSetFocus_ = nullptr;
     TFrameToolBars* toolBars_ = nullptr;
+    TFrameFileCommands* fileCommands_ = nullptr;
     QLabel* guideLabel_ = nullptr;
     QLabel* guideNote_ = nullptr;
     QWidget* guidePanel_ = nullptr;

@@ -26,11 +26,18 @@ public:
     // A new entry window in the lowest free slot, which becomes the current
     // one; nullptr with a message when every slot is in use.
     virtual TEntryWindow* NewEntryWindow(std::string& message) = 0;
+    // An entry window for the user's entry in the lowest free slot; nullptr
+    // with a message in panel 3 when it cannot.
+    virtual TEntryWindow* ShowEntry(const std::string& user, const std::string& entry) = 0;
+    // Saves every changed site tree; false with the messages of those that
+    // failed.
+    virtual bool SaveAllSiteList(std::string& message) = 0;
     virtual TSiteTrees* SiteTrees() const = 0;
     virtual TSiteShow* SiteShow() const = 0;
     virtual TSiteCommands* SiteCommands() const = 0;
     // Site management (true) or entry editing.
     virtual void SetSiteMode(bool site) = 0;
+    virtual bool SiteMode() const = 0;
     // The upper site box takes the site.
     virtual void ChooseSite1(const std::string& site) = 0;
     // The first node of the first link tree opened.

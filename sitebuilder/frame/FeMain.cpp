@@ -58,6 +58,8 @@
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FeWizard.h"
 #include "sitebuilder/frame/FrameCommands.h"
+#include "sitebuilder/frame/FrameMenus.h"
+#include "sitebuilder/frame/GuidePanel.h"
 #include "sitebuilder/frame/FrameToolBars.h"
 #include "sitebuilder/frame/MenuCommands.h"
 #include "sitebuilder/frame/PopSozai.h"
@@ -71,16 +73,6 @@ TFormMenu* gFormMenu = nullptr;
 std::unique_ptr<TSetupModel> gSetupModel;
 // The one image plug-in host of the site builder (SPIs1).
 std::unique_ptr<TSPIs> gSPIs;
-
-// One call of the designer's port; when it fails its message goes to the
-// frame's panel 3 (`missing` when no designer is registered).
-template <class Call>
-bool RunOnPort(TFormMenu* menu, const char* missing, Call call) {
-    std::string message = missing;
-    if (TEntryDesignerPort* port = EntryDesignerPort(); port && call(*port, message)) return true;
-    menu->SetPanel(3, message);
-    return false;
-}
 
 }  // namespace
 
@@ -104,9 +96,20 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     toolBars_ = new TFrameToolBars(*this, this);
     fileCommands_ = new TFrameFileCommands(*this, this);
 
-    BuildMenus();
+    TFrameMenus::TLinks menuLinks;
+    menuLinks.site1 = [this] { return FromQt(comboSite1_->currentText()); };
+    menuLinks.gamenKidou = [this] { MenuGamenKidouClick(); };
+    menuLinks.imageChooser = [this] { ImageChooserClick(); };
+    menuLinks.closeDroppingChanges = [this] {
+        dropSiteChanges_ = true;
+        close();
+    };
+    menuLinks.siteHistoryChosen = [this](int i) { MenuRirekiSiteClick(i); };
+    menuLinks.entryHistoryChosen = [this](int i) { MenuRirekiEntryClick(i); };
+    menus_ = new TFrameMenus(*this, *fileCommands_, menuLinks, this);
+    menus_->Build(menuBar(), siteRireki_, entryRireki_);
     BuildControls();
-    toolBars_->BuildViewMenu(viewMenu_, this);
+    toolBars_->BuildViewMenu(menus_->ViewMenu(), this);
     fileCommands_->BuildHTMLButtons(this);
     SetMainCaption();
     settings_.Read(r);
@@ -151,244 +154,26 @@ TFormMenu::~TFormMenu() {
     if (MainForm() == this) SetMainForm(nullptr);
 }
 
-void TFormMenu::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(ToQt("ファイル(&F)"));
-    file->setObjectName("MenuFile");
-    QMenu* newMenu = file->addMenu(ToQt("新規作成(&N)"));
-    QAction* newSite = newMenu->addAction(ToQt("サイト(&S)"));
-    newSite->setObjectName("MenuNewSite");
-    connect(newSite, &QAction::triggered, this, [this] { ShinkiModelWizard(FromQt(comboSite1_->currentText())); });
-    QAction* newEntry = newMenu->addAction(ToQt("エントリ(&E)"));
-    newEntry->setObjectName("MenuNewEntry");
-    connect(newEntry, &QAction::triggered, this, [this] {
-        SetSiteMode(false);
-        fileCommands_->ShinkiClick();
-    });
-    const auto save = [this] {
-        std::string message = "エントリ画面がありません";
-        if (TEntryDesignerPort* port = EntryDesignerPort()) port->EntrySave(message);
-        SetPanel(3, message);
-    };
-    QAction* overwrite = file->addAction(ToQt("エントリの上書き保存(&W)"));
-    overwrite->setVisible(false);
-    connect(overwrite, &QAction::triggered, this, save);
-    QAction* saveMenu = file->addAction(ToQt("上書き保存(&S)"));
-    saveMenu->setObjectName("MenuSave");
-    connect(saveMenu, &QAction::triggered, this, save);
-    QAction* saveAs = file->addAction(ToQt("名前を付けて保存(&A)"));
-    saveAs->setObjectName("MenuSaveAs");
-    connect(saveAs, &QAction::triggered, this, [this] { fileCommands_->SaveAsClick(); });
-    file->addSeparator();
-    siteRireki_.AddItems(file, "MenuRirekiSite", this, [this](int i) { MenuRirekiSiteClick(i); });
-    file->addSeparator();
-    QAction* quit = file->addAction(ToQt("終了(&X)"));
-    quit->setObjectName("MenuExit");
-    connect(quit, &QAction::triggered, this, [this] { close(); });
-    QAction* drop = file->addAction(ToQt("サイトの変更を保存しないで終了(&C)"));
-    drop->setObjectName("MenuExitNoSave");
-    connect(drop, &QAction::triggered, this, [this] {
-        dropSiteChanges_ = true;
-        close();
-    });
-
-    QMenu* entry = menuBar()->addMenu(ToQt("エントリ関連(&E)"));
-    entry->setObjectName("MenuEntry");
-    // The entry window's own commands, run on the current window.
-    const auto windowCommand = [this](const char* command) {
-        return RunOnPort(this, "エントリ画面がありません",
-                         [command](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand(command, m); });
-    };
-    // Named after the window's command with "Fm" before it.
-    const auto windowCall = [this, windowCommand](QMenu* menu, const char* caption, const char* command) {
-        QAction* a = menu->addAction(ToQt(caption));
-        a->setObjectName(QString("Fm") + command);
-        connect(a, &QAction::triggered, this, [windowCommand, command] { windowCommand(command); });
-    };
-    windowCall(entry, "エントリの読込(&R)", "BtOpen");
-    windowCall(entry, "エントリコピー(&C)", "MenuEntryCopy");
-    QAction* user = entry->addAction(ToQt("ユーザー変更(&U)"));
-    user->setObjectName("FmMenuUser");
-    connect(user, &QAction::triggered, this, [this, windowCommand] {
-        if (windowCommand("MenuUser")) SetPanel(0, EntryDesignerPort()->CurrentUser());
-    });
-    windowCall(entry, "パターン登録(&P)", "MenuPatternToroku");
-    windowCall(entry, "モジュール登録(&M)", "MenuModuleToroku");
-    windowCall(entry, "XML設定(&X)", "MenuXMLSetup");
-    // The definition writers of the designer, through its port.
-    const auto portCall = [this, entry](const char* caption, const char* name,
-                                        bool (TEntryDesignerPort::*call)(std::string&)) {
-        QAction* a = entry->addAction(ToQt(caption));
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, call] {
-            std::string message = "エントリ画面がありません";
-            if (TEntryDesignerPort* port = EntryDesignerPort()) (port->*call)(message);
-            SetPanel(3, message);
-        });
-    };
-    portCall("エントリ・レイアウトの保存(&W)", "MenuClientAP", &TEntryDesignerPort::SaveClientAP);
-    portCall("フィールド定義作成(&F)", "MenuFieldTeigi", &TEntryDesignerPort::MakeFieldTeigi);
-    QAction* kidou = entry->addAction(ToQt("画面起動(&G)"));
-    kidou->setObjectName("MenuGamenKidou");
-    connect(kidou, &QAction::triggered, this, [this] { MenuGamenKidouClick(); });
-    // The HTML form importer of the designer, through its port; `entryMode`
-    // switches to entry editing first.
-    const auto kaiseki = [this](QMenu* menu, const char* caption, const char* name, bool entryMode) {
-        QAction* a = menu->addAction(ToQt(caption));
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, entryMode] {
-            if (entryMode) SetSiteMode(false);
-            RunOnPort(this, "エントリ画面がありません",
-                      [](TEntryDesignerPort& port, std::string& m) { return port.ShowKaiseki(false, m); });
-        });
-    };
-    kaiseki(entry, "解析(&K)", "MenuKaiseki", false);
-    entry->addSeparator();
-    entryRireki_.AddItems(entry, "MenuRirekiEntry", this, [this](int i) { MenuRirekiEntryClick(i); });
-
-    QMenu* edit = menuBar()->addMenu(ToQt("編集(&H)"));
-    QAction* firebird = edit->addAction(ToQt("Firebirdフィールド名"));
-    firebird->setObjectName("FirebirdF1");
-    connect(firebird, &QAction::triggered, this, [this] {
-        TEntryWindow* w = slots_.Current();
-        if (!w) return;
-        FirebirdNaming(w->Model().arForm, w->Model().glCount);
-        w->RebuildList();
-    });
-    edit->addSeparator();
-    windowCall(edit, "コピー(&C)", "MenuCopy");
-    windowCall(edit, "切り取り(&T)", "MenuCut");
-    windowCall(edit, "貼り付け(&P)", "MenuPaste");
-    windowCall(edit, "タイプ変更(&U)", "MenuType");
-    windowCall(edit, "詳細リスト表示(&L)", "MenuDetail");
-    windowCall(edit, "エディターで表示(&E)", "MenuEditor");
-    windowCall(edit->addMenu(ToQt("消去(&E)")), "エントリ(&E)", "MenuEraseItems");
-    QMenu* reset = edit->addMenu(ToQt("リセット(&R)"));
-    windowCall(reset, "レイアウト(&L)", "MenuResetLayout");
-    windowCall(reset, "表のテーブルサイズ(&T)", "MenuResetTable");
-
-    viewMenu_ = menuBar()->addMenu(ToQt("表示(&V)"));
-    viewMenu_->setObjectName("MenuView");
-    viewMenu_->addAction(ToQt("サイト・ツリー２(&2)"))->setObjectName("MenuTree2");
-    viewMenu_->addAction(ToQt("ガイド　メッセージ(&G)"))->setObjectName("MenuGuide");
-    viewMenu_->addSeparator();
-    // The current entry window's pages.
-    const char* pages[] = {"アイテムリスト編集", "レイアウト編集", "プロパティ表示"};
-    for (int page = 0; page < 3; ++page) {
-        QAction* a = viewMenu_->addAction(ToQt(pages[page]));
-        a->setObjectName(QString("MenuShowPage%1").arg(page));
-        connect(a, &QAction::triggered, this, [this, page] {
-            RunOnPort(this, "エントリ画面がありません",
-                      [page](TEntryDesignerPort& port, std::string& m) { return port.ShowWindowPage(page, m); });
-        });
-    }
-    viewMenu_->addSeparator();
-
-    QMenu* tools = menuBar()->addMenu(ToQt("ツール(&T)"));
-    QAction* setup = tools->addAction(ToQt("設定(&S)"));
-    setup->setObjectName("MenuSetup");
-    connect(setup, &QAction::triggered, this, [] {
-        if (TFormSetup* window = FormSetupWindow()) window->ShowUserTab();
-    });
-    QAction* users = tools->addAction(ToQt("ﾕｰｻﾞｰﾘｽﾄ(&U)"));
-    users->setObjectName("MenuUserList");
-    connect(users, &QAction::triggered, this, [] { EnsureFormUserList()->show(); });
-    QAction* torikomi = tools->addAction(ToQt("データ取込（簡易版）(&D)"));
-    torikomi->setObjectName("MenuDataTorikomi");
-    connect(torikomi, &QAction::triggered, this, [this] {
-        RunOnPort(this, "データ取込はまだ使えません",
-                  [](TEntryDesignerPort& port, std::string& m) { return port.ShowDataLayout(m); });
-    });
-    QAction* tansaku = tools->addAction(ToQt("サイト探索(&T)"));
-    tansaku->setObjectName("MenuTansaku");
-    connect(tansaku, &QAction::triggered, this, [this] {
-        if (!SiteCheckerPort().ShowFormTansaku()) SetPanel(3, "サイト探索はまだ使えません");
-    });
-    QAction* siteCheck = tools->addAction(ToQt("サイトチェック(&S)"));
-    siteCheck->setObjectName("MenuSiteCheck");
-    connect(siteCheck, &QAction::triggered, this, [this] {
-        if (!SiteCheckerPort().ShowFormSite()) SetPanel(3, "サイトチェックはまだ使えません");
-    });
-    QAction* siteMap = tools->addAction(ToQt("サイトマップ(&M)"));
-    siteMap->setObjectName("MenuSiteMap");
-    connect(siteMap, &QAction::triggered, this, [this] {
-        if (!SiteCheckerPort().ShowFormTree()) SetPanel(3, "サイトマップはまだ使えません");
-    });
-    QAction* images = tools->addAction(ToQt("画像選択(&G)"));
-    images->setObjectName("MenuImageChooser");
-    connect(images, &QAction::triggered, this, [this] { ImageChooserClick(); });
-    kaiseki(tools, "HTML解析(&K)", "MenuHTMLKaiseki", true);
-
-    // The debug menu, hidden (the frame's debug items stay hidden at start).
-    QMenu* debug = menuBar()->addMenu(ToQt("デバッグ(&D)"));
-    debug->setObjectName("MenuDebug");
-    QAction* log = debug->addAction(ToQt("表示(&D)"));
-    log->setObjectName("MenuLogShow");
-    connect(log, &QAction::triggered, this, [] {
-        TFormMemo* m = EnsureFormMemo();
-        m->show();
-        m->raise();
-        m->activateWindow();
-    });
-    QAction* clear = debug->addAction(ToQt("消去(&E)"));
-    clear->setObjectName("MenuLogClear");
-    connect(clear, &QAction::triggered, this, [] { EnsureFormMemo()->ClearClick(); });
-    QAction* sozai = debug->addAction(ToQt("素材編集(&S)"));
-    sozai->setObjectName("MenuSozai");
-    connect(sozai, &QAction::triggered, this, [this] {
-        TFormSozai* f = EnsureFormSozai();
-        f->model = &siteTrees_->model;
-        f->rootPath = [this] { return siteShow_->rootPath; };
-        f->ShowLive(siteTrees_->curTG, siteShow_->curIX);
-    });
-    QAction* saveModel = debug->addAction(ToQt("モデル保存(&S)"));
-    saveModel->setObjectName("MenuModelSave");
-    connect(saveModel, &QAction::triggered, this, [this] {
-        const int tag = siteTrees_->curTG;
-        if (tag != 3 && tag != 8) {
-            WriteLog(" 機能以外");
-            return;
-        }
-        std::string message;
-        siteTrees_->SaveTree(tag, message);
-        SetPanel(3, message);
-    });
-    QAction* readModel = debug->addAction(ToQt("モデル読込(&R)"));
-    readModel->setObjectName("MenuModelRead");
-    connect(readModel, &QAction::triggered, this, [this] {
-        std::string message;
-        if (siteTrees_->ReadKinou(8, message)) SetPanel(3, message);
-    });
-    QAction* check = debug->addAction(ToQt("整合性チェック(&C)"));
-    check->setObjectName("MenuSeigousei");
-    connect(check, &QAction::triggered, this, [this] { siteShow_->CheckSeigousei(siteTrees_->curTG); });
-    debug->menuAction()->setVisible(false);
-
-    QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
-    QAction* topics = help->addAction(ToQt("トピックの検索(&H)"));
-    topics->setObjectName("MenuHelpTopics");
-    connect(topics, &QAction::triggered, this, [this] {
-        // The frame's own help connector on <system root>/Brannock.chm.
-        if (!help_) {
-            help_ = new THTMLHelp(this);
-            help_->AutoInstall = false;
-        }
-        help_->HelpFile = sysRoot_ + "/Brannock.chm";
-        if (!help_->Help(HELP_FINDER, 0)) SetPanel(3, "ヘルプを表示できません: " + help_->HelpFolder());
-    });
-    QAction* version = help->addAction(ToQt("バージョン情報(&V)"));
-    version->setObjectName("MenuVersion");
-    connect(version, &QAction::triggered, this, [] { EnsureFormVersion()->show(); });
-}
-
 void TFormMenu::BuildControls() {
     toolBars_->BuildMainBar(this);
     connect(toolBars_->SiteButton(), &QToolButton::clicked, this, [this] { SetSiteMode(true); });
     connect(toolBars_->EntryButton(), &QToolButton::clicked, this, [this] { BtEditClick(); });
     ConnectToolButtons();
-    QAction* tansaku = toolBars_->ToolAction("探索");
 
     auto* central = new QSplitter(this);
-    auto* left = new QWidget(central);
+    QWidget* left = BuildSiteSide(central);
+    QWidget* right = BuildEntrySide(central);
+    central->addWidget(left);
+    central->addWidget(right);
+    central->setStretchFactor(1, 1);
+    setCentralWidget(central);
+
+    BuildStatusPanels();
+}
+
+QWidget* TFormMenu::BuildSiteSide(QWidget* parent) {
+    QAction* tansaku = toolBars_->ToolAction("探索");
+    auto* left = new QWidget(parent);
     left->setObjectName("PanelTree");
     auto* lbox = new QVBoxLayout(left);
     lbox->setContentsMargins(2, 2, 2, 2);
@@ -431,18 +216,7 @@ void TFormMenu::BuildControls() {
         }
     }
     siteTrees_ = new TSiteTrees(pageCon_, pageCon2_, this);
-    TSiteCommands::TLinks commandLinks;
-    commandLinks.setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
-    // A site read onto the first side goes first in the history, and "上へ"
-    // waits for a press on one of its nodes.
-    commandLinks.firstSiteChosen = [this](const std::string& site) {
-        RirekiSaveSite(site);
-        toolBars_->ToolAction("上へ")->setEnabled(false);
-    };
-    commandLinks.namazuDir = [] { return gSetupModel ? gSetupModel->EditNamazu : std::string(); };
-    commandLinks.siteUrl = [this] { return settings_.EditSiteURL; };
-    commandLinks.entryName = [this] { return FromQt(comboEntry_->currentText()); };
-    siteCommands_ = new TSiteCommands(*siteTrees_, comboSite1_, comboSite2_, commandLinks, this);
+    siteCommands_ = new TSiteCommands(*siteTrees_, comboSite1_, comboSite2_, SiteCommandLinks(), this);
     connect(siteName2, &QToolButton::clicked, siteCommands_, [this] { siteCommands_->SetComboSiteName(1); });
     tansaku->setObjectName("BtTansaku");
     tansaku->setEnabled(true);
@@ -460,8 +234,26 @@ void TFormMenu::BuildControls() {
     box2->addWidget(pageCon2_, 1);
     lbox->addWidget(panelTree2, 1);
     BindPanelToggle(findChild<QAction*>("MenuTree2"), close2, panelTree2);
+    return left;
+}
 
-    auto* right = new QWidget(central);
+TSiteCommands::TLinks TFormMenu::SiteCommandLinks() {
+    TSiteCommands::TLinks commandLinks;
+    commandLinks.setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
+    // A site read onto the first side goes first in the history, and "上へ"
+    // waits for a press on one of its nodes.
+    commandLinks.firstSiteChosen = [this](const std::string& site) {
+        RirekiSaveSite(site);
+        toolBars_->ToolAction("上へ")->setEnabled(false);
+    };
+    commandLinks.namazuDir = [] { return gSetupModel ? gSetupModel->EditNamazu : std::string(); };
+    commandLinks.siteUrl = [this] { return settings_.EditSiteURL; };
+    commandLinks.entryName = [this] { return FromQt(comboEntry_->currentText()); };
+    return commandLinks;
+}
+
+QWidget* TFormMenu::BuildEntrySide(QWidget* parent) {
+    auto* right = new QWidget(parent);
     auto* rbox = new QVBoxLayout(right);
     rbox->setContentsMargins(2, 2, 2, 2);
     auto* row = new QHBoxLayout;
@@ -476,6 +268,46 @@ void TFormMenu::BuildControls() {
     row->addWidget(editEntry_);
     row->addWidget(comboEntry_);
     rbox->addLayout(row);
+    auto* views = new QSplitter(Qt::Vertical, right);
+    views->setObjectName("SplitViews");
+    siteShow_ = new TSiteShow(*siteTrees_, right, views, SiteShowLinks(), this);
+    siteShow_->sozaiShown = [](int tag, int record) {
+        if (TFormSozai* f = FormSozai(); f && f->Live()) f->SozaiToEdit(tag, record);
+    };
+    rbox->addWidget(siteShow_->Head());
+    ConnectBrowserButtons();
+    // The site part's "ﾊﾞｯｸｱｯﾌﾟ" and "検索" on the tool bar.
+    for (const auto& [caption, button] : {std::pair{"ﾊﾞｯｸｱｯﾌﾟ", "BtBackup"}, std::pair{"検索", "BtSiteKensaku"}}) {
+        QAction* a = toolBars_->ToolAction(caption);
+        auto* b = findChild<QAbstractButton*>(button);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, b, &QAbstractButton::click);
+    }
+    siteCommands_->ConnectTreeMenu(this);
+    guidePanel_ = new TGuidePanel(right, findChild<QAction*>("MenuGuide"));
+    rbox->addWidget(guidePanel_);
+    siteCommands_->ConnectDebugCommands(this);
+    // A page of the header shows its note in the guide panel.
+    auto* head = findChild<QTabWidget*>("PageHead");
+    connect(head, &QTabWidget::currentChanged, this, [this, head](int page) {
+        guidePanel_->ShowHeadNote(head, page);
+    });
+    rbox->addWidget(toolBars_->BuildItemBars(right));
+    toolBars_->AddModePart("PanelSite", siteShow_->Head());
+    mdi_ = new QMdiArea(views);
+    mdi_->setObjectName("MdiArea");
+    // An entry window larger than the area is scrolled to, never cut off.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    views->addWidget(siteShow_->Notebook());
+    views->addWidget(mdi_);
+    views->setStretchFactor(0, 2);
+    views->setStretchFactor(1, 1);
+    rbox->addWidget(views, 1);
+    return right;
+}
+
+TSiteShow::TLinks TFormMenu::SiteShowLinks() {
     TSiteShow::TLinks links;
     links.setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
     links.siteKind = [this](int side, std::string& kind) {
@@ -494,46 +326,10 @@ void TFormMenu::BuildControls() {
     // "上へ" acts on the node pressed last: enabled by a press, disabled
     // again when the first side's site is chosen.
     links.nodePressed = [this] { toolBars_->ToolAction("上へ")->setEnabled(true); };
-    auto* views = new QSplitter(Qt::Vertical, right);
-    views->setObjectName("SplitViews");
-    siteShow_ = new TSiteShow(*siteTrees_, right, views, links, this);
-    siteShow_->sozaiShown = [](int tag, int record) {
-        if (TFormSozai* f = FormSozai(); f && f->Live()) f->SozaiToEdit(tag, record);
-    };
-    rbox->addWidget(siteShow_->Head());
-    ConnectBrowserButtons();
-    // The site part's "ﾊﾞｯｸｱｯﾌﾟ" and "検索" on the tool bar.
-    for (const auto& [caption, button] : {std::pair{"ﾊﾞｯｸｱｯﾌﾟ", "BtBackup"}, std::pair{"検索", "BtSiteKensaku"}}) {
-        QAction* a = toolBars_->ToolAction(caption);
-        auto* b = findChild<QAbstractButton*>(button);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, b, &QAbstractButton::click);
-    }
-    siteCommands_->ConnectTreeMenu(this);
-    rbox->addWidget(BuildGuidePanel(right));
-    siteCommands_->ConnectDebugCommands(this);
-    // A page of the header shows its note in the guide panel.
-    auto* head = findChild<QTabWidget*>("PageHead");
-    connect(head, &QTabWidget::currentChanged, this, [this, head](int page) {
-        guideNote_->setText(ToQt(HeadPageNote(head->widget(page)->objectName() == "TabDebug" ? -1 : page)));
-    });
-    rbox->addWidget(toolBars_->BuildItemBars(right));
-    toolBars_->AddModePart("PanelSite", siteShow_->Head());
-    mdi_ = new QMdiArea(views);
-    mdi_->setObjectName("MdiArea");
-    // An entry window larger than the area is scrolled to, never cut off.
-    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    views->addWidget(siteShow_->Notebook());
-    views->addWidget(mdi_);
-    views->setStretchFactor(0, 2);
-    views->setStretchFactor(1, 1);
-    rbox->addWidget(views, 1);
-    central->addWidget(left);
-    central->addWidget(right);
-    central->setStretchFactor(1, 1);
-    setCentralWidget(central);
+    return links;
+}
 
+void TFormMenu::BuildStatusPanels() {
     const int widths[5] = {80, 60, 60, 280, 50};
     for (int i = 0; i < 5; ++i) {
         panels_[i] = new QLabel(this);
@@ -575,7 +371,7 @@ void TFormMenu::ConnectToolButtons() {
     kaiseki->setToolTip(ToQt("解析を実行します"));
     toolBars_->AddDebugButton(kaiseki);
     connect(kaiseki, &QAction::triggered, this, [this] {
-        RunOnPort(this, "エントリ画面がありません",
+        RunOnPort(*this, "エントリ画面がありません",
                   [](TEntryDesignerPort& port, std::string& m) { return port.ShowKaiseki(true, m); });
     });
     QAction* download = toolBars_->ToolAction("ﾀﾞｳﾝﾛｰﾄﾞ");
@@ -602,7 +398,7 @@ void TFormMenu::ConnectToolButtons() {
     QAction* xml = toolBars_->ToolAction("XML");
     xml->setEnabled(true);
     connect(xml, &QAction::triggered, this, [this] {
-        RunOnPort(this, "エントリ画面がありません",
+        RunOnPort(*this, "エントリ画面がありません",
                   [](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand("MenuXMLSetup", m); });
     });
     QAction* up = toolBars_->ToolAction("上へ");
@@ -706,7 +502,7 @@ void TFormMenu::EntryUpload() {
 }
 
 void TFormMenu::ImageChooserClick() {
-    RunOnPort(this, "画像選択はまだ使えません",
+    RunOnPort(*this, "画像選択はまだ使えません",
               [this](TEntryDesignerPort& port, std::string& m) { return port.ShowImageChooser(user_, m); });
 }
 
@@ -718,42 +514,9 @@ void TFormMenu::MenuGamenKidouClick() {
     if (!ExecDataClien(user_, entry, message)) SetPanel(3, message);
 }
 
-QWidget* TFormMenu::BuildGuidePanel(QWidget* parent) {
-    guidePanel_ = new QFrame(parent);
-    guidePanel_->setObjectName("PanelGuide");
-    guidePanel_->setAutoFillBackground(true);
-    auto* box = new QHBoxLayout(guidePanel_);
-    box->setContentsMargins(6, 2, 6, 2);
-    guideLabel_ = new QLabel(guidePanel_);
-    guideLabel_->setObjectName("LabelMode");
-    QFont f = guideLabel_->font();
-    f.setBold(true);
-    guideLabel_->setFont(f);
-    guideNote_ = new QLabel(guidePanel_);
-    guideNote_->setObjectName("LabelGuide");
-    // The note wraps onto a second line; it never widens the frame.
-    guideNote_->setWordWrap(true);
-    guideNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* close = new QToolButton(guidePanel_);
-    close->setObjectName("BtCloseGuide");
-    close->setText(ToQt("×"));
-    close->setAutoRaise(true);
-    box->addWidget(guideLabel_);
-    box->addWidget(guideNote_, 1);
-    box->addWidget(close);
-    BindPanelToggle(findChild<QAction*>("MenuGuide"), close, guidePanel_);
-    return guidePanel_;
-}
-
 void TFormMenu::ShowGamenGUide() {
     WriteLog(".ShowGamenGUide");
-    if (!guidePanel_) return;
-    const TGamenGuide g = GamenGuide(SiteMode());
-    QPalette pal = guidePanel_->palette();
-    pal.setColor(QPalette::Window, QColor(g.r, g.g, g.b));
-    guidePanel_->setPalette(pal);
-    guideLabel_->setText(ToQt(g.label));
-    guideNote_->setText(ToQt(g.note));
+    if (guidePanel_) guidePanel_->ShowGuide(SiteMode());
 }
 
 void TFormMenu::SetMainCaption() { setWindowTitle(ToQt(kMainCaption)); }

@@ -15,6 +15,8 @@
 #include "shared/gui/Forms.h"
 #include "shared/core/ColorList.h"
 #include "sitebuilder/frame/EntryWindow.h"
+#include "sitebuilder/frame/FeSiteCommands.h"
+#include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/Frame.h"
 #include "sitebuilder/frame/FrameFileCommands.h"
 #include "sitebuilder/frame/FrameModes.h"
@@ -34,6 +36,8 @@ class QTimer;
 class QToolBar;
 class TFormSetup;
 class TFrameCommands;
+class TFrameMenus;
+class TGuidePanel;
 class THTMLHelp;
 class TWinCmdWindow;
 class TSiteTrees;
@@ -162,11 +166,20 @@ protected:
 
 private:
     void Initial(const std::vector<std::string>& args);
-    void BuildMenus();
     void BuildControls();
+    // The tree side "PanelTree": the site commands' buttons, the upper site
+    // box and tree pages, and the second side "PanelTree2".
+    QWidget* BuildSiteSide(QWidget* parent);
+    TSiteCommands::TLinks SiteCommandLinks();
+    // The entry side: the entry boxes, the header of the site part, the
+    // guide panel, the edit and item bars, and the member views above the
+    // entry-window area.
+    QWidget* BuildEntrySide(QWidget* parent);
+    TSiteShow::TLinks SiteShowLinks();
+    // The five panels of the status bar.
+    void BuildStatusPanels();
     // The main tool bar's buttons onto the frame's commands.
     void ConnectToolButtons();
-    QWidget* BuildGuidePanel(QWidget* parent);
     void FormShow();
     void FormClose();
     // A site history item: that site is chosen.
@@ -217,15 +230,12 @@ private:
     TSiteShow* siteShow_ = nullptr;
     TSiteCommands* siteCommands_ = nullptr;
     TWinCmdWindow* winCmd_ = nullptr;
-    THTMLHelp* help_ = nullptr;
     std::unique_ptr<TFrameCommands> commands_;
     QTimer* timerSetFocus_ = nullptr;
     TFrameToolBars* toolBars_ = nullptr;
     TFrameFileCommands* fileCommands_ = nullptr;
-    QLabel* guideLabel_ = nullptr;
-    QLabel* guideNote_ = nullptr;
-    QWidget* guidePanel_ = nullptr;
-    QMenu* viewMenu_ = nullptr;
+    TGuidePanel* guidePanel_ = nullptr;
+    TFrameMenus* menus_ = nullptr;
 };
 
 // The program's frame (nullptr before StartBrannock).

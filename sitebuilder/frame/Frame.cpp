@@ -1,5 +1,7 @@
 #include "sitebuilder/frame/Frame.h"
 
+#include "sitebuilder/frame/EntryDesignerPort.h"
+
 namespace {
 
 TFrame* gFrame = nullptr;
@@ -9,3 +11,11 @@ TFrame* gFrame = nullptr;
 TFrame* Frame() { return gFrame; }
 void SetFrame(TFrame* frame) { gFrame = frame; }
 TEntryWindow* CurrentEntryWindow() { return gFrame ? gFrame->Slots().Current() : nullptr; }
+
+bool RunOnPort(TFrame& frame, const char* missing,
+               const std::function<bool(TEntryDesignerPort& port, std::string& message)>& call) {
+    std::string message = missing;
+    if (TEntryDesignerPort* port = EntryDesignerPort(); port && call(*port, message)) return true;
+    frame.SetPanel(3, message);
+    return false;
+}

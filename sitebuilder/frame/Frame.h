@@ -3,12 +3,14 @@
 // and the current user, the site parts, the entry windows in their slots, the
 // mode, the upper site box and the status bar. The frame window is the one
 // implementation; Frame() finds it.
+#include <functional>
 #include <string>
 
 #include "shared/gui/Forms.h"
 #include "sitebuilder/frame/EntryWindow.h"
 
 class QWidget;
+class TEntryDesignerPort;
 class TSiteCommands;
 class TSiteShow;
 class TSiteTrees;
@@ -55,3 +57,7 @@ TFrame* Frame();
 void SetFrame(TFrame* frame);
 // The current entry window, nullptr when none (or no frame).
 TEntryWindow* CurrentEntryWindow();
+// One call of the designer's port; when it fails, or no designer is
+// registered (`missing`), its message goes to the frame's panel 3.
+bool RunOnPort(TFrame& frame, const char* missing,
+               const std::function<bool(TEntryDesignerPort& port, std::string& message)>& call);

@@ -59,6 +59,7 @@
 #include "sitebuilder/frame/FeWizard.h"
 #include "sitebuilder/frame/FrameCommands.h"
 #include "sitebuilder/frame/FrameMenus.h"
+#include "sitebuilder/frame/FrameUpload.h"
 #include "sitebuilder/frame/GuidePanel.h"
 #include "sitebuilder/frame/FrameToolBars.h"
 #include "sitebuilder/frame/MenuCommands.h"
@@ -409,8 +410,8 @@ void TFormMenu::ConnectToolButtons() {
     QAction* upload = toolBars_->ToolAction("ｱｯﾌﾟﾛｰﾄﾞ");
     upload->setEnabled(true);
     connect(upload, &QAction::triggered, this, [this] {
-        if (SiteMode()) SiteUpload(FromQt(comboSite1_->currentText()));
-        else EntryUpload();
+        if (SiteMode()) upload_.SiteUpload(FromQt(comboSite1_->currentText()));
+        else upload_.EntryUpload();
     });
 }
 
@@ -453,52 +454,6 @@ void TFormMenu::NodeUp() {
     // The moved member stays selected.
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if (TSiteTrees::NodeRecord(*it) == i) tree->setCurrentItem(*it);
-}
-
-namespace {
-
-TProviderSite ProviderSite(const TSiteDef& d) {
-    return TProviderSite{d.name, d.server, d.user, d.password, d.folder, d.basePath};
-}
-
-}  // namespace
-
-void TFormMenu::SiteUpload(const std::string& site) {
-    WriteLog(".SiteUpload");
-    TFormProvider* provider = EnsureFormProvider();
-    provider->SetEntryUpload([this] { EntryUpload(); });
-    provider->SetSiteChooser([this](TProviderSite& chosen) { return ChooseProviderSite(chosen); });
-    const TSiteList& list = EnsureFormSiteName()->Model();
-    const int row = list.FindSite(site);
-    if (row < 0) {
-        provider->show();
-        return;
-    }
-    provider->ShowSiteFolder(ProviderSite(list.Rows()[static_cast<std::size_t>(row)]));
-}
-
-bool TFormMenu::ChooseProviderSite(TProviderSite& site) {
-    TFormSiteName* f = EnsureFormSiteName();
-    if (f->exec() == 2) return false;
-    siteCommands_->RefillKeepingText(0, SiteKindWord(0));
-    site = ProviderSite(f->Model().Held);
-    return true;
-}
-
-void TFormMenu::EntryUpload() {
-    WriteLog(".EntryUpload");
-    TFormSetup* setup = FormSetupWindow();
-    if (!setup) return;
-    TSetupTransfer& t = setup->Transfer();
-    if (TEntryWindow* w = slots_.Current()) t.EntryChanged(w->Entry());
-    t.SetDirection(0);
-    std::vector<std::string> lines;
-    if (SiteUploadLines(siteTrees_->model, siteShow_->curSX, siteShow_->curIX, lines, WriteLog)) {
-        t.CkListASP.clear();
-        for (const std::string& line : lines) t.CkListASP.push_back({line, true});
-    }
-    setup->RefreshTransfer();
-    setup->show();
 }
 
 void TFormMenu::ImageChooserClick() {

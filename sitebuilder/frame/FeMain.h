@@ -2,13 +2,13 @@
 // The site builder's frame "Kelvodra Marrowby" (TFormMenu): its creation with
 // the system root, the user root, its registry values, the history menus and
 // the command line; the first show; the entry windows in their slots; the
-// closing that stores placement and history. The start-up of the whole
+// closing that stores placement and history. Its menus, tool bars, file
+// commands, histories, guide panel and upload are parts of their own; the
+// windows it opens reach it through TFrame. The start-up of the whole
 // program is StartBrannock.
 #include <QMainWindow>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "sitebuilder/frame/FrameFileCommands.h"
 #include "sitebuilder/frame/FrameModes.h"
 #include "sitebuilder/frame/FrameToolBars.h"
+#include "sitebuilder/frame/FrameUpload.h"
 #include "sitebuilder/frame/MainModel.h"
 #include "sitebuilder/frame/RirekiMenu.h"
 
@@ -28,21 +29,15 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QMdiArea;
 class QTabWidget;
-class QToolButton;
 class QTimer;
-class QToolBar;
-class TFormSetup;
 class TFrameCommands;
 class TFrameMenus;
 class TGuidePanel;
-class THTMLHelp;
 class TWinCmdWindow;
 class TSiteTrees;
 class TSiteCommands;
-struct TProviderSite;
 class TSiteShow;
 class TSetupModel;
 
@@ -133,7 +128,7 @@ public:
     // "簡易編集(&K)" reaches through the frame services).
     void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window = nullptr);
 
-    // The upper site box takes the site, which is applied as if chosen.
+    // The upper site box takes the site.
     void ChooseSite1(const std::string& site) override;
     void ExpandFirstLink() override;
     // Sets the guide flag and starts the one-shot focus timer.
@@ -190,13 +185,6 @@ private:
     void MenuGamenKidouClick();
     // "画像選択(&G)" and the tool button "画像": the image chooser on the user.
     void ImageChooserClick();
-    // "ｱｯﾌﾟﾛｰﾄﾞ": in site mode the site to the provider window; in entry mode
-    // the settings window's upload of the current entry with the list of
-    // the current AP folder's members.
-    void SiteUpload(const std::string& site);
-    // The provider window's "サイト名": the site list chooses (false when
-    // cancelled); the first site box is refilled with the published sites.
-    bool ChooseProviderSite(TProviderSite& site);
     // "ｴﾝﾄﾘ編集": entry mode, and the frame's user and entry (when both are
     // set) in an entry window.
     void BtEditClick();
@@ -205,7 +193,6 @@ private:
     // "上へ": the selected member of the current tree one place up among its
     // siblings, in the site model.
     void NodeUp();
-    void EntryUpload();
 
     std::string sysRoot_, userRoot_, user_, pbUserDir_, siteDir_;
     TStartArgs start_;
@@ -236,6 +223,7 @@ private:
     TFrameFileCommands* fileCommands_ = nullptr;
     TGuidePanel* guidePanel_ = nullptr;
     TFrameMenus* menus_ = nullptr;
+    TFrameUpload upload_{*this};
 };
 
 // The program's frame (nullptr before StartBrannock).

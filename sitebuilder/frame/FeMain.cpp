@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -47,7 +46,7 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryChooser.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/EntryHolder.h"
+#include "sitebuilder/frame/EntryWindows.h"
 #include "sitebuilder/frame/ToolButtonDrag.h"
 #include "sitebuilder/frame/FeHelp.h"
 #include "sitebuilder/frame/FeProvider.h"
@@ -295,13 +294,9 @@ QWidget* TFormMenu::BuildEntrySide(QWidget* parent) {
     });
     rbox->addWidget(toolBars_->BuildItemBars(right));
     toolBars_->AddModePart("PanelSite", siteShow_->Head());
-    mdi_ = new QMdiArea(views);
-    mdi_->setObjectName("MdiArea");
-    // An entry window larger than the area is scrolled to, never cut off.
-    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    entryWindows_.BuildArea(views);
     views->addWidget(siteShow_->Notebook());
-    views->addWidget(mdi_);
+    views->addWidget(entryWindows_.Area());
     views->setStretchFactor(0, 2);
     views->setStretchFactor(1, 1);
     rbox->addWidget(views, 1);
@@ -462,7 +457,7 @@ void TFormMenu::ImageChooserClick() {
 }
 
 void TFormMenu::MenuGamenKidouClick() {
-    TEntryWindow* w = slots_.Current();
+    TEntryWindow* w = Slots().Current();
     const std::string entry = w ? w->Entry() : std::string();
     WriteLog(" pgm :Merrow " + user_ + " " + entry);
     std::string message;
@@ -488,7 +483,7 @@ void TFormMenu::BtEditClick() {
     SetSiteMode(false);
     const std::string entry = FromQt(editEntry_->text());
     WriteLog("EditUser:" + user_ + " Entry:" + entry);
-    TEntryWindow* w = slots_.Current();
+    TEntryWindow* w = Slots().Current();
     WriteLog("glUser:" + (w ? w->User() : std::string()) + " Entry:" + (w ? w->Entry() : std::string()));
     if (!user_.empty() && !entry.empty()) ShowEntry(user_, entry);
 }
@@ -589,37 +584,10 @@ void TFormMenu::InitEntryShow(const std::string& user, const std::string& entry)
     start_.entry.clear();
 }
 
-TEntryWindow* TFormMenu::NewEntryWindow(std::string& message) {
-    const int slot = slots_.CreateNew([&](int s) -> TEntryWindow* {
-        TEntryWindow* w = nullptr;
-        if (TEntryDesignerPort* port = EntryDesignerPort()) {
-            w = port->NewEntryWindow(s, mdi_);
-        } else {
-            auto* holder = new TEntryHolder(s);
-            QMdiSubWindow* sub = mdi_->addSubWindow(holder);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            w = holder;
-        }
-        connect(w->Widget(), &QObject::destroyed, this, [this, s] { slots_.Closed(s); });
-        return w;
-    }, message, WriteLog);
-    return slot < 0 ? nullptr : slots_.arFormMake[slot];
-}
+TEntryWindow* TFormMenu::NewEntryWindow(std::string& message) { return entryWindows_.NewEntryWindow(this, message); }
 
 TEntryWindow* TFormMenu::ShowEntry(const std::string& user, const std::string& entry) {
-    std::string message;
-    TEntryWindow* w = NewEntryWindow(message);
-    if (!w) {
-        SetPanel(3, message);
-        return nullptr;
-    }
-    WriteLog("★ShowEntry user:" + user + " entry:" + entry);
-    if (!w->OpenEntry(user, entry, message)) {
-        WriteLog(message);
-        SetPanel(3, message);
-    }
-    w->Widget()->show();
-    return w;
+    return entryWindows_.ShowEntry(this, user, entry);
 }
 
 bool TFormMenu::event(QEvent* e) {
@@ -640,7 +608,7 @@ void TFormMenu::showEvent(QShowEvent* e) {
 
 void TFormMenu::FormShow() {
     WriteLog(" FormShow(Main)");
-    if (slots_.cntFormMake == 0) return;
+    if (Slots().cntFormMake == 0) return;
     if (!start_.site.empty()) {
         comboSite1_->setEditText(ToQt(start_.site));
         WriteLog("スタートサイト : " + start_.site);
@@ -778,13 +746,13 @@ void TFormMenu::FormClose() {
     settings_.Width = g.width();
     settings_.Height = g.height();
     if (auto* central = qobject_cast<QSplitter*>(centralWidget())) settings_.PnTree = central->sizes().value(0);
-    if (TEntryWindow* cur = slots_.Current()) {
+    if (TEntryWindow* cur = Slots().Current()) {
         if (!cur->Entry().empty()) settings_.Entry = cur->Entry();
         r.WriteInteger("Setting", "fmVeskMain.MakePage", cur->ActivePage());
         const QWidget* w = cur->Widget();
         const QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
-        r.WriteInteger("Window", "fmWinMake.Width" + std::to_string(slots_.curFM), frame->width());
-        r.WriteInteger("Window", "fmWinMake.Height" + std::to_string(slots_.curFM), frame->height());
+        r.WriteInteger("Window", "fmWinMake.Width" + std::to_string(Slots().curFM), frame->width());
+        r.WriteInteger("Window", "fmWinMake.Height" + std::to_string(Slots().curFM), frame->height());
     }
     settings_.SaveEntry = FromQt(comboEntry_->currentText());
     settings_.EditFolder = FromQt(findChild<QLineEdit*>("EditFolder")->text());
@@ -796,7 +764,7 @@ void TFormMenu::FormClose() {
     siteRireki_.Write(r);
     entryRireki_.Write(r);
     for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i)
-        if (slots_.arFMAlive[i]) WriteLog(" Close[" + std::to_string(i) + "]");
+        if (Slots().arFMAlive[i]) WriteLog(" Close[" + std::to_string(i) + "]");
     WriteLog(" LogClose");
 }
 

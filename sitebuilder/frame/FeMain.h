@@ -15,6 +15,7 @@
 #include "shared/gui/Forms.h"
 #include "shared/core/ColorList.h"
 #include "sitebuilder/frame/EntryWindow.h"
+#include "sitebuilder/frame/EntryWindows.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/Frame.h"
@@ -69,7 +70,7 @@ public:
     const TRireki& SiteRireki() const { return siteRireki_.List(); }
     const TRireki& EntryRireki() const { return entryRireki_.List(); }
     // The entry windows in their slots.
-    TFormSlots<TEntryWindow>& Slots() override { return slots_; }
+    TFormSlots<TEntryWindow>& Slots() override { return entryWindows_.Slots(); }
     // The program's colour list: every colour an entry read puts back.
     TColorList& Colors() { return colors_; }
     // Set by the hand-over of the data manager: the next focus timer opens
@@ -92,7 +93,7 @@ public:
     // A new entry window in the lowest free slot, which becomes the current
     // one; nullptr with a message when every slot is in use.
     TEntryWindow* NewEntryWindow(std::string& message) override;
-    QMdiArea* MdiArea() const { return mdi_; }
+    QMdiArea* MdiArea() const { return entryWindows_.Area(); }
     // The site-management start: current user, user folder, path list, and
     // the site list of the user.
     void ShowInitSite();
@@ -198,7 +199,7 @@ private:
     TStartArgs start_;
     TMainSettings settings_;
     TRirekiMenu siteRireki_{"MenuSite"}, entryRireki_{"MenuEntry"};
-    TFormSlots<TEntryWindow> slots_;
+    TEntryWindows entryWindows_{*this};
     TColorList colors_;
     bool guideFlag_ = false;
 
@@ -206,7 +207,6 @@ private:
     bool closed_ = false;
     bool dropSiteChanges_ = false;
     QLabel* panels_[5] = {};
-    QMdiArea* mdi_ = nullptr;
     QComboBox* comboSite1_ = nullptr;
     QComboBox* comboSite2_ = nullptr;
     QComboBox* comboEntry_ = nullptr;

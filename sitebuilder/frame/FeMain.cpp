@@ -339,11 +339,7 @@ void TFormMenu::ConnectToolButtons() {
     const auto portCall = [this](const char* caption, bool (TEntryDesignerPort::*call)(std::string&)) {
         QAction* a = toolBars_->ToolAction(caption);
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this, call] {
-            std::string message = "エントリ画面がありません";
-            if (TEntryDesignerPort* port = EntryDesignerPort()) (port->*call)(message);
-            SetPanel(3, message);
-        });
+        connect(a, &QAction::triggered, this, [this, call] { ReportOnPort(*this, call); });
     };
     portCall("保存", &TEntryDesignerPort::EntrySave);
     portCall("ﾚｲｱｳﾄ", &TEntryDesignerPort::SaveClientAP);

@@ -19,3 +19,9 @@ bool RunOnPort(TFrame& frame, const char* missing,
     frame.SetPanel(3, message);
     return false;
 }
+
+void ReportOnPort(TFrame& frame, bool (TEntryDesignerPort::*call)(std::string& message)) {
+    std::string message = "エントリ画面がありません";
+    if (TEntryDesignerPort* port = EntryDesignerPort()) (port->*call)(message);
+    frame.SetPanel(3, message);
+}

@@ -61,3 +61,6 @@ TEntryWindow* CurrentEntryWindow();
 // registered (`missing`), its message goes to the frame's panel 3.
 bool RunOnPort(TFrame& frame, const char* missing,
                const std::function<bool(TEntryDesignerPort& port, std::string& message)>& call);
+// One call of the designer's port whose message always goes to panel 3
+// ("エントリ画面がありません" when no designer is registered).
+void ReportOnPort(TFrame& frame, bool (TEntryDesignerPort::*call)(std::string& message));

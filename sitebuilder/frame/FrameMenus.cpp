@@ -73,11 +73,7 @@ void TFrameMenus::BuildFileMenu(QMenuBar* bar, TRirekiMenu& sites) {
         frame_.SetSiteMode(false);
         files_.ShinkiClick();
     });
-    const auto save = [this] {
-        std::string message = kNoWindow;
-        if (TEntryDesignerPort* port = EntryDesignerPort()) port->EntrySave(message);
-        frame_.SetPanel(3, message);
-    };
+    const auto save = [this] { ReportOnPort(frame_, &TEntryDesignerPort::EntrySave); };
     QAction* overwrite = file->addAction(ToQt("エントリの上書き保存(&W)"));
     overwrite->setVisible(false);
     connect(overwrite, &QAction::triggered, this, save);
@@ -116,11 +112,7 @@ void TFrameMenus::BuildEntryMenu(QMenuBar* bar, TRirekiMenu& entries) {
                                         bool (TEntryDesignerPort::*call)(std::string&)) {
         QAction* a = entry->addAction(ToQt(caption));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, call] {
-            std::string message = kNoWindow;
-            if (TEntryDesignerPort* port = EntryDesignerPort()) (port->*call)(message);
-            frame_.SetPanel(3, message);
-        });
+        connect(a, &QAction::triggered, this, [this, call] { ReportOnPort(frame_, call); });
     };
     portCall("エントリ・レイアウトの保存(&W)", "MenuClientAP", &TEntryDesignerPort::SaveClientAP);
     portCall("フィールド定義作成(&F)", "MenuFieldTeigi", &TEntryDesignerPort::MakeFieldTeigi);

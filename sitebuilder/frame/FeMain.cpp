@@ -363,7 +363,7 @@ void TFormMenu::ConnectToolButtons() {
     kaiseki->setToolTip(ToQt("解析を実行します"));
     toolBars_->AddDebugButton(kaiseki);
     connect(kaiseki, &QAction::triggered, this, [this] {
-        RunOnPort(*this, "エントリ画面がありません",
+        RunOnPort(*this, kNoEntryWindow,
                   [](TEntryDesignerPort& port, std::string& m) { return port.ShowKaiseki(true, m); });
     });
     QAction* download = toolBars_->ToolAction("ﾀﾞｳﾝﾛｰﾄﾞ");
@@ -390,7 +390,7 @@ void TFormMenu::ConnectToolButtons() {
     QAction* xml = toolBars_->ToolAction("XML");
     xml->setEnabled(true);
     connect(xml, &QAction::triggered, this, [this] {
-        RunOnPort(*this, "エントリ画面がありません",
+        RunOnPort(*this, kNoEntryWindow,
                   [](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand("MenuXMLSetup", m); });
     });
     QAction* up = toolBars_->ToolAction("上へ");

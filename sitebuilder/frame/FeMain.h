@@ -1,11 +1,10 @@
 #pragma once
 // The site builder's frame "Kelvodra Marrowby" (TFormMenu): its creation with
 // the system root, the user root, its registry values, the history menus and
-// the command line; the first show; the entry windows in their slots; the
-// closing that stores placement and history. Its menus, tool bars, file
-// commands, histories, guide panel and upload are parts of their own; the
-// windows it opens reach it through TFrame. The start-up of the whole
-// program is StartBrannock.
+// the command line; the first show; the closing that stores placement and
+// history. Its menus, tool bars, file commands, histories, entry windows,
+// guide panel and upload are parts of their own; the windows it opens reach
+// it through TFrame. The start-up of the whole program is StartBrannock.
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -38,8 +37,6 @@ class TFrameMenus;
 class TGuidePanel;
 class TWinCmdWindow;
 class TSiteTrees;
-class TSiteCommands;
-class TSiteShow;
 class TSetupModel;
 
 class TFormMenu : public QMainWindow, public TFrame {

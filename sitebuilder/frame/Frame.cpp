@@ -21,7 +21,7 @@ bool RunOnPort(TFrame& frame, const char* missing,
 }
 
 void ReportOnPort(TFrame& frame, bool (TEntryDesignerPort::*call)(std::string& message)) {
-    std::string message = "エントリ画面がありません";
+    std::string message = kNoEntryWindow;
     if (TEntryDesignerPort* port = EntryDesignerPort()) (port->*call)(message);
     frame.SetPanel(3, message);
 }

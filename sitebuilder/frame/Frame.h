@@ -15,6 +15,10 @@ class TSiteCommands;
 class TSiteShow;
 class TSiteTrees;
 
+// What panel 3 says when a command needs an entry window and there is none
+// (or no designer to show one).
+constexpr const char* kNoEntryWindow = "エントリ画面がありません";
+
 class TFrame {
 public:
     virtual ~TFrame() = default;
@@ -62,5 +66,5 @@ TEntryWindow* CurrentEntryWindow();
 bool RunOnPort(TFrame& frame, const char* missing,
                const std::function<bool(TEntryDesignerPort& port, std::string& message)>& call);
 // One call of the designer's port whose message always goes to panel 3
-// ("エントリ画面がありません" when no designer is registered).
+// (kNoEntryWindow when no designer is registered).
 void ReportOnPort(TFrame& frame, bool (TEntryDesignerPort::*call)(std::string& message));

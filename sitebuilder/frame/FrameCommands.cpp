@@ -13,7 +13,7 @@ namespace {
 TWizardPort* gWizard = nullptr;
 
 bool NoWindow(std::string& message) {
-    message = "エントリ画面がありません";
+    message = kNoEntryWindow;
     return false;
 }
 

@@ -69,7 +69,7 @@ void TFrameFileCommands::SaveAsClick() {
     TEntryWindow* w = frame_.Slots().Current();
     TEntryDesignerPort* port = EntryDesignerPort();
     if (!w || !port) {
-        frame_.SetPanel(3, "エントリ画面がありません");
+        frame_.SetPanel(3, kNoEntryWindow);
         return;
     }
     std::string path = frame_.pbUserDir() + "/Entry/" + w->Entry();
@@ -92,7 +92,7 @@ void TFrameFileCommands::AllSaveClick() {
     std::string message;
     for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i) {
         if (!frame_.Slots().arFMAlive[i] || !frame_.Slots().arFormMake[i]) continue;
-        std::string m = "エントリ画面がありません";
+        std::string m = kNoEntryWindow;
         if (!port || !port->SaveEntryWindow(*frame_.Slots().arFormMake[i], m)) {
             ok = false;
             message = m;

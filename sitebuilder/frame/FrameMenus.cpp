@@ -21,12 +21,6 @@
 #include "sitebuilder/frame/RirekiMenu.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
-namespace {
-
-constexpr const char* kNoWindow = "エントリ画面がありません";
-
-}  // namespace
-
 TFrameMenus::TFrameMenus(TFrame& frame, TFrameFileCommands& files, TLinks links, QObject* parent)
     : QObject(parent), frame_(frame), files_(files), links_(std::move(links)) {}
 
@@ -41,7 +35,7 @@ void TFrameMenus::Build(QMenuBar* bar, TRirekiMenu& sites, TRirekiMenu& entries)
 }
 
 bool TFrameMenus::WindowCommand(const char* command) {
-    return RunOnPort(frame_, kNoWindow,
+    return RunOnPort(frame_, kNoEntryWindow,
                      [command](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand(command, m); });
 }
 
@@ -56,7 +50,7 @@ void TFrameMenus::AddKaiseki(QMenu* menu, const char* caption, const char* name,
     a->setObjectName(name);
     connect(a, &QAction::triggered, this, [this, entryMode] {
         if (entryMode) frame_.SetSiteMode(false);
-        RunOnPort(frame_, kNoWindow, [](TEntryDesignerPort& port, std::string& m) { return port.ShowKaiseki(false, m); });
+        RunOnPort(frame_, kNoEntryWindow, [](TEntryDesignerPort& port, std::string& m) { return port.ShowKaiseki(false, m); });
     });
 }
 
@@ -159,7 +153,7 @@ void TFrameMenus::BuildViewMenu(QMenuBar* bar) {
         QAction* a = viewMenu_->addAction(ToQt(pages[page]));
         a->setObjectName(QString("MenuShowPage%1").arg(page));
         connect(a, &QAction::triggered, this, [this, page] {
-            RunOnPort(frame_, kNoWindow,
+            RunOnPort(frame_, kNoEntryWindow,
                       [page](TEntryDesignerPort& port, std::string& m) { return port.ShowWindowPage(page, m); });
         });
     }

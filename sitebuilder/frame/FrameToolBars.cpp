@@ -273,7 +273,7 @@ void TFrameToolBars::ItemToolClick(int tag) {
     if (!twice) return;
     WriteLog(" DoubleClick(" + std::to_string(tag) + ")");
     TEntryDesignerPort* port = EntryDesignerPort();
-    std::string message = "エントリ画面がありません";
+    std::string message = kNoEntryWindow;
     if (port && port->InsertItem(ItemToolKind(tag), message)) port->Designlayout(0);
     else frame_.SetPanel(3, message);
 }

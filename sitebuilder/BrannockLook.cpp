@@ -434,7 +434,7 @@ int main(int argc, char** argv) {
     alias->move(sites->x() + sites->width() + 10, 60);
     alias->show();
     TFormEntryList* entries = FrameEntryList();
-    entries->Model().User = menu->User;
+    entries->Model().User = menu->User();
     entries->ModelToControls();
     entries->move(60, 460);
     entries->show();
@@ -442,7 +442,7 @@ int main(int argc, char** argv) {
     std::string message;
     // The demo site chosen in the first site box, as a person chooses it.
     menu->SiteCommands()->ChooseSite("ユーザー");
-    if (!trees->ShowSite(1, 0, "GuestFolder", menu->pbUserDir, message))
+    if (!trees->ShowSite(1, 0, "GuestFolder", menu->pbUserDir(), message))
         std::fprintf(stderr, "BrannockLook: %s\n", message.c_str());
     // The link tree's site selected with "全件表示" down: its material list.
     if (QTreeWidget* link = trees->Tree(0); link->topLevelItemCount() > 0) {

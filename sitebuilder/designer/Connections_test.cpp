@@ -429,7 +429,7 @@ TEST_F(Connections, FramePageAndImageItemsReachTheEntryWindowAndTheChooser) {
         EXPECT_TRUE(dir->isVisible()) << FormMenu()->PanelText(3);
         EXPECT_FALSE(dir->isModal());
         EXPECT_TRUE(dir->Model().imageMode);
-        EXPECT_EQ(FormMenu()->UserRoot + "/Guest/HTML", dir->Model().stdHTML);
+        EXPECT_EQ(FormMenu()->UserRoot() + "/Guest/HTML", dir->Model().stdHTML);
         dir->hide();
     }
     SetEntryDesignerPort(nullptr);

@@ -163,7 +163,7 @@ TEST_F(QuickEditWindow, ClosingRemembersTheBoxesWithThePasswordProtected) {
     EXPECT_EQ(r.ReadString("Setting", "fmEntry.EditDBServer", ""), "srv");
     const std::string stored = r.ReadString("Setting", "fmEntry.EditDBPass", "");
     EXPECT_TRUE(sec::IsProtected(stored)) << stored;
-    EXPECT_EQ(FormMenu()->EntryRireki.items.front(), "Guest/Order");
+    EXPECT_EQ(FormMenu()->EntryRireki().items.front(), "Guest/Order");
 }
 
 TEST_F(QuickEditWindow, DataImportAndButtonLinkageGoThroughTheirDialogs) {
@@ -225,7 +225,7 @@ TEST_F(QuickEditWindow, TheDataManagersHandOverEditsTheNewEntryOnly) {
 
     std::string err;
     ASSERT_TRUE(wincmd::SendCommandText("Kelvodra Marrowby", "11!Tolvane/Guest/Goods/", err)) << err;
-    QTRY_VERIFY_WITH_TIMEOUT(!FormMenu()->GuideFlag, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!FormMenu()->GuideFlag(), 5000);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Box("EditEtEntry"), "Goods");
     EXPECT_EQ(Box("EditDBServer"), "dbhost");

@@ -55,7 +55,7 @@ TEST_F(FramePorts, SaveLayoutCommandWritesTheEntryAndItsClientDefinitionBeforeAn
 
 TEST_F(FramePorts, ItemButtonsInsertIntoTheEntryWindowAndFontButtonsStepTheChosenItem) {
     long long now = 0;
-    menu->toolClock = [&now] { return now; };
+    menu->SetToolClock([&now] { return now; });
     const int before = Model().glCount;
     Tool("BtLabel")->click();
     now = 200;
@@ -63,7 +63,7 @@ TEST_F(FramePorts, ItemButtonsInsertIntoTheEntryWindowAndFontButtonsStepTheChose
     ASSERT_EQ(before + 1, Model().glCount);
     const int item = Model().glCount;
     EXPECT_EQ("Label", Model().arForm[item][FM_TYPE]);
-    menu->toolClock = nullptr;
+    menu->SetToolClock(nullptr);
 
     // The item chosen in the item list: the font buttons step its size.
     CurrentFormMake()->Doc().SelectListForm(item);

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(FrameTools, EntryEditingOpensTheFramesEntryInADesignerWindow) {
     menu->SetSiteMode(true);
-    menu->User = "Guest";
+    menu->SetUser("Guest");
     menu->findChild<QLineEdit*>("EditEntry")->setText("Old");
     const auto windows = menu->MdiArea()->subWindowList().size();
     Tool("BtEntry")->click();

@@ -246,7 +246,7 @@ TEST_F(ItemWindows, ChangeUserTakesABareNameOnly) {
     w->ChangeUserClick();
     EXPECT_EQ("Ann", w->User());
     EXPECT_EQ("Ann", FormSetupWindow()->Model().EditUser);
-    EXPECT_EQ("Ann", FormMenu()->User);
+    EXPECT_EQ("Ann", FormMenu()->User());
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     EXPECT_EQ("Ann", r.ReadString("Setting", "fmPopUser.User", ""));
     EXPECT_EQ(1u, dialogs.Shown().size());

@@ -477,11 +477,11 @@ TEST_F(LayoutMouse, AnItemToolButtonDraggedOntoACellAddsItsItemThereAndAClickSta
     ASSERT_NE(nullptr, bt);
     ASSERT_EQ("テキスト項目", FromQt(bt->toolTip()));
     long long now = 0;
-    FormMenu()->toolClock = [&now] { return now; };
+    FormMenu()->SetToolClock([&now] { return now; });
     struct TRestore {
         ~TRestore() {
             SetSiteDragStarter(nullptr);
-            FormMenu()->toolClock = nullptr;
+            FormMenu()->SetToolClock(nullptr);
         }
     } restore;
     QWidget* cell = Cell(8);

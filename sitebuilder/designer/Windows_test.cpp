@@ -115,7 +115,7 @@ TEST_F(Designer, F8SavesAfterTheQuestion) {
     QTest::keyClick(w, Qt::Key_F8);
     EXPECT_TRUE(pfs::IsFile(entryDir + "/Order.ext"));
     EXPECT_EQ("保存完了 Order", w->StatusText());
-    EXPECT_EQ("Guest/Order", FormMenu()->EntryRireki.items.front());
+    EXPECT_EQ("Guest/Order", FormMenu()->EntryRireki().items.front());
     EXPECT_TRUE(dialogs.Unexpected().empty());
     // Saved under a new name, the window's caption names the saved entry.
     auto* name = w->findChild<QLineEdit*>("EditMkEntry");
@@ -195,15 +195,15 @@ TEST_F(Designer, ClosingAWindowThatIsNotCurrentFreesItsOwnSlot) {
     TFormMake* first = CurrentFormMake();
     menu->ShowEntry("Guest", "Old");
     menu->ShowEntry("Guest", "Order");
-    ASSERT_EQ(2, menu->Slots.curFM);
-    TFormMake* middle = dynamic_cast<TFormMake*>(menu->Slots.arFormMake[1]);
+    ASSERT_EQ(2, menu->Slots().curFM);
+    TFormMake* middle = dynamic_cast<TFormMake*>(menu->Slots().arFormMake[1]);
     ASSERT_NE(nullptr, middle);
     Sub(middle)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(menu->Slots.arFMAlive[1]);
-    EXPECT_TRUE(menu->Slots.arFMAlive[2]);
-    EXPECT_TRUE(menu->Slots.arFMAlive[0]);
-    EXPECT_EQ(2, menu->Slots.curFM);
+    EXPECT_FALSE(menu->Slots().arFMAlive[1]);
+    EXPECT_TRUE(menu->Slots().arFMAlive[2]);
+    EXPECT_TRUE(menu->Slots().arFMAlive[0]);
+    EXPECT_EQ(2, menu->Slots().curFM);
     // Its values went under its own slot number.
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     EXPECT_EQ("Old", r.ReadString("Setting", "fmWinMake.Entry1", ""));
@@ -227,8 +227,8 @@ TEST_F(Designer, AWindowOpensBesideTheWindowBelowItWithItsOwnSize) {
     TFormMenu* menu = FormMenu();
     menu->ShowEntry("Guest", "Old");
     menu->ShowEntry("Guest", "Order");
-    TFormMake* two = dynamic_cast<TFormMake*>(menu->Slots.arFormMake[1]);
-    TFormMake* three = dynamic_cast<TFormMake*>(menu->Slots.arFormMake[2]);
+    TFormMake* two = dynamic_cast<TFormMake*>(menu->Slots().arFormMake[1]);
+    TFormMake* three = dynamic_cast<TFormMake*>(menu->Slots().arFormMake[2]);
     ASSERT_TRUE(two && three);
     EXPECT_EQ(ToQt("タイトル[3] : Order"), Sub(three)->windowTitle());
     EXPECT_EQ(Sub(two)->pos() + QPoint(30, 40), Sub(three)->pos());
@@ -603,7 +603,7 @@ TEST_F(Designer, AFailedCheckShowsRedAndTheRecoveryTimerRebuildsTheMembers) {
 TEST_F(Designer, TheTableDialogsColoursCellPlaceAndConstants) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
-    FormMenu()->Colors.Add("#123456");
+    FormMenu()->Colors().Add("#123456");
     std::string message;
     ASSERT_TRUE(w->OpenEntry("Guest", "Order", message)) << message;
     TFormDesign* d = EnsureFormDesign();
@@ -652,7 +652,7 @@ TEST_F(Designer, TheTableDialogsColoursCellPlaceAndConstants) {
 TEST_F(Designer, TheTableDialogsChangesShowInTheLayoutAtOnce) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
-    FormMenu()->Colors.Add("#123456");
+    FormMenu()->Colors().Add("#123456");
     std::string message;
     ASSERT_TRUE(w->OpenEntry("Guest", "Order", message)) << message;
     TEntryModel& m = w->Model();

@@ -29,11 +29,11 @@
 #include "shared/gui/SendGuide.h"
 #include "shared/gui/SmallForms.h"
 #include "sitebuilder/frame/FeAlias.h"
-#include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/frame/FeSiteKinds.h"
 #include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/Frame.h"
 #include "sitebuilder/frame/FrameCommands.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
@@ -44,27 +44,27 @@ TFormWizard* gFormWizard = nullptr;
 // The wizard's steps carried out on the frame.
 class TFrameWizardHost : public TWizardHost {
 public:
-    std::string SysRoot() override { return FormMenu() ? FormMenu()->SysRoot : std::string(); }
-    std::string User() override { return FormMenu() ? FormMenu()->User : std::string(); }
-    std::string UserFolder() override { return FormMenu() ? FormMenu()->pbUserDir : std::string(); }
-    TSiteModel& Sites() override { return FormMenu()->SiteTrees()->model; }
-    int& CurSX() override { return FormMenu()->SiteShow()->curSX; }
-    int& CurWizard() override { return FormMenu()->SiteShow()->curWizard; }
-    void MakeLinkTree(int a) override { FormMenu()->SiteTrees()->Refresh(a); }
-    bool SaveTree(int tag, std::string& message) override { return FormMenu()->SiteTrees()->SaveTree(tag, message); }
+    std::string SysRoot() override { return Frame() ? Frame()->SysRoot() : std::string(); }
+    std::string User() override { return Frame() ? Frame()->User() : std::string(); }
+    std::string UserFolder() override { return Frame() ? Frame()->pbUserDir() : std::string(); }
+    TSiteModel& Sites() override { return Frame()->SiteTrees()->model; }
+    int& CurSX() override { return Frame()->SiteShow()->curSX; }
+    int& CurWizard() override { return Frame()->SiteShow()->curWizard; }
+    void MakeLinkTree(int a) override { Frame()->SiteTrees()->Refresh(a); }
+    bool SaveTree(int tag, std::string& message) override { return Frame()->SiteTrees()->SaveTree(tag, message); }
     int SelectedRecord(int& a) override {
-        TSiteTrees* t = FormMenu()->SiteTrees();
+        TSiteTrees* t = Frame()->SiteTrees();
         if (t->curTG < 0 || t->curTG >= kTreeArrays) return -1;
         a = GetSx(t->curTG);
         return TSiteTrees::NodeRecord(t->Tree(t->curTG)->currentItem());
     }
     void ShowLinkTab(const std::string& site) override {
-        TFormMenu* menu = FormMenu();
-        menu->SiteTrees()->PageControl(0)->setCurrentIndex(0);
-        menu->SiteCommands()->SetComboSite(0, site);
+        TFrame* frame = Frame();
+        frame->SiteTrees()->PageControl(0)->setCurrentIndex(0);
+        frame->SiteCommands()->SetComboSite(0, site);
     }
-    void ToSiteMode() override { FormMenu()->SetSiteMode(true); }
-    void DisplayItem() override { FormMenu()->SiteShow()->DisplayItem(FormMenu()->SiteTrees()->curTG); }
+    void ToSiteMode() override { Frame()->SetSiteMode(true); }
+    void DisplayItem() override { Frame()->SiteShow()->DisplayItem(Frame()->SiteTrees()->curTG); }
     bool SiteDialog(TSiteDialog& d) override {
         TFormAlias* f = EnsureFormAlias(EnsureFormSiteName()->Model());
         TAliasModel& a = f->Alias();
@@ -75,7 +75,7 @@ public:
         a.startPage = d.startPage;
         a.type = d.type;
         a.kind = 0;
-        a.ApplyType(FormMenu()->pbUserDir);
+        a.ApplyType(Frame()->pbUserDir());
         f->EditRow = -1;
         f->ModelToControls();
         if (f->exec() != 1) return false;
@@ -108,17 +108,17 @@ public:
                 l.Held.startPage, l.Held.server};
     }
     bool Tansaku(bool index, const std::string& site) override {
-        FormMenu()->SiteTrees()->curCX = 0;
-        return FormMenu()->SiteCommands()->SiteTansakuDisplay(0, 0, index, site);
+        Frame()->SiteTrees()->curCX = 0;
+        return Frame()->SiteCommands()->SiteTansakuDisplay(0, 0, index, site);
     }
     TEntryWindow* SlotWindow(int slot, const std::string& user, std::string& message) override {
-        TFormMenu* menu = FormMenu();
-        auto& table = menu->Slots;
+        TFrame* frame = Frame();
+        auto& table = frame->Slots();
         if (slot >= 0 && slot < table.kSlots && table.arFMAlive[slot]) {
             table.curFM = slot;
             return table.arFormMake[slot];
         }
-        TEntryWindow* w = menu->NewEntryWindow(message);
+        TEntryWindow* w = frame->NewEntryWindow(message);
         if (!w) return nullptr;
         WriteLog("▲ New FM/FP");
         w->SetUser(user);
@@ -166,15 +166,15 @@ void RegisterWizardPort() {
 void ShinkiModelWizard(const std::string& site) {
     WriteLog(".ShinkiModelWizard : " + site);
     TFormWizard* f = EnsureFormWizard();
-    TFormMenu* menu = FormMenu();
+    TFrame* frame = Frame();
     f->ControlsToState();
     TWizardState& s = f->State();
     s.EditSiteName = site;
-    if (menu) {
-        TSiteShow* show = menu->SiteShow();
+    if (frame) {
+        TSiteShow* show = frame->SiteShow();
         if (show->curSX < 0) show->curSX = 3;
         if (show->curWizard < 0) show->curWizard = 0;
-        const TSiteModel& m = menu->SiteTrees()->model;
+        const TSiteModel& m = frame->SiteTrees()->model;
         if (show->curWizard < m.Count(show->curSX) && m.Rec(show->curSX, show->curWizard).AcType == 3) {
             s.RadioShori = 2;
             s.EditOrgUser = m.Rec(show->curSX, show->curWizard).AcUser;
@@ -421,7 +421,7 @@ void TFormWizard::Build() {
     connect(btDetail_, &QPushButton::toggled, this, [this](bool on) { SetDetail(on); });
     connect(edit, &QPushButton::clicked, this, [this] {
         const std::string file = WizardDetailFile(host_->SysRoot(), State().page);
-        if (FormMenu()) FormMenu()->SiteShow()->StartEditor(file);
+        if (Frame()) Frame()->SiteShow()->StartEditor(file);
     });
     connect(close, &QPushButton::clicked, this, [this] { this->close(); });
     connect(btShinki_, &QPushButton::clicked, this, [this] {
@@ -534,9 +534,9 @@ void TFormWizard::ApplyShown() {
     groupModel_->setVisible(w.groupModel);
     groupOrg_->setVisible(w.groupOrg);
     hint_->setText(ToQt(w.hint));
-    if (w.groupModel && FormMenu()) {
-        const TSiteShow* show = FormMenu()->SiteShow();
-        const TSiteModel& m = FormMenu()->SiteTrees()->model;
+    if (w.groupModel && Frame()) {
+        const TSiteShow* show = Frame()->SiteShow();
+        const TSiteModel& m = Frame()->SiteTrees()->model;
         if (show->curSX >= 0 && show->curSX < kTreeArrays && show->curWizard >= 0 &&
             show->curWizard < m.Count(show->curSX)) {
             State().EditModel = m.Rec(show->curSX, show->curWizard).AcName;
@@ -634,14 +634,14 @@ bool TFormWizard::ImportExternal(const std::string& entry, const std::string& la
 }
 
 void TFormWizard::ModelSelect() {
-    TFormMenu* menu = FormMenu();
-    if (!menu) return;
+    TFrame* frame = Frame();
+    if (!frame) return;
     TFormModel* f = EnsureFormModel();
-    f->ListModels(menu->SiteTrees()->model);
+    f->ListModels(frame->SiteTrees()->model);
     if (f->exec() != 1 || f->Selected() < 0) return;
     const TModelRow& row = f->Rows()[static_cast<std::size_t>(f->Selected())];
-    menu->SiteShow()->curSX = row.array;
-    menu->SiteShow()->curWizard = row.index;
+    frame->SiteShow()->curSX = row.array;
+    frame->SiteShow()->curWizard = row.index;
     ControlsToState();
     StateToControls();
     ToFront();

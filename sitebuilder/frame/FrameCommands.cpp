@@ -5,7 +5,7 @@
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/SendGuide.h"
-#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/Frame.h"
 #include "sitebuilder/site/SiteEntry.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 TWizardPort* gWizard = nullptr;
 
 bool NoWindow(std::string& message) {
-    message = "エントリ画面がありません";
+    message = kNoEntryWindow;
     return false;
 }
 
@@ -23,18 +23,17 @@ TWizardPort* WizardPort() { return gWizard; }
 void SetWizardPort(TWizardPort* port) { gWizard = port; }
 
 void TFrameCommands::Log(const std::string& line) { WriteLog(line); }
-std::string TFrameCommands::SysRoot() { return menu_.SysRoot; }
+std::string TFrameCommands::SysRoot() { return frame_.SysRoot(); }
 
 void TFrameCommands::SetUserDir(const std::string& pbUserDir) {
-    menu_.pbUserDir = pbUserDir;
-    menu_.SiteDir = pbUserDir + "/Site";
+    frame_.SetUserDir(pbUserDir);
 }
 
-void TFrameCommands::ChooseSite(const std::string& site) { menu_.ChooseSite1(site); }
+void TFrameCommands::ChooseSite(const std::string& site) { frame_.ChooseSite1(site); }
 
 void TFrameCommands::ToEntryMode() {
-    menu_.SetSiteMode(false);
-    menu_.ExpandFirstLink();
+    frame_.SetSiteMode(false);
+    frame_.ExpandFirstLink();
 }
 
 bool TFrameCommands::WizardImport(const std::string& entry, const std::string& layoutFile, std::string& message) {
@@ -51,9 +50,9 @@ bool TFrameCommands::QuickEditDB(const TQuickEditDB& db, std::string& message) {
 }
 
 void TFrameCommands::ShowMessage(const std::string& text) { ::ShowMessage(text); }
-void TFrameCommands::SetPanel3(const std::string& text) { menu_.SetPanel(3, text); }
+void TFrameCommands::SetPanel3(const std::string& text) { frame_.SetPanel(3, text); }
 void TFrameCommands::SendGuide(const std::string& program, const std::string& event) { ::SendGuide(program, event); }
-void TFrameCommands::StartGuideFocus() { menu_.StartGuideFocus(); }
+void TFrameCommands::StartGuideFocus() { frame_.StartGuideFocus(); }
 
 bool TFrameCommands::KanniEntryHozon(std::string& message) {
     WriteLog(".KanniEntryHozon");
@@ -89,12 +88,12 @@ std::string TFrameCommands::CurrentEntryName() {
 }
 
 bool TFrameCommands::StartClient(std::string& message) {
-    return ExecDataClien(menu_.User, CurrentEntryName(), message);
+    return ExecDataClien(frame_.User(), CurrentEntryName(), message);
 }
 
 void TFrameCommands::EndAfterCommand() {
-    TFormMenu* menu = &menu_;
-    QTimer::singleShot(0, menu, [menu] { menu->close(); });
+    QWidget* window = frame_.Window();
+    QTimer::singleShot(0, window, [window] { window->close(); });
 }
 
 bool TFrameCommands::SetGamenKoumoku() {

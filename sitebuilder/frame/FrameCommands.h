@@ -6,7 +6,7 @@
 
 #include "sitebuilder/frame/WinCommands.h"
 
-class TFormMenu;
+class TFrame;
 
 // The site wizard's import of an outside data file into an entry, filled by
 // the wizard; unregistered, the hand-over reports it cannot import.
@@ -22,7 +22,7 @@ void SetWizardPort(TWizardPort* port);
 
 class TFrameCommands : public TCommandFrame {
 public:
-    explicit TFrameCommands(TFormMenu& menu) : menu_(menu) {}
+    explicit TFrameCommands(TFrame& frame) : frame_(frame) {}
 
     void Log(const std::string& line) override;
     std::string SysRoot() override;
@@ -46,5 +46,5 @@ public:
     bool SetGamenKoumoku() override;
 
 private:
-    TFormMenu& menu_;
+    TFrame& frame_;
 };

@@ -218,12 +218,12 @@ TEST_F(FrameCommands, HandOverPutsTheProtectedPasswordIntoTheDialogOnly) {
     EXPECT_EQ("合言葉42", port.db.password);
     EXPECT_EQ("SYSDBA", port.db.user);
     EXPECT_EQ((std::vector<std::string>{"Brannock:Brannock!OK"}), answers);
-    EXPECT_EQ(root + "/User/Demo", menu->pbUserDir);
+    EXPECT_EQ(root + "/User/Demo", menu->pbUserDir());
     EXPECT_FALSE(menu->SiteMode());
     // The focus timer shows the quick edit for the guide as the hand-over
     // filled it, once.
-    EXPECT_TRUE(menu->GuideFlag);
-    QTRY_VERIFY_WITH_TIMEOUT(!menu->GuideFlag, 5000);
+    EXPECT_TRUE(menu->GuideFlag());
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->GuideFlag(), 5000);
     EXPECT_EQ("raise", port.calls.back());
     EXPECT_FALSE(EnsureFormMemo()->Model().Lines().empty());
     for (const std::string& line : EnsureFormMemo()->Model().Lines())
@@ -233,7 +233,7 @@ TEST_F(FrameCommands, HandOverPutsTheProtectedPasswordIntoTheDialogOnly) {
 TEST_F(FrameCommands, ClientStartAnswersOnceThenTheFrameCloses) {
     const std::string report = AsMerrow([this] { Send("14!x"); });
     EXPECT_EQ((std::vector<std::string>{"Brannock:Merrow!OK"}), answers);
-    EXPECT_EQ(0u, report.find(menu->User + "\nSample\n"));
+    EXPECT_EQ(0u, report.find(menu->User() + "\nSample\n"));
     QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
     EXPECT_FALSE(wincmd::FindWindowTitle("Kelvodra Marrowby"));
 }
@@ -249,7 +249,7 @@ TEST_F(FrameCommands, AFailedClientStartNeitherAnswersNorCloses) {
 }
 
 TEST_F(FrameCommands, ClientMenuStartsMerrowOnTheUserAndEntry) {
-    menu->User = "Demo";
+    menu->SetUser("Demo");
     ASSERT_NE(nullptr, menu->ShowEntry("Demo", "Order"));
     const std::string report = AsMerrow([this] { menu->findChild<QAction*>("MenuGamenKidou")->trigger(); });
     EXPECT_EQ(0u, report.find("Demo\nOrder\n#fds"));
@@ -268,7 +268,7 @@ TEST_F(FrameCommands, ModesShowTheirPartsAndItemButtonsInsertOnADoubleClick) {
                   menu->findChild<QLabel*>("LabelMode")->text());
     }
     long long now = 0;
-    menu->toolClock = [&now] { return now; };
+    menu->SetToolClock([&now] { return now; });
     QToolButton* label = menu->findChild<QToolButton*>("BtLabel");
     QToolButton* text = menu->findChild<QToolButton*>("BtText");
     port.calls.clear();
@@ -361,7 +361,7 @@ TEST_F(FrameCommands, LowerPanePagesMakeTheirTreeCurrent) {
 
 TEST_F(FrameCommands, CopyButtonsKeepTheCopyOnceOrOnADoubleClickAndDropItWhenReleased) {
     long long now = 0;
-    menu->toolClock = [&now] { return now; };
+    menu->SetToolClock([&now] { return now; });
     menu->SetIndexJouken(true);
     struct Step {
         long long at;
@@ -480,7 +480,7 @@ TEST_F(FrameCommands, NewWindowShowsTheTemplateOwnedByThePreviousUser) {
     ASSERT_NE(nullptr, before);
     menu->SetSiteMode(false);
     menu->ToolAction("新規")->trigger();
-    TEntryWindow* w = menu->Slots.Current();
+    TEntryWindow* w = menu->Slots().Current();
     ASSERT_NE(before, w);
     EXPECT_EQ("Demo", w->User());
     EXPECT_EQ("Init", w->Entry());
@@ -490,7 +490,7 @@ TEST_F(FrameCommands, NewWindowShowsTheTemplateOwnedByThePreviousUser) {
 
 TEST_F(FrameCommands, OpenShowsTheChosenEntryInANewWindow) {
     kel::WriteBytes(root + "/User/Demo/Entry/Pick.ent", "001\tLabel\r\n");
-    TEntryWindow* before = menu->Slots.Current();
+    TEntryWindow* before = menu->Slots().Current();
     ASSERT_NE(nullptr, before);
     const std::string beforeUser = before->User();
     QTimer::singleShot(0, [] {
@@ -500,7 +500,7 @@ TEST_F(FrameCommands, OpenShowsTheChosenEntryInANewWindow) {
         QTest::keyClick(lines, Qt::Key_Return);
     });
     menu->ToolAction("開く")->trigger();
-    TEntryWindow* w = menu->Slots.Current();
+    TEntryWindow* w = menu->Slots().Current();
     ASSERT_NE(before, w);
     EXPECT_EQ("Demo", w->User());
     EXPECT_EQ("Pick", w->Entry());
@@ -536,7 +536,7 @@ TEST_F(FrameCommands, SaveAllSavesLiveWindowsAndReportsOnlyFullSuccess) {
     ASSERT_NE(nullptr, closed);
     const int slot = closed->Slot();
     closed->Widget()->parentWidget()->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!menu->Slots.arFMAlive[slot], 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->Slots().arFMAlive[slot], 5000);
     ASSERT_NE(nullptr, menu->ShowEntry("Demo", "Order"));
     const std::string before = ChangeATree();
     port.calls.clear();
@@ -555,7 +555,7 @@ TEST_F(FrameCommands, SaveAllSavesLiveWindowsAndReportsOnlyFullSuccess) {
 }
 
 TEST_F(FrameCommands, SaveAsTakesABareNameWithoutTheExtension) {
-    menu->pbUserDir = root + "/User/Demo";
+    menu->SetUserDir(root + "/User/Demo");
     struct Case {
         const char* chosen;
         const char* saved;  // nullptr: refused
@@ -624,7 +624,7 @@ TEST_F(FrameCommands, AChosenHTMLFileIsAddedAndTheSourceSavesUnderTheMembersBase
     EXPECT_STREQ("HTML", m.Rec(0, count).AcPath);
     EXPECT_EQ(count, menu->SiteShow()->curIX);
 
-    menu->pbUserDir = root + "/User/Guest";
+    menu->SetUserDir(root + "/User/Guest");
     auto* memo = menu->findChild<QPlainTextEdit*>("MemoText");
     memo->setPlainText("");
     menu->findChild<QPushButton*>("BtSaveHTML")->click();
@@ -712,11 +712,11 @@ TEST_F(FrameCommands, EntryEditingOpensTheFramesEntryAndLeavingItClosesTheGuide)
     EXPECT_TRUE(guidePanel->isHidden());
     EXPECT_FALSE(menu->findChild<QAction*>("MenuGuide")->isChecked());
 
-    menu->User = "Guest";
+    menu->SetUser("Guest");
     menu->findChild<QLineEdit*>("EditEntry")->setText("Order");
     entryButton->click();
     EXPECT_EQ(windows + 1, menu->MdiArea()->subWindowList().size());
-    ASSERT_NE(nullptr, menu->Slots.Current());
-    EXPECT_EQ("Guest", menu->Slots.Current()->User());
-    EXPECT_EQ("Order", menu->Slots.Current()->Entry());
+    ASSERT_NE(nullptr, menu->Slots().Current());
+    EXPECT_EQ("Guest", menu->Slots().Current()->User());
+    EXPECT_EQ("Order", menu->Slots().Current()->Entry());
 }

@@ -176,7 +176,7 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
 
     // A new start shows the stored first site and both model trees, and
     // fills the entry box from the saved list.
-    kel::WriteBytes(menu->UserRoot + "/ComboSave.mst", "Order\r\nList\r\n");
+    kel::WriteBytes(menu->UserRoot() + "/ComboSave.mst", "Order\r\nList\r\n");
     EndBrannock();
     Start();
     EXPECT_EQ(2, W<QComboBox>("ComboEntry")->count());

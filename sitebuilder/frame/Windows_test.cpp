@@ -64,13 +64,13 @@ TEST_F(Brannock, StartsWithTheFrameAndOneEntryWindowForTheArguments) {
     EXPECT_EQ(ToQt("Kelvodra Marrowby"), menu->windowTitle());
     EXPECT_TRUE(menu->isVisible());
     EXPECT_FALSE(FormSetupWindow()->isVisible());
-    EXPECT_EQ(1, menu->Slots.cntFormMake);
+    EXPECT_EQ(1, menu->Slots().cntFormMake);
     TEntryWindow* w = CurrentEntryWindow();
     ASSERT_NE(nullptr, w);
     EXPECT_EQ("Demo", w->User());
     EXPECT_EQ("Sample", w->Entry());
-    EXPECT_EQ(root, menu->SysRoot);
-    EXPECT_EQ(root + "/User", menu->UserRoot);
+    EXPECT_EQ(root, menu->SysRoot());
+    EXPECT_EQ(root + "/User", menu->UserRoot());
     // The first start wrote "Setup.dat" and prepared the user Guest.
     EXPECT_TRUE(pfs::IsFile(home + "/Setup.dat"));
     EXPECT_TRUE(pfs::IsFile(root + "/User/Guest/Site/USER_0.tre"));
@@ -89,14 +89,14 @@ TEST_F(Brannock, HintsShowInPanelZero) {
 
 TEST_F(Brannock, WithoutArgumentsOpensMenuOfTheCurrentUser) {
     TFormMenu* menu = Start({});
-    ASSERT_EQ(1, menu->Slots.cntFormMake);
+    ASSERT_EQ(1, menu->Slots().cntFormMake);
     EXPECT_EQ("Guest", CurrentEntryWindow()->User());
     EXPECT_EQ("Menu", CurrentEntryWindow()->Entry());
 }
 
 TEST_F(Brannock, ARefusedUserOpensNothingOfIt) {
     TFormMenu* menu = Start({"..", "passwd"});
-    ASSERT_EQ(1, menu->Slots.cntFormMake);
+    ASSERT_EQ(1, menu->Slots().cntFormMake);
     EXPECT_EQ("Guest", CurrentEntryWindow()->User());  // the refused user is not used
     EXPECT_NE(std::string::npos, menu->PanelText(3).find(".."));
 }
@@ -119,7 +119,7 @@ TEST_F(Brannock, HandOverOnTheCommandLineIsReportedNotDropped) {
     EXPECT_EQ("Demo", CurrentEntryWindow()->User());
     ASSERT_EQ(1u, dialogs.Shown().size());
     EXPECT_NE(std::string::npos, dialogs.Shown()[0].find("Not Found " + root + "/User/Demo/DB/.mst"));
-    EXPECT_FALSE(menu->GuideFlag);
+    EXPECT_FALSE(menu->GuideFlag());
     EXPECT_FALSE(menu->SiteMode());
 }
 
@@ -186,8 +186,8 @@ TEST_F(Brannock, SystemRootFieldCarriesTheUserRoot) {
     QLineEdit* sys = Find<QLineEdit>("EditSysRoot");
     sys->setText(ToQt("/srv/kel"));
     EXPECT_EQ(QString("/srv/kel/User"), Find<QLineEdit>("EditUserDir")->text());
-    EXPECT_EQ("/srv/kel", FormMenu()->SysRoot);
-    EXPECT_EQ("/srv/kel/User", FormMenu()->UserRoot);
+    EXPECT_EQ("/srv/kel", FormMenu()->SysRoot());
+    EXPECT_EQ("/srv/kel/User", FormMenu()->UserRoot());
 }
 
 // Without a frame the window works on its model and tells its links only.
@@ -292,7 +292,7 @@ TEST_F(Brannock, UserChangeKeepsExistingTreesUnlessConfirmed) {
     EXPECT_EQ("mine\r\n", kel::ReadBytes(site + "USER_0.tre"));
     EXPECT_TRUE(pfs::IsFile(site + "SiteKinou_3.tre"));  // the missing ones are copied
     EXPECT_EQ("Alice ユーザー変更完了", FormSetupWindow()->StatusText());
-    EXPECT_EQ("Alice", FormMenu()->User);
+    EXPECT_EQ("Alice", FormMenu()->User());
     dialogs.AnswerNext(idYes);
     Find<QPushButton>("BtUserChange")->click();
     EXPECT_EQ(kel::ReadBytes(kShippedTrees + "/USER_0.tre"), kel::ReadBytes(site + "USER_0.tre"));
@@ -330,7 +330,7 @@ TEST_F(Brannock, EntryWindowsComeFromTheRegisteredPort) {
     // Closing the second window frees its slot; the next window takes it.
     CurrentEntryWindow()->Widget()->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(menu->Slots.arFMAlive[1]);
+    EXPECT_FALSE(menu->Slots().arFMAlive[1]);
     menu->ShowEntry("Demo", "Third");
     EXPECT_EQ((std::vector<int>{0, 1, 1}), port.made);
     SetEntryDesignerPort(nullptr);

@@ -247,8 +247,8 @@ protected:
         return d;
     }
     TEntryWindow* WindowOf(const std::string& entry) {
-        for (int i = 0; i < menu->Slots.kSlots; ++i)
-            if (menu->Slots.arFMAlive[i] && menu->Slots.arFormMake[i]->Entry() == entry) return menu->Slots.arFormMake[i];
+        for (int i = 0; i < menu->Slots().kSlots; ++i)
+            if (menu->Slots().arFMAlive[i] && menu->Slots().arFormMake[i]->Entry() == entry) return menu->Slots().arFormMake[i];
         return nullptr;
     }
 };
@@ -315,7 +315,7 @@ TEST_F(Wizard, PagesFollowTheChoicesAndEachSuccessAnswersTheGuide) {
 }
 
 TEST_F(Wizard, GenerateCopiesTheModelsDirectMembers) {
-    const std::string user = menu->User;
+    const std::string user = menu->User();
     // The model: an AP folder with an HTML page and an entry, then a page
     // of the root that is no member of it.
     Model().Clear(3);
@@ -400,7 +400,7 @@ TEST_F(Wizard, GenerateAsksBeforeReplacingAPageUnlessOverwriting) {
 }
 
 TEST_F(Wizard, ImportBuildsATextOrDatabaseEntryFromTheLayout) {
-    const std::string user = menu->User;
+    const std::string user = menu->User();
     Write(UserDir(user) + "/DB/sales_text.mst", "x");
     Write(UserDir(user) + "/DB/sales.mst", "x");
     TEntryModel general;

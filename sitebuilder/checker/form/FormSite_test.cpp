@@ -202,7 +202,7 @@ TEST(SiteCheckWindows, MenusOpenTheWindowsAndTheDialogCrawlsTheSite) {
     for (bool clear : {false, true}) {
         menu->SiteTrees()->MakeLinkTree(0);
         ASSERT_GT(tree0->topLevelItemCount(), 0);
-        menu->Settings.CkSiteTree = clear;
+        menu->Settings().CkSiteTree = clear;
         request.type = 1;
         request.base = root + "/www/missing.html";
         ASSERT_TRUE(SiteCheckerPort().ShowTansaku(request, message));

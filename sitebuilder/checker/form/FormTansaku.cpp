@@ -230,7 +230,7 @@ bool TFormTansaku::StartClick() {
         const int current = trees->curTG >= 0 ? trees->curTG : 0;
         trees->PageControl(0)->setCurrentIndex(0);
         menu->SetSiteMode(true);
-        if (menu->Settings.CkSiteTree) trees->Tree(current)->clear();
+        if (menu->Settings().CkSiteTree) trees->Tree(current)->clear();
     };
     h.showCrawlWindow = [site] { site->show(); };
     h.addSite = [this](const std::string& name) {

@@ -1,17 +1,11 @@
-// The frame's file commands: new and opened entry windows, saving under a
-// new name and saving everything, the browser button, and files dropped on
-// the frame.
-#include <QDragEnterEvent>
-#include <QDropEvent>
+#include "sitebuilder/frame/FrameFileCommands.h"
+
 #include <QLayout>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QUrl>
 
 #include "platform/fs/Fs.h"
 #include "shared/core/HtmlTag.h"
@@ -21,7 +15,7 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/frame/EntryChooser.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/Frame.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/MenuCommands.h"
@@ -41,44 +35,44 @@ int CurrentArray(const TSiteShow& show, const TSiteTrees& trees) {
 
 }  // namespace
 
-void TFormMenu::ShinkiClick() {
-    TEntryWindow* previous = Slots.Current();
-    const std::string user = previous ? previous->User() : User;
+void TFrameFileCommands::ShinkiClick() {
+    TEntryWindow* previous = frame_.Slots().Current();
+    const std::string user = previous ? previous->User() : frame_.User();
     ++glMaxFM;
     WriteLog("★glMaxFM:" + std::to_string(glMaxFM));
     std::string message;
-    TEntryWindow* w = NewEntryWindow(message);
+    TEntryWindow* w = frame_.NewEntryWindow(message);
     if (!w) {
-        SetPanel(3, message);
+        frame_.SetPanel(3, message);
         return;
     }
     w->SetUser(user);
     if (!w->ReadEntryOf(kTemplateUser, kTemplateEntry, message)) {
         WriteLog(message);
-        SetPanel(3, message);
+        frame_.SetPanel(3, message);
     }
     w->SetStatus(user);
     w->Widget()->show();
     if (QWidget* sub = w->Widget()->parentWidget()) sub->setFocus();
 }
 
-void TFormMenu::OpenNewEntryClick() {
-    TEntryWindow* previous = Slots.Current();
-    std::string user = previous ? previous->User() : User, entry;
+void TFrameFileCommands::OpenNewEntryClick() {
+    TEntryWindow* previous = frame_.Slots().Current();
+    std::string user = previous ? previous->User() : frame_.User(), entry;
     if (!ChooseEntryFromList(user, entry)) return;
     ++glMaxFM;
     WriteLog(" ReadEntry");
-    ShowEntry(user, entry);
+    frame_.ShowEntry(user, entry);
 }
 
-void TFormMenu::SaveAsClick() {
-    TEntryWindow* w = Slots.Current();
+void TFrameFileCommands::SaveAsClick() {
+    TEntryWindow* w = frame_.Slots().Current();
     TEntryDesignerPort* port = EntryDesignerPort();
     if (!w || !port) {
-        SetPanel(3, "エントリ画面がありません");
+        frame_.SetPanel(3, kNoEntryWindow);
         return;
     }
-    std::string path = pbUserDir + "/Entry/" + w->Entry();
+    std::string path = frame_.pbUserDir() + "/Entry/" + w->Entry();
     if (!Dialogs().SaveFileName("名前を付けて保存", path, "ENTRY (*.ent)", path)) return;
     std::string name = pfs::BaseName(path);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ent") == 0) name.resize(name.size() - 4);
@@ -88,133 +82,121 @@ void TFormMenu::SaveAsClick() {
     }
     std::string message;
     port->SaveEntryAs(name, message);
-    SetPanel(3, message);
+    frame_.SetPanel(3, message);
 }
 
-void TFormMenu::AllSaveClick() {
-    WriteLog("cntFormMake:" + std::to_string(Slots.cntFormMake));
+void TFrameFileCommands::AllSaveClick() {
+    WriteLog("cntFormMake:" + std::to_string(frame_.Slots().cntFormMake));
     TEntryDesignerPort* port = EntryDesignerPort();
     bool ok = true;
     std::string message;
     for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i) {
-        if (!Slots.arFMAlive[i] || !Slots.arFormMake[i]) continue;
-        std::string m = "エントリ画面がありません";
-        if (!port || !port->SaveEntryWindow(*Slots.arFormMake[i], m)) {
+        if (!frame_.Slots().arFMAlive[i] || !frame_.Slots().arFormMake[i]) continue;
+        std::string m = kNoEntryWindow;
+        if (!port || !port->SaveEntryWindow(*frame_.Slots().arFormMake[i], m)) {
             ok = false;
             message = m;
             ShowMessage(m);
         }
     }
     std::string m;
-    if (saveAllSiteList && !saveAllSiteList(m)) {
+    if (!frame_.SaveAllSiteList(m)) {
         ok = false;
         message = m;
     }
-    if (port && Slots.Current()) {
+    if (port && frame_.Slots().Current()) {
         m.clear();
         if (!port->SaveClientAP(m)) {
             ok = false;
             message = m;
         }
     }
-    SetPanel(3, ok ? "全保存完了" : message);
+    frame_.SetPanel(3, ok ? "全保存完了" : message);
 }
 
-void TFormMenu::BrowserClick() {
+void TFrameFileCommands::BrowserClick() {
     // Site mode: the page the browser pane shows; entry mode: the current
     // window's entry on the web server. Both through the settings window's
     // browser rule.
     std::string address;
     TFormSetup* setup = FormSetupWindow();
-    if (SiteMode()) {
-        address = siteShow_->BrowserURL();
-    } else if (TEntryWindow* w = Slots.Current(); w && setup) {
+    if (frame_.SiteMode()) {
+        address = frame_.SiteShow()->BrowserURL();
+    } else if (TEntryWindow* w = frame_.Slots().Current(); w && setup) {
         address = MakeEntryURL(setup->Model().EditHostRoot, setup->Model().EditPGMEntry, w->User(), w->Entry());
     }
-    if (address.empty() || !setup || !setup->ExecBrowser(address)) SetPanel(3, "ブラウザで開けません: " + address);
+    if (address.empty() || !setup || !setup->ExecBrowser(address)) frame_.SetPanel(3, "ブラウザで開けません: " + address);
 }
 
-void TFormMenu::dragEnterEvent(QDragEnterEvent* e) {
-    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
-}
-
-void TFormMenu::dropEvent(QDropEvent* e) {
-    std::vector<std::string> paths;
-    for (const QUrl& u : e->mimeData()->urls())
-        if (u.isLocalFile()) paths.push_back(FromQt(u.toLocalFile()));
-    e->acceptProposedAction();
-    FilesDropped(paths);
-}
-
-void TFormMenu::FilesDropped(const std::vector<std::string>& paths) {
+void TFrameFileCommands::FilesDropped(const std::vector<std::string>& paths) {
     WriteLog("Dropped file");
     if (paths.empty()) return;
     const std::string& file = paths.front();
-    SetPanel(3, file);
+    frame_.SetPanel(3, file);
     WriteLog(".SetSozaiDragDrop:" + file);
-    const int tag = siteTrees_->curTG;
+    const int tag = frame_.SiteTrees()->curTG;
     if (tag < 0 || tag >= 10) {
-        SetPanel(3, "追加先のツリーがありません");
+        frame_.SetPanel(3, "追加先のツリーがありません");
         return;
     }
-    QTreeWidget* tree = siteTrees_->Tree(tag);
-    TSiteModel& model = siteTrees_->model;
+    QTreeWidget* tree = frame_.SiteTrees()->Tree(tag);
+    TSiteModel& model = frame_.SiteTrees()->model;
     const int a = GetSx(tag);
     if (model.Count(a) == 0) {
-        SetPanel(3, "追加先のツリーがありません");
+        frame_.SetPanel(3, "追加先のツリーがありません");
         return;
     }
     // The new member goes below the selected folder, or after the selected
     // member; the selected record itself is left as it is.
     const int selected = TSiteTrees::NodeRecord(tree->currentItem());
-    std::string user = User, message;
+    std::string user = frame_.User(), message;
     if (selected >= 0 && model.Rec(a, selected).AcUser[0]) user = model.Rec(a, selected).AcUser;
     TArCommon rec;
     if (!DroppedMember(model, a, file, user, rec, message)) {
         WriteLog(message);
-        SetPanel(3, message);
+        frame_.SetPanel(3, message);
         return;
     }
     WriteLog("AcType:" + std::to_string(rec.AcType));
     const bool intoFolder = selected <= 0 || model.Rec(a, selected).AcFolder;
     const int i = model.AddAt(a, rec, intoFolder ? kLastChild : kLastSibling, selected < 0 ? 0 : selected);
     if (i < 0) {
-        SetPanel(3, "追加できません: " + file);
+        frame_.SetPanel(3, "追加できません: " + file);
         return;
     }
-    siteTrees_->Refresh(a);
+    frame_.SiteTrees()->Refresh(a);
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if (TSiteTrees::NodeRecord(*it) == selected) tree->setCurrentItem(*it);
 }
 
-void TFormMenu::BuildHTMLButtons() {
-    QWidget* tab = findChild<QWidget*>("TabEdHTML");
+void TFrameFileCommands::BuildHTMLButtons(QWidget* window) {
+    QWidget* tab = window->findChild<QWidget*>("TabEdHTML");
     if (!tab || !tab->layout()) return;
     // The folder "HTMLで保存" writes to; empty: the user's HTML folder.
     auto* folder = new QLineEdit(tab);
     folder->setObjectName("EditFolder");
     tab->layout()->addWidget(folder);
-    const std::pair<const char*, void (TFormMenu::*)()> buttons[] = {{"ﾌｧｲﾙ名", &TFormMenu::FileNameClick},
-                                                                     {"HTMLで保存", &TFormMenu::SaveHTMLClick}};
+    const std::pair<const char*, void (TFrameFileCommands::*)()> buttons[] = {{"ﾌｧｲﾙ名", &TFrameFileCommands::FileNameClick},
+                                                                     {"HTMLで保存", &TFrameFileCommands::SaveHTMLClick}};
     for (const auto& [caption, click] : buttons) {
         auto* b = new QPushButton(ToQt(caption), tab);
-        b->setObjectName(click == &TFormMenu::FileNameClick ? "BtFileName" : "BtSaveHTML");
+        b->setObjectName(click == &TFrameFileCommands::FileNameClick ? "BtFileName" : "BtSaveHTML");
         connect(b, &QPushButton::clicked, this, click);
         tab->layout()->addWidget(b);
     }
 }
 
-void TFormMenu::FileNameClick() {
+void TFrameFileCommands::FileNameClick() {
     WriteLog(" -----------");
-    auto* field = findChild<QLineEdit*>("EditHTMLFile");
+    auto* field = frame_.Window()->findChild<QLineEdit*>("EditHTMLFile");
     std::string path;
     if (!Dialogs().OpenFileName("HTMLファイル", pfs::DirName(FromQt(field->text())), "HTMLファイル (*.htm *.html)",
                                 path))
         return;
     field->setText(ToQt(path));
-    siteShow_->ShowHTMLBrowser(path);
-    TSiteModel& model = siteTrees_->model;
-    const int a = CurrentArray(*siteShow_, *siteTrees_);
+    frame_.SiteShow()->ShowHTMLBrowser(path);
+    TSiteModel& model = frame_.SiteTrees()->model;
+    const int a = CurrentArray(*frame_.SiteShow(), *frame_.SiteTrees());
     std::string message;
     TArCommon rec;
     if (a < 0 || model.Count(a) == 0) {
@@ -223,34 +205,34 @@ void TFormMenu::FileNameClick() {
         if (rec.AcType == 1) {
             StrToFixedBuf(rec.AcName, rec.AcTitle);
             const int i = model.AddAt(a, rec, kLastChild, 0);
-            siteShow_->curIX = i;
+            frame_.SiteShow()->curIX = i;
             WriteLog(" sx:" + std::to_string(a) + " curIx:" + std::to_string(i) + "  " + rec.AcName);
-            siteTrees_->Refresh(a);
+            frame_.SiteTrees()->Refresh(a);
             return;
         }
         message = "HTMLファイルではありません: " + path;
     }
     WriteLog(message);
-    SetPanel(3, message);
+    frame_.SetPanel(3, message);
 }
 
-void TFormMenu::SaveHTMLClick() {
-    std::string text = FromQt(findChild<QPlainTextEdit*>("MemoText")->toPlainText());
+void TFrameFileCommands::SaveHTMLClick() {
+    std::string text = FromQt(frame_.Window()->findChild<QPlainTextEdit*>("MemoText")->toPlainText());
     if (text.empty()) {
         ShowMessage("エントリがブラウザ上に表示されていません");
         return;
     }
-    auto* field = findChild<QLineEdit*>("EditFolder");
-    if (FromQt(field->text()).empty()) field->setText(ToQt(pbUserDir + "/HTML"));
+    auto* field = frame_.Window()->findChild<QLineEdit*>("EditFolder");
+    if (FromQt(field->text()).empty()) field->setText(ToQt(frame_.pbUserDir() + "/HTML"));
     const std::string folder = FromQt(field->text());
     WriteLog("dir:" + folder);
-    const TSiteModel& model = siteTrees_->model;
-    const int a = siteShow_->curSX, i = siteShow_->curIX;
+    const TSiteModel& model = frame_.SiteTrees()->model;
+    const int a = frame_.SiteShow()->curSX, i = frame_.SiteShow()->curIX;
     // The member names the file; a folder part in its name is never followed.
     const std::string name = a >= 0 && a < 10 && i >= 0 && i < model.Count(a) ? pfs::BaseName(model.Rec(a, i).AcName)
                                                                                : std::string();
     if (!pfs::IsBareName(name)) {
-        SetPanel(3, "保存するメンバーがありません");
+        frame_.SetPanel(3, "保存するメンバーがありません");
         return;
     }
     const std::string file = folder + "/" + name + ".htm";
@@ -259,5 +241,5 @@ void TFormMenu::SaveHTMLClick() {
     std::string err;
     const bool ok = pfs::MakeDirs(folder, &err) && pfs::WriteFileAtomic(file, text, &err);
     if (!ok) WriteLog(err);
-    SetPanel(3, (ok ? "保存完了 :" : "保存失敗 :") + file);
+    frame_.SetPanel(3, (ok ? "保存完了 :" : "保存失敗 :") + file);
 }

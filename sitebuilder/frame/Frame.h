@@ -1,0 +1,70 @@
+#pragma once
+// The running frame as the windows and commands it opens reach it: the roots
+// and the current user, the site parts, the entry windows in their slots, the
+// mode, the upper site box and the status bar. The frame window is the one
+// implementation; Frame() finds it.
+#include <functional>
+#include <string>
+
+#include "shared/gui/Forms.h"
+#include "sitebuilder/frame/EntryWindow.h"
+
+class QWidget;
+class TEntryDesignerPort;
+class TSiteCommands;
+class TSiteShow;
+class TSiteTrees;
+
+// What panel 3 says when a command needs an entry window and there is none
+// (or no designer to show one).
+constexpr const char* kNoEntryWindow = "エントリ画面がありません";
+
+class TFrame {
+public:
+    virtual ~TFrame() = default;
+
+    virtual const std::string& SysRoot() const = 0;
+    virtual const std::string& User() const = 0;
+    // The folder the frame works on; setting it sets its site folder too.
+    virtual const std::string& pbUserDir() const = 0;
+    virtual void SetUserDir(const std::string& dir) = 0;
+    virtual TFormSlots<TEntryWindow>& Slots() = 0;
+    // A new entry window in the lowest free slot, which becomes the current
+    // one; nullptr with a message when every slot is in use.
+    virtual TEntryWindow* NewEntryWindow(std::string& message) = 0;
+    // An entry window for the user's entry in the lowest free slot; nullptr
+    // with a message in panel 3 when it cannot.
+    virtual TEntryWindow* ShowEntry(const std::string& user, const std::string& entry) = 0;
+    // Saves every changed site tree; false with the messages of those that
+    // failed.
+    virtual bool SaveAllSiteList(std::string& message) = 0;
+    virtual TSiteTrees* SiteTrees() const = 0;
+    virtual TSiteShow* SiteShow() const = 0;
+    virtual TSiteCommands* SiteCommands() const = 0;
+    // Site management (true) or entry editing.
+    virtual void SetSiteMode(bool site) = 0;
+    virtual bool SiteMode() const = 0;
+    // The upper site box takes the site.
+    virtual void ChooseSite1(const std::string& site) = 0;
+    // The first node of the first link tree opened.
+    virtual void ExpandFirstLink() = 0;
+    // Panel i (0..4) of the status bar.
+    virtual void SetPanel(int i, const std::string& text) = 0;
+    // Sets the guide flag and starts the one-shot focus timer.
+    virtual void StartGuideFocus() = 0;
+    // The frame's window.
+    virtual QWidget* Window() = 0;
+};
+
+// The running frame; nullptr before it is made and after it is gone.
+TFrame* Frame();
+void SetFrame(TFrame* frame);
+// The current entry window, nullptr when none (or no frame).
+TEntryWindow* CurrentEntryWindow();
+// One call of the designer's port; when it fails, or no designer is
+// registered (`missing`), its message goes to the frame's panel 3.
+bool RunOnPort(TFrame& frame, const char* missing,
+               const std::function<bool(TEntryDesignerPort& port, std::string& message)>& call);
+// One call of the designer's port whose message always goes to panel 3
+// (kNoEntryWindow when no designer is registered).
+void ReportOnPort(TFrame& frame, bool (TEntryDesignerPort::*call)(std::string& message));

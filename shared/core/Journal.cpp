@@ -155,7 +155,11 @@ bool TJournal::Commit(std::string& message) {
         }
         temps.push_back(f.temp);
     }
-    pfs::SyncFiles(temps);
+    if (!pfs::SyncFiles(temps)) {
+        message = "cannot flush the new files to the disk";
+        Abort();
+        return false;
+    }
     pfs::File j;
     std::string err;
     const std::string mark = std::string(kCommit) + "\r\n";

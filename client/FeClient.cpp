@@ -1,8 +1,6 @@
 #include "client/FeClient.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -32,7 +30,6 @@
 #include "client/ClientToolBar.h"
 #include "client/ConnectPage.h"
 #include "client/DBKensakuPage.h"
-#include "client/FeOut.h"
 #include "client/FeSettei.h"
 #include "client/JoukenPage.h"
 #include "client/MatchingPage.h"
@@ -49,7 +46,6 @@
 #include "shared/core/EntryText.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/pgTextDB.h"
-#include "shared/db/DM.h"
 #include "shared/db/form/DBGrid.h"
 #include "shared/db/form/DBNavigator.h"
 #include "shared/gui/DialogService.h"
@@ -57,9 +53,7 @@
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
-#include "shared/gui/SPIs.h"
 #include "shared/gui/SmallForms.h"
-#include "shared/core/NumConv.h"
 
 namespace {
 
@@ -800,7 +794,7 @@ void TFormClient::dropEvent(QDropEvent* e) {
 }
 
 
-// ---- The definition rewrite, the history, the site builder and the debug menu ----------
+// ---- The history, the site builder and the debug menu -----------------------------------
 
 void TFormClient::RirekiSave(const std::string& entryText) {
     if (!settings_.Rireki.Save(entryText)) return;

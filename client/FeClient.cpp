@@ -158,8 +158,10 @@ void TFormClient::BuildFileMenu() {
     QMenu* file = menuBar()->addMenu(ToQt("ファイル(&F)"));
     file->setObjectName("MenuFile");
     MenuItem(file, "MenuOpen", "新しいレイアウトを開く(&O)", [this] { BtOpenClick(); });
-    menuKakidashi_ = MenuItem(file, "MenuKakidashi", "検索結果の出力(&W)", [this] { records_->BtKakidashiClick(); });
-    MenuItem(file, "MenuSaveSize", "レイアウトサイズ・接続条件の保存(&L)", [this] { records_->SaveConnectSizeClick(); });
+    menuKakidashi_ =
+        MenuItem(file, "MenuKakidashi", "検索結果の出力(&W)", [this] { records_->BtKakidashiClick(); });
+    MenuItem(file, "MenuSaveSize", "レイアウトサイズ・接続条件の保存(&L)",
+             [this] { records_->SaveConnectSizeClick(); });
     MenuItem(file, "A1", "エントリ編集画面(&A)", [this] { A1Click(); });
     file->addSeparator();
     rireki_ = std::make_unique<TRirekiMenu>(file, this, [this](int tag) { MenuRirekiClick(tag); });
@@ -608,7 +610,8 @@ void TFormClient::ApplySource() {
             textPage_->EditData()->setText(ToQt(s.dataName));
             dataFile_ = pfs::Join(pfs::Join(userDir_, "Data"), EntryDataFileName(s.dataName, Entry()));
         }
-        if (TFormSettei* settei = FormSetteiWindow(); s.textSettings && settei) settei->SetTextSettings(s.fileDescending, s.pageSize, s.dispDescending);
+        TFormSettei* settei = FormSetteiWindow();
+        if (s.textSettings && settei) settei->SetTextSettings(s.fileDescending, s.pageSize, s.dispDescending);
     } else {
         connect_->SetSource(s);
     }

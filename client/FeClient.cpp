@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "client/ClientPages.h"
 #include "client/ClientShared.h"
 #include "client/ClientToolBar.h"
 #include "client/ConnectPage.h"
@@ -174,7 +175,7 @@ void TFormClient::BuildRecordMenu() {
     rec->setObjectName("MenuRecord");
     MenuItem(rec, "MenuKensaku", "検索(&K)", [this] { records_->BtKensakuClick(); });
     MenuItem(rec, "MenuAllDisp", "全表示(&Z)", [this] { records_->BtAllDispClick(); });
-    MenuItem(rec, "MenuList", "一覧リスト(&L)", [this] { notebook_->setCurrentIndex(0); });
+    MenuItem(rec, "MenuList", "一覧リスト(&L)", [this] { notebook_->setCurrentIndex(kListPage); });
     rec->addSeparator();
     menuTouroku_ = MenuItem(rec, "MenuTouroku", "新規登録(&I)", [this] { records_->BtTourokuClick(); });
     menuHenkou_ = MenuItem(rec, "MenuHenkou", "変更(&U)", [this] { records_->BtHenkouClick(); });
@@ -190,9 +191,9 @@ void TFormClient::BuildDBMenu() {
     MenuItem(db, "MenuConnect", "データベース接続(&N)", [this] { records_->BtConnectClick(); });
     MenuItem(db, "MenuKaijo", "データベース解除(&R)", [this] { records_->BtKaijoClick(); });
     db->addSeparator();
-    MenuItem(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
+    MenuItem(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(kQueryGridPage); });
     MenuItem(db, "MenuSetsuzoku", "データベース接続条件(&D)", [this] {
-        notebook_->setCurrentIndex(2);
+        notebook_->setCurrentIndex(kConnectPage);
         toolBar_->BtConnect()->setEnabled(true);
     });
     MenuItem(db, "MenuRefresh", "リフレッシュ(&R)", [this] { records_->MenuRefreshClick(); });
@@ -425,14 +426,14 @@ void TFormClient::ShowRireki(bool accelerators) { rireki_->Show(settings_.Rireki
 
 void TFormClient::Initial() {
     menuDebug_->setVisible(false);
-    pageCon_->setTabVisible(4, false);
+    pageCon_->setTabVisible(kDebugTab, false);
     SetButtonEnabled(false);
     toolBar_->BtKaijo()->setEnabled(false);
     toolBar_->BtKakidashi()->setEnabled(false);
     menuKakidashi_->setEnabled(false);
-    pageCon_->setTabVisible(3, false);
-    pageCon_->setTabVisible(2, false);
-    pageCon_->setCurrentIndex(1);
+    pageCon_->setTabVisible(kTextKensakuTab, false);
+    pageCon_->setTabVisible(kMatchingTab, false);
+    pageCon_->setCurrentIndex(kDBKensakuTab);
     dbPage_->LabelPassword()->hide();
     dbPage_->EditPassword()->hide();
     dbPage_->BtYobidashi()->setEnabled(false);
@@ -486,7 +487,7 @@ bool TFormClient::ReadClient(std::string& message) {
         WriteLog(message);
         // The database of a layout that could not be read is let go.
         if (jouken_->RadioDB()->isChecked() && toolBar_->BtConnect()->isChecked()) records_->BtKaijoClick();
-        notebook_->setCurrentIndex(2);
+        notebook_->setCurrentIndex(kConnectPage);
     }
     SetPanel(3, message);
     return ok;
@@ -622,14 +623,14 @@ void TFormClient::RadioDBTypeClick(int index) {
     def_.source.kind = index;
     toolBar_->BtConnect()->setEnabled(index != 0);
     if (index == 0) {
-        notebook_->setCurrentIndex(0);
-        pageCon_->setTabVisible(3, true);
-        pageCon_->setTabVisible(1, false);
+        notebook_->setCurrentIndex(kListPage);
+        pageCon_->setTabVisible(kTextKensakuTab, true);
+        pageCon_->setTabVisible(kDBKensakuTab, false);
         textPage_->EditKeyText()->show();
     } else {
-        notebook_->setCurrentIndex(2);
-        pageCon_->setTabVisible(1, true);
-        pageCon_->setTabVisible(3, false);
+        notebook_->setCurrentIndex(kConnectPage);
+        pageCon_->setTabVisible(kDBKensakuTab, true);
+        pageCon_->setTabVisible(kTextKensakuTab, false);
     }
 }
 
@@ -719,7 +720,7 @@ void TFormClient::FormShow() {
     std::string message;
     if (!ReadClient(message)) return;
     if (def_.source.choice != 0 && connect_->EditDBFile()->text().isEmpty()) return;
-    notebook_->setCurrentIndex(2);
+    notebook_->setCurrentIndex(kConnectPage);
     if (!ClientSettings() || !ClientSettings()->CheckAuto) return;
     if (def_.source.choice != 0) {
         // One more try after a failure; a second leaves the window as it is.
@@ -729,7 +730,7 @@ void TFormClient::FormShow() {
         }
     } else {
         records_->BtAllDispClick();
-        pageCon_->setCurrentIndex(3);
+        pageCon_->setCurrentIndex(kTextKensakuTab);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "client/ClientPages.h"
 #include "client/ClientShared.h"
 #include "client/ClientToolBar.h"
 #include "client/ConnectPage.h"
@@ -29,17 +30,6 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
-
-namespace {
-
-// The notebook's pages.
-constexpr int kListPage = 0;
-constexpr int kQueryGridPage = 1;
-constexpr int kTableGridPage = 3;
-// The control tab of the database search.
-constexpr int kDBKensakuTab = 1;
-
-}  // namespace
 
 TRecordCommands::TRecordCommands(TRecordHost& host, const TRecordWidgets& widgets, TCltDef& def, TCltPanel& panel,
                                  const std::string& dataFile)

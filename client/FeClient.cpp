@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "client/ClientPages.h"
+#include "client/ClientDebug.h"
 #include "client/ClientShared.h"
 #include "client/ClientToolBar.h"
 #include "client/ConnectPage.h"
@@ -239,8 +240,8 @@ void TFormClient::BuildDebugMenu() {
         m->raise();
         m->MemoLog()->setFocus();
     });
-    MenuItem(debug, "MenuArInput", "ArInput", [this] { DumpArInput(); });
-    MenuItem(debug, "MenuAcText", "AcText", [this] { DumpAcText(); });
+    MenuItem(debug, "MenuArInput", "ArInput", [this] { DumpArInput(def_); });
+    MenuItem(debug, "MenuAcText", "AcText", [this] { DumpAcText(def_, panel_); });
     MenuItem(debug, "MenuCltShow", "*.clt 表示", [this] { ShowCltFile(); });
     MenuItem(debug, "MenuDebugRireki", "MenuRireki", [this] { MenuRirekiClick(0); });
     skipScramble_ = debug->addAction(ToQt("暗号化SKIP"));
@@ -798,7 +799,7 @@ void TFormClient::dropEvent(QDropEvent* e) {
 }
 
 
-// ---- The history, the site builder and the debug menu -----------------------------------
+// ---- The history, the site builder, the definition in the editor and the help ----------
 
 void TFormClient::RirekiSave(const std::string& entryText) {
     if (!settings_.Rireki.Save(entryText)) return;
@@ -822,32 +823,6 @@ bool TFormClient::A1Click() {
     const std::vector<std::string> args = {User(), Entry()};
     WriteLog("pgm:Brannock " + args[0] + " " + args[1]);
     return startProgram_ ? startProgram_("Brannock", args) : false;
-}
-
-void TFormClient::DumpArInput() {
-    char line[512];
-    std::snprintf(line, sizeof line, " glInput:%d  InputMax:%d", def_.Count(TCtl::Edit), def_.ItemMax());
-    WriteLog(line);
-    for (int n = 1; n <= def_.ItemMax(); ++n) {
-        const TArKoumoku& k = def_.items[static_cast<std::size_t>(n)];
-        std::snprintf(line, sizeof line, "i:%d tp:%2d ItmNo:%2d Zoku:%2u ListIx:%2d Op:%-8s DB:%s", n, k.kind,
-                      k.control, k.attribute, k.listPos, k.option.c_str(), k.field.c_str());
-        WriteLog(line);
-    }
-    EnsureFormMemo()->show();
-}
-
-void TFormClient::DumpAcText() {
-    int i = 0;
-    for (const TCltControl& c : def_.controls) {
-        if (c.kind != TCtl::Edit) continue;
-        QLineEdit* e = panel_.LineEdit(c.item);
-        std::string text = e ? FromQt(e->text()) : std::string();
-        // The password item's value never reaches the log.
-        if (c.item > 0 && def_.items[static_cast<std::size_t>(c.item)].option == kPasswordOption && !text.empty())
-            text = "********";
-        WriteLog(" AcText[" + std::to_string(i++) + "]:" + text);
-    }
 }
 
 void TFormClient::ShowCltFile() {

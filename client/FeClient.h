@@ -102,10 +102,7 @@ public:
     bool A1Click();
     using TStartProgram = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
     void SetStartProgram(TStartProgram start) { startProgram_ = std::move(start); }
-    // The debug menu: the item table and the one-line inputs into the log,
-    // the client definition in the editor; the help contents.
-    void DumpArInput();
-    void DumpAcText();
+    // The client definition in the editor (debug menu); the help contents.
     void ShowCltFile();
     void HelpTopics();
     // Panel i (0..3) of the status bar.

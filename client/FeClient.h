@@ -180,6 +180,7 @@ private:
     // The client definition of the window's user and entry read and built
     // into the screen (ReadClient without its handling of a failure).
     bool ReadCltSet(std::string& message);
+
     std::string programDir_;
     std::string sysRoot_, userDir_;
     TClientSettings settings_;

@@ -1,8 +1,6 @@
 #include "client/FeClient.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -28,10 +26,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "client/ClientPages.h"
+#include "client/ClientDebug.h"
+#include "client/ClientShared.h"
 #include "client/ClientToolBar.h"
 #include "client/ConnectPage.h"
 #include "client/DBKensakuPage.h"
-#include "client/FeOut.h"
 #include "client/FeSettei.h"
 #include "client/JoukenPage.h"
 #include "client/MatchingPage.h"
@@ -48,7 +48,6 @@
 #include "shared/core/EntryText.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/pgTextDB.h"
-#include "shared/db/DM.h"
 #include "shared/db/form/DBGrid.h"
 #include "shared/db/form/DBNavigator.h"
 #include "shared/gui/DialogService.h"
@@ -56,17 +55,9 @@
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
-#include "shared/gui/SPIs.h"
 #include "shared/gui/SmallForms.h"
-#include "shared/core/NumConv.h"
 
 namespace {
-
-TFormClient* gFormClient = nullptr;
-TFormSettei* gFormSettei = nullptr;
-TFormOut* gFormOut = nullptr;
-std::unique_ptr<TDM> gDM;
-std::unique_ptr<TSPIs> gSPIs;
 
 constexpr const char* kCaption = "Kelvodra クライアント　アプリケーション";
 constexpr bool kRecordCommands = true;
@@ -82,20 +73,16 @@ void PaintBackground(QWidget* w, TColor c) {
 
 }  // namespace
 
-TFormClient* FormClient() { return gFormClient; }
-TDM* ClientDM() { return gDM.get(); }
-TFormOut* FormOutWindow() { return gFormOut; }
-TFormSettei* FormSetteiWindow() { return gFormSettei; }
-
 TFormClient::TFormClient(const std::string& programDir, const std::vector<std::string>& args)
     : programDir_(programDir) {
     EnsureFormMemo();
     setObjectName("FormClient");
-    gFormClient = this;
     SetMainForm(this);
     setWindowTitle(ToQt(kCaption));
     BuildMenus();
     BuildControls();
+    TRecordHost& recordHost = *this;
+    records_ = std::make_unique<TRecordCommands>(recordHost, RecordWidgets(), def_, panel_, dataFile_);
     setAcceptDrops(true);
     dispTimer_ = new QTimer(this);
     dispTimer_->setSingleShot(true);
@@ -135,7 +122,6 @@ TFormClient::TFormClient(const std::string& programDir, const std::vector<std::s
 }
 
 TFormClient::~TFormClient() {
-    if (gFormClient == this) gFormClient = nullptr;
     if (MainForm() == this) SetMainForm(nullptr);
 }
 
@@ -174,8 +160,10 @@ void TFormClient::BuildFileMenu() {
     QMenu* file = menuBar()->addMenu(ToQt("ファイル(&F)"));
     file->setObjectName("MenuFile");
     MenuItem(file, "MenuOpen", "新しいレイアウトを開く(&O)", [this] { BtOpenClick(); });
-    menuKakidashi_ = MenuItem(file, "MenuKakidashi", "検索結果の出力(&W)", [this] { BtKakidashiClick(); });
-    MenuItem(file, "MenuSaveSize", "レイアウトサイズ・接続条件の保存(&L)", [this] { SaveConnectSizeClick(); });
+    menuKakidashi_ =
+        MenuItem(file, "MenuKakidashi", "検索結果の出力(&W)", [this] { records_->BtKakidashiClick(); });
+    MenuItem(file, "MenuSaveSize", "レイアウトサイズ・接続条件の保存(&L)",
+             [this] { records_->SaveConnectSizeClick(); });
     MenuItem(file, "A1", "エントリ編集画面(&A)", [this] { A1Click(); });
     file->addSeparator();
     rireki_ = std::make_unique<TRirekiMenu>(file, this, [this](int tag) { MenuRirekiClick(tag); });
@@ -186,30 +174,30 @@ void TFormClient::BuildFileMenu() {
 void TFormClient::BuildRecordMenu() {
     QMenu* rec = menuBar()->addMenu(ToQt("レコード(&R)"));
     rec->setObjectName("MenuRecord");
-    MenuItem(rec, "MenuKensaku", "検索(&K)", [this] { BtKensakuClick(); });
-    MenuItem(rec, "MenuAllDisp", "全表示(&Z)", [this] { BtAllDispClick(); });
-    MenuItem(rec, "MenuList", "一覧リスト(&L)", [this] { notebook_->setCurrentIndex(0); });
+    MenuItem(rec, "MenuKensaku", "検索(&K)", [this] { records_->BtKensakuClick(); });
+    MenuItem(rec, "MenuAllDisp", "全表示(&Z)", [this] { records_->BtAllDispClick(); });
+    MenuItem(rec, "MenuList", "一覧リスト(&L)", [this] { notebook_->setCurrentIndex(kListPage); });
     rec->addSeparator();
-    menuTouroku_ = MenuItem(rec, "MenuTouroku", "新規登録(&I)", [this] { BtTourokuClick(); });
-    menuHenkou_ = MenuItem(rec, "MenuHenkou", "変更(&U)", [this] { BtHenkouClick(); });
-    menuSakujo_ = MenuItem(rec, "MenuSakujo", "削除(&D)", [this] { BtSakujoClick(); });
-    MenuItem(rec, "MenuShoukyo", "画面消去(&E)", [this] { BtShoukyoClick(); });
+    menuTouroku_ = MenuItem(rec, "MenuTouroku", "新規登録(&I)", [this] { records_->BtTourokuClick(); });
+    menuHenkou_ = MenuItem(rec, "MenuHenkou", "変更(&U)", [this] { records_->BtHenkouClick(); });
+    menuSakujo_ = MenuItem(rec, "MenuSakujo", "削除(&D)", [this] { records_->BtSakujoClick(); });
+    MenuItem(rec, "MenuShoukyo", "画面消去(&E)", [this] { records_->BtShoukyoClick(); });
     rec->addSeparator();
-    menuZenken_ = MenuItem(rec, "MenuZenken", "全件レコード表示(&R)", [this] { MenuZenkenClick(); });
+    menuZenken_ = MenuItem(rec, "MenuZenken", "全件レコード表示(&R)", [this] { records_->MenuZenkenClick(); });
 }
 
 void TFormClient::BuildDBMenu() {
     QMenu* db = menuBar()->addMenu(ToQt("データベース(&B)"));
     db->setObjectName("MenuDB");
-    MenuItem(db, "MenuConnect", "データベース接続(&N)", [this] { BtConnectClick(); });
-    MenuItem(db, "MenuKaijo", "データベース解除(&R)", [this] { BtKaijoClick(); });
+    MenuItem(db, "MenuConnect", "データベース接続(&N)", [this] { records_->BtConnectClick(); });
+    MenuItem(db, "MenuKaijo", "データベース解除(&R)", [this] { records_->BtKaijoClick(); });
     db->addSeparator();
-    MenuItem(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(1); });
+    MenuItem(db, "MenuKensakuGamen", "検索画面(&Q)", [this] { notebook_->setCurrentIndex(kQueryGridPage); });
     MenuItem(db, "MenuSetsuzoku", "データベース接続条件(&D)", [this] {
-        notebook_->setCurrentIndex(2);
+        notebook_->setCurrentIndex(kConnectPage);
         toolBar_->BtConnect()->setEnabled(true);
     });
-    MenuItem(db, "MenuRefresh", "リフレッシュ(&R)", [this] { MenuRefreshClick(); });
+    MenuItem(db, "MenuRefresh", "リフレッシュ(&R)", [this] { records_->MenuRefreshClick(); });
     db->addSeparator();
     MenuItem(db, "MenuGazouIchiran", "画像一覧作成(&G)", [this] {
         std::string message;
@@ -238,7 +226,7 @@ void TFormClient::BuildToolMenu() {
     QMenu* tool = menuBar()->addMenu(ToQt("ツール(&T)"));
     tool->setObjectName("MenuTool");
     MenuItem(tool, "MenuSettei", "設定画面(&S)", [] {
-        if (gFormSettei) gFormSettei->show();
+        if (TFormSettei* settei = FormSetteiWindow()) settei->show();
     });
 }
 
@@ -252,8 +240,8 @@ void TFormClient::BuildDebugMenu() {
         m->raise();
         m->MemoLog()->setFocus();
     });
-    MenuItem(debug, "MenuArInput", "ArInput", [this] { DumpArInput(); });
-    MenuItem(debug, "MenuAcText", "AcText", [this] { DumpAcText(); });
+    MenuItem(debug, "MenuArInput", "ArInput", [this] { DumpArInput(def_); });
+    MenuItem(debug, "MenuAcText", "AcText", [this] { DumpAcText(def_, panel_); });
     MenuItem(debug, "MenuCltShow", "*.clt 表示", [this] { ShowCltFile(); });
     MenuItem(debug, "MenuDebugRireki", "MenuRireki", [this] { MenuRirekiClick(0); });
     skipScramble_ = debug->addAction(ToQt("暗号化SKIP"));
@@ -315,15 +303,15 @@ void TFormClient::BuildToolBar(QWidget* central, QVBoxLayout* into) {
     into->addWidget(toolBar_);
     const TClientToolBar* bar = toolBar_;
     connect(bar->BtOpen(), &QToolButton::clicked, this, [this] { BtOpenClick(); });
-    connect(bar->BtTouroku(), &QToolButton::clicked, this, [this] { BtTourokuClick(); });
-    connect(bar->BtHenkou(), &QToolButton::clicked, this, [this] { BtHenkouClick(); });
-    connect(bar->BtSakujo(), &QToolButton::clicked, this, [this] { BtSakujoClick(); });
-    connect(bar->BtAllDisp(), &QToolButton::clicked, this, [this] { BtAllDispClick(); });
-    connect(bar->BtShoukyo(), &QToolButton::clicked, this, [this] { BtShoukyoClick(); });
-    connect(bar->BtConnect(), &QToolButton::clicked, this, [this] { BtConnectClick(); });
-    connect(bar->BtKaijo(), &QToolButton::clicked, this, [this] { BtKaijoClick(); });
-    connect(bar->BtKakidashi(), &QToolButton::clicked, this, [this] { BtKakidashiClick(); });
-    connect(bar->BtSetteiHozon(), &QToolButton::clicked, this, [this] { SaveConnectSizeClick(); });
+    connect(bar->BtTouroku(), &QToolButton::clicked, this, [this] { records_->BtTourokuClick(); });
+    connect(bar->BtHenkou(), &QToolButton::clicked, this, [this] { records_->BtHenkouClick(); });
+    connect(bar->BtSakujo(), &QToolButton::clicked, this, [this] { records_->BtSakujoClick(); });
+    connect(bar->BtAllDisp(), &QToolButton::clicked, this, [this] { records_->BtAllDispClick(); });
+    connect(bar->BtShoukyo(), &QToolButton::clicked, this, [this] { records_->BtShoukyoClick(); });
+    connect(bar->BtConnect(), &QToolButton::clicked, this, [this] { records_->BtConnectClick(); });
+    connect(bar->BtKaijo(), &QToolButton::clicked, this, [this] { records_->BtKaijoClick(); });
+    connect(bar->BtKakidashi(), &QToolButton::clicked, this, [this] { records_->BtKakidashiClick(); });
+    connect(bar->BtSetteiHozon(), &QToolButton::clicked, this, [this] { records_->SaveConnectSizeClick(); });
 }
 
 void TFormClient::BuildJoukenPage() {
@@ -337,17 +325,17 @@ void TFormClient::BuildJoukenPage() {
 
 void TFormClient::BuildDBKensakuPage() {
     dbPage_ = new TDBKensakuPage(pageCon_);
-    connect(dbPage_->BtYobidashi(), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
-    connect(dbPage_->EditKEY(), &QLineEdit::returnPressed, this, [this] { KeyEditReturn(false); });
-    connect(dbPage_->BtDBKensaku(), &QPushButton::clicked, this, [this] { BtDBKensakuClick(); });
+    connect(dbPage_->BtYobidashi(), &QPushButton::clicked, this, [this] { records_->BtYobidashiClick(); });
+    connect(dbPage_->EditKEY(), &QLineEdit::returnPressed, this, [this] { records_->KeyEditReturn(false); });
+    connect(dbPage_->BtDBKensaku(), &QPushButton::clicked, this, [this] { records_->BtDBKensakuClick(); });
     pageCon_->addTab(dbPage_, ToQt("ﾃﾞｰﾀﾍﾞｰｽ検索"));
 }
 
 void TFormClient::BuildMatchingPage() {
     matching_ = new TMatchingPage(pageCon_);
-    connect(matching_->BtYobidashi(), &QPushButton::clicked, this, [this] { BtYobidashiClick(); });
-    connect(matching_->BtHenkou(), &QPushButton::clicked, this, [this] { BtHenkouClick(); });
-    connect(matching_->BtSakujo(), &QPushButton::clicked, this, [this] { BtSakujoClick(); });
+    connect(matching_->BtYobidashi(), &QPushButton::clicked, this, [this] { records_->BtYobidashiClick(); });
+    connect(matching_->BtHenkou(), &QPushButton::clicked, this, [this] { records_->BtHenkouClick(); });
+    connect(matching_->BtSakujo(), &QPushButton::clicked, this, [this] { records_->BtSakujoClick(); });
     connect(matching_->BtRead(), &QPushButton::clicked, this, [this] { BtReadClick(); });
     pageCon_->addTab(matching_, ToQt("マッチング処理"));
 }
@@ -355,16 +343,14 @@ void TFormClient::BuildMatchingPage() {
 void TFormClient::BuildTextKensakuPage() {
     textPage_ = new TTextKensakuPage(pageCon_);
     const TTextKensakuPage* t = textPage_;
-    connect(t->BtKeyYobidashi(), &QPushButton::clicked, this, [this] { BtKeyYobidashiClick(); });
+    connect(t->BtKeyYobidashi(), &QPushButton::clicked, this, [this] { records_->BtKeyYobidashiClick(); });
     connect(t->EditKeyText(), &QLineEdit::textChanged, this,
             [this](const QString& text) { dbPage_->EditKEY()->setText(text); });
-    connect(t->EditKeyText(), &QLineEdit::returnPressed, this, [this] { KeyEditReturn(true); });
-    connect(t->EditKeyword(), &QLineEdit::textChanged, this, [this] { pager_.KeywordChanged(); });
-    connect(t->EditKeyword(), &QLineEdit::returnPressed, this, [this] { BtKensakuClick(); });
-    connect(t->BtKensaku(), &QPushButton::clicked, this, [this] { BtKensakuClick(); });
-    connect(t->EditData(), &QLineEdit::textEdited, this, [this] {
-        if (dbRec_) dbRec_->Condition.Clear();
-    });
+    connect(t->EditKeyText(), &QLineEdit::returnPressed, this, [this] { records_->KeyEditReturn(true); });
+    connect(t->EditKeyword(), &QLineEdit::textChanged, this, [this] { records_->KeywordChanged(); });
+    connect(t->EditKeyword(), &QLineEdit::returnPressed, this, [this] { records_->BtKensakuClick(); });
+    connect(t->BtKensaku(), &QPushButton::clicked, this, [this] { records_->BtKensakuClick(); });
+    connect(t->EditData(), &QLineEdit::textEdited, this, [this] { records_->ClearCondition(); });
     pageCon_->addTab(textPage_, ToQt("検索"));
 }
 
@@ -374,7 +360,7 @@ void TFormClient::BuildDebugPage() {
     QPushButton* debugCall = AddButton(debugTab, debugLayout, "BtDebugYobidashi", "呼出(&Y)");
     connect(debugCall, &QPushButton::clicked, this, [this] {
         std::string message;
-        Yobidashi(message);
+        records_->Yobidashi(message);
         SetPanel(3, message);
     });
     pageCon_->addTab(debugTab, ToQt("Debug"));
@@ -384,9 +370,9 @@ void TFormClient::BuildListPage() {
     // The page "TEXT" holds the list, which "LISTON" may hide.
     list_ = new TRecordListPage(notebook_);
     QTreeWidget* list = list_->List();
-    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelected(); });
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { records_->ListSelected(); });
     list->header()->setSectionsClickable(true);
-    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListHeaderClicked(c); });
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int c) { records_->ListHeaderClicked(c); });
     notebook_->addWidget(list_);
 }
 
@@ -401,20 +387,10 @@ void TFormClient::BuildQueryGrid() {
     connect(modelQ, &QAbstractItemModel::rowsInserted, this, navEnabled);
     connect(gridQ_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
-                if (!i.isValid() || !dbRec_) return;
-                dbRec_->ShowDisplay(gridQ_->RowKey(i.row()), panel_);
+                if (i.isValid()) records_->QueryRowChanged(i.row());
             });
-    connect(gridQ_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (!dbRec_ || !gFormSettei) return;
-        bool box = gFormSettei->Model().CkDispOrder;
-        std::string message;
-        ShowWaitMessage("検索開始 ... ");
-        const bool ok = dbRec_->TitleClick(column, box, panel_, message);
-        if (auto* cb = gFormSettei->findChild<QCheckBox*>("CkDispOrder")) cb->setChecked(box);
-        CloseWaitMessage();
-        if (ok) ShowQueryGrid();
-        SetPanel(3, message);
-    });
+    connect(gridQ_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { records_->QueryTitleClick(column); });
 }
 
 void TFormClient::BuildConnectPage() {
@@ -424,11 +400,8 @@ void TFormClient::BuildConnectPage() {
     connect(connect_->EditServer(), &QLineEdit::textChanged, this, [this](const QString& t) { SetPanel(0, FromQt(t)); });
     connect(connect_->EditDBFile(), &QLineEdit::textChanged, this,
             [this](const QString& t) { SetPanel(1, pfs::BaseName(FromQt(t))); });
-    connect(connect_->BtOpenTable(), &QPushButton::clicked, this, [this] { BtOpenTableClick(); });
-    connect(connect_->BtCloseTable(), &QPushButton::clicked, this, [this] {
-        gDM->TblDB.Close();
-        SetPanel(3, "CLOSE");
-    });
+    connect(connect_->BtOpenTable(), &QPushButton::clicked, this, [this] { records_->BtOpenTableClick(); });
+    connect(connect_->BtCloseTable(), &QPushButton::clicked, this, [this] { records_->BtCloseTableClick(); });
     notebook_->addWidget(connect_);
 }
 
@@ -437,9 +410,7 @@ void TFormClient::BuildTableGrid() {
     notebook_->addWidget(gridT_);
     connect(gridT_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
-                if (!i.isValid() || !dbRec_) return;
-                panel_.recordDisplay = true;
-                dbRec_->ShowDisplay(gridT_->RowKey(i.row()), panel_);
+                if (i.isValid()) records_->TableRowChanged(i.row());
             });
 }
 
@@ -456,14 +427,14 @@ void TFormClient::ShowRireki(bool accelerators) { rireki_->Show(settings_.Rireki
 
 void TFormClient::Initial() {
     menuDebug_->setVisible(false);
-    pageCon_->setTabVisible(4, false);
+    pageCon_->setTabVisible(kDebugTab, false);
     SetButtonEnabled(false);
     toolBar_->BtKaijo()->setEnabled(false);
     toolBar_->BtKakidashi()->setEnabled(false);
     menuKakidashi_->setEnabled(false);
-    pageCon_->setTabVisible(3, false);
-    pageCon_->setTabVisible(2, false);
-    pageCon_->setCurrentIndex(1);
+    pageCon_->setTabVisible(kTextKensakuTab, false);
+    pageCon_->setTabVisible(kMatchingTab, false);
+    pageCon_->setCurrentIndex(kDBKensakuTab);
     dbPage_->LabelPassword()->hide();
     dbPage_->EditPassword()->hide();
     dbPage_->BtYobidashi()->setEnabled(false);
@@ -486,13 +457,38 @@ std::string TFormClient::PanelText(int i) const {
     return i >= 0 && i < 4 ? FromQt(panels_[i]->text()) : std::string();
 }
 
+void TFormClient::ShowStatusMessage(const std::string& text) { statusBar()->showMessage(ToQt(text)); }
+
+std::string TFormClient::ExportDir() const {
+    return sysRoot_.empty() || userDir_.empty() ? pfs::Join(programDir_, "Data") : pfs::Join(userDir_, "Data");
+}
+
+QSize TFormClient::FormSize() const { return size(); }
+
+TRecordWidgets TFormClient::RecordWidgets() const {
+    TRecordWidgets w;
+    w.toolBar = toolBar_;
+    w.jouken = jouken_;
+    w.dbPage = dbPage_;
+    w.textPage = textPage_;
+    w.pageCon = pageCon_;
+    w.panelBody = panelBody_;
+    w.notebook = notebook_;
+    w.list = list_;
+    w.gridQ = gridQ_;
+    w.gridT = gridT_;
+    w.connect = connect_;
+    w.menuKakidashi = menuKakidashi_;
+    return w;
+}
+
 bool TFormClient::ReadClient(std::string& message) {
     const bool ok = ReadCltSet(message);
     if (!ok) {
         WriteLog(message);
         // The database of a layout that could not be read is let go.
-        if (jouken_->RadioDB()->isChecked() && toolBar_->BtConnect()->isChecked()) BtKaijoClick();
-        notebook_->setCurrentIndex(2);
+        if (jouken_->RadioDB()->isChecked() && toolBar_->BtConnect()->isChecked()) records_->BtKaijoClick();
+        notebook_->setCurrentIndex(kConnectPage);
     }
     SetPanel(3, message);
     return ok;
@@ -510,7 +506,7 @@ bool TFormClient::ReadCltSet(std::string& message) {
     opt.currentChoice = jouken_->RadioText()->isChecked() ? 0 : 1;
     opt.skipScramble = skipScramble_->isChecked();
     opt.xorKey = ReadXorKey();
-    opt.frameLines = !gFormSettei || gFormSettei->Model().CkWakusen;
+    opt.frameLines = !ClientSettings() || ClientSettings()->CkWakusen;
     opt.log = WriteLog;
     TCltDef def;
     const std::string path = CltFilePath(programDir_, userDir_, entry);
@@ -556,13 +552,11 @@ void TFormClient::BuildScreen() {
     pp.system = textPage_->PanelSystem();
     pp.keyEdit = dbPage_->EditKEY();
     pp.keyTextEdit = textPage_->EditKeyText();
-    pp.checkZokusei = !gFormSettei || gFormSettei->Model().CheckZokusei;
+    pp.checkZokusei = !ClientSettings() || ClientSettings()->CheckZokusei;
     pp.password = dbPage_->EditPassword();
     panel_.stretch = Stretch();
     panel_.Build(def_, pp);
-    if (gFormOut) gFormOut->SetFields(def_.exportFields);
-    dbRec_ = std::make_unique<TDBRecords>(*gDM, def_);
-    panel_.SetOnUserEdit([this] { dbRec_->Condition.Clear(); });
+    records_->DefinitionBuilt();
     panel_.recordDisplay = true;
 }
 
@@ -618,7 +612,8 @@ void TFormClient::ApplySource() {
             textPage_->EditData()->setText(ToQt(s.dataName));
             dataFile_ = pfs::Join(pfs::Join(userDir_, "Data"), EntryDataFileName(s.dataName, Entry()));
         }
-        if (s.textSettings && gFormSettei) gFormSettei->SetTextSettings(s.fileDescending, s.pageSize, s.dispDescending);
+        TFormSettei* settei = FormSetteiWindow();
+        if (s.textSettings && settei) settei->SetTextSettings(s.fileDescending, s.pageSize, s.dispDescending);
     } else {
         connect_->SetSource(s);
     }
@@ -629,335 +624,15 @@ void TFormClient::RadioDBTypeClick(int index) {
     def_.source.kind = index;
     toolBar_->BtConnect()->setEnabled(index != 0);
     if (index == 0) {
-        notebook_->setCurrentIndex(0);
-        pageCon_->setTabVisible(3, true);
-        pageCon_->setTabVisible(1, false);
+        notebook_->setCurrentIndex(kListPage);
+        pageCon_->setTabVisible(kTextKensakuTab, true);
+        pageCon_->setTabVisible(kDBKensakuTab, false);
         textPage_->EditKeyText()->show();
     } else {
-        notebook_->setCurrentIndex(2);
-        pageCon_->setTabVisible(1, true);
-        pageCon_->setTabVisible(3, false);
+        notebook_->setCurrentIndex(kConnectPage);
+        pageCon_->setTabVisible(kDBKensakuTab, true);
+        pageCon_->setTabVisible(kTextKensakuTab, false);
     }
-}
-
-void TFormClient::ShowList(const std::vector<std::vector<std::string>>& rows) {
-    const bool display = panel_.recordDisplay;
-    panel_.recordDisplay = false;  // refilling selects nothing the user chose
-    list_->SetRows(rows);
-    panel_.recordDisplay = display;
-    notebook_->setCurrentIndex(0);
-}
-
-void TFormClient::BtAllDispClick() {
-    std::string message;
-    if (jouken_->RadioDB()->isChecked() && def_.source.choice != 0) {
-        if (!DBKensaku(0, message)) ShowMessage(message);
-        SetPanel(3, message);
-        return;
-    }
-    TextKensaku(false);
-}
-
-bool TFormClient::TextKensaku(bool withKeywords) {
-    if (def_.source.choice != 0 || dataFile_.empty()) return false;
-    const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-    std::vector<std::string> lines;
-    std::string message;
-    const bool ok = pager_.Search(dataFile_, withKeywords ? FromQt(textPage_->EditKeyword()->text()) : std::string(),
-                                  textPage_->Or(), m ? m->SpKen : 30, m ? m->CkMuseigen : true,
-                                  lines, message);
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& l : lines) rows.push_back(SplitTabFields(l));
-    ShowList(rows);
-    SetPanel(3, message);
-    return ok;
-}
-
-void TFormClient::BtKensakuClick() {
-    if (def_.source.choice != 0) {
-        BtDBKensakuClick();
-        return;
-    }
-    TextKensaku(true);
-}
-
-void TFormClient::ListSelected() {
-    if (!panel_.recordDisplay) return;
-    const std::vector<std::string> fields = list_->SelectedRow();
-    if (fields.empty()) return;
-    panel_.ListToDisplay(fields);
-    // The row's key is what change and delete act on.
-    textPage_->EditKeyText()->setText(ToQt(fields[0]));
-}
-
-void TFormClient::ListHeaderClicked(int column) { ShowList(list_->SortedBy(column)); }
-
-void TFormClient::BtKeyYobidashiClick() {
-    std::string line;
-    if (SearchTextDB(0, FromQt(textPage_->EditKeyText()->text()), std::string(), line)) panel_.LineToDisplay(line);
-}
-
-void TFormClient::KeyEditReturn(bool keyText) {
-    if (def_.source.kind != 0 && def_.source.choice != 0) {
-        BtYobidashiClick();
-    } else if (keyText) {
-        BtKeyYobidashiClick();
-    } else {
-        std::string message;
-        Yobidashi(message);
-        SetPanel(3, message);
-    }
-}
-
-bool TFormClient::Yobidashi(std::string& message) {
-    int number = 0;
-    if (!TryStrToInt(FromQt(dbPage_->EditKEY()->text()), number)) number = 0;
-    const std::string key = ZeroPad(number, 4);
-    std::string line;
-    if (!SearchTextDB(0, key, std::string(), line)) {
-        message = "Not Found :" + key;
-        return false;
-    }
-    panel_.LineToDisplay(line);
-    message = "呼出完了";
-    return true;
-}
-
-void TFormClient::BtShoukyoClick() {
-    if (dbRec_) dbRec_->Condition.Clear();
-    panel_.Shoukyo();
-    for (QWidget* w : panel_.Widgets())
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isVisible()) {
-            e->setFocus();
-            break;
-        }
-    textPage_->EditKeyword()->clear();
-}
-
-void TFormClient::BtTourokuClick() {
-    ShowWaitMessage("新規登録開始 ... ");
-    panel_.pictureChanged = true;
-    std::string message, key;
-    bool ok = false;
-    const bool db = def_.source.kind != 0 && def_.source.choice != 0;
-    if (db) {
-        dbRec_->Table = connect_->Table();
-        ok = dbRec_->ShinkiDBInsert(FromQt(dbPage_->EditKEY()->text()), panel_, key, message);
-    } else {
-        const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-        ok = TextDataReady(message) &&
-             HenkouText(def_, panel_, kTextDBInsert, FromQt(textPage_->EditKeyText()->text()), m && m->CkFileOrder,
-                        m ? m->DispOrderText() : std::string("on"), key, message);
-    }
-    if (ok) {
-        if (db) {
-            std::string m;
-            dbRec_->Commit(m);
-            gridQ_->Model()->SetQuery(nullptr);
-            if (dbRec_->CallTableSQL(key, m)) ShowQueryGrid();
-        } else {
-            const std::string done = message;
-            BtAllDispClick();
-            message = done;
-        }
-        BtShoukyoClick();
-        CloseWaitMessage();
-    } else {
-        CloseWaitMessage();
-        ShowMessage(message);
-    }
-    SetPanel(3, message);
-}
-
-bool TFormClient::TextDataReady(std::string& message) const {
-    if (!dataFile_.empty()) return true;
-    message = "このレイアウトにはテキストデータがありません";
-    return false;
-}
-
-void TFormClient::BtHenkouClick() {
-    ShowWaitMessage("変更開始 ... ");
-    std::string message, key;
-    bool ok = false;
-    const bool db = def_.source.choice != 0;
-    if (db) {
-        dbRec_->Table = connect_->Table();
-        ok = dbRec_->HenkouDB(gridQ_->CurrentKey(), panel_, message);
-    } else {
-        const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-        ok = TextDataReady(message) &&
-             HenkouText(def_, panel_, kTextDBChange, FromQt(textPage_->EditKeyText()->text()), m && m->CkFileOrder,
-                        std::string(), key, message);
-    }
-    if (ok) {
-        const std::string done = message;
-        if (db) {
-            std::string m;
-            if (!DBKensaku(2, m)) WriteLog(" DBKensaku: " + m);  // shows the grid on success
-        } else {
-            BtKensakuClick();
-        }
-        message = done;
-        CloseWaitMessage();
-    } else {
-        CloseWaitMessage();
-        ShowMessage(message);
-    }
-    SetPanel(3, message);
-}
-
-void TFormClient::BtSakujoClick() {
-    if (!ConfirmYesNo("削除ＯＫ？ " + FromQt(dbPage_->EditKEY()->text()), "削除")) return;
-    ShowWaitMessage("削除開始 ... ");
-    std::string message;
-    const TSetteiModel* m = gFormSettei ? &gFormSettei->Model() : nullptr;
-    const bool afterDel = !m || m->CkAfterDel;
-    if (def_.source.choice != 0) {
-        dbRec_->Table = connect_->Table();
-        if (dbRec_->SakujoDB(gridQ_->CurrentKey(), panel_, message)) {
-            std::string c;
-            dbRec_->Commit(c);
-            if (afterDel) {
-                const std::string done = message;
-                panel_.Shoukyo();
-                if (!DBKensaku(0, c)) SetPanel(1, c);
-                message = done;
-            }
-        } else {
-            CloseWaitMessage();
-            ShowMessage(message);
-        }
-    } else if (!TextDataReady(message)) {
-        CloseWaitMessage();
-        ShowMessage(message);
-    } else if (SakujoText(FromQt(textPage_->EditKeyText()->text()), m && m->CkFileOrder, message) && afterDel) {
-        const std::string done = message;
-        BtAllDispClick();
-        message = done;
-    }
-    CloseWaitMessage();
-    SetPanel(3, message);
-}
-
-void TFormClient::ShowQueryGrid() {
-    gridQ_->Model()->SetQuery(&gDM->IBQuery1);
-    // The first rows at once: the query's current row is the first one.
-    if (gridQ_->Model()->canFetchMore(QModelIndex())) gridQ_->Model()->fetchMore(QModelIndex());
-    gridQ_->SetColumns(def_);
-    notebook_->setCurrentIndex(1);
-    toolBar_->BtKakidashi()->setEnabled(true);
-    menuKakidashi_->setEnabled(true);
-    panel_.recordDisplay = true;
-}
-
-void TFormClient::ShowResultGrid(bool shown) {
-    if (!shown) {
-        gridQ_->Model()->SetQuery(nullptr);
-        gridQ_->hide();
-        return;
-    }
-    gridQ_->show();
-    std::string err;
-    if (gDM->IBQuery1.Prepared() && gDM->IBQuery1.Execute(err)) ShowQueryGrid();
-    else if (!err.empty()) WriteLog(" ShowResultGrid: " + err);
-}
-
-void TFormClient::BtKakidashiClick() {
-    if (!gFormOut) return;
-    std::string dir = sysRoot_.empty() || userDir_.empty() ? pfs::Join(programDir_, "Data") : pfs::Join(userDir_, "Data");
-    std::string err;
-    if (!pfs::MakeDirs(dir, &err)) WriteLog(" " + dir + ": " + err);
-    gFormOut->Model().outDir = dir;
-    if (auto* e = gFormOut->findChild<QLineEdit*>("EditFname")) e->setText(ToQt(Entry() + "01"));
-    gFormOut->BtLoadClick();
-    gFormOut->show();
-    gFormOut->raise();
-}
-
-bool TFormClient::DBKensaku(int mode, std::string& message) {
-    if (!dbRec_) return false;
-    dbRec_->Table = connect_->Table();
-    if (gFormSettei) {
-        dbRec_->CheckZokusei = gFormSettei->Model().CheckZokusei;
-        dbRec_->NotEmptyMarker = gFormSettei->Model().EditNotEmpty;
-        dbRec_->EmptyMarker = gFormSettei->Model().EditEmpty;
-    }
-    if (dbRec_->Table.empty()) {
-        message = "テーブル名が指定されていません";
-        return false;
-    }
-    ShowWaitMessage("検索開始 ... ");
-    gridQ_->Model()->SetQuery(nullptr);
-    const bool ok = dbRec_->DBKensaku(mode, dbPage_->Or() ? "OR" : "AND", panel_, message);
-    if (ok) ShowQueryGrid();
-    if (ok && gFormOut) gFormOut->SetCount(dbRec_->Count);
-    CloseWaitMessage();
-    return ok;
-}
-
-void TFormClient::BtDBKensakuClick() {
-    std::string message;
-    if (!DBKensaku(1, message)) ShowMessage(message);
-    SetPanel(3, message);
-}
-
-void TFormClient::BtYobidashiClick() {
-    if (!dbRec_) return;
-    dbRec_->Table = connect_->Table();
-    std::string message;
-    ShowWaitMessage("呼出開始 ... ");
-    gridQ_->Model()->SetQuery(nullptr);
-    const std::string key = FromQt(dbPage_->EditKEY()->text());
-    if (dbRec_->CallTableSQL(key, message)) {
-        ShowQueryGrid();
-        dbRec_->ShowDisplay(key, panel_);
-    } else {
-        panel_.Shoukyo();
-    }
-    CloseWaitMessage();
-    statusBar()->showMessage(ToQt(message));
-}
-
-void TFormClient::BtConnectClick() {
-    gDM->DBConnect = connect_->Connection();
-    toolBar_->BtConnect()->setChecked(true);
-    SetPanel(3, "データベース接続中......");
-    QCoreApplication::processEvents();
-    std::string message;
-    if (gDM->ConnectDatabase(gDM->DBConnect, message)) {
-        toolBar_->BtKaijo()->setEnabled(true);
-        if (!jouken_->RadioDB()->isChecked()) {
-            jouken_->RadioDB()->setChecked(true);
-            RadioDBTypeClick(1);
-        }
-        std::vector<std::string> names;
-        std::string err;
-        if (!fb::TableNames(gDM->IBDB, names, err)) names.clear();
-        connect_->ShowTables(names);
-    } else {
-        WriteLog(gDM->ErrorText);
-        toolBar_->BtConnect()->setChecked(false);
-        toolBar_->BtKaijo()->setChecked(true);
-        connect_->HideTables();
-    }
-    pageCon_->setCurrentIndex(1);
-    CloseWaitMessage();
-    SetPanel(3, message);
-}
-
-void TFormClient::BtKaijoClick() {
-    ShowWaitMessage("データベース解除中 ... ");
-    gridQ_->Model()->SetQuery(nullptr);
-    gridT_->Model()->SetTable(nullptr);
-    gDM->TblDB.Close();
-    gDM->TBLDB2.Close();
-    gDM->IBDB.Disconnect();
-    toolBar_->BtConnect()->setEnabled(true);
-    toolBar_->BtConnect()->setChecked(false);
-    toolBar_->BtKaijo()->setChecked(true);
-    pageCon_->setCurrentIndex(1);
-    CloseWaitMessage();
-    SetPanel(3, "データベース解除完了");
 }
 
 bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
@@ -974,71 +649,27 @@ bool TFormClient::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TFormClient::BtOpenTableClick() {
-    std::string err;
-    gDM->TblDB.SetTableName(connect_->Table());
-    if (!gDM->TblDB.Active() && !gDM->TblDB.Open(err)) {
-        WriteLog(err);
-        SetPanel(3, "オープン失敗");
-        return;
-    }
-    SetPanel(3, "オープンＯＫ");
-    gridT_->SetColumns(def_);
-    notebook_->setCurrentIndex(3);
-}
-
-void TFormClient::MenuRefreshClick() {
-    std::string message;
-    if (dbRec_ && !dbRec_->Commit(message)) {
-        WriteLog(gDM->ErrorText);
-        SetPanel(3, message);
-        return;
-    }
-    SetPanel(3, "データベース　リフレッシュ完了");
-}
-
-void TFormClient::MenuZenkenClick() {
-    if (!dbRec_) return;
-    dbRec_->Table = connect_->Table();
-    std::string message;
-    if (!dbRec_->YobidashiSousaCheck(panel_, message)) {
-        ShowMessage(message);
-        return;
-    }
-    SetPanel(3, "**************** 全件編集モード ***************");
-    notebook_->setCurrentIndex(3);
-    gDM->TBLDB2.SetTableName(dbRec_->Table);
-    std::string err;
-    if (!gDM->TBLDB2.Active() && !gDM->TBLDB2.Open(err)) {
-        SetPanel(3, "オープン失敗");
-        return;
-    }
-    gridT_->Model()->SetTable(&gDM->TBLDB2);
-    gridT_->SetColumns(def_);
-}
-
 bool TFormClient::GoExecClient(bool fromButton, std::string& message) {
     if (fromButton) {
         SetButtonEnabled(false);
         if (!ReadClient(message)) return false;
     }
     if (def_.source.choice != 0 && !toolBar_->BtConnect()->isChecked()) {
-        BtConnectClick();
+        records_->BtConnectClick();
         if (!toolBar_->BtConnect()->isChecked()) {
             WriteLog("error(BtConnectClick)");
             message = PanelText(3);
             return false;
         }
     }
-    BtAllDispClick();
+    records_->BtAllDispClick();
     return true;
 }
 
 bool TFormClient::AutoConnect() {
     std::string message;
     if (!GoExecClient(false, message)) return false;
-    const std::string key = gridQ_->CurrentKey();
-    if (!key.empty()) dbRec_->ShowDisplay(key, panel_);
+    records_->ShowCurrentRow();
     SetPanel(2, connect_->Table());
     return true;
 }
@@ -1068,7 +699,7 @@ void TFormClient::BtOpenClick() {
     }
     jouken_->EditParm()->setText(ToQt(entry));
     // The next layout's records go to its own database only.
-    if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
+    if (toolBar_->BtConnect()->isChecked()) records_->BtKaijoClick();
     if (!GoExecClient(true, message)) ShowMessage(message);
     else SetPanel(3, message);
 }
@@ -1090,8 +721,8 @@ void TFormClient::FormShow() {
     std::string message;
     if (!ReadClient(message)) return;
     if (def_.source.choice != 0 && connect_->EditDBFile()->text().isEmpty()) return;
-    notebook_->setCurrentIndex(2);
-    if (!gFormSettei || !gFormSettei->Model().CheckAuto) return;
+    notebook_->setCurrentIndex(kConnectPage);
+    if (!ClientSettings() || !ClientSettings()->CheckAuto) return;
     if (def_.source.choice != 0) {
         // One more try after a failure; a second leaves the window as it is.
         if (!AutoConnect()) {
@@ -1099,8 +730,8 @@ void TFormClient::FormShow() {
             if (!AutoConnect()) WriteLog(" またエラー(FormShow)");
         }
     } else {
-        BtAllDispClick();
-        pageCon_->setCurrentIndex(3);
+        records_->BtAllDispClick();
+        pageCon_->setCurrentIndex(kTextKensakuTab);
     }
 }
 
@@ -1126,37 +757,8 @@ void TFormClient::FormClose() {
         settings_.Write(r, messages);
     }
     for (const std::string& m : messages) WriteLog(m);
-    if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
+    if (toolBar_->BtConnect()->isChecked()) records_->BtKaijoClick();
     panel_.Free();
-}
-
-TFormClient* StartMerrow(const std::string& programDir, const std::vector<std::string>& args) {
-    SetMemoBuild(false, reg::RegKey::Common);
-    EnsureFormMemo();
-    // The image plug-in host: pictures the program's own readers lack.
-    if (!TSPIs::Current()) gSPIs = StartSPIs(programDir, WriteLog);
-    gDM = std::make_unique<TDM>();
-    auto* client = new TFormClient(programDir, args);
-    EnsureFormMessage();
-    gFormOut = new TFormOut(client);
-    gFormOut->setWindowFlags(gFormOut->windowFlags() | Qt::Window);
-    gFormOut->Query = &gDM->IBQuery1;
-    gFormOut->showResultGrid = [client](bool shown) { client->ShowResultGrid(shown); };
-    gFormSettei = new TFormSettei(client);
-    gFormSettei->setWindowFlags(gFormSettei->windowFlags() | Qt::Window);
-    client->show();
-    return client;
-}
-
-void EndMerrow() {
-    if (gFormClient) {
-        gFormClient->close();
-        delete gFormClient;  // owns the settings window
-    }
-    gFormSettei = nullptr;
-    gFormOut = nullptr;
-    gDM.reset();
-    gSPIs.reset();
 }
 
 // ---- The pictures ------------------------------------------------------------------------
@@ -1172,11 +774,11 @@ std::string TFormClient::ImagesDir() const { return userDir_.empty() ? std::stri
 
 TGazouFolders TFormClient::GazouFolders() const { return {pfs::Join(sysRoot_, "Tmp"), ImagesDir()}; }
 
-bool TFormClient::Stretch() const { return !gFormSettei || gFormSettei->Model().CkStretch; }
+bool TFormClient::Stretch() const { return !ClientSettings() || ClientSettings()->CkStretch; }
 
 std::string TFormClient::TableName() const { return connect_->Table(); }
 
-TDM& TFormClient::Database() { return *gDM; }
+TDM& TFormClient::Database() { return *ClientDM(); }
 
 void TFormClient::BringToFront() {
     raise();
@@ -1197,49 +799,7 @@ void TFormClient::dropEvent(QDropEvent* e) {
 }
 
 
-// ---- The definition rewrite, the history, the site builder and the debug menu ----------
-
-bool TFormClient::SaveConnectSizeClick() {
-    std::string message;
-    const bool ok = SaveConnectSize(def_.source.choice != 0, message);
-    if (!ok) ShowMessage(message);
-    else SetPanel(3, message);
-    return ok;
-}
-
-bool TFormClient::SaveConnectSize(bool database, std::string& message) {
-    WriteLog(".SaveConnectSize");
-    if (def_.path.empty()) {
-        message = "Cannot Read ";
-        return false;
-    }
-    TCltSizes sizes;
-    if (database) {
-        for (int c = 0; c < gridQ_->Model()->columnCount(); ++c) {
-            sizes.gridWidths.push_back(gridQ_->columnWidth(c));
-            if (c < static_cast<int>(def_.columns.size())) def_.columns[static_cast<std::size_t>(c)].width = gridQ_->columnWidth(c);
-        }
-    } else {
-        for (int c = 0; c < list_->List()->columnCount(); ++c) sizes.gridWidths.push_back(list_->List()->columnWidth(c));
-    }
-    sizes.formWidth = width();
-    sizes.formHeight = height();
-    sizes.bodyHeight = panelBody_->height();
-    sizes.noteHeight = notebook_->height();
-    std::string line;
-    if (database) {
-        TDBLineValues v;
-        const TDBConnect c = connect_->Connection();
-        v.server = c.server;
-        v.database = c.database;
-        v.table = connect_->Table();
-        v.user = c.user;
-        v.password = c.password;
-        v.dispDescending = gFormSettei && gFormSettei->Model().CkDispOrder;
-        if (!SetDatabaseLine(v, line, message)) return false;
-    }
-    return ::SaveConnectSize(def_.path, database ? &line : nullptr, sizes, message, rename_);
-}
+// ---- The history, the site builder, the definition in the editor and the help ----------
 
 void TFormClient::RirekiSave(const std::string& entryText) {
     if (!settings_.Rireki.Save(entryText)) return;
@@ -1253,7 +813,7 @@ void TFormClient::MenuRirekiClick(int tag) {
     if (slash == std::string::npos) return;
     jouken_->EditUser()->setText(ToQt(JTrim(entryText.substr(0, slash))));
     jouken_->EditParm()->setText(ToQt(JTrim(entryText.substr(slash + 1))));
-    if (toolBar_->BtConnect()->isChecked()) BtKaijoClick();
+    if (toolBar_->BtConnect()->isChecked()) records_->BtKaijoClick();
     std::string message;
     if (!GoExecClient(true, message)) ShowMessage(message);
     else SetPanel(3, message);
@@ -1263,32 +823,6 @@ bool TFormClient::A1Click() {
     const std::vector<std::string> args = {User(), Entry()};
     WriteLog("pgm:Brannock " + args[0] + " " + args[1]);
     return startProgram_ ? startProgram_("Brannock", args) : false;
-}
-
-void TFormClient::DumpArInput() {
-    char line[512];
-    std::snprintf(line, sizeof line, " glInput:%d  InputMax:%d", def_.Count(TCtl::Edit), def_.ItemMax());
-    WriteLog(line);
-    for (int n = 1; n <= def_.ItemMax(); ++n) {
-        const TArKoumoku& k = def_.items[static_cast<std::size_t>(n)];
-        std::snprintf(line, sizeof line, "i:%d tp:%2d ItmNo:%2d Zoku:%2u ListIx:%2d Op:%-8s DB:%s", n, k.kind,
-                      k.control, k.attribute, k.listPos, k.option.c_str(), k.field.c_str());
-        WriteLog(line);
-    }
-    EnsureFormMemo()->show();
-}
-
-void TFormClient::DumpAcText() {
-    int i = 0;
-    for (const TCltControl& c : def_.controls) {
-        if (c.kind != TCtl::Edit) continue;
-        QLineEdit* e = panel_.LineEdit(c.item);
-        std::string text = e ? FromQt(e->text()) : std::string();
-        // The password item's value never reaches the log.
-        if (c.item > 0 && def_.items[static_cast<std::size_t>(c.item)].option == kPasswordOption && !text.empty())
-            text = "********";
-        WriteLog(" AcText[" + std::to_string(i++) + "]:" + text);
-    }
 }
 
 void TFormClient::ShowCltFile() {

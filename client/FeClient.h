@@ -4,10 +4,11 @@
 // history menu and the user and entry to open; the first display; reading a
 // client definition into the input panel (the open, execute and read
 // commands and the source choice); the close that stores "Auto.dat", the
-// placement and the history. The start of the whole program is StartMerrow.
+// placement and the history.
 // The tool bar, the pages, the record list, the grids, the pictures and the
 // history items are classes of their own; the window wires their signals to
-// its commands.
+// its commands; the record commands are TRecordCommands. The start of a run
+// and what it shares process-wide are in client/MerrowStart.h and client/ClientShared.h.
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -18,10 +19,8 @@
 #include "client/ClientPictures.h"
 #include "client/CltPanel.h"
 #include "client/CltReader.h"
-#include "client/DBRecords.h"
-#include "client/CltRewrite.h"
 #include "client/Gazou.h"
-#include "client/TextRecords.h"
+#include "client/RecordCommands.h"
 
 class QAction;
 class QLabel;
@@ -41,7 +40,7 @@ class TRecordListPage;
 class TRirekiMenu;
 class TTextKensakuPage;
 
-class TFormClient : public QMainWindow, private TPictureHost {
+class TFormClient : public QMainWindow, private TPictureHost, private TRecordHost {
     Q_OBJECT
 public:
     // FormCreate: the registry values, the history menu, the user and entry
@@ -56,7 +55,7 @@ public:
     const TCltDef& Definition() const { return def_; }
     const TCltPanel& Panel() const { return panel_; }
     std::string User() const;
-    std::string Entry() const;
+    std::string Entry() const override;
     // The data file of a text source (empty before a definition is read).
     const std::string& DataFile() const { return dataFile_; }
 
@@ -74,54 +73,13 @@ public:
     void BtExecClick();
     void BtOpenClick();
     void BtReadClick();
-    void BtAllDispClick();
     // The source choice: the pages and tabs of the source, BtConnect
     // enabled for the database only, the source kind.
-    void RadioDBTypeClick(int index);
-    // The record commands of both sources (register, change, delete), the
-    // keyword search and the call-ups, clearing the screen.
-    void BtTourokuClick();
-    // "変更": the screen's values replace the record of its key.
-    void BtHenkouClick();
-    // "削除": after a question, deletes the record of the screen's key.
-    void BtSakujoClick();
-    // "検索": the keyword search of the text source, the database search of the database source.
-    void BtKensakuClick();
-    // Searches the text source's data file (by the keyword box when withKeywords) and lists the hits.
-    bool TextKensaku(bool withKeywords);
-    // Calls up (呼出) the text record of EditKeyText's key.
-    void BtKeyYobidashiClick();
-    // Calls up the text record of EditKEY's number as a "%4.4d" key; false when none has it.
-    bool Yobidashi(std::string& message);
-    // Enter in EditKEY or EditKeyText calls the record up: the database
-    // call-up for the database source; for the text source the text call-up
-    // of that edit (EditKeyText's key as typed, EditKEY's as a "%4.4d" key),
-    // which leaves the screen as it is when no record has the key.
-    void KeyEditReturn(bool keyText);
-    // "消去": clears the screen, the search condition and the keyword box.
-    void BtShoukyoClick();
-    // The database source: connect and disconnect, the search by the
-    // screen's values, the call-up by EditKEY, the all-rows edit mode.
-    void BtConnectClick();
-    // Disconnects (解除) the database and lets go of its query and table.
-    void BtKaijoClick();
-    // The database search by the screen's values (DBKensaku mode 1).
-    void BtDBKensakuClick();
-    // Calls up the database record of EditKEY's key into the query grid.
-    void BtYobidashiClick();
-    // "全件編集": the chosen table's rows, all of them, in an editable grid.
-    void MenuZenkenClick();
-    // The table box's "OPEN": the module's first table on the chosen table.
-    void BtOpenTableClick();
-    // "リフレッシュ(&R)": commits the first table's changes.
-    void MenuRefreshClick();
-    TDBRecords* DBRecords() { return dbRec_.get(); }
-    // The export command: the export window on the user's Data folder with
-    // the entry and "01" as its name and its preset loaded.
-    void BtKakidashiClick();
-    // Hides the result grid (letting go of the query) or shows it again on
-    // the query run anew.
-    void ShowResultGrid(bool shown);
+    void RadioDBTypeClick(int index) override;
+    // The record commands: register, change, delete, the searches and
+    // call-ups of both sources, the connection, the export and the
+    // definition rewrite.
+    TRecordCommands& Records() { return *records_; }
     TCltPanel& Screen() { return panel_; }
     // The picture commands, as TClientPictures states them.
     void BtGazouClick(int tag);
@@ -134,13 +92,6 @@ public:
     std::string ImagesDir() const;
     // The picture folders: the system Tmp folder and the user's Images folder.
     TGazouFolders GazouFolders() const override;
-    // The rewrite of the client definition read last (database source:
-    // the connection values too), the menu command with its message box.
-    bool SaveConnectSize(bool database, std::string& message);
-    bool SaveConnectSizeClick();
-    // Replaces the rename of the rewrite (tests inject failures; nullptr: the
-    // file system's).
-    void SetRename(TRenameFn rename) { rename_ = std::move(rename); }
     // The history: an entry text ("%-8s / %s") put first, and opening
     // entry `tag` (user and entry split at its first "/", trimmed).
     void RirekiSave(const std::string& entryText);
@@ -151,15 +102,13 @@ public:
     bool A1Click();
     using TStartProgram = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
     void SetStartProgram(TStartProgram start) { startProgram_ = std::move(start); }
-    // The debug menu: the item table and the one-line inputs into the log,
-    // the client definition in the editor; the help contents.
-    void DumpArInput();
-    void DumpAcText();
+    // The client definition in the editor (debug menu); the help contents.
     void ShowCltFile();
     void HelpTopics();
     // Panel i (0..3) of the status bar.
     void SetPanel(int i, const std::string& text) override;
     std::string PanelText(int i) const override;
+    void ShowStatusMessage(const std::string& text) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -186,6 +135,10 @@ private:
     std::string TableName() const override;
     TDM& Database() override;
     void BringToFront() override;
+    // What the record commands ask of the window (TRecordHost).
+    std::string ExportDir() const override;
+    QSize FormSize() const override;
+    TRecordWidgets RecordWidgets() const;
     // The window's controls, one builder per group: the title, the tool
     // bar, the pages of the control tabs, the input panel above the
     // notebook of the list, the grids and the connection, the status bar.
@@ -220,34 +173,23 @@ private:
     // The source choice and its settings: the data file of a text source,
     // the connection values of a database source.
     void ApplySource();
-    void ShowList(const std::vector<std::vector<std::string>>& rows);
     void UserChanged();
-    // The database search of the chosen table: mode 0 all rows, 1 by the screen, 2 the last condition again.
-    bool DBKensaku(int mode, std::string& message);
-    void ShowQueryGrid();
     // The first display's database step: the execute step without reading
     // the layout, then the query's current row in the input panel.
     bool AutoConnect();
     // The client definition of the window's user and entry read and built
     // into the screen (ReadClient without its handling of a failure).
     bool ReadCltSet(std::string& message);
-    // A text source writes only into the data file of the layout read: false
-    // with a message when the layout read has none (a database layout).
-    bool TextDataReady(std::string& message) const;
-    void ListSelected();
-    void ListHeaderClicked(int column);
 
     std::string programDir_;
     std::string sysRoot_, userDir_;
     TClientSettings settings_;
-    TRenameFn rename_;
     TStartProgram startProgram_;
     TCltDef def_;
     TCltPanel panel_;
     std::unique_ptr<TClientPictures> pictures_;
     std::string dataFile_;
-    std::unique_ptr<TDBRecords> dbRec_;
-    TTextPager pager_;
+    std::unique_ptr<TRecordCommands> records_;
     TRecordGrid* gridQ_ = nullptr;  // the query's rows
     TRecordGrid* gridT_ = nullptr;  // a whole table's rows
     QAction* menuZenken_ = nullptr;
@@ -273,17 +215,3 @@ private:
     TRecordListPage* list_ = nullptr;
     TConnectPage* connect_ = nullptr;
 };
-
-// The program's main window (nullptr before StartMerrow).
-TFormClient* FormClient();
-class TFormOut;
-// The export window (nullptr before StartMerrow).
-TFormOut* FormOutWindow();
-
-// The start of the record client: the log window (no "抑止(&Y)"; key
-// Common.ini), the record database module, the main window, the settings
-// window, then the main window's first display. `programDir` is where
-// "Auto.dat" lies and the root rule starts.
-TFormClient* StartMerrow(const std::string& programDir, const std::vector<std::string>& args);
-// Frees the windows and the module (the end of a run, or of a test).
-void EndMerrow();

@@ -29,6 +29,8 @@
 #include <chrono>
 #include <thread>
 
+#include "client/ClientShared.h"
+#include "client/MerrowStart.h"
 #include "client/FeClient.h"
 #include "client/FeOut.h"
 #include "client/FeSettei.h"
@@ -475,7 +477,7 @@ TEST_F(Merrow, DatabaseConnectionAtStartTableBoxAndHiddenColumns) {
 
     // A connect the engine refuses (the embedded engine takes any password,
     // so a server nobody listens on stands for a wrong one).
-    c->BtKaijoClick();
+    c->Records().BtKaijoClick();
     Find<QLineEdit>(c, "EditServer")->setText(ToQt("127.0.0.1/" + std::to_string(kel::FreeLoopbackPort())));
     Find<QLineEdit>(c, "EditDBPass")->setText("wrong");
     connect->click();
@@ -936,16 +938,16 @@ TEST_F(Merrow, RewriteKeepsTheDefinitionReadable) {
     Find<TDBGrid>(c, "DBGridQ")->setColumnWidth(0, 77);
     Find<QLineEdit>(c, "EditDBPass")->setText("masterkey");
     std::string message;
-    c->SetRename([](const std::string&, const std::string&, std::string* e) {
+    c->Records().SetRename([](const std::string&, const std::string&, std::string* e) {
         *e = "injected";
         return false;
     });
     const std::string path = root + "/User/u1/DB/Pic.clt";
     const std::string before = kel::ReadBytes(path);
-    EXPECT_FALSE(c->SaveConnectSize(true, message));
+    EXPECT_FALSE(c->Records().SaveConnectSize(true, message));
     EXPECT_EQ(before, kel::ReadBytes(path));
-    c->SetRename(nullptr);
-    ASSERT_TRUE(c->SaveConnectSize(true, message)) << message;
+    c->Records().SetRename(nullptr);
+    ASSERT_TRUE(c->Records().SaveConnectSize(true, message)) << message;
     EXPECT_EQ("設定保存完了 :" + path, message);
     const std::string after = kel::ReadBytes(path);
     EXPECT_EQ(std::string::npos, after.find("masterkey"));

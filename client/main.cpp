@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/FeClient.h"
+#include "client/MerrowStart.h"
 #include "platform/fs/Fs.h"
 #include "shared/gui/Forms.h"
 

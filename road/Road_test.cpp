@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "client/MerrowStart.h"
 #include "client/FeClient.h"
 #include "client/CltPanel.h"
 #include "datamanager/FeData.h"

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "client/ClientShared.h"
+#include "client/MerrowStart.h"
 #include "client/FeClient.h"
 #include "client/FeOut.h"
 #include "client/FeSettei.h"
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
         pfs::FromDisk((out + "/look-picture.png").toLocal8Bit().toStdString(), file);
         img.save(out + "/look-picture.png");
         client->DropFiles({file});
-        client->BtKakidashiClick();
+        client->Records().BtKakidashiClick();
         TFormOut* f = FormOutWindow();
         auto* list = f->findChild<QListWidget*>("CkListMain");
         for (int row : {0, 1}) {

@@ -40,6 +40,7 @@
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuClient.h"
 #include "sitebuilder/designer/model/FuDesign.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ int AddItem(TEntryDoc& doc, const std::string& kind, const std::string& row = ""
     doc.dropColumn = row.empty() ? "" : "1";
     doc.SpPos = doc.model.glCount;
     std::string m;
-    EXPECT_TRUE(doc.CreateListItem(0, 1, kind, nullptr, m)) << m;
+    EXPECT_TRUE(TItemEditor(doc).CreateListItem(0, 1, kind, nullptr, m)) << m;
     doc.dropRow.clear();
     doc.dropColumn.clear();
     return doc.model.glCount;
@@ -153,7 +154,7 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         TItemFields f;
         doc.ShowItem(choice, f);
         std::string m;
-        ASSERT_TRUE(doc.Hannei(choice, {"りんご", "みかん"}, f, m)) << m;
+        ASSERT_TRUE(TItemEditor(doc).Hannei(choice, {"りんご", "みかん"}, f, m)) << m;
     }
     NameField(doc, choice, "%choice");
     const int memo = AddItem(doc, "Memo", "LAST");

@@ -26,6 +26,7 @@
 #include "sitebuilder/designer/model/DevDump.h"
 #include "sitebuilder/designer/model/DirSelect.h"
 #include "sitebuilder/designer/model/FuClient.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/frame/FrameModes.h"
 
 TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
@@ -173,7 +174,7 @@ bool TDesignerPort::InsertItem(const std::string& kind, std::string& message) {
         message = "種類が正しくありません: " + kind;
         return false;
     }
-    const bool ok = w->Doc().CreateListItem(0, 1, kind, nullptr, message);
+    const bool ok = TItemEditor(w->Doc()).CreateListItem(0, 1, kind, nullptr, message);
     w->AfterEdit(message);
     return ok;
 }

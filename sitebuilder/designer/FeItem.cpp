@@ -33,6 +33,7 @@
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/PopSelect.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {
@@ -698,7 +699,7 @@ void TFormItem::EditChoices() {
             message = "エントリ画面がありません";
             return false;
         }
-        if (!d.Hannei(item, lines, m_.f, message)) return false;
+        if (!TItemEditor(d).Hannei(item, lines, m_.f, message)) return false;
         done = message;
         return true;
     });

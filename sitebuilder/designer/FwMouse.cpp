@@ -38,6 +38,7 @@
 #include "sitebuilder/designer/PopZokusei.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ void TLayoutMouse::Bind() {
         } else if (auto* r = qobject_cast<QRadioButton*>(c)) {
             // The clicked radio becomes its group's default (Radio1Click).
             connect(r, &QRadioButton::clicked, this, [this, item] {
-                w_.Doc().Radio1Click(item);
+                TItemEditor(w_.Doc()).Radio1Click(item);
                 w_.ShowRows();
             });
         } else if (auto* k = qobject_cast<QCheckBox*>(c)) {
@@ -822,7 +823,7 @@ void TLayoutMouse::DeleteClick() {
     TEntryDoc& d = w_.Doc();
     WriteLog(" SpPox.value:" + std::to_string(d.SpPos));
     std::string message;
-    if (!d.SakujoItem({d.glIx}, true, message)) {
+    if (!TItemEditor(d).SakujoItem({d.glIx}, true, message)) {
         if (!message.empty()) Status(message);
         return;
     }

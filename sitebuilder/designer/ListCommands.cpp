@@ -16,7 +16,9 @@
 #include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/designer/model/RegionCopy.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/SetupModel.h"
 
@@ -108,7 +110,7 @@ void TListCommands::BtInsertClick(bool ctrl) {
     const int position = d_.SpPos;
     const bool atEnd = position >= d_.model.glCount;
     std::string m;
-    if (d_.CreateListItem(source, std::max(1, controls_.count->value()), kind, nullptr, m) && !atEnd)
+    if (TItemEditor(d_).CreateListItem(source, std::max(1, controls_.count->value()), kind, nullptr, m) && !atEnd)
         d_.SpPos = position;
     w_.AfterEdit(m);
 }
@@ -122,14 +124,14 @@ void TListCommands::PopInsertClick(int count) {
     if (kind.empty()) kind = ChosenKind();
     if (kind.empty()) return;
     std::string m;
-    d_.CreateListItem(0, count, kind, nullptr, m);
+    TItemEditor(d_).CreateListItem(0, count, kind, nullptr, m);
     w_.AfterEdit(m);
 }
 
 void TListCommands::SakujoClick() {
     PrepareEdit();
     std::string m;
-    d_.SakujoItem(ItemsOfRows(d_, w_.SelectedRows()), true, m);
+    TItemEditor(d_).SakujoItem(ItemsOfRows(d_, w_.SelectedRows()), true, m);
     w_.AfterEdit(m);
 }
 
@@ -138,12 +140,12 @@ void TListCommands::CtrlDeleteClick() {
     std::string m;
     const int item = d_.SpPos;
     if (item < 1 || item > d_.model.glCount) return;
-    d_.ItemSakujo(item, 1, m);
+    TItemEditor(d_).ItemSakujo(item, 1, m);
     w_.AfterEdit(m);
 }
 
 void TListCommands::CopyClick(int mode) {
-    d_.CopyRegion(mode, ItemsOfRows(d_, w_.SelectedRows()));
+    TRegionCopy(d_).CopyRegion(mode, ItemsOfRows(d_, w_.SelectedRows()));
     w_.SetStatus(mode == 2 ? "切取り " + std::to_string(d_.BufferCount()) + " 件"
                         : "コピー " + std::to_string(d_.BufferCount()) + " 件");
     UpdateEveryPaste();
@@ -152,7 +154,7 @@ void TListCommands::CopyClick(int mode) {
 void TListCommands::PasteClick() {
     PrepareEdit();
     std::string m;
-    d_.PasteRegion(m);
+    TRegionCopy(d_).PasteRegion(m);
     w_.AfterEdit(m);
     UpdateEveryPaste();
 }
@@ -161,7 +163,7 @@ void TListCommands::TypeHenkouClick() {
     PrepareEdit();
     const std::string kind = ChosenKind();
     if (kind.empty()) return;
-    const int n = d_.ChangeListAll(ItemsOfRows(d_, w_.SelectedRows()), kind, FM_TYPE);
+    const int n = TItemEditor(d_).ChangeListAll(ItemsOfRows(d_, w_.SelectedRows()), kind, FM_TYPE);
     w_.AfterEdit("タイプ変更 " + std::to_string(n) + " 件");
 }
 
@@ -192,13 +194,13 @@ void TListCommands::LViewEndDrag(int fromRow, int toRow) {
     const int from = d_.rows[static_cast<std::size_t>(fromRow)].item;
     const int to = d_.rows[static_cast<std::size_t>(toRow)].item;
     std::string m;
-    d_.MoveItem(from, d_.HyoukaGroupFromIndex(from), to, m);
+    TItemEditor(d_).MoveItem(from, TItemEditor(d_).HyoukaGroupFromIndex(from), to, m);
     w_.AfterEdit(m);
 }
 
 bool TListCommands::MakeRadioGroup(std::string& message) {
     PrepareEdit();
-    const bool ok = d_.MakeRadioGroup(message) > 0;
+    const bool ok = TItemEditor(d_).MakeRadioGroup(message) > 0;
     w_.AfterEdit(message);
     return ok;
 }

@@ -29,6 +29,7 @@
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/RegionCopy.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteShow.h"
@@ -451,7 +452,7 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     ASSERT_NE(nullptr, erase);
     ASSERT_TRUE(erase->isEnabled());
     // A copied item and a selected cell do not outlive the erased entry.
-    w->Doc().CopyRegion(1, {1});
+    TRegionCopy(w->Doc()).CopyRegion(1, {1});
     tab->Layout().glGnum = 5;
     erase->trigger();
     ASSERT_EQ(0, w->Model().glCount);
@@ -467,7 +468,7 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     Settle();
     EXPECT_NE(nullptr, Control(1));
     std::string m;
-    EXPECT_FALSE(w->Doc().PasteRegion(m));
+    EXPECT_FALSE(TRegionCopy(w->Doc()).PasteRegion(m));
     EXPECT_EQ(1, w->Model().glCount);
 }
 

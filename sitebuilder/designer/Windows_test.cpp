@@ -41,6 +41,7 @@
 #include "sitebuilder/designer/PopRendou.h"
 #include "sitebuilder/designer/TableBar.h"
 #include <QToolBar>
+#include "sitebuilder/designer/model/RegionCopy.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteShow.h"
@@ -735,7 +736,7 @@ TEST_F(Designer, TheCellPageFollowsTheCurrentWindowAndWritesNoCellIntoAnotherWin
 TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellAndTheRegionCut) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
-    w->Doc().CopyRegion(2, {1});
+    TRegionCopy(w->Doc()).CopyRegion(2, {1});
     TDesignLayout& l = w->LayoutTab()->Layout();
     l.glGnum = 5;
     TFormDesign* d = EnsureFormDesign();
@@ -754,7 +755,7 @@ TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellAndTheRegionCut) {
     // The cut named items of the entry read before: nothing is pasted and
     // nothing of this entry is removed.
     const int count = m.glCount;
-    EXPECT_FALSE(w->Doc().PasteRegion(message));
+    EXPECT_FALSE(TRegionCopy(w->Doc()).PasteRegion(message));
     EXPECT_EQ("貼り付け不可", message);
     EXPECT_EQ(count, m.glCount);
     EXPECT_NE("on", m.arForm[1][FM_HIDE]);

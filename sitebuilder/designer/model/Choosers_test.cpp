@@ -11,6 +11,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/model/Choosers.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST(Choosers, HanneiReplacesTheMembersOnly) {
     d.ShowItem(2, f);
     f.column[FM_VALUE] = "dialog value";
     std::string message;
-    ASSERT_TRUE(d.Hannei(2, {"x", "", "y", "z"}, f, message)) << message;
+    ASSERT_TRUE(TItemEditor(d).Hannei(2, {"x", "", "y", "z"}, f, message)) << message;
     using V = std::vector<std::string>;
     EXPECT_EQ((V{"Text", "Select", "Option", "Option", "Option", "Text", "Text"}), Column(d, FM_TYPE));
     EXPECT_EQ((V{"t", "%item", "x", "y", "z", "after", "last"}), Column(d, FM_VALUE));
@@ -166,7 +167,7 @@ TEST(Choosers, HanneiReplacesTheMembersOnly) {
     EXPECT_EQ("%item", f.column[FM_KANREN]);
     EXPECT_EQ("dialog value", f.column[FM_VALUE]);
 
-    EXPECT_FALSE(d.Hannei(1, {"x"}, f, message));
+    EXPECT_FALSE(TItemEditor(d).Hannei(1, {"x"}, f, message));
     EXPECT_EQ(7, d.model.glCount);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 
 
 namespace {
@@ -321,7 +322,7 @@ bool TDesignMouse::DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target
     }
     Log(Fmt("GroupBox1DragDrop gNum:%d glix:%d ==============", group, copySource));
     ConvGyouretsu(l_, group, doc.dropRow, doc.dropColumn);
-    const bool ok = doc.CreateListItem(copySource, 1, kind, nullptr, message);
+    const bool ok = TItemEditor(doc).CreateListItem(copySource, 1, kind, nullptr, message);
     int added = doc.SpPos;
     doc.dropRow.clear();
     doc.dropColumn.clear();

@@ -11,9 +11,15 @@
 
 namespace {
 
+TEntryDoc* gBufferWindow = nullptr;
+
 bool IsBare(const std::string& name) { return pfs::IsBareName(name, nullptr); }
 
 }  // namespace
+
+TEntryDoc::~TEntryDoc() {
+    if (gBufferWindow == this) gBufferWindow = nullptr;
+}
 
 // ---- The item list -------------------------------------------------------------------------
 
@@ -71,6 +77,47 @@ bool TEntryDoc::ChangeListDisplay(int listRow) {
     SpList = listRow;
     status[1] = std::to_string(item);
     Log("ChangeListIndex: ListIdx:" + std::to_string(listRow));
+    return true;
+}
+
+void TEntryDoc::SelectListForm(int item) {
+    Log(" SelectListForm[" + std::to_string(item) + "] ");
+    const int row = ListRowOf(item);
+    if (row < 0) return;
+    SpList = row;
+    SpPos = SpIndex = item;
+}
+
+void TEntryDoc::Snapshot(int mode, int item) {
+    if (commandDepth_ > 0 && recorded_) return;
+    if (recover) recover->RecoverIn(*this, mode, item);
+    if (commandDepth_ > 0) recorded_ = true;
+}
+
+void TEntryDoc::OfferBuffer() {
+    if (!buffer_.Empty()) gBufferWindow = this;
+}
+
+TEntryDoc* TEntryDoc::BufferWindow() { return gBufferWindow; }
+
+// ---- Consistency ------------------------------------------------------------------------------
+
+bool TEntryDoc::SeigouseiCheck() {
+    Log("SeigouseiCheck");
+    if (!check.seigousei) return true;
+    TEntryCheck checker = Checker();
+    if (!check.noGroupHensei) {
+        int group = checker.HenseiRadioGroup();
+        checker.HenseiSelectOption(group);
+    }
+    checker.ItemFieldClearValid();
+    if (!check.noFileAuto) checker.FileAutohensei(true);
+    DisplayListView();
+    const std::string m = checker.CheckFMNumber();
+    if (!m.empty() && messageBox) messageBox(m);
+    std::string tabs;
+    checker.TabCharCheck(tabs);
+    Log("  End SeigouseiCheck");
     return true;
 }
 
@@ -274,6 +321,21 @@ bool TEntryDoc::TensouValue(const std::vector<int>& selectedRows, int column, co
         if (hooks && model.arForm[SpPos][FM_HIDE] != "on") hooks->AddItemTDMember(SpPos);
     }
     return true;
+}
+
+void TEntryDoc::ChangeKouzokumember(int item, const std::string& kind) {
+    Log("ChangeKouzokumember");
+    if (item < 1 || item > model.glCount) return;
+    TArFormData& boss = model.arForm[static_cast<std::size_t>(item)];
+    if (boss[FM_ZOKUSEI] != ATTR_DATA_FILE) boss[FM_HAICHI] = std::to_string(item);
+    for (int i = item + 1; i <= model.glCount; ++i) {
+        TArFormData& r = model.arForm[static_cast<std::size_t>(i)];
+        if (r[FM_TYPE] != "Option" && r[FM_TYPE] != "Radio") break;
+        r[FM_TYPE] = kind;
+        r[FM_HAICHI] = std::to_string(item);
+        r[FM_GYOU] = boss[FM_GYOU];
+        r[FM_RETSU] = boss[FM_RETSU];
+    }
 }
 
 // ---- Registry values ---------------------------------------------------------------------------

@@ -2,9 +2,9 @@
 // One entry window's document, free of widgets: the entry model with the
 // window's own values (slot, user, entry name, selected item, flags), the
 // rows of its item list (TItemListView), the editing commands on the item
-// table, the read and the save of the entry, the window's registry values,
-// its region copy (TItemBuffer), the consistency check (TEntryCheck) and the
-// entry's own XML settings (TEntryXml). The entry window TFormMake shows it.
+// table (TItemEditor), the read and the save of the entry, the window's
+// registry values, its region copy (TRegionCopy), the consistency check
+// (TEntryCheck) and the entry's own XML settings (TEntryXml). The entry window TFormMake shows it.
 // Texts are Shift_JIS.
 #include <array>
 #include <functional>
@@ -23,7 +23,7 @@
 #include "sitebuilder/designer/model/ItemListView.h"
 #include "sitebuilder/designer/model/ItemTable.h"
 
-class TRecover;
+class TEntryDoc;
 
 namespace reg { class TRegIniFile; }
 
@@ -37,6 +37,14 @@ public:
     virtual void AddItemTDMember(int /*item*/) {}
     // No cell of the layout is selected (another entry is being read).
     virtual void ClearSelectedCell() {}
+};
+
+// Where a document's undo snapshots go (the program's TRecover).
+class TSnapshotStore {
+public:
+    virtual ~TSnapshotStore() = default;
+    // Records the snapshot of `doc` (level `mode`, item `item`).
+    virtual void RecoverIn(TEntryDoc& doc, int mode, int item) = 0;
 };
 
 // What a save needs from the program: the settings window's "no question"
@@ -98,7 +106,7 @@ public:
     std::string dropRow, dropColumn;
     TCheckSettings check;
     // The program's undo snapshot and the layout's item positions it records.
-    TRecover* recover = nullptr;
+    TSnapshotStore* recover = nullptr;
     std::vector<TArPos>* positions = nullptr;
 
     // DispActive is cleared while a scope of this kind lives and restored
@@ -171,84 +179,27 @@ public:
     bool TensouValue(const std::vector<int>& selectedRows, int column, const std::string& text,
                      const std::string& value, std::string& message);
 
+    // After the item dialog changed a Select or RdGrp: its members follow.
+    void ChangeKouzokumember(int item, const std::string& kind);
+
     // ---- Editing the item list ----
-    // Every command below records one undo snapshot of the whole entry
-    // before its first change (a refused command records none), rewrites the
-    // item-number references of columns 3 and 11 and the cells' member lists
-    // through its renumbering, and ends with the list rebuilt. False with
-    // `message` when it changes nothing.
-
-    // Inserts `count` items of `kind` after item `position` (after the last
-    // member when it names a Select or RdGrp). `copySource` (0 none) gives
-    // the new items its columns except 2, 8, 9 and 11; `dialog` (nullptr
-    // none) gives them the item dialog's fields except the option. Refused
-    // with "MAX Item Over" when the table would pass 799 items.
-    bool TsuikaItem(int position, int copySource, int count, const std::string& kind,
-                    const TItemFields* dialog, std::string& message);
-    // "追加(&I)": `count` items of `kind` after SpPos; SpPos moves past them
-    // unless the position was the end.
-    bool CreateListItem(int copySource, int count, const std::string& kind, const TItemFields* dialog,
-                        std::string& message);
-    static std::string SetDefaultValue(const std::string& kind, const std::string& valueBox);
-    // A Select or RdGrp at `position` moves it to its last member.
-    bool CheckInsert(int& position) const;
-    // The item and the members directly after it (1 while expanded).
-    int HyoukaGroupFromIndex(int item) const;
-
-    // Deletes the selected items; with groups, a Select or RdGrp takes the
-    // Options or Radios directly after it; without, the items marked "on" in
-    // column 16 go. Status panel 1 "削除完了:%d件".
-    bool SakujoItem(const std::vector<int>& selected, bool withGroups, std::string& message);
-    // Removes `count` items from `first` on and renumbers (Ctrl+Delete).
-    bool ItemSakujo(int first, int count, std::string& message);
-    // Drops the rows marked "on" in column 16 and numbers the rest "%3.3d";
-    // an Option under the Select before it takes that Select's row and
-    // column. Returns old number -> new number (0 for a dropped row).
-    std::vector<int> BangouFurinaoshi();
-    // Marks the Options or Radios of `item`'s group for removal.
-    void DeleteOptionRadio(int item, const std::string& kind);
-
-    // Moves the group `from` .. `from` + `size` - 1 right after item `to`.
-    // A move onto one of the group's own members is refused.
-    bool MoveItem(int from, int size, int to, std::string& message);
+    // The commands are TItemEditor's and TRegionCopy's, on this document.
     // Selects the item: SpPos, SpIndex and SpList.
     void SelectListForm(int item);
 
-    // The choices editor's apply on Select or RdGrp `item`: its Option or
-    // Radio members are replaced by one member per non-empty line (values
-    // from the lines, the other fields from the dialog `f`); the group keeps
-    // its relation, and the options (column 3) of its old members go onto the
-    // new ones by position. `f`'s value field is kept. False with a message
-    // for an item that is no Select or RdGrp, or when the lines would pass
-    // 799 items.
-    bool Hannei(int item, const std::vector<std::string>& lines, TItemFields& f, std::string& message);
-
-    // Copy (mode 1) or cut (2) the selected items (a Select or RdGrp with its
-    // group) into this window's buffer, which becomes the program's.
-    void CopyRegion(int mode, const std::vector<int>& selected);
-    // Pastes the program's buffer after SpPos as hidden copies; items cut in
-    // this window are removed first (once). "貼り付け不可" without a buffer,
-    // from a closed window or with a number outside its table.
-    bool PasteRegion(std::string& message);
+    // ---- The region copy ----
+    // The items a copy or a cut picked in this window (TRegionCopy).
+    TItemBuffer& Buffer() { return buffer_; }
+    // This window's buffer, unless empty, becomes the one the next paste
+    // takes.
+    void OfferBuffer();
     // The window whose buffer the next paste takes (nullptr: none).
     static TEntryDoc* BufferWindow();
     // The region copy forgotten (the window's entry was erased or replaced
     // by a read): a paste from this window's buffer answers "貼り付け不可".
-    void ClearBuffer();
+    void ClearBuffer() { buffer_.Clear(); }
     int BufferCount() const { return buffer_.Count(); }
     int CutCount() const { return buffer_.CutCount(); }
-
-    // Every selected item's column := value (column 2 also changes the
-    // members after a Select or RdGrp); the number of changed items.
-    int ChangeListAll(const std::vector<int>& selected, const std::string& value, int column);
-    void ChangeMemberType(const std::string& kind, int first);
-    // After the item dialog changed a Select or RdGrp: its members follow.
-    void ChangeKouzokumember(int item, const std::string& kind);
-    // A radio button of the layout clicked: it becomes its group's default.
-    void Radio1Click(int item);
-    // A group item before every run of loose radio buttons; the number made
-    // (0 with "MAX Item Over" when they would pass 799 items).
-    int MakeRadioGroup(std::string& message);
 
     // The consistency check (only while `check.seigousei`): regrouping,
     // option and radio fields, field numbers, the number check (a message
@@ -276,9 +227,14 @@ public:
     TEntryXml& Xml() { return xml_; }
     const TEntryXml& Xml() const { return xml_; }
 
-private:
+    // ---- What the editing commands share ----
     void Log(const std::string& s) const {
         if (log) log(s);
+    }
+    // A message the owner must see: logged and shown in a message box.
+    void Message(const std::string& s) const {
+        Log(s);
+        if (messageBox) messageBox(s);
     }
     // One user command: snapshots after the first are ignored.
     class Command {
@@ -294,19 +250,10 @@ private:
         TEntryDoc& d_;
     };
     TItemTable Table() { return TItemTable(model, log); }
-    // The table's references and the region copy rewritten through old ->
-    // new; what the cells' rewrite tells is shown.
-    void Renumber(const std::vector<int>& conv);
-    // TItemTable's moves, each followed by Renumber when items moved.
-    std::vector<int> OpenRows(int position, int count);
-    std::vector<int> Reorder(const std::vector<int>& order);
-    void Message(const std::string& s) const {
-        Log(s);
-        if (messageBox) messageBox(s);
-    }
 
-    TItemBuffer buffer_;
+private:
     int commandDepth_ = 0;
     bool recorded_ = false;
+    TItemBuffer buffer_;
     TEntryXml xml_;
 };

@@ -8,7 +8,9 @@
 #include "sitebuilder/designer/model/DesignDialog.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/designer/model/RegionCopy.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST(ItemInsert, ReferencesShiftAndVariablesStay) {
     d.model.arForm[5][FM_OPTION] = "1;4";
     SetFixedString("2;4;-;5;", d.model.arTDParm[4].sMember);
     std::string m;
-    ASSERT_TRUE(d.TsuikaItem(3, 0, 2, "Text", nullptr, m));
+    ASSERT_TRUE(TItemEditor(d).TsuikaItem(3, 0, 2, "Text", nullptr, m));
     EXPECT_EQ(7, d.model.glCount);
     EXPECT_EQ((V{"v1", "v2", "v3", "", "", "v4", "v5"}), Values(d));
     EXPECT_EQ((V{"001", "002", "003", "004", "005", "006", "007"}), Numbers(d));
@@ -76,7 +78,7 @@ TEST(ItemInsert, ThePositionMovesPastTheNewItemsUnlessItWasTheEnd) {
         Fill(d, {"Text", "Text", "Text", "Text"});
         d.SpPos = c.position;
         std::string m;
-        ASSERT_TRUE(d.CreateListItem(0, c.count, "Label", nullptr, m)) << m;
+        ASSERT_TRUE(TItemEditor(d).CreateListItem(0, c.count, "Label", nullptr, m)) << m;
         EXPECT_EQ(4 + c.count, d.model.glCount);
         EXPECT_EQ(c.after, d.SpPos);
     }
@@ -97,7 +99,7 @@ TEST(ItemInsert, PlacesGroupsDefaultsAndLimit) {
         d.model.arForm[0][FM_GYOU] = "3";
         d.model.arForm[0][FM_RETSU] = "2";
         std::string m;
-        ASSERT_TRUE(d.TsuikaItem(c.position, 0, 1, c.kind, nullptr, m));
+        ASSERT_TRUE(TItemEditor(d).TsuikaItem(c.position, 0, 1, c.kind, nullptr, m));
         EXPECT_EQ(c.kind, d.model.arForm[c.expectAt][FM_TYPE]);
         EXPECT_EQ("", d.model.arForm[c.expectAt][FM_VALUE].substr(0, 0));
         if (c.position == 0) {
@@ -113,14 +115,14 @@ TEST(ItemInsert, PlacesGroupsDefaultsAndLimit) {
     d.model.arForm[2][FM_HAICHI] = "12";
     d.model.arForm[2][FM_CONT] = "3";
     std::string m;
-    ASSERT_TRUE(d.TsuikaItem(2, 0, 1, "Option", nullptr, m));
+    ASSERT_TRUE(TItemEditor(d).TsuikaItem(2, 0, 1, "Option", nullptr, m));
     EXPECT_EQ("12", d.model.arForm[3][FM_HAICHI]);
-    ASSERT_TRUE(d.TsuikaItem(1, 0, 1, "Option", nullptr, m));
+    ASSERT_TRUE(TItemEditor(d).TsuikaItem(1, 0, 1, "Option", nullptr, m));
     EXPECT_EQ("1", d.model.arForm[2][FM_HAICHI]);
     // A copy takes the source's columns but not its place or relation.
     d.model.arForm[1][FM_ZOKUSEI] = "102";
     d.model.arForm[1][FM_KANREN] = "%x";
-    ASSERT_TRUE(d.TsuikaItem(5, 1, 1, "Text", nullptr, m));
+    ASSERT_TRUE(TItemEditor(d).TsuikaItem(5, 1, 1, "Text", nullptr, m));
     EXPECT_EQ("102", d.model.arForm[6][FM_ZOKUSEI]);
     EXPECT_EQ("", d.model.arForm[6][FM_KANREN]);
     EXPECT_EQ("v1", d.model.arForm[6][FM_VALUE]);
@@ -132,12 +134,12 @@ TEST(ItemInsert, PlacesGroupsDefaultsAndLimit) {
     std::string msg;
     std::vector<std::string> boxes;
     big.messageBox = [&](const std::string& s) { boxes.push_back(s); };
-    EXPECT_FALSE(big.TsuikaItem(10, 0, 2, "Text", nullptr, msg));
+    EXPECT_FALSE(TItemEditor(big).TsuikaItem(10, 0, 2, "Text", nullptr, msg));
     EXPECT_EQ("MAX Item Over", msg);
     EXPECT_EQ(798, big.model.glCount);
     EXPECT_EQ(before, Values(big));
     EXPECT_EQ(1u, boxes.size());
-    EXPECT_TRUE(big.TsuikaItem(10, 0, 1, "Text", nullptr, msg));
+    EXPECT_TRUE(TItemEditor(big).TsuikaItem(10, 0, 1, "Text", nullptr, msg));
 }
 
 TEST(ItemDelete, ReferencesGroupsAndNumbers) {
@@ -145,20 +147,20 @@ TEST(ItemDelete, ReferencesGroupsAndNumbers) {
     Fill(d, {"Text", "Text", "Text", "Text"});
     d.model.arForm[4][FM_KANREN] = "1;2;3";
     std::string m;
-    ASSERT_TRUE(d.SakujoItem({2}, true, m));
+    ASSERT_TRUE(TItemEditor(d).SakujoItem({2}, true, m));
     EXPECT_EQ("1;0;2", d.model.arForm[3][FM_KANREN]);
     EXPECT_EQ("削除完了:1件", m);
 
     // A Select takes only the Options directly after it.
     TEntryDoc s(0);
     Fill(s, {"Select", "Option", "Option", "Text", "Select", "Option"});
-    ASSERT_TRUE(s.SakujoItem({1}, true, m));
+    ASSERT_TRUE(TItemEditor(s).SakujoItem({1}, true, m));
     EXPECT_EQ((V{"v4", "v5", "v6"}), Values(s));
 
     // Ctrl+Delete on item 4 of 6 leaves 001 .. 005.
     TEntryDoc c(0);
     Fill(c, {"Text", "Text", "Text", "Text", "Text", "Text"});
-    ASSERT_TRUE(c.ItemSakujo(4, 1, m));
+    ASSERT_TRUE(TItemEditor(c).ItemSakujo(4, 1, m));
     EXPECT_EQ((V{"001", "002", "003", "004", "005"}), Numbers(c));
     EXPECT_EQ((V{"v1", "v2", "v3", "v5", "v6"}), Values(c));
 }
@@ -171,7 +173,7 @@ TEST(ItemMove, DownUpAndOntoOwnMember) {
         Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
         d.model.arForm[6][FM_KANREN] = std::to_string(c.from);
         std::string m;
-        ASSERT_TRUE(d.MoveItem(c.from, d.HyoukaGroupFromIndex(c.from), c.to, m));
+        ASSERT_TRUE(TItemEditor(d).MoveItem(c.from, TItemEditor(d).HyoukaGroupFromIndex(c.from), c.to, m));
         EXPECT_EQ(c.order, Values(d));
         EXPECT_EQ((V{"001", "002", "003", "004", "005", "006"}), Numbers(d));
         // The reference follows the moved item.
@@ -187,11 +189,11 @@ TEST(ItemMove, DownUpAndOntoOwnMember) {
     d.DisplayListView();
     d.tenkai = false;
     std::string m;
-    EXPECT_EQ(3, d.HyoukaGroupFromIndex(2));
-    EXPECT_FALSE(d.MoveItem(2, 3, 3, m));
+    EXPECT_EQ(3, TItemEditor(d).HyoukaGroupFromIndex(2));
+    EXPECT_FALSE(TItemEditor(d).MoveItem(2, 3, 3, m));
     EXPECT_EQ("グループの中へは移動できません", m);
     EXPECT_EQ((V{"v1", "v2", "v3", "v4", "v5"}), Values(d));
-    ASSERT_TRUE(d.MoveItem(2, 3, 5, m));
+    ASSERT_TRUE(TItemEditor(d).MoveItem(2, 3, 5, m));
     EXPECT_EQ((V{"v1", "v5", "v2", "v3", "v4"}), Values(d));
 }
 
@@ -201,9 +203,9 @@ TEST(ItemPaste, CopyCutAndOtherWindows) {
     {
         TEntryDoc d(0);
         Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
-        d.CopyRegion(1, {2, 3});
+        TRegionCopy(d).CopyRegion(1, {2, 3});
         d.SpPos = 5;
-        ASSERT_TRUE(d.PasteRegion(m));
+        ASSERT_TRUE(TRegionCopy(d).PasteRegion(m));
         EXPECT_EQ((V{"v1", "v2", "v3", "v4", "v5", "v2", "v3", "v6"}), Values(d));
         EXPECT_EQ("on", d.model.arForm[6][FM_HIDE]);
         EXPECT_EQ("on", d.model.arForm[7][FM_HIDE]);
@@ -213,14 +215,14 @@ TEST(ItemPaste, CopyCutAndOtherWindows) {
     {
         TEntryDoc d(0);
         Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
-        d.CopyRegion(2, {2});
+        TRegionCopy(d).CopyRegion(2, {2});
         EXPECT_EQ(1, d.CutCount());
         d.SpPos = 5;
-        ASSERT_TRUE(d.PasteRegion(m));
+        ASSERT_TRUE(TRegionCopy(d).PasteRegion(m));
         EXPECT_EQ((V{"v1", "v3", "v4", "v5", "v2", "v6"}), Values(d));
         EXPECT_EQ(0, d.CutCount());
         d.SpPos = 6;
-        ASSERT_TRUE(d.PasteRegion(m));
+        ASSERT_TRUE(TRegionCopy(d).PasteRegion(m));
         EXPECT_EQ((V{"v1", "v3", "v4", "v5", "v2", "v6", "v2"}), Values(d));
     }
     // Items inserted or deleted after a cut: the cut still names what it
@@ -228,16 +230,16 @@ TEST(ItemPaste, CopyCutAndOtherWindows) {
     {
         TEntryDoc d(0);
         Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
-        d.CopyRegion(2, {5});
-        ASSERT_TRUE(d.ItemSakujo(2, 1, m)) << m;
+        TRegionCopy(d).CopyRegion(2, {5});
+        ASSERT_TRUE(TItemEditor(d).ItemSakujo(2, 1, m)) << m;
         d.SpPos = 1;
-        ASSERT_TRUE(d.PasteRegion(m)) << m;
+        ASSERT_TRUE(TRegionCopy(d).PasteRegion(m)) << m;
         EXPECT_EQ((V{"v1", "v5", "v3", "v4", "v6"}), Values(d));
-        d.CopyRegion(2, {3});
+        TRegionCopy(d).CopyRegion(2, {3});
         d.SpPos = 0;
-        ASSERT_TRUE(d.CreateListItem(0, 1, "Label", nullptr, m)) << m;
-        ASSERT_TRUE(d.ItemSakujo(4, 1, m)) << m;
-        EXPECT_FALSE(d.PasteRegion(m));
+        ASSERT_TRUE(TItemEditor(d).CreateListItem(0, 1, "Label", nullptr, m)) << m;
+        ASSERT_TRUE(TItemEditor(d).ItemSakujo(4, 1, m)) << m;
+        EXPECT_FALSE(TRegionCopy(d).PasteRegion(m));
         EXPECT_EQ("貼り付け不可", m);
         EXPECT_EQ(5, d.model.glCount);
     }
@@ -247,19 +249,19 @@ TEST(ItemPaste, CopyCutAndOtherWindows) {
         TEntryDoc b(1);
         Fill(*a, {"Label", "Text", "Memo"});
         Fill(b, {"Check"});
-        a->CopyRegion(2, {2, 3});
+        TRegionCopy(*a).CopyRegion(2, {2, 3});
         b.SpPos = 1;
-        ASSERT_TRUE(b.PasteRegion(m));
+        ASSERT_TRUE(TRegionCopy(b).PasteRegion(m));
         EXPECT_EQ(3, a->model.glCount);
         EXPECT_EQ((V{"v1", "v2", "v3"}), Values(b));
         EXPECT_EQ("Memo", b.model.arForm[3][FM_TYPE]);
         // A number outside the buffer window's table is refused.
         a->model.glCount = 2;
-        EXPECT_FALSE(b.PasteRegion(m));
+        EXPECT_FALSE(TRegionCopy(b).PasteRegion(m));
         EXPECT_EQ(3, b.model.glCount);
         a.reset();
         EXPECT_EQ(nullptr, TEntryDoc::BufferWindow());
-        EXPECT_FALSE(b.PasteRegion(m));
+        EXPECT_FALSE(TRegionCopy(b).PasteRegion(m));
         EXPECT_EQ("貼り付け不可", m);
         EXPECT_EQ(3, b.model.glCount);
     }
@@ -272,14 +274,14 @@ TEST(ItemGroups, MakeRadioGroupDefaultsAndKinds) {
     d.model.arForm[2][FM_GYOU] = "2";
     d.model.arForm[2][FM_RETSU] = "2";
     std::string m;
-    EXPECT_EQ(1, d.MakeRadioGroup(m));
+    EXPECT_EQ(1, TItemEditor(d).MakeRadioGroup(m));
     EXPECT_EQ("ラジオグループ作成 1 件", m);
     ASSERT_EQ(6, d.model.glCount);
     EXPECT_EQ("RdGrp", d.model.arForm[2][FM_TYPE]);
     EXPECT_EQ("2", d.model.arForm[2][FM_GYOU]);
     EXPECT_EQ("2", d.model.arForm[2][FM_RETSU]);
     for (int i = 3; i <= 5; ++i) EXPECT_EQ("2", d.model.arForm[i][FM_HAICHI]) << i;
-    EXPECT_EQ(0, d.MakeRadioGroup(m));
+    EXPECT_EQ(0, TItemEditor(d).MakeRadioGroup(m));
 
     // The first "on" radio of a group wins; a click moves the default.
     d.model.arForm[3][FM_INIT] = "on";
@@ -287,11 +289,11 @@ TEST(ItemGroups, MakeRadioGroupDefaultsAndKinds) {
     d.model.arForm[5][FM_INIT] = "on";
     d.SeigouseiCheck();
     EXPECT_EQ((V{"on", "", ""}), (V{d.model.arForm[3][FM_INIT], d.model.arForm[4][FM_INIT], d.model.arForm[5][FM_INIT]}));
-    d.Radio1Click(5);
+    TItemEditor(d).Radio1Click(5);
     EXPECT_EQ((V{"", "", "on"}), (V{d.model.arForm[3][FM_INIT], d.model.arForm[4][FM_INIT], d.model.arForm[5][FM_INIT]}));
 
     // A kind change to Select turns the radios after it into options.
-    EXPECT_EQ(1, d.ChangeListAll({2}, "Select", FM_TYPE));
+    EXPECT_EQ(1, TItemEditor(d).ChangeListAll({2}, "Select", FM_TYPE));
     for (int i = 3; i <= 5; ++i) EXPECT_EQ("Option", d.model.arForm[i][FM_TYPE]);
 
     // At 799 items the groups are refused.
@@ -299,7 +301,7 @@ TEST(ItemGroups, MakeRadioGroupDefaultsAndKinds) {
     std::vector<std::string> kinds(799, "Text");
     kinds[10] = "Radio";
     Fill(full, kinds);
-    EXPECT_EQ(0, full.MakeRadioGroup(m));
+    EXPECT_EQ(0, TItemEditor(full).MakeRadioGroup(m));
     EXPECT_EQ("MAX Item Over", m);
     EXPECT_EQ(799, full.model.glCount);
 }
@@ -380,7 +382,7 @@ TEST_F(Undo, MoveUndoneAndRedone) {
     };
     const TEntryModel before = d.model;
     std::string m;
-    ASSERT_TRUE(d.MoveItem(2, 1, 5, m));
+    ASSERT_TRUE(TItemEditor(d).MoveItem(2, 1, 5, m));
     pos[5][PS_SX] = 40;  // the layout places the moved item
     const TEntryModel after = d.model;
     EXPECT_FALSE(same(before));
@@ -432,7 +434,7 @@ TEST_F(Undo, DirectUpdateRowInsertAndMultiDelete) {
 
     // Three items deleted by one command come back in one step.
     Fill(d, {"Text", "Text", "Text", "Text", "Text"});
-    ASSERT_TRUE(d.SakujoItem({1, 3, 5}, true, m));
+    ASSERT_TRUE(TItemEditor(d).SakujoItem({1, 3, 5}, true, m));
     EXPECT_EQ(2, d.model.glCount);
     ASSERT_TRUE(rec.Undo(d));
     EXPECT_EQ((V{"v1", "v2", "v3", "v4", "v5"}), Values(d));
@@ -446,7 +448,7 @@ TEST_F(Undo, BoundToItsWindow) {
     Fill(*a, {"Text", "Text"});
     Fill(b, {"Label"});
     std::string m;
-    ASSERT_TRUE(a->ItemSakujo(1, 1, m));
+    ASSERT_TRUE(TItemEditor(*a).ItemSakujo(1, 1, m));
     EXPECT_FALSE(rec.CanUndo(&b));
     EXPECT_FALSE(rec.Undo(b));
     EXPECT_EQ(1, b.model.glCount);
@@ -455,7 +457,7 @@ TEST_F(Undo, BoundToItsWindow) {
     EXPECT_FALSE(rec.CanUndo(a.get()));
     EXPECT_FALSE(rec.Undo(*a));
     // A recording during an undo is ignored.
-    ASSERT_TRUE(b.ItemSakujo(1, 1, m));
+    ASSERT_TRUE(TItemEditor(b).ItemSakujo(1, 1, m));
     rec.Mode = 2;
     rec.RecoverIn(*a, 1, 0);
     rec.Mode = 1;

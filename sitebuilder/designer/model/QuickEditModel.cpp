@@ -1,3 +1,4 @@
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
 #include <algorithm>
@@ -292,7 +293,7 @@ bool TQuickEditModel::AddItem(int page, TEntryDoc& doc, std::string& message) {
         return false;
     }
     message.clear();
-    if (!doc.TsuikaItem(doc.model.glCount, 0, 1, kind, nullptr, message)) return false;
+    if (!TItemEditor(doc).TsuikaItem(doc.model.glCount, 0, 1, kind, nullptr, message)) return false;
     const int item = doc.model.glCount;
     doc.model.arForm[static_cast<std::size_t>(item)][FM_GYOU] = "0";
     doc.model.arForm[static_cast<std::size_t>(item)][FM_RETSU] = "0";
@@ -333,7 +334,7 @@ bool TQuickEditModel::DeleteRow(int page, TEntryDoc& doc, std::string& message) 
     const int item = row.fromSys ? 0 : Number(row.col[12]);
     if (item < 1 || item > doc.model.glCount) return true;
     doc.model.arForm[static_cast<std::size_t>(item)][TBLNUM] = "on";
-    if (!doc.SakujoItem({}, false, message)) return false;
+    if (!TItemEditor(doc).SakujoItem({}, false, message)) return false;
     ShiftAfter(item);
     return true;
 }

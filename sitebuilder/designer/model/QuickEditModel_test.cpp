@@ -13,6 +13,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/model/DBPassword.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/designer/model/OrderFixture.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
@@ -114,9 +115,9 @@ TEST_F(QuickModel, RebuildMapsEveryNumberAndKeepsUnlistedColumns) {
     EXPECT_EQ(Member(4), "1;249;0;-;259;");
 
     // The rebuilt table still takes items up to 799.
-    ASSERT_TRUE(doc.TsuikaItem(m.glCount, 0, kMaxItems - m.glCount, "Label", nullptr, message)) << message;
+    ASSERT_TRUE(TItemEditor(doc).TsuikaItem(m.glCount, 0, kMaxItems - m.glCount, "Label", nullptr, message)) << message;
     EXPECT_EQ(m.glCount, kMaxItems);
-    EXPECT_FALSE(doc.TsuikaItem(m.glCount, 0, 1, "Label", nullptr, message));
+    EXPECT_FALSE(TItemEditor(doc).TsuikaItem(m.glCount, 0, 1, "Label", nullptr, message));
     EXPECT_EQ(message, "MAX Item Over");
 }
 

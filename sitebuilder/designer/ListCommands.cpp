@@ -27,7 +27,7 @@ namespace {
 std::vector<int> ItemsOfRows(const TEntryDoc& d, const std::vector<int>& rows) {
     std::vector<int> out;
     for (int r : rows)
-        if (r >= 0 && r < static_cast<int>(d.rows.size())) out.push_back(d.rows[static_cast<std::size_t>(r)].item);
+        if (r >= 0 && r < static_cast<int>(d.Rows().size())) out.push_back(d.Rows()[static_cast<std::size_t>(r)].item);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -87,11 +87,9 @@ void TListCommands::AddEditItems(QMenu* edit) {
 void TListCommands::PrepareEdit() {
     if (const TSetupModel* settings = FrameServices().Settings()) {
         const TSetupModel& m = *settings;
-        d_.check.seigousei = m.CheckSeigousei;
-        d_.check.noGroupHensei = m.CheckGroupHensei;
-        d_.check.noFileAuto = m.CheckFileAuto;
+        d_.SetCheck({m.CheckSeigousei, m.CheckGroupHensei, m.CheckFileAuto});
     }
-    d_.valueBox = FromQt(controls_.valueBox->text());
+    d_.SetValueBox(FromQt(controls_.valueBox->text()));
 }
 
 std::string TListCommands::ChosenKind() const {
@@ -101,17 +99,17 @@ std::string TListCommands::ChosenKind() const {
 }
 
 void TListCommands::BtInsertClick(bool ctrl) {
-    WriteLog(" BtInsertClick SpPos:" + std::to_string(d_.SpPos) + "  glIx:" + std::to_string(d_.glIx));
+    WriteLog(" BtInsertClick SpPos:" + std::to_string(d_.SpPos()) + "  glIx:" + std::to_string(d_.GlIx()));
     PrepareEdit();
     const std::string kind = ChosenKind();
     if (kind.empty()) return;
-    const int source = ctrl && d_.SpPos > 0 ? d_.SpPos : 0;
+    const int source = ctrl && d_.SpPos() > 0 ? d_.SpPos() : 0;
     // A position inside the list stays for the next insertion.
-    const int position = d_.SpPos;
-    const bool atEnd = position >= d_.model.glCount;
+    const int position = d_.SpPos();
+    const bool atEnd = position >= d_.Model().glCount;
     std::string m;
     if (TItemEditor(d_).CreateListItem(source, std::max(1, controls_.count->value()), kind, nullptr, m) && !atEnd)
-        d_.SpPos = position;
+        d_.SetSpPos(position);
     w_.AfterEdit(m);
 }
 
@@ -138,8 +136,8 @@ void TListCommands::SakujoClick() {
 void TListCommands::CtrlDeleteClick() {
     PrepareEdit();
     std::string m;
-    const int item = d_.SpPos;
-    if (item < 1 || item > d_.model.glCount) return;
+    const int item = d_.SpPos();
+    if (item < 1 || item > d_.Model().glCount) return;
     TItemEditor(d_).ItemSakujo(item, 1, m);
     w_.AfterEdit(m);
 }
@@ -177,22 +175,24 @@ void TListCommands::FieldNoClick() {
 
 void TListCommands::SeigouseiClick() {
     PrepareEdit();
-    const bool on = d_.check.seigousei;
-    d_.check.seigousei = true;
+    const TCheckSettings saved = d_.Check();
+    TCheckSettings forced = saved;
+    forced.seigousei = true;
+    d_.SetCheck(forced);
     d_.SeigouseiCheck();
-    d_.check.seigousei = on;
+    d_.SetCheck(saved);
     w_.AfterEdit("整合性チェック完了");
 }
 
 void TListCommands::LViewEndDrag(int fromRow, int toRow) {
     WriteLog("■EndDrag");
-    if (fromRow < 0 || toRow < 0 || fromRow >= static_cast<int>(d_.rows.size()) ||
-        toRow >= static_cast<int>(d_.rows.size()))
+    if (fromRow < 0 || toRow < 0 || fromRow >= static_cast<int>(d_.Rows().size()) ||
+        toRow >= static_cast<int>(d_.Rows().size()))
         return;
     PrepareEdit();
-    d_.SpIndex = 0;
-    const int from = d_.rows[static_cast<std::size_t>(fromRow)].item;
-    const int to = d_.rows[static_cast<std::size_t>(toRow)].item;
+    d_.SetSpIndex(0);
+    const int from = d_.Rows()[static_cast<std::size_t>(fromRow)].item;
+    const int to = d_.Rows()[static_cast<std::size_t>(toRow)].item;
     std::string m;
     TItemEditor(d_).MoveItem(from, TItemEditor(d_).HyoukaGroupFromIndex(from), to, m);
     w_.AfterEdit(m);

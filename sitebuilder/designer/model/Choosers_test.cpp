@@ -123,9 +123,9 @@ TEST(Choosers, ChoiceFiles) {
 // ---- The choices editor's apply ----
 
 void Fill(TEntryDoc& d, const std::vector<std::vector<std::string>>& rows) {
-    d.model.glCount = static_cast<int>(rows.size());
+    d.Model().glCount = static_cast<int>(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        TArFormData& r = d.model.arForm[i + 1];
+        TArFormData& r = d.Model().arForm[i + 1];
         r[FM_NO] = std::to_string(i + 1);
         r[FM_TYPE] = rows[i][0];
         r[FM_VALUE] = rows[i][1];
@@ -139,7 +139,7 @@ void Fill(TEntryDoc& d, const std::vector<std::vector<std::string>>& rows) {
 
 std::vector<std::string> Column(const TEntryDoc& d, int c) {
     std::vector<std::string> out;
-    for (int i = 1; i <= d.model.glCount; ++i) out.push_back(d.model.arForm[i][c]);
+    for (int i = 1; i <= d.Model().glCount; ++i) out.push_back(d.Model().arForm[i][c]);
     return out;
 }
 
@@ -151,7 +151,7 @@ TEST(Choosers, HanneiReplacesTheMembersOnly) {
              {"Option", "b", "2", "o2"},
              {"Text", "after", "", "keep"},
              {"Text", "last", "", "keep2"}});
-    d.model.arForm[2][FM_KANREN] = "%item";
+    d.Model().arForm[2][FM_KANREN] = "%item";
     TItemFields f;
     d.ShowItem(2, f);
     f.column[FM_VALUE] = "dialog value";
@@ -163,12 +163,12 @@ TEST(Choosers, HanneiReplacesTheMembersOnly) {
     // The old members' options by position; the items after the group keep theirs.
     EXPECT_EQ((V{"", "", "o1", "o2", "", "keep", "keep2"}), Column(d, FM_OPTION));
     EXPECT_EQ((V{"", "2", "2", "2", "2", "", ""}), Column(d, FM_HAICHI));
-    EXPECT_EQ("%item", d.model.arForm[2][FM_KANREN]);
+    EXPECT_EQ("%item", d.Model().arForm[2][FM_KANREN]);
     EXPECT_EQ("%item", f.column[FM_KANREN]);
     EXPECT_EQ("dialog value", f.column[FM_VALUE]);
 
     EXPECT_FALSE(TItemEditor(d).Hannei(1, {"x"}, f, message));
-    EXPECT_EQ(7, d.model.glCount);
+    EXPECT_EQ(7, d.Model().glCount);
 }
 
 }  // namespace

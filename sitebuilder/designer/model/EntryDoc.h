@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/core/ColorList.h"
@@ -69,52 +70,94 @@ struct TCheckSettings {
 
 class TEntryDoc : public TUndoRecorder {
 public:
-    explicit TEntryDoc(int slot) : glNumber(slot) {}
+    explicit TEntryDoc(int slot) : glNumber_(slot) {}
     // A closed window's paste buffer is no buffer any more.
     ~TEntryDoc() override;
     TEntryDoc(const TEntryDoc&) = delete;
     TEntryDoc& operator=(const TEntryDoc&) = delete;
 
-    TEntryModel model;
-    int glNumber;                 // the window's own slot
-    std::string glUser;
-    std::string entryName;        // the entry box
-    std::string storedEntry;      // the name of the entry last read or saved (AddComboHead)
-    int glIx = 0;
-    bool DispActive = true;
-    bool CopyMode = false;
-    bool tenkai = false;          // "ラジオ、選択肢を展開"
-    bool oldTD = false;           // developer check box "TD"
-    bool detail = false;          // "詳細リスト表示"
-    bool dbg = false;             // developer check box "DBG": the list's selection moves SpPos
-    bool developer = false;       // the developer items are shown (SetDebugMenus)
-    int SpList = -1, SpPos = 0, SpIndex = 0;
-    std::string curZokusei;       // attribute of the item picked in the layout
-    std::string status[2];        // status panels 0 and 1
-    std::string caption;          // the window caption
-    std::vector<TListRow> rows;   // the item list
-    std::array<int, kListColumns> columnWidth{};
-    TColorList* colors = nullptr;  // the program's colour list
-    TDocHooks* hooks = nullptr;
-    std::function<void(const std::string&)> log;
-    // A message the owner must see (a message box in the window).
-    std::function<void(const std::string&)> messageBox;
+    // ---- The window's values ----
+    TEntryModel& Model() { return model_; }
+    const TEntryModel& Model() const { return model_; }
+    int Slot() const { return glNumber_; }  // the window's own slot
+    const std::string& User() const { return glUser_; }
+    void SetUser(const std::string& user) { glUser_ = user; }
+    // The entry box.
+    const std::string& EntryName() const { return entryName_; }
+    void SetEntryName(const std::string& entry) { entryName_ = entry; }
+    // The item the layout's mouse picked.
+    int GlIx() const { return glIx_; }
+    void SetGlIx(int item) { glIx_ = item; }
+    bool DispActive() const { return dispActive_; }
+    void SetDispActive(bool on) { dispActive_ = on; }
+    bool CopyMode() const { return copyMode_; }
+    void SetCopyMode(bool on) { copyMode_ = on; }
+    // "ラジオ、選択肢を展開".
+    bool Tenkai() const { return tenkai_; }
+    void SetTenkai(bool on) { tenkai_ = on; }
+    // The developer check box "TD".
+    bool OldTD() const { return oldTD_; }
+    void SetOldTD(bool on) { oldTD_ = on; }
+    // The developer check box "DBG": the list's selection moves SpPos.
+    bool Dbg() const { return dbg_; }
+    void SetDbg(bool on) { dbg_ = on; }
+    // The developer items are shown (SetDebugMenus).
+    bool Developer() const { return developer_; }
+    void SetDeveloper(bool on) { developer_ = on; }
+    // The selection: the list row (-1 none), the position and the shown item.
+    int SpList() const { return spList_; }
+    void SetSpList(int row) { spList_ = row; }
+    int SpPos() const { return spPos_; }
+    void SetSpPos(int item) { spPos_ = item; }
+    int SpIndex() const { return spIndex_; }
+    void SetSpIndex(int item) { spIndex_ = item; }
+    // The attribute of the item picked in the layout.
+    void SetCurZokusei(const std::string& code) { curZokusei_ = code; }
+    // Status panels 0 and 1.
+    const std::string& Status(int panel) const { return status_[panel]; }
+    void SetStatus(int panel, const std::string& text) { status_[panel] = text; }
+    // The window caption.
+    const std::string& Caption() const { return caption_; }
+    // The item list.
+    const std::vector<TListRow>& Rows() const { return rows_; }
+    void SetRow(int listRow, const TListRow& row) { rows_[static_cast<std::size_t>(listRow)] = row; }
+    int ColumnWidth(int column) const { return columnWidth_[column]; }
+    void SetColumnWidth(int column, int width) { columnWidth_[column] = width; }
     // The value box above the list ("EditValue").
-    std::string valueBox;
+    const std::string& ValueBox() const { return valueBox_; }
+    void SetValueBox(const std::string& value) { valueBox_ = value; }
     // The row and column a drop in the layout chose for the next insertion
     // (empty: the item at the position gives them).
-    std::string dropRow, dropColumn;
-    TCheckSettings check;
+    const std::string& DropRow() const { return dropRow_; }
+    const std::string& DropColumn() const { return dropColumn_; }
+    void SetDrop(const std::string& row, const std::string& column) {
+        dropRow_ = row;
+        dropColumn_ = column;
+    }
+    const TCheckSettings& Check() const { return check_; }
+    void SetCheck(const TCheckSettings& check) { check_ = check; }
+
+    // ---- The program around the document ----
+    // The program's colour list.
+    TColorList* Colors() const { return colors_; }
+    void SetColors(TColorList* colors) { colors_ = colors; }
+    TDocHooks* Hooks() const { return hooks_; }
+    void SetHooks(TDocHooks* hooks) { hooks_ = hooks; }
+    // Where the document's log lines go.
+    void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+    // A message the owner must see (a message box in the window).
+    void SetMessageBox(std::function<void(const std::string&)> box) { messageBox_ = std::move(box); }
     // The program's undo snapshot and the layout's item positions it records.
-    TSnapshotStore* recover = nullptr;
-    std::vector<TArPos>* positions = nullptr;
+    void SetRecover(TSnapshotStore* recover) { recover_ = recover; }
+    std::vector<TArPos>* Positions() const { return positions_; }
+    void SetPositions(std::vector<TArPos>* positions) { positions_ = positions; }
 
     // DispActive is cleared while a scope of this kind lives and restored
     // when it ends.
     class DispScope {
     public:
-        explicit DispScope(TEntryDoc& d) : d_(d), old_(d.DispActive) { d.DispActive = false; }
-        ~DispScope() { d_.DispActive = old_; }
+        explicit DispScope(TEntryDoc& d) : d_(d), old_(d.dispActive_) { d.dispActive_ = false; }
+        ~DispScope() { d_.dispActive_ = old_; }
         DispScope(const DispScope&) = delete;
         DispScope& operator=(const DispScope&) = delete;
 
@@ -125,7 +168,7 @@ public:
 
     // ---- The item list ----
     // The list as this window shows it (expanded or not).
-    TItemListView ListView() const { return TItemListView(model, tenkai); }
+    TItemListView ListView() const { return TItemListView(model_, tenkai_); }
     // Rebuilds the rows; column 17 of every listed item := its row (0-based),
     // of a folded item empty.
     void DisplayListView();
@@ -206,7 +249,7 @@ public:
     // box) and stray TABs.
     bool SeigouseiCheck();
     // The check's steps over this window's table (TEntryCheck).
-    TEntryCheck Checker() { return TEntryCheck(model, tenkai, log); }
+    TEntryCheck Checker() { return TEntryCheck(model_, tenkai_, log_); }
     // Field numbers per data file; "FieldNo再編成(&F)" renumbers all.
     void FileAutohensei(bool renumberAll) { Checker().FileAutohensei(renumberAll); }
 
@@ -229,12 +272,12 @@ public:
 
     // ---- What the editing commands share ----
     void Log(const std::string& s) const {
-        if (log) log(s);
+        if (log_) log_(s);
     }
     // A message the owner must see: logged and shown in a message box.
     void Message(const std::string& s) const {
         Log(s);
-        if (messageBox) messageBox(s);
+        if (messageBox_) messageBox_(s);
     }
     // One user command: snapshots after the first are ignored.
     class Command {
@@ -249,9 +292,35 @@ public:
     private:
         TEntryDoc& d_;
     };
-    TItemTable Table() { return TItemTable(model, log); }
+    TItemTable Table() { return TItemTable(model_, log_); }
 
 private:
+    TEntryModel model_;
+    int glNumber_;
+    std::string glUser_;
+    std::string entryName_;
+    int glIx_ = 0;
+    bool dispActive_ = true;
+    bool copyMode_ = false;
+    bool tenkai_ = false;
+    bool oldTD_ = false;
+    bool dbg_ = false;
+    bool developer_ = false;
+    int spList_ = -1, spPos_ = 0, spIndex_ = 0;
+    std::string curZokusei_;
+    std::string status_[2];
+    std::string caption_;
+    std::vector<TListRow> rows_;
+    std::array<int, kListColumns> columnWidth_{};
+    std::string valueBox_;
+    std::string dropRow_, dropColumn_;
+    TCheckSettings check_;
+    TColorList* colors_ = nullptr;
+    TDocHooks* hooks_ = nullptr;
+    std::function<void(const std::string&)> log_;
+    std::function<void(const std::string&)> messageBox_;
+    TSnapshotStore* recover_ = nullptr;
+    std::vector<TArPos>* positions_ = nullptr;
     int commandDepth_ = 0;
     bool recorded_ = false;
     TItemBuffer buffer_;

@@ -26,8 +26,8 @@ void TRegionCopy::CopyRegion(int mode, const std::vector<int>& selected) {
         doc_.Log("AddBuffer (arForm) arBuffer[" + std::to_string(doc_.Buffer().Count()) + "] :" + std::to_string(item));
     };
     for (int item : selected) {
-        if (item < 1 || item > doc_.model.glCount) continue;
-        const int n = TItemEditor::IsGroupKind(doc_.model.arForm[static_cast<std::size_t>(item)][FM_TYPE]) ? TItemEditor(doc_).HyoukaGroupFromIndex(item) : 1;
+        if (item < 1 || item > doc_.Model().glCount) continue;
+        const int n = TItemEditor::IsGroupKind(doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE]) ? TItemEditor(doc_).HyoukaGroupFromIndex(item) : 1;
         for (int k = 0; k < n; ++k) pick(item + k);
     }
     if (mode == 2) doc_.Buffer().MarkCut();
@@ -36,48 +36,48 @@ void TRegionCopy::CopyRegion(int mode, const std::vector<int>& selected) {
 
 bool TRegionCopy::PasteRegion(std::string& message) {
     TEntryDoc* source = TEntryDoc::BufferWindow();
-    doc_.Log("PasteRegion list:[" + std::to_string(source ? source->glNumber : -1) + "]");
+    doc_.Log("PasteRegion list:[" + std::to_string(source ? source->Slot() : -1) + "]");
     if (!source || source->Buffer().Empty()) {
         message = kNoPaste;
         doc_.Message(message);
         return false;
     }
     const bool same = source == &doc_;
-    if (!same) doc_.Log("別リスト　  " + std::to_string(source->glNumber));
+    if (!same) doc_.Log("別リスト　  " + std::to_string(source->Slot()));
     const std::vector<int> buffer = source->Buffer().Items();
     const int n = static_cast<int>(buffer.size());
     for (int c : buffer) {
-        if (c < 1 || c > source->model.glCount) {
+        if (c < 1 || c > source->Model().glCount) {
             message = std::string(kNoPaste) + " arBuffer:" + std::to_string(c);
             doc_.Message(message);
             return false;
         }
     }
     const int cut = same ? doc_.Buffer().CutCount() : 0;
-    if (doc_.model.glCount - cut + n > kMaxItems) {
+    if (doc_.Model().glCount - cut + n > kMaxItems) {
         message = kMaxItemOverMessage;
         doc_.Message(message);
         return false;
     }
     TArForm bfForm(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i < n; ++i)
-        CopyItemColumns(source->model.arForm[static_cast<std::size_t>(buffer[static_cast<std::size_t>(i)])],
+        CopyItemColumns(source->Model().arForm[static_cast<std::size_t>(buffer[static_cast<std::size_t>(i)])],
                         bfForm[static_cast<std::size_t>(i) + 1]);
 
     TEntryDoc::Command cmd(doc_);
     TEntryDoc::DispScope scope(doc_);
     doc_.Snapshot(1, 0);
-    int target = doc_.SpPos;
+    int target = doc_.SpPos();
     TItemEditor(doc_).CheckInsert(target);
-    target = std::clamp(target, 0, doc_.model.glCount);
+    target = std::clamp(target, 0, doc_.Model().glCount);
     doc_.Log(" target:" + std::to_string(target));
     if (cut > 0) {
         doc_.Log(" アイテム削除  :" + std::to_string(cut));
-        for (int c : buffer) doc_.model.arForm[static_cast<std::size_t>(c)][TBLNUM] = "on";
+        for (int c : buffer) doc_.Model().arForm[static_cast<std::size_t>(c)][TBLNUM] = "on";
         // The target counts as the last kept item at or before it.
         int kept = 0;
         for (int i = 1; i <= target; ++i)
-            if (doc_.model.arForm[static_cast<std::size_t>(i)][TBLNUM] != "on") ++kept;
+            if (doc_.Model().arForm[static_cast<std::size_t>(i)][TBLNUM] != "on") ++kept;
         TItemEditor(doc_).BangouFurinaoshi();
         target = kept;
         doc_.Buffer().CutDone();
@@ -89,7 +89,7 @@ bool TRegionCopy::PasteRegion(std::string& message) {
     }
     doc_.Log("  セーブデータの戻し");
     for (int i = 1; i <= n; ++i) {
-        TArFormData& r = doc_.model.arForm[static_cast<std::size_t>(target + i)];
+        TArFormData& r = doc_.Model().arForm[static_cast<std::size_t>(target + i)];
         CopyItemColumns(bfForm[static_cast<std::size_t>(i)], r);
         r[FM_NO] = ZeroPad(target + i, 3);
         r[FM_HIDE] = "on";
@@ -107,8 +107,8 @@ bool TRegionCopy::PasteRegion(std::string& message) {
     TItemEditor(doc_).BangouFurinaoshi();
     doc_.SeigouseiCheck();
     doc_.DisplayListView();
-    doc_.SpPos = std::min(target + n, doc_.model.glCount);
-    doc_.status[1] = message = "貼り付け完了:" + std::to_string(n) + "件";
+    doc_.SetSpPos(std::min(target + n, doc_.Model().glCount));
+    doc_.SetStatus(1, message = "貼り付け完了:" + std::to_string(n) + "件");
     doc_.Log(" End PasteRegion");
     return true;
 }

@@ -233,6 +233,7 @@ public:
     // ---- The region copy ----
     // The items a copy or a cut picked in this window (TRegionCopy).
     TItemBuffer& Buffer() { return buffer_; }
+    const TItemBuffer& Buffer() const { return buffer_; }
     // This window's buffer, unless empty, becomes the one the next paste
     // takes.
     void OfferBuffer();

@@ -34,31 +34,59 @@ void TRegionCopy::CopyRegion(int mode, const std::vector<int>& selected) {
     doc_.OfferBuffer();
 }
 
-bool TRegionCopy::PasteRegion(std::string& message) {
-    TEntryDoc* source = TEntryDoc::BufferWindow();
-    doc_.Log("PasteRegion list:[" + std::to_string(source ? source->Slot() : -1) + "]");
+bool TRegionCopy::Pastable(const TEntryDoc* source, std::string& message) const {
     if (!source || source->Buffer().Empty()) {
         message = kNoPaste;
         doc_.Message(message);
         return false;
     }
-    const bool same = source == &doc_;
-    if (!same) doc_.Log("別リスト　  " + std::to_string(source->Slot()));
-    const std::vector<int> buffer = source->Buffer().Items();
-    const int n = static_cast<int>(buffer.size());
-    for (int c : buffer) {
+    for (int c : source->Buffer().Items()) {
         if (c < 1 || c > source->Model().glCount) {
             message = std::string(kNoPaste) + " arBuffer:" + std::to_string(c);
             doc_.Message(message);
             return false;
         }
     }
-    const int cut = same ? doc_.Buffer().CutCount() : 0;
-    if (doc_.Model().glCount - cut + n > kMaxItems) {
+    const int cut = source == &doc_ ? doc_.Buffer().CutCount() : 0;
+    if (doc_.Model().glCount - cut + source->Buffer().Count() > kMaxItems) {
         message = kMaxItemOverMessage;
         doc_.Message(message);
         return false;
     }
+    return true;
+}
+
+int TRegionCopy::RemoveCut(const std::vector<int>& buffer, int target) {
+    doc_.Log(" アイテム削除  :" + std::to_string(doc_.Buffer().CutCount()));
+    for (int c : buffer) doc_.Model().arForm[static_cast<std::size_t>(c)][TBLNUM] = "on";
+    // The target counts as the last kept item at or before it.
+    int kept = 0;
+    for (int i = 1; i <= target; ++i)
+        if (doc_.Model().arForm[static_cast<std::size_t>(i)][TBLNUM] != "on") ++kept;
+    TItemEditor(doc_).BangouFurinaoshi();
+    doc_.Buffer().CutDone();
+    return kept;
+}
+
+void TRegionCopy::FollowPaste(const std::vector<int>& buffer, int target, bool wasCut) {
+    const int n = static_cast<int>(buffer.size());
+    std::vector<int> named(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int c = buffer[static_cast<std::size_t>(i)];
+        named[static_cast<std::size_t>(i)] = wasCut ? target + 1 + i : (c > target ? c + n : c);
+    }
+    doc_.Buffer().Replace(std::move(named));
+}
+
+bool TRegionCopy::PasteRegion(std::string& message) {
+    TEntryDoc* source = TEntryDoc::BufferWindow();
+    doc_.Log("PasteRegion list:[" + std::to_string(source ? source->Slot() : -1) + "]");
+    if (!Pastable(source, message)) return false;
+    const bool same = source == &doc_;
+    if (!same) doc_.Log("別リスト　  " + std::to_string(source->Slot()));
+    const std::vector<int> buffer = source->Buffer().Items();
+    const int n = static_cast<int>(buffer.size());
+    const bool cut = same && doc_.Buffer().CutCount() > 0;
     TArForm bfForm(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i < n; ++i)
         CopyItemColumns(source->Model().arForm[static_cast<std::size_t>(buffer[static_cast<std::size_t>(i)])],
@@ -71,18 +99,7 @@ bool TRegionCopy::PasteRegion(std::string& message) {
     TItemEditor(doc_).CheckInsert(target);
     target = std::clamp(target, 0, doc_.Model().glCount);
     doc_.Log(" target:" + std::to_string(target));
-    if (cut > 0) {
-        doc_.Log(" アイテム削除  :" + std::to_string(cut));
-        for (int c : buffer) doc_.Model().arForm[static_cast<std::size_t>(c)][TBLNUM] = "on";
-        // The target counts as the last kept item at or before it.
-        int kept = 0;
-        for (int i = 1; i <= target; ++i)
-            if (doc_.Model().arForm[static_cast<std::size_t>(i)][TBLNUM] != "on") ++kept;
-        TItemEditor(doc_).BangouFurinaoshi();
-        target = kept;
-        doc_.Buffer().CutDone();
-    }
-    std::vector<int> conv;
+    if (cut) target = RemoveCut(buffer, target);
     {
         std::string m;
         TItemEditor(doc_).TsuikaItem(target, 0, n, "Radio", nullptr, m);
@@ -94,16 +111,7 @@ bool TRegionCopy::PasteRegion(std::string& message) {
         r[FM_NO] = ZeroPad(target + i, 3);
         r[FM_HIDE] = "on";
     }
-    // The buffer follows what it names in this window: the copies after a
-    // cut, the shifted originals after a copy.
-    if (same) {
-        std::vector<int> named(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const int c = buffer[static_cast<std::size_t>(i)];
-            named[static_cast<std::size_t>(i)] = cut > 0 ? target + 1 + i : (c > target ? c + n : c);
-        }
-        doc_.Buffer().Replace(std::move(named));
-    }
+    if (same) FollowPaste(buffer, target, cut);
     TItemEditor(doc_).BangouFurinaoshi();
     doc_.SeigouseiCheck();
     doc_.DisplayListView();

@@ -20,5 +20,16 @@ public:
     bool PasteRegion(std::string& message);
 
 private:
+    // The program's buffer can be pasted here: it names items of its
+    // window's table and they fit into this one. Otherwise false with the
+    // message shown.
+    bool Pastable(const TEntryDoc* source, std::string& message) const;
+    // The cut items of this window's buffer removed; the paste target as
+    // counted afterwards.
+    int RemoveCut(const std::vector<int>& buffer, int target);
+    // This window's buffer follows what it names after a paste at `target`:
+    // the copies after a cut, the shifted originals after a copy.
+    void FollowPaste(const std::vector<int>& buffer, int target, bool wasCut);
+
     TEntryDoc& doc_;
 };

@@ -41,6 +41,7 @@
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuClient.h"
 #include "sitebuilder/designer/model/FuDesign.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 
 namespace {
 
@@ -124,22 +125,20 @@ void NameField(TEntryDoc& doc, int item, const std::string& field) {
 // "追加" of one item of `kind` at the end; `row` the layout's drop row
 // (empty: beside the last item).
 int AddItem(TEntryDoc& doc, const std::string& kind, const std::string& row = "") {
-    doc.dropRow = row;
-    doc.dropColumn = row.empty() ? "" : "1";
-    doc.SpPos = doc.model.glCount;
+    doc.SetDrop(row, row.empty() ? "" : "1");
+    doc.SetSpPos(doc.Model().glCount);
     std::string m;
-    EXPECT_TRUE(doc.CreateListItem(0, 1, kind, nullptr, m)) << m;
-    doc.dropRow.clear();
-    doc.dropColumn.clear();
-    return doc.model.glCount;
+    EXPECT_TRUE(TItemEditor(doc).CreateListItem(0, 1, kind, nullptr, m)) << m;
+    doc.SetDrop("", "");
+    return doc.Model().glCount;
 }
 
 TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
     // ---- The designer ----
     TEntryDoc doc(0);
-    doc.glUser = "Guest";
-    doc.entryName = "Toiawase";
-    doc.check.seigousei = true;
+    doc.SetUser("Guest");
+    doc.SetEntryName("Toiawase");
+    doc.SetCheck({true, false, false});
     const int key = AddItem(doc, "Text");
     EditItem(doc, key, [](TItemFields& f) {
         f.column[FM_OPTION] = "#AUTO";  // 数値（自動採番）
@@ -154,7 +153,7 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         TItemFields f;
         doc.ShowItem(choice, f);
         std::string m;
-        ASSERT_TRUE(doc.Hannei(choice, {"りんご", "みかん"}, f, m)) << m;
+        ASSERT_TRUE(TItemEditor(doc).Hannei(choice, {"りんご", "みかん"}, f, m)) << m;
     }
     NameField(doc, choice, "%choice");
     const int memo = AddItem(doc, "Memo", "LAST");
@@ -170,12 +169,12 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         f.column[FM_VALUE] = "一覧表示";
         f.attribute[KIND_SUBMIT] = "データ一覧";
     });
-    ASSERT_EQ("LAST", doc.model.arForm[static_cast<std::size_t>(memo)][FM_GYOU]);
-    ASSERT_EQ("LAST", doc.model.arForm[static_cast<std::size_t>(submit)][FM_GYOU]);
-    ASSERT_EQ("1", doc.model.arForm[static_cast<std::size_t>(submit)][FM_ZOKUSEI]);
+    ASSERT_EQ("LAST", doc.Model().arForm[static_cast<std::size_t>(memo)][FM_GYOU]);
+    ASSERT_EQ("LAST", doc.Model().arForm[static_cast<std::size_t>(submit)][FM_GYOU]);
+    ASSERT_EQ("1", doc.Model().arForm[static_cast<std::size_t>(submit)][FM_ZOKUSEI]);
 
     TFixedMeasurer measurer;
-    TDesignLayout layout(doc.model, measurer);
+    TDesignLayout layout(doc.Model(), measurer);
     ASSERT_NO_FATAL_FAILURE(LayOutAndSave(doc, layout));
     std::string message;
     ASSERT_TRUE(SaveClientAP(doc, layout.Result(), layout.maxGnum, message)) << message;
@@ -269,13 +268,13 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
 // shows, and a register says why it stores nothing instead of "登録完了".
 TEST_F(Road, ARegisterThatWouldStoreNothingSaysSo) {
     TEntryDoc doc(0);
-    doc.glUser = "Guest";
-    doc.entryName = "Bare";
+    doc.SetUser("Guest");
+    doc.SetEntryName("Bare");
     const int name = AddItem(doc, "Text");
     const int submit = AddItem(doc, "Submit");
     EditItem(doc, submit, [](TItemFields& f) { f.attribute[KIND_SUBMIT] = "登録"; });
     TFixedMeasurer measurer;
-    TDesignLayout layout(doc.model, measurer);
+    TDesignLayout layout(doc.Model(), measurer);
     ASSERT_NO_FATAL_FAILURE(LayOutAndSave(doc, layout));
 
     const std::string form = Cgi("Bare", "GET");

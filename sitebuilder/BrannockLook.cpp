@@ -266,8 +266,8 @@ void Designer(TFormMake* w, const QString& out, int& rc) {
     TFormItem* item = FindFormItem();
     item->move(40, 40);
     Save(item, out + "/FormItem.png", rc);
-    for (int i = 1; i <= w->Doc().model.glCount; ++i) {
-        if (w->Doc().model.arForm[static_cast<std::size_t>(i)][FM_TYPE] != "Select") continue;
+    for (int i = 1; i <= w->Doc().Model().glCount; ++i) {
+        if (w->Doc().Model().arForm[static_cast<std::size_t>(i)][FM_TYPE] != "Select") continue;
         w->Doc().SelectListForm(i);
         EntryDesignerPort()->ShowItemDialog();
         break;

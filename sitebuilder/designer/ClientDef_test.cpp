@@ -93,7 +93,7 @@ TEST_F(ClientDefWindow, TheMenuWritesTheClientDefinitionInRecordOrder) {
 TEST_F(ClientDefWindow, TheDatabaseSourceIsWrittenWithItsPasswordProtected) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
-    TPropertyRows& p = w->Doc().model.props;
+    TPropertyRows& p = w->Doc().Model().props;
     p.SetValue(1, "保存ディレクトリ", "db.example:/srv/m.fdb");
     p.SetValue(1, "保存ファイル名１", "ORDERS/SYSDBA/pa\ts");
     std::string message;
@@ -160,7 +160,7 @@ TEST_F(ClientDefWindow, TheFrameMenuOpensTheLayoutWindowThatLoadsADroppedFileAnd
     for (const char* f : {"Goods.xsl", "Goods-T.xsl", "Goods.asp", "Goods-T.asp"})
         EXPECT_TRUE(pfs::IsFile(userDir + "/XML/" + f)) << f;
     // The entry window's save kind was raised for the pages.
-    EXPECT_EQ("XSL(Plain)", w->Doc().model.props.Value(2, "XML"));
+    EXPECT_EQ("XSL(Plain)", w->Doc().Model().props.Value(2, "XML"));
 
     // The column list round trip, and a refused extension through "実行(&G)".
     ASSERT_TRUE(l->SaveColumnList());
@@ -197,13 +197,13 @@ TEST_F(ClientDefWindow, TheXmlWindowEditsTheEntryWindowsValuesAndNames) {
     auto* group = Child<QGroupBox>(x, "GroupRoot");
     Child<QAbstractButton>(x, "RadioSave_3")->click();
     EXPECT_EQ(3, x->SaveKind());
-    EXPECT_EQ("XSL(Table)", w->Doc().model.props.Value(2, "XML"));
+    EXPECT_EQ("XSL(Table)", w->Doc().Model().props.Value(2, "XML"));
     Child<QAbstractButton>(x, "RadioSave_0")->click();
     EXPECT_TRUE(group->isHidden());
-    EXPECT_EQ("XSL(Table)", w->Doc().model.props.Value(2, "XML"));
+    EXPECT_EQ("XSL(Table)", w->Doc().Model().props.Value(2, "XML"));
     Child<QAbstractButton>(x, "RadioSave_1")->click();
     EXPECT_FALSE(group->isHidden());
-    EXPECT_EQ("DTD", w->Doc().model.props.Value(2, "XML"));
+    EXPECT_EQ("DTD", w->Doc().Model().props.Value(2, "XML"));
 
     // Typed values are the entry window's XML values.
     auto* version = Child<QLineEdit>(x, "EditVersion");
@@ -217,8 +217,8 @@ TEST_F(ClientDefWindow, TheXmlWindowEditsTheEntryWindowsValuesAndNames) {
     Click(x, "BtHannei");
     EXPECT_EQ("反映完了", x->StatusText(1));
     std::vector<std::string> relations;
-    for (int i = 1; i <= w->Doc().model.glCount; ++i) {
-        const std::string& r = w->Doc().model.arForm[static_cast<std::size_t>(i)][FM_KANREN];
+    for (int i = 1; i <= w->Doc().Model().glCount; ++i) {
+        const std::string& r = w->Doc().Model().arForm[static_cast<std::size_t>(i)][FM_KANREN];
         if (!r.empty() && r[0] == '%') relations.push_back(r);
     }
     EXPECT_EQ((std::vector<std::string>{"%code", "%name", "%item2", "%qty", "%price", "%note"}), relations);

@@ -137,7 +137,7 @@ const std::vector<TRow>& Rows() {
              });
              Press(c);
              EXPECT_TRUE(shown);
-             EXPECT_EQ(w->Doc().rows[1].item, h->curIX);
+             EXPECT_EQ(w->Doc().Rows()[1].item, h->curIX);
          }},
         {"属性 in the item dialog", [](TFormMake* w) {
              ItemDialogOnText(w);
@@ -303,7 +303,7 @@ const std::vector<TLateRow>& LateRows() {
              h->hide();
              return status;
          },
-         [](TFormMake* w) { return w->Model().arForm[w->Doc().rows[1].item][FM_VALUE] == "案内の値"; }},
+         [](TFormMake* w) { return w->Model().arForm[w->Doc().Rows()[1].item][FM_VALUE] == "案内の値"; }},
     };
     return rows;
 }

@@ -26,6 +26,7 @@
 #include "sitebuilder/designer/model/DevDump.h"
 #include "sitebuilder/designer/model/DirSelect.h"
 #include "sitebuilder/designer/model/FuClient.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/frame/FrameModes.h"
 
 TEntryWindow* TDesignerPort::NewEntryWindow(int slot, QMdiArea* area) {
@@ -67,7 +68,7 @@ bool TDesignerPort::ReadEntryInWindow(const std::string& user, const std::string
 
 std::string TDesignerPort::CurrentUser() { return CurrentFormMake() ? CurrentFormMake()->User() : ""; }
 std::string TDesignerPort::CurrentEntry() { return CurrentFormMake() ? CurrentFormMake()->Entry() : ""; }
-std::string TDesignerPort::CurrentTitle() { return CurrentFormMake() ? CurrentFormMake()->Doc().caption : ""; }
+std::string TDesignerPort::CurrentTitle() { return CurrentFormMake() ? CurrentFormMake()->Doc().Caption() : ""; }
 
 bool TDesignerPort::EntrySave(std::string& message) {
     TFormMake* w = CurrentFormMake();
@@ -93,7 +94,7 @@ bool TDesignerPort::SaveEntryAs(const std::string& entry, std::string& message) 
         message = "エントリ画面がありません";
         return false;
     }
-    w->Doc().entryName = entry;
+    w->Doc().SetEntryName(entry);
     if (auto* box = w->findChild<QLineEdit*>("EditMkEntry")) box->setText(ToQt(entry));
     return w->EntrySave(message);
 }
@@ -134,7 +135,7 @@ bool TDesignerPort::ShowDataLayout(std::string& /*message*/) {
 
 const TEntryModel* TDesignerPort::CurrentModel() { return CurrentFormMake() ? &CurrentFormMake()->Model() : nullptr; }
 
-int TDesignerPort::CurrentItem() { return CurrentFormMake() ? CurrentFormMake()->Doc().SpIndex : 0; }
+int TDesignerPort::CurrentItem() { return CurrentFormMake() ? CurrentFormMake()->Doc().SpIndex() : 0; }
 
 bool TDesignerPort::TensouValue(TEntryWindow* window, int column, const std::string& text,
                                 const std::string& value, std::string& message) {
@@ -155,7 +156,7 @@ bool TDesignerPort::Designlayout(int /*mode*/) {
     TFormMake* w = CurrentFormMake();
     if (!w) return false;
     w->LayoutTab()->Designlayout();
-    return w->Doc().model.glCount > 0;
+    return w->Doc().Model().glCount > 0;
 }
 
 bool TDesignerPort::DirectUpdate(bool show, bool refresh, int column, const std::string& value) {
@@ -173,7 +174,7 @@ bool TDesignerPort::InsertItem(const std::string& kind, std::string& message) {
         message = "種類が正しくありません: " + kind;
         return false;
     }
-    const bool ok = w->Doc().CreateListItem(0, 1, kind, nullptr, message);
+    const bool ok = TItemEditor(w->Doc()).CreateListItem(0, 1, kind, nullptr, message);
     w->AfterEdit(message);
     return ok;
 }
@@ -190,9 +191,9 @@ bool TDesignerPort::MakeRadioGroup(std::string& message) {
 bool TDesignerPort::ShowItemDialog() {
     TFormMake* w = CurrentFormMake();
     if (!w) return false;
-    const int item = w->Doc().SpIndex > 0 ? w->Doc().SpIndex : w->Doc().SpPos;
+    const int item = w->Doc().SpIndex() > 0 ? w->Doc().SpIndex() : w->Doc().SpPos();
     TFormItem* d = EnsureFormItem();
-    if (item >= 1 && item <= w->Doc().model.glCount) d->ShowItem(w, item);
+    if (item >= 1 && item <= w->Doc().Model().glCount) d->ShowItem(w, item);
     d->show();
     d->raise();
     return true;
@@ -231,7 +232,7 @@ bool TDesignerPort::CopyButton(bool column, bool down, bool continuous, int& at,
         value = cell.color;
         return true;
     }
-    const int item = w->Doc().SpIndex;
+    const int item = w->Doc().SpIndex();
     if (item < 1 || item > m.glCount || item >= static_cast<int>(m.arForm.size())) return false;
     font.Fill(m.arForm[static_cast<std::size_t>(item)]);
     font.button.down = true;
@@ -320,10 +321,10 @@ bool TDesignerPort::DevDump(int which) {
     TDesignLayout& layout = w->LayoutTab()->Layout();
     switch (which) {
         case 0:
-            LogLines(DumpFrameCells(w->Slot(), layout, w->Doc().model));
+            LogLines(DumpFrameCells(w->Slot(), layout, w->Doc().Model()));
             break;
         case 1:
-            LogLines(DumpPositions(w->Doc().model, layout.arPos));
+            LogLines(DumpPositions(w->Doc().Model(), layout.arPos));
             break;
         case 2:
             LogLines(DumpControls(layout.Result(), true));

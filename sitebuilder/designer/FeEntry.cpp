@@ -1027,7 +1027,7 @@ bool TFormEntry::ExecHanei(std::string& message) {
     const bool ok = q_.ExecHanei(doc, rebuild, message);
     if (rebuild) w->LayoutTab()->Layout().ResetMember();
     w->SetUser(q_.etUser);
-    doc.entryName = q_.etEntry;
+    doc.SetEntryName(q_.etEntry);
     if (auto* box = w->findChild<QLineEdit*>("EditMkEntry")) box->setText(ToQt(q_.etEntry));
     RememberFilled(w);
     FrameServices().ShowLayout();

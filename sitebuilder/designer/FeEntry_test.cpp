@@ -236,7 +236,7 @@ TEST_F(QuickEditWindow, TheDataManagersHandOverEditsTheNewEntryOnly) {
     EXPECT_EQ(List("LvInput")->topLevelItemCount(), 2);
 
     Click(d, "Button5");
-    EXPECT_EQ(w->Doc().entryName, "Goods");
+    EXPECT_EQ(w->Doc().EntryName(), "Goods");
     Click(d, "BtSave");
     EXPECT_FALSE(d->isVisible()) << d->StatusText();
     EXPECT_TRUE(pfs::IsFile(userDir + "/Entry/Goods.ent"));

@@ -33,6 +33,7 @@
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/PopSelect.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {
@@ -690,7 +691,7 @@ void TFormItem::EditChoices() {
     QPointer<TEntryView> w = bound_;
     TEntryDoc& d = w->Doc();
     const int item = m_.current;
-    if (!d.tenkai) w->SetTenkai(true);
+    if (!d.Tenkai()) w->SetTenkai(true);
     d.SelectListForm(item);
     std::string done;
     const bool ok = RunChoices(m_.s.choices.values, [&](const std::vector<std::string>& lines, std::string& message) {
@@ -698,7 +699,7 @@ void TFormItem::EditChoices() {
             message = "エントリ画面がありません";
             return false;
         }
-        if (!d.Hannei(item, lines, m_.f, message)) return false;
+        if (!TItemEditor(d).Hannei(item, lines, m_.f, message)) return false;
         done = message;
         return true;
     });
@@ -730,9 +731,9 @@ void TFormItem::RadioGroupClick() {
     if (!bound_) return;
     TEntryDoc& d = bound_->Doc();
     const int pos = m_.current;
-    if (pos < 1 || pos > d.model.glCount) return;
-    const int owner = StrToIntDef(d.model.arForm[static_cast<std::size_t>(pos)][FM_HAICHI], 0);
-    if (owner < 1 || owner > d.model.glCount) return;
+    if (pos < 1 || pos > d.Model().glCount) return;
+    const int owner = StrToIntDef(d.Model().arForm[static_cast<std::size_t>(pos)][FM_HAICHI], 0);
+    if (owner < 1 || owner > d.Model().glCount) return;
     d.SelectListForm(owner);
     ShowItem(bound_, owner);
 }

@@ -434,7 +434,7 @@ bool TFormKaiseki::Bunseki(const std::string& text, bool http, const std::string
 void TFormKaiseki::Apply(TFormMake* w, const TKaisekiInput& in, TKaisekiResult& r, const std::string& header,
                          bool http) {
     TEntryDoc& d = w->Doc();
-    TEntryModel& m = d.model;
+    TEntryModel& m = d.Model();
     std::string status = r.status;
     if (r.glCount > 0) {
         if (in.entry.empty()) {
@@ -457,8 +457,10 @@ void TFormKaiseki::Apply(TFormMake* w, const TKaisekiInput& in, TKaisekiResult& 
     m.curTDNumber = -1;
     for (const TKaisekiProp& p : r.props) m.props.SetValue(p.tab, p.caption, p.value);
     if (r.glCount > 0) {
-        d.entryName = in.entry;
-        d.check.noGroupHensei = true;
+        d.SetEntryName(in.entry);
+        TCheckSettings check = d.Check();
+        check.noGroupHensei = true;
+        d.SetCheck(check);
         if (TSetupModel* s = FrameServices().Settings()) s->CheckGroupHensei = true;
         d.SeigouseiCheck();
         w->SetStatus("組込" + in.entry + ".htm");

@@ -70,7 +70,7 @@ protected:
         QCoreApplication::processEvents();
         w = CurrentFormMake();
         ASSERT_NE(nullptr, w);
-        orderItems = w->Doc().model.glCount;
+        orderItems = w->Doc().Model().glCount;
         if (firstUse) return;
         k = EnsureFormKaiseki();
         k->OpenOn(w);
@@ -94,10 +94,10 @@ TEST_F(Importer, AFilePageFillsTheEntryWindowAndItsFilesAndTheListIsKept) {
     EXPECT_TRUE(k->findChild<QToolButton*>("BtFile")->isChecked());
     Start();
     EXPECT_EQ(w->Entry(), "Imp");
-    EXPECT_EQ(w->Doc().model.glCount, 7);  // 2 labels, a text, a group, two radios, a button
+    EXPECT_EQ(w->Doc().Model().glCount, 7);  // 2 labels, a text, a group, two radios, a button
     EXPECT_EQ(w->ListView()->model()->rowCount(), 5);  // the radios folded under their group
-    EXPECT_EQ(w->Doc().model.props.Value(2, "<TITLE>"), "申込");
-    EXPECT_EQ(w->Doc().model.props.Value(2, "組込HTML"), "Imp.htm");
+    EXPECT_EQ(w->Doc().Model().props.Value(2, "<TITLE>"), "申込");
+    EXPECT_EQ(w->Doc().Model().props.Value(2, "組込HTML"), "Imp.htm");
     EXPECT_FALSE(w->LayoutTab()->Layout().Result().controls.empty());
     const std::string htm = kel::ReadBytes(userDir + "/HTML/Imp.htm");
     EXPECT_NE(htm.find("charset=Shift_JIS\""), std::string::npos);
@@ -135,14 +135,14 @@ TEST_F(ImporterFirstUse, TheFramesCommandAnalysesIntoANewEntryWindowAndTheOpenEn
     TFormMake* fresh = CurrentFormMake();
     ASSERT_NE(nullptr, fresh);
     EXPECT_NE(w, fresh);
-    EXPECT_EQ(0, fresh->Doc().model.glCount);
+    EXPECT_EQ(0, fresh->Doc().Model().glCount);
     Target(file, "Imp");
     Start();
-    EXPECT_EQ(7, fresh->Doc().model.glCount);
+    EXPECT_EQ(7, fresh->Doc().Model().glCount);
     EXPECT_EQ("Imp", fresh->Entry());
     EXPECT_EQ("Guest", fresh->User());
     EXPECT_TRUE(pfs::IsFile(userDir + "/HTML/Imp.htm"));
-    EXPECT_EQ(orderItems, w->Doc().model.glCount);
+    EXPECT_EQ(orderItems, w->Doc().Model().glCount);
     EXPECT_EQ("Order", w->Entry());
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
@@ -158,7 +158,7 @@ TEST_F(Importer, MissingBoxesAndFilesChangeNothing) {
                                                            "HTMLソース解析|エントリ名を指定してください"}));
     EXPECT_EQ(k->StatusText(), "見つかりません" + tmp / "none.htm");
     EXPECT_EQ(w->Entry(), "Order");
-    EXPECT_EQ(w->Doc().model.glCount, orderItems);
+    EXPECT_EQ(w->Doc().Model().glCount, orderItems);
 }
 
 TEST_F(Importer, TooManyTablesWriteNothingAndTheWindowReturnsToRest) {
@@ -197,7 +197,7 @@ TEST_F(Importer, ATimerKeepsFiringDuringTheAnalysisOfALongPage) {
     timer.start();
     ASSERT_TRUE(k->Bunseki(page, false, "", ""));
     timer.stop();
-    EXPECT_EQ(w->Doc().model.glCount, 404);  // with the markers of the inner tables
+    EXPECT_EQ(w->Doc().Model().glCount, 404);  // with the markers of the inner tables
     EXPECT_GT(ticks, 0);
 }
 
@@ -217,16 +217,16 @@ TEST_F(Importer, AFetchedPageIsHandedOverOnceAndAStoppedFetchChangesNothing) {
     auto* handOver = h->findChild<QTimer*>("TimerKaiseki");
     EXPECT_FALSE(handOver->isActive());
     EXPECT_EQ(w->Entry(), "Order");
-    EXPECT_EQ(w->Doc().model.glCount, orderItems);
+    EXPECT_EQ(w->Doc().Model().glCount, orderItems);
 
     Target(peer.Url("/f.html"), "Net");
     Start();
     EXPECT_EQ(w->Entry(), "Order");  // not before the hand-over
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->Entry() == "Net"; }, 5000));
-    EXPECT_EQ(w->Doc().model.glCount, 7);
+    EXPECT_EQ(w->Doc().Model().glCount, 7);
     EXPECT_FALSE(handOver->isActive());
     EXPECT_EQ(h->Fetch().State(), TFetchState::Idle);
-    EXPECT_EQ(w->Doc().model.props.Value(2, "<BASE>HREF"), peer.Url("/"));
+    EXPECT_EQ(w->Doc().Model().props.Value(2, "<BASE>HREF"), peer.Url("/"));
     EXPECT_EQ(kel::ReadBytes(userDir + "/HTML/Net.txt").rfind("HTTP/1.0 200", 0), 0u);
     // The site wizard hears of the end.
     const std::string done = " 解析終了";
@@ -241,8 +241,8 @@ TEST_F(Importer, TheEntryWindowsFurtherCommands) {
                                 ".tmp " + out + "\n");
     ASSERT_EQ(0, ::chmod(editor.c_str(), 0755));
     FormSetupWindow()->Model().EditEditor = editor;
-    w->Doc().entryName = "my entry";
-    w->Doc().glUser = "Guest";
+    w->Doc().SetEntryName("my entry");
+    w->Doc().SetUser("Guest");
     w->findChild<QAction*>("MenuEditorS")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pfs::Exists(out); }, 5000));
     EXPECT_EQ(kel::ReadBytes(out), "[" + userDir + "/Entry/my entry.ess]\n");
@@ -296,17 +296,17 @@ TEST_F(Importer, TheEntryBoxsDoubleClickShowsTheFramesDeveloperButtonsAndTheyRea
     const std::string file = tmp / "form.htm";
     kel::WriteBytes(file, SjisToEuc(kPage));
     Target(file, "");
-    w->Doc().entryName = "Imp";
+    w->Doc().SetEntryName("Imp");
     f->ToolAction("解析")->trigger();
     EXPECT_EQ(w->Entry(), "Imp");
-    EXPECT_EQ(w->Doc().model.glCount, 7);
+    EXPECT_EQ(w->Doc().Model().glCount, 7);
 
     // "読込" reads the entry named in the entry box; "レイアウト再表示"
     // lays it out again on the layout page.
     w->findChild<QLineEdit*>("EditMkEntry")->setText("Order");
     w->findChild<QToolButton*>("BtRead")->click();
     EXPECT_EQ(w->Entry(), "Order");
-    EXPECT_EQ(w->Doc().model.glCount, orderItems);
+    EXPECT_EQ(w->Doc().Model().glCount, orderItems);
     w->findChild<QToolButton*>("BtRelayout")->click();
     EXPECT_EQ(w->findChild<QTabWidget*>("PageItemCon")->currentWidget(), w->LayoutTab());
     EXPECT_FALSE(w->LayoutTab()->Layout().Result().controls.empty());

@@ -58,8 +58,8 @@ TFormMake::TFormMake(int slot, QWidget* owner) : TEntryView(owner), doc_(slot) {
     setObjectName("FormMake");
     setAttribute(Qt::WA_DeleteOnClose);
     WriteLog("FormCreate(FmMake) curFM:" + std::to_string(slot));
-    doc_.log = WriteLog;
-    doc_.colors = FrameServices().Colors();
+    doc_.SetLog(WriteLog);
+    doc_.SetColors(FrameServices().Colors());
     setWindowTitle(ToQt("アイテムリスト"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);
@@ -124,7 +124,7 @@ QHBoxLayout* TFormMake::BuildEntryRow() {
     kanni->setObjectName("BtKanni");
     kanni->setEnabled(FrameServices().Available());
     connect(kanni, &QPushButton::clicked, this, [this] {
-        FrameServices().KanniHenshuu(doc_.glUser, FromQt(editEntry_->text()), this);
+        FrameServices().KanniHenshuu(doc_.User(), FromQt(editEntry_->text()), this);
     });
     btProperty_ = new QToolButton(this);
     btProperty_->setObjectName("BtProperty");
@@ -232,7 +232,7 @@ QHBoxLayout* TFormMake::BuildInsertRow(QWidget* tabItem) {
     spPos_->setObjectName("SpPos");
     spPos_->setRange(0, kMaxItems);
     connect(spPos_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
-        if (!showingPos_) doc_.SpPos = std::min(v, doc_.model.glCount);
+        if (!showingPos_) doc_.SetSpPos(std::min(v, doc_.Model().glCount));
     });
     spSuuryo_ = new QSpinBox(tabItem);
     spSuuryo_->setObjectName("SpSuuryo");
@@ -263,12 +263,12 @@ void TFormMake::BuildListPopup() {
 }
 
 void TFormMake::BindLayoutTab() {
-    doc_.hooks = layoutTab_;
-    doc_.recover = &ProgramRecover();
-    doc_.positions = &layoutTab_->Layout().arPos;
+    doc_.SetHooks(layoutTab_);
+    doc_.SetRecover(&ProgramRecover());
+    doc_.SetPositions(&layoutTab_->Layout().arPos);
     layoutTab_->Layout().undo = &doc_;
     new TLayoutMouse(*this);
-    doc_.messageBox = [](const std::string& m) { Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning); };
+    doc_.SetMessageBox([](const std::string& m) { Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning); });
     layoutTab_->status = [this](const std::string& t, bool red) {
         SetStatus(t);
         panels_[1]->setStyleSheet(red ? "QLabel { background: red; }" : "");
@@ -283,7 +283,7 @@ void TFormMake::BindLayoutTab() {
     layoutTab_->rowChanged = [this](int item) {
         const int row = doc_.ListRowOf(item);
         if (row < 0) return;
-        doc_.rows[static_cast<std::size_t>(row)] = doc_.LineRow(item);
+        doc_.SetRow(row, doc_.LineRow(item));
         ShowRow(item);
     };
 }
@@ -315,21 +315,21 @@ void TFormMake::BindPanelView() {
 
 void TFormMake::ConnectItemTab() {
     connect(checkTenkai_, &QCheckBox::toggled, this, [this](bool on) {
-        doc_.tenkai = on;
-        if (doc_.model.glCount > 0) RebuildList();
+        doc_.SetTenkai(on);
+        if (doc_.Model().glCount > 0) RebuildList();
     });
-    connect(editEntry_, &QLineEdit::textEdited, this, [this](const QString& t) { doc_.entryName = FromQt(t); });
+    connect(editEntry_, &QLineEdit::textEdited, this, [this](const QString& t) { doc_.SetEntryName(FromQt(t)); });
     // Every change of the entry box reaches the settings window's transfer entry.
     connect(editEntry_, &QLineEdit::textChanged, this,
             [](const QString& t) { FrameServices().TransferEntryChanged(FromQt(t)); });
     connect(editEntry_, &QLineEdit::returnPressed, this, &TFormMake::ReadEntryBox);
-    connect(checkDbg_, &QCheckBox::toggled, this, [this](bool on) { doc_.dbg = on; });
-    connect(checkTD_, &QCheckBox::toggled, this, [this](bool on) { doc_.oldTD = on; });
+    connect(checkDbg_, &QCheckBox::toggled, this, [this](bool on) { doc_.SetDbg(on); });
+    connect(checkTD_, &QCheckBox::toggled, this, [this](bool on) { doc_.SetOldTD(on); });
     // Only while "DBG" is checked does moving the selection move the position;
     // a click always does.
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
-                if (doc_.dbg && cur.isValid() && doc_.ChangeListDisplay(cur.row())) ShowListDisplay();
+                if (doc_.Dbg() && cur.isValid() && doc_.ChangeListDisplay(cur.row())) ShowListDisplay();
                 ShowPos();
             });
     connect(list_, &QTreeView::clicked, this, &TFormMake::LViewClick);
@@ -339,9 +339,9 @@ void TFormMake::ConnectItemTab() {
 void TFormMake::Initial() {
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     TWinGeom g;
-    doc_.LoadWindowSettings(r, doc_.glNumber, g);
-    checkTenkai_->setChecked(doc_.tenkai);
-    checkTD_->setChecked(doc_.oldTD);
+    doc_.LoadWindowSettings(r, doc_.Slot(), g);
+    checkTenkai_->setChecked(doc_.Tenkai());
+    checkTD_->setChecked(doc_.OldTD());
     ShowColumnWidths();
     SetDebugMenus(false);
     ShowPage(r.ReadInteger("Setting", "fmVeskMain.MakePage", 1) == 0 ? 0 : 1);
@@ -351,8 +351,8 @@ void TFormMake::ShowColumnWidths() {
     // Widths of 1 and 0 keep a column out of sight (the kind keyword, the
     // detail and bookkeeping columns).
     for (int c = 0; c < kListColumns; ++c) {
-        list_->setColumnWidth(c, doc_.columnWidth[c]);
-        list_->setColumnHidden(c, doc_.columnWidth[c] <= 1);
+        list_->setColumnWidth(c, doc_.ColumnWidth(c));
+        list_->setColumnHidden(c, doc_.ColumnWidth(c) <= 1);
     }
 }
 
@@ -363,46 +363,46 @@ void TFormMake::ShowDetailColumns(bool on) {
 
 void TFormMake::AddDeveloperItem(QObject* item) {
     developer_.push_back(item);
-    ShowDeveloperItem(item, doc_.developer);
+    ShowDeveloperItem(item, doc_.Developer());
 }
 
 void TFormMake::SetDebugMenus(bool on) {
-    doc_.developer = on;
+    doc_.SetDeveloper(on);
     for (QObject* o : developer_) ShowDeveloperItem(o, on);
 }
 
 void TFormMake::FormActivate() {
-    if (!FrameServices().Owner() || doc_.glNumber < 0) return;
-    FrameServices().SetCurrentSlot(doc_.glNumber);
+    if (!FrameServices().Owner() || doc_.Slot() < 0) return;
+    FrameServices().SetCurrentSlot(doc_.Slot());
     UpdateTableBar();
     if (TFormItem* d = FindFormItem()) d->WindowChanged(this);
     if (TFormDesign* d = FindFormDesign()) d->WindowChanged();
-    if (TSetupModel* settings = FrameServices().Settings(); settings && !doc_.entryName.empty()) {
-        settings->CurrentEntry = doc_.entryName;
+    if (TSetupModel* settings = FrameServices().Settings(); settings && !doc_.EntryName().empty()) {
+        settings->CurrentEntry = doc_.EntryName();
         FrameServices().ShowMainCaption();
     }
 }
 
 void TFormMake::ReadEntryBox() {
     std::string m;
-    doc_.entryName = FromQt(editEntry_->text());
-    if (!doc_.EntryRead(doc_.glUser, doc_.entryName, m)) SetStatus(m);
+    doc_.SetEntryName(FromQt(editEntry_->text()));
+    if (!doc_.EntryRead(doc_.User(), doc_.EntryName(), m)) SetStatus(m);
     ShowDoc();
 }
 
 void TFormMake::OpenEntryClick() {
-    std::string user = doc_.glUser, entry;
+    std::string user = doc_.User(), entry;
     if (!FrameServices().ChooseEntry(5, user, entry)) return;
     const bool takeUser = FrameServices().Settings() && FrameServices().Settings()->CheckUserChange;
     std::string m;
     const bool ok = doc_.OpenChosen(user, entry, takeUser, m);
     ShowDoc();
-    SetStatus(ok ? doc_.status[1] : m);
+    SetStatus(ok ? doc_.Status(1) : m);
     FormActivate();
 }
 
 void TFormMake::EntryCopyClick() {
-    std::string user = doc_.glUser, entry;
+    std::string user = doc_.User(), entry;
     if (!FrameServices().ChooseEntry(5, user, entry)) return;
     std::string m;
     if (!ReadEntryOf(user, entry, m)) SetStatus(m);
@@ -411,8 +411,8 @@ void TFormMake::EntryCopyClick() {
 void TFormMake::GuideEntry() {
     WriteLog("GuideEntry");
     const QModelIndex cur = list_->currentIndex();
-    if (!cur.isValid() || cur.row() >= static_cast<int>(doc_.rows.size())) return;
-    const TListRow& r = doc_.rows[cur.row()];
+    if (!cur.isValid() || cur.row() >= static_cast<int>(doc_.Rows().size())) return;
+    const TListRow& r = doc_.Rows()[cur.row()];
     const int n = StrToIntDef(r.Column(FM_NO), 0);
     WriteLog(" curIX:" + std::to_string(n));
     if (n != 0) FrameServices().ShowHelp(1, r.caption, r.Column(FM_NO));
@@ -421,29 +421,29 @@ void TFormMake::GuideEntry() {
 void TFormMake::LViewClick(const QModelIndex& index) {
     WriteLog("●LViewClick");
     if (!index.isValid()) return;
-    doc_.DispActive = true;
+    doc_.SetDispActive(true);
     // The pop-up's "非表示" shows whether the clicked item is hidden.
-    if (auto* hide = findChild<QAction*>("CkHihyouji"); hide && index.row() < static_cast<int>(doc_.rows.size()))
-        hide->setChecked(doc_.rows[static_cast<std::size_t>(index.row())].Column(FM_HIDE) == "on");
+    if (auto* hide = findChild<QAction*>("CkHihyouji"); hide && index.row() < static_cast<int>(doc_.Rows().size()))
+        hide->setChecked(doc_.Rows()[static_cast<std::size_t>(index.row())].Column(FM_HIDE) == "on");
     if (doc_.ChangeListDisplay(index.row())) ShowListDisplay();
     // The item dialog on this window shows the clicked item.
     TFormItem* d = FindFormItem();
-    if (d && d->isVisible() && d->Bound() == this && doc_.SpPos > 0) d->ShowItem(this, doc_.SpPos);
+    if (d && d->isVisible() && d->Bound() == this && doc_.SpPos() > 0) d->ShowItem(this, doc_.SpPos());
 }
 
 void TFormMake::ShowPos() {
     showingPos_ = true;
-    spPos_->setValue(doc_.SpPos);
+    spPos_->setValue(doc_.SpPos());
     showingPos_ = false;
 }
 
 void TFormMake::ShowListDisplay() {
     ShowPos();
-    panels_[1]->setText(ToQt(doc_.status[1]));
-    editValue_->setText(ToQt(doc_.model.arForm[doc_.SpPos][FM_VALUE]));
+    panels_[1]->setText(ToQt(doc_.Status(1)));
+    editValue_->setText(ToQt(doc_.Model().arForm[doc_.SpPos()][FM_VALUE]));
 }
 
-void TFormMake::ShowValueBox() { editValue_->setText(ToQt(doc_.valueBox)); }
+void TFormMake::ShowValueBox() { editValue_->setText(ToQt(doc_.ValueBox())); }
 
 void TFormMake::ShowPressed(int index, const std::string& tableNo) {
     if (index >= 0) editIndex_->setText(QString::number(index));
@@ -456,50 +456,50 @@ void TFormMake::DockPanel(bool left) {
 }
 
 void TFormMake::SetUser(const std::string& user) {
-    doc_.glUser = user;
-    doc_.status[0] = user;
+    doc_.SetUser(user);
+    doc_.SetStatus(0, user);
     panels_[0]->setText(ToQt(user));
 }
 
 void TFormMake::SetEntryName(const std::string& entry) {
-    doc_.entryName = entry;
+    doc_.SetEntryName(entry);
     editEntry_->setText(ToQt(entry));
 }
 
 bool TFormMake::OpenEntry(const std::string& user, const std::string& entry, std::string& message) {
     WriteLog("Initial  user:" + user + " entry:" + entry);
     const bool ok = doc_.EntryRead(user, entry, message);
-    if (!ok && doc_.glUser != user) doc_.glUser = user;
+    if (!ok && doc_.User() != user) doc_.SetUser(user);
     ShowDoc();
     if (!ok) SetStatus(message);
     return ok;
 }
 
 bool TFormMake::ReadEntryOf(const std::string& user, const std::string& entry, std::string& message) {
-    const std::string own = doc_.glUser;
+    const std::string own = doc_.User();
     const bool ok = doc_.EntryRead(user, entry, message);
-    doc_.glUser = own;
-    doc_.status[0] = own;
+    doc_.SetUser(own);
+    doc_.SetStatus(0, own);
     ShowDoc();
     return ok;
 }
 
 void TFormMake::ShowDoc() {
-    editEntry_->setText(ToQt(doc_.entryName));
+    editEntry_->setText(ToQt(doc_.EntryName()));
     ShowUser();
     ShowCaption();
     panel_.ValuesToMirrors();
     panelView_->ModelToControls();
     ShowRows();
-    if (doc_.colors) EnsureFormDesign()->SetComobBGColor(*doc_.colors);
+    if (doc_.Colors()) EnsureFormDesign()->SetComobBGColor(*doc_.Colors());
     // The table dialog follows the entry now in the current window.
     if (CurrentEntryView() == this) EnsureFormDesign()->WindowChanged();
 }
 
 void TFormMake::ShowCaption() {
-    if (doc_.caption.empty()) return;
-    setWindowTitle(ToQt(doc_.caption));
-    if (parentWidget()) parentWidget()->setWindowTitle(ToQt(doc_.caption));
+    if (doc_.Caption().empty()) return;
+    setWindowTitle(ToQt(doc_.Caption()));
+    if (parentWidget()) parentWidget()->setWindowTitle(ToQt(doc_.Caption()));
 }
 
 void TFormMake::RebuildList() {
@@ -509,7 +509,7 @@ void TFormMake::RebuildList() {
 
 void TFormMake::ShowRows() {
     items_->removeRows(0, items_->rowCount());
-    for (const TListRow& r : doc_.rows) {
+    for (const TListRow& r : doc_.Rows()) {
         QList<QStandardItem*> cells;
         cells << new QStandardItem(ToQt(r.caption));
         for (const std::string& s : r.sub) cells << new QStandardItem(ToQt(s));
@@ -521,7 +521,7 @@ void TFormMake::ShowRows() {
 void TFormMake::ShowRow(int item) {
     const int row = doc_.ListRowOf(item);
     if (row < 0) return;
-    const TListRow& r = doc_.rows[static_cast<std::size_t>(row)];
+    const TListRow& r = doc_.Rows()[static_cast<std::size_t>(row)];
     if (QStandardItem* cell = items_->item(row, 0)) cell->setText(ToQt(r.caption));
     for (int k = 0; k < kListedItemColumns; ++k)
         if (QStandardItem* cell = items_->item(row, k + 1)) cell->setText(ToQt(r.sub[static_cast<std::size_t>(k)]));
@@ -548,12 +548,16 @@ void TFormMake::PatternClick() {
     p->DisplayList();
     if (p->exec() != QDialog::Accepted) return;
     const std::string name = p->ChosenName();
-    const int item = doc_.SpIndex;
-    if (name.empty() || item < 1 || item > doc_.model.glCount) return;
-    if (doc_.model.arForm[static_cast<std::size_t>(item)][FM_TYPE] != "Pattern") return;
-    doc_.model.arForm[static_cast<std::size_t>(item)][FM_ZOKUSEI] = name;
+    const int item = doc_.SpIndex();
+    if (name.empty() || item < 1 || item > doc_.Model().glCount) return;
+    if (doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE] != "Pattern") return;
+    doc_.Model().arForm[static_cast<std::size_t>(item)][FM_ZOKUSEI] = name;
     const int row = doc_.ListRowOf(item);
-    if (row >= 0) doc_.rows[static_cast<std::size_t>(row)].Column(FM_ZOKUSEI) = name;
+    if (row >= 0) {
+        TListRow shown = doc_.Rows()[static_cast<std::size_t>(row)];
+        shown.Column(FM_ZOKUSEI) = name;
+        doc_.SetRow(row, shown);
+    }
     ShowRow(item);
 }
 
@@ -564,7 +568,7 @@ void TFormMake::ModuleClick() {
 }
 
 void TFormMake::SetStatus(const std::string& text) {
-    doc_.status[1] = text;
+    doc_.SetStatus(1, text);
     panels_[1]->setText(ToQt(text));
 }
 
@@ -583,7 +587,7 @@ bool TFormMake::EntrySave(std::string& message) {
     const bool ok = doc_.EntrySave(ctx, message);
     ShowUser();
     ShowCaption();
-    SetStatus(ok ? doc_.status[1] : message);
+    SetStatus(ok ? doc_.Status(1) : message);
     return ok;
 }
 
@@ -605,7 +609,7 @@ void TFormMake::keyPressEvent(QKeyEvent* e) {
             break;
         }
         case Qt::Key_Control:
-            doc_.CopyMode = true;
+            doc_.SetCopyMode(true);
             WriteLog(" CopyMode ON");
             SetStatus("コピーモード");
             break;
@@ -623,8 +627,8 @@ void TFormMake::keyPressEvent(QKeyEvent* e) {
 // Copy mode lasts while Ctrl is held: any key coming up ends it and clears
 // its status text.
 void TFormMake::keyReleaseEvent(QKeyEvent* e) {
-    if (doc_.CopyMode && !e->isAutoRepeat()) {
-        doc_.CopyMode = false;
+    if (doc_.CopyMode() && !e->isAutoRepeat()) {
+        doc_.SetCopyMode(false);
         WriteLog(" CopyMode OFF");
         SetStatus("");
     }
@@ -635,8 +639,8 @@ bool TFormMake::ListKey(QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_F1: {
             const QModelIndex cur = list_->currentIndex();
-            if (cur.isValid() && cur.row() < static_cast<int>(doc_.rows.size())) {
-                const TListRow& r = doc_.rows[cur.row()];
+            if (cur.isValid() && cur.row() < static_cast<int>(doc_.Rows().size())) {
+                const TListRow& r = doc_.Rows()[cur.row()];
                 FrameServices().ShowHelp(2, r.caption, r.Column(FM_ZOKUSEI));
             }
             return true;
@@ -732,7 +736,7 @@ void TFormMake::SaveSettings() {
     const QWidget* frame = parentWidget() ? parentWidget() : this;
     // The file, field and table number columns keep their widths.
     for (int c = 0; c < kListColumns; ++c)
-        if ((c < kListDetailFirst || c > kListDetailLast) && !list_->isColumnHidden(c)) doc_.columnWidth[c] = list_->columnWidth(c);
+        if ((c < kListDetailFirst || c > kListDetailLast) && !list_->isColumnHidden(c)) doc_.SetColumnWidth(c, list_->columnWidth(c));
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     doc_.SetteiHozon(r, {frame->x(), frame->y(), frame->width(), frame->height()});
 }
@@ -741,7 +745,7 @@ void TFormMake::closeEvent(QCloseEvent* e) {
     WriteLog(" CLOSE");
     SaveSettings();
     ProgramRecover().Drop(&doc_);
-    WriteLog("▲ arFMAlive[" + std::to_string(doc_.glNumber) + "] : False");
+    WriteLog("▲ arFMAlive[" + std::to_string(doc_.Slot()) + "] : False");
     e->accept();
 }
 
@@ -752,9 +756,9 @@ void TFormMake::ShowImported(const std::vector<TTDParm>& cells) {
     TDesignLayout& layout = layoutTab_->Layout();
     layout.ResetMember();
     int rows = 0, columns = 0;
-    GyouRetsuKeisan(&doc_.model.arForm[0], doc_.model.glCount, doc_.model.arForm, rows, columns);
-    for (std::size_t c = 4; c < cells.size() && c < doc_.model.arTDParm.size(); ++c) {
-        TTDParm& p = doc_.model.arTDParm[c];
+    GyouRetsuKeisan(&doc_.Model().arForm[0], doc_.Model().glCount, doc_.Model().arForm, rows, columns);
+    for (std::size_t c = 4; c < cells.size() && c < doc_.Model().arTDParm.size(); ++c) {
+        TTDParm& p = doc_.Model().arTDParm[c];
         if (cells[c].gyou == 0) continue;
         p.colspan = std::max(1, cells[c].colspan);
         p.rowspan = std::max(1, cells[c].rowspan);
@@ -763,7 +767,7 @@ void TFormMake::ShowImported(const std::vector<TTDParm>& cells) {
         p.nowrap = cells[c].nowrap;
         p.td = cells[c].td;
     }
-    doc_.model.curTDNumber = std::max(1, rows) * std::max(1, columns);
+    doc_.Model().curTDNumber = std::max(1, rows) * std::max(1, columns);
     AfterEdit(std::string());
     if (parentWidget()) parentWidget()->show();
     show();
@@ -787,7 +791,7 @@ void TFormMake::ChooseKind(const std::string& kind) {
 bool TFormMake::UndoClick() { return commands_->Undo(); }
 bool TFormMake::RedoClick() { return commands_->Redo(); }
 
-void TFormMake::ShowUser() { panels_[0]->setText(ToQt(doc_.glUser)); }
+void TFormMake::ShowUser() { panels_[0]->setText(ToQt(doc_.User())); }
 
 void TFormMake::EditMkEntryDblClick() {
     FrameServices().ShowDebugButtons();

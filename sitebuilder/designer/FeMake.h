@@ -36,12 +36,12 @@ class TFormMake : public TEntryView {
 public:
     explicit TFormMake(int slot, QWidget* owner = nullptr);
 
-    int Slot() const override { return doc_.glNumber; }
-    const std::string& User() const override { return doc_.glUser; }
+    int Slot() const override { return doc_.Slot(); }
+    const std::string& User() const override { return doc_.User(); }
     void SetUser(const std::string& user) override;
-    const std::string& Entry() const override { return doc_.entryName; }
+    const std::string& Entry() const override { return doc_.EntryName(); }
     void SetEntryName(const std::string& entry) override;
-    TEntryModel& Model() override { return doc_.model; }
+    TEntryModel& Model() override { return doc_.Model(); }
     bool OpenEntry(const std::string& user, const std::string& entry, std::string& message) override;
     bool ReadEntryOf(const std::string& user, const std::string& entry, std::string& message) override;
     void RebuildList() override;

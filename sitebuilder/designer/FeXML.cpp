@@ -153,7 +153,7 @@ void TFormXML::Bind(TEntryView* w) {
         if (fresh || xml.Get(f).empty()) xml.Set(f, FromQt(edit->text()));
         edit->setText(ToQt(xml.Get(f)));
     }
-    const int kind = XmlKindOfProperty(doc.model.props.Value(2, "XML"));
+    const int kind = XmlKindOfProperty(doc.Model().props.Value(2, "XML"));
     radioSave_->setExclusive(false);
     for (QAbstractButton* b : radioSave_->buttons()) b->setChecked(radioSave_->id(b) == kind);
     radioSave_->setExclusive(true);
@@ -167,7 +167,7 @@ void TFormXML::SaveKindClick(int kind) {
     if (QAbstractButton* b = radioSave_->button(kind)) b->setChecked(true);
     groupRoot_->setVisible(kind != kXmlNone);
     if (kind == kXmlNone || !make_) return;
-    make_->Doc().model.props.SetValue(2, "XML", XmlPropertyOfKind(kind));
+    make_->Doc().Model().props.SetValue(2, "XML", XmlPropertyOfKind(kind));
     if (make_->PanelView()) make_->PanelView()->ModelToControls();
 }
 
@@ -282,7 +282,7 @@ void ShowXMLXetup(TEntryView* w) {
     std::string err;
     const std::string dir = pfs::Join(UserDirOf(w->User()), "XML");
     if (!pfs::IsDir(dir)) pfs::MakeDirs(dir, &err);
-    x->findChild<QLineEdit*>("EditData")->setText(ToQt(w->Doc().model.props.Value(1, "保存ファイル名１")));
+    x->findChild<QLineEdit*>("EditData")->setText(ToQt(w->Doc().Model().props.Value(1, "保存ファイル名１")));
     x->ListItems(true);
     x->ReadVst();
     x->show();

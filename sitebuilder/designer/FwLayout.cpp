@@ -383,7 +383,7 @@ std::string UserImageDir(const std::string& user) {
     return GetImageDir(&images, FrameServices().UserRoot(), user);
 }
 
-TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc), layout_(doc.model, measurer_) {
+TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc), layout_(doc.Model(), measurer_) {
     setObjectName("TabLayout");
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);
@@ -420,7 +420,7 @@ TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(
 
 void TLayoutTab::Inputs() {
     TLayoutInput& in = layout_.in;
-    in.oldTD = doc_.oldTD;
+    in.oldTD = doc_.OldTD();
     if (dialogInputs)
         dialogInputs(in);
     else
@@ -428,9 +428,9 @@ void TLayoutTab::Inputs() {
     if (const TSetupModel* settings = FrameServices().Settings()) in.checkLayout = settings->CheckLayout;
     in.viewWidth = std::max(400, view_->viewport()->width());
     in.viewHeight = std::max(200, view_->viewport()->height());
-    in.imageDir = UserImageDir(doc_.glUser);
+    in.imageDir = UserImageDir(doc_.User());
     std::string entryDir, dataDir;
-    if (!doc_.glUser.empty() && SetUpEntryDir(doc_.glUser, entryDir, dataDir)) in.dataDir = dataDir;
+    if (!doc_.User().empty() && SetUpEntryDir(doc_.User(), entryDir, dataDir)) in.dataDir = dataDir;
 }
 
 void TLayoutTab::Designlayout() {
@@ -465,16 +465,16 @@ void TLayoutTab::ItemUpdate(int item) {
 }
 
 void TLayoutTab::AddItemTDMember(int item) {
-    if (item < 1 || item > doc_.model.glCount) return;
-    const TArFormData& it = doc_.model.arForm[static_cast<std::size_t>(item)];
+    if (item < 1 || item > doc_.Model().glCount) return;
+    const TArFormData& it = doc_.Model().arForm[static_cast<std::size_t>(item)];
     TEditNotes notes;
-    ::AddItemTDMember(doc_.model, item, GetGroupByGyouretsu(it[FM_GYOU], it[FM_RETSU], layout_.spYoko), notes);
+    ::AddItemTDMember(doc_.Model(), item, GetGroupByGyouretsu(it[FM_GYOU], it[FM_RETSU], layout_.spYoko), notes);
     for (const std::string& m : notes.lines) Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning);
 }
 
 bool TLayoutTab::DirectUpdate(bool show, bool refresh, int column, const std::string& value) {
     (void)show;
-    return DirectUpdateItem(doc_.SpIndex > 0 ? doc_.SpIndex : doc_.SpPos, refresh, column, value);
+    return DirectUpdateItem(doc_.SpIndex() > 0 ? doc_.SpIndex() : doc_.SpPos(), refresh, column, value);
 }
 
 bool TLayoutTab::DirectUpdateItem(int item, bool refresh, int column, const std::string& value) {

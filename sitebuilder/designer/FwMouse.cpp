@@ -38,6 +38,7 @@
 #include "sitebuilder/designer/PopZokusei.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TColumnCopy& ColumnCopyBuffer() {
 }
 
 TLayoutMouse::TLayoutMouse(TEntryView& w)
-    : QObject(&w), w_(w), model_(w.Doc().model, w.LayoutTab()->Layout(), SharedMouseState()) {
+    : QObject(&w), w_(w), model_(w.Doc().Model(), w.LayoutTab()->Layout(), SharedMouseState()) {
     model_.log = WriteLog;
     model_.undo = &w.Doc();
     clock_.start();
@@ -117,7 +118,7 @@ TLayoutMouse::TLayoutMouse(TEntryView& w)
             TEntryDoc& d = w_.Doc();
             std::vector<int> items;
             for (int row : w_.SelectedRows())
-                if (row >= 0 && row < static_cast<int>(d.rows.size())) items.push_back(d.rows[static_cast<std::size_t>(row)].item);
+                if (row >= 0 && row < static_cast<int>(d.Rows().size())) items.push_back(d.Rows()[static_cast<std::size_t>(row)].item);
             if (items.empty()) return;
             d.Snapshot(1, 0);
             model_.CkHihyouji(items, on);
@@ -196,9 +197,9 @@ void TLayoutMouse::Bind() {
             connect(e, &QLineEdit::textEdited, this, [this, item](const QString& text) {
                 TEntryDoc& d = w_.Doc();
                 const std::string t = FromQt(text);
-                if (t == d.valueBox) return;
-                d.SpIndex = item;
-                d.valueBox = t;
+                if (t == d.ValueBox()) return;
+                d.SetSpIndex(item);
+                d.SetValueBox(t);
                 w_.ShowValueBox();
                 w_.LayoutTab()->DirectUpdateItem(item, false, FM_VALUE, t);
             });
@@ -206,10 +207,10 @@ void TLayoutMouse::Bind() {
             connect(m, &QPlainTextEdit::textChanged, this, [this, m, item] {
                 TEntryDoc& d = w_.Doc();
                 const std::string t = FromQt(m->toPlainText());
-                if (item < 1 || item > d.model.glCount || t == d.model.arForm[static_cast<std::size_t>(item)][FM_VALUE])
+                if (item < 1 || item > d.Model().glCount || t == d.Model().arForm[static_cast<std::size_t>(item)][FM_VALUE])
                     return;
-                d.SpIndex = item;
-                d.valueBox = t;
+                d.SetSpIndex(item);
+                d.SetValueBox(t);
                 w_.ShowValueBox();
                 w_.LayoutTab()->DirectUpdateItem(item, false, FM_VALUE, t);
             });
@@ -217,8 +218,8 @@ void TLayoutMouse::Bind() {
             connect(s, &QComboBox::activated, this, [this, s, item](int index) {
                 TEntryDoc& d = w_.Doc();
                 const std::string choice = FromQt(s->itemText(index));
-                d.SpIndex = item;
-                d.valueBox = choice;
+                d.SetSpIndex(item);
+                d.SetValueBox(choice);
                 w_.ShowValueBox();
                 model_.ComboBox1Select(item, choice);
                 d.DisplayListView();
@@ -227,7 +228,7 @@ void TLayoutMouse::Bind() {
         } else if (auto* r = qobject_cast<QRadioButton*>(c)) {
             // The clicked radio becomes its group's default (Radio1Click).
             connect(r, &QRadioButton::clicked, this, [this, item] {
-                w_.Doc().Radio1Click(item);
+                TItemEditor(w_.Doc()).Radio1Click(item);
                 w_.ShowRows();
             });
         } else if (auto* k = qobject_cast<QCheckBox*>(c)) {
@@ -374,7 +375,7 @@ bool TLayoutMouse::eventFilter(QObject* o, QEvent* e) {
 bool TLayoutMouse::ItemPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     TMouseState& s = SharedMouseState();
     TEntryDoc& d = w_.Doc();
-    d.curZokusei.clear();
+    d.SetCurZokusei("");
     WriteLog("ArItemMouseDown  X:" + std::to_string(at.x()) + " Y:" + std::to_string(at.y()) + " !!!!!!!!!!!!!!!!!!! ");
     s.mouseIsDown = true;
     pressed_ = true;
@@ -385,20 +386,20 @@ bool TLayoutMouse::ItemPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     SetTableButtons(true);
     w_.ShowPressed(t.slot, std::to_string((t.kind == kKindImage ? t.slot : t.group) + 1));
     pressedKind_ = PressedKindOf(t.kind);
-    d.glIx = t.item;
+    d.SetGlIx(t.item);
     if (t.kind != kKindSelect && t.kind != kKindPattern && t.kind != kKindModule && t.kind != kKindRdGrp) {
-        if (auto* le = qobject_cast<QLineEdit*>(t.w)) d.valueBox = FromQt(le->text());
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(t.w)) d.valueBox = FromQt(m->toPlainText());
-        else if (auto* b = qobject_cast<QAbstractButton*>(t.w)) d.valueBox = FromQt(b->text());
+        if (auto* le = qobject_cast<QLineEdit*>(t.w)) d.SetValueBox(FromQt(le->text()));
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(t.w)) d.SetValueBox(FromQt(m->toPlainText()));
+        else if (auto* b = qobject_cast<QAbstractButton*>(t.w)) d.SetValueBox(FromQt(b->text()));
     } else if (t.kind != kKindSelect) {
-        d.valueBox.clear();
+        d.SetValueBox("");
     }
     w_.ShowValueBox();
     if (t.kind == kKindRdGrp) d.Snapshot(2, t.item);
     fontColor_->setVisible(t.kind == kKindLabel || t.kind == kKindRadio || t.kind == kKindRdGrp ||
                            t.kind == kKindCheck);
-    d.CopyMode = e->modifiers() & Qt::ControlModifier;
-    copyArmed_ = d.CopyMode && e->button() == Qt::LeftButton;
+    d.SetCopyMode(e->modifiers() & Qt::ControlModifier);
+    copyArmed_ = d.CopyMode() && e->button() == Qt::LeftButton;
     // Font-copy paste on a Label ends the press.
     if (t.kind == kKindLabel && model_.PasteFont(t.item, FontCopyBuffer())) {
         s.mouseIsDown = false;
@@ -411,7 +412,7 @@ bool TLayoutMouse::ItemPress(const TTarget& t, QMouseEvent* e, QPoint at) {
         Status(" Invalid glix ");
     } else {
         d.SelectListForm(t.item);
-        if (d.SpList >= 0) w_.ListView()->setCurrentIndex(w_.ListView()->model()->index(d.SpList, 0));
+        if (d.SpList() >= 0) w_.ListView()->setCurrentIndex(w_.ListView()->model()->index(d.SpList(), 0));
         if (TFormItem* f = FindFormItem(); f && f->isVisible() && f->Bound() == &w_) f->ShowItem(&w_, t.item);
     }
     const TMouseButton button = e->button() == Qt::RightButton  ? kButtonRight
@@ -429,10 +430,10 @@ bool TLayoutMouse::ItemPress(const TTarget& t, QMouseEvent* e, QPoint at) {
         Status("サイズ変更 開始");
         return true;
     }
-    if (!d.CopyMode) {
+    if (!d.CopyMode()) {
         WriteLog(" 移動(Idou)");
         s.sizeMode = false;
-        if (model_.StartDrag(button, t.kind, t.slot, at.x(), at.y(), d.SpPos)) t.w->setCursor(Qt::SizeAllCursor);
+        if (model_.StartDrag(button, t.kind, t.slot, at.x(), at.y(), d.SpPos())) t.w->setCursor(Qt::SizeAllCursor);
     }
     // A Select's right press is the start of its move; the left opens its list.
     return t.kind == kKindSelect && button == kButtonRight;
@@ -463,7 +464,7 @@ bool TLayoutMouse::ItemMove(const TTarget& t, QMouseEvent* e, QPoint at) {
         return true;
     }
     const TDragRecord& dr = s.drag;
-    if (!dr.active || dr.kind != t.kind || dr.slot != t.slot || w_.Doc().CopyMode) return false;
+    if (!dr.active || dr.kind != t.kind || dr.slot != t.slot || w_.Doc().CopyMode()) return false;
     t.w->move(at.x() + t.w->x() - dr.grabX, at.y() + t.w->y() - dr.grabY);
     if (t.kind == kKindSelect) {
         const QPoint p = LayoutPos(t.w);
@@ -487,7 +488,7 @@ bool TLayoutMouse::ItemRelease(const TTarget& t, QMouseEvent* e, QPoint at) {
     t.w->unsetCursor();
     if (wasPressed) Status("");
     if (t.kind == kKindRdGrp) s.sizeMode = false;
-    if (d.CopyMode) return false;
+    if (d.CopyMode()) return false;
     if (!wasPressed) return false;
     if (!timerDoubleOff_->isActive() && t.item != 0) timerDoubleOff_->start();
     if (double_.Release(t.item)) {
@@ -536,7 +537,7 @@ bool TLayoutMouse::ItemRelease(const TTarget& t, QMouseEvent* e, QPoint at) {
 
 void TLayoutMouse::ShowItemDialog(int item) {
     TEntryDoc& d = w_.Doc();
-    if (item < 1 || item > d.model.glCount) return;
+    if (item < 1 || item > d.Model().glCount) return;
     d.SelectListForm(item);
     TFormItem* f = EnsureFormItem();
     f->ShowItem(&w_, item);
@@ -548,7 +549,7 @@ void TLayoutMouse::ShowItemDialog(int item) {
 
 bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     TMouseState& s = SharedMouseState();
-    TEntryModel& m = w_.Doc().model;
+    TEntryModel& m = w_.Doc().Model();
     TDesignLayout& l = w_.LayoutTab()->Layout();
     pressed_ = true;
     moved_ = false;
@@ -663,9 +664,9 @@ void TLayoutMouse::ShowCellDialog() {
 
 void TLayoutMouse::StartCopyDrag(const TTarget& t) {
     const TEntryDoc& d = w_.Doc();
-    if (t.item < 1 || t.item > d.model.glCount || pressedKind_ < 0) return;
+    if (t.item < 1 || t.item > d.Model().glCount || pressedKind_ < 0) return;
     TDesignerDrag drag{NewItemKind(pressedKind_), {}, {}};
-    const TArFormData& f = d.model.arForm[static_cast<std::size_t>(t.item)];
+    const TArFormData& f = d.Model().arForm[static_cast<std::size_t>(t.item)];
     for (int c = 1; c <= kListedItemColumns; ++c) drag.item.push_back(f[static_cast<std::size_t>(c)]);
     std::string data;
     if (!EncodeDesignerDrag(drag, data)) return;
@@ -709,7 +710,7 @@ bool TLayoutMouse::Drop(const TTarget& t, QEvent* e) {
 
 bool TLayoutMouse::DropOnCell(const TDesignerDrag& d, int group, int x, int y) {
     TEntryDoc& doc = w_.Doc();
-    WriteLog("GroupBox1DragDrop gNum:" + std::to_string(group) + " glix:" + std::to_string(doc.glIx) +
+    WriteLog("GroupBox1DragDrop gNum:" + std::to_string(group) + " glix:" + std::to_string(doc.GlIx()) +
              " ==============");
     std::string message;
     bool ok = false;
@@ -720,17 +721,17 @@ bool TLayoutMouse::DropOnCell(const TDesignerDrag& d, int group, int x, int y) {
             const QSize size = QImageReader(QString::fromUtf8(disk.c_str())).size();
             if (size.isValid()) width = size.width(), height = size.height();
         }
-        ok = model_.DropImage(doc, UserImageDir(doc.glUser), d.path, width, height, group, x, y, message);
+        ok = model_.DropImage(doc, UserImageDir(doc.User()), d.path, width, height, group, x, y, message);
     } else if (!d.item.empty()) {
         // A copy drop: a new item of the pressed kind with the pressed item's columns.
-        WriteLog("  コピー新規 glIx:" + std::to_string(doc.glIx) + " gNum:" + std::to_string(group));
-        if (pressedKind_ < 0 || doc.glIx < 1) return false;
-        ok = model_.DropNewItem(doc, pressedKind_, kDropCell, group, x, y, doc.glIx, message);
+        WriteLog("  コピー新規 glIx:" + std::to_string(doc.GlIx()) + " gNum:" + std::to_string(group));
+        if (pressedKind_ < 0 || doc.GlIx() < 1) return false;
+        ok = model_.DropNewItem(doc, pressedKind_, kDropCell, group, x, y, doc.GlIx(), message);
     } else {
         WriteLog("*******  Drag & Drop ********************");
         ok = model_.DropNewItem(doc, KindIndexOf(d.kind), kDropCell, group, x, y, 0, message);
     }
-    doc.CopyMode = false;
+    doc.SetCopyMode(false);
     if (!ok) {
         if (!message.empty()) Dialogs().MessageBox(message, "確認", mbOK | mbIconWarning);
         return false;
@@ -773,9 +774,9 @@ std::string ChooserStart(const std::string& text) {
 
 void TLayoutMouse::FontColorClick() {
     TEntryDoc& d = w_.Doc();
-    const int item = d.glIx;
-    if (item < 1 || item > d.model.glCount) return;
-    std::string rgb = ChooserStart(d.model.arForm[static_cast<std::size_t>(item)][FM_OPTION]);
+    const int item = d.GlIx();
+    if (item < 1 || item > d.Model().glCount) return;
+    std::string rgb = ChooserStart(d.Model().arForm[static_cast<std::size_t>(item)][FM_OPTION]);
     if (!EnsureFormColor()->Run(rgb)) return;
     w_.LayoutTab()->DirectUpdateItem(item, true, FM_OPTION, rgb);
     Relayout();
@@ -783,12 +784,12 @@ void TLayoutMouse::FontColorClick() {
 
 void TLayoutMouse::ZokuseiClick() {
     TEntryDoc& d = w_.Doc();
-    const int item = d.glIx;
-    if (item < 1 || item > d.model.glCount) return;
+    const int item = d.GlIx();
+    if (item < 1 || item > d.Model().glCount) return;
     const TLayoutControl* c = w_.LayoutTab()->Layout().ControlOfItem(item);
     if (!c) return;
     const int kind = c->kind;
-    const std::string current = GetZokuseiName(kind, d.model.arForm[static_cast<std::size_t>(item)][FM_ZOKUSEI]);
+    const std::string current = GetZokuseiName(kind, d.Model().arForm[static_cast<std::size_t>(item)][FM_ZOKUSEI]);
     WriteLog(" ix:" + std::to_string(item) + " tp:" + std::to_string(kind) + " 属性 :" + current);
     TFormZokusei* z = EnsureFormZokusei();
     z->SetZokuseiList(kind);
@@ -802,17 +803,17 @@ void TLayoutMouse::ZokuseiClick() {
     Relayout();
 }
 
-void TLayoutMouse::ItemEditClick() { ShowItemDialog(w_.Doc().SpIndex > 0 ? w_.Doc().SpIndex : w_.Doc().glIx); }
+void TLayoutMouse::ItemEditClick() { ShowItemDialog(w_.Doc().SpIndex() > 0 ? w_.Doc().SpIndex() : w_.Doc().GlIx()); }
 
 void TLayoutMouse::HihyoujiClick() {
     // PmenuHihyouji: the item is hidden and leaves its cell's member list.
     TEntryDoc& d = w_.Doc();
-    const int item = d.glIx;
+    const int item = d.GlIx();
     const int group = w_.LayoutTab()->Layout().glGnum;
-    if (item < 1 || item > d.model.glCount) return;
+    if (item < 1 || item > d.Model().glCount) return;
     d.Snapshot(1, 0);
-    d.model.arForm[static_cast<std::size_t>(item)][FM_HIDE] = "on";
-    if (group >= 0) KaijoTDMember(d.model, item, group);
+    d.Model().arForm[static_cast<std::size_t>(item)][FM_HIDE] = "on";
+    if (group >= 0) KaijoTDMember(d.Model(), item, group);
     d.DisplayListView();
     w_.ShowRows();
     Relayout();
@@ -820,9 +821,9 @@ void TLayoutMouse::HihyoujiClick() {
 
 void TLayoutMouse::DeleteClick() {
     TEntryDoc& d = w_.Doc();
-    WriteLog(" SpPox.value:" + std::to_string(d.SpPos));
+    WriteLog(" SpPox.value:" + std::to_string(d.SpPos()));
     std::string message;
-    if (!d.SakujoItem({d.glIx}, true, message)) {
+    if (!TItemEditor(d).SakujoItem({d.GlIx()}, true, message)) {
         if (!message.empty()) Status(message);
         return;
     }
@@ -836,7 +837,7 @@ void TLayoutMouse::TableClick() { ShowCellDialog(); }
 void TLayoutMouse::RedisplayClick() { w_.LayoutTab()->Designlayout(); }
 
 void TLayoutMouse::BackColorClick() {
-    TEntryModel& m = w_.Doc().model;
+    TEntryModel& m = w_.Doc().Model();
     const int group = w_.LayoutTab()->Layout().glGnum;
     if (group < 0 || group >= static_cast<int>(m.arTDParm.size())) return;
     TTDParm& p = m.arTDParm[static_cast<std::size_t>(group)];
@@ -887,7 +888,7 @@ void TLayoutMouse::MakeDataList(QWidget* last) {
             connect(e, &QLineEdit::textEdited, this, [this, i](const QString& text) {
                 if (i >= dataList_.boxes.size()) return;
                 dataList_.boxes[i].text = FromQt(text);
-                ChangeNoList(w_.Doc().model, dataList_);
+                ChangeNoList(w_.Doc().Model(), dataList_);
             });
         e->show();
     }
@@ -907,13 +908,13 @@ bool TLayoutMouse::DataListEvent(QWidget* box, QEvent* e) {
         // EditInputMouseDown.
         dataBox_ = i;
         WriteLog(" EditInputMouseDown :" + std::to_string(b.column));
-        const TEntryModel& m = w_.Doc().model;
+        const TEntryModel& m = w_.Doc().Model();
         unvisible_->setEnabled(b.hint == "0");
         allUnvisible_->setChecked(dataList_.button > 0 && dataList_.button <= m.glCount &&
                                   m.arForm[static_cast<std::size_t>(dataList_.button)][FM_KANREN] == "%LAST");
         if (me->button() == Qt::RightButton) {
             unvisible_->setChecked(!b.listed);
-            ChangeNoList(w_.Doc().model, dataList_);
+            ChangeNoList(w_.Doc().Model(), dataList_);
             return true;
         }
         return false;
@@ -928,7 +929,7 @@ bool TLayoutMouse::DataListEvent(QWidget* box, QEvent* e) {
 void TLayoutMouse::UnvisibleClick(bool on) {
     if (dataBox_ < 0 || dataBox_ >= static_cast<int>(dataList_.boxes.size())) return;
     dataList_.boxes[static_cast<std::size_t>(dataBox_)].listed = !on;
-    ChangeNoList(w_.Doc().model, dataList_);
+    ChangeNoList(w_.Doc().Model(), dataList_);
     Relayout();
 }
 
@@ -936,8 +937,8 @@ void TLayoutMouse::AllUnvisibleClick() {
     TEntryDoc& d = w_.Doc();
     const int item = dataList_.button;
     WriteLog("PmenuAllUnvisible: ix:" + std::to_string(item) + "   glIndex:" + std::to_string(dataBox_));
-    if (item < 1 || item > d.model.glCount) return;
-    TArFormData& f = d.model.arForm[static_cast<std::size_t>(item)];
+    if (item < 1 || item > d.Model().glCount) return;
+    TArFormData& f = d.Model().arForm[static_cast<std::size_t>(item)];
     f[FM_KANREN] = f[FM_KANREN] == "%LAST" ? "" : "%LAST";
     d.DisplayListView();
     w_.ShowRows();
@@ -948,7 +949,7 @@ void TLayoutMouse::TblColorClick() {
     if (dataBox_ < 0 || dataBox_ >= static_cast<int>(dataList_.boxes.size())) return;
     const std::string& hint = dataList_.boxes[static_cast<std::size_t>(dataBox_)].hint;
     const char* name = hint == "0" ? "HeadColor" : hint == "1" ? "TwoTone1" : "TwoTone2";
-    TEntryModel& m = w_.Doc().model;
+    TEntryModel& m = w_.Doc().Model();
     std::string rgb = ChooserStart(m.props.Value(kTableTab, name));
     if (!EnsureFormColor()->Run(rgb)) return;
     m.props.SetValue(kTableTab, name, rgb);
@@ -961,17 +962,19 @@ void EraseItemClick(TEntryView& w) {
     WriteLog(".EraseItem");
     TEntryDoc& d = w.Doc();
     d.Snapshot(1, 0);
-    d.model.arForm.assign(d.model.arForm.size(), TArFormData{});
-    d.model.glCount = 0;
-    d.model.arTDParm.assign(d.model.arTDParm.size(), TTDParm{});
-    d.model.props.Erase();
-    d.glIx = d.SpPos = d.SpIndex = 0;
-    d.SpList = -1;
+    d.Model().arForm.assign(d.Model().arForm.size(), TArFormData{});
+    d.Model().glCount = 0;
+    d.Model().arTDParm.assign(d.Model().arTDParm.size(), TTDParm{});
+    d.Model().props.Erase();
+    d.SetGlIx(0);
+    d.SetSpPos(0);
+    d.SetSpIndex(0);
+    d.SetSpList(-1);
     d.ClearBuffer();
     w.LayoutTab()->Layout().glGnum = -10;
     d.DisplayListView();
     w.ShowRows();
-    d.DispActive = true;
+    d.SetDispActive(true);
     TLayoutTab* tab = w.LayoutTab();
     tab->View()->EraseAll();
     tab->Layout().OneGroupSakusei();

@@ -272,7 +272,7 @@ TEST_F(ItemWindows, ImageValueFromTheChoosersDoubleClick) {
     // An Image item to choose for.
     std::string message;
     ASSERT_TRUE(EntryDesignerPort()->InsertItem("Image", message)) << message;
-    const int item = w->Doc().SpPos;
+    const int item = w->Doc().SpPos();
     ASSERT_EQ("Image", w->Model().arForm[item][FM_TYPE]);
     TFormItem* d = Open(item);
     EXPECT_EQ(10, Child<QTabWidget>(d, "PageCon")->currentIndex());
@@ -440,7 +440,7 @@ TEST_F(ItemWindows, LayoutReadsTheStretchAndAlignChecks) {
     TFormMake* w = CurrentFormMake();
     std::string message;
     ASSERT_TRUE(EntryDesignerPort()->InsertItem("Image", message)) << message;
-    TFormItem* d = Open(w->Doc().SpPos);
+    TFormItem* d = Open(w->Doc().SpPos());
     EXPECT_FALSE(w->LayoutTab()->Layout().in.checkStretch);
     Click(d, "CheckStretch");
     // The window is laid out again with its pictures stretched.
@@ -456,7 +456,7 @@ TEST_F(ItemWindows, LayoutReadsTheStretchAndAlignChecks) {
 TEST_F(ItemWindows, RadioGroupSpinGoesIntoColumn6) {
     std::string message;
     ASSERT_TRUE(EntryDesignerPort()->InsertItem("Radio", message)) << message;
-    TFormItem* d = Open(CurrentFormMake()->Doc().SpPos);
+    TFormItem* d = Open(CurrentFormMake()->Doc().SpPos());
     Child<QSpinBox>(d, "SpGroupNo")->setValue(7);
     EXPECT_EQ(QString("7"), Child<QLineEdit>(d, "EditMax")->text());
     EXPECT_EQ("7", d->Model().f.column[FM_CONT]);
@@ -516,8 +516,8 @@ TEST_F(ItemWindows, TheKindListDecidesOnceTheDialogIsHidden) {
     choose("Text");
     auto* list = Child<QTreeView>(w, "LView");
     int row = -1;
-    for (int r = 0; r < static_cast<int>(w->Doc().rows.size()) && row < 0; ++r)
-        if (w->Doc().rows[static_cast<std::size_t>(r)].item == 2) row = r;
+    for (int r = 0; r < static_cast<int>(w->Doc().Rows().size()) && row < 0; ++r)
+        if (w->Doc().Rows()[static_cast<std::size_t>(r)].item == 2) row = r;
     ASSERT_GE(row, 0);
     list->selectionModel()->select(list->model()->index(row, 0),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

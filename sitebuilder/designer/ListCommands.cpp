@@ -16,7 +16,9 @@
 #include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/designer/model/RegionCopy.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/SetupModel.h"
 
@@ -25,7 +27,7 @@ namespace {
 std::vector<int> ItemsOfRows(const TEntryDoc& d, const std::vector<int>& rows) {
     std::vector<int> out;
     for (int r : rows)
-        if (r >= 0 && r < static_cast<int>(d.rows.size())) out.push_back(d.rows[static_cast<std::size_t>(r)].item);
+        if (r >= 0 && r < static_cast<int>(d.Rows().size())) out.push_back(d.Rows()[static_cast<std::size_t>(r)].item);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -85,11 +87,9 @@ void TListCommands::AddEditItems(QMenu* edit) {
 void TListCommands::PrepareEdit() {
     if (const TSetupModel* settings = FrameServices().Settings()) {
         const TSetupModel& m = *settings;
-        d_.check.seigousei = m.CheckSeigousei;
-        d_.check.noGroupHensei = m.CheckGroupHensei;
-        d_.check.noFileAuto = m.CheckFileAuto;
+        d_.SetCheck({m.CheckSeigousei, m.CheckGroupHensei, m.CheckFileAuto});
     }
-    d_.valueBox = FromQt(controls_.valueBox->text());
+    d_.SetValueBox(FromQt(controls_.valueBox->text()));
 }
 
 std::string TListCommands::ChosenKind() const {
@@ -99,17 +99,17 @@ std::string TListCommands::ChosenKind() const {
 }
 
 void TListCommands::BtInsertClick(bool ctrl) {
-    WriteLog(" BtInsertClick SpPos:" + std::to_string(d_.SpPos) + "  glIx:" + std::to_string(d_.glIx));
+    WriteLog(" BtInsertClick SpPos:" + std::to_string(d_.SpPos()) + "  glIx:" + std::to_string(d_.GlIx()));
     PrepareEdit();
     const std::string kind = ChosenKind();
     if (kind.empty()) return;
-    const int source = ctrl && d_.SpPos > 0 ? d_.SpPos : 0;
+    const int source = ctrl && d_.SpPos() > 0 ? d_.SpPos() : 0;
     // A position inside the list stays for the next insertion.
-    const int position = d_.SpPos;
-    const bool atEnd = position >= d_.model.glCount;
+    const int position = d_.SpPos();
+    const bool atEnd = position >= d_.Model().glCount;
     std::string m;
-    if (d_.CreateListItem(source, std::max(1, controls_.count->value()), kind, nullptr, m) && !atEnd)
-        d_.SpPos = position;
+    if (TItemEditor(d_).CreateListItem(source, std::max(1, controls_.count->value()), kind, nullptr, m) && !atEnd)
+        d_.SetSpPos(position);
     w_.AfterEdit(m);
 }
 
@@ -122,28 +122,28 @@ void TListCommands::PopInsertClick(int count) {
     if (kind.empty()) kind = ChosenKind();
     if (kind.empty()) return;
     std::string m;
-    d_.CreateListItem(0, count, kind, nullptr, m);
+    TItemEditor(d_).CreateListItem(0, count, kind, nullptr, m);
     w_.AfterEdit(m);
 }
 
 void TListCommands::SakujoClick() {
     PrepareEdit();
     std::string m;
-    d_.SakujoItem(ItemsOfRows(d_, w_.SelectedRows()), true, m);
+    TItemEditor(d_).SakujoItem(ItemsOfRows(d_, w_.SelectedRows()), true, m);
     w_.AfterEdit(m);
 }
 
 void TListCommands::CtrlDeleteClick() {
     PrepareEdit();
     std::string m;
-    const int item = d_.SpPos;
-    if (item < 1 || item > d_.model.glCount) return;
-    d_.ItemSakujo(item, 1, m);
+    const int item = d_.SpPos();
+    if (item < 1 || item > d_.Model().glCount) return;
+    TItemEditor(d_).ItemSakujo(item, 1, m);
     w_.AfterEdit(m);
 }
 
 void TListCommands::CopyClick(int mode) {
-    d_.CopyRegion(mode, ItemsOfRows(d_, w_.SelectedRows()));
+    TRegionCopy(d_).CopyRegion(mode, ItemsOfRows(d_, w_.SelectedRows()));
     w_.SetStatus(mode == 2 ? "切取り " + std::to_string(d_.BufferCount()) + " 件"
                         : "コピー " + std::to_string(d_.BufferCount()) + " 件");
     UpdateEveryPaste();
@@ -152,7 +152,7 @@ void TListCommands::CopyClick(int mode) {
 void TListCommands::PasteClick() {
     PrepareEdit();
     std::string m;
-    d_.PasteRegion(m);
+    TRegionCopy(d_).PasteRegion(m);
     w_.AfterEdit(m);
     UpdateEveryPaste();
 }
@@ -161,7 +161,7 @@ void TListCommands::TypeHenkouClick() {
     PrepareEdit();
     const std::string kind = ChosenKind();
     if (kind.empty()) return;
-    const int n = d_.ChangeListAll(ItemsOfRows(d_, w_.SelectedRows()), kind, FM_TYPE);
+    const int n = TItemEditor(d_).ChangeListAll(ItemsOfRows(d_, w_.SelectedRows()), kind, FM_TYPE);
     w_.AfterEdit("タイプ変更 " + std::to_string(n) + " 件");
 }
 
@@ -175,30 +175,32 @@ void TListCommands::FieldNoClick() {
 
 void TListCommands::SeigouseiClick() {
     PrepareEdit();
-    const bool on = d_.check.seigousei;
-    d_.check.seigousei = true;
+    const TCheckSettings saved = d_.Check();
+    TCheckSettings forced = saved;
+    forced.seigousei = true;
+    d_.SetCheck(forced);
     d_.SeigouseiCheck();
-    d_.check.seigousei = on;
+    d_.SetCheck(saved);
     w_.AfterEdit("整合性チェック完了");
 }
 
 void TListCommands::LViewEndDrag(int fromRow, int toRow) {
     WriteLog("■EndDrag");
-    if (fromRow < 0 || toRow < 0 || fromRow >= static_cast<int>(d_.rows.size()) ||
-        toRow >= static_cast<int>(d_.rows.size()))
+    if (fromRow < 0 || toRow < 0 || fromRow >= static_cast<int>(d_.Rows().size()) ||
+        toRow >= static_cast<int>(d_.Rows().size()))
         return;
     PrepareEdit();
-    d_.SpIndex = 0;
-    const int from = d_.rows[static_cast<std::size_t>(fromRow)].item;
-    const int to = d_.rows[static_cast<std::size_t>(toRow)].item;
+    d_.SetSpIndex(0);
+    const int from = d_.Rows()[static_cast<std::size_t>(fromRow)].item;
+    const int to = d_.Rows()[static_cast<std::size_t>(toRow)].item;
     std::string m;
-    d_.MoveItem(from, d_.HyoukaGroupFromIndex(from), to, m);
+    TItemEditor(d_).MoveItem(from, TItemEditor(d_).HyoukaGroupFromIndex(from), to, m);
     w_.AfterEdit(m);
 }
 
 bool TListCommands::MakeRadioGroup(std::string& message) {
     PrepareEdit();
-    const bool ok = d_.MakeRadioGroup(message) > 0;
+    const bool ok = TItemEditor(d_).MakeRadioGroup(message) > 0;
     w_.AfterEdit(message);
     return ok;
 }

@@ -35,9 +35,9 @@ std::function<void()> Service(std::function<void()> run) { return FrameServices(
 // The window's entry file with the extension in the text editor.
 void OpenEntryFile(TFormMake& w, const char* extension) {
     const TEntryDoc& d = w.Doc();
-    const std::string path = GetEntryFileName(d.glUser, d.entryName, extension);
+    const std::string path = GetEntryFileName(d.User(), d.EntryName(), extension);
     if (path.empty()) {
-        w.SetStatus("ユーザー、エントリ名が正しくありません: " + d.glUser + "/" + d.entryName);
+        w.SetStatus("ユーザー、エントリ名が正しくありません: " + d.User() + "/" + d.EntryName());
         return;
     }
     w.SetStatus(OpenInTextEditor(path) ? path : "開けません: " + path);
@@ -171,12 +171,12 @@ void TMakeMenus::BuildTool() {
         d->raise();
     });
     Item(tool, "MenuEditItem", "アイテム編集(&T)", [w] {
-        if (w->Doc().SpPos > 0 && EntryDesignerPort()) EntryDesignerPort()->ShowItemDialog();
+        if (w->Doc().SpPos() > 0 && EntryDesignerPort()) EntryDesignerPort()->ShowItemDialog();
     });
     QMenu* reset = tool->addMenu(ToQt("リセット(&R)"));
     Item(reset, "MenuResetLayout", "レイアウト(&L)", [w] { RelayoutAfterReset(*w); });
     Item(reset, "MenuResetTable", "表のサイズ指定(&S)", [w] {
-        EnsureFormDesign()->Model().ClearAllTableSizeShitei(w->Doc().model);
+        EnsureFormDesign()->Model().ClearAllTableSizeShitei(w->Doc().Model());
         w->LayoutTab()->Designlayout();
     });
     Item(tool, "MenuSaveSites", "サイトの上書き保存(&S)", Service([] {
@@ -198,7 +198,7 @@ void TMakeMenus::BuildDebug() {
     w->AddDeveloperItem(debug->menuAction());
     Item(debug, "MenuCheck", "チェック(&C)", [] {});
     Item(debug, "MenuDumpSave", "保存(&S)", [w] {
-        LogLines(DumpCellsAndPositions(w->Doc().model, w->LayoutTab()->Layout().arPos));
+        LogLines(DumpCellsAndPositions(w->Doc().Model(), w->LayoutTab()->Layout().arPos));
         LogLines(DumpControls(w->LayoutTab()->Layout().Result(), false));
     });
     Item(debug, "MenuResetMember", "Reset Member(&R)", [w] { RelayoutAfterReset(*w); });
@@ -214,7 +214,7 @@ void TMakeMenus::BuildDebug() {
     });
     Item(debug, "MenuPanel", "panel", [w] { WriteLog(DumpTitlePanel(w->LayoutTab()->Layout().Result())); });
     Item(debug, "MenuMemoClear", "MemoClear", [] { EnsureFormMemo()->ClearClick(); });
-    Item(debug, "MenuArForm", "arForm", [w] { LogLines(DumpArForm(w->Doc().model)); });
+    Item(debug, "MenuArForm", "arForm", [w] { LogLines(DumpArForm(w->Doc().Model())); });
 }
 
 void TMakeMenus::BuildHelp() {

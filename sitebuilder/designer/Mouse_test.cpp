@@ -29,6 +29,7 @@
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/RegionCopy.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteShow.h"
@@ -179,7 +180,7 @@ TEST_F(LayoutMouse, TheMenusColoursComeFromTheColourChooserAsTyped) {
         if (Item(i)[FM_TYPE] == "Label") label = i;
     ASSERT_GT(label, 0);
     w->Model().arForm[static_cast<std::size_t>(label)][FM_OPTION] = "#123456";
-    w->Doc().glIx = label;
+    w->Doc().SetGlIx(label);
     QAction* font = mouse->ItemMenu()->findChild<QAction*>("PMenuFontColor");
     ASSERT_NE(nullptr, font);
     answer("red", started);
@@ -257,7 +258,7 @@ TEST_F(LayoutMouse, ASelectMovesWithTheRightButtonAndARightClickShowsTheItemMenu
     QWidget* text = Control(4);
     Drag(text, QPoint(5, 5), QPoint(5, 5), Qt::RightButton);
     EXPECT_TRUE(mouse->ItemMenu()->isVisible());
-    EXPECT_EQ(4, w->Doc().glIx);
+    EXPECT_EQ(4, w->Doc().GlIx());
     mouse->ItemMenu()->hide();
     // On a cell, the cell menu.
     const QPoint free(Cell(8)->width() - 20, Cell(8)->height() - 3);
@@ -403,7 +404,7 @@ TEST_F(LayoutMouse, ALayoutThatKeepsFailingRecoversOnce) {
 TEST_F(LayoutMouse, DropsCopyThePressedItemAndRefuseARadioOnACell) {
     QWidget* qty = Control(6);
     Drag(qty, QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
-    ASSERT_EQ(6, w->Doc().glIx);
+    ASSERT_EQ(6, w->Doc().GlIx());
     const int count = w->Model().glCount;
     const QRect cell = Cell(8)->geometry();
     TDesignerDrag copy{"Text", {}, {}};
@@ -451,7 +452,7 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     ASSERT_NE(nullptr, erase);
     ASSERT_TRUE(erase->isEnabled());
     // A copied item and a selected cell do not outlive the erased entry.
-    w->Doc().CopyRegion(1, {1});
+    TRegionCopy(w->Doc()).CopyRegion(1, {1});
     tab->Layout().glGnum = 5;
     erase->trigger();
     ASSERT_EQ(0, w->Model().glCount);
@@ -467,7 +468,7 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     Settle();
     EXPECT_NE(nullptr, Control(1));
     std::string m;
-    EXPECT_FALSE(w->Doc().PasteRegion(m));
+    EXPECT_FALSE(TRegionCopy(w->Doc()).PasteRegion(m));
     EXPECT_EQ(1, w->Model().glCount);
 }
 
@@ -517,7 +518,7 @@ TEST_F(LayoutMouse, AnItemToolButtonDraggedOntoACellAddsItsItemThereAndAClickSta
     ASSERT_EQ(count + 1, w->Model().glCount);
     EXPECT_EQ("Text", Item(count + 1)[FM_TYPE]);
     EXPECT_NE(std::string::npos, (";" + Members(8)).find(";" + std::to_string(count + 1) + ";"));
-    ASSERT_EQ(static_cast<std::size_t>(count + 1), w->Doc().rows.size());
+    ASSERT_EQ(static_cast<std::size_t>(count + 1), w->Doc().Rows().size());
     Settle();
     EXPECT_EQ(8, Control(count + 1)->property(kPropCell).toInt());
     ASSERT_TRUE(w->UndoClick());
@@ -556,7 +557,7 @@ TEST_F(LayoutMouse, TheCopyButtonsFillTheirBuffersFromTheCurrentItemAndSelectedC
     // Font copy: once it is dropped after a paste; continuous it stays until released.
     for (const bool continuous : {false, true}) {
         SCOPED_TRACE(continuous);
-        w->Doc().SpIndex = from;
+        w->Doc().SetSpIndex(from);
         ASSERT_TRUE(port->CopyButton(false, true, continuous, at, value));
         EXPECT_EQ(from, at);
         EXPECT_EQ(Item(from)[FM_OPTION], value);
@@ -570,7 +571,7 @@ TEST_F(LayoutMouse, TheCopyButtonsFillTheirBuffersFromTheCurrentItemAndSelectedC
     EXPECT_FALSE(FontCopyBuffer().button.down);
     EXPECT_TRUE(FontCopyBuffer().init.empty());
     EXPECT_FALSE(mouse->Model().PasteFont(to, FontCopyBuffer()));
-    w->Doc().SpIndex = 0;
+    w->Doc().SetSpIndex(0);
     EXPECT_FALSE(port->CopyButton(false, true, false, at, value));
 
     // Column copy: the selected table cell's colour; no cell selected, nothing to copy.

@@ -41,6 +41,7 @@
 #include "sitebuilder/designer/PopRendou.h"
 #include "sitebuilder/designer/TableBar.h"
 #include <QToolBar>
+#include "sitebuilder/designer/model/RegionCopy.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteShow.h"
@@ -134,10 +135,10 @@ TEST_F(Designer, CtrlHeldIsCopyModeUntilAKeyComesUp) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
     QTest::keyPress(w, Qt::Key_Control);
-    EXPECT_TRUE(w->Doc().CopyMode);
+    EXPECT_TRUE(w->Doc().CopyMode());
     EXPECT_EQ("コピーモード", w->StatusText());
     QTest::keyRelease(w, Qt::Key_Control);
-    EXPECT_FALSE(w->Doc().CopyMode);
+    EXPECT_FALSE(w->Doc().CopyMode());
     EXPECT_EQ("", w->StatusText());
 }
 
@@ -152,7 +153,7 @@ TEST_F(Designer, AClickedRowShowsWhetherItsItemIsHiddenInThePopUp) {
     };
     auto* hide = w->findChild<QAction*>("CkHihyouji");
     ASSERT_NE(nullptr, hide);
-    const int item = w->Doc().rows[1].item;
+    const int item = w->Doc().Rows()[1].item;
     click(1);
     EXPECT_FALSE(hide->isChecked());
     hide->trigger();
@@ -174,7 +175,7 @@ TEST_F(Designer, ThePositionSpinShowsAndSetsWhereAnInsertGoes) {
     auto* pos = w->findChild<QSpinBox*>("SpPos");
     ASSERT_NE(nullptr, pos);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 1)).center());
-    EXPECT_EQ(w->Doc().rows[2].item, pos->value());
+    EXPECT_EQ(w->Doc().Rows()[2].item, pos->value());
     TEntryModel& m = w->Model();
     const int count = m.glCount;
     const std::string second = m.arForm[2][FM_TYPE];
@@ -187,7 +188,7 @@ TEST_F(Designer, ThePositionSpinShowsAndSetsWhereAnInsertGoes) {
     EXPECT_EQ(second, m.arForm[3][FM_TYPE]);
     // The position stays, so the next insertion goes there too.
     EXPECT_EQ(1, pos->value());
-    EXPECT_EQ(1, w->Doc().SpPos);
+    EXPECT_EQ(1, w->Doc().SpPos());
 }
 
 TEST_F(Designer, ClosingAWindowThatIsNotCurrentFreesItsOwnSlot) {
@@ -258,16 +259,16 @@ TEST_F(Designer, F6ShowsTheDeveloperItemsAndDBGLetsTheSelectionMoveThePosition) 
     w->ShowPage(0);
     QTreeView* list = w->ListView();
     list->setCurrentIndex(list->model()->index(2, 0));
-    EXPECT_EQ(15, w->Doc().SpPos);
+    EXPECT_EQ(15, w->Doc().SpPos());
     dbg->setChecked(true);
     list->setCurrentIndex(list->model()->index(3, 0));
-    EXPECT_EQ(4, w->Doc().SpPos);
-    EXPECT_EQ(4, w->Doc().SpIndex);
+    EXPECT_EQ(4, w->Doc().SpPos());
+    EXPECT_EQ(4, w->Doc().SpIndex());
     EXPECT_EQ(w->Model().arForm[4][FM_VALUE], FromQt(w->findChild<QLineEdit*>("EditValue")->text()));
     dbg->setChecked(false);
     const QModelIndex first = list->model()->index(0, 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
-    EXPECT_EQ(1, w->Doc().SpPos);
+    EXPECT_EQ(1, w->Doc().SpPos());
     EXPECT_EQ("1", w->StatusText());
 
     // "パターン登録" copies the entry's ".ent" into the pattern folder.
@@ -445,7 +446,7 @@ TEST_F(Designer, OpenReadsTheChosenEntryAndKeepsTheUserUnlessTheSettingsSay) {
     list->setCurrentIndex(list->model()->index(0, 1));
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_EQ(1u, services.help.size());
-    EXPECT_EQ("1:" + w->Doc().rows[0].caption + ":001", services.help[0]);
+    EXPECT_EQ("1:" + w->Doc().Rows()[0].caption + ":001", services.help[0]);
 }
 
 TEST_F(Designer, HelpOfAPropertyRowReachesTheServices) {
@@ -486,7 +487,7 @@ TEST_F(Designer, TheLayoutTabShowsOneWidgetPerControl) {
     std::map<QWidget*, QString> texts;
     for (QWidget* x : widgets)
         if (auto* e = qobject_cast<QLineEdit*>(x)) texts[x] = e->text();
-    w->Doc().SpIndex = 2;
+    w->Doc().SetSpIndex(2);
     ASSERT_TRUE(EntryDesignerPort()->DirectUpdate(false, true, FM_VALUE, "変更"));
     for (const auto& [x, before] : texts) {
         const QString now = qobject_cast<QLineEdit*>(x)->text();
@@ -536,10 +537,10 @@ TEST_F(Designer, TheValueBoxStoresTheItemsValueAndTheLayoutMenuLaysOut) {
 
     // Enter stores the value box as the shown item's value; "反映" does
     // the same and keeps the window's settings.
-    const std::string key = "fmWinMake.Entry" + std::to_string(w->Doc().glNumber);
+    const std::string key = "fmWinMake.Entry" + std::to_string(w->Doc().Slot());
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     r.WriteString("Setting", key, "x");
-    w->Doc().SpIndex = 2;
+    w->Doc().SetSpIndex(2);
     auto* value = w->findChild<QLineEdit*>("EditValue");
     value->setText(ToQt("入力"));
     QTest::keyClick(value, Qt::Key_Return);
@@ -735,7 +736,7 @@ TEST_F(Designer, TheCellPageFollowsTheCurrentWindowAndWritesNoCellIntoAnotherWin
 TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellAndTheRegionCut) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
-    w->Doc().CopyRegion(2, {1});
+    TRegionCopy(w->Doc()).CopyRegion(2, {1});
     TDesignLayout& l = w->LayoutTab()->Layout();
     l.glGnum = 5;
     TFormDesign* d = EnsureFormDesign();
@@ -754,7 +755,7 @@ TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellAndTheRegionCut) {
     // The cut named items of the entry read before: nothing is pasted and
     // nothing of this entry is removed.
     const int count = m.glCount;
-    EXPECT_FALSE(w->Doc().PasteRegion(message));
+    EXPECT_FALSE(TRegionCopy(w->Doc()).PasteRegion(message));
     EXPECT_EQ("貼り付け不可", message);
     EXPECT_EQ(count, m.glCount);
     EXPECT_NE("on", m.arForm[1][FM_HIDE]);
@@ -804,13 +805,13 @@ TEST_F(Designer, DraggingListRowTwoOntoRowFiveMovesTheItem) {
     ASSERT_NE(nullptr, w);
     // Six plain items.
     TEntryDoc& d = w->Doc();
-    d.model.glCount = 6;
+    d.Model().glCount = 6;
     for (int i = 1; i <= 6; ++i) {
-        d.model.arForm[i] = TArFormData{};
-        d.model.arForm[i][FM_TYPE] = "Text";
-        d.model.arForm[i][FM_VALUE] = "v" + std::to_string(i);
-        d.model.arForm[i][FM_GYOU] = "1";
-        d.model.arForm[i][FM_RETSU] = "1";
+        d.Model().arForm[i] = TArFormData{};
+        d.Model().arForm[i][FM_TYPE] = "Text";
+        d.Model().arForm[i][FM_VALUE] = "v" + std::to_string(i);
+        d.Model().arForm[i][FM_GYOU] = "1";
+        d.Model().arForm[i][FM_RETSU] = "1";
     }
     w->RebuildList();
     QTreeView* list = w->ListView();
@@ -821,13 +822,13 @@ TEST_F(Designer, DraggingListRowTwoOntoRowFiveMovesTheItem) {
     QTest::mouseMove(list->viewport(), to);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
     std::vector<std::string> values;
-    for (int i = 1; i <= 6; ++i) values.push_back(d.model.arForm[i][FM_VALUE]);
+    for (int i = 1; i <= 6; ++i) values.push_back(d.Model().arForm[i][FM_VALUE]);
     EXPECT_EQ((std::vector<std::string>{"v1", "v3", "v4", "v5", "v2", "v6"}), values);
     EXPECT_EQ(ToQt("v2"), list->model()->index(4, 4).data().toString());
     // Undo brings the order back.
     ASSERT_TRUE(TbAction("BtUndo")->isEnabled());
     TbAction("BtUndo")->trigger();
-    EXPECT_EQ("v2", d.model.arForm[2][FM_VALUE]);
+    EXPECT_EQ("v2", d.Model().arForm[2][FM_VALUE]);
     EXPECT_FALSE(TbAction("BtUndo")->isEnabled());
     EXPECT_TRUE(TbAction("BtRedo")->isEnabled());
 }
@@ -860,22 +861,22 @@ TEST_F(Designer, TheSettingsWindowsRadioGroupButtonGroupsLooseRadios) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
     TEntryDoc& d = w->Doc();
-    d.model.glCount = 4;
+    d.Model().glCount = 4;
     const char* kinds[] = {"Label", "Radio", "Radio", "Radio"};
     for (int i = 1; i <= 4; ++i) {
-        d.model.arForm[i] = TArFormData{};
-        d.model.arForm[i][FM_TYPE] = kinds[i - 1];
-        d.model.arForm[i][FM_GYOU] = "1";
-        d.model.arForm[i][FM_RETSU] = "2";
+        d.Model().arForm[i] = TArFormData{};
+        d.Model().arForm[i][FM_TYPE] = kinds[i - 1];
+        d.Model().arForm[i][FM_GYOU] = "1";
+        d.Model().arForm[i][FM_RETSU] = "2";
     }
     w->RebuildList();
     auto* bt = FormSetupWindow()->findChild<QPushButton*>("BtRadioGroup");
     ASSERT_NE(nullptr, bt);
     ASSERT_TRUE(bt->isEnabled());
     bt->click();
-    EXPECT_EQ(5, d.model.glCount);
-    EXPECT_EQ("RdGrp", d.model.arForm[2][FM_TYPE]);
-    EXPECT_EQ("2", d.model.arForm[2][FM_RETSU]);
+    EXPECT_EQ(5, d.Model().glCount);
+    EXPECT_EQ("RdGrp", d.Model().arForm[2][FM_TYPE]);
+    EXPECT_EQ("2", d.Model().arForm[2][FM_RETSU]);
     EXPECT_EQ("ラジオグループ作成 1 件", w->StatusText());
 }
 
@@ -949,7 +950,7 @@ TEST_F(Designer, TheDragButtonDropsTheWindowsEntryOnASiteTree) {
     EXPECT_EQ(3, r.AcType);
     EXPECT_STREQ("Order", r.AcName);
     EXPECT_STREQ("Guest", r.AcUser);
-    EXPECT_EQ(w->Doc().caption.substr(0, 48), std::string(r.AcTitle));
+    EXPECT_EQ(w->Doc().Caption().substr(0, 48), std::string(r.AcTitle));
     EXPECT_TRUE(m.Changed(0));
     EXPECT_FALSE(bt->isDown());
 }

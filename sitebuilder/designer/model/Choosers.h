@@ -2,7 +2,7 @@
 // The small choosers' logic, free of widgets: the attribute list of a kind,
 // the pattern and module lists with their deletion, the link texts of the
 // link target dialog, and the choices files of the choices editor (the
-// choices editor's apply is TEntryDoc::Hannei). Texts are Shift_JIS.
+// choices editor's apply is TItemEditor::Hannei). Texts are Shift_JIS.
 #include <string>
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/model/Choosers.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ TEST(Choosers, ChoiceFiles) {
 // ---- The choices editor's apply ----
 
 void Fill(TEntryDoc& d, const std::vector<std::vector<std::string>>& rows) {
-    d.model.glCount = static_cast<int>(rows.size());
+    d.Model().glCount = static_cast<int>(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        TArFormData& r = d.model.arForm[i + 1];
+        TArFormData& r = d.Model().arForm[i + 1];
         r[FM_NO] = std::to_string(i + 1);
         r[FM_TYPE] = rows[i][0];
         r[FM_VALUE] = rows[i][1];
@@ -138,7 +139,7 @@ void Fill(TEntryDoc& d, const std::vector<std::vector<std::string>>& rows) {
 
 std::vector<std::string> Column(const TEntryDoc& d, int c) {
     std::vector<std::string> out;
-    for (int i = 1; i <= d.model.glCount; ++i) out.push_back(d.model.arForm[i][c]);
+    for (int i = 1; i <= d.Model().glCount; ++i) out.push_back(d.Model().arForm[i][c]);
     return out;
 }
 
@@ -150,24 +151,24 @@ TEST(Choosers, HanneiReplacesTheMembersOnly) {
              {"Option", "b", "2", "o2"},
              {"Text", "after", "", "keep"},
              {"Text", "last", "", "keep2"}});
-    d.model.arForm[2][FM_KANREN] = "%item";
+    d.Model().arForm[2][FM_KANREN] = "%item";
     TItemFields f;
     d.ShowItem(2, f);
     f.column[FM_VALUE] = "dialog value";
     std::string message;
-    ASSERT_TRUE(d.Hannei(2, {"x", "", "y", "z"}, f, message)) << message;
+    ASSERT_TRUE(TItemEditor(d).Hannei(2, {"x", "", "y", "z"}, f, message)) << message;
     using V = std::vector<std::string>;
     EXPECT_EQ((V{"Text", "Select", "Option", "Option", "Option", "Text", "Text"}), Column(d, FM_TYPE));
     EXPECT_EQ((V{"t", "%item", "x", "y", "z", "after", "last"}), Column(d, FM_VALUE));
     // The old members' options by position; the items after the group keep theirs.
     EXPECT_EQ((V{"", "", "o1", "o2", "", "keep", "keep2"}), Column(d, FM_OPTION));
     EXPECT_EQ((V{"", "2", "2", "2", "2", "", ""}), Column(d, FM_HAICHI));
-    EXPECT_EQ("%item", d.model.arForm[2][FM_KANREN]);
+    EXPECT_EQ("%item", d.Model().arForm[2][FM_KANREN]);
     EXPECT_EQ("%item", f.column[FM_KANREN]);
     EXPECT_EQ("dialog value", f.column[FM_VALUE]);
 
-    EXPECT_FALSE(d.Hannei(1, {"x"}, f, message));
-    EXPECT_EQ(7, d.model.glCount);
+    EXPECT_FALSE(TItemEditor(d).Hannei(1, {"x"}, f, message));
+    EXPECT_EQ(7, d.Model().glCount);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 
 
 namespace {
@@ -304,7 +305,7 @@ bool TDesignMouse::DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target
             return false;
         }
         if (group < 0) group = 0;
-        doc.SpPos = m_.glCount;
+        doc.SetSpPos(m_.glCount);
     } else {
         const bool radio = target == kDropRdGrp;
         if (kind != (radio ? "Radio" : "Option")) {
@@ -317,14 +318,15 @@ bool TDesignMouse::DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target
         }
         const TLayoutControl* c = l_.ControlOfItem(id);
         group = c ? c->cell : 0;
-        doc.SpPos = id;
+        doc.SetSpPos(id);
     }
     Log(Fmt("GroupBox1DragDrop gNum:%d glix:%d ==============", group, copySource));
-    ConvGyouretsu(l_, group, doc.dropRow, doc.dropColumn);
-    const bool ok = doc.CreateListItem(copySource, 1, kind, nullptr, message);
-    int added = doc.SpPos;
-    doc.dropRow.clear();
-    doc.dropColumn.clear();
+    std::string dropRow, dropColumn;
+    ConvGyouretsu(l_, group, dropRow, dropColumn);
+    doc.SetDrop(dropRow, dropColumn);
+    const bool ok = TItemEditor(doc).CreateListItem(copySource, 1, kind, nullptr, message);
+    int added = doc.SpPos();
+    doc.SetDrop("", "");
     if (!ok) return false;
     if (target == kDropCell) {
         added = m_.glCount;
@@ -362,7 +364,7 @@ bool TDesignMouse::DropImage(TEntryDoc& doc, const std::string& imageDir, const 
             return false;
         }
     }
-    doc.valueBox = name;
+    doc.SetValueBox(name);
     if (width > 0 && height > 0) {
         m_.arForm[0][FM_INIT] = std::to_string(width);
         m_.arForm[0][FM_CONT] = std::to_string(height);

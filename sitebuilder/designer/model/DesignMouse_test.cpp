@@ -36,14 +36,14 @@ protected:
         ASSERT_TRUE(CopyOrderFixture(root, failed)) << failed;
         std::string message;
         ASSERT_TRUE(doc.EntryRead("Guest", "Order", message)) << message;
-        layout = std::make_unique<TDesignLayout>(doc.model, measurer);
+        layout = std::make_unique<TDesignLayout>(doc.Model(), measurer);
         layout->in.imageDir = root + "/User/Guest/Images";
         layout->in.dataDir = root + "/User/Guest/Data";
         ASSERT_TRUE(layout->Designlayout());
-        mouse = std::make_unique<TDesignMouse>(doc.model, *layout, state);
+        mouse = std::make_unique<TDesignMouse>(doc.Model(), *layout, state);
         mouse->undo = &undo;
     }
-    const TArFormData& Item(int i) const { return doc.model.arForm[static_cast<std::size_t>(i)]; }
+    const TArFormData& Item(int i) const { return doc.Model().arForm[static_cast<std::size_t>(i)]; }
 };
 
 TEST_F(Mouse, HitTestsAreStrictAndTheTitleLiesAbove) {
@@ -166,41 +166,41 @@ TEST(MouseRules, DoubleClickCountedOverReleases) {
 
 TEST_F(Mouse, ReleaseInAnotherCellMovesTheItemWithOneSnapshot) {
     // Text item 2 from cell 5 into cell 6, right of everything there.
-    const std::string cell6 = Members(doc.model, 6);
+    const std::string cell6 = Members(doc.Model(), 6);
     ASSERT_TRUE(mouse->CommitMove(2, 295, 70));
     EXPECT_EQ((std::vector<int>{1}), undo.modes);
     EXPECT_EQ("2", Item(2)[FM_GYOU]);
     EXPECT_EQ("1", Item(2)[FM_RETSU]);
-    EXPECT_FALSE(ExstsMember(2, Members(doc.model, 5)));
-    EXPECT_EQ(cell6 + "2;", Members(doc.model, 6));
+    EXPECT_FALSE(ExstsMember(2, Members(doc.Model(), 5)));
+    EXPECT_EQ(cell6 + "2;", Members(doc.Model(), 6));
     EXPECT_EQ(6, layout->ControlOfItem(2)->cell);
     EXPECT_EQ(6, layout->glGnum);
 }
 
 TEST_F(Mouse, ReleaseOutsideChangesNothingAndOwnCellOnlyReorders) {
-    const TEntryModel before = doc.model;
+    const TEntryModel before = doc.Model();
     EXPECT_FALSE(mouse->CommitMove(2, 900, 10));
     EXPECT_TRUE(undo.modes.empty());
-    EXPECT_TRUE(before == doc.model);
+    EXPECT_TRUE(before == doc.Model());
 
     // The Select (item 10) dropped left of the Text (item 2) in their cell 5.
-    ASSERT_EQ("2;3;10;11;", Members(doc.model, 5));
+    ASSERT_EQ("2;3;10;11;", Members(doc.Model(), 5));
     ASSERT_TRUE(mouse->CommitMove(10, 301, 2));
-    EXPECT_EQ("10;2;3;11;", Members(doc.model, 5));
-    EXPECT_EQ(before.arForm, doc.model.arForm);
-    for (int c : {4, 6, 7}) EXPECT_EQ(Members(before, c), Members(doc.model, c));
+    EXPECT_EQ("10;2;3;11;", Members(doc.Model(), 5));
+    EXPECT_EQ(before.arForm, doc.Model().arForm);
+    for (int c : {4, 6, 7}) EXPECT_EQ(Members(before, c), Members(doc.Model(), c));
     EXPECT_LT(layout->ControlOfItem(10)->rect.left, layout->ControlOfItem(2)->rect.left);
 }
 
 TEST_F(Mouse, ListHideTakesItemsOutOfTheirCellsAndBack) {
-    ASSERT_EQ("2;3;10;11;", Members(doc.model, 5));
+    ASSERT_EQ("2;3;10;11;", Members(doc.Model(), 5));
     mouse->CkHihyouji({2, 10}, true);
     EXPECT_EQ("on", Item(2)[FM_HIDE]);
     EXPECT_EQ("on", Item(10)[FM_HIDE]);
-    EXPECT_EQ("3;11;", Members(doc.model, 5));
+    EXPECT_EQ("3;11;", Members(doc.Model(), 5));
     mouse->CkHihyouji({2, 10}, false);
     EXPECT_EQ("", Item(2)[FM_HIDE]);
-    EXPECT_EQ("3;11;2;10;", Members(doc.model, 5));
+    EXPECT_EQ("3;11;2;10;", Members(doc.Model(), 5));
 }
 
 TEST_F(Mouse, AnErasedEntryIsOneEmptyCellBetweenItsAreas) {
@@ -211,7 +211,7 @@ TEST_F(Mouse, AnErasedEntryIsOneEmptyCellBetweenItsAreas) {
     EXPECT_EQ(80, r.cells[0].rect.width);
     EXPECT_EQ(20, r.cells[0].rect.height);
     EXPECT_TRUE(r.controls.empty());
-    EXPECT_EQ(1, doc.model.curTDNumber);
+    EXPECT_EQ(1, doc.Model().curTDNumber);
     // The side panel lies below the cell, where a drop finds it.
     EXPECT_GE(r.side.top, r.cells[0].rect.Bottom());
     int cell = -1, row = 0, column = 0;
@@ -225,7 +225,7 @@ TEST_F(Mouse, ReleaseAboveTheLayoutGoesToTheTitle) {
     ASSERT_TRUE(mouse->CommitMove(2, 20, -10));
     EXPECT_EQ("TOP", Item(2)[FM_GYOU]);
     EXPECT_EQ("TOP", Item(2)[FM_RETSU]);
-    EXPECT_FALSE(ExstsMember(2, Members(doc.model, 5)));
+    EXPECT_FALSE(ExstsMember(2, Members(doc.Model(), 5)));
     EXPECT_EQ(kParentTitle, layout->ControlOfItem(2)->parent);
 }
 
@@ -247,22 +247,22 @@ TEST_F(Mouse, RowAndColumnTextsAndSizes) {
 
     // A cell resized by mouse keeps its size.
     mouse->ResizeCell(6, 320, 90);
-    const TTDParm& p = doc.model.arTDParm[6];
+    const TTDParm& p = doc.Model().arTDParm[6];
     EXPECT_EQ(320, p.iwid);
     EXPECT_EQ(90, p.ihei);
     EXPECT_EQ(1, p.upSize);
     mouse->ResizeCell(1, 50, 50);
-    EXPECT_EQ(0, doc.model.arTDParm[1].upSize);
+    EXPECT_EQ(0, doc.Model().arTDParm[1].upSize);
 }
 
 TEST_F(Mouse, SeiretsuMakesATwoLineCellOneLine) {
-    const std::string list = Members(doc.model, 6);  // memo, radio group, module
+    const std::string list = Members(doc.Model(), 6);  // memo, radio group, module
     const auto first = list.find(';');
-    SetFixedString(list.substr(0, first + 1) + "-;" + list.substr(first + 1), doc.model.arTDParm[6].sMember);
+    SetFixedString(list.substr(0, first + 1) + "-;" + list.substr(first + 1), doc.Model().arTDParm[6].sMember);
     ASSERT_TRUE(layout->Designlayout());
     ASSERT_NE(layout->ControlOfItem(4)->rect.top, layout->ControlOfItem(15)->rect.top);
     mouse->SeiretsuShitei(6);
-    EXPECT_EQ(list, Members(doc.model, 6));
+    EXPECT_EQ(list, Members(doc.Model(), 6));
     EXPECT_EQ(layout->ControlOfItem(4)->rect.top, layout->ControlOfItem(15)->rect.top);
 }
 
@@ -286,7 +286,7 @@ TEST_F(Mouse, FontCopySingleAndSticky) {
     copy.button.Press(2000, 400);
     copy.button.Press(2300, 400);
     ASSERT_TRUE(copy.button.sticky);
-    doc.model.arForm[1][FM_OPTION].clear();
+    doc.Model().arForm[1][FM_OPTION].clear();
     ASSERT_TRUE(mouse->PasteFont(1, copy));
     ASSERT_TRUE(mouse->PasteFont(1, copy));
     EXPECT_EQ("I", Item(1)[FM_OPTION]);
@@ -306,7 +306,7 @@ TEST_F(Mouse, ColumnCopyPaintsTableCellsOnly) {
     copy.button.Press(0, 400);
     EXPECT_FALSE(mouse->PasteColumn(1, copy));
     ASSERT_TRUE(mouse->PasteColumn(5, copy));
-    EXPECT_EQ("#00ff00", FixedText(doc.model.arTDParm[5].bgcolor));
+    EXPECT_EQ("#00ff00", FixedText(doc.Model().arTDParm[5].bgcolor));
     EXPECT_FALSE(copy.button.down);
     EXPECT_TRUE(copy.color.empty());
     for (const TCellPanel& p : layout->Result().cells)
@@ -330,29 +330,29 @@ TEST_F(Mouse, ToolButtonDropsByTarget) {
         {8, kDropSelect, 0, "Invalid 選択項目"},
         {1, kDropBase, 0, ""},
     };
-    const TEntryModel before = doc.model;
+    const TEntryModel before = doc.Model();
     for (const Case& c : refused) {
         std::string message;
         EXPECT_FALSE(mouse->DropNewItem(doc, c.kindIndex, c.target, c.id, 20, 20, 0, message)) << c.refusal;
         EXPECT_EQ(c.refusal, message);
     }
-    EXPECT_TRUE(before == doc.model);
+    EXPECT_TRUE(before == doc.Model());
 
     // A Text dropped at the right end of cell 6 goes to the end of the entry.
     std::string message;
-    const std::string cell6 = Members(doc.model, 6);
+    const std::string cell6 = Members(doc.Model(), 6);
     ASSERT_TRUE(mouse->DropNewItem(doc, 1, kDropCell, 6, 295, 70, 0, message)) << message;
-    EXPECT_EQ(16, doc.model.glCount);
+    EXPECT_EQ(16, doc.Model().glCount);
     EXPECT_EQ("Text", Item(16)[FM_TYPE]);
     EXPECT_EQ("2", Item(16)[FM_GYOU]);
     EXPECT_EQ("1", Item(16)[FM_RETSU]);
-    EXPECT_EQ(cell6 + "16;", Members(doc.model, 6));
+    EXPECT_EQ(cell6 + "16;", Members(doc.Model(), 6));
     ASSERT_NE(nullptr, layout->ControlOfItem(16));
     EXPECT_EQ(6, layout->ControlOfItem(16)->cell);
 
     // A Label dropped left of the Text in cell 5 takes its place before it.
     ASSERT_TRUE(mouse->DropNewItem(doc, 0, kDropCell, 5, 301, 2, 0, message)) << message;
-    EXPECT_EQ("17;2;3;10;11;", Members(doc.model, 5));
+    EXPECT_EQ("17;2;3;10;11;", Members(doc.Model(), 5));
     // Above the layout: the title area.
     ASSERT_TRUE(mouse->DropNewItem(doc, 0, kDropCell, 1, 10, -5, 0, message)) << message;
     EXPECT_EQ("TOP", Item(18)[FM_GYOU]);
@@ -361,7 +361,7 @@ TEST_F(Mouse, ToolButtonDropsByTarget) {
     ASSERT_TRUE(mouse->DropNewItem(doc, 6, kDropRdGrp, 7, 0, 0, 0, message)) << message;
     EXPECT_EQ("Radio", Item(10)[FM_TYPE]);
     EXPECT_EQ(Item(9)[FM_HAICHI], Item(10)[FM_HAICHI]);
-    EXPECT_EQ(19, doc.model.glCount);
+    EXPECT_EQ(19, doc.Model().glCount);
     // An Option joins the Select (now item 11) after its option.
     ASSERT_EQ("Select", Item(11)[FM_TYPE]);
     ASSERT_TRUE(mouse->DropNewItem(doc, 8, kDropSelect, 11, 0, 0, 0, message)) << message;
@@ -379,8 +379,8 @@ TEST_F(Mouse, CopyDropCopiesThePressedItem) {
     EXPECT_EQ("", copy[FM_KANREN]);
     EXPECT_EQ("1", copy[FM_GYOU]);
     EXPECT_EQ("1", copy[FM_RETSU]);
-    EXPECT_TRUE(ExstsMember(16, Members(doc.model, 4)));
-    EXPECT_TRUE(ExstsMember(4, Members(doc.model, 6)));
+    EXPECT_TRUE(ExstsMember(16, Members(doc.Model(), 4)));
+    EXPECT_TRUE(ExstsMember(4, Members(doc.Model(), 6)));
 }
 
 TEST_F(Mouse, ImageDropCopiesOnceAndRefusesAClash) {
@@ -397,22 +397,22 @@ TEST_F(Mouse, ImageDropCopiesOnceAndRefusesAClash) {
     EXPECT_EQ("car.png", Item(16)[FM_VALUE]);
     EXPECT_EQ("32", Item(16)[FM_INIT]);
     EXPECT_EQ("24", Item(16)[FM_CONT]);
-    EXPECT_TRUE(ExstsMember(16, Members(doc.model, 6)));
+    EXPECT_TRUE(ExstsMember(16, Members(doc.Model(), 6)));
 
     // The identical file again: reused.
     ASSERT_TRUE(mouse->DropImage(doc, images, other + "/car.png", 0, 0, 6, 295, 70, message)) << message;
-    EXPECT_EQ(17, doc.model.glCount);
+    EXPECT_EQ(17, doc.Model().glCount);
     // A different picture of the same name: refused, nothing changes.
     ASSERT_TRUE(pfs::WriteFileAtomic(other + "/car.png", "PNG-2"));
     EXPECT_FALSE(mouse->DropImage(doc, images, other + "/car.png", 0, 0, 6, 295, 70, message));
     EXPECT_NE(std::string::npos, message.find("car.png"));
     ASSERT_TRUE(pfs::ReadFile(images + "/car.png", data));
     EXPECT_EQ("PNG-1", data);
-    EXPECT_EQ(17, doc.model.glCount);
+    EXPECT_EQ(17, doc.Model().glCount);
     // A copy that fails makes no item.
     EXPECT_FALSE(mouse->DropImage(doc, other + "/car.png/x", other + "/car.png", 0, 0, 6, 295, 70, message));
     EXPECT_NE(std::string::npos, message.find("car.png"));
-    EXPECT_EQ(17, doc.model.glCount);
+    EXPECT_EQ(17, doc.Model().glCount);
     // A picture of the image folder itself is used as it is.
     ASSERT_TRUE(pfs::WriteFileAtomic(images + "/own.png", "PNG-3"));
     ASSERT_TRUE(mouse->DropImage(doc, images, images + "/own.png", 0, 0, 4, 250, 10, message)) << message;
@@ -423,11 +423,11 @@ TEST_F(Mouse, PickedChoiceMarksExactlyTheEqualOptions) {
     // The Select (10) gets three options: "りんご" (11), "みかん", "りんご".
     std::string message;
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(mouse->DropNewItem(doc, 8, kDropSelect, 10, 0, 0, 0, message)) << message;
-    for (int i : {12, 13}) doc.model.arForm[static_cast<std::size_t>(i)][FM_VALUE] = i == 12 ? "みかん" : "りんご";
-    doc.model.arForm[12][FM_INIT] = "on";
+    for (int i : {12, 13}) doc.Model().arForm[static_cast<std::size_t>(i)][FM_VALUE] = i == 12 ? "みかん" : "りんご";
+    doc.Model().arForm[12][FM_INIT] = "on";
     ASSERT_EQ("Option", Item(13)[FM_TYPE]);
     ASSERT_EQ("Image", Item(14)[FM_TYPE]);
-    doc.model.arForm[14][FM_INIT] = "x";
+    doc.Model().arForm[14][FM_INIT] = "x";
     mouse->ComboBox1Select(10, "りんご");
     EXPECT_EQ("りんご", Item(10)[FM_VALUE]);
     EXPECT_EQ("on", Item(11)[FM_INIT]);

@@ -9,9 +9,9 @@ namespace {
 
 TEST(DevDump, TheOtherSideOfTheSnapshotIsDumpedOnlyAfterAnUndo) {
     TEntryDoc doc(0);
-    doc.model.glCount = 1;
-    doc.model.arForm[1][FM_TYPE] = "Label";
-    doc.model.curTDNumber = 2;
+    doc.Model().glCount = 1;
+    doc.Model().arForm[1][FM_TYPE] = "Label";
+    doc.Model().curTDNumber = 2;
     TRecover r;
     EXPECT_TRUE(r.DumpSv().empty());
     r.RecoverIn(doc, 1, 0);
@@ -21,7 +21,7 @@ TEST(DevDump, TheOtherSideOfTheSnapshotIsDumpedOnlyAfterAnUndo) {
     const std::vector<std::string> sv = r.DumpSv();
     ASSERT_EQ(sv.size(), 1u + 6u);
     EXPECT_EQ(sv[0], "svTDNumber:2  ");
-    EXPECT_EQ(DumpArForm(doc.model).front(), "arForm[1][1]]:");
+    EXPECT_EQ(DumpArForm(doc.Model()).front(), "arForm[1][1]]:");
 }
 
 }  // namespace

@@ -11,21 +11,27 @@
 
 namespace {
 
+TEntryDoc* gBufferWindow = nullptr;
+
 bool IsBare(const std::string& name) { return pfs::IsBareName(name, nullptr); }
 
 }  // namespace
 
+TEntryDoc::~TEntryDoc() {
+    if (gBufferWindow == this) gBufferWindow = nullptr;
+}
+
 // ---- The item list -------------------------------------------------------------------------
 
 void TEntryDoc::DisplayListView() {
-    Log("DisplayListView " + std::to_string(model.glCount));
+    Log("DisplayListView " + std::to_string(model_.glCount));
     DispScope scope(*this);
-    rows.clear();
+    rows_.clear();
     const TItemListView list = ListView();
     int n = 0;
-    const int last = std::min(model.glCount, static_cast<int>(model.arForm.size()) - 1);
+    const int last = std::min(model_.glCount, static_cast<int>(model_.arForm.size()) - 1);
     for (int i = 1; i <= last; ++i) {
-        TArFormData& r = model.arForm[i];
+        TArFormData& r = model_.arForm[i];
         int code = 0;
         std::string display;
         if (list.IsFolded(i) || !GetTypeName(r[FM_TYPE], code, display)) {
@@ -33,124 +39,164 @@ void TEntryDoc::DisplayListView() {
             continue;
         }
         r[FM_TEMP] = std::to_string(n++);
-        rows.push_back(list.Row(i));
+        rows_.push_back(list.Row(i));
     }
-    SpPos = model.glCount;
-    Log(" End(DisplayListView)  glCount:" + std::to_string(model.glCount));
+    spPos_ = model_.glCount;
+    Log(" End(DisplayListView)  glCount:" + std::to_string(model_.glCount));
 }
 
 void TEntryDoc::LineChange(int item, int listRow, const std::string& attrText) {
-    if (listRow < 0 || listRow >= static_cast<int>(rows.size())) return;
+    if (listRow < 0 || listRow >= static_cast<int>(rows_.size())) return;
     TListRow row = LineRow(item);
     row.Column(FM_ZOKUSEI) = attrText;
-    rows[listRow] = row;
+    rows_[listRow] = row;
 }
 
 int TEntryDoc::ListRowOf(int item) const {
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].item == item) return static_cast<int>(i);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].item == item) return static_cast<int>(i);
     return -1;
 }
 
 void TEntryDoc::SetDetailColumns(int width) {
-    for (int c = kListDetailFirst; c <= kListDetailLast; ++c) columnWidth[c] = width;
+    for (int c = kListDetailFirst; c <= kListDetailLast; ++c) columnWidth_[c] = width;
 }
 
 bool TEntryDoc::ChangeListDisplay(int listRow) {
-    if (!DispActive) return false;
-    if (listRow < 0 || listRow >= static_cast<int>(rows.size())) {
+    if (!dispActive_) return false;
+    if (listRow < 0 || listRow >= static_cast<int>(rows_.size())) {
         Log(" error SpPos");
         return false;
     }
-    const int item = rows[listRow].item;
+    const int item = rows_[listRow].item;
     if (item <= 0) {
         Log(" Invalid :" + std::to_string(item));
         return false;
     }
-    SpPos = SpIndex = item;
-    SpList = listRow;
-    status[1] = std::to_string(item);
+    spPos_ = spIndex_ = item;
+    spList_ = listRow;
+    status_[1] = std::to_string(item);
     Log("ChangeListIndex: ListIdx:" + std::to_string(listRow));
+    return true;
+}
+
+void TEntryDoc::SelectListForm(int item) {
+    Log(" SelectListForm[" + std::to_string(item) + "] ");
+    const int row = ListRowOf(item);
+    if (row < 0) return;
+    spList_ = row;
+    spPos_ = spIndex_ = item;
+}
+
+void TEntryDoc::Snapshot(int mode, int item) {
+    if (commandDepth_ > 0 && recorded_) return;
+    if (recover_) recover_->RecoverIn(*this, mode, item);
+    if (commandDepth_ > 0) recorded_ = true;
+}
+
+void TEntryDoc::OfferBuffer() {
+    if (!buffer_.Empty()) gBufferWindow = this;
+}
+
+TEntryDoc* TEntryDoc::BufferWindow() { return gBufferWindow; }
+
+// ---- Consistency ------------------------------------------------------------------------------
+
+bool TEntryDoc::SeigouseiCheck() {
+    Log("SeigouseiCheck");
+    if (!check_.seigousei) return true;
+    TEntryCheck checker = Checker();
+    if (!check_.noGroupHensei) {
+        int group = checker.HenseiRadioGroup();
+        checker.HenseiSelectOption(group);
+    }
+    checker.ItemFieldClearValid();
+    if (!check_.noFileAuto) checker.FileAutohensei(true);
+    DisplayListView();
+    const std::string m = checker.CheckFMNumber();
+    if (!m.empty() && messageBox_) messageBox_(m);
+    std::string tabs;
+    checker.TabCharCheck(tabs);
+    Log("  End SeigouseiCheck");
     return true;
 }
 
 // ---- Reading and saving ----------------------------------------------------------------------
 
 void TEntryDoc::AddComboHead(const std::string& entry) {
-    storedEntry = entry;
-    if (!entry.empty()) caption = "タイトル[" + std::to_string(glNumber + 1) + "] : " + entry;
-    Log("AddComboHead[" + std::to_string(glNumber) + "] " + entry);
+    if (!entry.empty()) caption_ = "タイトル[" + std::to_string(glNumber_ + 1) + "] : " + entry;
+    Log("AddComboHead[" + std::to_string(glNumber_) + "] " + entry);
 }
 
 bool TEntryDoc::EntryRead(const std::string& user, const std::string& entry, std::string& message) {
-    Log("EntryRead[" + std::to_string(glNumber) + "](FeMake) user:" + user + " entry:" + entry);
+    Log("EntryRead[" + std::to_string(glNumber_) + "](FeMake) user:" + user + " entry:" + entry);
     DispScope scope(*this);
     if (!IsBare(user) || !IsBare(entry)) {
         message = "ユーザー、エントリ名が正しくありません: " + user + "/" + entry;
         return false;
     }
-    if (hooks) hooks->ClearSelectedCell();
+    if (hooks_) hooks_->ClearSelectedCell();
     // A region copy names items of the entry read before.
     ClearBuffer();
-    model.props.Erase();
-    entryName = entry;
-    glUser = user;
-    status[0] = user;
+    model_.props.Erase();
+    entryName_ = entry;
+    glUser_ = user;
+    status_[0] = user;
     int cells = 0;
     bool fromExt = false;
-    bool ok = ReadEntry(model, user, entry, message, cells, &xml_, colors, fromExt, oldTD);
+    bool ok = ReadEntry(model_, user, entry, message, cells, &xml_, colors_, fromExt, oldTD_);
     if (ok) {
         std::string m;
-        if (!MoveDBPassword(model.props, user, entry, m)) Log(m);
+        if (!MoveDBPassword(model_.props, user, entry, m)) Log(m);
     }
     AddComboHead(entry);
     DisplayListView();
     SeigouseiCheck();
-    if (hooks && ok) hooks->Designlayout();
+    if (hooks_ && ok) hooks_->Designlayout();
     Log(" End (EntryRead)");
     return ok;
 }
 
 bool TEntryDoc::EntrySave(TSaveContext& ctx, std::string& message) {
     Log("EntrySave");
-    if (entryName.empty()) {
+    if (entryName_.empty()) {
         message = "エントリ名が指定されていません";
         return false;
     }
-    if (!IsBare(glUser) || !IsBare(entryName)) {
-        message = "ユーザー、エントリ名が正しくありません: " + glUser + "/" + entryName;
+    if (!IsBare(glUser_) || !IsBare(entryName_)) {
+        message = "ユーザー、エントリ名が正しくありません: " + glUser_ + "/" + entryName_;
         return false;
     }
-    if (!ctx.noConfirm && pfs::IsFile(GetEntryFileName(glUser, entryName, ".ent"))) {
+    if (!ctx.noConfirm && pfs::IsFile(GetEntryFileName(glUser_, entryName_, ".ent"))) {
         if (!ctx.confirm || !ctx.confirm("エントリ　上書き保存ＯＫ？")) return false;
     }
-    bool ok = MoveDBPassword(model.props, glUser, entryName, message);
-    if (ok) ok = SaveEntry(model, &xml_, message, entryName, glUser);
+    bool ok = MoveDBPassword(model_.props, glUser_, entryName_, message);
+    if (ok) ok = SaveEntry(model_, &xml_, message, entryName_, glUser_);
     if (ok) {
-        message = "保存完了 ( " + glUser + " / " + entryName + " )";
-        status[0] = glUser;
-        status[1] = "保存完了 " + entryName;
-        AddComboHead(entryName);
+        message = "保存完了 ( " + glUser_ + " / " + entryName_ + " )";
+        status_[0] = glUser_;
+        status_[1] = "保存完了 " + entryName_;
+        AddComboHead(entryName_);
         std::string dataMessage;
         if (!CreateDataFile(dataMessage)) {
             message += " " + dataMessage;
-            status[1] = dataMessage;
+            status_[1] = dataMessage;
             Log(dataMessage);
         }
     }
-    if (ctx.rireki) ctx.rireki(glUser, entryName);
+    if (ctx.rireki) ctx.rireki(glUser_, entryName_);
     return ok;
 }
 
 bool TEntryDoc::CreateDataFile(std::string& message) const {
-    const std::string& kind = model.props.Value(1, "種別");
+    const std::string& kind = model_.props.Value(1, "種別");
     if (!kind.empty() && kind != "TEXT") return true;
-    std::string name = model.props.Value(1, "保存ファイル名１");
+    std::string name = model_.props.Value(1, "保存ファイル名１");
     // A name the server program substitutes names its file only at run time.
     if (JPos("$", name) > 0 || JPos("%", name) > 0) return true;
-    name = EntryDataFileName(name, entryName);
+    name = EntryDataFileName(name, entryName_);
     std::string entryDir, dataDir, err;
-    if (!pfs::IsBareName(name, &err) || !SetUpEntryDir(glUser, entryDir, dataDir)) {
+    if (!pfs::IsBareName(name, &err) || !SetUpEntryDir(glUser_, entryDir, dataDir)) {
         message = "データファイル名が正しくありません: " + name;
         return false;
     }
@@ -166,20 +212,20 @@ bool TEntryDoc::CreateDataFile(std::string& message) const {
 bool TEntryDoc::OpenChosen(const std::string& user, const std::string& entry, bool takeUser,
                            std::string& message) {
     Log(".OpenEntry");
-    const std::string own = glUser;
+    const std::string own = glUser_;
     const bool ok = EntryRead(user, entry, message);
     if (!takeUser && !own.empty()) {
-        glUser = own;
-        status[0] = own;
-        status[1] = own;
+        glUser_ = own;
+        status_[0] = own;
+        status_[1] = own;
     }
     return ok;
 }
 
 bool TEntryDoc::PatternToroku(const std::string& patternDir, std::string& message) {
-    if (!CopyEntryFile(patternDir, glUser, entryName, message)) return false;
-    status[1] = "パターン登録完了 " + entryName;
-    message = status[1];
+    if (!CopyEntryFile(patternDir, glUser_, entryName_, message)) return false;
+    status_[1] = "パターン登録完了 " + entryName_;
+    message = status_[1];
     return true;
 }
 
@@ -188,10 +234,10 @@ bool TEntryDoc::ModuleToroku(TSaveContext& ctx, const std::string& moduleDir, st
         message = "エントリ保存失敗";
         return false;
     }
-    if (!CopyEntryFile(moduleDir, glUser, entryName, message)) return false;
-    status[1] = "モジュール登録完了 " + entryName;
-    Log("モジュール登録完了 " + moduleDir + "/" + entryName);
-    message = status[1];
+    if (!CopyEntryFile(moduleDir, glUser_, entryName_, message)) return false;
+    status_[1] = "モジュール登録完了 " + entryName_;
+    Log("モジュール登録完了 " + moduleDir + "/" + entryName_);
+    message = status_[1];
     return true;
 }
 
@@ -199,11 +245,11 @@ bool TEntryDoc::ModuleToroku(TSaveContext& ctx, const std::string& moduleDir, st
 
 void TEntryDoc::ShowItem(int item, TItemFields& f) {
     Log("ShowItem(arItemへの移送) [" + std::to_string(item) + "]:");
-    if (item < 1 || item >= static_cast<int>(model.arForm.size())) return;
-    const TArFormData& r = model.arForm[item];
+    if (item < 1 || item >= static_cast<int>(model_.arForm.size())) return;
+    const TArFormData& r = model_.arForm[item];
     f.page = GetTypeNumber(r[FM_TYPE]);
     f.index = item;
-    SpIndex = SpPos = item;
+    spIndex_ = spPos_ = item;
     f.modified = false;
     for (int k = 1; k <= kListedItemColumns; ++k) f.column[k] = r[k];
     f.column6Width = r[FM_TYPE] == "Submit" ? 99 : 33;
@@ -216,35 +262,35 @@ void TEntryDoc::ShowItem(int item, TItemFields& f) {
 
 void TEntryDoc::EditToLView(int item, int listRow, bool withOption, TItemFields& f) {
     Log("EditToLView: idx:" + std::to_string(item) + "  ix:" + std::to_string(listRow) + " ");
-    if (item < 1 || item >= static_cast<int>(model.arForm.size())) return;
+    if (item < 1 || item >= static_cast<int>(model_.arForm.size())) return;
     DispScope scope(*this);
-    TArFormData& r = model.arForm[item];
+    TArFormData& r = model_.arForm[item];
     for (int k = 1; k <= kListedItemColumns; ++k) {
         if (k == FM_OPTION && !withOption) continue;
         r[k] = f.column[k];
     }
     std::string text, code;
-    HanneiZokusei(model.arForm, item, f, text, code);
+    HanneiZokusei(model_.arForm, item, f, text, code);
     r[FM_ZOKUSEI] = code;
     if (r[FM_TYPE] != "Label" && r[FM_TYPE] != "Image") r[FM_LINK] = f.required ? "on" : "";
     r[FM_HIDE] = f.hidden ? "on" : "";
-    if (r[FM_ZOKUSEI].empty() && !curZokusei.empty()) {
-        Log(" Savein:" + curZokusei);
-        r[FM_ZOKUSEI] = curZokusei;
+    if (r[FM_ZOKUSEI].empty() && !curZokusei_.empty()) {
+        Log(" Savein:" + curZokusei_);
+        r[FM_ZOKUSEI] = curZokusei_;
     }
-    curZokusei.clear();
+    curZokusei_.clear();
     LineChange(item, listRow, text);
     Log("  End of EditToLView");
 }
 
 void TEntryDoc::KoushinItem(TItemFields& f) {
     Log(".KoushinItem");
-    if (SpList < 0) return;
-    EditToLView(SpPos, SpList, true, f);
-    const std::string& kind = model.arForm[SpPos][FM_TYPE];
-    if (kind == "RdGrp") ChangeKouzokumember(SpPos, "Radio");
-    if (kind == "Select") ChangeKouzokumember(SpPos, "Option");
-    if (hooks) hooks->ItemUpdate(SpPos);
+    if (spList_ < 0) return;
+    EditToLView(spPos_, spList_, true, f);
+    const std::string& kind = model_.arForm[spPos_][FM_TYPE];
+    if (kind == "RdGrp") ChangeKouzokumember(spPos_, "Radio");
+    if (kind == "Select") ChangeKouzokumember(spPos_, "Option");
+    if (hooks_) hooks_->ItemUpdate(spPos_);
     SeigouseiCheck();
 }
 
@@ -257,23 +303,38 @@ bool TEntryDoc::TensouValue(const std::vector<int>& selectedRows, int column, co
     }
     int last = 0;
     for (int listRow : selectedRows) {
-        if (listRow < 0 || listRow >= static_cast<int>(rows.size())) continue;
-        rows[listRow].Column(column) = text;
-        last = rows[listRow].item;
-        model.arForm[last][column] = value;
+        if (listRow < 0 || listRow >= static_cast<int>(rows_.size())) continue;
+        rows_[listRow].Column(column) = text;
+        last = rows_[listRow].item;
+        model_.arForm[last][column] = value;
     }
     if (last == 0) {
         message = "アイテムが選択されていません";
         return false;
     }
     message = "VALUE :" + value;
-    if (SpPos >= 1 && SpPos <= model.glCount) {
-        const std::string& kind = model.arForm[SpPos][FM_TYPE];
-        if (kind == "RdGrp") ChangeKouzokumember(SpPos, "Radio");
-        if (kind == "Select") ChangeKouzokumember(SpPos, "Option");
-        if (hooks && model.arForm[SpPos][FM_HIDE] != "on") hooks->AddItemTDMember(SpPos);
+    if (spPos_ >= 1 && spPos_ <= model_.glCount) {
+        const std::string& kind = model_.arForm[spPos_][FM_TYPE];
+        if (kind == "RdGrp") ChangeKouzokumember(spPos_, "Radio");
+        if (kind == "Select") ChangeKouzokumember(spPos_, "Option");
+        if (hooks_ && model_.arForm[spPos_][FM_HIDE] != "on") hooks_->AddItemTDMember(spPos_);
     }
     return true;
+}
+
+void TEntryDoc::ChangeKouzokumember(int item, const std::string& kind) {
+    Log("ChangeKouzokumember");
+    if (item < 1 || item > model_.glCount) return;
+    TArFormData& boss = model_.arForm[static_cast<std::size_t>(item)];
+    if (boss[FM_ZOKUSEI] != ATTR_DATA_FILE) boss[FM_HAICHI] = std::to_string(item);
+    for (int i = item + 1; i <= model_.glCount; ++i) {
+        TArFormData& r = model_.arForm[static_cast<std::size_t>(i)];
+        if (r[FM_TYPE] != "Option" && r[FM_TYPE] != "Radio") break;
+        r[FM_TYPE] = kind;
+        r[FM_HAICHI] = std::to_string(item);
+        r[FM_GYOU] = boss[FM_GYOU];
+        r[FM_RETSU] = boss[FM_RETSU];
+    }
 }
 
 // ---- Registry values ---------------------------------------------------------------------------
@@ -282,27 +343,27 @@ void TEntryDoc::LoadWindowSettings(reg::TRegIniFile& r, int slot, TWinGeom& g) {
     const std::string n = std::to_string(slot);
     g.width = r.ReadInteger("Window", "fmWinMake.Width" + n, g.width);
     g.height = r.ReadInteger("Window", "fmWinMake.Height" + n, g.height);
-    if (glUser.empty()) glUser = r.ReadString("Setting", "fmWinMake.User", "");
-    tenkai = r.ReadInteger("Setting", "fmWinMake.Tenkai", 7) == 1;
-    oldTD = r.ReadInteger("Setting", "fmWinMake.oldTD", 7) == 1;
+    if (glUser_.empty()) glUser_ = r.ReadString("Setting", "fmWinMake.User", "");
+    tenkai_ = r.ReadInteger("Setting", "fmWinMake.Tenkai", 7) == 1;
+    oldTD_ = r.ReadInteger("Setting", "fmWinMake.oldTD", 7) == 1;
     for (int i = 0; i < kListColumns; ++i)
-        columnWidth[i] = r.ReadInteger("Setting", "fmNsMain.LView" + std::to_string(i), kListDesignWidth[i]);
+        columnWidth_[i] = r.ReadInteger("Setting", "fmNsMain.LView" + std::to_string(i), kListDesignWidth[i]);
     SetDetailColumns(0);
 }
 
 void TEntryDoc::SetteiHozon(reg::TRegIniFile& r, const TWinGeom& g) const {
     Log(" SetteiHozon");
-    const std::string n = std::to_string(glNumber);
+    const std::string n = std::to_string(glNumber_);
     r.WriteInteger("Window", "fmWinMake.Left" + n, g.left);
     r.WriteInteger("Window", "fmWinMake.Top" + n, g.top);
     r.WriteInteger("Window", "fmWinMake.Width" + n, g.width);
     r.WriteInteger("Window", "fmWinMake.Height" + n, g.height);
-    r.WriteString("Setting", "fmWinMake.Entry" + n, entryName);
-    r.WriteString("Setting", "fmWinMake.User", glUser);
-    r.WriteInteger("Setting", "fmWinMake.Tenkai", tenkai ? 1 : 7);
-    r.WriteInteger("Setting", "fmWinMake.OldTD", oldTD ? 1 : 7);
+    r.WriteString("Setting", "fmWinMake.Entry" + n, entryName_);
+    r.WriteString("Setting", "fmWinMake.User", glUser_);
+    r.WriteInteger("Setting", "fmWinMake.Tenkai", tenkai_ ? 1 : 7);
+    r.WriteInteger("Setting", "fmWinMake.OldTD", oldTD_ ? 1 : 7);
     for (int i = 0; i < kListColumns; ++i)
-        r.WriteInteger("Setting", "fmNsMain.LView" + std::to_string(i), columnWidth[i]);
+        r.WriteInteger("Setting", "fmNsMain.LView" + std::to_string(i), columnWidth_[i]);
 }
 
 void TEntryDoc::PlaceBeside(bool belowAlive, const TWinGeom& below, TWinGeom& g) {

@@ -2,13 +2,14 @@
 // One entry window's document, free of widgets: the entry model with the
 // window's own values (slot, user, entry name, selected item, flags), the
 // rows of its item list (TItemListView), the editing commands on the item
-// table, the read and the save of the entry, the window's registry values,
-// its region copy (TItemBuffer), the consistency check (TEntryCheck) and the
-// entry's own XML settings (TEntryXml). The entry window TFormMake shows it.
+// table (TItemEditor), the read and the save of the entry, the window's
+// registry values, its region copy (TRegionCopy), the consistency check
+// (TEntryCheck) and the entry's own XML settings (TEntryXml). The entry window TFormMake shows it.
 // Texts are Shift_JIS.
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/core/ColorList.h"
@@ -23,7 +24,7 @@
 #include "sitebuilder/designer/model/ItemListView.h"
 #include "sitebuilder/designer/model/ItemTable.h"
 
-class TRecover;
+class TEntryDoc;
 
 namespace reg { class TRegIniFile; }
 
@@ -37,6 +38,14 @@ public:
     virtual void AddItemTDMember(int /*item*/) {}
     // No cell of the layout is selected (another entry is being read).
     virtual void ClearSelectedCell() {}
+};
+
+// Where a document's undo snapshots go (the program's TRecover).
+class TSnapshotStore {
+public:
+    virtual ~TSnapshotStore() = default;
+    // Records the snapshot of `doc` (level `mode`, item `item`).
+    virtual void RecoverIn(TEntryDoc& doc, int mode, int item) = 0;
 };
 
 // What a save needs from the program: the settings window's "no question"
@@ -61,52 +70,94 @@ struct TCheckSettings {
 
 class TEntryDoc : public TUndoRecorder {
 public:
-    explicit TEntryDoc(int slot) : glNumber(slot) {}
+    explicit TEntryDoc(int slot) : glNumber_(slot) {}
     // A closed window's paste buffer is no buffer any more.
     ~TEntryDoc() override;
     TEntryDoc(const TEntryDoc&) = delete;
     TEntryDoc& operator=(const TEntryDoc&) = delete;
 
-    TEntryModel model;
-    int glNumber;                 // the window's own slot
-    std::string glUser;
-    std::string entryName;        // the entry box
-    std::string storedEntry;      // the name of the entry last read or saved (AddComboHead)
-    int glIx = 0;
-    bool DispActive = true;
-    bool CopyMode = false;
-    bool tenkai = false;          // "ラジオ、選択肢を展開"
-    bool oldTD = false;           // developer check box "TD"
-    bool detail = false;          // "詳細リスト表示"
-    bool dbg = false;             // developer check box "DBG": the list's selection moves SpPos
-    bool developer = false;       // the developer items are shown (SetDebugMenus)
-    int SpList = -1, SpPos = 0, SpIndex = 0;
-    std::string curZokusei;       // attribute of the item picked in the layout
-    std::string status[2];        // status panels 0 and 1
-    std::string caption;          // the window caption
-    std::vector<TListRow> rows;   // the item list
-    std::array<int, kListColumns> columnWidth{};
-    TColorList* colors = nullptr;  // the program's colour list
-    TDocHooks* hooks = nullptr;
-    std::function<void(const std::string&)> log;
-    // A message the owner must see (a message box in the window).
-    std::function<void(const std::string&)> messageBox;
+    // ---- The window's values ----
+    TEntryModel& Model() { return model_; }
+    const TEntryModel& Model() const { return model_; }
+    int Slot() const { return glNumber_; }  // the window's own slot
+    const std::string& User() const { return glUser_; }
+    void SetUser(const std::string& user) { glUser_ = user; }
+    // The entry box.
+    const std::string& EntryName() const { return entryName_; }
+    void SetEntryName(const std::string& entry) { entryName_ = entry; }
+    // The item the layout's mouse picked.
+    int GlIx() const { return glIx_; }
+    void SetGlIx(int item) { glIx_ = item; }
+    bool DispActive() const { return dispActive_; }
+    void SetDispActive(bool on) { dispActive_ = on; }
+    bool CopyMode() const { return copyMode_; }
+    void SetCopyMode(bool on) { copyMode_ = on; }
+    // "ラジオ、選択肢を展開".
+    bool Tenkai() const { return tenkai_; }
+    void SetTenkai(bool on) { tenkai_ = on; }
+    // The developer check box "TD".
+    bool OldTD() const { return oldTD_; }
+    void SetOldTD(bool on) { oldTD_ = on; }
+    // The developer check box "DBG": the list's selection moves SpPos.
+    bool Dbg() const { return dbg_; }
+    void SetDbg(bool on) { dbg_ = on; }
+    // The developer items are shown (SetDebugMenus).
+    bool Developer() const { return developer_; }
+    void SetDeveloper(bool on) { developer_ = on; }
+    // The selection: the list row (-1 none), the position and the shown item.
+    int SpList() const { return spList_; }
+    void SetSpList(int row) { spList_ = row; }
+    int SpPos() const { return spPos_; }
+    void SetSpPos(int item) { spPos_ = item; }
+    int SpIndex() const { return spIndex_; }
+    void SetSpIndex(int item) { spIndex_ = item; }
+    // The attribute of the item picked in the layout.
+    void SetCurZokusei(const std::string& code) { curZokusei_ = code; }
+    // Status panels 0 and 1.
+    const std::string& Status(int panel) const { return status_[panel]; }
+    void SetStatus(int panel, const std::string& text) { status_[panel] = text; }
+    // The window caption.
+    const std::string& Caption() const { return caption_; }
+    // The item list.
+    const std::vector<TListRow>& Rows() const { return rows_; }
+    void SetRow(int listRow, const TListRow& row) { rows_[static_cast<std::size_t>(listRow)] = row; }
+    int ColumnWidth(int column) const { return columnWidth_[column]; }
+    void SetColumnWidth(int column, int width) { columnWidth_[column] = width; }
     // The value box above the list ("EditValue").
-    std::string valueBox;
+    const std::string& ValueBox() const { return valueBox_; }
+    void SetValueBox(const std::string& value) { valueBox_ = value; }
     // The row and column a drop in the layout chose for the next insertion
     // (empty: the item at the position gives them).
-    std::string dropRow, dropColumn;
-    TCheckSettings check;
+    const std::string& DropRow() const { return dropRow_; }
+    const std::string& DropColumn() const { return dropColumn_; }
+    void SetDrop(const std::string& row, const std::string& column) {
+        dropRow_ = row;
+        dropColumn_ = column;
+    }
+    const TCheckSettings& Check() const { return check_; }
+    void SetCheck(const TCheckSettings& check) { check_ = check; }
+
+    // ---- The program around the document ----
+    // The program's colour list.
+    TColorList* Colors() const { return colors_; }
+    void SetColors(TColorList* colors) { colors_ = colors; }
+    TDocHooks* Hooks() const { return hooks_; }
+    void SetHooks(TDocHooks* hooks) { hooks_ = hooks; }
+    // Where the document's log lines go.
+    void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+    // A message the owner must see (a message box in the window).
+    void SetMessageBox(std::function<void(const std::string&)> box) { messageBox_ = std::move(box); }
     // The program's undo snapshot and the layout's item positions it records.
-    TRecover* recover = nullptr;
-    std::vector<TArPos>* positions = nullptr;
+    void SetRecover(TSnapshotStore* recover) { recover_ = recover; }
+    std::vector<TArPos>* Positions() const { return positions_; }
+    void SetPositions(std::vector<TArPos>* positions) { positions_ = positions; }
 
     // DispActive is cleared while a scope of this kind lives and restored
     // when it ends.
     class DispScope {
     public:
-        explicit DispScope(TEntryDoc& d) : d_(d), old_(d.DispActive) { d.DispActive = false; }
-        ~DispScope() { d_.DispActive = old_; }
+        explicit DispScope(TEntryDoc& d) : d_(d), old_(d.dispActive_) { d.dispActive_ = false; }
+        ~DispScope() { d_.dispActive_ = old_; }
         DispScope(const DispScope&) = delete;
         DispScope& operator=(const DispScope&) = delete;
 
@@ -117,7 +168,7 @@ public:
 
     // ---- The item list ----
     // The list as this window shows it (expanded or not).
-    TItemListView ListView() const { return TItemListView(model, tenkai); }
+    TItemListView ListView() const { return TItemListView(model_, tenkai_); }
     // Rebuilds the rows; column 17 of every listed item := its row (0-based),
     // of a folded item empty.
     void DisplayListView();
@@ -171,91 +222,35 @@ public:
     bool TensouValue(const std::vector<int>& selectedRows, int column, const std::string& text,
                      const std::string& value, std::string& message);
 
+    // After the item dialog changed a Select or RdGrp: its members follow.
+    void ChangeKouzokumember(int item, const std::string& kind);
+
     // ---- Editing the item list ----
-    // Every command below records one undo snapshot of the whole entry
-    // before its first change (a refused command records none), rewrites the
-    // item-number references of columns 3 and 11 and the cells' member lists
-    // through its renumbering, and ends with the list rebuilt. False with
-    // `message` when it changes nothing.
-
-    // Inserts `count` items of `kind` after item `position` (after the last
-    // member when it names a Select or RdGrp). `copySource` (0 none) gives
-    // the new items its columns except 2, 8, 9 and 11; `dialog` (nullptr
-    // none) gives them the item dialog's fields except the option. Refused
-    // with "MAX Item Over" when the table would pass 799 items.
-    bool TsuikaItem(int position, int copySource, int count, const std::string& kind,
-                    const TItemFields* dialog, std::string& message);
-    // "追加(&I)": `count` items of `kind` after SpPos; SpPos moves past them
-    // unless the position was the end.
-    bool CreateListItem(int copySource, int count, const std::string& kind, const TItemFields* dialog,
-                        std::string& message);
-    static std::string SetDefaultValue(const std::string& kind, const std::string& valueBox);
-    // A Select or RdGrp at `position` moves it to its last member.
-    bool CheckInsert(int& position) const;
-    // The item and the members directly after it (1 while expanded).
-    int HyoukaGroupFromIndex(int item) const;
-
-    // Deletes the selected items; with groups, a Select or RdGrp takes the
-    // Options or Radios directly after it; without, the items marked "on" in
-    // column 16 go. Status panel 1 "削除完了:%d件".
-    bool SakujoItem(const std::vector<int>& selected, bool withGroups, std::string& message);
-    // Removes `count` items from `first` on and renumbers (Ctrl+Delete).
-    bool ItemSakujo(int first, int count, std::string& message);
-    // Drops the rows marked "on" in column 16 and numbers the rest "%3.3d";
-    // an Option under the Select before it takes that Select's row and
-    // column. Returns old number -> new number (0 for a dropped row).
-    std::vector<int> BangouFurinaoshi();
-    // Marks the Options or Radios of `item`'s group for removal.
-    void DeleteOptionRadio(int item, const std::string& kind);
-
-    // Moves the group `from` .. `from` + `size` - 1 right after item `to`.
-    // A move onto one of the group's own members is refused.
-    bool MoveItem(int from, int size, int to, std::string& message);
+    // The commands are TItemEditor's and TRegionCopy's, on this document.
     // Selects the item: SpPos, SpIndex and SpList.
     void SelectListForm(int item);
 
-    // The choices editor's apply on Select or RdGrp `item`: its Option or
-    // Radio members are replaced by one member per non-empty line (values
-    // from the lines, the other fields from the dialog `f`); the group keeps
-    // its relation, and the options (column 3) of its old members go onto the
-    // new ones by position. `f`'s value field is kept. False with a message
-    // for an item that is no Select or RdGrp, or when the lines would pass
-    // 799 items.
-    bool Hannei(int item, const std::vector<std::string>& lines, TItemFields& f, std::string& message);
-
-    // Copy (mode 1) or cut (2) the selected items (a Select or RdGrp with its
-    // group) into this window's buffer, which becomes the program's.
-    void CopyRegion(int mode, const std::vector<int>& selected);
-    // Pastes the program's buffer after SpPos as hidden copies; items cut in
-    // this window are removed first (once). "貼り付け不可" without a buffer,
-    // from a closed window or with a number outside its table.
-    bool PasteRegion(std::string& message);
+    // ---- The region copy ----
+    // The items a copy or a cut picked in this window (TRegionCopy).
+    TItemBuffer& Buffer() { return buffer_; }
+    const TItemBuffer& Buffer() const { return buffer_; }
+    // This window's buffer, unless empty, becomes the one the next paste
+    // takes.
+    void OfferBuffer();
     // The window whose buffer the next paste takes (nullptr: none).
     static TEntryDoc* BufferWindow();
     // The region copy forgotten (the window's entry was erased or replaced
     // by a read): a paste from this window's buffer answers "貼り付け不可".
-    void ClearBuffer();
+    void ClearBuffer() { buffer_.Clear(); }
     int BufferCount() const { return buffer_.Count(); }
     int CutCount() const { return buffer_.CutCount(); }
-
-    // Every selected item's column := value (column 2 also changes the
-    // members after a Select or RdGrp); the number of changed items.
-    int ChangeListAll(const std::vector<int>& selected, const std::string& value, int column);
-    void ChangeMemberType(const std::string& kind, int first);
-    // After the item dialog changed a Select or RdGrp: its members follow.
-    void ChangeKouzokumember(int item, const std::string& kind);
-    // A radio button of the layout clicked: it becomes its group's default.
-    void Radio1Click(int item);
-    // A group item before every run of loose radio buttons; the number made
-    // (0 with "MAX Item Over" when they would pass 799 items).
-    int MakeRadioGroup(std::string& message);
 
     // The consistency check (only while `check.seigousei`): regrouping,
     // option and radio fields, field numbers, the number check (a message
     // box) and stray TABs.
     bool SeigouseiCheck();
     // The check's steps over this window's table (TEntryCheck).
-    TEntryCheck Checker() { return TEntryCheck(model, tenkai, log); }
+    TEntryCheck Checker() { return TEntryCheck(model_, tenkai_, log_); }
     // Field numbers per data file; "FieldNo再編成(&F)" renumbers all.
     void FileAutohensei(bool renumberAll) { Checker().FileAutohensei(renumberAll); }
 
@@ -276,9 +271,14 @@ public:
     TEntryXml& Xml() { return xml_; }
     const TEntryXml& Xml() const { return xml_; }
 
-private:
+    // ---- What the editing commands share ----
     void Log(const std::string& s) const {
-        if (log) log(s);
+        if (log_) log_(s);
+    }
+    // A message the owner must see: logged and shown in a message box.
+    void Message(const std::string& s) const {
+        Log(s);
+        if (messageBox_) messageBox_(s);
     }
     // One user command: snapshots after the first are ignored.
     class Command {
@@ -293,20 +293,37 @@ private:
     private:
         TEntryDoc& d_;
     };
-    TItemTable Table() { return TItemTable(model, log); }
-    // The table's references and the region copy rewritten through old ->
-    // new; what the cells' rewrite tells is shown.
-    void Renumber(const std::vector<int>& conv);
-    // TItemTable's moves, each followed by Renumber when items moved.
-    std::vector<int> OpenRows(int position, int count);
-    std::vector<int> Reorder(const std::vector<int>& order);
-    void Message(const std::string& s) const {
-        Log(s);
-        if (messageBox) messageBox(s);
-    }
+    TItemTable Table() { return TItemTable(model_, log_); }
 
-    TItemBuffer buffer_;
+private:
+    TEntryModel model_;
+    int glNumber_;
+    std::string glUser_;
+    std::string entryName_;
+    int glIx_ = 0;
+    bool dispActive_ = true;
+    bool copyMode_ = false;
+    bool tenkai_ = false;
+    bool oldTD_ = false;
+    bool dbg_ = false;
+    bool developer_ = false;
+    int spList_ = -1, spPos_ = 0, spIndex_ = 0;
+    std::string curZokusei_;
+    std::string status_[2];
+    std::string caption_;
+    std::vector<TListRow> rows_;
+    std::array<int, kListColumns> columnWidth_{};
+    std::string valueBox_;
+    std::string dropRow_, dropColumn_;
+    TCheckSettings check_;
+    TColorList* colors_ = nullptr;
+    TDocHooks* hooks_ = nullptr;
+    std::function<void(const std::string&)> log_;
+    std::function<void(const std::string&)> messageBox_;
+    TSnapshotStore* recover_ = nullptr;
+    std::vector<TArPos>* positions_ = nullptr;
     int commandDepth_ = 0;
     bool recorded_ = false;
+    TItemBuffer buffer_;
     TEntryXml xml_;
 };

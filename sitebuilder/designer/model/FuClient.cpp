@@ -20,7 +20,7 @@ namespace {
 constexpr int kSystem = 1, kHtml = 2, kTable = 3;
 
 void Log(const TEntryDoc& doc, const std::string& s) {
-    if (doc.log) doc.log(s);
+    doc.Log(s);
 }
 
 bool IsPatternKind(const std::string& kind) { return kind == "Pattern" || kind == "Module"; }
@@ -98,13 +98,13 @@ bool MakeDBDir(const std::string& file, std::string& err) { return pfs::MakeDirs
 }  // namespace
 
 std::string DefinitionFile(const TEntryDoc& doc, const std::string& suffix) {
-    const std::string ent = GetEntryFileName(doc.glUser, doc.entryName, ".ent");
+    const std::string ent = GetEntryFileName(doc.User(), doc.EntryName(), ".ent");
     if (ent.empty()) return std::string();
-    return pfs::Join(pfs::Join(pfs::DirName(pfs::DirName(ent)), "DB"), doc.entryName + suffix);
+    return pfs::Join(pfs::Join(pfs::DirName(pfs::DirName(ent)), "DB"), doc.EntryName() + suffix);
 }
 
 std::vector<TFieldVariable> DataFieldVariables(const TEntryDoc& doc) {
-    const TEntryModel& m = doc.model;
+    const TEntryModel& m = doc.Model();
     std::vector<TFieldVariable> own;
     for (int i = 1; i <= m.glCount; ++i) {
         const TArFormData& row = Row(m, i);
@@ -122,7 +122,7 @@ std::vector<TFieldVariable> DataFieldVariables(const TEntryDoc& doc) {
     TArForm scratch;
     int count = 0;
     std::string msg;
-    const std::string ent = GetEntryFileName(doc.glUser, doc.entryName, ".ent");
+    const std::string ent = GetEntryFileName(doc.User(), doc.EntryName(), ".ent");
     if (ent.empty() || !ReadFormFile(nullptr, 0, count, scratch, true, ent, false, msg)) {
         Log(doc, " 展開できません " + msg);
         return sequential();
@@ -149,7 +149,7 @@ std::vector<TFieldVariable> DataFieldVariables(const TEntryDoc& doc) {
 }
 
 void SetFieldNumber(TEntryDoc& doc, int& next) {
-    TEntryModel& m = doc.model;
+    TEntryModel& m = doc.Model();
     const std::vector<TFieldVariable> vars = DataFieldVariables(doc);
     std::vector<int> number(static_cast<std::size_t>(m.glCount) + 1, 0);
     next = 1;
@@ -175,12 +175,12 @@ void SetFieldNumber(TEntryDoc& doc, int& next) {
 
 bool GetDatabaseInfo(const TEntryDoc& doc, std::string& server, std::string& database, std::string& table,
                      std::string& user, std::string& password) {
-    const TPropertyRows& p = doc.model.props;
+    const TPropertyRows& p = doc.Model().props;
     SplitDatabaseDir(p.Value(kSystem, "保存ディレクトリ"), server, database);
     std::string rest = p.Value(kSystem, "保存ファイル名１");
     table = GetToken("/", rest);
     user = GetToken("/", rest);
-    if (!ReadDBPassword(doc.glUser, doc.entryName, password)) password = rest;
+    if (!ReadDBPassword(doc.User(), doc.EntryName(), password)) password = rest;
     return !database.empty();
 }
 
@@ -223,7 +223,7 @@ bool ExistsNoList(const TEntryModel& model, std::string& line) {
 bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::string& message,
                   const TFileWriter& writer) {
     Log(doc, ".SaveClientAP");
-    const std::string user = doc.glUser, entry = doc.entryName;
+    const std::string user = doc.User(), entry = doc.EntryName();
     const std::string file = DefinitionFile(doc, ".clt");
     if (file.empty()) {
         message = "Cannot Write " + user + "/" + entry;
@@ -234,7 +234,7 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
 
     int next = 0;
     SetFieldNumber(doc, next);
-    const TEntryModel& m = doc.model;
+    const TEntryModel& m = doc.Model();
     const TPropertyRows& p = m.props;
     TCltFile out;
     auto add = [&out](const TCltLine& l) { out.lines.push_back(l); };
@@ -403,10 +403,10 @@ bool MakeFieldTeigi(const TEntryDoc& doc, std::string& message, const TFileWrite
     Log(doc, ".MakeFieldTeigi");
     const std::string file = DefinitionFile(doc, ".mst");
     if (file.empty()) {
-        message = "Cannot Write :" + doc.glUser + "/" + doc.entryName;
+        message = "Cannot Write :" + doc.User() + "/" + doc.EntryName();
         return false;
     }
-    const TEntryModel& m = doc.model;
+    const TEntryModel& m = doc.Model();
     TCltFile out;  // the field definition has the same form of lines
     bool first = true;
     for (const TFieldVariable& v : DataFieldVariables(doc)) {

@@ -43,7 +43,7 @@ protected:
     }
     // Lays the document out and writes its client definition.
     bool Save(TEntryDoc& doc, std::string& message, const TFileWriter& writer = nullptr) {
-        TDesignLayout l(doc.model, measurer);
+        TDesignLayout l(doc.Model(), measurer);
         l.Designlayout();
         return SaveClientAP(doc, l.Result(), l.maxGnum, message, writer);
     }
@@ -59,7 +59,7 @@ protected:
     }
     static std::vector<std::string> Fields(const TEntryDoc& doc) {
         std::vector<std::string> out;
-        for (int i = 1; i <= doc.model.glCount; ++i) out.push_back(doc.model.arForm[i][FM_FIELD]);
+        for (int i = 1; i <= doc.Model().glCount; ++i) out.push_back(doc.Model().arForm[i][FM_FIELD]);
         return out;
     }
 };
@@ -81,7 +81,7 @@ std::vector<std::string> LinesStarting(const std::string& text, const std::strin
 TEST_F(ClientDef, GoldenFilesOfTheFixtureWithATextSource) {
     TEntryDoc doc(0);
     Read(doc, "Order");
-    doc.model.props.SetValue(1, "保存ファイル名１", "Order");
+    doc.Model().props.SetValue(1, "保存ファイル名１", "Order");
     pfs::MakeDirs(dbDir);
     kel::WriteBytes(dbDir + "/Order_text.mst", "# settings\r\n1\tname\tお名前\r\n");
     std::string message;
@@ -115,10 +115,10 @@ TEST_F(ClientDef, DatabaseInfoFromTheSourceRows) {
     };
     for (const Case& c : cases) {
         TEntryDoc doc(0);
-        doc.glUser = "Guest";
-        doc.entryName = "Order";
-        doc.model.props.SetValue(1, "保存ディレクトリ", c.dir);
-        doc.model.props.SetValue(1, "保存ファイル名１", c.file);
+        doc.SetUser("Guest");
+        doc.SetEntryName("Order");
+        doc.Model().props.SetValue(1, "保存ディレクトリ", c.dir);
+        doc.Model().props.SetValue(1, "保存ファイル名１", c.file);
         std::string server, db, table, user, pass;
         EXPECT_EQ(c.database, GetDatabaseInfo(doc, server, db, table, user, pass)) << c.dir;
         EXPECT_EQ(c.server, server) << c.dir;
@@ -129,7 +129,7 @@ TEST_F(ClientDef, DatabaseInfoFromTheSourceRows) {
     // The text source writes the file name whole.
     TEntryDoc doc(0);
     Read(doc, "Order");
-    doc.model.props.SetValue(1, "保存ファイル名１", "Orders/x");
+    doc.Model().props.SetValue(1, "保存ファイル名１", "Orders/x");
     std::string message;
     ASSERT_TRUE(Save(doc, message)) << message;
     const auto db = LinesStarting(kel::ReadBytes(dbDir + "/Order.clt"), "DBTYPE");
@@ -140,11 +140,11 @@ TEST_F(ClientDef, DatabaseInfoFromTheSourceRows) {
 TEST_F(ClientDef, DatabaseSourceCarriesTheProtectedPassword) {
     TEntryDoc doc(0);
     Read(doc, "Order");
-    doc.model.props.SetValue(1, "保存ディレクトリ", "srv:/db/m.fdb");
-    doc.model.props.SetValue(1, "保存ファイル名１", "T/U/s3cret\tx");
-    doc.model.props.SetValue(1, "表示順", "on");
+    doc.Model().props.SetValue(1, "保存ディレクトリ", "srv:/db/m.fdb");
+    doc.Model().props.SetValue(1, "保存ファイル名１", "T/U/s3cret\tx");
+    doc.Model().props.SetValue(1, "表示順", "on");
     std::string message;
-    ASSERT_TRUE(MoveDBPassword(doc.model.props, "Guest", "Order", message)) << message;
+    ASSERT_TRUE(MoveDBPassword(doc.Model().props, "Guest", "Order", message)) << message;
     ASSERT_TRUE(Save(doc, message)) << message;
     const std::string clt = kel::ReadBytes(dbDir + "/Order.clt");
     EXPECT_EQ(std::string::npos, clt.find("s3cret"));
@@ -171,7 +171,7 @@ TEST_F(ClientDef, SecondRunKeepsTheClientsLinesAndNoListOnlyWhenSet) {
     EXPECT_TRUE(LinesStarting(kel::ReadBytes(file), "NOLIST").empty());
     EXPECT_EQ(std::string::npos, kel::ReadBytes(file).find("\r\n\r\n"));
     kel::WriteBytes(file, kel::ReadBytes(file) + "GRID\t1\t80\r\nFormSize\t600\t400\t300\t50\r\n");
-    doc.model.props.SetValue(3, "NoList", "2;3");
+    doc.Model().props.SetValue(3, "NoList", "2;3");
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(Save(doc, message)) << message;
         const std::string text = kel::ReadBytes(file);
@@ -185,24 +185,24 @@ TEST_F(ClientDef, SecondRunKeepsTheClientsLinesAndNoListOnlyWhenSet) {
 TEST_F(ClientDef, TheWindowsTableStaysWhateverTheExpansionDoes) {
     TEntryDoc doc(0);
     Read(doc, "Order");
-    ASSERT_TRUE(ExistsPattern(doc.model));
-    TDesignLayout l(doc.model, measurer);
+    ASSERT_TRUE(ExistsPattern(doc.Model()));
+    TDesignLayout l(doc.Model(), measurer);
     ASSERT_TRUE(l.Designlayout());
     // The same entry read and laid out again in a window of its own, then
     // numbered: what the save must leave in the window's table.
     TEntryDoc numbered(1);
     Read(numbered, "Order");
-    TDesignLayout again(numbered.model, measurer);
+    TDesignLayout again(numbered.Model(), measurer);
     ASSERT_TRUE(again.Designlayout());
     int next = 0;
     SetFieldNumber(numbered, next);
     std::string message;
     ASSERT_TRUE(SaveClientAP(doc, l.Result(), l.maxGnum, message)) << message;
-    EXPECT_TRUE(doc.model == numbered.model);
+    EXPECT_TRUE(doc.Model() == numbered.Model());
     // Without the pattern file the expansion fails: still the same table.
     ASSERT_TRUE(pfs::RemoveFile(root + "/Pattern/pat1.ent"));
     ASSERT_TRUE(SaveClientAP(doc, l.Result(), l.maxGnum, message)) << message;
-    EXPECT_TRUE(doc.model == numbered.model);
+    EXPECT_TRUE(doc.Model() == numbered.Model());
 }
 
 TEST_F(ClientDef, AFailedWriteLeavesTheOldFileAndNoRegistryValues) {
@@ -282,8 +282,8 @@ TEST_F(ClientDef, FrontProgramRecordHoldsEachNumberedItemInItsField) {
     // The form's value of every numbered item, each one different.
     std::map<int, std::string> posted;  // field number -> value
     std::string body;
-    for (int i = 1; i <= doc.model.glCount; ++i) {
-        const TArFormData& it = doc.model.arForm[static_cast<std::size_t>(i)];
+    for (int i = 1; i <= doc.Model().glCount; ++i) {
+        const TArFormData& it = doc.Model().arForm[static_cast<std::size_t>(i)];
         int k = 0;
         if (!TryStrToInt(it[FM_FIELD], k)) continue;
         const std::string value = it[FM_TYPE] == "Select" ? "もも" : std::to_string(10 * i + 1);

@@ -63,7 +63,7 @@ TEntryModel Make(const std::vector<Row>& rows) {
 TEST_F(Layout, GoldenDumpOfTheFixture) {
     TEntryDoc doc(0);
     ReadOrder(doc);
-    TDesignLayout a(doc.model, measurer);
+    TDesignLayout a(doc.Model(), measurer);
     Inputs(a);
     ASSERT_TRUE(a.Designlayout());
     const std::string dump = DumpLayout(a.Result());
@@ -310,13 +310,13 @@ TEST(LayoutModel, RefusedTableAndMaxOverOncePerPass) {
 TEST_F(Layout, RefreshOfOneItemAndPicturesBelowTheFolder) {
     TEntryDoc doc(0);
     ReadOrder(doc);
-    TDesignLayout l(doc.model, measurer);
+    TDesignLayout l(doc.Model(), measurer);
     Inputs(l);
     ASSERT_TRUE(l.Designlayout());
     const TLayoutResult before = l.Result();
     EXPECT_TRUE(l.DirectUpdate(2, true, 0, "ignored"));
     ASSERT_TRUE(l.DirectUpdate(2, true, FM_VALUE, "新しい値"));
-    EXPECT_EQ("新しい値", doc.model.arForm[2][FM_VALUE]);
+    EXPECT_EQ("新しい値", doc.Model().arForm[2][FM_VALUE]);
     const TLayoutResult& after = l.Result();
     ASSERT_EQ(before.controls.size(), after.controls.size());
     for (std::size_t i = 0; i < after.controls.size(); ++i) {
@@ -325,7 +325,7 @@ TEST_F(Layout, RefreshOfOneItemAndPicturesBelowTheFolder) {
         EXPECT_EQ(before.controls[i].rect, after.controls[i].rect) << i;
     }
     // A Radio refreshes its whole group: a third choice appears.
-    doc.model.arForm[9][FM_VALUE] = "速達";
+    doc.Model().arForm[9][FM_VALUE] = "速達";
     l.ItemUpdate(9);
     EXPECT_EQ("速達", l.ControlOfItem(9)->text);
     EXPECT_EQ(kParentGroupBox, l.ControlOfItem(9)->parent);
@@ -333,7 +333,7 @@ TEST_F(Layout, RefreshOfOneItemAndPicturesBelowTheFolder) {
     // Pictures: below the image folder only.
     for (const auto& c : std::vector<std::pair<std::string, bool>>{
              {"logo.png", true}, {"sub\\a.png", true}, {"../x.png", false}, {"..\\..\\x.png", false}}) {
-        doc.model.arForm[12][FM_VALUE] = c.first;
+        doc.Model().arForm[12][FM_VALUE] = c.first;
         l.ItemUpdate(12);
         EXPECT_EQ(c.second, !l.ControlOfItem(12)->picture.empty()) << c.first;
     }

@@ -200,7 +200,7 @@ std::string MakeXMLRecord(int number, const std::vector<std::string>& names, con
 TXmlHead WriteXMLHead(TEntryDoc& doc, const std::string& dataName) {
     TXmlHead h;
     if (!doc.Xml().Exists()) doc.Xml().Create();
-    TPropertyRows& p = doc.model.props;
+    TPropertyRows& p = doc.Model().props;
     h.kind = XmlKindOfProperty(p.Value(2, "XML"));
     if (h.kind < kXmlPlain) h.kind = kXmlPlain;
     p.SetValue(2, "XML", XmlPropertyOfKind(h.kind));
@@ -218,7 +218,7 @@ TXmlHead WriteXMLHead(TEntryDoc& doc, const std::string& dataName) {
 
 bool ListXMLItems(const TEntryDoc& doc, std::vector<TXmlItemRow>& rows, std::string& message) {
     rows.clear();
-    const TEntryModel& m = doc.model;
+    const TEntryModel& m = doc.Model();
     std::string label;
     for (int i = 1; i <= m.glCount; ++i) {
         const TArFormData& it = m.arForm[static_cast<std::size_t>(i)];
@@ -250,8 +250,8 @@ bool HanneiXMLNames(TEntryDoc& doc, const std::vector<TXmlItemRow>& rows, const 
         int item = 0;
         const std::string name = JTrim(names[i]);
         if (!TryStrToInt(GetToken(" ", text), item) || name.empty()) continue;
-        if (item < 1 || item > doc.model.glCount) continue;
-        doc.model.arForm[static_cast<std::size_t>(item)][FM_KANREN] = "%" + name;
+        if (item < 1 || item > doc.Model().glCount) continue;
+        doc.Model().arForm[static_cast<std::size_t>(item)][FM_KANREN] = "%" + name;
     }
     doc.DisplayListView();
     message = "反映完了";

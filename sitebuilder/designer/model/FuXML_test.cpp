@@ -104,7 +104,7 @@ TEST_F(DataFile, XmlPagesAreWellFormedAndGolden) {
     d.xml = d.asp = true;
     d.columns[2].checked = false;
     ASSERT_TRUE(d.CreateData(doc, userDir, "Guest", m)) << m;
-    EXPECT_EQ("XSL(Plain)", doc.model.props.Value(2, "XML"));
+    EXPECT_EQ("XSL(Plain)", doc.Model().props.Value(2, "XML"));
     const std::string base = userDir + "/XML/People";
     for (const char* ext : {".xml", ".xsl", "-T.xsl", ".asp", "-T.asp"}) {
         ExpectGolden(std::string("People") + ext + ".txt", kel::ReadBytes(base + ext));
@@ -113,7 +113,7 @@ TEST_F(DataFile, XmlPagesAreWellFormedAndGolden) {
         }
     }
     // The table kind: the same files, the XML naming the plain style sheet.
-    doc.model.props.SetValue(2, "XML", "XSL(Table)");
+    doc.Model().props.SetValue(2, "XML", "XSL(Table)");
     doc.Xml().Set(TXmlSettings::RootElement, "名簿");
     ASSERT_TRUE(d.CreateData(doc, userDir, "Guest", m)) << m;
     EXPECT_TRUE(XmlLintAccepts(base + ".xml"));
@@ -169,9 +169,9 @@ TEST_F(XmlItems, ListAndWriteBackTheElementNames) {
     // Fewer names than rows: only the first rows change.
     ASSERT_TRUE(HanneiXMLNames(doc, rows, {"nm", " addr "}, m));
     EXPECT_EQ("反映完了", m);
-    EXPECT_EQ("%nm", doc.model.arForm[2][FM_KANREN]);
-    EXPECT_EQ("%addr", doc.model.arForm[4][FM_KANREN]);
-    EXPECT_EQ("", doc.model.arForm[7][FM_KANREN]);
+    EXPECT_EQ("%nm", doc.Model().arForm[2][FM_KANREN]);
+    EXPECT_EQ("%addr", doc.Model().arForm[4][FM_KANREN]);
+    EXPECT_EQ("", doc.Model().arForm[7][FM_KANREN]);
 
     const std::string vst = tmp / "User/Guest/XML/X.vst";
     ASSERT_TRUE(SaveVstFile(vst, {"nm", "addr", "メモ"}, m)) << m;

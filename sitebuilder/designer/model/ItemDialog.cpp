@@ -232,7 +232,7 @@ void TItemDialog::PageConChange() {
 }
 
 void TItemDialog::Show(TEntryDoc& d, int item) {
-    if (item < 1 || item > d.model.glCount) return;
+    if (item < 1 || item > d.Model().glCount) return;
     if (doc != &d) current = -1;
     doc = &d;
     const std::array<std::string, 16> attributes = f.attribute;
@@ -240,7 +240,7 @@ void TItemDialog::Show(TEntryDoc& d, int item) {
     // The other kinds' lists keep their texts.
     for (std::size_t k = 0; k < attributes.size(); ++k)
         if (static_cast<int>(k) != f.page) f.attribute[k] = attributes[k];
-    page = PageOfKind(d.model.arForm[static_cast<std::size_t>(item)][FM_TYPE]);
+    page = PageOfKind(d.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE]);
     if (page == 13) page = 0;
     PageConChange();
     DisplayItem(item);
@@ -249,9 +249,9 @@ void TItemDialog::Show(TEntryDoc& d, int item) {
 
 void TItemDialog::DisplayItem(int item) {
     Log("▲DisplayItem  idx:" + std::to_string(item) + "  curIndex:" + std::to_string(current));
-    const TArFormData& r = doc->model.arForm[static_cast<std::size_t>(item)];
+    const TArFormData& r = doc->Model().arForm[static_cast<std::size_t>(item)];
     const int code = GetTypeNumber(r[FM_TYPE]);
-    if (code == 14 || code == 9) s.choices = GroupChoices(doc->model, item);
+    if (code == 14 || code == 9) s.choices = GroupChoices(doc->Model(), item);
     if (item == current) {
         Log("  idx = curIndex");
         return;
@@ -272,7 +272,7 @@ void TItemDialog::DisplayItem(int item) {
     if (code == 14 || code == 9) s.maxMember = r[FM_KANREN].empty() ? 5 : StrToIntDef(r[FM_INIT], 5);
     if (code == 5) {
         s.special = SpecialOf(r[FM_KANREN]);
-        s.linkage = OptionRendou(doc->model, item);
+        s.linkage = OptionRendou(doc->Model(), item);
     }
     f.required = r[FM_LINK] == "on";
     ShowTarget();
@@ -300,19 +300,19 @@ void TItemDialog::StartUpdate() {
 
 bool TItemDialog::DoneUpdate() {
     Log("DoneUpdate");
-    if (f.index == 0 || !f.modified || !doc || current < 1 || current > doc->model.glCount) return false;
-    doc->SpPos = current;
-    doc->SpList = doc->ListRowOf(current);
-    if (doc->SpList >= 0) {
+    if (f.index == 0 || !f.modified || !doc || current < 1 || current > doc->Model().glCount) return false;
+    doc->SetSpPos(current);
+    doc->SetSpList(doc->ListRowOf(current));
+    if (doc->SpList() >= 0) {
         doc->KoushinItem(f);
     } else {
         // A folded member has no row of its own: the item takes the fields.
         doc->EditToLView(current, -1, true, f);
-        if (doc->hooks) doc->hooks->ItemUpdate(current);
+        if (doc->Hooks()) doc->Hooks()->ItemUpdate(current);
     }
     f.modified = false;
     Log("(反映完了");
-    doc->DispActive = true;
+    doc->SetDispActive(true);
     if (applied) applied();
     return true;
 }
@@ -343,7 +343,7 @@ void TItemDialog::HideClicked(bool on) {
     f.hidden = on;
     f.column[FM_HIDE] = on ? "on" : "";
     if (!active) return;
-    if (!on && doc && doc->hooks && f.index != 0) doc->hooks->AddItemTDMember(current);
+    if (!on && doc && doc->Hooks() && f.index != 0) doc->Hooks()->AddItemTDMember(current);
     if (f.modified) Direct(FM_HIDE, f.column[FM_HIDE]);
 }
 

@@ -14,16 +14,16 @@ struct Row {
 };
 
 void Fill(TEntryDoc& d, const std::vector<Row>& rows) {
-    d.model.glCount = static_cast<int>(rows.size());
+    d.Model().glCount = static_cast<int>(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        TArFormData& r = d.model.arForm[i + 1];
+        TArFormData& r = d.Model().arForm[i + 1];
         r[FM_NO] = std::to_string(i + 1);
         r[FM_TYPE] = rows[i].kind;
         r[FM_GYOU] = "1";
         r[FM_RETSU] = "1";
         for (const auto& [c, v] : rows[i].columns) r[static_cast<std::size_t>(c)] = v;
     }
-    d.tenkai = true;
+    d.SetTenkai(true);
     d.DisplayListView();
 }
 
@@ -34,7 +34,7 @@ struct Dialog {
     explicit Dialog(TEntryDoc& d) {
         dlg.direct = [this, &d](int item, int column, const std::string& value) {
             writes.push_back(std::to_string(item) + ":" + std::to_string(column) + "=" + value);
-            d.model.arForm[static_cast<std::size_t>(item)][static_cast<std::size_t>(column)] = value;
+            d.Model().arForm[static_cast<std::size_t>(item)][static_cast<std::size_t>(column)] = value;
             return true;
         };
         dlg.active = true;
@@ -148,7 +148,8 @@ TEST(ItemDialog, ImmediateWritesGoToTheBoundItem) {
     TItemDialog& g = t.dlg;
     g.Show(d, 1);
     // Another row selected in the list does not move the dialog's writes.
-    d.SpIndex = d.SpPos = 2;
+    d.SetSpIndex(2);
+    d.SetSpPos(2);
     g.TargetChosen(3, "");
     g.StyleClicked(1, true);
     g.FileButtonClicked(0, true);
@@ -159,9 +160,9 @@ TEST(ItemDialog, ImmediateWritesGoToTheBoundItem) {
                                         std::string("1:7=") + LabelZokuseiTable[2].code, "1:4=見出し"}),
               t.writes);
     g.TargetChosen(0, "");
-    EXPECT_EQ("a.htm", d.model.arForm[1][FM_LINK]);
+    EXPECT_EQ("a.htm", d.Model().arForm[1][FM_LINK]);
     g.TargetChosen(-1, "main");
-    EXPECT_EQ("a.htm main", d.model.arForm[1][FM_LINK]);
+    EXPECT_EQ("a.htm main", d.Model().arForm[1][FM_LINK]);
     EXPECT_EQ("main", g.s.rawTarget);
 
     // Marks that apply only while the mark is set.
@@ -199,24 +200,24 @@ TEST(ItemDialog, DoneUpdateAppliesTheFieldsToTheItem) {
     g.f.required = true;
     ASSERT_TRUE(g.DoneUpdate());
     EXPECT_EQ(1, applied);
-    EXPECT_EQ("#AUTO", d.model.arForm[1][FM_OPTION]);
-    EXPECT_EQ("#AUTO", d.rows[0].sub[FM_OPTION - 1]);
-    EXPECT_EQ(TextZokuseiTable[3].code, d.model.arForm[1][FM_ZOKUSEI]);
-    EXPECT_EQ(g.f.attribute[2], d.rows[0].sub[FM_ZOKUSEI - 1]);
-    EXPECT_EQ("on", d.model.arForm[1][FM_LINK]);
-    EXPECT_EQ(3, d.model.glCount);
+    EXPECT_EQ("#AUTO", d.Model().arForm[1][FM_OPTION]);
+    EXPECT_EQ("#AUTO", d.Rows()[0].sub[FM_OPTION - 1]);
+    EXPECT_EQ(TextZokuseiTable[3].code, d.Model().arForm[1][FM_ZOKUSEI]);
+    EXPECT_EQ(g.f.attribute[2], d.Rows()[0].sub[FM_ZOKUSEI - 1]);
+    EXPECT_EQ("on", d.Model().arForm[1][FM_LINK]);
+    EXPECT_EQ(3, d.Model().glCount);
 
     // "なし" empties the option; a Label keeps its link whatever "必須入力" says.
     g.Show(d, 1);
     g.StartUpdate();
     g.KeyOptionChosen(0);
     ASSERT_TRUE(g.DoneUpdate());
-    EXPECT_EQ("", d.model.arForm[1][FM_OPTION]);
+    EXPECT_EQ("", d.Model().arForm[1][FM_OPTION]);
     g.Show(d, 2);
     g.StartUpdate();
     g.f.required = true;
     ASSERT_TRUE(g.DoneUpdate());
-    EXPECT_EQ("x.htm", d.model.arForm[2][FM_LINK]);
+    EXPECT_EQ("x.htm", d.Model().arForm[2][FM_LINK]);
 }
 
 }  // namespace

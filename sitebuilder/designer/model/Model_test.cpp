@@ -39,33 +39,33 @@ protected:
 
 std::vector<std::string> Column17(const TEntryDoc& d) {
     std::vector<std::string> out;
-    for (int i = 1; i <= d.model.glCount; ++i) out.push_back(d.model.arForm[i][FM_TEMP]);
+    for (int i = 1; i <= d.Model().glCount; ++i) out.push_back(d.Model().arForm[i][FM_TEMP]);
     return out;
 }
 
 TEST_F(Designer, TheListFoldsOptionsAndRadiosOfTheirGroups) {
     TEntryDoc doc(0);
     Read(doc, "Order");
-    ASSERT_EQ(15, doc.model.glCount);
-    EXPECT_TRUE(doc.DispActive);  // the rebuild's scope is over
+    ASSERT_EQ(15, doc.Model().glCount);
+    EXPECT_TRUE(doc.DispActive());  // the rebuild's scope is over
     // Items 8, 9 (Radios of the RdGrp) and 11 (Option of the Select) fold;
     // the Option 3 with an empty column 10 keeps its row.
     EXPECT_EQ((std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "", "", "7", "", "8", "9", "10", "11"}),
               Column17(doc));
-    ASSERT_EQ(12u, doc.rows.size());
-    EXPECT_EQ(3, doc.rows[2].item);
-    const TListRow& label = doc.rows[0];
+    ASSERT_EQ(12u, doc.Rows().size());
+    EXPECT_EQ(3, doc.Rows()[2].item);
+    const TListRow& label = doc.Rows()[0];
     EXPECT_EQ(1, label.image);
     EXPECT_EQ("001", label.sub[0]);
     EXPECT_EQ("ご注文", label.sub[3]);
     EXPECT_EQ(GetZokuseiName(1, "370"), label.sub[6]);  // column 7 as attribute text
-    EXPECT_EQ("pat1", doc.rows[10].sub[6]);             // a Pattern's column 7 unchanged
-    EXPECT_EQ("タイトル[1] : Order", doc.caption);
+    EXPECT_EQ("pat1", doc.Rows()[10].sub[6]);             // a Pattern's column 7 unchanged
+    EXPECT_EQ("タイトル[1] : Order", doc.Caption());
 
-    doc.tenkai = true;
+    doc.SetTenkai(true);
     doc.DisplayListView();
-    ASSERT_EQ(15u, doc.rows.size());
-    for (int i = 1; i <= 15; ++i) EXPECT_EQ(std::to_string(i - 1), doc.model.arForm[i][FM_TEMP]);
+    ASSERT_EQ(15u, doc.Rows().size());
+    for (int i = 1; i <= 15; ++i) EXPECT_EQ(std::to_string(i - 1), doc.Model().arForm[i][FM_TEMP]);
 }
 
 TEST_F(Designer, EntrySaveAsksBeforeOverwritingAndAlwaysHeadsTheHistory) {
@@ -87,24 +87,24 @@ TEST_F(Designer, EntrySaveAsksBeforeOverwritingAndAlwaysHeadsTheHistory) {
     EXPECT_EQ(before, kel::ReadBytes(entryDir + "/Order.ess"));
     EXPECT_FALSE(pfs::IsFile(entryDir + "/Order.ext"));
 
-    doc.entryName = "";
+    doc.SetEntryName("");
     EXPECT_FALSE(doc.EntrySave(ctx, message));
     EXPECT_EQ("エントリ名が指定されていません", message);
-    doc.entryName = "../x";
+    doc.SetEntryName("../x");
     EXPECT_FALSE(doc.EntrySave(ctx, message));
     EXPECT_TRUE(history.empty());
 
-    doc.entryName = "Copy";  // no ".ent" yet: no question
+    doc.SetEntryName("Copy");  // no ".ent" yet: no question
     asked.clear();
     ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ("保存完了 ( Guest / Copy )", message);
-    EXPECT_EQ("保存完了 Copy", doc.status[1]);
+    EXPECT_EQ("保存完了 Copy", doc.Status(1));
     EXPECT_TRUE(pfs::IsFile(entryDir + "/Copy.ext"));
     EXPECT_EQ(std::vector<std::string>{"Guest/Copy"}, history);
 
     // A save that fails (the Entry folder is a file now) still heads the history.
-    doc.glUser = "Broken";
+    doc.SetUser("Broken");
     pfs::MakeDirs(root + "/User/Broken");
     kel::WriteBytes(root + "/User/Broken/Entry", "not a folder");
     EXPECT_FALSE(doc.EntrySave(ctx, message));
@@ -127,10 +127,10 @@ TEST_F(Designer, EntrySaveMakesTheMissingRecordFile) {
         pfs::ListDir(data, old);
         for (const pfs::DirEntry& e : old) pfs::RemoveFile(data + "/" + e.name);
         TEntryDoc doc(0);
-        doc.glUser = "Guest";
-        doc.entryName = "New";
-        doc.model.props.SetValue(1, "種別", c.kind);
-        doc.model.props.SetValue(1, "保存ファイル名１", c.name);
+        doc.SetUser("Guest");
+        doc.SetEntryName("New");
+        doc.Model().props.SetValue(1, "種別", c.kind);
+        doc.Model().props.SetValue(1, "保存ファイル名１", c.name);
         TSaveContext ctx;
         ctx.noConfirm = true;
         std::string message;
@@ -145,8 +145,8 @@ TEST_F(Designer, EntrySaveMakesTheMissingRecordFile) {
     }
     kel::WriteBytes(data + "/New.dat", "0001\tkept\r\n");
     TEntryDoc doc(0);
-    doc.glUser = "Guest";
-    doc.entryName = "New";
+    doc.SetUser("Guest");
+    doc.SetEntryName("New");
     TSaveContext ctx;
     ctx.noConfirm = true;
     std::string message;
@@ -162,13 +162,13 @@ TEST_F(Designer, OpeningAnotherUsersEntryKeepsTheWindowsUserUnlessAsked) {
     Read(doc, "Order");
     std::string message;
     ASSERT_TRUE(doc.OpenChosen("Other", "Old", false, message)) << message;
-    EXPECT_EQ("Old", doc.entryName);
-    EXPECT_EQ("Guest", doc.glUser);
-    EXPECT_EQ("Guest", doc.status[0]);
+    EXPECT_EQ("Old", doc.EntryName());
+    EXPECT_EQ("Guest", doc.User());
+    EXPECT_EQ("Guest", doc.Status(0));
     ASSERT_TRUE(doc.OpenChosen("Other", "Order", true, message)) << message;
-    EXPECT_EQ("Other", doc.glUser);
+    EXPECT_EQ("Other", doc.User());
     EXPECT_FALSE(doc.OpenChosen("Other", "../Order", true, message));
-    EXPECT_EQ("Other", doc.glUser);
+    EXPECT_EQ("Other", doc.User());
 }
 
 TEST_F(Designer, PatternAndModuleRegistrationCopyTheEntry) {
@@ -176,7 +176,7 @@ TEST_F(Designer, PatternAndModuleRegistrationCopyTheEntry) {
     Read(doc, "Order");
     std::string message;
     ASSERT_TRUE(doc.PatternToroku(root + "/Pattern", message)) << message;
-    EXPECT_EQ("パターン登録完了 Order", doc.status[1]);
+    EXPECT_EQ("パターン登録完了 Order", doc.Status(1));
     EXPECT_EQ(kel::ReadBytes(entryDir + "/Order.ent"), kel::ReadBytes(root + "/Pattern/Order.ent"));
 
     // The module is saved first: answered No, nothing is copied.
@@ -187,11 +187,11 @@ TEST_F(Designer, PatternAndModuleRegistrationCopyTheEntry) {
     EXPECT_FALSE(pfs::IsFile(root + "/User/Sys/Module/Order.ent"));
     ctx.noConfirm = true;
     ASSERT_TRUE(doc.ModuleToroku(ctx, root + "/User/Sys/Module", message)) << message;
-    EXPECT_EQ("モジュール登録完了 Order", doc.status[1]);
+    EXPECT_EQ("モジュール登録完了 Order", doc.Status(1));
     EXPECT_TRUE(pfs::IsFile(entryDir + "/Order.ext"));
     EXPECT_EQ(kel::ReadBytes(entryDir + "/Order.ent"), kel::ReadBytes(root + "/User/Sys/Module/Order.ent"));
 
-    doc.entryName = "Missing";  // never saved: the copier's message
+    doc.SetEntryName("Missing");  // never saved: the copier's message
     EXPECT_FALSE(doc.PatternToroku(root + "/Pattern", message));
     EXPECT_EQ(0u, message.find("レコードが見つかりません "));
 }
@@ -207,11 +207,11 @@ TEST_F(Designer, WindowValuesUseTheSlotAndThePlaceBesideALiveWindow) {
     doc.LoadWindowSettings(r, 3, g);
     EXPECT_EQ(640, g.width);
     EXPECT_EQ(480, g.height);
-    EXPECT_TRUE(doc.tenkai);
-    EXPECT_FALSE(doc.oldTD);
-    EXPECT_EQ(222, doc.columnWidth[4]);
-    EXPECT_EQ(80, doc.columnWidth[0]);
-    EXPECT_EQ(0, doc.columnWidth[15]);  // detail columns hidden
+    EXPECT_TRUE(doc.Tenkai());
+    EXPECT_FALSE(doc.OldTD());
+    EXPECT_EQ(222, doc.ColumnWidth(4));
+    EXPECT_EQ(80, doc.ColumnWidth(0));
+    EXPECT_EQ(0, doc.ColumnWidth(15));  // detail columns hidden
 
     const TWinGeom two{50, 60, 300, 200};
     TEntryDoc::PlaceBeside(true, two, g);
@@ -221,16 +221,16 @@ TEST_F(Designer, WindowValuesUseTheSlotAndThePlaceBesideALiveWindow) {
     TEntryDoc::PlaceBeside(false, two, fresh);  // window 2 closed: the default place
     EXPECT_EQ(7, fresh.left);
 
-    doc.entryName = "Order";
-    doc.glUser = "Guest";
-    doc.oldTD = true;
-    doc.tenkai = false;
+    doc.SetEntryName("Order");
+    doc.SetUser("Guest");
+    doc.SetOldTD(true);
+    doc.SetTenkai(false);
     doc.SetteiHozon(r, g);
     EXPECT_EQ(80, r.ReadInteger("Window", "fmWinMake.Left3", 0));
     EXPECT_EQ("Order", r.ReadString("Setting", "fmWinMake.Entry3", ""));
     EXPECT_EQ(1, r.ReadInteger("Setting", "fmWinMake.OldTD", 0));
     EXPECT_EQ(7, r.ReadInteger("Setting", "fmWinMake.Tenkai", 0));
-    doc.oldTD = false;
+    doc.SetOldTD(false);
     doc.SetteiHozon(r, g);
     EXPECT_EQ(7, r.ReadInteger("Setting", "fmWinMake.OldTD", 0));
 }
@@ -254,8 +254,8 @@ TEST_F(Designer, EachDocumentKeepsItsOwnXmlValues) {
 TEST_F(Designer, ThePasswordOfAnOldEntryMovesIntoTheStore) {
     TEntryDoc doc(0);
     Read(doc, "Old");
-    EXPECT_EQ("T/U", doc.model.props.Value(1, 2));
-    EXPECT_EQ("FIREBIRD", doc.model.props.Value(1, 3));
+    EXPECT_EQ("T/U", doc.Model().props.Value(1, 2));
+    EXPECT_EQ("FIREBIRD", doc.Model().props.Value(1, 3));
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     const std::string sealed = r.ReadString("Setting", "fmEntry.DBPass." + std::string("4775657374214f6c64"), "");
     std::string plain, err;
@@ -272,11 +272,11 @@ TEST_F(Designer, ThePasswordOfAnOldEntryMovesIntoTheStore) {
         EXPECT_EQ(std::string::npos, text.find("pw")) << ext;
     }
     // A typed third part moves too.
-    doc.model.props.SetValue(1, 2, "T/U/new");
+    doc.Model().props.SetValue(1, 2, "T/U/new");
     ASSERT_TRUE(doc.EntrySave(ctx, message)) << message;
     EXPECT_TRUE(ReadDBPassword("Guest", "Old", plain));
     EXPECT_EQ("new", plain);
-    EXPECT_EQ("T/U", doc.model.props.Value(1, 2));
+    EXPECT_EQ("T/U", doc.Model().props.Value(1, 2));
 }
 
 TEST_F(Designer, ItemDialogFieldsGoBackIntoTheItem) {
@@ -290,21 +290,21 @@ TEST_F(Designer, ItemDialogFieldsGoBackIntoTheItem) {
     f.column[FM_VALUE] = "%customer";
     f.column[FM_OPTION] = "opt";
     f.required = true;
-    doc.SpList = doc.ListRowOf(2);
-    doc.SpPos = 2;
-    doc.EditToLView(2, doc.SpList, false, f);
-    EXPECT_EQ("%customer", doc.model.arForm[2][FM_VALUE]);
-    EXPECT_EQ("", doc.model.arForm[2][FM_OPTION]);  // without the option column
-    EXPECT_EQ("on", doc.model.arForm[2][FM_LINK]);
-    EXPECT_EQ("%customer", doc.rows[1].sub[3]);
+    doc.SetSpList(doc.ListRowOf(2));
+    doc.SetSpPos(2);
+    doc.EditToLView(2, doc.SpList(), false, f);
+    EXPECT_EQ("%customer", doc.Model().arForm[2][FM_VALUE]);
+    EXPECT_EQ("", doc.Model().arForm[2][FM_OPTION]);  // without the option column
+    EXPECT_EQ("on", doc.Model().arForm[2][FM_LINK]);
+    EXPECT_EQ("%customer", doc.Rows()[1].sub[3]);
     doc.ShowItem(5, f);
     EXPECT_EQ(99, f.column6Width);
 
     std::string message;
     ASSERT_TRUE(doc.TensouValue({0, 1}, 8, "2", "2", message));
-    EXPECT_EQ("2", doc.model.arForm[1][FM_GYOU]);
-    EXPECT_EQ("2", doc.model.arForm[2][FM_GYOU]);
-    EXPECT_EQ("2", doc.rows[1].sub[7]);
+    EXPECT_EQ("2", doc.Model().arForm[1][FM_GYOU]);
+    EXPECT_EQ("2", doc.Model().arForm[2][FM_GYOU]);
+    EXPECT_EQ("2", doc.Rows()[1].sub[7]);
 }
 
 // ---- Property panel ----
@@ -363,7 +363,7 @@ TEST(PropertyPanel, UpAndDownMoveTheFocus) {
 
 TEST(PropertyPanel, FileRowsOpenOnlyBareNamesInTheirFolder) {
     TEntryDoc doc(0);
-    doc.glUser = "Guest";
+    doc.SetUser("Guest");
     TPropertyPanel p(doc);
     p.Build();
     const struct { const char* kind; const char* name; const char* path; bool editor; } cases[] = {

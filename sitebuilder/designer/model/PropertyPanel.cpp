@@ -62,7 +62,7 @@ void TPropertyPanel::Build() {
                 m.text = SplitChoices(d->choices).front();
             } else if (kind == "N") {
                 m.text = d->choices;
-                doc_.model.props.SetValue(tab, row, d->choices);
+                doc_.Model().props.SetValue(tab, row, d->choices);
             } else if (kind == "R") {
                 for (const std::string& c : SplitChoices(d->choices)) {
                     if (m.radios.size() >= 11) break;
@@ -74,7 +74,7 @@ void TPropertyPanel::Build() {
                     ++radioCount_;
                 }
                 if (!m.radios.empty() && !radioMax) {
-                    doc_.model.props.SetValue(tab, row, m.radios.front());
+                    doc_.Model().props.SetValue(tab, row, m.radios.front());
                     m.radioChecked = 0;
                 }
             }
@@ -100,8 +100,8 @@ void TPropertyPanel::MirrorFromValue(int tab, int row) {
 }
 
 void TPropertyPanel::SetValue(int tab, int row, const std::string& value) {
-    if (!doc_.model.props.SetValue(tab, row, value)) return;
-    if (!doc_.DispActive) return;
+    if (!doc_.Model().props.SetValue(tab, row, value)) return;
+    if (!doc_.DispActive()) return;
     currentTab = tab;
     active_ = false;
     MirrorFromValue(tab, row);
@@ -119,13 +119,13 @@ void TPropertyPanel::ValuesToMirrors() {
 void TPropertyPanel::CheckClicked(int tab, int row, bool checked) {
     if (!TPropertyRows::IsUsed(tab, row)) return;
     mirror_[tab - 1][row - 1].checked = checked;
-    if (active_) doc_.model.props.SetValue(tab, row, checked ? "on" : "");
+    if (active_) doc_.Model().props.SetValue(tab, row, checked ? "on" : "");
 }
 
 void TPropertyPanel::TextChanged(int tab, int row, const std::string& text) {
     if (!TPropertyRows::IsUsed(tab, row)) return;
     mirror_[tab - 1][row - 1].text = text;
-    if (active_) doc_.model.props.SetValue(tab, row, text);
+    if (active_) doc_.Model().props.SetValue(tab, row, text);
 }
 
 void TPropertyPanel::RadioClicked(int tab, int row, int button) {
@@ -133,7 +133,7 @@ void TPropertyPanel::RadioClicked(int tab, int row, int button) {
     TPropertyMirror& m = mirror_[tab - 1][row - 1];
     if (button < 0 || button >= static_cast<int>(m.radios.size())) return;
     m.radioChecked = button;
-    if (active_) doc_.model.props.SetValue(tab, row, m.radios[button]);
+    if (active_) doc_.Model().props.SetValue(tab, row, m.radios[button]);
 }
 
 int TPropertyPanel::MoveRow(int tab, int row, bool up) const {
@@ -175,8 +175,8 @@ bool TPropertyPanel::FileRowPath(int tab, int row, const std::string& userRoot, 
         message = "ファイル名が正しくありません: " + file;
         return false;
     }
-    if (!pfs::IsBareName(doc_.glUser, &err) || userRoot.empty()) {
-        message = "ユーザーが正しくありません: " + doc_.glUser;
+    if (!pfs::IsBareName(doc_.User(), &err) || userRoot.empty()) {
+        message = "ユーザーが正しくありません: " + doc_.User();
         return false;
     }
     const bool html = tab == 2;
@@ -186,7 +186,7 @@ bool TPropertyPanel::FileRowPath(int tab, int row, const std::string& userRoot, 
     } else if (file.find('.') == std::string::npos) {
         file += html ? ".htm" : ".dat";
     }
-    open.path = userRoot + "/" + doc_.glUser + "/" + (html ? "HTML" : "Data") + "/" + file;
+    open.path = userRoot + "/" + doc_.User() + "/" + (html ? "HTML" : "Data") + "/" + file;
     const std::size_t dot = file.rfind('.');
     const std::string ext = file.substr(dot);
     open.editor = ext == ".dat" || ext == ".htm";

@@ -52,7 +52,7 @@ public:
     int highlighted = 0;  // row of the current tab, 0 none
 
     // The value of a row (its edit field).
-    const std::string& Value(int tab, int row) const { return doc_.model.props.Value(tab, row); }
+    const std::string& Value(int tab, int row) const { return doc_.Model().props.Value(tab, row); }
     // The edit field set: the value, and, while the document's DispActive is
     // set, the mirror follows it (with the panel inactive meanwhile).
     void SetValue(int tab, int row, const std::string& value);

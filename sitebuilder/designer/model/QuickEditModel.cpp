@@ -1,3 +1,4 @@
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
 #include <algorithm>
@@ -96,8 +97,8 @@ void RowToItem(const TQuickRow& r, TArFormData& it) {
 // own); the item row "更新" writes, nullptr when there is none.
 TArFormData* EditedItem(TQuickRow& r, int item, TEntryDoc& doc) {
     if (!r.fromSys) r.col[12] = std::to_string(item);
-    if (item < 1 || item > doc.model.glCount) return nullptr;
-    return &doc.model.arForm[static_cast<std::size_t>(item)];
+    if (item < 1 || item > doc.Model().glCount) return nullptr;
+    return &doc.Model().arForm[static_cast<std::size_t>(item)];
 }
 
 void FileButtons(const std::string& column, bool (&file)[3]) {
@@ -135,7 +136,7 @@ void TQuickEditModel::EraseGamen() {
 
 void TQuickEditModel::EntryKaiseki(const TEntryDoc& doc) {
     EraseGamen();
-    const TPropertyRows& p = doc.model.props;
+    const TPropertyRows& p = doc.Model().props;
     title = p.Value(2, "<TITLE>");
     html = p.Value(2, "組込HTML");
     kumikomi = !html.empty();
@@ -163,10 +164,10 @@ void TQuickEditModel::EntryKaiseki(const TEntryDoc& doc) {
         std::string stored;
         if (!rest.empty())
             db.password = rest;
-        else if (ReadDBPassword(doc.glUser, doc.entryName, stored))
+        else if (ReadDBPassword(doc.User(), doc.EntryName(), stored))
             db.password = stored;
     }
-    SortIntoQuickLists(doc.model.arForm, doc.model.glCount, lists);
+    SortIntoQuickLists(doc.Model().arForm, doc.Model().glCount, lists);
     for (int k = 0; k < 9; ++k) mail[k] = p.Value(4, kMailRows[k]);
     nsEntry = p.Value(1, "認証(エントリ)");
     dataFile = p.Value(1, "データファイル");
@@ -292,10 +293,10 @@ bool TQuickEditModel::AddItem(int page, TEntryDoc& doc, std::string& message) {
         return false;
     }
     message.clear();
-    if (!doc.TsuikaItem(doc.model.glCount, 0, 1, kind, nullptr, message)) return false;
-    const int item = doc.model.glCount;
-    doc.model.arForm[static_cast<std::size_t>(item)][FM_GYOU] = "0";
-    doc.model.arForm[static_cast<std::size_t>(item)][FM_RETSU] = "0";
+    if (!TItemEditor(doc).TsuikaItem(doc.Model().glCount, 0, 1, kind, nullptr, message)) return false;
+    const int item = doc.Model().glCount;
+    doc.Model().arForm[static_cast<std::size_t>(item)][FM_GYOU] = "0";
+    doc.Model().arForm[static_cast<std::size_t>(item)][FM_RETSU] = "0";
     editing[page] = item;
     listIndex[page] = static_cast<int>(lists[page].size());
     canUpdate[page] = true;
@@ -331,9 +332,9 @@ bool TQuickEditModel::DeleteRow(int page, TEntryDoc& doc, std::string& message) 
     if (listIndex[page] >= static_cast<int>(l.size())) listIndex[page] = static_cast<int>(l.size()) - 1;
     message.clear();
     const int item = row.fromSys ? 0 : Number(row.col[12]);
-    if (item < 1 || item > doc.model.glCount) return true;
-    doc.model.arForm[static_cast<std::size_t>(item)][TBLNUM] = "on";
-    if (!doc.SakujoItem({}, false, message)) return false;
+    if (item < 1 || item > doc.Model().glCount) return true;
+    doc.Model().arForm[static_cast<std::size_t>(item)][TBLNUM] = "on";
+    if (!TItemEditor(doc).SakujoItem({}, false, message)) return false;
     ShiftAfter(item);
     return true;
 }
@@ -359,7 +360,7 @@ void TQuickEditModel::MailExample() {
 }
 
 bool TQuickEditModel::HaneiEntryInfo(TEntryDoc& doc, std::string& message) {
-    TPropertyRows& p = doc.model.props;
+    TPropertyRows& p = doc.Model().props;
     p.SetValue(2, "<TITLE>", title);
     p.SetValue(2, "組込HTML", kumikomi ? html : std::string());
     p.SetValue(2, "<BODY>Color", pageColor);
@@ -387,7 +388,7 @@ bool TQuickEditModel::HaneiEntryInfo(TEntryDoc& doc, std::string& message) {
 }
 
 bool TQuickEditModel::ExecRemake(TEntryDoc& doc, std::string& message) {
-    TEntryModel& m = doc.model;
+    TEntryModel& m = doc.Model();
     const int oldCount = m.glCount;
     // The items no list holds stay, after the buttons.
     std::vector<int> unlisted;
@@ -477,11 +478,11 @@ bool TQuickEditModel::ExecRemake(TEntryDoc& doc, std::string& message) {
 }
 
 void TQuickEditModel::SetMailProperty(TEntryDoc& doc) const {
-    for (int k = 0; k < 9; ++k) doc.model.props.SetValue(4, kMailRows[k], mail[k]);
+    for (int k = 0; k < 9; ++k) doc.Model().props.SetValue(4, kMailRows[k], mail[k]);
 }
 
 void TQuickEditModel::SetToNinshouProperty(TEntryDoc& doc) const {
-    TPropertyRows& p = doc.model.props;
+    TPropertyRows& p = doc.Model().props;
     p.SetValue(1, "認証(エントリ)", nsEntry);
     p.SetValue(1, "データファイル", dataFile);
     p.SetValue(1, "保存期限", std::to_string(kigen));

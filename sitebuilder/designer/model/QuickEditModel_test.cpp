@@ -13,6 +13,7 @@
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/designer/model/DBPassword.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/designer/model/OrderFixture.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
@@ -33,7 +34,7 @@ protected:
         q.etEntry = "Order";
         q.EntryKaiseki(doc);
     }
-    std::string Member(int cell) const { return FixedText(doc.model.arTDParm[cell].sMember); }
+    std::string Member(int cell) const { return FixedText(doc.Model().arTDParm[cell].sMember); }
     // The list rows' "ix" of a page.
     std::string Ix(int page) const {
         std::string out;
@@ -56,15 +57,15 @@ TEST_F(QuickModel, ApplyingUnchangedListsRenumbersByListAndKeepsEveryItem) {
     EXPECT_EQ(q.data[0], "Order");
     EXPECT_EQ(q.radioData, 0);
 
-    const TEntryModel before = doc.model;
+    const TEntryModel before = doc.Model();
     std::string message;
     ASSERT_TRUE(q.ExecRemake(doc, message)) << message;
-    ASSERT_EQ(doc.model.glCount, 15);
+    ASSERT_EQ(doc.Model().glCount, 15);
     // old -> new: labels, inputs, buttons, then the Module.
     const int newOf[16] = {0, 1, 3, 4, 5, 13, 6, 7, 8, 9, 10, 11, 2, 12, 14, 15};
     for (int old = 1; old <= 15; ++old) {
         TArFormData expect = before.arForm[old];
-        const TArFormData& got = doc.model.arForm[newOf[old]];
+        const TArFormData& got = doc.Model().arForm[newOf[old]];
         expect[FM_NO] = ZeroPad(newOf[old], 3);
         if (expect[FM_TYPE] == "RdGrp" || expect[FM_TYPE] == "Select") expect[FM_OPTION] = std::to_string(newOf[old]);
         if (old == 8 || old == 9) expect[FM_HAICHI] = "7";
@@ -81,7 +82,7 @@ TEST_F(QuickModel, ApplyingUnchangedListsRenumbersByListAndKeepsEveryItem) {
 
 TEST_F(QuickModel, RebuildMapsEveryNumberAndKeepsUnlistedColumns) {
     // 260 labels; a Module at 255; item 250 carries fields 15 and 16.
-    TEntryModel& m = doc.model;
+    TEntryModel& m = doc.Model();
     m.glCount = 260;
     for (int i = 1; i <= 260; ++i) {
         m.arForm[i] = TArFormData{};
@@ -114,14 +115,14 @@ TEST_F(QuickModel, RebuildMapsEveryNumberAndKeepsUnlistedColumns) {
     EXPECT_EQ(Member(4), "1;249;0;-;259;");
 
     // The rebuilt table still takes items up to 799.
-    ASSERT_TRUE(doc.TsuikaItem(m.glCount, 0, kMaxItems - m.glCount, "Label", nullptr, message)) << message;
+    ASSERT_TRUE(TItemEditor(doc).TsuikaItem(m.glCount, 0, kMaxItems - m.glCount, "Label", nullptr, message)) << message;
     EXPECT_EQ(m.glCount, kMaxItems);
-    EXPECT_FALSE(doc.TsuikaItem(m.glCount, 0, 1, "Label", nullptr, message));
+    EXPECT_FALSE(TItemEditor(doc).TsuikaItem(m.glCount, 0, 1, "Label", nullptr, message));
     EXPECT_EQ(message, "MAX Item Over");
 }
 
 TEST_F(QuickModel, EditAreasRoundTripThroughRowAndItem) {
-    TArForm& items = doc.model.arForm;
+    TArForm& items = doc.Model().arForm;
     // Label: text, size and hidden.
     ASSERT_TRUE(q.ShowRow(kQuickLabel, 0));
     EXPECT_EQ(q.label.text, "ご注文");
@@ -183,7 +184,7 @@ TEST_F(QuickModel, DeletingAnItemShiftsTheLaterRowsAndAddingAppends) {
     ASSERT_TRUE(q.ShowRow(kQuickButton, 0));  // editing item 5
     std::string message;
     ASSERT_TRUE(q.DeleteRow(kQuickInput, doc, message)) << message;
-    EXPECT_EQ(doc.model.glCount, 14);
+    EXPECT_EQ(doc.Model().glCount, 14);
     EXPECT_EQ(Ix(kQuickInput), "2;3;5;6;7;8;9;10;12;");
     EXPECT_EQ(Ix(kQuickButton), "4;13;");
     EXPECT_EQ(q.editing[kQuickButton], 4);
@@ -191,8 +192,8 @@ TEST_F(QuickModel, DeletingAnItemShiftsTheLaterRowsAndAddingAppends) {
     ASSERT_TRUE(q.ShowRow(kQuickInput, 1));
     q.input.value = "%remark";
     q.EditToListInput(doc);
-    EXPECT_EQ(doc.model.arForm[3][FM_TYPE], "Memo");
-    EXPECT_EQ(doc.model.arForm[3][FM_VALUE], "%remark");
+    EXPECT_EQ(doc.Model().arForm[3][FM_TYPE], "Memo");
+    EXPECT_EQ(doc.Model().arForm[3][FM_VALUE], "%remark");
     // Deleting the item being edited disables its update.
     q.listIndex[kQuickButton] = 0;
     ASSERT_TRUE(q.DeleteRow(kQuickButton, doc, message));
@@ -202,10 +203,10 @@ TEST_F(QuickModel, DeletingAnItemShiftsTheLaterRowsAndAddingAppends) {
     q.input = TInputArea{};
     q.InputKindChosen("メモエリア");
     ASSERT_TRUE(q.AddItem(kQuickInput, doc, message)) << message;
-    const int added = doc.model.glCount;
-    EXPECT_EQ(doc.model.arForm[added][FM_TYPE], "Memo");
-    EXPECT_EQ(doc.model.arForm[added][FM_GYOU] + "," + doc.model.arForm[added][FM_RETSU], "0,0");
-    EXPECT_EQ(doc.model.arForm[added][FM_INIT] + "x" + doc.model.arForm[added][FM_CONT], "6x40");
+    const int added = doc.Model().glCount;
+    EXPECT_EQ(doc.Model().arForm[added][FM_TYPE], "Memo");
+    EXPECT_EQ(doc.Model().arForm[added][FM_GYOU] + "," + doc.Model().arForm[added][FM_RETSU], "0,0");
+    EXPECT_EQ(doc.Model().arForm[added][FM_INIT] + "x" + doc.Model().arForm[added][FM_CONT], "6x40");
     EXPECT_EQ(q.lists[kQuickInput].back().col[12], std::to_string(added));
 }
 
@@ -226,7 +227,7 @@ TEST_F(QuickModel, ApplyingWritesTheRowsAndTheDatabasePasswordApart) {
     ASSERT_TRUE(q.ExecHanei(doc, rebuild, message)) << message;
     EXPECT_TRUE(rebuild);
     EXPECT_FALSE(q.memberRebuild);
-    const TPropertyRows& p = doc.model.props;
+    const TPropertyRows& p = doc.Model().props;
     EXPECT_EQ(p.Value(2, "<TITLE>"), "新しい題");
     EXPECT_EQ(p.Value(1, "保存ディレクトリ"), "srv:/db/x.fdb");
     EXPECT_EQ(p.Value(1, "保存ファイル名１"), "ORDERS/SYSDBA");

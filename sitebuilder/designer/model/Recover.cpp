@@ -19,7 +19,7 @@ void CopyColumns(const TArFormData& from, TArFormData& to) {
 void TRecover::RecoverIn(TEntryDoc& doc, int mode, int snapItem) {
     Log("▽▽●.RecoverIn");
     if (Mode == 2 || Mode == 3) return;
-    TEntryModel& m = doc.model;
+    TEntryModel& m = doc.Model();
     Mode = 1;
     level = mode;
     owner_ = &doc;
@@ -29,18 +29,18 @@ void TRecover::RecoverIn(TEntryDoc& doc, int mode, int snapItem) {
     rcForm.assign(static_cast<std::size_t>(rcCount) + 2, TArFormData{});
     rcPos.assign(static_cast<std::size_t>(rcCount) + 2, TArPos{});
     const int rows = static_cast<int>(m.arForm.size());
-    const int posRows = doc.positions ? static_cast<int>(doc.positions->size()) : 0;
+    const int posRows = doc.Positions() ? static_cast<int>(doc.Positions()->size()) : 0;
     if (mode == 2 && snapItem >= 0 && snapItem < rows && snapItem < static_cast<int>(rcForm.size())) {
         Log("▽▽＝.RecInItemNo " + std::to_string(snapItem));
         CopyColumns(m.arForm[static_cast<std::size_t>(snapItem)], rcForm[static_cast<std::size_t>(snapItem)]);
     } else if (mode == 3 && snapItem >= 0 && snapItem < posRows && snapItem < static_cast<int>(rcPos.size())) {
         Log("▽▽＊＊＊.RecInPosition");
-        rcPos[static_cast<std::size_t>(snapItem)] = (*doc.positions)[static_cast<std::size_t>(snapItem)];
+        rcPos[static_cast<std::size_t>(snapItem)] = (*doc.Positions())[static_cast<std::size_t>(snapItem)];
     } else if (mode == 1) {
         Log("▽▽●.RecInAll");
         for (int i = 0; i <= rcCount && i < rows; ++i) {
             CopyColumns(m.arForm[static_cast<std::size_t>(i)], rcForm[static_cast<std::size_t>(i)]);
-            if (i < posRows) rcPos[static_cast<std::size_t>(i)] = (*doc.positions)[static_cast<std::size_t>(i)];
+            if (i < posRows) rcPos[static_cast<std::size_t>(i)] = (*doc.Positions())[static_cast<std::size_t>(i)];
         }
         rcTDParm = m.arTDParm;
     }
@@ -93,30 +93,30 @@ void TRecover::Drop(const TEntryDoc* doc) {
 void TRecover::SwapItem(TEntryDoc& doc, int i) {
     TArForm& from = Mode == 3 ? svForm : rcForm;
     TArForm& to = Mode == 3 ? rcForm : svForm;
-    if (i < 0 || i >= static_cast<int>(doc.model.arForm.size())) {
+    if (i < 0 || i >= static_cast<int>(doc.Model().arForm.size())) {
         Log(" ERROR(RecOutItemNo) " + std::to_string(i));
         return;
     }
     const std::size_t k = static_cast<std::size_t>(i);
     if (from.size() <= k) from.resize(k + 1);
     if (to.size() <= k) to.resize(k + 1);
-    CopyColumns(doc.model.arForm[k], to[k]);
-    CopyColumns(from[k], doc.model.arForm[k]);
+    CopyColumns(doc.Model().arForm[k], to[k]);
+    CopyColumns(from[k], doc.Model().arForm[k]);
 }
 
 void TRecover::SwapPosition(TEntryDoc& doc, int i) {
-    if (!doc.positions || i < 0 || i >= static_cast<int>(doc.positions->size())) return;
+    if (!doc.Positions() || i < 0 || i >= static_cast<int>(doc.Positions()->size())) return;
     std::vector<TArPos>& from = Mode == 3 ? svPos : rcPos;
     std::vector<TArPos>& to = Mode == 3 ? rcPos : svPos;
     const std::size_t k = static_cast<std::size_t>(i);
     if (from.size() <= k) from.resize(k + 1);
     if (to.size() <= k) to.resize(k + 1);
-    to[k] = (*doc.positions)[k];
-    (*doc.positions)[k] = from[k];
+    to[k] = (*doc.Positions())[k];
+    (*doc.Positions())[k] = from[k];
 }
 
 void TRecover::RecoverOut(TEntryDoc& doc) {
-    TEntryModel& m = doc.model;
+    TEntryModel& m = doc.Model();
     Log("□□×.RecoverOut Mode:" + std::to_string(Mode) + " level:" + std::to_string(level) +
         " ix:" + std::to_string(item) + " group:" + std::to_string(rcTDNumber));
     if (level == 1) {

@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "shared/core/EntryModel.h"
+#include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuDesign.h"
 
-class TEntryDoc;
-
-class TRecover {
+class TRecover : public TSnapshotStore {
 public:
     // 0 idle, 1 recorded, 2 an undo under way, 3 a redo under way.
     int Mode = 0;
@@ -29,7 +28,7 @@ public:
     std::function<void()> changed;
 
     // Records the snapshot of `doc` (level `mode`, item `item`).
-    void RecoverIn(TEntryDoc& doc, int mode, int item);
+    void RecoverIn(TEntryDoc& doc, int mode, int item) override;
     // Undo (BtUndoClick) and redo (BtRedoClick) on `doc`; false when the
     // button is not enabled for it.
     bool Undo(TEntryDoc& doc);

@@ -8,17 +8,19 @@
 #include "sitebuilder/designer/model/DesignDialog.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/designer/model/RegionCopy.h"
 
 namespace {
 
 // Items of the given kinds; each value names the item's original number
 // ("v1", "v2", ...) so that an order can be read back.
 void Fill(TEntryDoc& d, const std::vector<std::string>& kinds) {
-    d.model.glCount = static_cast<int>(kinds.size());
-    d.model.curTDNumber = 4;
+    d.Model().glCount = static_cast<int>(kinds.size());
+    d.Model().curTDNumber = 4;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        TArFormData& r = d.model.arForm[i + 1];
+        TArFormData& r = d.Model().arForm[i + 1];
         r[FM_NO] = std::to_string(i + 1);
         r[FM_TYPE] = kinds[i];
         r[FM_VALUE] = "v" + std::to_string(i + 1);
@@ -31,12 +33,12 @@ void Fill(TEntryDoc& d, const std::vector<std::string>& kinds) {
 
 std::vector<std::string> Values(const TEntryDoc& d) {
     std::vector<std::string> out;
-    for (int i = 1; i <= d.model.glCount; ++i) out.push_back(d.model.arForm[i][FM_VALUE]);
+    for (int i = 1; i <= d.Model().glCount; ++i) out.push_back(d.Model().arForm[i][FM_VALUE]);
     return out;
 }
 std::vector<std::string> Numbers(const TEntryDoc& d) {
     std::vector<std::string> out;
-    for (int i = 1; i <= d.model.glCount; ++i) out.push_back(d.model.arForm[i][FM_NO]);
+    for (int i = 1; i <= d.Model().glCount; ++i) out.push_back(d.Model().arForm[i][FM_NO]);
     return out;
 }
 
@@ -45,23 +47,23 @@ using V = std::vector<std::string>;
 TEST(ItemInsert, ReferencesShiftAndVariablesStay) {
     TEntryDoc d(0);
     Fill(d, {"Text", "Text", "Text", "Text", "Text"});
-    d.model.arForm[1][FM_KANREN] = "4;5";
-    d.model.arForm[2][FM_KANREN] = "%price";
-    d.model.arForm[3][FM_OPTION] = "#KEY";
-    d.model.arForm[5][FM_OPTION] = "1;4";
-    SetFixedString("2;4;-;5;", d.model.arTDParm[4].sMember);
+    d.Model().arForm[1][FM_KANREN] = "4;5";
+    d.Model().arForm[2][FM_KANREN] = "%price";
+    d.Model().arForm[3][FM_OPTION] = "#KEY";
+    d.Model().arForm[5][FM_OPTION] = "1;4";
+    SetFixedString("2;4;-;5;", d.Model().arTDParm[4].sMember);
     std::string m;
-    ASSERT_TRUE(d.TsuikaItem(3, 0, 2, "Text", nullptr, m));
-    EXPECT_EQ(7, d.model.glCount);
+    ASSERT_TRUE(TItemEditor(d).TsuikaItem(3, 0, 2, "Text", nullptr, m));
+    EXPECT_EQ(7, d.Model().glCount);
     EXPECT_EQ((V{"v1", "v2", "v3", "", "", "v4", "v5"}), Values(d));
     EXPECT_EQ((V{"001", "002", "003", "004", "005", "006", "007"}), Numbers(d));
-    EXPECT_EQ("6;7", d.model.arForm[1][FM_KANREN]);
-    EXPECT_EQ("%price", d.model.arForm[2][FM_KANREN]);
-    EXPECT_EQ("#KEY", d.model.arForm[3][FM_OPTION]);
-    EXPECT_EQ("1;6", d.model.arForm[7][FM_OPTION]);
-    EXPECT_EQ("2;6;-;7;", FixedText(d.model.arTDParm[4].sMember));
+    EXPECT_EQ("6;7", d.Model().arForm[1][FM_KANREN]);
+    EXPECT_EQ("%price", d.Model().arForm[2][FM_KANREN]);
+    EXPECT_EQ("#KEY", d.Model().arForm[3][FM_OPTION]);
+    EXPECT_EQ("1;6", d.Model().arForm[7][FM_OPTION]);
+    EXPECT_EQ("2;6;-;7;", FixedText(d.Model().arTDParm[4].sMember));
     // The new items stand where item 3 does.
-    EXPECT_EQ("1", d.model.arForm[4][FM_RETSU]);
+    EXPECT_EQ("1", d.Model().arForm[4][FM_RETSU]);
 }
 
 TEST(ItemInsert, ThePositionMovesPastTheNewItemsUnlessItWasTheEnd) {
@@ -74,11 +76,11 @@ TEST(ItemInsert, ThePositionMovesPastTheNewItemsUnlessItWasTheEnd) {
         SCOPED_TRACE(c.position);
         TEntryDoc d(0);
         Fill(d, {"Text", "Text", "Text", "Text"});
-        d.SpPos = c.position;
+        d.SetSpPos(c.position);
         std::string m;
-        ASSERT_TRUE(d.CreateListItem(0, c.count, "Label", nullptr, m)) << m;
-        EXPECT_EQ(4 + c.count, d.model.glCount);
-        EXPECT_EQ(c.after, d.SpPos);
+        ASSERT_TRUE(TItemEditor(d).CreateListItem(0, c.count, "Label", nullptr, m)) << m;
+        EXPECT_EQ(4 + c.count, d.Model().glCount);
+        EXPECT_EQ(c.after, d.SpPos());
     }
 }
 
@@ -93,37 +95,37 @@ TEST(ItemInsert, PlacesGroupsDefaultsAndLimit) {
                           Case{{"Label", "Text"}, 0, "Label", 1}}) {
         TEntryDoc d(0);
         Fill(d, c.kinds);
-        for (int i = 2; i <= 5 && c.kinds.size() > 2; ++i) d.model.arForm[i][FM_HAICHI] = "2";
-        d.model.arForm[0][FM_GYOU] = "3";
-        d.model.arForm[0][FM_RETSU] = "2";
+        for (int i = 2; i <= 5 && c.kinds.size() > 2; ++i) d.Model().arForm[i][FM_HAICHI] = "2";
+        d.Model().arForm[0][FM_GYOU] = "3";
+        d.Model().arForm[0][FM_RETSU] = "2";
         std::string m;
-        ASSERT_TRUE(d.TsuikaItem(c.position, 0, 1, c.kind, nullptr, m));
-        EXPECT_EQ(c.kind, d.model.arForm[c.expectAt][FM_TYPE]);
-        EXPECT_EQ("", d.model.arForm[c.expectAt][FM_VALUE].substr(0, 0));
+        ASSERT_TRUE(TItemEditor(d).TsuikaItem(c.position, 0, 1, c.kind, nullptr, m));
+        EXPECT_EQ(c.kind, d.Model().arForm[c.expectAt][FM_TYPE]);
+        EXPECT_EQ("", d.Model().arForm[c.expectAt][FM_VALUE].substr(0, 0));
         if (c.position == 0) {
-            EXPECT_EQ("ラベル", d.model.arForm[1][FM_VALUE]);
-            EXPECT_EQ("3", d.model.arForm[1][FM_GYOU]);  // from the entry row
-            EXPECT_EQ("2", d.model.arForm[1][FM_RETSU]);
+            EXPECT_EQ("ラベル", d.Model().arForm[1][FM_VALUE]);
+            EXPECT_EQ("3", d.Model().arForm[1][FM_GYOU]);  // from the entry row
+            EXPECT_EQ("2", d.Model().arForm[1][FM_RETSU]);
         }
     }
     // An Option after (12, 3) joins group 12; after an item without a group
     // it takes the position.
     TEntryDoc d(0);
     Fill(d, {"Text", "Option", "Text"});
-    d.model.arForm[2][FM_HAICHI] = "12";
-    d.model.arForm[2][FM_CONT] = "3";
+    d.Model().arForm[2][FM_HAICHI] = "12";
+    d.Model().arForm[2][FM_CONT] = "3";
     std::string m;
-    ASSERT_TRUE(d.TsuikaItem(2, 0, 1, "Option", nullptr, m));
-    EXPECT_EQ("12", d.model.arForm[3][FM_HAICHI]);
-    ASSERT_TRUE(d.TsuikaItem(1, 0, 1, "Option", nullptr, m));
-    EXPECT_EQ("1", d.model.arForm[2][FM_HAICHI]);
+    ASSERT_TRUE(TItemEditor(d).TsuikaItem(2, 0, 1, "Option", nullptr, m));
+    EXPECT_EQ("12", d.Model().arForm[3][FM_HAICHI]);
+    ASSERT_TRUE(TItemEditor(d).TsuikaItem(1, 0, 1, "Option", nullptr, m));
+    EXPECT_EQ("1", d.Model().arForm[2][FM_HAICHI]);
     // A copy takes the source's columns but not its place or relation.
-    d.model.arForm[1][FM_ZOKUSEI] = "102";
-    d.model.arForm[1][FM_KANREN] = "%x";
-    ASSERT_TRUE(d.TsuikaItem(5, 1, 1, "Text", nullptr, m));
-    EXPECT_EQ("102", d.model.arForm[6][FM_ZOKUSEI]);
-    EXPECT_EQ("", d.model.arForm[6][FM_KANREN]);
-    EXPECT_EQ("v1", d.model.arForm[6][FM_VALUE]);
+    d.Model().arForm[1][FM_ZOKUSEI] = "102";
+    d.Model().arForm[1][FM_KANREN] = "%x";
+    ASSERT_TRUE(TItemEditor(d).TsuikaItem(5, 1, 1, "Text", nullptr, m));
+    EXPECT_EQ("102", d.Model().arForm[6][FM_ZOKUSEI]);
+    EXPECT_EQ("", d.Model().arForm[6][FM_KANREN]);
+    EXPECT_EQ("v1", d.Model().arForm[6][FM_VALUE]);
 
     // 2 items at 798 pass 799: refused, nothing changes.
     TEntryDoc big(0);
@@ -131,34 +133,34 @@ TEST(ItemInsert, PlacesGroupsDefaultsAndLimit) {
     std::vector<std::string> before = Values(big);
     std::string msg;
     std::vector<std::string> boxes;
-    big.messageBox = [&](const std::string& s) { boxes.push_back(s); };
-    EXPECT_FALSE(big.TsuikaItem(10, 0, 2, "Text", nullptr, msg));
+    big.SetMessageBox([&](const std::string& s) { boxes.push_back(s); });
+    EXPECT_FALSE(TItemEditor(big).TsuikaItem(10, 0, 2, "Text", nullptr, msg));
     EXPECT_EQ("MAX Item Over", msg);
-    EXPECT_EQ(798, big.model.glCount);
+    EXPECT_EQ(798, big.Model().glCount);
     EXPECT_EQ(before, Values(big));
     EXPECT_EQ(1u, boxes.size());
-    EXPECT_TRUE(big.TsuikaItem(10, 0, 1, "Text", nullptr, msg));
+    EXPECT_TRUE(TItemEditor(big).TsuikaItem(10, 0, 1, "Text", nullptr, msg));
 }
 
 TEST(ItemDelete, ReferencesGroupsAndNumbers) {
     TEntryDoc d(0);
     Fill(d, {"Text", "Text", "Text", "Text"});
-    d.model.arForm[4][FM_KANREN] = "1;2;3";
+    d.Model().arForm[4][FM_KANREN] = "1;2;3";
     std::string m;
-    ASSERT_TRUE(d.SakujoItem({2}, true, m));
-    EXPECT_EQ("1;0;2", d.model.arForm[3][FM_KANREN]);
+    ASSERT_TRUE(TItemEditor(d).SakujoItem({2}, true, m));
+    EXPECT_EQ("1;0;2", d.Model().arForm[3][FM_KANREN]);
     EXPECT_EQ("削除完了:1件", m);
 
     // A Select takes only the Options directly after it.
     TEntryDoc s(0);
     Fill(s, {"Select", "Option", "Option", "Text", "Select", "Option"});
-    ASSERT_TRUE(s.SakujoItem({1}, true, m));
+    ASSERT_TRUE(TItemEditor(s).SakujoItem({1}, true, m));
     EXPECT_EQ((V{"v4", "v5", "v6"}), Values(s));
 
     // Ctrl+Delete on item 4 of 6 leaves 001 .. 005.
     TEntryDoc c(0);
     Fill(c, {"Text", "Text", "Text", "Text", "Text", "Text"});
-    ASSERT_TRUE(c.ItemSakujo(4, 1, m));
+    ASSERT_TRUE(TItemEditor(c).ItemSakujo(4, 1, m));
     EXPECT_EQ((V{"001", "002", "003", "004", "005"}), Numbers(c));
     EXPECT_EQ((V{"v1", "v2", "v3", "v5", "v6"}), Values(c));
 }
@@ -169,29 +171,29 @@ TEST(ItemMove, DownUpAndOntoOwnMember) {
                           Case{5, 2, {"v1", "v2", "v5", "v3", "v4", "v6"}}}) {
         TEntryDoc d(0);
         Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
-        d.model.arForm[6][FM_KANREN] = std::to_string(c.from);
+        d.Model().arForm[6][FM_KANREN] = std::to_string(c.from);
         std::string m;
-        ASSERT_TRUE(d.MoveItem(c.from, d.HyoukaGroupFromIndex(c.from), c.to, m));
+        ASSERT_TRUE(TItemEditor(d).MoveItem(c.from, TItemEditor(d).HyoukaGroupFromIndex(c.from), c.to, m));
         EXPECT_EQ(c.order, Values(d));
         EXPECT_EQ((V{"001", "002", "003", "004", "005", "006"}), Numbers(d));
         // The reference follows the moved item.
         int moved = 0;
         for (int i = 1; i <= 6; ++i)
-            if (d.model.arForm[i][FM_VALUE] == "v" + std::to_string(c.from)) moved = i;
-        EXPECT_EQ(std::to_string(moved), d.model.arForm[c.to == 5 ? 6 : 6][FM_KANREN]);
+            if (d.Model().arForm[i][FM_VALUE] == "v" + std::to_string(c.from)) moved = i;
+        EXPECT_EQ(std::to_string(moved), d.Model().arForm[c.to == 5 ? 6 : 6][FM_KANREN]);
     }
     TEntryDoc d(0);
     Fill(d, {"Text", "Select", "Option", "Option", "Text"});
-    for (int i = 2; i <= 4; ++i) d.model.arForm[i][FM_HAICHI] = "";
-    d.tenkai = true;
+    for (int i = 2; i <= 4; ++i) d.Model().arForm[i][FM_HAICHI] = "";
+    d.SetTenkai(true);
     d.DisplayListView();
-    d.tenkai = false;
+    d.SetTenkai(false);
     std::string m;
-    EXPECT_EQ(3, d.HyoukaGroupFromIndex(2));
-    EXPECT_FALSE(d.MoveItem(2, 3, 3, m));
+    EXPECT_EQ(3, TItemEditor(d).HyoukaGroupFromIndex(2));
+    EXPECT_FALSE(TItemEditor(d).MoveItem(2, 3, 3, m));
     EXPECT_EQ("グループの中へは移動できません", m);
     EXPECT_EQ((V{"v1", "v2", "v3", "v4", "v5"}), Values(d));
-    ASSERT_TRUE(d.MoveItem(2, 3, 5, m));
+    ASSERT_TRUE(TItemEditor(d).MoveItem(2, 3, 5, m));
     EXPECT_EQ((V{"v1", "v5", "v2", "v3", "v4"}), Values(d));
 }
 
@@ -201,26 +203,26 @@ TEST(ItemPaste, CopyCutAndOtherWindows) {
     {
         TEntryDoc d(0);
         Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
-        d.CopyRegion(1, {2, 3});
-        d.SpPos = 5;
-        ASSERT_TRUE(d.PasteRegion(m));
+        TRegionCopy(d).CopyRegion(1, {2, 3});
+        d.SetSpPos(5);
+        ASSERT_TRUE(TRegionCopy(d).PasteRegion(m));
         EXPECT_EQ((V{"v1", "v2", "v3", "v4", "v5", "v2", "v3", "v6"}), Values(d));
-        EXPECT_EQ("on", d.model.arForm[6][FM_HIDE]);
-        EXPECT_EQ("on", d.model.arForm[7][FM_HIDE]);
-        EXPECT_EQ("", d.model.arForm[2][FM_HIDE]);
+        EXPECT_EQ("on", d.Model().arForm[6][FM_HIDE]);
+        EXPECT_EQ("on", d.Model().arForm[7][FM_HIDE]);
+        EXPECT_EQ("", d.Model().arForm[2][FM_HIDE]);
     }
     // A cut pasted twice removes once; the cut items lie above the target.
     {
         TEntryDoc d(0);
         Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
-        d.CopyRegion(2, {2});
+        TRegionCopy(d).CopyRegion(2, {2});
         EXPECT_EQ(1, d.CutCount());
-        d.SpPos = 5;
-        ASSERT_TRUE(d.PasteRegion(m));
+        d.SetSpPos(5);
+        ASSERT_TRUE(TRegionCopy(d).PasteRegion(m));
         EXPECT_EQ((V{"v1", "v3", "v4", "v5", "v2", "v6"}), Values(d));
         EXPECT_EQ(0, d.CutCount());
-        d.SpPos = 6;
-        ASSERT_TRUE(d.PasteRegion(m));
+        d.SetSpPos(6);
+        ASSERT_TRUE(TRegionCopy(d).PasteRegion(m));
         EXPECT_EQ((V{"v1", "v3", "v4", "v5", "v2", "v6", "v2"}), Values(d));
     }
     // Items inserted or deleted after a cut: the cut still names what it
@@ -228,18 +230,18 @@ TEST(ItemPaste, CopyCutAndOtherWindows) {
     {
         TEntryDoc d(0);
         Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
-        d.CopyRegion(2, {5});
-        ASSERT_TRUE(d.ItemSakujo(2, 1, m)) << m;
-        d.SpPos = 1;
-        ASSERT_TRUE(d.PasteRegion(m)) << m;
+        TRegionCopy(d).CopyRegion(2, {5});
+        ASSERT_TRUE(TItemEditor(d).ItemSakujo(2, 1, m)) << m;
+        d.SetSpPos(1);
+        ASSERT_TRUE(TRegionCopy(d).PasteRegion(m)) << m;
         EXPECT_EQ((V{"v1", "v5", "v3", "v4", "v6"}), Values(d));
-        d.CopyRegion(2, {3});
-        d.SpPos = 0;
-        ASSERT_TRUE(d.CreateListItem(0, 1, "Label", nullptr, m)) << m;
-        ASSERT_TRUE(d.ItemSakujo(4, 1, m)) << m;
-        EXPECT_FALSE(d.PasteRegion(m));
+        TRegionCopy(d).CopyRegion(2, {3});
+        d.SetSpPos(0);
+        ASSERT_TRUE(TItemEditor(d).CreateListItem(0, 1, "Label", nullptr, m)) << m;
+        ASSERT_TRUE(TItemEditor(d).ItemSakujo(4, 1, m)) << m;
+        EXPECT_FALSE(TRegionCopy(d).PasteRegion(m));
         EXPECT_EQ("貼り付け不可", m);
-        EXPECT_EQ(5, d.model.glCount);
+        EXPECT_EQ(5, d.Model().glCount);
     }
     // Cut in A, paste in B: A keeps its items. A closed: no buffer.
     {
@@ -247,61 +249,61 @@ TEST(ItemPaste, CopyCutAndOtherWindows) {
         TEntryDoc b(1);
         Fill(*a, {"Label", "Text", "Memo"});
         Fill(b, {"Check"});
-        a->CopyRegion(2, {2, 3});
-        b.SpPos = 1;
-        ASSERT_TRUE(b.PasteRegion(m));
-        EXPECT_EQ(3, a->model.glCount);
+        TRegionCopy(*a).CopyRegion(2, {2, 3});
+        b.SetSpPos(1);
+        ASSERT_TRUE(TRegionCopy(b).PasteRegion(m));
+        EXPECT_EQ(3, a->Model().glCount);
         EXPECT_EQ((V{"v1", "v2", "v3"}), Values(b));
-        EXPECT_EQ("Memo", b.model.arForm[3][FM_TYPE]);
+        EXPECT_EQ("Memo", b.Model().arForm[3][FM_TYPE]);
         // A number outside the buffer window's table is refused.
-        a->model.glCount = 2;
-        EXPECT_FALSE(b.PasteRegion(m));
-        EXPECT_EQ(3, b.model.glCount);
+        a->Model().glCount = 2;
+        EXPECT_FALSE(TRegionCopy(b).PasteRegion(m));
+        EXPECT_EQ(3, b.Model().glCount);
         a.reset();
         EXPECT_EQ(nullptr, TEntryDoc::BufferWindow());
-        EXPECT_FALSE(b.PasteRegion(m));
+        EXPECT_FALSE(TRegionCopy(b).PasteRegion(m));
         EXPECT_EQ("貼り付け不可", m);
-        EXPECT_EQ(3, b.model.glCount);
+        EXPECT_EQ(3, b.Model().glCount);
     }
 }
 
 TEST(ItemGroups, MakeRadioGroupDefaultsAndKinds) {
     TEntryDoc d(0);
-    d.check.seigousei = true;
+    d.SetCheck({true, false, false});
     Fill(d, {"Label", "Radio", "Radio", "Radio", "Text"});
-    d.model.arForm[2][FM_GYOU] = "2";
-    d.model.arForm[2][FM_RETSU] = "2";
+    d.Model().arForm[2][FM_GYOU] = "2";
+    d.Model().arForm[2][FM_RETSU] = "2";
     std::string m;
-    EXPECT_EQ(1, d.MakeRadioGroup(m));
+    EXPECT_EQ(1, TItemEditor(d).MakeRadioGroup(m));
     EXPECT_EQ("ラジオグループ作成 1 件", m);
-    ASSERT_EQ(6, d.model.glCount);
-    EXPECT_EQ("RdGrp", d.model.arForm[2][FM_TYPE]);
-    EXPECT_EQ("2", d.model.arForm[2][FM_GYOU]);
-    EXPECT_EQ("2", d.model.arForm[2][FM_RETSU]);
-    for (int i = 3; i <= 5; ++i) EXPECT_EQ("2", d.model.arForm[i][FM_HAICHI]) << i;
-    EXPECT_EQ(0, d.MakeRadioGroup(m));
+    ASSERT_EQ(6, d.Model().glCount);
+    EXPECT_EQ("RdGrp", d.Model().arForm[2][FM_TYPE]);
+    EXPECT_EQ("2", d.Model().arForm[2][FM_GYOU]);
+    EXPECT_EQ("2", d.Model().arForm[2][FM_RETSU]);
+    for (int i = 3; i <= 5; ++i) EXPECT_EQ("2", d.Model().arForm[i][FM_HAICHI]) << i;
+    EXPECT_EQ(0, TItemEditor(d).MakeRadioGroup(m));
 
     // The first "on" radio of a group wins; a click moves the default.
-    d.model.arForm[3][FM_INIT] = "on";
-    d.model.arForm[4][FM_INIT] = "on";
-    d.model.arForm[5][FM_INIT] = "on";
+    d.Model().arForm[3][FM_INIT] = "on";
+    d.Model().arForm[4][FM_INIT] = "on";
+    d.Model().arForm[5][FM_INIT] = "on";
     d.SeigouseiCheck();
-    EXPECT_EQ((V{"on", "", ""}), (V{d.model.arForm[3][FM_INIT], d.model.arForm[4][FM_INIT], d.model.arForm[5][FM_INIT]}));
-    d.Radio1Click(5);
-    EXPECT_EQ((V{"", "", "on"}), (V{d.model.arForm[3][FM_INIT], d.model.arForm[4][FM_INIT], d.model.arForm[5][FM_INIT]}));
+    EXPECT_EQ((V{"on", "", ""}), (V{d.Model().arForm[3][FM_INIT], d.Model().arForm[4][FM_INIT], d.Model().arForm[5][FM_INIT]}));
+    TItemEditor(d).Radio1Click(5);
+    EXPECT_EQ((V{"", "", "on"}), (V{d.Model().arForm[3][FM_INIT], d.Model().arForm[4][FM_INIT], d.Model().arForm[5][FM_INIT]}));
 
     // A kind change to Select turns the radios after it into options.
-    EXPECT_EQ(1, d.ChangeListAll({2}, "Select", FM_TYPE));
-    for (int i = 3; i <= 5; ++i) EXPECT_EQ("Option", d.model.arForm[i][FM_TYPE]);
+    EXPECT_EQ(1, TItemEditor(d).ChangeListAll({2}, "Select", FM_TYPE));
+    for (int i = 3; i <= 5; ++i) EXPECT_EQ("Option", d.Model().arForm[i][FM_TYPE]);
 
     // At 799 items the groups are refused.
     TEntryDoc full(0);
     std::vector<std::string> kinds(799, "Text");
     kinds[10] = "Radio";
     Fill(full, kinds);
-    EXPECT_EQ(0, full.MakeRadioGroup(m));
+    EXPECT_EQ(0, TItemEditor(full).MakeRadioGroup(m));
     EXPECT_EQ("MAX Item Over", m);
-    EXPECT_EQ(799, full.model.glCount);
+    EXPECT_EQ(799, full.Model().glCount);
 }
 
 // The consistency check's regrouping: an owner of attribute "450" starts no
@@ -310,24 +312,23 @@ TEST(ItemGroups, MakeRadioGroupDefaultsAndKinds) {
 // a Select starts one.
 TEST(ItemGroups, RegroupingOwnersOf450AndMembersBeforeAnyOwner) {
     TEntryDoc d(0);
-    d.check.seigousei = true;
-    d.check.noFileAuto = true;
+    d.SetCheck({true, false, true});
     Fill(d, {"Radio", "RdGrp", "Radio", "RdGrp", "Radio", "Option", "Select", "Option", "Select", "Option"});
     for (int i = 1; i <= 10; ++i) {
-        TArFormData& r = d.model.arForm[i];
+        TArFormData& r = d.Model().arForm[i];
         r[FM_HAICHI] = "h" + std::to_string(i);
         r[FM_GYOU] = "r" + std::to_string(i);
         r[FM_RETSU] = "c" + std::to_string(i);
         r[FM_CONT].clear();
     }
-    for (int i : {1, 3, 5, 8, 10}) d.model.arForm[i][FM_INIT] = "on";
-    for (int i : {4, 7}) d.model.arForm[i][FM_ZOKUSEI] = "450";
+    for (int i : {1, 3, 5, 8, 10}) d.Model().arForm[i][FM_INIT] = "on";
+    for (int i : {4, 7}) d.Model().arForm[i][FM_ZOKUSEI] = "450";
     d.SeigouseiCheck();
     const V want = {"0|1||c1|",   "2||r2|c2|",  "2|1|r2|c3|on", "h4||r4|c4|", "2|2|r2|c5|",
                     "2|1|||",     "h7||r7|c7|", "2|2|||",       "9||r9|c9|",  "9|1|r9|c9|on"};
     V got;
     for (int i = 1; i <= 10; ++i) {
-        const TArFormData& r = d.model.arForm[i];
+        const TArFormData& r = d.Model().arForm[i];
         got.push_back(r[FM_HAICHI] + "|" + r[FM_CONT] + "|" + r[FM_GYOU] + "|" + r[FM_RETSU] + "|" + r[FM_INIT]);
     }
     EXPECT_EQ(want, got);
@@ -336,21 +337,20 @@ TEST(ItemGroups, RegroupingOwnersOf450AndMembersBeforeAnyOwner) {
 TEST(ItemCheck, FieldNumbersAndTabs) {
     TEntryDoc d(0);
     Fill(d, {"Text", "Text", "Memo", "Label"});
-    d.model.arForm[2][FM_FILE] = "2";
-    d.model.arForm[3][FM_FIELD] = "9";
-    d.model.arForm[4][FM_VALUE] = "a\tb";
+    d.Model().arForm[2][FM_FILE] = "2";
+    d.Model().arForm[3][FM_FIELD] = "9";
+    d.Model().arForm[4][FM_VALUE] = "a\tb";
     d.SeigouseiCheck();  // off by default: nothing checked
-    EXPECT_EQ("a\tb", d.model.arForm[4][FM_VALUE]);
+    EXPECT_EQ("a\tb", d.Model().arForm[4][FM_VALUE]);
     d.FileAutohensei(true);
-    EXPECT_EQ((V{"1", "1", "2", ""}), (V{d.model.arForm[1][FM_FIELD], d.model.arForm[2][FM_FIELD],
-                                        d.model.arForm[3][FM_FIELD], d.model.arForm[4][FM_FIELD]}));
-    EXPECT_EQ("1", d.model.arForm[1][FM_FILE]);
-    d.check.seigousei = true;
-    d.check.noFileAuto = true;
-    d.model.arForm[1][FM_FIELD] = "7";
+    EXPECT_EQ((V{"1", "1", "2", ""}), (V{d.Model().arForm[1][FM_FIELD], d.Model().arForm[2][FM_FIELD],
+                                        d.Model().arForm[3][FM_FIELD], d.Model().arForm[4][FM_FIELD]}));
+    EXPECT_EQ("1", d.Model().arForm[1][FM_FILE]);
+    d.SetCheck({true, false, true});
+    d.Model().arForm[1][FM_FIELD] = "7";
     d.SeigouseiCheck();
-    EXPECT_EQ("7", d.model.arForm[1][FM_FIELD]);
-    EXPECT_EQ("a", d.model.arForm[4][FM_VALUE]);
+    EXPECT_EQ("7", d.Model().arForm[1][FM_FIELD]);
+    EXPECT_EQ("a", d.Model().arForm[4][FM_VALUE]);
 }
 
 // ---- Undo ---------------------------------------------------------------------------------
@@ -360,8 +360,8 @@ protected:
     TRecover rec;
     std::vector<TArPos> pos = std::vector<TArPos>(kWindowFormRows, TArPos{});
     void Bind(TEntryDoc& d) {
-        d.recover = &rec;
-        d.positions = &pos;
+        d.SetRecover(&rec);
+        d.SetPositions(&pos);
     }
 };
 
@@ -369,29 +369,29 @@ TEST_F(Undo, MoveUndoneAndRedone) {
     TEntryDoc d(0);
     Bind(d);
     Fill(d, {"Text", "Text", "Text", "Text", "Text", "Text"});
-    SetFixedString("1;2;", d.model.arTDParm[4].sMember);
+    SetFixedString("1;2;", d.Model().arTDParm[4].sMember);
     pos[2][PS_GNUM] = 4;
     pos[2][PS_SX] = 17;
     auto same = [&d](const TEntryModel& o) {
-        if (o.glCount != d.model.glCount || o.arTDParm != d.model.arTDParm) return false;
+        if (o.glCount != d.Model().glCount || o.arTDParm != d.Model().arTDParm) return false;
         for (int i = 1; i <= o.glCount; ++i)
-            if (o.arForm[i] != d.model.arForm[i]) return false;
+            if (o.arForm[i] != d.Model().arForm[i]) return false;
         return true;
     };
-    const TEntryModel before = d.model;
+    const TEntryModel before = d.Model();
     std::string m;
-    ASSERT_TRUE(d.MoveItem(2, 1, 5, m));
+    ASSERT_TRUE(TItemEditor(d).MoveItem(2, 1, 5, m));
     pos[5][PS_SX] = 40;  // the layout places the moved item
-    const TEntryModel after = d.model;
+    const TEntryModel after = d.Model();
     EXPECT_FALSE(same(before));
     ASSERT_TRUE(rec.Undo(d));
     EXPECT_TRUE(same(before));
-    EXPECT_EQ("1;2;", FixedText(d.model.arTDParm[4].sMember));
+    EXPECT_EQ("1;2;", FixedText(d.Model().arTDParm[4].sMember));
     EXPECT_EQ(17, pos[2][PS_SX]);
     EXPECT_FALSE(rec.Undo(d));  // two undos in a row are impossible
     ASSERT_TRUE(rec.Redo(d));
     EXPECT_TRUE(same(after));
-    EXPECT_EQ("1;5;", FixedText(d.model.arTDParm[4].sMember));
+    EXPECT_EQ("1;5;", FixedText(d.Model().arTDParm[4].sMember));
     EXPECT_EQ(40, pos[5][PS_SX]);
 }
 
@@ -400,40 +400,40 @@ TEST_F(Undo, DirectUpdateRowInsertAndMultiDelete) {
     Bind(d);
     Fill(d, {"Text", "Text", "Text", "Text"});
     TFixedMeasurer measurer;
-    TDesignLayout layout(d.model, measurer);
+    TDesignLayout layout(d.Model(), measurer);
     layout.undo = &d;
-    d.model.arForm[2][FM_COL20] = "keep";
-    for (int c = 1; c <= 19; ++c) d.model.arForm[2][c] = "c" + std::to_string(c);
-    const TArFormData row = d.model.arForm[2];
+    d.Model().arForm[2][FM_COL20] = "keep";
+    for (int c = 1; c <= 19; ++c) d.Model().arForm[2][c] = "c" + std::to_string(c);
+    const TArFormData row = d.Model().arForm[2];
     layout.DirectUpdate(2, false, FM_VALUE, "changed");
-    d.model.arForm[2][FM_COL20] = "later";
-    d.model.arForm[2][FM_COL19] = "later";
+    d.Model().arForm[2][FM_COL20] = "later";
+    d.Model().arForm[2][FM_COL19] = "later";
     ASSERT_TRUE(rec.Undo(d));
-    for (int c = 0; c <= 19; ++c) EXPECT_EQ(row[c], d.model.arForm[2][c]) << c;
-    EXPECT_EQ("later", d.model.arForm[2][FM_COL20]);
+    for (int c = 0; c <= 19; ++c) EXPECT_EQ(row[c], d.Model().arForm[2][c]) << c;
+    EXPECT_EQ("later", d.Model().arForm[2][FM_COL20]);
 
     // A row inserted by the table tools, undone.
-    d.model.arForm[0][FM_GYOU] = "2";
-    d.model.arForm[0][FM_RETSU] = "2";
+    d.Model().arForm[0][FM_GYOU] = "2";
+    d.Model().arForm[0][FM_RETSU] = "2";
     layout.spTate = 2;
     layout.spYoko = 2;
     layout.Designlayout();
-    const TEntryModel before = d.model;
-    TTableEdit edit(d.model, layout);
+    const TEntryModel before = d.Model();
+    TTableEdit edit(d.Model(), layout);
     edit.undo = &d;
     layout.glGnum = 4;
     std::string m;
     ASSERT_TRUE(edit.UpdateTable(true, 1, 1, m)) << m;
-    EXPECT_NE(before.curTDNumber, d.model.curTDNumber);
+    EXPECT_NE(before.curTDNumber, d.Model().curTDNumber);
     ASSERT_TRUE(rec.Undo(d));
-    EXPECT_EQ(before.curTDNumber, d.model.curTDNumber);
-    EXPECT_TRUE(before.arTDParm == d.model.arTDParm);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(before.arForm[i], d.model.arForm[i]);
+    EXPECT_EQ(before.curTDNumber, d.Model().curTDNumber);
+    EXPECT_TRUE(before.arTDParm == d.Model().arTDParm);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(before.arForm[i], d.Model().arForm[i]);
 
     // Three items deleted by one command come back in one step.
     Fill(d, {"Text", "Text", "Text", "Text", "Text"});
-    ASSERT_TRUE(d.SakujoItem({1, 3, 5}, true, m));
-    EXPECT_EQ(2, d.model.glCount);
+    ASSERT_TRUE(TItemEditor(d).SakujoItem({1, 3, 5}, true, m));
+    EXPECT_EQ(2, d.Model().glCount);
     ASSERT_TRUE(rec.Undo(d));
     EXPECT_EQ((V{"v1", "v2", "v3", "v4", "v5"}), Values(d));
 }
@@ -446,16 +446,16 @@ TEST_F(Undo, BoundToItsWindow) {
     Fill(*a, {"Text", "Text"});
     Fill(b, {"Label"});
     std::string m;
-    ASSERT_TRUE(a->ItemSakujo(1, 1, m));
+    ASSERT_TRUE(TItemEditor(*a).ItemSakujo(1, 1, m));
     EXPECT_FALSE(rec.CanUndo(&b));
     EXPECT_FALSE(rec.Undo(b));
-    EXPECT_EQ(1, b.model.glCount);
+    EXPECT_EQ(1, b.Model().glCount);
     EXPECT_TRUE(rec.CanUndo(a.get()));
     rec.Drop(a.get());
     EXPECT_FALSE(rec.CanUndo(a.get()));
     EXPECT_FALSE(rec.Undo(*a));
     // A recording during an undo is ignored.
-    ASSERT_TRUE(b.ItemSakujo(1, 1, m));
+    ASSERT_TRUE(TItemEditor(b).ItemSakujo(1, 1, m));
     rec.Mode = 2;
     rec.RecoverIn(*a, 1, 0);
     rec.Mode = 1;

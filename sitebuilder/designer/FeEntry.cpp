@@ -33,7 +33,6 @@
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FeXML.h"
@@ -1267,50 +1266,4 @@ bool TFormEntry::eventFilter(QObject* o, QEvent* e) {
             if (o == panelList_[k]) SetEditColor(listColor_[k], panelList_[k]);
     }
     return QWidget::eventFilter(o, e);
-}
-
-// ---- The frame's quick-edit calls -------------------------------------------------
-
-bool TDesignerPort::SetGamenFromEntry(std::string& message) { return EnsureFormEntry()->SetGamenFromEntry(message); }
-
-bool TDesignerPort::GenerateByLayout(const std::string& file, std::string& message) {
-    return EnsureFormEntry()->GenerateByLayout(file, message);
-}
-
-bool TDesignerPort::QuickEditImport(const TQuickEditImport& in, std::vector<std::string>& labels,
-                                    std::string& /*message*/) {
-    EnsureFormEntry()->WizardImport(in.database, in.user, in.entry, labels);
-    return true;
-}
-
-bool TDesignerPort::RaiseQuickEdit(std::string& /*message*/) {
-    TFormEntry* d = EnsureFormEntry();
-    d->show();
-    d->raise();
-    return true;
-}
-
-bool TDesignerPort::QuickEditDB(const TQuickEditDB& db, std::string& message) {
-    EnsureFormEntry()->SetDatabase(db);
-    return RaiseQuickEdit(message);
-}
-
-bool TDesignerPort::SetGamenKoumoku(std::string& message) {
-    const bool ok = EnsureFormEntry()->SetGamenKoumoku();
-    message = ok ? std::string() : "画像項目がありません";
-    return ok;
-}
-
-void TDesignerPort::SetMemberRebuild(bool rebuild) { EnsureFormEntry()->Model().memberRebuild = rebuild; }
-
-bool TDesignerPort::KanniEntryHozon(std::string& message) { return EnsureFormEntry()->SaveClick(message); }
-
-bool TDesignerPort::ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message,
-                                  TEntryWindow* window) {
-    TFormEntry* d = EnsureFormEntry();
-    d->SetUserEntry(user, entry);
-    if (!d->SetGamenFromEntry(message, window ? dynamic_cast<TFormMake*>(window) : CurrentFormMake())) return false;
-    d->show();
-    d->raise();
-    return true;
 }

@@ -11,9 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -35,11 +33,14 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
-#include "sitebuilder/designer/FeXML.h"
 #include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopRendou.h"
+#include "sitebuilder/designer/QuickDataPage.h"
+#include "sitebuilder/designer/QuickMailPage.h"
+#include "sitebuilder/designer/QuickNinshouPage.h"
+#include "sitebuilder/designer/QuickOutPage.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {
@@ -52,10 +53,6 @@ const char* const kInputHeaders[13] = {"種類", "ｵﾌﾟｼｮﾝ", "値", "�
                                        "必須", "非表示", "ﾌｧｲﾙ", "行", "列", "ix"};
 const char* const kButtonHeaders[13] = {"種類", "連動", "値", "ﾊﾟﾗﾒｰﾀ", "MAX", "属性", "関連（識別）",
                                         "必須", "非表示", "ﾌｧｲﾙ", "行", "列", "ix"};
-const char* const kMailNames[9] = {"EditFrom", "EditName",    "EditTo",     "EditCC",    "EditBcc",
-                                   "EditReplyTo", "EditSubject", "EditHeader", "EditFooter"};
-const char* const kMailCaptions[9] = {"From", "Name", "To", "CC", "Bcc", "ReplyTo", "Subject", "Header", "Footer"};
-
 // The kinds whose attribute texts ComboSelected offers.
 const char* const kAttributeKinds[] = {"テキスト項目", "ラジオグループ", "チェックボックス", "メモエリア",
                                        "出力項目",     "選択項目",       "ラベル",           "ボタン"};
@@ -117,14 +114,20 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
     pages_->setObjectName("PageControl1");
     const std::pair<QWidget*, const char*> tabs[8] = {
         {BuildLooks(), "外観設定"},   {BuildLabel(), "ラベル"},     {BuildInput(), "入力項目"},
-        {BuildButton(), "ボタン・機能"}, {BuildData(), "データ形式"}, {BuildMail(), "メール設定"},
-        {BuildNinshou(), "認証設定"}, {BuildOutEntry(), "出力編集"}};
+        {BuildButton(), "ボタン・機能"}, {dataPage_ = new TQuickDataPage(q_, editEntry_, this), "データ形式"},
+        {mailPage_ = new TQuickMailPage(q_, this), "メール設定"},
+        {ninshouPage_ = new TQuickNinshouPage(q_, this), "認証設定"},
+        {outPage_ = new TQuickOutPage(
+             q_, [this](std::string& message) { return Window(message); },
+             [this](const std::string& text) { SetStatus(text); }, this),
+         "出力編集"}};
     for (int k = 0; k < 8; ++k) {
         tab_[k] = tabs[k].first;
         pages_->addTab(tab_[k], ToQt(tabs[k].second));
     }
     box->addWidget(pages_, 1);
     box->addLayout(BuildBottomRow());
+    connect(ninshouPage_->MakeKanriButton(), &QPushButton::clicked, this, [this] { MakeKanriEntry(); });
     for (int page = 0; page < 3; ++page) {
         connect(list_[page], &QTreeWidget::currentItemChanged, this, [this, page] { SelectionChanged(page); });
         connect(list_[page], &QTreeWidget::itemClicked, this, [this, page] { SelectionChanged(page); });
@@ -450,7 +453,8 @@ QHBoxLayout* TFormEntry::BuildInputButtons(QWidget* t) {
     connect(up, &QPushButton::clicked, this, [this] { MoveClick(kQuickInput, true); });
     connect(down, &QPushButton::clicked, this, [this] { MoveClick(kQuickInput, false); });
     connect(outside, &QPushButton::clicked, this, [this] {
-        const std::string data = Text(data_[0]).empty() ? Text(editEntry_) : Text(data_[0]);
+        const std::string first = dataPage_->FirstDataName();
+        const std::string data = first.empty() ? Text(editEntry_) : first;
         ProcDataTorikomi(true, Text(editUser_), Text(editEntry_), data);
     });
     return buttons;
@@ -556,166 +560,6 @@ QWidget* TFormEntry::BuildButtonKobetsu() {
     return kobetsu;
 }
 
-QWidget* TFormEntry::BuildData() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabData");
-    auto* box = new QVBoxLayout(t);
-    auto* names = new QGridLayout;
-    names->addWidget(new QLabel(ToQt("保存順"), t), 0, 2);
-    const char* edits[3] = {"EditData1", "EditData2", "EditData3"};
-    const char* captions[3] = {"データ名称１", "データ名称２", "データ名称3"};
-    for (int k = 0; k < 3; ++k) {
-        names->addWidget(new QLabel(ToQt(captions[k]), t), k + 1, 0);
-        data_[k] = Edit(t, edits[k]);
-        names->addWidget(data_[k], k + 1, 1);
-        QComboBox* order = Combo(t, "", false);
-        order->setObjectName(QString("ComboJun%1").arg(k + 1));
-        order->addItems({ToQt("昇順"), ToQt("降順")});
-        names->addWidget(order, k + 1, 2);
-    }
-    box->addLayout(names);
-    auto* middle = new QHBoxLayout;
-    radioType_ = AddRadioGroup(t, middle, "RadioData", "データタイプ",
-                               {"テキストファイル（タブ区切り）", "Paradox", "Firebird / InterBase6",
-                                "ODBCデータベース", "Excel形式"},
-                               Qt::Vertical);
-    radioType_->button(0)->setChecked(true);
-    auto* right = new QVBoxLayout;
-    dataType_ = Combo(t, "ComboDataType", false);
-    dataType_->addItems({"TEXT", "FIREBIRD", "EXCEL"});
-    right->addWidget(dataType_);
-    right->addWidget(new QLabel(ToQt("キータイプ"), t));
-    QComboBox* key = Combo(t, "ComboKeyType", false);
-    key->addItems({ToQt("なし"), ToQt("文字列"), ToQt("数値（自動連番）")});
-    right->addWidget(key);
-    right->addStretch(1);
-    middle->addLayout(right);
-    box->addLayout(middle);
-    firebird_ = new QGroupBox(ToQt("Firebird / InterBase6"), t);
-    firebird_->setObjectName("GroupFirebird");
-    auto* fb = new QFormLayout(firebird_);
-    dbServer_ = Edit(firebird_, "EditDBServer");
-    fb->addRow(ToQt("サーバー"), dbServer_);
-    auto* dbRow = new QHBoxLayout;
-    database_ = AddEdit(firebird_, dbRow, "EditDatabase");
-    QPushButton* b30 = AddButton(firebird_, dbRow, "Button30", "ﾃﾞｰﾀﾍﾞｰｽ名");
-    fb->addRow(ToQt("データベース"), dbRow);
-    dbUser_ = Edit(firebird_, "EditDBUser");
-    fb->addRow(ToQt("ユーザー"), dbUser_);
-    dbPass_ = Edit(firebird_, "EditDBPass");
-    dbPass_->setEchoMode(QLineEdit::Password);
-    fb->addRow(ToQt("パスワード"), dbPass_);
-    dbTable_ = Edit(firebird_, "EditDBTable");
-    fb->addRow(ToQt("テーブル"), dbTable_);
-    box->addWidget(firebird_);
-    box->addStretch(1);
-    connect(radioType_, &QButtonGroup::idClicked, this, [this](int id) { RadioDataClick(id); });
-    connect(b30, &QPushButton::clicked, this, [this] {
-        std::string path;
-        const std::string current = Text(database_);
-        if (Dialogs().OpenFileName("ﾃﾞｰﾀﾍﾞｰｽ名", current.empty() ? SysRoots().userRoot : pfs::DirName(current),
-                                   "DB (*.gdb *.fdb)", path))
-            database_->setText(ToQt(path));
-    });
-    return t;
-}
-
-QWidget* TFormEntry::BuildMail() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabMail");
-    auto* form = new QFormLayout(t);
-    for (int k = 0; k < 9; ++k) {
-        mail_[k] = Edit(t, kMailNames[k]);
-        form->addRow(kMailCaptions[k], mail_[k]);
-    }
-    auto* buttons = new QHBoxLayout;
-    QPushButton* erase = AddButton(t, buttons, "BtEraseMail", "消去");
-    QPushButton* example = AddButton(t, buttons, "Button3", "設定例");
-    buttons->addStretch(1);
-    form->addRow(QString(), buttons);
-    connect(erase, &QPushButton::clicked, this, [this] {
-        for (QLineEdit* m : mail_) m->clear();
-    });
-    connect(example, &QPushButton::clicked, this, [this] {
-        q_.MailExample();
-        for (int k = 0; k < 9; ++k) mail_[k]->setText(ToQt(q_.mail[k]));
-    });
-    return t;
-}
-
-QWidget* TFormEntry::BuildNinshou() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabNinshou");
-    auto* form = new QFormLayout(t);
-    group_ = Edit(t, "EditGroup");
-    form->addRow(ToQt("ＩＤ名称"), group_);
-    kigen_ = new QSpinBox(t);
-    kigen_->setObjectName("SpKigen");
-    kigen_->setRange(0, 9999);
-    form->addRow(ToQt("保存期限（日）"), kigen_);
-    nsEntry_ = Edit(t, "EditNsEntry");
-    form->addRow(ToQt("認証エントリ"), nsEntry_);
-    dataFile_ = Edit(t, "EditDatafile");
-    form->addRow(ToQt("データファイル"), dataFile_);
-    auto* kanri = new QHBoxLayout;
-    kanriEntry_ = AddEdit(t, kanri, "EditKanriEntry");
-    QPushButton* make = AddButton(t, kanri, "SpeedButton1", "管理用エントリ作成");
-    form->addRow(ToQt("管理用エントリ"), kanri);
-    connect(make, &QPushButton::clicked, this, [this] { MakeKanriEntry(); });
-    return t;
-}
-
-QWidget* TFormEntry::BuildOutEntry() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabOutEntry");
-    auto* box = new QHBoxLayout(t);
-    outItems_ = new QListWidget(t);
-    outItems_->setObjectName("CListItem");
-    box->addWidget(outItems_, 1);
-    outNames_ = new QPlainTextEdit(t);
-    outNames_->setObjectName("MemoKanren");
-    box->addWidget(outNames_, 1);
-    auto* right = new QVBoxLayout;
-    QPushButton* again = AddButton(t, right, "BtSaihyouji", "再表示(&R)");
-    outHannei_ = AddButton(t, right, "BtHannei", "元エントリへの反映");
-    outHannei_->setEnabled(false);
-    connect(again, &QPushButton::clicked, this, [this] { OutListClick(); });
-    connect(outHannei_, &QPushButton::clicked, this, [this] { OutHanneiClick(); });
-    right->addWidget(new QLabel(ToQt("列数"), t));
-    retsu_ = new QSpinBox(t);
-    retsu_->setObjectName("SpRetsu");
-    retsu_->setRange(1, 20);
-    retsu_->setValue(2);
-    right->addWidget(retsu_);
-    right->addStretch(1);
-    box->addLayout(right);
-    return t;
-}
-
-void TFormEntry::OutListClick() {
-    std::string message;
-    TFormMake* w = Window(message);
-    outItems_->clear();
-    outNames_->clear();
-    outRows_.clear();
-    outHannei_->setEnabled(false);
-    if (w && ListXMLItems(w->Doc(), outRows_, message)) {
-        ShowXmlRows(outRows_, outItems_, outNames_);
-        outHannei_->setEnabled(true);
-    }
-    SetStatus(message);
-}
-
-void TFormEntry::OutHanneiClick() {
-    std::string message;
-    TFormMake* w = Window(message);
-    if (w && HanneiXMLNames(w->Doc(), outRows_, SplitLines(FromQt(outNames_->toPlainText())), message)) {
-        w->ShowRows();
-        outHannei_->setEnabled(false);  // until the items are listed again
-    }
-    SetStatus(message);
-}
-
 // ---- Moving values ---------------------------------------------------------------
 
 void TFormEntry::BoxesToControls() {
@@ -730,21 +574,10 @@ void TFormEntry::BoxesToControls() {
     const std::string* colors[3] = {&q_.headColor, &q_.oddColor, &q_.evenColor};
     for (int k = 0; k < 3; ++k) listColor_[k]->setText(ToQt(*colors[k]));
     ichiran_->setChecked(q_.ichiran);
-    for (int k = 0; k < 3; ++k) data_[k]->setText(ToQt(q_.data[k]));
-    if (QAbstractButton* b = radioType_->button(q_.radioData)) b->setChecked(true);
-    dataType_->setCurrentIndex(q_.dataType);
-    dbServer_->setText(ToQt(q_.db.server));
-    database_->setText(ToQt(q_.db.database));
-    dbUser_->setText(ToQt(q_.db.user));
-    dbPass_->setText(ToQt(q_.db.password));
-    dbTable_->setText(ToQt(q_.db.table));
-    for (int k = 0; k < 9; ++k) mail_[k]->setText(ToQt(q_.mail[k]));
-    group_->setText(ToQt(q_.group));
-    kigen_->setValue(q_.kigen);
-    nsEntry_->setText(ToQt(q_.nsEntry));
-    dataFile_->setText(ToQt(q_.dataFile));
-    kanriEntry_->setText(ToQt(q_.kanriEntry));
-    retsu_->setValue(q_.retsu);
+    dataPage_->ModelToControls();
+    mailPage_->ModelToControls();
+    ninshouPage_->ModelToControls();
+    outPage_->ModelToControls();
     loading_ = false;
     // GaikanSettei: the sample panels; a panel whose box is empty shows the
     // page colour.
@@ -766,17 +599,10 @@ void TFormEntry::ControlsToBoxes() {
     q_.oddColor = Text(listColor_[1]);
     q_.evenColor = Text(listColor_[2]);
     q_.ichiran = ichiran_->isChecked();
-    for (int k = 0; k < 3; ++k) q_.data[k] = Text(data_[k]);
-    q_.radioData = radioType_->checkedId();
-    q_.dataType = dataType_->currentIndex();
-    q_.db = TDbBoxes{Text(dbServer_), Text(database_), Text(dbUser_), Text(dbPass_), Text(dbTable_)};
-    for (int k = 0; k < 9; ++k) q_.mail[k] = Text(mail_[k]);
-    q_.group = Text(group_);
-    q_.kigen = kigen_->value();
-    q_.nsEntry = Text(nsEntry_);
-    q_.dataFile = Text(dataFile_);
-    q_.kanriEntry = Text(kanriEntry_);
-    q_.retsu = retsu_->value();
+    dataPage_->ControlsToModel();
+    mailPage_->ControlsToModel();
+    ninshouPage_->ControlsToModel();
+    outPage_->ControlsToModel();
 }
 
 void TFormEntry::AreaToControls(int page) {
@@ -905,19 +731,7 @@ void TFormEntry::ShowGroups() {
     html_->setVisible(kumikomi_->isChecked());
     sentaku_->setVisible(kumikomi_->isChecked());
     listColorBox_->setVisible(ichiran_->isChecked());
-    firebird_->setVisible(radioType_->checkedId() == 2);
-}
-
-void TFormEntry::RadioDataClick(int id) {
-    if (id == 2) {
-        dataType_->setCurrentIndex(1);
-    } else if (id == 4) {
-        dataType_->setCurrentIndex(2);
-    } else {
-        if (id == 0) data_[0]->setText(editEntry_->text());
-        dataType_->setCurrentIndex(0);
-    }
-    ShowGroups();
+    dataPage_->ShowDatabase();
 }
 
 void TFormEntry::SetEditColor(QLineEdit* box, QLabel* panel) {
@@ -1082,12 +896,7 @@ void TFormEntry::WizardImport(bool database, const std::string& user, const std:
     ListsToControls();
 }
 
-void TFormEntry::SetDatabase(const TQuickEditDB& db) {
-    const std::pair<QLineEdit*, const std::string*> fields[] = {
-        {dbServer_, &db.server}, {database_, &db.database}, {dbUser_, &db.user}, {dbPass_, &db.password}};
-    for (const auto& [box, text] : fields)
-        if (!text->empty()) box->setText(ToQt(*text));
-}
+void TFormEntry::SetDatabase(const TQuickEditDB& db) { dataPage_->SetDatabase(db); }
 
 bool TFormEntry::SetGamenKoumoku() {
     const bool ok = ::SetGamenKoumoku(q_.lists[kQuickLabel], q_.lists[kQuickInput]);
@@ -1106,8 +915,7 @@ bool TFormEntry::ProcDataTorikomi(bool preset, const std::string& user, const st
     const std::vector<bool> leftOut =
         SetInputToEntry(d.columns, d.renban, d.retsu, q_.lists[kQuickLabel], q_.lists[kQuickInput]);
     for (std::size_t k = 0; k < leftOut.size() && k < d.columns.size(); ++k) d.columns[k].leftOut = leftOut[k];
-    data_[0]->setText(ToQt(d.dataName));
-    dbTable_->setText(ToQt(d.dataName));
+    dataPage_->SetDataName(d.dataName);
     for (int page : {kQuickLabel, kQuickInput}) {
         q_.listIndex[page] = -1;
         q_.canUpdate[page] = false;

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "sitebuilder/designer/model/FuXML.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
 class QButtonGroup;
@@ -22,10 +21,8 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QMenuBar;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -34,6 +31,10 @@ class QTreeWidget;
 class QGroupBox;
 class TFormColor;
 class TFormMake;
+class TQuickDataPage;
+class TQuickMailPage;
+class TQuickNinshouPage;
+class TQuickOutPage;
 struct TQuickEditDB;
 
 class TFormEntry : public QWidget {
@@ -107,17 +108,6 @@ private:
     QWidget* BuildButton();
     QWidget* BuildButtonPattern();
     QWidget* BuildButtonKobetsu();
-    QWidget* BuildData();
-    QWidget* BuildMail();
-    // The authentication page: ID name, days kept, authentication entry and data file.
-    QWidget* BuildNinshou();
-    QWidget* BuildOutEntry();
-    // The output page: "再表示(&R)" lists the entry's data items and their
-    // element names; "元エントリへの反映" writes the names back once per
-    // listing.
-    void OutListClick();
-    // "元エントリへの反映": the listed element names written back to the entry window's items.
-    void OutHanneiClick();
     QTreeWidget* MakeList(const char* name, const char* const* headers);
     void BoxesToControls();
     void ControlsToBoxes();
@@ -128,7 +118,6 @@ private:
     void FillAttributes(QComboBox* box, const std::string& kind);
     void KindCaptions(const std::string& kind);
     void ShowGroups();
-    void RadioDataClick(int id);
     void SetEditColor(QLineEdit* box, QLabel* panel);
     void SetStatus(const std::string& text);
     void SelectionChanged(int page);
@@ -184,21 +173,10 @@ private:
     QToolButton* btFile_[3] = {};
     QButtonGroup *radioKoushin_ = nullptr, *radioData_ = nullptr, *radioMail_ = nullptr, *radioKensaku_ = nullptr;
     QPushButton* update_[3] = {};
-    // Data, mail, authentication, output entry.
-    QLineEdit* data_[3] = {};
-    QButtonGroup* radioType_ = nullptr;
-    QComboBox* dataType_ = nullptr;
-    QGroupBox* firebird_ = nullptr;
-    QLineEdit *dbServer_ = nullptr, *database_ = nullptr, *dbUser_ = nullptr, *dbPass_ = nullptr,
-              *dbTable_ = nullptr;
-    QLineEdit* mail_[9] = {};
-    QLineEdit *group_ = nullptr, *nsEntry_ = nullptr, *dataFile_ = nullptr, *kanriEntry_ = nullptr;
-    QSpinBox* kigen_ = nullptr;
-    QSpinBox* retsu_ = nullptr;
-    QListWidget* outItems_ = nullptr;
-    QPlainTextEdit* outNames_ = nullptr;
-    QPushButton* outHannei_ = nullptr;
-    std::vector<TXmlItemRow> outRows_;
+    TQuickDataPage* dataPage_ = nullptr;
+    TQuickMailPage* mailPage_ = nullptr;
+    TQuickNinshouPage* ninshouPage_ = nullptr;
+    TQuickOutPage* outPage_ = nullptr;
 };
 
 TFormEntry* EnsureFormEntry();

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -19,14 +18,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
-#include "shared/core/ColorText.h"
 #include "shared/core/ItemKinds.h"
-#include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
-#include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
@@ -38,6 +33,7 @@
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopRendou.h"
 #include "sitebuilder/designer/QuickDataPage.h"
+#include "sitebuilder/designer/QuickLooksPage.h"
 #include "sitebuilder/designer/QuickMailPage.h"
 #include "sitebuilder/designer/QuickNinshouPage.h"
 #include "sitebuilder/designer/QuickOutPage.h"
@@ -56,28 +52,6 @@ const char* const kButtonHeaders[13] = {"種類", "連動", "値", "ﾊﾟﾗﾒ
 // The kinds whose attribute texts ComboSelected offers.
 const char* const kAttributeKinds[] = {"テキスト項目", "ラジオグループ", "チェックボックス", "メモエリア",
                                        "出力項目",     "選択項目",       "ラベル",           "ボタン"};
-
-QLabel* Panel(QWidget* parent, const char* name, const char* caption) {
-    auto* p = new QLabel(ToQt(caption), parent);
-    p->setObjectName(name);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Sunken);
-    p->setAlignment(Qt::AlignCenter);
-    p->setMinimumSize(120, 22);
-    p->setAutoFillBackground(true);
-    return p;
-}
-
-// SetPanelColor: the panel takes the colour of a known colour text; any other
-// text leaves it as it is.
-void PaintPanel(QLabel* panel, const std::string& text) {
-    TColor c = 0;
-    std::string digits;
-    if (!ConvColorTextToWin(text, c, digits)) return;
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
-    panel->setPalette(p);
-}
 
 QToolButton* FileButton(QWidget* parent, QLayout* into, const char* name, const char* caption) {
     auto* b = new QToolButton(parent);
@@ -104,7 +78,7 @@ std::string Text(const QLineEdit* e) { return FromQt(e->text()); }
 TFormEntry* FindFormEntry() { return FindFrameForm<TFormEntry>("FormEntry"); }
 TFormEntry* EnsureFormEntry() { return EnsureFrameForm<TFormEntry>("FormEntry"); }
 
-TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
+TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window), colors_(this) {
     setObjectName("FormEntry");
     setWindowTitle(ToQt(kCaption));
     auto* box = new QVBoxLayout(this);
@@ -113,7 +87,8 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
     const std::pair<QWidget*, const char*> tabs[8] = {
-        {BuildLooks(), "外観設定"},   {BuildLabel(), "ラベル"},     {BuildInput(), "入力項目"},
+        {looksPage_ = new TQuickLooksPage(q_, colors_, editUser_, [this] { ControlsToBoxes(); }, this),
+         "外観設定"},   {BuildLabel(), "ラベル"},     {BuildInput(), "入力項目"},
         {BuildButton(), "ボタン・機能"}, {dataPage_ = new TQuickDataPage(q_, editEntry_, this), "データ形式"},
         {mailPage_ = new TQuickMailPage(q_, this), "メール設定"},
         {ninshouPage_ = new TQuickNinshouPage(q_, this), "認証設定"},
@@ -225,77 +200,6 @@ QTreeWidget* TFormEntry::MakeList(const char* name, const char* const* headers) 
     return l;
 }
 
-QWidget* TFormEntry::BuildLooks() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabLooks");
-    auto* form = new QFormLayout(t);
-    title_ = Edit(t, "EditTitle");
-    form->addRow(ToQt("タイトル"), title_);
-    kumikomi_ = AddCheck(t, nullptr, "CkKumikomi", "組込ＨＴＭＬを使用する");
-    auto* htmlRow = new QHBoxLayout;
-    htmlRow->addWidget(kumikomi_);
-    html_ = AddEdit(t, htmlRow, "EditHTML");
-    sentaku_ = AddButton(t, htmlRow, "BtSentaku", "選択");
-    form->addRow(QString(), htmlRow);
-    auto* body = new QHBoxLayout;
-    pageColor_ = AddEdit(t, body, "EditPageHaikei");
-    QPushButton* b1 = AddButton(t, body, "Button1", "ページ背景色");
-    panelBody_ = Panel(t, "PanelBody", "ページ全体の背景色");
-    body->addWidget(panelBody_);
-    form->addRow(ToQt("ページ"), body);
-    auto* table = new QHBoxLayout;
-    tableColor_ = AddEdit(t, table, "EditTableHaikei");
-    QPushButton* b2 = AddButton(t, table, "Button2", "表の背景色");
-    panelTable_ = Panel(t, "PanelTable", "表（テーブル）");
-    table->addWidget(panelTable_);
-    form->addRow(ToQt("表"), table);
-    ichiran_ = AddCheck(t, nullptr, "CheckIchiran", "データ一覧表示");
-    form->addRow(QString(), ichiran_);
-    listColorBox_ = new QWidget(t);
-    auto* grid = new QGridLayout(listColorBox_);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const char* names[3] = {"EditListHeader", "EditList1", "EditList2"};
-    const char* labels[3] = {"見出し", "奇数行", "偶数行"};
-    const char* panels[3] = {"PanelMidashi", "PanelKisuu", "PanelGuusuu"};
-    const char* captions[3] = {"データ一覧の見出し", "奇数行", "偶数行"};
-    for (int k = 0; k < 3; ++k) {
-        grid->addWidget(new QLabel(ToQt(labels[k]), listColorBox_), k, 0);
-        listColor_[k] = Edit(listColorBox_, names[k]);
-        grid->addWidget(listColor_[k], k, 1);
-        panelList_[k] = Panel(listColorBox_, panels[k], captions[k]);
-        panelList_[k]->installEventFilter(this);
-        grid->addWidget(panelList_[k], k, 2);
-    }
-    form->addRow(QString(), listColorBox_);
-    panelBody_->installEventFilter(this);
-    panelTable_->installEventFilter(this);
-    pageColor_->installEventFilter(this);
-
-    connect(kumikomi_, &QCheckBox::toggled, this, [this] { ShowGroups(); });
-    connect(ichiran_, &QCheckBox::toggled, this, [this](bool on) {
-        if (loading_) return;
-        if (on) {
-            ControlsToBoxes();
-            q_.IchiranChecked();
-            for (int k = 0; k < 3; ++k) {
-                const std::string* c[3] = {&q_.headColor, &q_.oddColor, &q_.evenColor};
-                listColor_[k]->setText(ToQt(*c[k]));
-                PaintPanel(panelList_[k], *c[k]);
-            }
-        }
-        ShowGroups();
-    });
-    connect(sentaku_, &QPushButton::clicked, this, [this] {
-        std::string path;
-        const std::string dir = UserFolder(SysRoots().userRoot, Text(editUser_)) + "/HTML";
-        if (Dialogs().OpenFileName("組込HTML", dir, "HTML (*.htm *.html);;DB (*.gdb *.fdb)", path))
-            html_->setText(ToQt(pfs::BaseName(path)));
-    });
-    connect(b1, &QPushButton::clicked, this, [this] { SetEditColor(pageColor_, panelBody_); });
-    connect(b2, &QPushButton::clicked, this, [this] { SetEditColor(tableColor_, panelTable_); });
-    return t;
-}
-
 QWidget* TFormEntry::BuildLabel() {
     auto* t = new QWidget(this);
     t->setObjectName("TabLabel");
@@ -311,7 +215,7 @@ QWidget* TFormEntry::BuildLabel() {
     lbSize_->setValue(4);
     lbFont_ = Edit(t, "EditFontColor");
     QPushButton* b13 = AddButton(t, nullptr, "Button13", "ﾌｫﾝﾄ色");
-    lbFontPanel_ = Panel(t, "PanelFontColor", "");
+    lbFontPanel_ = NewColorPanel(t, "PanelFontColor", "");
     lbFontPanel_->setMinimumSize(40, 22);
     lbLink_ = Edit(t, "EditLink");
     lbLinkLabel_ = new QLabel(ToQt("リンク"), t);
@@ -344,7 +248,7 @@ QWidget* TFormEntry::BuildLabel() {
         lbLink_->setVisible(link);
         lbLinkLabel_->setVisible(link);
     });
-    connect(b13, &QPushButton::clicked, this, [this] { SetEditColor(lbFont_, lbFontPanel_); });
+    connect(b13, &QPushButton::clicked, this, [this] { colors_.Choose(lbFont_, lbFontPanel_); });
     connect(update_[kQuickLabel], &QPushButton::clicked, this, [this] { UpdateClick(kQuickLabel); });
     connect(del, &QPushButton::clicked, this, [this] { DeleteClick(kQuickLabel); });
     connect(down, &QPushButton::clicked, this, [this] { MoveClick(kQuickLabel, false); });
@@ -566,39 +470,20 @@ void TFormEntry::BoxesToControls() {
     loading_ = true;
     editUser_->setText(ToQt(q_.etUser));
     editEntry_->setText(ToQt(q_.etEntry));
-    title_->setText(ToQt(q_.title));
-    html_->setText(ToQt(q_.html));
-    kumikomi_->setChecked(q_.kumikomi);
-    pageColor_->setText(ToQt(q_.pageColor));
-    tableColor_->setText(ToQt(q_.tableColor));
-    const std::string* colors[3] = {&q_.headColor, &q_.oddColor, &q_.evenColor};
-    for (int k = 0; k < 3; ++k) listColor_[k]->setText(ToQt(*colors[k]));
-    ichiran_->setChecked(q_.ichiran);
+    looksPage_->ModelToControls();
     dataPage_->ModelToControls();
     mailPage_->ModelToControls();
     ninshouPage_->ModelToControls();
     outPage_->ModelToControls();
     loading_ = false;
-    // GaikanSettei: the sample panels; a panel whose box is empty shows the
-    // page colour.
-    PaintPanel(panelBody_, q_.pageColor);
-    PaintPanel(panelTable_, q_.tableColor.empty() ? q_.pageColor : q_.tableColor);
-    for (int k = 0; k < 3; ++k) PaintPanel(panelList_[k], colors[k]->empty() ? q_.pageColor : *colors[k]);
-    ShowGroups();
+    looksPage_->ShowGroups();
+    dataPage_->ShowDatabase();
 }
 
 void TFormEntry::ControlsToBoxes() {
     q_.etUser = Text(editUser_);
     q_.etEntry = Text(editEntry_);
-    q_.title = Text(title_);
-    q_.html = Text(html_);
-    q_.kumikomi = kumikomi_->isChecked();
-    q_.pageColor = Text(pageColor_);
-    q_.tableColor = Text(tableColor_);
-    q_.headColor = Text(listColor_[0]);
-    q_.oddColor = Text(listColor_[1]);
-    q_.evenColor = Text(listColor_[2]);
-    q_.ichiran = ichiran_->isChecked();
+    looksPage_->ControlsToModel();
     dataPage_->ControlsToModel();
     mailPage_->ControlsToModel();
     ninshouPage_->ControlsToModel();
@@ -611,7 +496,7 @@ void TFormEntry::AreaToControls(int page) {
         const TLabelArea& a = q_.label;
         lbAttr_->setCurrentText(ToQt(a.attribute));
         lbFont_->setText(ToQt(a.fontColor));
-        PaintPanel(lbFontPanel_, a.fontColor);
+        PaintColorPanel(lbFontPanel_, a.fontColor);
         lbText_->setText(ToQt(a.text));
         lbSize_->setValue(a.size);
         lbLink_->setText(ToQt(a.link));
@@ -725,25 +610,6 @@ void TFormEntry::KindCaptions(const std::string& kind) {
     const bool size = kind == "メモエリア" || kind == "画像";
     inLenLabel_->setText(ToQt(size ? "  縦" : "表示長"));
     inMaxLabel_->setText(ToQt(size ? "　横" : "入力長"));
-}
-
-void TFormEntry::ShowGroups() {
-    html_->setVisible(kumikomi_->isChecked());
-    sentaku_->setVisible(kumikomi_->isChecked());
-    listColorBox_->setVisible(ichiran_->isChecked());
-    dataPage_->ShowDatabase();
-}
-
-void TFormEntry::SetEditColor(QLineEdit* box, QLabel* panel) {
-    const std::string text = Text(box);
-    std::string rgb = !text.empty() && text[0] == '#' ? text.substr(1) : "FFFFFF";
-    if (!color_) {
-        color_ = new TFormColor(this);
-        color_->setObjectName("FormEntryColor");
-    }
-    if (!color_->Run(rgb)) return;
-    box->setText(ToQt(rgb));
-    PaintPanel(panel, rgb);
 }
 
 void TFormEntry::SetStatus(const std::string& text) { status_->setText(ToQt(text)); }
@@ -1057,21 +923,9 @@ void TFormEntry::closeEvent(QCloseEvent* e) {
 }
 
 bool TFormEntry::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (o == editUser_ && key == Qt::Key_F6) {
-            debug_->menuAction()->setVisible(true);
-            return true;
-        }
-        if (o == pageColor_ && key == Qt::Key_F2) {
-            SetEditColor(pageColor_, panelBody_);
-            return true;
-        }
-    } else if (e->type() == QEvent::MouseButtonPress) {
-        if (o == panelBody_) SetEditColor(pageColor_, panelBody_);
-        if (o == panelTable_) SetEditColor(tableColor_, panelTable_);
-        for (int k = 0; k < 3; ++k)
-            if (o == panelList_[k]) SetEditColor(listColor_[k], panelList_[k]);
+    if (o == editUser_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
+        debug_->menuAction()->setVisible(true);
+        return true;
     }
     return QWidget::eventFilter(o, e);
 }

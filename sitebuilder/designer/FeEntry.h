@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sitebuilder/designer/QuickColorPanel.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
 class QButtonGroup;
@@ -28,10 +29,9 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
-class QGroupBox;
-class TFormColor;
 class TFormMake;
 class TQuickDataPage;
+class TQuickLooksPage;
 class TQuickMailPage;
 class TQuickNinshouPage;
 class TQuickOutPage;
@@ -100,7 +100,6 @@ private:
     QMenuBar* BuildMenuBar();
     QHBoxLayout* BuildTopRow();
     QHBoxLayout* BuildBottomRow();
-    QWidget* BuildLooks();
     QWidget* BuildLabel();
     QWidget* BuildInput();
     QGridLayout* BuildInputFields(QWidget* t);
@@ -117,8 +116,6 @@ private:
     void ListsToControls();
     void FillAttributes(QComboBox* box, const std::string& kind);
     void KindCaptions(const std::string& kind);
-    void ShowGroups();
-    void SetEditColor(QLineEdit* box, QLabel* panel);
     void SetStatus(const std::string& text);
     void SelectionChanged(int page);
     // The entry window the dialog was filled from, whichever window is
@@ -136,7 +133,7 @@ private:
     QPointer<TFormMake> filledWindow_;
     bool filledOnce_ = false;
     std::string filledUser_, filledEntry_;
-    TFormColor* color_ = nullptr;
+    TQuickColorChooser colors_;
     QTabWidget* pages_ = nullptr;
     QTabWidget* buttonPages_ = nullptr;
     QWidget* tab_[8] = {};
@@ -144,14 +141,6 @@ private:
     QMenu* debug_ = nullptr;
     QLabel* status_ = nullptr;
     QLineEdit *editUser_ = nullptr, *editEntry_ = nullptr;
-    // Looks.
-    QLineEdit *title_ = nullptr, *html_ = nullptr, *pageColor_ = nullptr, *tableColor_ = nullptr;
-    QLineEdit* listColor_[3] = {};
-    QLabel *panelBody_ = nullptr, *panelTable_ = nullptr;
-    QLabel* panelList_[3] = {};
-    QWidget* listColorBox_ = nullptr;
-    QCheckBox *kumikomi_ = nullptr, *ichiran_ = nullptr;
-    QPushButton* sentaku_ = nullptr;
     // Label area.
     QComboBox* lbAttr_ = nullptr;
     QLineEdit *lbText_ = nullptr, *lbFont_ = nullptr, *lbLink_ = nullptr, *lbKanren_ = nullptr;
@@ -173,6 +162,7 @@ private:
     QToolButton* btFile_[3] = {};
     QButtonGroup *radioKoushin_ = nullptr, *radioData_ = nullptr, *radioMail_ = nullptr, *radioKensaku_ = nullptr;
     QPushButton* update_[3] = {};
+    TQuickLooksPage* looksPage_ = nullptr;
     TQuickDataPage* dataPage_ = nullptr;
     TQuickMailPage* mailPage_ = nullptr;
     TQuickNinshouPage* ninshouPage_ = nullptr;

@@ -13,31 +13,26 @@
 #include <vector>
 
 #include "sitebuilder/designer/QuickColorPanel.h"
+#include "sitebuilder/designer/QuickListPage.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QPushButton;
-class QSpinBox;
 class QTabWidget;
-class QToolButton;
-class QTreeWidget;
 class TFormMake;
+class TQuickButtonPage;
 class TQuickDataPage;
+class TQuickInputPage;
 class TQuickLooksPage;
 class TQuickMailPage;
 class TQuickNinshouPage;
 class TQuickOutPage;
 struct TQuickEditDB;
 
-class TFormEntry : public QWidget {
+class TFormEntry : public QWidget, public TQuickListCommands {
     Q_OBJECT
 public:
     explicit TFormEntry(QWidget* owner = nullptr);
@@ -74,18 +69,21 @@ public:
     bool ProcDataTorikomi(bool preset, const std::string& user, const std::string& entry,
                           const std::string& dataName);
     // "連動": the button link dialog on the edited button.
-    bool RendouClick();
+    bool RendouClick() override;
+    // "外部ﾃﾞｰﾀの取込": ProcDataTorikomi on the boxes (the entry name when
+    // there is no data name).
+    void ImportOutsideData() override;
     // "パターンを反映", "調整".
     void ReflectPatterns();
     void AdjustLinks();
     // "管理用エントリ作成": copies the demo authentication entry to the named management entry.
     bool MakeKanriEntry();
     // "更新", "追加(&I)", "削除", "↑"/"↓", "全消去" of a page's list.
-    void UpdateClick(int page);
-    bool AddClick(int page);
-    bool DeleteClick(int page);
-    bool MoveClick(int page, bool up);
-    void AllEraseClick(int page);
+    void UpdateClick(int page) override;
+    bool AddClick(int page) override;
+    bool DeleteClick(int page) override;
+    bool MoveClick(int page, bool up) override;
+    void AllEraseClick(int page) override;
 
     std::string StatusText() const;
 
@@ -100,24 +98,10 @@ private:
     QMenuBar* BuildMenuBar();
     QHBoxLayout* BuildTopRow();
     QHBoxLayout* BuildBottomRow();
-    QWidget* BuildLabel();
-    QWidget* BuildInput();
-    QGridLayout* BuildInputFields(QWidget* t);
-    QHBoxLayout* BuildInputButtons(QWidget* t);
-    QWidget* BuildButton();
-    QWidget* BuildButtonPattern();
-    QWidget* BuildButtonKobetsu();
-    QTreeWidget* MakeList(const char* name, const char* const* headers);
     void BoxesToControls();
     void ControlsToBoxes();
-    void AreaToControls(int page);
-    void ControlsToArea(int page);
-    void ListToControls(int page);
     void ListsToControls();
-    void FillAttributes(QComboBox* box, const std::string& kind);
-    void KindCaptions(const std::string& kind);
-    void SetStatus(const std::string& text);
-    void SelectionChanged(int page);
+    void SetStatus(const std::string& text) override;
     // The entry window the dialog was filled from, whichever window is
     // current, while it is open and holds that entry; nullptr with a message
     // otherwise (another window's items must never be rebuilt from these
@@ -127,7 +111,6 @@ private:
     void DumpEntry();
 
     TQuickEditModel q_;
-    bool loading_ = false;
     // The window, user and entry the lists were filled from; filledOnce_
     // tells a window closed since from none at all.
     QPointer<TFormMake> filledWindow_;
@@ -135,33 +118,13 @@ private:
     std::string filledUser_, filledEntry_;
     TQuickColorChooser colors_;
     QTabWidget* pages_ = nullptr;
-    QTabWidget* buttonPages_ = nullptr;
     QWidget* tab_[8] = {};
-    QTreeWidget* list_[3] = {};
     QMenu* debug_ = nullptr;
     QLabel* status_ = nullptr;
     QLineEdit *editUser_ = nullptr, *editEntry_ = nullptr;
-    // Label area.
-    QComboBox* lbAttr_ = nullptr;
-    QLineEdit *lbText_ = nullptr, *lbFont_ = nullptr, *lbLink_ = nullptr, *lbKanren_ = nullptr;
-    QLabel *lbLinkLabel_ = nullptr, *lbFontPanel_ = nullptr;
-    QSpinBox* lbSize_ = nullptr;
-    QCheckBox* lbHide_ = nullptr;
-    // Input area.
-    QComboBox *inKind_ = nullptr, *inAttr_ = nullptr, *inKey_ = nullptr;
-    QLineEdit *inValue_ = nullptr, *inKanren_ = nullptr, *inRow_ = nullptr, *inColumn_ = nullptr,
-              *inLen_ = nullptr, *inMax_ = nullptr;
-    QLabel *inLenLabel_ = nullptr, *inMaxLabel_ = nullptr;
-    QCheckBox *inHissu_ = nullptr, *inHide_ = nullptr, *inCookie_ = nullptr;
-    QToolButton* inFile_[3] = {};
-    // Button area.
-    QComboBox* btAttr_ = nullptr;
-    QLineEdit *btValue_ = nullptr, *btKanren_ = nullptr, *btOption_ = nullptr, *btParm_ = nullptr,
-              *btMsg_ = nullptr;
-    QCheckBox *btHissu_ = nullptr, *btHide_ = nullptr, *tsuika_ = nullptr;
-    QToolButton* btFile_[3] = {};
-    QButtonGroup *radioKoushin_ = nullptr, *radioData_ = nullptr, *radioMail_ = nullptr, *radioKensaku_ = nullptr;
-    QPushButton* update_[3] = {};
+    TQuickListPage* lists_[3] = {};
+    TQuickInputPage* inputPage_ = nullptr;
+    TQuickButtonPage* buttonPage_ = nullptr;
     TQuickLooksPage* looksPage_ = nullptr;
     TQuickDataPage* dataPage_ = nullptr;
     TQuickMailPage* mailPage_ = nullptr;

@@ -1,30 +1,18 @@
 #include "sitebuilder/designer/FeEntry.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/registry/Registry.h"
-#include "shared/core/ItemKinds.h"
-#include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/FormControls.h"
-#include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
@@ -61,7 +49,7 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window), colors_(thi
     box->addLayout(BuildTopRow());
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
-    const std::pair<QWidget*, const char*> tabs[8] = {
+    const std::pair<QWidget*, const char*> tabs[] = {
         {looksPage_ = new TQuickLooksPage(q_, colors_, editUser_, [this] { ControlsToBoxes(); }, this),
          "外観設定"},
         {lists_[kQuickLabel] = new TQuickLabelPage(q_, *this, colors_, this), "ラベル"},
@@ -74,10 +62,7 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window), colors_(thi
              q_, [this](std::string& message) { return Window(message); },
              [this](const std::string& text) { SetStatus(text); }, this),
          "出力編集"}};
-    for (int k = 0; k < 8; ++k) {
-        tab_[k] = tabs[k].first;
-        pages_->addTab(tab_[k], ToQt(tabs[k].second));
-    }
+    for (const auto& [page, caption] : tabs) pages_->addTab(page, ToQt(caption));
     box->addWidget(pages_, 1);
     box->addLayout(BuildBottomRow());
     connect(ninshouPage_->MakeKanriButton(), &QPushButton::clicked, this, [this] { MakeKanriEntry(); });
@@ -89,7 +74,7 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window), colors_(thi
     BoxesToControls();
     ListsToControls();
     for (TQuickListPage* l : lists_) l->AreaToControls();
-    pages_->setCurrentWidget(tab_[0]);
+    pages_->setCurrentWidget(looksPage_);
 }
 
 QMenuBar* TFormEntry::BuildMenuBar() {
@@ -335,7 +320,7 @@ void TFormEntry::SetDatabase(const TQuickEditDB& db) { dataPage_->SetDatabase(db
 bool TFormEntry::SetGamenKoumoku() {
     const bool ok = ::SetGamenKoumoku(q_.lists[kQuickLabel], q_.lists[kQuickInput]);
     ListsToControls();
-    pages_->setCurrentWidget(tab_[2]);
+    pages_->setCurrentWidget(inputPage_);
     return ok;
 }
 

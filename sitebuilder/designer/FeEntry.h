@@ -118,7 +118,6 @@ private:
     std::string filledUser_, filledEntry_;
     TQuickColorChooser colors_;
     QTabWidget* pages_ = nullptr;
-    QWidget* tab_[8] = {};
     QMenu* debug_ = nullptr;
     QLabel* status_ = nullptr;
     QLineEdit *editUser_ = nullptr, *editEntry_ = nullptr;

@@ -80,7 +80,7 @@ QWidget* TQuickButtonPage::BuildKobetsu() {
     auto* kobetsu = new QWidget(pages_);
     kobetsu->setObjectName("TabKobetsu");
     auto* grid = new QGridLayout(kobetsu);
-    attr_ = Combo(kobetsu, "ComboBtZoku", true);
+    attr_ = AddCombo(kobetsu, nullptr, "ComboBtZoku", true);
     value_ = AddEdit(kobetsu, nullptr, "EditBtValue");
     kanren_ = AddEdit(kobetsu, nullptr, "EditBtKanren");
     option_ = AddEdit(kobetsu, nullptr, "EditBtOption");

@@ -26,12 +26,6 @@ namespace {
 enum { kTypeText = 0, kTypeFirebird = 2, kTypeExcel = 4 };
 enum { kComboText = 0, kComboFirebird = 1, kComboExcel = 2 };
 
-QComboBox* Combo(QWidget* parent, const QString& name) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    return c;
-}
-
 }  // namespace
 
 TQuickDataPage::TQuickDataPage(TQuickEditModel& q, const QLineEdit* entryBox, QWidget* parent)
@@ -49,11 +43,12 @@ void TQuickDataPage::BuildNames(QVBoxLayout* box) {
     names->addWidget(new QLabel(ToQt("保存順"), this), 0, 2);
     const char* edits[3] = {"EditData1", "EditData2", "EditData3"};
     const char* captions[3] = {"データ名称１", "データ名称２", "データ名称3"};
+    const char* orders[3] = {"ComboJun1", "ComboJun2", "ComboJun3"};
     for (int k = 0; k < 3; ++k) {
         names->addWidget(new QLabel(ToQt(captions[k]), this), k + 1, 0);
         data_[k] = AddEdit(this, nullptr, edits[k]);
         names->addWidget(data_[k], k + 1, 1);
-        QComboBox* order = Combo(this, QString("ComboJun%1").arg(k + 1));
+        QComboBox* order = AddCombo(this, nullptr, orders[k], false);
         order->addItems({ToQt("昇順"), ToQt("降順")});
         names->addWidget(order, k + 1, 2);
     }
@@ -68,11 +63,11 @@ void TQuickDataPage::BuildType(QVBoxLayout* box) {
                                Qt::Vertical);
     radioType_->button(kTypeText)->setChecked(true);
     auto* right = new QVBoxLayout;
-    dataType_ = Combo(this, "ComboDataType");
+    dataType_ = AddCombo(this, nullptr, "ComboDataType", false);
     dataType_->addItems({"TEXT", "FIREBIRD", "EXCEL"});
     right->addWidget(dataType_);
     right->addWidget(new QLabel(ToQt("キータイプ"), this));
-    QComboBox* key = Combo(this, "ComboKeyType");
+    QComboBox* key = AddCombo(this, nullptr, "ComboKeyType", false);
     key->addItems({ToQt("なし"), ToQt("文字列"), ToQt("数値（自動連番）")});
     right->addWidget(key);
     right->addStretch(1);

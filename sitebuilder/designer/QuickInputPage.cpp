@@ -36,7 +36,7 @@ TQuickInputPage::TQuickInputPage(TQuickEditModel& q, TQuickListCommands& command
 }
 
 QGridLayout* TQuickInputPage::BuildFields() {
-    kind_ = Combo(this, "ComboInputItem", false);
+    kind_ = AddCombo(this, nullptr, "ComboInputItem", false);
     struct Items : TComboItems {
         QComboBox* c;
         explicit Items(QComboBox* box) : c(box) {}
@@ -45,8 +45,8 @@ QGridLayout* TQuickInputPage::BuildFields() {
         void SetItemIndex(int index) override { c->setCurrentIndex(index); }
     } items(kind_);
     SetupDisplay(items, false);
-    attr_ = Combo(this, "ComboZokusei", true);
-    key_ = Combo(this, "ComboKEY", true);
+    attr_ = AddCombo(this, nullptr, "ComboZokusei", true);
+    key_ = AddCombo(this, nullptr, "ComboKEY", true);
     for (int k = 0; k < kKeyMarkCount; ++k) key_->addItem(ToQt(kKeyMarks[k].text));
     value_ = AddEdit(this, nullptr, "EditValue");
     kanren_ = AddEdit(this, nullptr, "EditKanren");

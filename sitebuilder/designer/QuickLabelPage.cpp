@@ -34,7 +34,7 @@ TQuickLabelPage::TQuickLabelPage(TQuickEditModel& q, TQuickListCommands& command
 
 void TQuickLabelPage::BuildArea() {
     auto* grid = new QGridLayout;
-    attr_ = Combo(this, "ComboLabelZokusei", true);
+    attr_ = AddCombo(this, nullptr, "ComboLabelZokusei", true);
     text_ = AddEdit(this, nullptr, "EditLabel");
     size_ = new QSpinBox(this);
     size_->setObjectName("SpSize");

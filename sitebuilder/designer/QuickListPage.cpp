@@ -1,6 +1,5 @@
 #include "sitebuilder/designer/QuickListPage.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLayout>
 #include <QPushButton>
@@ -68,13 +67,6 @@ void TQuickListPage::SelectionChanged() {
     if (loading_) return;
     if (!q_.ShowRow(page_, list_->indexOfTopLevelItem(list_->currentItem()))) return;
     AreaToControls();
-}
-
-QComboBox* TQuickListPage::Combo(QWidget* parent, const char* name, bool editable) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    return c;
 }
 
 QToolButton* TQuickListPage::FileButton(QWidget* parent, QLayout* into, const char* name, int number) {

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <string>
 
-class QComboBox;
 class QLayout;
 class QPushButton;
 class QToolButton;
@@ -55,7 +54,6 @@ protected:
     virtual void FillArea() = 0;
     void SetUpdateButton(QPushButton* update);
     bool Loading() const { return loading_; }
-    static QComboBox* Combo(QWidget* parent, const char* name, bool editable);
     // A checkable file button "1", "2" or "3".
     static QToolButton* FileButton(QWidget* parent, QLayout* into, const char* name, int number);
 

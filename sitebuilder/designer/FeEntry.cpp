@@ -58,9 +58,7 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window), colors_(thi
         {dataPage_ = new TQuickDataPage(q_, editEntry_, this), "データ形式"},
         {mailPage_ = new TQuickMailPage(q_, this), "メール設定"},
         {ninshouPage_ = new TQuickNinshouPage(q_, this), "認証設定"},
-        {outPage_ = new TQuickOutPage(
-             q_, [this](std::string& message) { return Window(message); },
-             [this](const std::string& text) { SetStatus(text); }, this),
+        {outPage_ = new TQuickOutPage(q_, target_, [this](const std::string& text) { SetStatus(text); }, this),
          "出力編集"}};
     for (const auto& [page, caption] : tabs) pages_->addTab(page, ToQt(caption));
     box->addWidget(pages_, 1);
@@ -176,26 +174,6 @@ void TFormEntry::ListsToControls() {
 void TFormEntry::SetStatus(const std::string& text) { status_->setText(ToQt(text)); }
 std::string TFormEntry::StatusText() const { return FromQt(status_->text()); }
 
-TFormMake* TFormEntry::Window(std::string& message) const {
-    TFormMake* w = filledWindow_;
-    if (!w) {
-        message = filledOnce_ ? "エントリ画面が閉じられました" : "エントリ画面がありません";
-        return nullptr;
-    }
-    if (w->User() != filledUser_ || w->Entry() != filledEntry_) {
-        message = "エントリ画面が変わりました。最初からやり直してください";
-        return nullptr;
-    }
-    return w;
-}
-
-void TFormEntry::RememberFilled(TFormMake* w) {
-    filledWindow_ = w;
-    filledOnce_ = w != nullptr;
-    filledUser_ = w ? w->User() : std::string();
-    filledEntry_ = w ? w->Entry() : std::string();
-}
-
 void TFormEntry::DumpEntry() {
     if (TFormMake* w = CurrentFormMake()) {
         const TEntryModel& model = w->Model();
@@ -217,7 +195,7 @@ bool TFormEntry::SetGamenFromEntry(std::string& message) { return SetGamenFromEn
 
 bool TFormEntry::SetGamenFromEntry(std::string& message, TFormMake* w) {
     ControlsToBoxes();
-    RememberFilled(w);
+    target_.Remember(w);
     if (!w) {
         message = "エントリ画面がありません";
         SetStatus(message);
@@ -247,7 +225,7 @@ bool TFormEntry::ReloadEntry(std::string& message) {
 
 bool TFormEntry::ExecHanei(std::string& message) {
     ControlsToBoxes();
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w) {
         SetStatus(message);
         return false;
@@ -261,7 +239,7 @@ bool TFormEntry::ExecHanei(std::string& message) {
     w->SetUser(q_.etUser);
     doc.entryName = q_.etEntry;
     if (auto* box = w->findChild<QLineEdit*>("EditMkEntry")) box->setText(ToQt(q_.etEntry));
-    RememberFilled(w);
+    target_.Remember(w);
     FrameServices().ShowLayout();
     w->RebuildList();
     if (w->PanelView()) w->PanelView()->ModelToControls();
@@ -276,7 +254,7 @@ bool TFormEntry::ExecHanei(std::string& message) {
 
 bool TFormEntry::SaveClick(std::string& message) {
     if (!ExecHanei(message)) return false;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w || !w->EntrySave(message)) {
         if (message.empty()) message = "保存できませんでした";
         SetStatus(message);
@@ -348,7 +326,7 @@ bool TFormEntry::ProcDataTorikomi(bool preset, const std::string& user, const st
 
 bool TFormEntry::RendouClick() {
     std::string message;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w) {
         SetStatus(message);
         return false;
@@ -380,7 +358,7 @@ bool TFormEntry::MakeKanriEntry() {
 
 void TFormEntry::UpdateClick(int page) {
     std::string message;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w) {
         SetStatus(message);
         return;
@@ -398,7 +376,7 @@ void TFormEntry::UpdateClick(int page) {
 
 bool TFormEntry::AddClick(int page) {
     std::string message;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (w) {
         lists_[page]->ControlsToArea();
         if (q_.AddItem(page, w->Doc(), message)) {
@@ -415,7 +393,7 @@ bool TFormEntry::AddClick(int page) {
 
 bool TFormEntry::DeleteClick(int page) {
     std::string message;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w) {
         SetStatus(message);
         return false;

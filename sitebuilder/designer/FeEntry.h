@@ -7,12 +7,12 @@
 // for the program, made on first use (EnsureFormEntry), shown modelessly
 // over the frame. The window only moves values between its controls and its
 // TQuickEditModel.
-#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <vector>
 
 #include "sitebuilder/designer/QuickColorPanel.h"
+#include "sitebuilder/designer/QuickEditTarget.h"
 #include "sitebuilder/designer/QuickListPage.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
@@ -102,20 +102,10 @@ private:
     void ControlsToBoxes();
     void ListsToControls();
     void SetStatus(const std::string& text) override;
-    // The entry window the dialog was filled from, whichever window is
-    // current, while it is open and holds that entry; nullptr with a message
-    // otherwise (another window's items must never be rebuilt from these
-    // lists).
-    TFormMake* Window(std::string& message) const;
-    void RememberFilled(TFormMake* w);
     void DumpEntry();
 
     TQuickEditModel q_;
-    // The window, user and entry the lists were filled from; filledOnce_
-    // tells a window closed since from none at all.
-    QPointer<TFormMake> filledWindow_;
-    bool filledOnce_ = false;
-    std::string filledUser_, filledEntry_;
+    TQuickEditTarget target_;
     TQuickColorChooser colors_;
     QTabWidget* pages_ = nullptr;
     QMenu* debug_ = nullptr;

@@ -13,6 +13,7 @@
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeMake.h"
 #include "sitebuilder/designer/FeXML.h"
+#include "sitebuilder/designer/QuickEditTarget.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
 namespace {
@@ -20,8 +21,8 @@ constexpr int kMaxColumns = 20;
 constexpr int kDefaultColumns = 2;
 }  // namespace
 
-TQuickOutPage::TQuickOutPage(TQuickEditModel& q, WindowOf window, StatusTo status, QWidget* parent)
-    : QWidget(parent), q_(q), window_(std::move(window)), status_(std::move(status)) {
+TQuickOutPage::TQuickOutPage(TQuickEditModel& q, const TQuickEditTarget& target, StatusTo status, QWidget* parent)
+    : QWidget(parent), q_(q), target_(target), status_(std::move(status)) {
     setObjectName("TabOutEntry");
     auto* box = new QHBoxLayout(this);
     items_ = new QListWidget(this);
@@ -51,7 +52,7 @@ void TQuickOutPage::ControlsToModel() { q_.retsu = retsu_->value(); }
 
 void TQuickOutPage::ListClick() {
     std::string message;
-    TFormMake* w = window_(message);
+    TFormMake* w = target_.Window(message);
     items_->clear();
     names_->clear();
     rows_.clear();
@@ -65,7 +66,7 @@ void TQuickOutPage::ListClick() {
 
 void TQuickOutPage::HanneiClick() {
     std::string message;
-    TFormMake* w = window_(message);
+    TFormMake* w = target_.Window(message);
     if (w && HanneiXMLNames(w->Doc(), rows_, SplitLines(FromQt(names_->toPlainText())), message)) {
         w->ShowRows();
         hannei_->setEnabled(false);  // until the items are listed again

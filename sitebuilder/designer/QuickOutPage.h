@@ -14,18 +14,17 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class TFormMake;
+class TQuickEditTarget;
 class TQuickEditModel;
 
 class TQuickOutPage : public QWidget {
 public:
-    // The entry window the dialog was filled from (nullptr with a message
-    // when it is gone), and the dialog's status row.
-    using WindowOf = std::function<TFormMake*(std::string& message)>;
+    // The dialog's status row.
     using StatusTo = std::function<void(const std::string& text)>;
 
-    // `q` outlives the page.
-    TQuickOutPage(TQuickEditModel& q, WindowOf window, StatusTo status, QWidget* parent);
+    // `q` and `target` (the entry window the dialog was filled from) outlive
+    // the page.
+    TQuickOutPage(TQuickEditModel& q, const TQuickEditTarget& target, StatusTo status, QWidget* parent);
 
     void ModelToControls();
     void ControlsToModel();
@@ -35,7 +34,7 @@ private:
     void HanneiClick();
 
     TQuickEditModel& q_;
-    WindowOf window_;
+    const TQuickEditTarget& target_;
     StatusTo status_;
     QListWidget* items_ = nullptr;
     QPlainTextEdit* names_ = nullptr;

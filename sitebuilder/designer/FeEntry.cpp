@@ -337,9 +337,6 @@ bool TFormEntry::RendouClick() {
     return true;
 }
 
-void TFormEntry::ReflectPatterns() { buttonPage_->ReflectPatterns(); }
-void TFormEntry::AdjustLinks() { buttonPage_->AdjustLinks(); }
-
 void TFormEntry::ImportOutsideData() {
     const std::string first = dataPage_->FirstDataName();
     ProcDataTorikomi(true, Text(editUser_), Text(editEntry_), first.empty() ? Text(editEntry_) : first);

@@ -73,9 +73,6 @@ public:
     // "外部ﾃﾞｰﾀの取込": ProcDataTorikomi on the boxes (the entry name when
     // there is no data name).
     void ImportOutsideData() override;
-    // "パターンを反映", "調整".
-    void ReflectPatterns();
-    void AdjustLinks();
     // "管理用エントリ作成": copies the demo authentication entry to the named management entry.
     bool MakeKanriEntry();
     // "更新", "追加(&I)", "削除", "↑"/"↓", "全消去" of a page's list.

@@ -63,7 +63,8 @@ void TQuickLabelPage::BuildArea() {
     grid->addWidget(kanren_, 2, 3);
     grid->addWidget(hide_, 2, 4);
     box_->addLayout(grid);
-    connect(attr_, &QComboBox::currentTextChanged, this, [this](const QString& a) { ShowLink(FromQt(a) == kLinkAttribute); });
+    connect(attr_, &QComboBox::currentTextChanged, this,
+            [this](const QString& a) { ShowLink(FromQt(a) == kLinkAttribute); });
     connect(b13, &QPushButton::clicked, this, [this] { colors_.Choose(font_, fontPanel_); });
 }
 

@@ -171,6 +171,10 @@ void TFormEntry::ListsToControls() {
     for (TQuickListPage* l : lists_) l->ListToControls();
 }
 
+void TFormEntry::EnableUpdates() {
+    for (int page = 0; page < kListPages; ++page) lists_[page]->EnableUpdate(q_.canUpdate[page]);
+}
+
 void TFormEntry::SetStatus(const std::string& text) { status_->setText(ToQt(text)); }
 std::string TFormEntry::StatusText() const { return FromQt(status_->text()); }
 
@@ -246,7 +250,7 @@ bool TFormEntry::ExecHanei(std::string& message) {
     if (auto* tabs = w->findChild<QTabWidget*>("PageItemCon")) tabs->setCurrentWidget(w->LayoutTab());
     w->LayoutTab()->Designlayout();
     ListsToControls();
-    for (int page = 0; page < 3; ++page) lists_[page]->EnableUpdate(q_.canUpdate[page]);
+    EnableUpdates();
     if (ok && message.empty()) message = "反映完了";
     SetStatus(message);
     return ok;
@@ -398,7 +402,7 @@ bool TFormEntry::DeleteClick(int page) {
     q_.listIndex[page] = lists_[page]->CurrentRow();
     const bool ok = q_.DeleteRow(page, w->Doc(), message);
     ListsToControls();
-    for (int p = 0; p < 3; ++p) lists_[p]->EnableUpdate(q_.canUpdate[p]);
+    EnableUpdates();
     if (ok) w->AfterEdit(message);
     SetStatus(message);
     return ok;

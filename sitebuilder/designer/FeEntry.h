@@ -98,6 +98,8 @@ private:
     void BoxesToControls();
     void ControlsToBoxes();
     void ListsToControls();
+    // "更新" of each list page enabled as the model allows.
+    void EnableUpdates();
     void SetStatus(const std::string& text) override;
     void DumpEntry();
 
@@ -108,7 +110,8 @@ private:
     QMenu* debug_ = nullptr;
     QLabel* status_ = nullptr;
     QLineEdit *editUser_ = nullptr, *editEntry_ = nullptr;
-    TQuickListPage* lists_[3] = {};
+    static constexpr int kListPages = kQuickButton + 1;
+    TQuickListPage* lists_[kListPages] = {};
     TQuickInputPage* inputPage_ = nullptr;
     TQuickButtonPage* buttonPage_ = nullptr;
     TQuickLooksPage* looksPage_ = nullptr;

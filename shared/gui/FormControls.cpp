@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +46,14 @@ QLineEdit* AddEdit(QWidget* parent, QLayout* into, const char* name) {
 QCheckBox* AddCheck(QWidget* parent, QLayout* into, const char* name, const char* caption) {
     auto* c = new QCheckBox(ToQt(caption), parent);
     c->setObjectName(name);
+    if (into) into->addWidget(c);
+    return c;
+}
+
+QComboBox* AddCombo(QWidget* parent, QLayout* into, const char* name, bool editable) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(editable);
     if (into) into->addWidget(c);
     return c;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Small builders of the controls the windows lay out by hand: a named radio
-// group in a titled box, a named push button, line edit and check box, each
-// added to a layout.
+// group in a titled box, a named push button, line edit, check box and combo
+// box, each added to a layout.
 #include <QBoxLayout>
 #include <initializer_list>
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -27,3 +28,6 @@ QLineEdit* AddEdit(QWidget* parent, QLayout* into, const char* name);
 
 // A check box `name` with the caption, added to `into` when given.
 QCheckBox* AddCheck(QWidget* parent, QLayout* into, const char* name, const char* caption);
+
+// A combo box `name`, editable or a drop-down list, added to `into` when given.
+QComboBox* AddCombo(QWidget* parent, QLayout* into, const char* name, bool editable);

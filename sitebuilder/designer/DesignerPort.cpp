@@ -12,6 +12,7 @@
 #include "shared/gui/FeColor.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeDirSelect.h"
+#include "sitebuilder/designer/FeEntry.h"
 #include "sitebuilder/designer/FeHTTP.h"
 #include "sitebuilder/designer/FeItem.h"
 #include "sitebuilder/designer/FeKaiseki.h"
@@ -333,5 +334,51 @@ bool TDesignerPort::DevDump(int which) {
             return false;
     }
     ShowLog(false);
+    return true;
+}
+
+// ---- The frame's quick-edit calls -------------------------------------------------
+
+bool TDesignerPort::SetGamenFromEntry(std::string& message) { return EnsureFormEntry()->SetGamenFromEntry(message); }
+
+bool TDesignerPort::GenerateByLayout(const std::string& file, std::string& message) {
+    return EnsureFormEntry()->GenerateByLayout(file, message);
+}
+
+bool TDesignerPort::QuickEditImport(const TQuickEditImport& in, std::vector<std::string>& labels,
+                                    std::string& /*message*/) {
+    EnsureFormEntry()->WizardImport(in.database, in.user, in.entry, labels);
+    return true;
+}
+
+bool TDesignerPort::RaiseQuickEdit(std::string& /*message*/) {
+    TFormEntry* d = EnsureFormEntry();
+    d->show();
+    d->raise();
+    return true;
+}
+
+bool TDesignerPort::QuickEditDB(const TQuickEditDB& db, std::string& message) {
+    EnsureFormEntry()->SetDatabase(db);
+    return RaiseQuickEdit(message);
+}
+
+bool TDesignerPort::SetGamenKoumoku(std::string& message) {
+    const bool ok = EnsureFormEntry()->SetGamenKoumoku();
+    message = ok ? std::string() : "画像項目がありません";
+    return ok;
+}
+
+void TDesignerPort::SetMemberRebuild(bool rebuild) { EnsureFormEntry()->Model().memberRebuild = rebuild; }
+
+bool TDesignerPort::KanniEntryHozon(std::string& message) { return EnsureFormEntry()->SaveClick(message); }
+
+bool TDesignerPort::ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message,
+                                  TEntryWindow* window) {
+    TFormEntry* d = EnsureFormEntry();
+    d->SetUserEntry(user, entry);
+    if (!d->SetGamenFromEntry(message, window ? dynamic_cast<TFormMake*>(window) : CurrentFormMake())) return false;
+    d->show();
+    d->raise();
     return true;
 }

@@ -34,7 +34,7 @@ public:
     bool ItemFontStyle(int box, bool down) override;
     bool StartToolDrag(int tag, QWidget* source) override;
     bool CopyButton(bool column, bool down, bool continuous, int& at, std::string& value) override;
-    // The quick-edit calls (FeEntry.cpp).
+    // The quick-edit calls.
     bool SetGamenFromEntry(std::string& message) override;
     bool GenerateByLayout(const std::string& file, std::string& message) override;
     bool RaiseQuickEdit(std::string& message) override;

@@ -1,105 +1,38 @@
 #include "sitebuilder/designer/FeEntry.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
-#include "shared/core/ColorText.h"
-#include "shared/core/ItemKinds.h"
-#include "shared/core/SysRoot.h"
-#include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
-#include "shared/gui/FeColor.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/FormControls.h"
-#include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
-#include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/designer/FeLayout.h"
 #include "sitebuilder/designer/FeMake.h"
-#include "sitebuilder/designer/FeXML.h"
 #include "sitebuilder/designer/FrameForms.h"
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/FwProperty.h"
 #include "sitebuilder/designer/PopRendou.h"
+#include "sitebuilder/designer/QuickButtonPage.h"
+#include "sitebuilder/designer/QuickDataPage.h"
+#include "sitebuilder/designer/QuickInputPage.h"
+#include "sitebuilder/designer/QuickLabelPage.h"
+#include "sitebuilder/designer/QuickLooksPage.h"
+#include "sitebuilder/designer/QuickMailPage.h"
+#include "sitebuilder/designer/QuickNinshouPage.h"
+#include "sitebuilder/designer/QuickOutPage.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 
 namespace {
 
 constexpr const char* kCaption = "エントリ簡易編集";
-
-const char* const kLabelHeaders[13] = {"種類", "ﾌｫﾝﾄ色", "値", "ｻｲｽﾞ", "MAX", "属性", "関連（識別）",
-                                       "リンク", "非表示", "ﾌｧｲﾙ", "行", "列", "ix"};
-const char* const kInputHeaders[13] = {"種類", "ｵﾌﾟｼｮﾝ", "値", "表示長", "入力長", "属性", "関連（識別）",
-                                       "必須", "非表示", "ﾌｧｲﾙ", "行", "列", "ix"};
-const char* const kButtonHeaders[13] = {"種類", "連動", "値", "ﾊﾟﾗﾒｰﾀ", "MAX", "属性", "関連（識別）",
-                                        "必須", "非表示", "ﾌｧｲﾙ", "行", "列", "ix"};
-const char* const kMailNames[9] = {"EditFrom", "EditName",    "EditTo",     "EditCC",    "EditBcc",
-                                   "EditReplyTo", "EditSubject", "EditHeader", "EditFooter"};
-const char* const kMailCaptions[9] = {"From", "Name", "To", "CC", "Bcc", "ReplyTo", "Subject", "Header", "Footer"};
-
-// The kinds whose attribute texts ComboSelected offers.
-const char* const kAttributeKinds[] = {"テキスト項目", "ラジオグループ", "チェックボックス", "メモエリア",
-                                       "出力項目",     "選択項目",       "ラベル",           "ボタン"};
-
-QLabel* Panel(QWidget* parent, const char* name, const char* caption) {
-    auto* p = new QLabel(ToQt(caption), parent);
-    p->setObjectName(name);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Sunken);
-    p->setAlignment(Qt::AlignCenter);
-    p->setMinimumSize(120, 22);
-    p->setAutoFillBackground(true);
-    return p;
-}
-
-// SetPanelColor: the panel takes the colour of a known colour text; any other
-// text leaves it as it is.
-void PaintPanel(QLabel* panel, const std::string& text) {
-    TColor c = 0;
-    std::string digits;
-    if (!ConvColorTextToWin(text, c, digits)) return;
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
-    panel->setPalette(p);
-}
-
-QToolButton* FileButton(QWidget* parent, QLayout* into, const char* name, const char* caption) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setCheckable(true);
-    into->addWidget(b);
-    return b;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name, bool editable) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    return c;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name) { return AddEdit(parent, nullptr, name); }
 
 std::string Text(const QLineEdit* e) { return FromQt(e->text()); }
 
@@ -108,7 +41,7 @@ std::string Text(const QLineEdit* e) { return FromQt(e->text()); }
 TFormEntry* FindFormEntry() { return FindFrameForm<TFormEntry>("FormEntry"); }
 TFormEntry* EnsureFormEntry() { return EnsureFrameForm<TFormEntry>("FormEntry"); }
 
-TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
+TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window), colors_(this) {
     setObjectName("FormEntry");
     setWindowTitle(ToQt(kCaption));
     auto* box = new QVBoxLayout(this);
@@ -116,20 +49,21 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
     box->addLayout(BuildTopRow());
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
-    const std::pair<QWidget*, const char*> tabs[8] = {
-        {BuildLooks(), "外観設定"},   {BuildLabel(), "ラベル"},     {BuildInput(), "入力項目"},
-        {BuildButton(), "ボタン・機能"}, {BuildData(), "データ形式"}, {BuildMail(), "メール設定"},
-        {BuildNinshou(), "認証設定"}, {BuildOutEntry(), "出力編集"}};
-    for (int k = 0; k < 8; ++k) {
-        tab_[k] = tabs[k].first;
-        pages_->addTab(tab_[k], ToQt(tabs[k].second));
-    }
+    const std::pair<QWidget*, const char*> tabs[] = {
+        {looksPage_ = new TQuickLooksPage(q_, colors_, editUser_, [this] { ControlsToBoxes(); }, this),
+         "外観設定"},
+        {lists_[kQuickLabel] = new TQuickLabelPage(q_, *this, colors_, this), "ラベル"},
+        {lists_[kQuickInput] = inputPage_ = new TQuickInputPage(q_, *this, this), "入力項目"},
+        {lists_[kQuickButton] = buttonPage_ = new TQuickButtonPage(q_, *this, this), "ボタン・機能"},
+        {dataPage_ = new TQuickDataPage(q_, editEntry_, this), "データ形式"},
+        {mailPage_ = new TQuickMailPage(q_, this), "メール設定"},
+        {ninshouPage_ = new TQuickNinshouPage(q_, this), "認証設定"},
+        {outPage_ = new TQuickOutPage(q_, target_, [this](const std::string& text) { SetStatus(text); }, this),
+         "出力編集"}};
+    for (const auto& [page, caption] : tabs) pages_->addTab(page, ToQt(caption));
     box->addWidget(pages_, 1);
     box->addLayout(BuildBottomRow());
-    for (int page = 0; page < 3; ++page) {
-        connect(list_[page], &QTreeWidget::currentItemChanged, this, [this, page] { SelectionChanged(page); });
-        connect(list_[page], &QTreeWidget::itemClicked, this, [this, page] { SelectionChanged(page); });
-    }
+    connect(ninshouPage_->MakeKanriButton(), &QPushButton::clicked, this, [this] { MakeKanriEntry(); });
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     q_.LoadSettings(r);
     move(r.ReadInteger("Window", "fmEntry.Left", 120), r.ReadInteger("Window", "fmEntry.Top", 80));
@@ -137,9 +71,8 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window) {
     q_.Initial();
     BoxesToControls();
     ListsToControls();
-    for (int page = 0; page < 3; ++page) AreaToControls(page);
-    pages_->setCurrentWidget(tab_[0]);
-    buttonPages_->setCurrentIndex(0);
+    for (TQuickListPage* l : lists_) l->AreaToControls();
+    pages_->setCurrentWidget(looksPage_);
 }
 
 QMenuBar* TFormEntry::BuildMenuBar() {
@@ -156,7 +89,7 @@ QMenuBar* TFormEntry::BuildMenuBar() {
     e1->setObjectName("E1");
     connect(d1, &QAction::triggered, this, [this] { ProcDataTorikomi(false, "", "", ""); });
     connect(h1, &QAction::triggered, this, [this] {
-        WriteLog(" len:" + Text(inLen_) + " max:" + Text(inMax_));
+        WriteLog(inputPage_->LengthTexts());
         EnsureFormMemo()->show();
     });
     connect(e1, &QAction::triggered, this, [this] { DumpEntry(); });
@@ -210,759 +143,40 @@ QHBoxLayout* TFormEntry::BuildBottomRow() {
     return bottom;
 }
 
-QTreeWidget* TFormEntry::MakeList(const char* name, const char* const* headers) {
-    auto* l = new QTreeWidget(this);
-    l->setObjectName(name);
-    l->setRootIsDecorated(false);
-    l->setColumnCount(13);
-    QStringList h;
-    for (int k = 0; k < 13; ++k) h << ToQt(headers[k]);
-    l->setHeaderLabels(h);
-    l->header()->setDefaultSectionSize(64);
-    l->setColumnWidth(0, 96);
-    return l;
-}
-
-QWidget* TFormEntry::BuildLooks() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabLooks");
-    auto* form = new QFormLayout(t);
-    title_ = Edit(t, "EditTitle");
-    form->addRow(ToQt("タイトル"), title_);
-    kumikomi_ = AddCheck(t, nullptr, "CkKumikomi", "組込ＨＴＭＬを使用する");
-    auto* htmlRow = new QHBoxLayout;
-    htmlRow->addWidget(kumikomi_);
-    html_ = AddEdit(t, htmlRow, "EditHTML");
-    sentaku_ = AddButton(t, htmlRow, "BtSentaku", "選択");
-    form->addRow(QString(), htmlRow);
-    auto* body = new QHBoxLayout;
-    pageColor_ = AddEdit(t, body, "EditPageHaikei");
-    QPushButton* b1 = AddButton(t, body, "Button1", "ページ背景色");
-    panelBody_ = Panel(t, "PanelBody", "ページ全体の背景色");
-    body->addWidget(panelBody_);
-    form->addRow(ToQt("ページ"), body);
-    auto* table = new QHBoxLayout;
-    tableColor_ = AddEdit(t, table, "EditTableHaikei");
-    QPushButton* b2 = AddButton(t, table, "Button2", "表の背景色");
-    panelTable_ = Panel(t, "PanelTable", "表（テーブル）");
-    table->addWidget(panelTable_);
-    form->addRow(ToQt("表"), table);
-    ichiran_ = AddCheck(t, nullptr, "CheckIchiran", "データ一覧表示");
-    form->addRow(QString(), ichiran_);
-    listColorBox_ = new QWidget(t);
-    auto* grid = new QGridLayout(listColorBox_);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const char* names[3] = {"EditListHeader", "EditList1", "EditList2"};
-    const char* labels[3] = {"見出し", "奇数行", "偶数行"};
-    const char* panels[3] = {"PanelMidashi", "PanelKisuu", "PanelGuusuu"};
-    const char* captions[3] = {"データ一覧の見出し", "奇数行", "偶数行"};
-    for (int k = 0; k < 3; ++k) {
-        grid->addWidget(new QLabel(ToQt(labels[k]), listColorBox_), k, 0);
-        listColor_[k] = Edit(listColorBox_, names[k]);
-        grid->addWidget(listColor_[k], k, 1);
-        panelList_[k] = Panel(listColorBox_, panels[k], captions[k]);
-        panelList_[k]->installEventFilter(this);
-        grid->addWidget(panelList_[k], k, 2);
-    }
-    form->addRow(QString(), listColorBox_);
-    panelBody_->installEventFilter(this);
-    panelTable_->installEventFilter(this);
-    pageColor_->installEventFilter(this);
-
-    connect(kumikomi_, &QCheckBox::toggled, this, [this] { ShowGroups(); });
-    connect(ichiran_, &QCheckBox::toggled, this, [this](bool on) {
-        if (loading_) return;
-        if (on) {
-            ControlsToBoxes();
-            q_.IchiranChecked();
-            for (int k = 0; k < 3; ++k) {
-                const std::string* c[3] = {&q_.headColor, &q_.oddColor, &q_.evenColor};
-                listColor_[k]->setText(ToQt(*c[k]));
-                PaintPanel(panelList_[k], *c[k]);
-            }
-        }
-        ShowGroups();
-    });
-    connect(sentaku_, &QPushButton::clicked, this, [this] {
-        std::string path;
-        const std::string dir = UserFolder(SysRoots().userRoot, Text(editUser_)) + "/HTML";
-        if (Dialogs().OpenFileName("組込HTML", dir, "HTML (*.htm *.html);;DB (*.gdb *.fdb)", path))
-            html_->setText(ToQt(pfs::BaseName(path)));
-    });
-    connect(b1, &QPushButton::clicked, this, [this] { SetEditColor(pageColor_, panelBody_); });
-    connect(b2, &QPushButton::clicked, this, [this] { SetEditColor(tableColor_, panelTable_); });
-    return t;
-}
-
-QWidget* TFormEntry::BuildLabel() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabLabel");
-    auto* box = new QVBoxLayout(t);
-    list_[kQuickLabel] = MakeList("LvLabel", kLabelHeaders);
-    box->addWidget(list_[kQuickLabel], 1);
-    auto* grid = new QGridLayout;
-    lbAttr_ = Combo(t, "ComboLabelZokusei", true);
-    lbText_ = Edit(t, "EditLabel");
-    lbSize_ = new QSpinBox(t);
-    lbSize_->setObjectName("SpSize");
-    lbSize_->setRange(1, 7);
-    lbSize_->setValue(4);
-    lbFont_ = Edit(t, "EditFontColor");
-    QPushButton* b13 = AddButton(t, nullptr, "Button13", "ﾌｫﾝﾄ色");
-    lbFontPanel_ = Panel(t, "PanelFontColor", "");
-    lbFontPanel_->setMinimumSize(40, 22);
-    lbLink_ = Edit(t, "EditLink");
-    lbLinkLabel_ = new QLabel(ToQt("リンク"), t);
-    lbKanren_ = Edit(t, "EditLBKanren");
-    lbHide_ = AddCheck(t, nullptr, "CheckLabelHide", "非表示");
-    grid->addWidget(new QLabel(ToQt("属性"), t), 0, 0);
-    grid->addWidget(lbAttr_, 0, 1);
-    grid->addWidget(new QLabel(ToQt("ラベル"), t), 0, 2);
-    grid->addWidget(lbText_, 0, 3, 1, 3);
-    grid->addWidget(new QLabel(ToQt("サイズ"), t), 1, 0);
-    grid->addWidget(lbSize_, 1, 1);
-    grid->addWidget(b13, 1, 2);
-    grid->addWidget(lbFont_, 1, 3);
-    grid->addWidget(lbFontPanel_, 1, 4);
-    grid->addWidget(lbLinkLabel_, 2, 0);
-    grid->addWidget(lbLink_, 2, 1);
-    grid->addWidget(new QLabel(ToQt("関連"), t), 2, 2);
-    grid->addWidget(lbKanren_, 2, 3);
-    grid->addWidget(lbHide_, 2, 4);
-    box->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    update_[kQuickLabel] = AddButton(t, buttons, "BtLabelUpdate", "更新");
-    QPushButton* del = AddButton(t, buttons, "BtSakujo", "削除");
-    QPushButton* down = AddButton(t, buttons, "Button15", "↓");
-    QPushButton* up = AddButton(t, buttons, "Button18", "↑");
-    buttons->addStretch(1);
-    box->addLayout(buttons);
-    connect(lbAttr_, &QComboBox::currentTextChanged, this, [this](const QString& a) {
-        const bool link = FromQt(a) == "リンク";
-        lbLink_->setVisible(link);
-        lbLinkLabel_->setVisible(link);
-    });
-    connect(b13, &QPushButton::clicked, this, [this] { SetEditColor(lbFont_, lbFontPanel_); });
-    connect(update_[kQuickLabel], &QPushButton::clicked, this, [this] { UpdateClick(kQuickLabel); });
-    connect(del, &QPushButton::clicked, this, [this] { DeleteClick(kQuickLabel); });
-    connect(down, &QPushButton::clicked, this, [this] { MoveClick(kQuickLabel, false); });
-    connect(up, &QPushButton::clicked, this, [this] { MoveClick(kQuickLabel, true); });
-    return t;
-}
-
-QWidget* TFormEntry::BuildInput() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabInput");
-    auto* box = new QVBoxLayout(t);
-    list_[kQuickInput] = MakeList("LvInput", kInputHeaders);
-    box->addWidget(list_[kQuickInput], 1);
-    box->addLayout(BuildInputFields(t));
-    box->addLayout(BuildInputButtons(t));
-    connect(inKind_, &QComboBox::currentTextChanged, this, [this](const QString& k) {
-        if (loading_) return;
-        const std::string kind = FromQt(k);
-        FillAttributes(inAttr_, kind);
-        KindCaptions(kind);
-        q_.input.length = Text(inLen_);
-        q_.input.max = Text(inMax_);
-        q_.InputKindChosen(kind);
-        inLen_->setText(ToQt(q_.input.length));
-        inMax_->setText(ToQt(q_.input.max));
-    });
-    return t;
-}
-
-QGridLayout* TFormEntry::BuildInputFields(QWidget* t) {
-    inKind_ = Combo(t, "ComboInputItem", false);
-    struct Items : TComboItems {
-        QComboBox* c;
-        explicit Items(QComboBox* box) : c(box) {}
-        void Clear() override { c->clear(); }
-        void Add(const std::string& text) override { c->addItem(ToQt(text)); }
-        void SetItemIndex(int index) override { c->setCurrentIndex(index); }
-    } items(inKind_);
-    SetupDisplay(items, false);
-    inAttr_ = Combo(t, "ComboZokusei", true);
-    inKey_ = Combo(t, "ComboKEY", true);
-    for (int k = 0; k < 5; ++k) inKey_->addItem(ToQt(kKeyMarks[k].text));
-    inValue_ = Edit(t, "EditValue");
-    inKanren_ = Edit(t, "EditKanren");
-    inRow_ = Edit(t, "EditGyou");
-    inColumn_ = Edit(t, "EditRetsu");
-    inLen_ = Edit(t, "EditLen");
-    inMax_ = Edit(t, "EditMax");
-    inLenLabel_ = new QLabel(ToQt("表示長"), t);
-    inMaxLabel_ = new QLabel(ToQt("入力長"), t);
-    inHissu_ = AddCheck(t, nullptr, "CheckHissu", "必須");
-    inHide_ = AddCheck(t, nullptr, "CheckHide", "非表示");
-    inCookie_ = AddCheck(t, nullptr, "CheckCookie", "クッキー");
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(ToQt("種類"), t), 0, 0);
-    grid->addWidget(inKind_, 0, 1);
-    grid->addWidget(new QLabel(ToQt("属性"), t), 0, 2);
-    grid->addWidget(inAttr_, 0, 3);
-    grid->addWidget(new QLabel(ToQt("キー"), t), 0, 4);
-    grid->addWidget(inKey_, 0, 5);
-    grid->addWidget(new QLabel(ToQt("値"), t), 1, 0);
-    grid->addWidget(inValue_, 1, 1);
-    grid->addWidget(new QLabel(ToQt("関連"), t), 1, 2);
-    grid->addWidget(inKanren_, 1, 3);
-    grid->addWidget(new QLabel(ToQt("行／列"), t), 1, 4);
-    auto* place = new QHBoxLayout;
-    place->addWidget(inRow_);
-    place->addWidget(inColumn_);
-    grid->addLayout(place, 1, 5);
-    grid->addWidget(inLenLabel_, 2, 0);
-    grid->addWidget(inLen_, 2, 1);
-    grid->addWidget(inMaxLabel_, 2, 2);
-    grid->addWidget(inMax_, 2, 3);
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(inHissu_);
-    checks->addWidget(inHide_);
-    checks->addWidget(inCookie_);
-    checks->addWidget(new QLabel(ToQt("ﾌｧｲﾙ"), t));
-    const char* files[3] = {"BtFileNo1", "BtFileNo2", "BtFileNo3"};
-    for (int k = 0; k < 3; ++k) inFile_[k] = FileButton(t, checks, files[k], k == 0 ? "1" : k == 1 ? "2" : "3");
-    grid->addLayout(checks, 2, 4, 1, 2);
-    return grid;
-}
-
-QHBoxLayout* TFormEntry::BuildInputButtons(QWidget* t) {
-    auto* buttons = new QHBoxLayout;
-    update_[kQuickInput] = AddButton(t, buttons, "BtUpdate", "更新");
-    QPushButton* clear = AddButton(t, buttons, "Button10", "消去");
-    QPushButton* add = AddButton(t, buttons, "Button4", "追加(&I)");
-    QPushButton* del = AddButton(t, buttons, "BtDelete", "削除");
-    QPushButton* all = AddButton(t, buttons, "BtAllErase", "全消去");
-    QPushButton* up = AddButton(t, buttons, "Button19", "↑");
-    QPushButton* down = AddButton(t, buttons, "Button20", "↓");
-    buttons->addStretch(1);
-    QPushButton* outside = AddButton(t, buttons, "Button12", "外部ﾃﾞｰﾀの取込");
-    connect(update_[kQuickInput], &QPushButton::clicked, this, [this] { UpdateClick(kQuickInput); });
-    connect(clear, &QPushButton::clicked, this, [this] {
-        const std::string kind = FromQt(inKind_->currentText());
-        q_.input = TInputArea{};
-        q_.input.kind = kind;
-        AreaToControls(kQuickInput);
-    });
-    connect(add, &QPushButton::clicked, this, [this] { AddClick(kQuickInput); });
-    connect(del, &QPushButton::clicked, this, [this] { DeleteClick(kQuickInput); });
-    connect(all, &QPushButton::clicked, this, [this] { AllEraseClick(kQuickInput); });
-    connect(up, &QPushButton::clicked, this, [this] { MoveClick(kQuickInput, true); });
-    connect(down, &QPushButton::clicked, this, [this] { MoveClick(kQuickInput, false); });
-    connect(outside, &QPushButton::clicked, this, [this] {
-        const std::string data = Text(data_[0]).empty() ? Text(editEntry_) : Text(data_[0]);
-        ProcDataTorikomi(true, Text(editUser_), Text(editEntry_), data);
-    });
-    return buttons;
-}
-
-QWidget* TFormEntry::BuildButton() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabButton");
-    auto* box = new QVBoxLayout(t);
-    list_[kQuickButton] = MakeList("LvSubmit", kButtonHeaders);
-    box->addWidget(list_[kQuickButton], 1);
-    auto* rowButtons = new QHBoxLayout;
-    QPushButton* up = AddButton(t, rowButtons, "Button21", "↑");
-    QPushButton* down = AddButton(t, rowButtons, "Button22", "↓");
-    QPushButton* del = AddButton(t, rowButtons, "Button23", "削除");
-    QPushButton* all = AddButton(t, rowButtons, "Button16", "全消去");
-    rowButtons->addStretch(1);
-    box->addLayout(rowButtons);
-    buttonPages_ = new QTabWidget(t);
-    buttonPages_->setObjectName("PageButton");
-    box->addWidget(buttonPages_);
-    buttonPages_->addTab(BuildButtonPattern(), ToQt("パターンによる指定"));
-    buttonPages_->addTab(BuildButtonKobetsu(), ToQt("個別の指定"));
-    connect(up, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, true); });
-    connect(down, &QPushButton::clicked, this, [this] { MoveClick(kQuickButton, false); });
-    connect(del, &QPushButton::clicked, this, [this] { DeleteClick(kQuickButton); });
-    connect(all, &QPushButton::clicked, this, [this] { AllEraseClick(kQuickButton); });
-    return t;
-}
-
-QWidget* TFormEntry::BuildButtonPattern() {
-    auto* pattern = new QWidget(buttonPages_);
-    pattern->setObjectName("TabPattern");
-    auto* pbox = new QHBoxLayout(pattern);
-    radioKoushin_ = AddRadioGroup(pattern, pbox, "RadioKoushin", "更新パターン",
-                                  {"不要", "登録専用", "更新（ﾊﾟｽﾜｰﾄﾞ無)", "更新（ﾊﾟｽﾜｰﾄﾞ有)"}, Qt::Vertical);
-    radioData_ = AddRadioGroup(pattern, pbox, "RadioDataHyouji", "データ表示", {"不要", "一覧表示", "出力編集"},
-                               Qt::Vertical);
-    radioMail_ = AddRadioGroup(pattern, pbox, "RadioBtMail", "メール転送", {"不要", "転送を行う"}, Qt::Vertical);
-    radioKensaku_ = AddRadioGroup(pattern, pbox, "RadioKensaku", "検索・ソート",
-                                  {"不要", "検索", "検索 ＆ 条件", "ソート表示"}, Qt::Vertical);
-    pattern->findChild<QGroupBox*>("RadioKensaku")
-        ->setToolTip(ToQt("検索 + 条件 の場合、検索ボタンの他に　AND,OR ラジオボタンと降順表示チェックボックスが追加されます"));
-    QButtonGroup* gaibu = AddRadioGroup(pattern, pbox, "RadioGaibu", "外部プログラム", {"不要"}, Qt::Vertical);
-    pattern->findChild<QGroupBox*>("RadioGaibu")->setEnabled(false);
-    for (QButtonGroup* g : {radioKoushin_, radioData_, radioMail_, radioKensaku_, gaibu}) g->button(0)->setChecked(true);
-    auto* pright = new QVBoxLayout;
-    tsuika_ = AddCheck(pattern, pright, "CheckTsuika", "追加モード");
-    QPushButton* reflect = AddButton(pattern, pright, "Button9", "パターンを反映");
-    pright->addStretch(1);
-    pbox->addLayout(pright);
-    connect(reflect, &QPushButton::clicked, this, [this] { ReflectPatterns(); });
-    return pattern;
-}
-
-QWidget* TFormEntry::BuildButtonKobetsu() {
-    auto* kobetsu = new QWidget(buttonPages_);
-    kobetsu->setObjectName("TabKobetsu");
-    auto* grid = new QGridLayout(kobetsu);
-    btAttr_ = Combo(kobetsu, "ComboBtZoku", true);
-    btValue_ = Edit(kobetsu, "EditBtValue");
-    btKanren_ = Edit(kobetsu, "EditBtKanren");
-    btOption_ = Edit(kobetsu, "EditBtOption");
-    QPushButton* rendou = AddButton(kobetsu, nullptr, "Button27", "連動");
-    btParm_ = Edit(kobetsu, "EditBtParm");
-    btMsg_ = Edit(kobetsu, "EditBtLen");
-    btHissu_ = AddCheck(kobetsu, nullptr, "CkBtHissu", "必須");
-    btHide_ = AddCheck(kobetsu, nullptr, "CkBtHide", "非表示");
-    grid->addWidget(new QLabel(ToQt("属性"), kobetsu), 0, 0);
-    grid->addWidget(btAttr_, 0, 1);
-    grid->addWidget(new QLabel(ToQt("値"), kobetsu), 0, 2);
-    grid->addWidget(btValue_, 0, 3);
-    grid->addWidget(new QLabel(ToQt("関連"), kobetsu), 0, 4);
-    grid->addWidget(btKanren_, 0, 5);
-    grid->addWidget(new QLabel(ToQt("連動"), kobetsu), 1, 0);
-    grid->addWidget(btOption_, 1, 1);
-    grid->addWidget(rendou, 1, 2);
-    grid->addWidget(new QLabel("Parm", kobetsu), 1, 3);
-    grid->addWidget(btParm_, 1, 4);
-    grid->addWidget(new QLabel("Msg", kobetsu), 2, 0);
-    grid->addWidget(btMsg_, 2, 1, 1, 2);
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(btHissu_);
-    checks->addWidget(btHide_);
-    const char* files[3] = {"BtFile1", "BtFile2", "BtFile3"};
-    for (int k = 0; k < 3; ++k) btFile_[k] = FileButton(kobetsu, checks, files[k], k == 0 ? "1" : k == 1 ? "2" : "3");
-    grid->addLayout(checks, 2, 3, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    update_[kQuickButton] = AddButton(kobetsu, buttons, "BtBtUpdate", "更新");
-    QPushButton* clear = AddButton(kobetsu, buttons, "Button25", "消去");
-    QPushButton* add = AddButton(kobetsu, buttons, "Button8", "追加(&I)");
-    QPushButton* adjust = AddButton(kobetsu, buttons, "Button26", "調整");
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 3, 0, 1, 6);
-    connect(rendou, &QPushButton::clicked, this, [this] { RendouClick(); });
-    connect(update_[kQuickButton], &QPushButton::clicked, this, [this] { UpdateClick(kQuickButton); });
-    connect(clear, &QPushButton::clicked, this, [this] {  // ClearSubmitArea
-        q_.submit = TSubmitArea{};
-        AreaToControls(kQuickButton);
-    });
-    connect(add, &QPushButton::clicked, this, [this] { AddClick(kQuickButton); });
-    connect(adjust, &QPushButton::clicked, this, [this] { AdjustLinks(); });
-    return kobetsu;
-}
-
-QWidget* TFormEntry::BuildData() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabData");
-    auto* box = new QVBoxLayout(t);
-    auto* names = new QGridLayout;
-    names->addWidget(new QLabel(ToQt("保存順"), t), 0, 2);
-    const char* edits[3] = {"EditData1", "EditData2", "EditData3"};
-    const char* captions[3] = {"データ名称１", "データ名称２", "データ名称3"};
-    for (int k = 0; k < 3; ++k) {
-        names->addWidget(new QLabel(ToQt(captions[k]), t), k + 1, 0);
-        data_[k] = Edit(t, edits[k]);
-        names->addWidget(data_[k], k + 1, 1);
-        QComboBox* order = Combo(t, "", false);
-        order->setObjectName(QString("ComboJun%1").arg(k + 1));
-        order->addItems({ToQt("昇順"), ToQt("降順")});
-        names->addWidget(order, k + 1, 2);
-    }
-    box->addLayout(names);
-    auto* middle = new QHBoxLayout;
-    radioType_ = AddRadioGroup(t, middle, "RadioData", "データタイプ",
-                               {"テキストファイル（タブ区切り）", "Paradox", "Firebird / InterBase6",
-                                "ODBCデータベース", "Excel形式"},
-                               Qt::Vertical);
-    radioType_->button(0)->setChecked(true);
-    auto* right = new QVBoxLayout;
-    dataType_ = Combo(t, "ComboDataType", false);
-    dataType_->addItems({"TEXT", "FIREBIRD", "EXCEL"});
-    right->addWidget(dataType_);
-    right->addWidget(new QLabel(ToQt("キータイプ"), t));
-    QComboBox* key = Combo(t, "ComboKeyType", false);
-    key->addItems({ToQt("なし"), ToQt("文字列"), ToQt("数値（自動連番）")});
-    right->addWidget(key);
-    right->addStretch(1);
-    middle->addLayout(right);
-    box->addLayout(middle);
-    firebird_ = new QGroupBox(ToQt("Firebird / InterBase6"), t);
-    firebird_->setObjectName("GroupFirebird");
-    auto* fb = new QFormLayout(firebird_);
-    dbServer_ = Edit(firebird_, "EditDBServer");
-    fb->addRow(ToQt("サーバー"), dbServer_);
-    auto* dbRow = new QHBoxLayout;
-    database_ = AddEdit(firebird_, dbRow, "EditDatabase");
-    QPushButton* b30 = AddButton(firebird_, dbRow, "Button30", "ﾃﾞｰﾀﾍﾞｰｽ名");
-    fb->addRow(ToQt("データベース"), dbRow);
-    dbUser_ = Edit(firebird_, "EditDBUser");
-    fb->addRow(ToQt("ユーザー"), dbUser_);
-    dbPass_ = Edit(firebird_, "EditDBPass");
-    dbPass_->setEchoMode(QLineEdit::Password);
-    fb->addRow(ToQt("パスワード"), dbPass_);
-    dbTable_ = Edit(firebird_, "EditDBTable");
-    fb->addRow(ToQt("テーブル"), dbTable_);
-    box->addWidget(firebird_);
-    box->addStretch(1);
-    connect(radioType_, &QButtonGroup::idClicked, this, [this](int id) { RadioDataClick(id); });
-    connect(b30, &QPushButton::clicked, this, [this] {
-        std::string path;
-        const std::string current = Text(database_);
-        if (Dialogs().OpenFileName("ﾃﾞｰﾀﾍﾞｰｽ名", current.empty() ? SysRoots().userRoot : pfs::DirName(current),
-                                   "DB (*.gdb *.fdb)", path))
-            database_->setText(ToQt(path));
-    });
-    return t;
-}
-
-QWidget* TFormEntry::BuildMail() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabMail");
-    auto* form = new QFormLayout(t);
-    for (int k = 0; k < 9; ++k) {
-        mail_[k] = Edit(t, kMailNames[k]);
-        form->addRow(kMailCaptions[k], mail_[k]);
-    }
-    auto* buttons = new QHBoxLayout;
-    QPushButton* erase = AddButton(t, buttons, "BtEraseMail", "消去");
-    QPushButton* example = AddButton(t, buttons, "Button3", "設定例");
-    buttons->addStretch(1);
-    form->addRow(QString(), buttons);
-    connect(erase, &QPushButton::clicked, this, [this] {
-        for (QLineEdit* m : mail_) m->clear();
-    });
-    connect(example, &QPushButton::clicked, this, [this] {
-        q_.MailExample();
-        for (int k = 0; k < 9; ++k) mail_[k]->setText(ToQt(q_.mail[k]));
-    });
-    return t;
-}
-
-QWidget* TFormEntry::BuildNinshou() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabNinshou");
-    auto* form = new QFormLayout(t);
-    group_ = Edit(t, "EditGroup");
-    form->addRow(ToQt("ＩＤ名称"), group_);
-    kigen_ = new QSpinBox(t);
-    kigen_->setObjectName("SpKigen");
-    kigen_->setRange(0, 9999);
-    form->addRow(ToQt("保存期限（日）"), kigen_);
-    nsEntry_ = Edit(t, "EditNsEntry");
-    form->addRow(ToQt("認証エントリ"), nsEntry_);
-    dataFile_ = Edit(t, "EditDatafile");
-    form->addRow(ToQt("データファイル"), dataFile_);
-    auto* kanri = new QHBoxLayout;
-    kanriEntry_ = AddEdit(t, kanri, "EditKanriEntry");
-    QPushButton* make = AddButton(t, kanri, "SpeedButton1", "管理用エントリ作成");
-    form->addRow(ToQt("管理用エントリ"), kanri);
-    connect(make, &QPushButton::clicked, this, [this] { MakeKanriEntry(); });
-    return t;
-}
-
-QWidget* TFormEntry::BuildOutEntry() {
-    auto* t = new QWidget(this);
-    t->setObjectName("TabOutEntry");
-    auto* box = new QHBoxLayout(t);
-    outItems_ = new QListWidget(t);
-    outItems_->setObjectName("CListItem");
-    box->addWidget(outItems_, 1);
-    outNames_ = new QPlainTextEdit(t);
-    outNames_->setObjectName("MemoKanren");
-    box->addWidget(outNames_, 1);
-    auto* right = new QVBoxLayout;
-    QPushButton* again = AddButton(t, right, "BtSaihyouji", "再表示(&R)");
-    outHannei_ = AddButton(t, right, "BtHannei", "元エントリへの反映");
-    outHannei_->setEnabled(false);
-    connect(again, &QPushButton::clicked, this, [this] { OutListClick(); });
-    connect(outHannei_, &QPushButton::clicked, this, [this] { OutHanneiClick(); });
-    right->addWidget(new QLabel(ToQt("列数"), t));
-    retsu_ = new QSpinBox(t);
-    retsu_->setObjectName("SpRetsu");
-    retsu_->setRange(1, 20);
-    retsu_->setValue(2);
-    right->addWidget(retsu_);
-    right->addStretch(1);
-    box->addLayout(right);
-    return t;
-}
-
-void TFormEntry::OutListClick() {
-    std::string message;
-    TFormMake* w = Window(message);
-    outItems_->clear();
-    outNames_->clear();
-    outRows_.clear();
-    outHannei_->setEnabled(false);
-    if (w && ListXMLItems(w->Doc(), outRows_, message)) {
-        ShowXmlRows(outRows_, outItems_, outNames_);
-        outHannei_->setEnabled(true);
-    }
-    SetStatus(message);
-}
-
-void TFormEntry::OutHanneiClick() {
-    std::string message;
-    TFormMake* w = Window(message);
-    if (w && HanneiXMLNames(w->Doc(), outRows_, SplitLines(FromQt(outNames_->toPlainText())), message)) {
-        w->ShowRows();
-        outHannei_->setEnabled(false);  // until the items are listed again
-    }
-    SetStatus(message);
-}
-
 // ---- Moving values ---------------------------------------------------------------
 
 void TFormEntry::BoxesToControls() {
-    loading_ = true;
     editUser_->setText(ToQt(q_.etUser));
     editEntry_->setText(ToQt(q_.etEntry));
-    title_->setText(ToQt(q_.title));
-    html_->setText(ToQt(q_.html));
-    kumikomi_->setChecked(q_.kumikomi);
-    pageColor_->setText(ToQt(q_.pageColor));
-    tableColor_->setText(ToQt(q_.tableColor));
-    const std::string* colors[3] = {&q_.headColor, &q_.oddColor, &q_.evenColor};
-    for (int k = 0; k < 3; ++k) listColor_[k]->setText(ToQt(*colors[k]));
-    ichiran_->setChecked(q_.ichiran);
-    for (int k = 0; k < 3; ++k) data_[k]->setText(ToQt(q_.data[k]));
-    if (QAbstractButton* b = radioType_->button(q_.radioData)) b->setChecked(true);
-    dataType_->setCurrentIndex(q_.dataType);
-    dbServer_->setText(ToQt(q_.db.server));
-    database_->setText(ToQt(q_.db.database));
-    dbUser_->setText(ToQt(q_.db.user));
-    dbPass_->setText(ToQt(q_.db.password));
-    dbTable_->setText(ToQt(q_.db.table));
-    for (int k = 0; k < 9; ++k) mail_[k]->setText(ToQt(q_.mail[k]));
-    group_->setText(ToQt(q_.group));
-    kigen_->setValue(q_.kigen);
-    nsEntry_->setText(ToQt(q_.nsEntry));
-    dataFile_->setText(ToQt(q_.dataFile));
-    kanriEntry_->setText(ToQt(q_.kanriEntry));
-    retsu_->setValue(q_.retsu);
-    loading_ = false;
-    // GaikanSettei: the sample panels; a panel whose box is empty shows the
-    // page colour.
-    PaintPanel(panelBody_, q_.pageColor);
-    PaintPanel(panelTable_, q_.tableColor.empty() ? q_.pageColor : q_.tableColor);
-    for (int k = 0; k < 3; ++k) PaintPanel(panelList_[k], colors[k]->empty() ? q_.pageColor : *colors[k]);
-    ShowGroups();
+    looksPage_->ModelToControls();
+    dataPage_->ModelToControls();
+    mailPage_->ModelToControls();
+    ninshouPage_->ModelToControls();
+    outPage_->ModelToControls();
+    looksPage_->ShowGroups();
+    dataPage_->ShowDatabase();
 }
 
 void TFormEntry::ControlsToBoxes() {
     q_.etUser = Text(editUser_);
     q_.etEntry = Text(editEntry_);
-    q_.title = Text(title_);
-    q_.html = Text(html_);
-    q_.kumikomi = kumikomi_->isChecked();
-    q_.pageColor = Text(pageColor_);
-    q_.tableColor = Text(tableColor_);
-    q_.headColor = Text(listColor_[0]);
-    q_.oddColor = Text(listColor_[1]);
-    q_.evenColor = Text(listColor_[2]);
-    q_.ichiran = ichiran_->isChecked();
-    for (int k = 0; k < 3; ++k) q_.data[k] = Text(data_[k]);
-    q_.radioData = radioType_->checkedId();
-    q_.dataType = dataType_->currentIndex();
-    q_.db = TDbBoxes{Text(dbServer_), Text(database_), Text(dbUser_), Text(dbPass_), Text(dbTable_)};
-    for (int k = 0; k < 9; ++k) q_.mail[k] = Text(mail_[k]);
-    q_.group = Text(group_);
-    q_.kigen = kigen_->value();
-    q_.nsEntry = Text(nsEntry_);
-    q_.dataFile = Text(dataFile_);
-    q_.kanriEntry = Text(kanriEntry_);
-    q_.retsu = retsu_->value();
-}
-
-void TFormEntry::AreaToControls(int page) {
-    loading_ = true;
-    if (page == kQuickLabel) {
-        const TLabelArea& a = q_.label;
-        lbAttr_->setCurrentText(ToQt(a.attribute));
-        lbFont_->setText(ToQt(a.fontColor));
-        PaintPanel(lbFontPanel_, a.fontColor);
-        lbText_->setText(ToQt(a.text));
-        lbSize_->setValue(a.size);
-        lbLink_->setText(ToQt(a.link));
-        lbKanren_->setText(ToQt(a.relation));
-        lbHide_->setChecked(a.hidden);
-        const bool link = a.attribute == "リンク";
-        lbLink_->setVisible(link);
-        lbLinkLabel_->setVisible(link);
-    } else if (page == kQuickInput) {
-        const TInputArea& a = q_.input;
-        inKind_->setCurrentText(ToQt(a.kind));
-        FillAttributes(inAttr_, a.kind);
-        KindCaptions(a.kind);
-        inAttr_->setCurrentText(ToQt(a.attribute));
-        inKey_->setCurrentText(ToQt(a.key));
-        inValue_->setText(ToQt(a.value));
-        inKanren_->setText(ToQt(a.relation));
-        inRow_->setText(ToQt(a.row));
-        inColumn_->setText(ToQt(a.column));
-        inLen_->setText(ToQt(a.length));
-        inMax_->setText(ToQt(a.max));
-        inHissu_->setChecked(a.required);
-        inHide_->setChecked(a.hidden);
-        inCookie_->setChecked(a.cookie);
-        for (int k = 0; k < 3; ++k) inFile_[k]->setChecked(a.file[k]);
-    } else {
-        const TSubmitArea& a = q_.submit;
-        btAttr_->setCurrentText(ToQt(a.attribute));
-        btValue_->setText(ToQt(a.value));
-        btKanren_->setText(ToQt(a.relation));
-        btOption_->setText(ToQt(a.linkage));
-        btParm_->setText(ToQt(a.parameter));
-        btMsg_->setText(ToQt(a.message));
-        btHissu_->setChecked(a.required);
-        btHide_->setChecked(a.hidden);
-        for (int k = 0; k < 3; ++k) btFile_[k]->setChecked(a.file[k]);
-    }
-    update_[page]->setEnabled(q_.canUpdate[page]);
-    loading_ = false;
-}
-
-void TFormEntry::ControlsToArea(int page) {
-    if (page == kQuickLabel) {
-        TLabelArea& a = q_.label;
-        a.attribute = FromQt(lbAttr_->currentText());
-        a.fontColor = Text(lbFont_);
-        a.text = Text(lbText_);
-        a.size = lbSize_->value();
-        a.link = Text(lbLink_);
-        a.relation = Text(lbKanren_);
-        a.hidden = lbHide_->isChecked();
-    } else if (page == kQuickInput) {
-        TInputArea& a = q_.input;
-        a.kind = FromQt(inKind_->currentText());
-        a.attribute = FromQt(inAttr_->currentText());
-        a.key = FromQt(inKey_->currentText());
-        a.value = Text(inValue_);
-        a.relation = Text(inKanren_);
-        a.row = Text(inRow_);
-        a.column = Text(inColumn_);
-        a.length = Text(inLen_);
-        a.max = Text(inMax_);
-        a.required = inHissu_->isChecked();
-        a.hidden = inHide_->isChecked();
-        a.cookie = inCookie_->isChecked();
-        for (int k = 0; k < 3; ++k) a.file[k] = inFile_[k]->isChecked();
-    } else {
-        TSubmitArea& a = q_.submit;
-        a.attribute = FromQt(btAttr_->currentText());
-        a.value = Text(btValue_);
-        a.relation = Text(btKanren_);
-        a.linkage = Text(btOption_);
-        a.parameter = Text(btParm_);
-        a.message = Text(btMsg_);
-        a.required = btHissu_->isChecked();
-        a.hidden = btHide_->isChecked();
-        for (int k = 0; k < 3; ++k) a.file[k] = btFile_[k]->isChecked();
-    }
-}
-
-void TFormEntry::ListToControls(int page) {
-    loading_ = true;
-    QTreeWidget* l = list_[page];
-    l->clear();
-    for (const TQuickRow& r : q_.lists[page]) {
-        QStringList cells;
-        cells << ToQt(r.caption);
-        for (int k = 1; k <= 12; ++k) cells << ToQt(r.col[k]);
-        l->addTopLevelItem(new QTreeWidgetItem(cells));
-    }
-    const int at = q_.listIndex[page];
-    if (at >= 0 && at < l->topLevelItemCount()) l->setCurrentItem(l->topLevelItem(at));
-    loading_ = false;
+    looksPage_->ControlsToModel();
+    dataPage_->ControlsToModel();
+    mailPage_->ControlsToModel();
+    ninshouPage_->ControlsToModel();
+    outPage_->ControlsToModel();
 }
 
 void TFormEntry::ListsToControls() {
-    for (int page = 0; page < 3; ++page) ListToControls(page);
+    for (TQuickListPage* l : lists_) l->ListToControls();
 }
 
-void TFormEntry::FillAttributes(QComboBox* box, const std::string& kind) {
-    box->clear();
-    bool listed = false;
-    for (const char* k : kAttributeKinds) listed = listed || kind == k;
-    if (!listed) return;
-    std::string keyword;
-    const TZokuseiTable t = ZokuseiTableOf(GetTypeFromName(kind, keyword));
-    for (int k = 0; k < t.count; ++k) box->addItem(ToQt(t.rows[k].text));
-}
-
-void TFormEntry::KindCaptions(const std::string& kind) {
-    const bool size = kind == "メモエリア" || kind == "画像";
-    inLenLabel_->setText(ToQt(size ? "  縦" : "表示長"));
-    inMaxLabel_->setText(ToQt(size ? "　横" : "入力長"));
-}
-
-void TFormEntry::ShowGroups() {
-    html_->setVisible(kumikomi_->isChecked());
-    sentaku_->setVisible(kumikomi_->isChecked());
-    listColorBox_->setVisible(ichiran_->isChecked());
-    firebird_->setVisible(radioType_->checkedId() == 2);
-}
-
-void TFormEntry::RadioDataClick(int id) {
-    if (id == 2) {
-        dataType_->setCurrentIndex(1);
-    } else if (id == 4) {
-        dataType_->setCurrentIndex(2);
-    } else {
-        if (id == 0) data_[0]->setText(editEntry_->text());
-        dataType_->setCurrentIndex(0);
-    }
-    ShowGroups();
-}
-
-void TFormEntry::SetEditColor(QLineEdit* box, QLabel* panel) {
-    const std::string text = Text(box);
-    std::string rgb = !text.empty() && text[0] == '#' ? text.substr(1) : "FFFFFF";
-    if (!color_) {
-        color_ = new TFormColor(this);
-        color_->setObjectName("FormEntryColor");
-    }
-    if (!color_->Run(rgb)) return;
-    box->setText(ToQt(rgb));
-    PaintPanel(panel, rgb);
+void TFormEntry::EnableUpdates() {
+    for (int page = 0; page < kListPages; ++page) lists_[page]->EnableUpdate(q_.canUpdate[page]);
 }
 
 void TFormEntry::SetStatus(const std::string& text) { status_->setText(ToQt(text)); }
 std::string TFormEntry::StatusText() const { return FromQt(status_->text()); }
-
-void TFormEntry::SelectionChanged(int page) {
-    if (loading_) return;
-    QTreeWidget* l = list_[page];
-    const int row = l->indexOfTopLevelItem(l->currentItem());
-    if (!q_.ShowRow(page, row)) return;
-    AreaToControls(page);
-}
-
-TFormMake* TFormEntry::Window(std::string& message) const {
-    TFormMake* w = filledWindow_;
-    if (!w) {
-        message = filledOnce_ ? "エントリ画面が閉じられました" : "エントリ画面がありません";
-        return nullptr;
-    }
-    if (w->User() != filledUser_ || w->Entry() != filledEntry_) {
-        message = "エントリ画面が変わりました。最初からやり直してください";
-        return nullptr;
-    }
-    return w;
-}
-
-void TFormEntry::RememberFilled(TFormMake* w) {
-    filledWindow_ = w;
-    filledOnce_ = w != nullptr;
-    filledUser_ = w ? w->User() : std::string();
-    filledEntry_ = w ? w->Entry() : std::string();
-}
 
 void TFormEntry::DumpEntry() {
     if (TFormMake* w = CurrentFormMake()) {
@@ -985,7 +199,7 @@ bool TFormEntry::SetGamenFromEntry(std::string& message) { return SetGamenFromEn
 
 bool TFormEntry::SetGamenFromEntry(std::string& message, TFormMake* w) {
     ControlsToBoxes();
-    RememberFilled(w);
+    target_.Remember(w);
     if (!w) {
         message = "エントリ画面がありません";
         SetStatus(message);
@@ -994,7 +208,7 @@ bool TFormEntry::SetGamenFromEntry(std::string& message, TFormMake* w) {
     q_.EntryKaiseki(w->Doc());
     BoxesToControls();
     ListsToControls();
-    for (int page = 0; page < 3; ++page) AreaToControls(page);
+    for (TQuickListPage* l : lists_) l->AreaToControls();
     return true;
 }
 
@@ -1015,7 +229,7 @@ bool TFormEntry::ReloadEntry(std::string& message) {
 
 bool TFormEntry::ExecHanei(std::string& message) {
     ControlsToBoxes();
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w) {
         SetStatus(message);
         return false;
@@ -1029,14 +243,14 @@ bool TFormEntry::ExecHanei(std::string& message) {
     w->SetUser(q_.etUser);
     doc.SetEntryName(q_.etEntry);
     if (auto* box = w->findChild<QLineEdit*>("EditMkEntry")) box->setText(ToQt(q_.etEntry));
-    RememberFilled(w);
+    target_.Remember(w);
     FrameServices().ShowLayout();
     w->RebuildList();
     if (w->PanelView()) w->PanelView()->ModelToControls();
     if (auto* tabs = w->findChild<QTabWidget*>("PageItemCon")) tabs->setCurrentWidget(w->LayoutTab());
     w->LayoutTab()->Designlayout();
     ListsToControls();
-    for (int page = 0; page < 3; ++page) update_[page]->setEnabled(q_.canUpdate[page]);
+    EnableUpdates();
     if (ok && message.empty()) message = "反映完了";
     SetStatus(message);
     return ok;
@@ -1044,7 +258,7 @@ bool TFormEntry::ExecHanei(std::string& message) {
 
 bool TFormEntry::SaveClick(std::string& message) {
     if (!ExecHanei(message)) return false;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w || !w->EntrySave(message)) {
         if (message.empty()) message = "保存できませんでした";
         SetStatus(message);
@@ -1083,17 +297,12 @@ void TFormEntry::WizardImport(bool database, const std::string& user, const std:
     ListsToControls();
 }
 
-void TFormEntry::SetDatabase(const TQuickEditDB& db) {
-    const std::pair<QLineEdit*, const std::string*> fields[] = {
-        {dbServer_, &db.server}, {database_, &db.database}, {dbUser_, &db.user}, {dbPass_, &db.password}};
-    for (const auto& [box, text] : fields)
-        if (!text->empty()) box->setText(ToQt(*text));
-}
+void TFormEntry::SetDatabase(const TQuickEditDB& db) { dataPage_->SetDatabase(db); }
 
 bool TFormEntry::SetGamenKoumoku() {
     const bool ok = ::SetGamenKoumoku(q_.lists[kQuickLabel], q_.lists[kQuickInput]);
     ListsToControls();
-    pages_->setCurrentWidget(tab_[2]);
+    pages_->setCurrentWidget(inputPage_);
     return ok;
 }
 
@@ -1107,12 +316,11 @@ bool TFormEntry::ProcDataTorikomi(bool preset, const std::string& user, const st
     const std::vector<bool> leftOut =
         SetInputToEntry(d.columns, d.renban, d.retsu, q_.lists[kQuickLabel], q_.lists[kQuickInput]);
     for (std::size_t k = 0; k < leftOut.size() && k < d.columns.size(); ++k) d.columns[k].leftOut = leftOut[k];
-    data_[0]->setText(ToQt(d.dataName));
-    dbTable_->setText(ToQt(d.dataName));
+    dataPage_->SetDataName(d.dataName);
     for (int page : {kQuickLabel, kQuickInput}) {
         q_.listIndex[page] = -1;
         q_.canUpdate[page] = false;
-        update_[page]->setEnabled(false);
+        lists_[page]->EnableUpdate(false);
     }
     ListsToControls();
     show();
@@ -1122,34 +330,20 @@ bool TFormEntry::ProcDataTorikomi(bool preset, const std::string& user, const st
 
 bool TFormEntry::RendouClick() {
     std::string message;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w) {
         SetStatus(message);
         return false;
     }
-    std::string option = Text(btOption_);
+    std::string option = buttonPage_->Linkage();
     if (!RunRendou(w->Model(), q_.editing[kQuickButton], option)) return false;
-    btOption_->setText(ToQt(option));
+    buttonPage_->SetLinkage(option);
     return true;
 }
 
-void TFormEntry::ReflectPatterns() {
-    TButtonPatterns choice;
-    choice.koushin = std::max(radioKoushin_->checkedId(), 0);
-    choice.dataHyouji = std::max(radioData_->checkedId(), 0);
-    choice.mail = std::max(radioMail_->checkedId(), 0);
-    choice.kensaku = std::max(radioKensaku_->checkedId(), 0);
-    choice.tsuika = tsuika_->isChecked();
-    std::string status;
-    ReflectButtonPatterns(choice, q_.lists[kQuickButton], status);
-    q_.listIndex[kQuickButton] = -1;
-    ListToControls(kQuickButton);
-    if (!status.empty()) SetStatus(status);
-}
-
-void TFormEntry::AdjustLinks() {
-    AdjustButtonLinks(q_.lists[kQuickButton]);
-    ListToControls(kQuickButton);
+void TFormEntry::ImportOutsideData() {
+    const std::string first = dataPage_->FirstDataName();
+    ProcDataTorikomi(true, Text(editUser_), Text(editEntry_), first.empty() ? Text(editEntry_) : first);
 }
 
 bool TFormEntry::MakeKanriEntry() {
@@ -1165,30 +359,30 @@ bool TFormEntry::MakeKanriEntry() {
 
 void TFormEntry::UpdateClick(int page) {
     std::string message;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w) {
         SetStatus(message);
         return;
     }
-    ControlsToArea(page);
+    lists_[page]->ControlsToArea();
     if (page == kQuickLabel)
         q_.EditToListLabel(w->Doc());
     else if (page == kQuickInput)
         q_.EditToListInput(w->Doc());
     else
         q_.EditToListSubmit(w->Doc());
-    ListToControls(page);
+    lists_[page]->ListToControls();
     w->RebuildList();
 }
 
 bool TFormEntry::AddClick(int page) {
     std::string message;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (w) {
-        ControlsToArea(page);
+        lists_[page]->ControlsToArea();
         if (q_.AddItem(page, w->Doc(), message)) {
-            ListToControls(page);
-            update_[page]->setEnabled(true);
+            lists_[page]->ListToControls();
+            lists_[page]->EnableUpdate(true);
             w->RebuildList();
             SetStatus("追加完了");
             return true;
@@ -1200,34 +394,32 @@ bool TFormEntry::AddClick(int page) {
 
 bool TFormEntry::DeleteClick(int page) {
     std::string message;
-    TFormMake* w = Window(message);
+    TFormMake* w = target_.Window(message);
     if (!w) {
         SetStatus(message);
         return false;
     }
-    QTreeWidget* l = list_[page];
-    q_.listIndex[page] = l->currentItem() ? l->indexOfTopLevelItem(l->currentItem()) : -1;
+    q_.listIndex[page] = lists_[page]->CurrentRow();
     const bool ok = q_.DeleteRow(page, w->Doc(), message);
     ListsToControls();
-    for (int p = 0; p < 3; ++p) update_[p]->setEnabled(q_.canUpdate[p]);
+    EnableUpdates();
     if (ok) w->AfterEdit(message);
     SetStatus(message);
     return ok;
 }
 
 bool TFormEntry::MoveClick(int page, bool up) {
-    QTreeWidget* l = list_[page];
-    q_.listIndex[page] = l->currentItem() ? l->indexOfTopLevelItem(l->currentItem()) : -1;
+    q_.listIndex[page] = lists_[page]->CurrentRow();
     if (!q_.MoveRow(page, up)) return false;
-    ListToControls(page);
+    lists_[page]->ListToControls();
     return true;
 }
 
 void TFormEntry::AllEraseClick(int page) {
     q_.AllErase(page);
-    ListToControls(page);
+    lists_[page]->ListToControls();
     if (page == kQuickInput) {
-        AreaToControls(kQuickInput);
+        inputPage_->AreaToControls();
         SetStatus("入力アイテム　全消去完了");
     }
 }
@@ -1250,67 +442,9 @@ void TFormEntry::closeEvent(QCloseEvent* e) {
 }
 
 bool TFormEntry::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (o == editUser_ && key == Qt::Key_F6) {
-            debug_->menuAction()->setVisible(true);
-            return true;
-        }
-        if (o == pageColor_ && key == Qt::Key_F2) {
-            SetEditColor(pageColor_, panelBody_);
-            return true;
-        }
-    } else if (e->type() == QEvent::MouseButtonPress) {
-        if (o == panelBody_) SetEditColor(pageColor_, panelBody_);
-        if (o == panelTable_) SetEditColor(tableColor_, panelTable_);
-        for (int k = 0; k < 3; ++k)
-            if (o == panelList_[k]) SetEditColor(listColor_[k], panelList_[k]);
+    if (o == editUser_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
+        debug_->menuAction()->setVisible(true);
+        return true;
     }
     return QWidget::eventFilter(o, e);
-}
-
-// ---- The frame's quick-edit calls -------------------------------------------------
-
-bool TDesignerPort::SetGamenFromEntry(std::string& message) { return EnsureFormEntry()->SetGamenFromEntry(message); }
-
-bool TDesignerPort::GenerateByLayout(const std::string& file, std::string& message) {
-    return EnsureFormEntry()->GenerateByLayout(file, message);
-}
-
-bool TDesignerPort::QuickEditImport(const TQuickEditImport& in, std::vector<std::string>& labels,
-                                    std::string& /*message*/) {
-    EnsureFormEntry()->WizardImport(in.database, in.user, in.entry, labels);
-    return true;
-}
-
-bool TDesignerPort::RaiseQuickEdit(std::string& /*message*/) {
-    TFormEntry* d = EnsureFormEntry();
-    d->show();
-    d->raise();
-    return true;
-}
-
-bool TDesignerPort::QuickEditDB(const TQuickEditDB& db, std::string& message) {
-    EnsureFormEntry()->SetDatabase(db);
-    return RaiseQuickEdit(message);
-}
-
-bool TDesignerPort::SetGamenKoumoku(std::string& message) {
-    const bool ok = EnsureFormEntry()->SetGamenKoumoku();
-    message = ok ? std::string() : "画像項目がありません";
-    return ok;
-}
-
-void TDesignerPort::SetMemberRebuild(bool rebuild) { EnsureFormEntry()->Model().memberRebuild = rebuild; }
-
-bool TDesignerPort::KanniEntryHozon(std::string& message) { return EnsureFormEntry()->SaveClick(message); }
-
-bool TDesignerPort::ShowQuickEdit(const std::string& user, const std::string& entry, std::string& message,
-                                  TEntryWindow* window) {
-    TFormEntry* d = EnsureFormEntry();
-    d->SetUserEntry(user, entry);
-    if (!d->SetGamenFromEntry(message, window ? dynamic_cast<TFormMake*>(window) : CurrentFormMake())) return false;
-    d->show();
-    d->raise();
-    return true;
 }

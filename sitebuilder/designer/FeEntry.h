@@ -7,36 +7,32 @@
 // for the program, made on first use (EnsureFormEntry), shown modelessly
 // over the frame. The window only moves values between its controls and its
 // TQuickEditModel.
-#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <vector>
 
-#include "sitebuilder/designer/model/FuXML.h"
+#include "sitebuilder/designer/QuickColorPanel.h"
+#include "sitebuilder/designer/QuickEditTarget.h"
+#include "sitebuilder/designer/QuickListPage.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QMenuBar;
-class QPlainTextEdit;
-class QPushButton;
-class QSpinBox;
 class QTabWidget;
-class QToolButton;
-class QTreeWidget;
-class QGroupBox;
-class TFormColor;
 class TFormMake;
+class TQuickButtonPage;
+class TQuickDataPage;
+class TQuickInputPage;
+class TQuickLooksPage;
+class TQuickMailPage;
+class TQuickNinshouPage;
+class TQuickOutPage;
 struct TQuickEditDB;
 
-class TFormEntry : public QWidget {
+class TFormEntry : public QWidget, public TQuickListCommands {
     Q_OBJECT
 public:
     explicit TFormEntry(QWidget* owner = nullptr);
@@ -73,18 +69,18 @@ public:
     bool ProcDataTorikomi(bool preset, const std::string& user, const std::string& entry,
                           const std::string& dataName);
     // "連動": the button link dialog on the edited button.
-    bool RendouClick();
-    // "パターンを反映", "調整".
-    void ReflectPatterns();
-    void AdjustLinks();
+    bool RendouClick() override;
+    // "外部ﾃﾞｰﾀの取込": ProcDataTorikomi on the boxes (the entry name when
+    // there is no data name).
+    void ImportOutsideData() override;
     // "管理用エントリ作成": copies the demo authentication entry to the named management entry.
     bool MakeKanriEntry();
     // "更新", "追加(&I)", "削除", "↑"/"↓", "全消去" of a page's list.
-    void UpdateClick(int page);
-    bool AddClick(int page);
-    bool DeleteClick(int page);
-    bool MoveClick(int page, bool up);
-    void AllEraseClick(int page);
+    void UpdateClick(int page) override;
+    bool AddClick(int page) override;
+    bool DeleteClick(int page) override;
+    bool MoveClick(int page, bool up) override;
+    void AllEraseClick(int page) override;
 
     std::string StatusText() const;
 
@@ -99,106 +95,30 @@ private:
     QMenuBar* BuildMenuBar();
     QHBoxLayout* BuildTopRow();
     QHBoxLayout* BuildBottomRow();
-    QWidget* BuildLooks();
-    QWidget* BuildLabel();
-    QWidget* BuildInput();
-    QGridLayout* BuildInputFields(QWidget* t);
-    QHBoxLayout* BuildInputButtons(QWidget* t);
-    QWidget* BuildButton();
-    QWidget* BuildButtonPattern();
-    QWidget* BuildButtonKobetsu();
-    QWidget* BuildData();
-    QWidget* BuildMail();
-    // The authentication page: ID name, days kept, authentication entry and data file.
-    QWidget* BuildNinshou();
-    QWidget* BuildOutEntry();
-    // The output page: "再表示(&R)" lists the entry's data items and their
-    // element names; "元エントリへの反映" writes the names back once per
-    // listing.
-    void OutListClick();
-    // "元エントリへの反映": the listed element names written back to the entry window's items.
-    void OutHanneiClick();
-    QTreeWidget* MakeList(const char* name, const char* const* headers);
     void BoxesToControls();
     void ControlsToBoxes();
-    void AreaToControls(int page);
-    void ControlsToArea(int page);
-    void ListToControls(int page);
     void ListsToControls();
-    void FillAttributes(QComboBox* box, const std::string& kind);
-    void KindCaptions(const std::string& kind);
-    void ShowGroups();
-    void RadioDataClick(int id);
-    void SetEditColor(QLineEdit* box, QLabel* panel);
-    void SetStatus(const std::string& text);
-    void SelectionChanged(int page);
-    // The entry window the dialog was filled from, whichever window is
-    // current, while it is open and holds that entry; nullptr with a message
-    // otherwise (another window's items must never be rebuilt from these
-    // lists).
-    TFormMake* Window(std::string& message) const;
-    void RememberFilled(TFormMake* w);
+    // "更新" of each list page enabled as the model allows.
+    void EnableUpdates();
+    void SetStatus(const std::string& text) override;
     void DumpEntry();
 
     TQuickEditModel q_;
-    bool loading_ = false;
-    // The window, user and entry the lists were filled from; filledOnce_
-    // tells a window closed since from none at all.
-    QPointer<TFormMake> filledWindow_;
-    bool filledOnce_ = false;
-    std::string filledUser_, filledEntry_;
-    TFormColor* color_ = nullptr;
+    TQuickEditTarget target_;
+    TQuickColorChooser colors_;
     QTabWidget* pages_ = nullptr;
-    QTabWidget* buttonPages_ = nullptr;
-    QWidget* tab_[8] = {};
-    QTreeWidget* list_[3] = {};
     QMenu* debug_ = nullptr;
     QLabel* status_ = nullptr;
     QLineEdit *editUser_ = nullptr, *editEntry_ = nullptr;
-    // Looks.
-    QLineEdit *title_ = nullptr, *html_ = nullptr, *pageColor_ = nullptr, *tableColor_ = nullptr;
-    QLineEdit* listColor_[3] = {};
-    QLabel *panelBody_ = nullptr, *panelTable_ = nullptr;
-    QLabel* panelList_[3] = {};
-    QWidget* listColorBox_ = nullptr;
-    QCheckBox *kumikomi_ = nullptr, *ichiran_ = nullptr;
-    QPushButton* sentaku_ = nullptr;
-    // Label area.
-    QComboBox* lbAttr_ = nullptr;
-    QLineEdit *lbText_ = nullptr, *lbFont_ = nullptr, *lbLink_ = nullptr, *lbKanren_ = nullptr;
-    QLabel *lbLinkLabel_ = nullptr, *lbFontPanel_ = nullptr;
-    QSpinBox* lbSize_ = nullptr;
-    QCheckBox* lbHide_ = nullptr;
-    // Input area.
-    QComboBox *inKind_ = nullptr, *inAttr_ = nullptr, *inKey_ = nullptr;
-    QLineEdit *inValue_ = nullptr, *inKanren_ = nullptr, *inRow_ = nullptr, *inColumn_ = nullptr,
-              *inLen_ = nullptr, *inMax_ = nullptr;
-    QLabel *inLenLabel_ = nullptr, *inMaxLabel_ = nullptr;
-    QCheckBox *inHissu_ = nullptr, *inHide_ = nullptr, *inCookie_ = nullptr;
-    QToolButton* inFile_[3] = {};
-    // Button area.
-    QComboBox* btAttr_ = nullptr;
-    QLineEdit *btValue_ = nullptr, *btKanren_ = nullptr, *btOption_ = nullptr, *btParm_ = nullptr,
-              *btMsg_ = nullptr;
-    QCheckBox *btHissu_ = nullptr, *btHide_ = nullptr, *tsuika_ = nullptr;
-    QToolButton* btFile_[3] = {};
-    QButtonGroup *radioKoushin_ = nullptr, *radioData_ = nullptr, *radioMail_ = nullptr, *radioKensaku_ = nullptr;
-    QPushButton* update_[3] = {};
-    // Data, mail, authentication, output entry.
-    QLineEdit* data_[3] = {};
-    QButtonGroup* radioType_ = nullptr;
-    QComboBox* dataType_ = nullptr;
-    QGroupBox* firebird_ = nullptr;
-    QLineEdit *dbServer_ = nullptr, *database_ = nullptr, *dbUser_ = nullptr, *dbPass_ = nullptr,
-              *dbTable_ = nullptr;
-    QLineEdit* mail_[9] = {};
-    QLineEdit *group_ = nullptr, *nsEntry_ = nullptr, *dataFile_ = nullptr, *kanriEntry_ = nullptr;
-    QSpinBox* kigen_ = nullptr;
-    QSpinBox* retsu_ = nullptr;
-    QListWidget* outItems_ = nullptr;
-    QPlainTextEdit* outNames_ = nullptr;
-    QPushButton* outHannei_ = nullptr;
-    std::vector<TXmlItemRow> outRows_;
+    static constexpr int kListPages = kQuickButton + 1;
+    TQuickListPage* lists_[kListPages] = {};
+    TQuickInputPage* inputPage_ = nullptr;
+    TQuickButtonPage* buttonPage_ = nullptr;
+    TQuickLooksPage* looksPage_ = nullptr;
+    TQuickDataPage* dataPage_ = nullptr;
+    TQuickMailPage* mailPage_ = nullptr;
+    TQuickNinshouPage* ninshouPage_ = nullptr;
+    TQuickOutPage* outPage_ = nullptr;
 };
 
 TFormEntry* EnsureFormEntry();

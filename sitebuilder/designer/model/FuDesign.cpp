@@ -358,7 +358,6 @@ void TDesignLayout::SetAllColors() {
 
 void TDesignLayout::PanelKyoukaisen() { s_.r.areaBorder = !s_.in.btWakusen; }
 
-// The cell panels of the result from the panel state.
 void TDesignLayout::Finish() {
     s_.r.cells.clear();
     int border = 1;

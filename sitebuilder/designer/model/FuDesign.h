@@ -5,12 +5,6 @@
 // the title, side and bottom areas and the messages of the pass. The layout
 // view makes one widget per control of the result; a refresh of one item
 // (ItemUpdate, DirectUpdate) changes its control in the result in place.
-//
-// Coordinates: a control in a table cell is placed relative to the base panel
-// (the space of the cell panels), a control of the side, title or bottom
-// area relative to its area panel, a radio button relative to its group box.
-// The title panel and the base panel stand in the scrolled page (the title
-// above the base); the side and bottom panels stand in the base panel.
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,21 +91,30 @@ public:
     const TLayoutControl* ControlOfItem(int item) const;
 
 private:
+    // Drops every control and cell panel of the result.
     void FreeItems();
+    // Clears the cells' running tops and the item position table.
     void EraseDesign();
+    // Makes the cell panels of the table's rows x columns; false when there would be too many
+    // or the cell records were made afresh.
     bool GenerateTable();
     // Gives each cell of the table a record with its row and column; false when they were made afresh.
     bool SetteiArIDParm();
+    // Cell panel `cell` of width x height (its own size when it has one), with its row and column.
     void MakeGroupItem(int cell, int width, int height);
+    // Each cell covered by a spanning cell takes that cell as its proxy.
     void SetSpanGroup();
     // Creates every item's control: cell by cell in member order when valid, else item by item.
     void DesignItemSakusei(bool valid);
     // Creates one item's control where its row and column say (height: what it takes).
     void SingleItemHyouji(int item, bool valid, int& height);
+    // The page title and its left edge by the title's alignment.
     void ApTitleDisplay();
+    // The areas' colour from "<BODY>Color".
     void SetAllColors();
     // Area panel borders: drawn unless the hide-borders button is down.
     void PanelKyoukaisen();
+    // The cell panels of the result from the panel state.
     void Finish();
 
     TItemControls controls_{s_};

@@ -18,21 +18,33 @@ public:
     void CreateItem(int item, int cell, int& height);
 
 private:
+    // The next slot of `kind` (refresh mode: the item's slot as counted at
+    // creation); -1 past kDesignMax, with one "Max Over" message per pass.
     int UpdateCountItem(int item, int kind);
     // A fresh slot, also in refresh mode.
     int NewSlot(int item, int kind);
     // Removes the radio buttons of group box `slot` (a refreshed group).
     void RemoveRadios(int slot);
+    // Where a control of `cell` starts: its area's running place, or the cell's top.
     void GetItemPosition(int cell, int& left, int& top) const;
     // The panel a control of `cell` stands in; an area's running left edge moves on by `left`.
     int SetteiParent(int cell, int left);
+    // The control of a kind's slot: the existing one in refresh mode, else a new one.
     TLayoutControl& Ctrl(int kind, int slot, int item, int cell);
+    // Puts a new control on its cell's running line (a free position at left,
+    // top); the cell reaches `extra` below it. Nothing in refresh mode.
     void Place(TLayoutControl& c, int cell, int left, int top, int growWidth, int extra);
+    // Records an item's cell, slot, size and place (the place before alignment once).
     void SaveItem(int item, int cell, int slot, int width, int height, int left, int top);
+    // A Text, Memo, Submit, Check, Pattern, Output or Module control.
     void TakeSimple(int item, int cell, int kind, int& height);
+    // A Label as large as its text in its font.
     void TakeLabel(int item, int cell, int& height);
+    // An Image of the item's size showing its picture.
     void TakeImage(int item, int cell, int& height);
+    // A Select with its choices (its data file or the Option items after it).
     void TakeSelect(int item, int cell, int& height);
+    // A radio group: its group box and one radio button per choice.
     void TakeRdgrp(int item, int cell, int& height);
     // The choices of radio group `item` (its data file or the Radio items
     // after it); def: the one switched on, else -1.
@@ -41,8 +53,12 @@ private:
     // the widest button per column; returns the group's height.
     int MakeRadios(int item, int cell, int slot, int columns, std::vector<int>& colWidth,
                    std::vector<std::size_t>& radios);
+    // The first column of each line of the Data file `name`.dat; false when
+    // the name is not a bare file name or the file cannot be read.
     bool ReadChoiceFile(const std::string& name, std::vector<std::string>& lines);
+    // The picture file of a value, below the image folder; "" when it is not.
     std::string PicturePath(const std::string& value) const;
+    // The attribute's name as a control's hint; "" without an attribute.
     std::string AttributeHint(int kind, const std::string& code) const;
 
     TLayoutState& s_;

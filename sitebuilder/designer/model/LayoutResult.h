@@ -2,6 +2,12 @@
 // What a layout pass produces: every control with its place, size, text and
 // colours, the cell panels, the title, base, side and bottom areas and the
 // messages of the pass; and its dump as text.
+//
+// Coordinates: a control in a table cell is placed relative to the base panel
+// (the space of the cell panels), a control of the side, title or bottom
+// area relative to its area panel, a radio button relative to its group box.
+// The title panel and the base panel stand in the scrolled page (the title
+// above the base); the side and bottom panels stand in the base panel.
 #include <array>
 #include <string>
 #include <vector>

@@ -40,13 +40,17 @@ private:
     void TakeFixedSizes(TTracks& t, bool layout);
     // The last track a spanning cell covers grows to hold it.
     void WidenForSpans(TTracks& t);
+    // Every cell panel takes its row's height and its column's width.
     void SizeCells(TTracks& t);
     // A spanned cell's panel hides; its owner grows by it.
     void JoinSpannedCells();
+    // The width of the first row of cells; height: the lowest visible cell bottom.
     int GetTableWidth(int& height) const;
     // Lays the cell panels out row by row with their items; tableHeight: the table's bottom.
     void ZentaiSaihyouji(int left, int& tableHeight, bool moveFirst);
+    // Places the side, title and bottom areas around the table and sizes the page.
     void ShowSidePanel(int tableWidth, int tableHeight, int left);
+    // The size of a cell's lines of items as they were made.
     void GetGroupSize(int cell, int& width, int& height) const;
     // Moves the controls of `cell` (not radio buttons) by dx, dy and records their positions.
     void MoveShozokuItem(int cell, int dx, int dy);

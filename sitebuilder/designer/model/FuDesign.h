@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shared/core/EntryModel.h"
+#include "sitebuilder/designer/model/CellPanels.h"
 #include "sitebuilder/designer/model/ItemControls.h"
 #include "sitebuilder/designer/model/LayoutResult.h"
 #include "sitebuilder/designer/model/LayoutState.h"
@@ -95,15 +96,6 @@ private:
     void FreeItems();
     // Clears the cells' running tops and the item position table.
     void EraseDesign();
-    // Makes the cell panels of the table's rows x columns; false when there would be too many
-    // or the cell records were made afresh.
-    bool GenerateTable();
-    // Gives each cell of the table a record with its row and column; false when they were made afresh.
-    bool SetteiArIDParm();
-    // Cell panel `cell` of width x height (its own size when it has one), with its row and column.
-    void MakeGroupItem(int cell, int width, int height);
-    // Each cell covered by a spanning cell takes that cell as its proxy.
-    void SetSpanGroup();
     // Creates every item's control: cell by cell in member order when valid, else item by item.
     void DesignItemSakusei(bool valid);
     // Creates one item's control where its row and column say (height: what it takes).
@@ -114,9 +106,8 @@ private:
     void SetAllColors();
     // Area panel borders: drawn unless the hide-borders button is down.
     void PanelKyoukaisen();
-    // The cell panels of the result from the panel state.
-    void Finish();
 
+    TCellPanels cells_{s_};
     TItemControls controls_{s_};
     TTableGeometry geometry_{s_};
 };

@@ -35,6 +35,8 @@ private:
     TLayoutState s_;
 
 public:
+    // The settings and the table's state the windows set and read; they live
+    // in the state the layout's units share.
     TLayoutInput& in = s_.in;
     TUndoRecorder* undo = nullptr;
     std::function<void(const std::string&)>& log = s_.log;

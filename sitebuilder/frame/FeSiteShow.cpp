@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -49,48 +48,6 @@
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/site/SiteDrag.h"
 #include "sitebuilder/site/SiteServices.h"
-
-const char* const kSiteDragMime = "application/x-kelvodra-sitenode";
-
-QMimeData* NewSiteDragData(int tag, int record) {
-    auto* d = new QMimeData;
-    d->setData(kSiteDragMime, QByteArray::number(tag) + "\t" + QByteArray::number(record));
-    return d;
-}
-
-bool ReadSiteDragData(const QMimeData* data, int& tag, int& record) {
-    if (!data || !data->hasFormat(kSiteDragMime)) return false;
-    const QList<QByteArray> parts = data->data(kSiteDragMime).split('\t');
-    bool ok1 = false, ok2 = false;
-    if (parts.size() != 2) return false;
-    tag = parts[0].toInt(&ok1);
-    record = parts[1].toInt(&ok2);
-    return ok1 && ok2 && tag >= -2 && tag < 10;
-}
-
-namespace {
-TSiteDragStarter& DragStarter() {
-    static TSiteDragStarter starter;
-    return starter;
-}
-}  // namespace
-
-void SetSiteDragStarter(TSiteDragStarter starter) { DragStarter() = std::move(starter); }
-
-void RunDrag(QWidget* source, QMimeData* data, Qt::DropActions actions) {
-    if (DragStarter()) {
-        std::unique_ptr<QMimeData> owned(data);
-        DragStarter()(source, owned.get());
-        return;
-    }
-    auto* drag = new QDrag(source);
-    drag->setMimeData(data);
-    drag->exec(actions);
-}
-
-void StartSiteDrag(QWidget* source, int tag, int record) {
-    RunDrag(source, NewSiteDragData(tag, record), Qt::CopyAction | Qt::MoveAction);
-}
 
 namespace {
 
@@ -148,9 +105,20 @@ QWidget* TSiteShow::Notebook() const { return book_; }
 QWidget* TSiteShow::Head() const { return head_; }
 
 void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
-    // ---- Header: site settings, HTML editing, entry information; member panel ----
     head_ = new QTabWidget(headParent);
     head_->setObjectName("PageHead");
+    BuildSiteTab();
+    BuildHTMLTab();
+    BuildInfoTab();
+    BuildDebugTab();
+    BuildNotebook(bookParent);
+    // The rows of buttons must not widen the frame beyond its stored size.
+    head_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    book_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    BuildTreeMenu();
+}
+
+void TSiteShow::BuildSiteTab() {
     auto* tabSetSite = new QWidget(head_);
     tabSetSite->setObjectName("TabSetSite");
     auto* sbox = new QHBoxLayout(tabSetSite);
@@ -174,7 +142,9 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     sbox->addWidget(labelYMD_);
     sbox->addWidget(btSakujo_);
     head_->addTab(tabSetSite, ToQt("サイト設定"));
+}
 
+void TSiteShow::BuildHTMLTab() {
     auto* tabEd = new QWidget(head_);
     tabEd->setObjectName("TabEdHTML");
     auto* ebox = new QHBoxLayout(tabEd);
@@ -196,7 +166,9 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     ebox->addWidget(reload);
     ebox->addWidget(editor);
     head_->addTab(tabEd, ToQt("HTML編集"));
+}
 
+void TSiteShow::BuildInfoTab() {
     auto* tabInfo = new QWidget(head_);
     tabInfo->setObjectName("TabInfo");
     auto* ibox = new QHBoxLayout(tabInfo);
@@ -224,8 +196,10 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     ibox->addWidget(kanni);
     ibox->addWidget(db);
     head_->addTab(tabInfo, ToQt("エントリ情報"));
+}
 
-    // The debug tab, hidden as the frame's other debug items.
+// The debug tab, hidden as the frame's other debug items.
+void TSiteShow::BuildDebugTab() {
     auto* tabDebug = new QWidget(head_);
     tabDebug->setObjectName("TabDebug");
     auto* dbox = new QHBoxLayout(tabDebug);
@@ -236,10 +210,35 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     dbox->addWidget(newEntry);
     dbox->addStretch(1);
     head_->setTabVisible(head_->addTab(tabDebug, "Debug"), false);
+}
 
-    // ---- Notebook ----
+void TSiteShow::BuildNotebook(QWidget* bookParent) {
     book_ = new QStackedWidget(bookParent);
     book_->setObjectName("NoteSozai");
+    BuildMaterialPages();
+    book_->addWidget(pageSozai_);              // 0
+    book_->addWidget(new QWidget(book_));      // 1
+    imagePage_ = new TImagePage(trees_, entryList, book_);  // 2
+    imagePage_->setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
+    imagePage_->rootPath = [this] { return rootPath; };
+    book_->addWidget(imagePage_);
+    memoData_ = new QPlainTextEdit(book_);     // 3
+    memoData_->setObjectName("MemoData");
+    memoData_->setReadOnly(true);
+    book_->addWidget(memoData_);
+    book_->addWidget(new QWidget(book_));      // 4
+    lvEntry_ = new QTreeWidget(book_);         // 5
+    lvEntry_->setObjectName("LvEntry");
+    lvEntry_->setRootIsDecorated(false);
+    QStringList eheads;
+    for (const char* h : {"名称", "No", "タイトル", "ウィザード", "更新日", "コメント"}) eheads << ToQt(h);
+    lvEntry_->setHeaderLabels(eheads);
+    book_->addWidget(lvEntry_);
+}
+
+// The material notebook: browser, HTML description, source, material list
+// and text description.
+void TSiteShow::BuildMaterialPages() {
     pageSozai_ = new QTabWidget(book_);
     pageSozai_->setObjectName("PageSozai");
     browser_ = NewPageHost(pageSozai_);
@@ -255,6 +254,30 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     connect(memoText_, &QPlainTextEdit::textChanged, this, [this] {
         if (!sourceReadOnly_ && memoText_->document()->isModified()) btHTMLSave_->setEnabled(true);
     });
+    BuildMaterialListTab();
+    reComment_ = new QTextEdit(pageSozai_);
+    reComment_->setObjectName("ReComment");
+    reComment_->setAcceptRichText(false);
+    connect(reComment_, &QTextEdit::textChanged, this, [this] {
+        if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
+    });
+    pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
+    // The page change is the owner's pick of a tab; pages the program turns
+    // to only bring the source along.
+    connect(pageSozai_->tabBar(), &QTabBar::tabBarClicked, this,
+            [this](int index) { pickedPage_ = index == pageSozai_->currentIndex() ? -1 : index; });
+    connect(pageSozai_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == pickedPage_) {
+            pickedPage_ = -1;
+            PageSozaiChange();
+        } else if (pageSozai_->currentWidget() == memoText_) {
+            LoadSource(FromQt(editHTMLFile_->text()));
+        }
+    });
+}
+
+// The material list page: its view buttons, the file-kind filter and the list.
+void TSiteShow::BuildMaterialListTab() {
     auto* tabSozai = new QWidget(pageSozai_);
     tabSozai->setObjectName("TabSozai");
     auto* lbox = new QVBoxLayout(tabSozai);
@@ -333,49 +356,10 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     lvSozai_->addAction(edParent);
     lbox->addWidget(lvSozai_, 1);
     pageSozai_->addTab(tabSozai, ToQt("素材一覧"));
-    reComment_ = new QTextEdit(pageSozai_);
-    reComment_->setObjectName("ReComment");
-    reComment_->setAcceptRichText(false);
-    connect(reComment_, &QTextEdit::textChanged, this, [this] {
-        if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
-    });
-    pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
-    // The page change is the owner's pick of a tab; pages the program turns
-    // to only bring the source along.
-    connect(pageSozai_->tabBar(), &QTabBar::tabBarClicked, this,
-            [this](int index) { pickedPage_ = index == pageSozai_->currentIndex() ? -1 : index; });
-    connect(pageSozai_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == pickedPage_) {
-            pickedPage_ = -1;
-            PageSozaiChange();
-        } else if (pageSozai_->currentWidget() == memoText_) {
-            LoadSource(FromQt(editHTMLFile_->text()));
-        }
-    });
-    book_->addWidget(pageSozai_);              // 0
-    book_->addWidget(new QWidget(book_));      // 1
-    imagePage_ = new TImagePage(trees_, entryList, book_);  // 2
-    imagePage_->setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
-    imagePage_->rootPath = [this] { return rootPath; };
-    book_->addWidget(imagePage_);
-    memoData_ = new QPlainTextEdit(book_);     // 3
-    memoData_->setObjectName("MemoData");
-    memoData_->setReadOnly(true);
-    book_->addWidget(memoData_);
-    book_->addWidget(new QWidget(book_));      // 4
-    lvEntry_ = new QTreeWidget(book_);         // 5
-    lvEntry_->setObjectName("LvEntry");
-    lvEntry_->setRootIsDecorated(false);
-    QStringList eheads;
-    for (const char* h : {"名称", "No", "タイトル", "ウィザード", "更新日", "コメント"}) eheads << ToQt(h);
-    lvEntry_->setHeaderLabels(eheads);
-    book_->addWidget(lvEntry_);
+}
 
-    // The rows of buttons must not widen the frame beyond its stored size.
-    head_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    book_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-
-    // ---- Tree menu ----
+// The tree menu (PopTree) and its commands.
+void TSiteShow::BuildTreeMenu() {
     popTree_ = new QMenu(book_);
     popTree_->setObjectName("PopTree");
     const char* items[13] = {"新しいﾌｫﾙﾀﾞｰの作成", "管理フォルダー", "ＡＰフォルダー", "ウィザード実行",

@@ -14,6 +14,7 @@
 
 #include "sitebuilder/site/SiteEntry.h"
 #include "sitebuilder/site/SiteShow.h"
+#include "sitebuilder/frame/SiteNodeDrag.h"
 
 class QAction;
 class TEntryWindow;
@@ -35,22 +36,6 @@ class QWidget;
 class TBrowserHost;
 class TImagePage;
 class TSiteTrees;
-
-// The site trees' drag format: tag and record of the source ("-1": the entry
-// window's "◆", "-2": the member panel's "◆").
-extern const char* const kSiteDragMime;
-QMimeData* NewSiteDragData(int tag, int record);
-// False for data of another format.
-bool ReadSiteDragData(const QMimeData* data, int& tag, int& record);
-// Drags the data of `tag`/`record` from `source` (the trees and both "◆"
-// buttons) and returns when the drag has ended. The starter runs the drag;
-// by default QDrag, a test puts in one that drops the data where it wants.
-using TSiteDragStarter = std::function<void(QWidget* source, QMimeData* data)>;
-void StartSiteDrag(QWidget* source, int tag, int record);
-void SetSiteDragStarter(TSiteDragStarter starter);  // nullptr: QDrag
-// Any drag of the frame and its windows through the same starter: `data`
-// (taken over) dragged from `source` with `actions`; returns when it ends.
-void RunDrag(QWidget* source, QMimeData* data, Qt::DropActions actions);
 
 class TSiteShow : public QObject {
     Q_OBJECT
@@ -174,7 +159,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The header tabs, the notebook and the tree menu; one step each.
     void Build(QWidget* headParent, QWidget* bookParent);
+    void BuildSiteTab();
+    void BuildHTMLTab();
+    void BuildInfoTab();
+    void BuildDebugTab();
+    void BuildNotebook(QWidget* bookParent);
+    void BuildMaterialPages();
+    void BuildMaterialListTab();
+    void BuildTreeMenu();
     void SetPanel(int i, const std::string& s) { if (links_.setPanel) links_.setPanel(i, s); }
     std::vector<TTreeNode> Nodes(int tag) const;
     int Position(int tag, QTreeWidgetItem* node) const;

@@ -37,7 +37,6 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Launcher.h"
 #include "shared/core/TextUtil.h"
-#include "shared/core/jconvert.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
@@ -46,6 +45,7 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeImages.h"
 #include "sitebuilder/frame/SiteTrees.h"
+#include "sitebuilder/frame/SourcePage.h"
 #include "sitebuilder/site/SiteDrag.h"
 #include "sitebuilder/site/SiteServices.h"
 
@@ -248,12 +248,9 @@ void TSiteShow::BuildMaterialPages() {
     docHTML->setObjectName("TabDocHTML");
     docHTML->setReadOnly(true);
     pageSozai_->addTab(docHTML, ToQt("説明(HTML)"));
-    memoText_ = new QPlainTextEdit(pageSozai_);
-    memoText_->setObjectName("MemoText");
-    pageSozai_->addTab(memoText_, ToQt("ソース"));
-    connect(memoText_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!sourceReadOnly_ && memoText_->document()->isModified()) btHTMLSave_->setEnabled(true);
-    });
+    source_ = new TSourcePage(pageSozai_);
+    pageSozai_->addTab(source_, ToQt("ソース"));
+    source_->edited = [this] { btHTMLSave_->setEnabled(true); };
     BuildMaterialListTab();
     reComment_ = new QTextEdit(pageSozai_);
     reComment_->setObjectName("ReComment");
@@ -270,7 +267,7 @@ void TSiteShow::BuildMaterialPages() {
         if (index == pickedPage_) {
             pickedPage_ = -1;
             PageSozaiChange();
-        } else if (pageSozai_->currentWidget() == memoText_) {
+        } else if (pageSozai_->currentWidget() == source_) {
             LoadSource(FromQt(editHTMLFile_->text()));
         }
     });
@@ -644,7 +641,7 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
         SetPanel(3, "Not Exists:" + path);
         return;
     }
-    if (pageSozai_->currentWidget() == memoText_) LoadSource(path);
+    if (pageSozai_->currentWidget() == source_) LoadSource(path);
     if (pageSozai_->currentIndex() == 1) pageSozai_->setCurrentWidget(reComment_);
     if (pageSozai_->currentIndex() == 3) pageSozai_->setCurrentIndex(0);
     if (pageSozai_->currentWidget() == reComment_) reComment_->setPlainText(ToQt(path));
@@ -660,55 +657,28 @@ void TSiteShow::PageSozaiChange() {
     QWidget* page = pageSozai_->currentWidget();
     if (page->objectName() == "TabDocHTML") btDocSave_->setVisible(false);
     else if (page == reComment_) btDocSave_->setVisible(true);
-    if (page != browser_->Widget() && page != memoText_ && page != lvSozai_->parentWidget()) return;
+    if (page != browser_->Widget() && page != source_ && page != lvSozai_->parentWidget()) return;
     const int tag = trees_.curTG;
     if (tag >= 0 && tag < 10 && trees_.Tree(tag)->currentItem()) {
         DisplayItem(tag);
-    } else if (page == memoText_) {
+    } else if (page == source_) {
         LoadSource(FromQt(editHTMLFile_->text()));
     }
 }
 
 void TSiteShow::LoadSource(const std::string& file, bool force) {
-    if (!force && file == sourceFile_ && memoText_->document()->isModified()) return;
-    sourceFile_ = file;
-    std::string bytes;
-    memoText_->clear();
-    if (file.empty() || !pfs::ReadFile(file, bytes)) {
-        memoText_->document()->setModified(false);
-        return;
-    }
-    // Only Shift_JIS is edited: a page of another code, or one that declares
-    // UTF-8, is shown converted and never written back.
-    const int code = DetectJCode(bytes);
-    sourceReadOnly_ = !(code == kJcSjis || code == kJcAscii) || PageTextFromBytes(bytes) != bytes;
-    sourceCRLF_ = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos;
-    const std::string text = sourceReadOnly_ ? PageTextFromBytes(bytes) : bytes;
-    memoText_->setPlainText(ToQt(text));
-    memoText_->setReadOnly(sourceReadOnly_);
-    memoText_->document()->setModified(false);
+    if (!source_->Load(file, force)) return;
     btHTMLSave_->setEnabled(false);
-    if (sourceReadOnly_ && pageSozai_->currentWidget() == memoText_)
+    if (source_->ReadOnly() && pageSozai_->currentWidget() == source_)
         SetPanel(3, "Shift_JIS 以外のページは編集できません: " + file);
 }
 
 void TSiteShow::BtHTMLSaveClick() {
     const std::string file = FromQt(editHTMLFile_->text());
-    if (sourceReadOnly_) return;
-    std::string text = FromQt(memoText_->toPlainText()), out;
-    if (sourceCRLF_) {
-        for (char c : text) {
-            if (c == '\n') out += '\r';
-            out += c;
-        }
-    } else {
-        out = text;
-    }
-    std::string err;
-    if (!file.empty() && pfs::WriteFileAtomic(file, out, &err)) {
+    if (source_->ReadOnly()) return;
+    if (source_->Save(file)) {
         SetPanel(3, "保存完了 " + file);
         btHTMLSave_->setEnabled(false);
-        memoText_->document()->setModified(false);
     } else {
         SetPanel(3, "保存失敗" + file);
     }

@@ -36,6 +36,7 @@ class QWidget;
 class TBrowserHost;
 class TImagePage;
 class TSiteTrees;
+class TSourcePage;
 
 class TSiteShow : public QObject {
     Q_OBJECT
@@ -191,7 +192,7 @@ private:
     QTabWidget* pageSozai_ = nullptr;
     TImagePage* imagePage_ = nullptr;
     TBrowserHost* browser_ = nullptr;
-    QPlainTextEdit* memoText_ = nullptr;
+    TSourcePage* source_ = nullptr;
     QPlainTextEdit* memoData_ = nullptr;
     QTextEdit* reComment_ = nullptr;
     QTreeWidget* lvSozai_ = nullptr;
@@ -215,9 +216,6 @@ private:
     QMenu* popTree_ = nullptr;
     QAction* menu_[13] = {};
     QTimer* timerExpand_ = nullptr;
-    bool sourceReadOnly_ = false;
-    bool sourceCRLF_ = true;
-    std::string sourceFile_;  // the file the source page holds
     int pickedPage_ = -1;  // the material page the owner is turning to
     // The press that may start a drag.
     QPoint pressPos_;

@@ -46,6 +46,7 @@
 #include "sitebuilder/frame/FeImages.h"
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/frame/SourcePage.h"
+#include "sitebuilder/frame/SozaiListPage.h"
 #include "sitebuilder/site/SiteDrag.h"
 #include "sitebuilder/site/SiteServices.h"
 
@@ -62,16 +63,6 @@ QLabel* NamedLabel(QWidget* parent, const char* name) {
     l->setObjectName(name);
     return l;
 }
-
-// A list item that sorts by the frame's compare.
-class TSozaiItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return SozaiCompare(FromQt(text(c)), FromQt(other.text(c))) < 0;
-    }
-};
 
 }  // namespace
 
@@ -273,74 +264,31 @@ void TSiteShow::BuildMaterialPages() {
     });
 }
 
-// The material list page: its view buttons, the file-kind filter and the list.
+// The material list page, and the commands on its rows: the editor on a
+// row's member or on its parent's.
 void TSiteShow::BuildMaterialListTab() {
-    auto* tabSozai = new QWidget(pageSozai_);
-    tabSozai->setObjectName("TabSozai");
-    auto* lbox = new QVBoxLayout(tabSozai);
-    lbox->setContentsMargins(0, 0, 0, 0);
-    auto* crow = new QHBoxLayout;
-    btZenken_ = new QToolButton(tabSozai);
-    btZenken_->setObjectName("BtZenken");
-    btZenken_->setText(ToQt("全件表示"));
-    btZenken_->setCheckable(true);
-    btGazou_ = new QToolButton(tabSozai);
-    btGazou_->setObjectName("BtGazouIchiran");
-    btGazou_->setText(ToQt("画像一覧"));
-    btGazou_->setCheckable(true);
-    // A click shows the chosen folder's images (or its list again once
-    // released); a right-button press only flips the button.
-    connect(btGazou_, &QToolButton::clicked, this, &TSiteShow::GazouIchiranClick);
-    btGazou_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(btGazou_, &QToolButton::customContextMenuRequested, this,
-            [this] { btGazou_->setChecked(!btGazou_->isChecked()); });
-    crow->addWidget(btZenken_);
-    crow->addWidget(btGazou_);
-    const char* checkNames[6] = {"", "CheckHTML", "CheckImage", "CheckEntry", "CheckData", "CheckSonota"};
-    const char* checkTexts[6] = {"", "HTML", "画像", "エントリ", "データ", "その他"};
-    for (int k = 1; k <= 5; ++k) {
-        checks_[k] = new QCheckBox(ToQt(checkTexts[k]), tabSozai);
-        checks_[k]->setObjectName(checkNames[k]);
-        checks_[k]->setChecked(true);
-        connect(checks_[k], &QCheckBox::toggled, this, [this, k](bool on) { SetKindCheck(k, on); });
-        crow->addWidget(checks_[k]);
-    }
-    checkHTTP_ = new QCheckBox("HTTP", tabSozai);
-    checkHTTP_->setObjectName("CheckHTTP");
-    connect(checkHTTP_, &QCheckBox::toggled, this, [this](bool on) { filter.http = on; });
-    ckSeigousei_ = new QCheckBox(ToQt("整合性チェック"), tabSozai);
-    ckSeigousei_->setObjectName("CkSeigousei");
-    crow->addWidget(checkHTTP_);
-    crow->addWidget(ckSeigousei_);
-    crow->addStretch(1);
-    lbox->addLayout(crow);
-    lvSozai_ = new QTreeWidget(tabSozai);
-    lvSozai_->setObjectName("LvSozai");
-    lvSozai_->setRootIsDecorated(false);
-    QStringList heads;
-    for (const char* h : {"名称", "種類", "タイトル", "親No", "更新日", "ｻｲｽﾞ(KB)", "フォルダー", "パス", "No"})
-        heads << ToQt(h);
-    lvSozai_->setHeaderLabels(heads);
-    lvSozai_->header()->setSectionsClickable(true);
-    connect(lvSozai_->header(), &QHeaderView::sectionClicked, this, &TSiteShow::SortList);
-    connect(lvSozai_, &QTreeWidget::currentItemChanged, this, [this] { editHTMLFile_->clear(); });
+    sozaiList_ = new TSozaiListPage(pageSozai_);
+    sozaiList_->imagesClicked = [this] { GazouIchiranClick(); };
+    sozaiList_->kindChanged = [this](int kind, bool on) { trees_.filter.SetKind(kind, on); };
+    QTreeWidget* lvSozai = sozaiList_->List();
+    connect(lvSozai, &QTreeWidget::currentItemChanged, this, [this] { editHTMLFile_->clear(); });
     // A double click or Enter (eventFilter) opens the row's member in the editor.
-    connect(lvSozai_, &QTreeWidget::itemDoubleClicked, this, &TSiteShow::EditListRow);
-    lvSozai_->installEventFilter(this);
-    lvSozai_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* ed = new QAction(ToQt("エディター"), lvSozai_);
+    connect(lvSozai, &QTreeWidget::itemDoubleClicked, this, &TSiteShow::EditListRow);
+    lvSozai->installEventFilter(this);
+    lvSozai->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* ed = new QAction(ToQt("エディター"), lvSozai);
     ed->setObjectName("MenuItem3");
-    connect(ed, &QAction::triggered, this, [this] {
-        QTreeWidgetItem* it = lvSozai_->currentItem();
+    connect(ed, &QAction::triggered, this, [this, lvSozai] {
+        QTreeWidgetItem* it = lvSozai->currentItem();
         const int r = it ? it->data(0, Qt::UserRole).toInt() : -1;
         std::string file, message;
         if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
         else SetPanel(3, message);
     });
-    auto* edParent = new QAction(ToQt("エディター（親）"), lvSozai_);
+    auto* edParent = new QAction(ToQt("エディター（親）"), lvSozai);
     edParent->setObjectName("MenuItem4");
-    connect(edParent, &QAction::triggered, this, [this] {
-        QTreeWidgetItem* it = lvSozai_->currentItem();
+    connect(edParent, &QAction::triggered, this, [this, lvSozai] {
+        QTreeWidgetItem* it = lvSozai->currentItem();
         const int tag = trees_.curTG;
         if (!it || tag < 0) return;
         QTreeWidgetItem* parentNode = NodeAt(tag, it->text(3).toInt());
@@ -349,10 +297,9 @@ void TSiteShow::BuildMaterialListTab() {
         if (parentNode && GetHTMLFIleName(trees_.model, GetSx(tag), r, rootPath, file, message)) StartEditor(file);
         else SetPanel(3, message);
     });
-    lvSozai_->addAction(ed);
-    lvSozai_->addAction(edParent);
-    lbox->addWidget(lvSozai_, 1);
-    pageSozai_->addTab(tabSozai, ToQt("素材一覧"));
+    lvSozai->addAction(ed);
+    lvSozai->addAction(edParent);
+    pageSozai_->addTab(sozaiList_, ToQt("素材一覧"));
 }
 
 // The tree menu (PopTree) and its commands.
@@ -470,7 +417,7 @@ void TSiteShow::DisplayItem(int tag) {
     if (node && node->data(0, kEntryListRole).isValid()) {
         ShowEntryListView(true, node->data(0, kEntryListRole).toInt());
     } else if (node) {
-        if ((tag >= 0 && tag <= 2) || (tag >= 5 && tag <= 7)) ShowFolderList(btGazou_->isChecked() ? 2 : -1, tag, node);
+        if ((tag >= 0 && tag <= 2) || (tag >= 5 && tag <= 7)) ShowFolderList(sozaiList_->ImagesDown() ? 2 : -1, tag, node);
         else if (tag == 3 || tag == 8) ShowKinou(tag, node);
         else ShowResult(tag, node);
     }
@@ -505,16 +452,12 @@ void TSiteShow::ShowFolderList(int mode, int tag, QTreeWidgetItem* node) {
 }
 
 void TSiteShow::SetKindCheck(int kind, bool on) {
-    if (kind < 1 || kind > 5) return;
-    if (checks_[kind]->isChecked() != on) {
-        checks_[kind]->setChecked(on);  // the toggle comes back here
-        return;
-    }
-    filter.kind[kind] = on;
-    trees_.filter.SetKind(kind, on);
+    sozaiList_->SetKindCheck(kind, on);
 }
 
-bool TSiteShow::KindCheck(int kind) const { return kind >= 1 && kind <= 5 && checks_[kind]->isChecked(); }
+bool TSiteShow::KindCheck(int kind) const { return sozaiList_->KindCheck(kind); }
+
+const TSozaiFilter& TSiteShow::ListFilter() const { return sozaiList_->Filter(); }
 
 void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
     ShowWaitMessage("素材一覧表示");
@@ -526,10 +469,10 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
         book_->setCurrentIndex(2);
     } else {
         book_->setCurrentIndex(0);
-        pageSozai_->setCurrentWidget(lvSozai_->parentWidget());
+        pageSozai_->setCurrentWidget(sozaiList_);
         head_->setCurrentIndex(0);
     }
-    filter.zenken = btZenken_->isChecked();
+    sozaiList_->TakeZenken();
     QCoreApplication::processEvents();
     QTreeWidgetItem* node = NodeAt(tag, position);
     const int image = node ? node->data(0, Qt::UserRole + 2).toInt() : -1;
@@ -538,9 +481,9 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
         GazouHyouji(tag, record, node, std::string());
     } else {
         const std::vector<TSozaiRow> rows =
-            ::SozaiIchiran(trees_.model, a, Nodes(tag), position, filter, rootPath, kindLabels, WriteLog);
+            ::SozaiIchiran(trees_.model, a, Nodes(tag), position, sozaiList_->Filter(), rootPath, kindLabels, WriteLog);
         if (mode != 2) {
-            FillList(rows);
+            sozaiList_->Fill(rows);
         } else {
             std::vector<std::string> files;
             for (const TSozaiRow& row : rows) {
@@ -552,7 +495,7 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
             imagePage_->ShowImageList(std::string(), files);
         }
     }
-    btZenken_->setChecked(false);
+    sozaiList_->ReleaseZenken();
     CloseWaitMessage();
     WriteLog(" End (SozaiIchiran)");
 }
@@ -570,24 +513,6 @@ void TSiteShow::GazouIchiranClick() {
 void TSiteShow::GazouHyouji(int tag, int record, QTreeWidgetItem* node, const std::string& file) {
     book_->setCurrentIndex(2);
     imagePage_->GazouHyouji(tag, record, node, file);
-}
-
-void TSiteShow::FillList(const std::vector<TSozaiRow>& rows) {
-    lvSozai_->setUpdatesEnabled(false);
-    lvSozai_->setSortingEnabled(false);
-    lvSozai_->clear();
-    for (const TSozaiRow& r : rows) {
-        auto* it = new TSozaiItem(lvSozai_);
-        const std::string cols[9] = {r.name, r.kind, r.title, r.oyaNo, r.ymd, r.sizeKB, r.folder, r.path, r.no};
-        for (int c = 0; c < 9; ++c) it->setText(c, ToQt(cols[c]));
-        it->setData(0, Qt::UserRole, r.record);
-    }
-    lvSozai_->setUpdatesEnabled(true);
-}
-
-void TSiteShow::SortList(int column) {
-    sort.Click(column);
-    lvSozai_->sortItems(column, sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TSiteShow::HyoujiSozai(int tag, int record) {
@@ -657,7 +582,7 @@ void TSiteShow::PageSozaiChange() {
     QWidget* page = pageSozai_->currentWidget();
     if (page->objectName() == "TabDocHTML") btDocSave_->setVisible(false);
     else if (page == reComment_) btDocSave_->setVisible(true);
-    if (page != browser_->Widget() && page != source_ && page != lvSozai_->parentWidget()) return;
+    if (page != browser_->Widget() && page != source_ && page != sozaiList_) return;
     const int tag = trees_.curTG;
     if (tag >= 0 && tag < 10 && trees_.Tree(tag)->currentItem()) {
         DisplayItem(tag);
@@ -718,7 +643,7 @@ void TSiteShow::HyoujiFolder(int tag, int record) {
 
 void TSiteShow::HyoujiAPFolder(int tag, int record) {
     const int a = GetSx(tag);
-    if (pageSozai_->currentWidget() != lvSozai_->parentWidget()) {
+    if (pageSozai_->currentWidget() != sozaiList_) {
         std::string file, message;
         if (record >= 0 && record < trees_.model.Count(a) && trees_.model.Rec(a, record).AcPath[0] &&
             ResolveSitePath(trees_.model.Rec(a, record).AcPath, trees_.model.Roots(a, rootPath), file, message) &&
@@ -729,7 +654,7 @@ void TSiteShow::HyoujiAPFolder(int tag, int record) {
             return;
         }
     }
-    pageSozai_->setCurrentWidget(lvSozai_->parentWidget());
+    pageSozai_->setCurrentWidget(sozaiList_);
     QTreeWidget* t = trees_.Tree(tag);
     const int p = Position(tag, t->currentItem());
     const std::vector<TTreeNode> nodes = Nodes(tag);
@@ -737,7 +662,7 @@ void TSiteShow::HyoujiAPFolder(int tag, int record) {
         if (n.parent == p && n.data >= 0 && n.data < trees_.model.Count(a) && !trees_.model.Rec(a, n.data).AcINFO &&
             trees_.model.Rec(a, n.data).AcType == 3)
             GetEntryInfo(trees_.model, a, n.data);
-    FillList(APFolderRows(trees_.model, a, nodes, p));
+    sozaiList_->Fill(APFolderRows(trees_.model, a, nodes, p));
 }
 
 void TSiteShow::ShowModel(int a, int record) {
@@ -867,7 +792,7 @@ void TSiteShow::ChangePopMenuDesign(int tag) {
 }
 
 bool TSiteShow::CheckSeigousei(int tag) {
-    if (tag == 0 || tag == 5 || !ckSeigousei_->isChecked()) return true;
+    if (tag == 0 || tag == 5 || !sozaiList_->ConsistencyCheck()) return true;
     std::string message;
     if (::CheckSeigousei(trees_.model, GetSx(tag), Nodes(tag), message)) return true;
     WriteLog(message);
@@ -1129,11 +1054,11 @@ void TSiteShow::EditListRow(QTreeWidgetItem* it) {
 }
 
 bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == lvSozai_) {
+    if (sozaiList_ && watched == sozaiList_->List()) {
         if (e->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        EditListRow(lvSozai_->currentItem());
+        EditListRow(sozaiList_->List()->currentItem());
         return true;
     }
     if (watched == btDrag_) {

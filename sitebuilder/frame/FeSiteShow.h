@@ -37,6 +37,7 @@ class TBrowserHost;
 class TImagePage;
 class TSiteTrees;
 class TSourcePage;
+class TSozaiListPage;
 
 class TSiteShow : public QObject {
     Q_OBJECT
@@ -146,6 +147,8 @@ public:
     // style filter, when set here as when clicked.
     void SetKindCheck(int kind, bool on);
     bool KindCheck(int kind) const;
+    // The filter the material list is chosen with.
+    const TSozaiFilter& ListFilter() const;
 
     // The shown-member state; the wizard's model node (array curSX).
     int curSX = -1, curIX = -1, curWizard = -1;
@@ -153,8 +156,6 @@ public:
     bool copyMode = false;
     TEntryList entryList;
     std::vector<std::string> kindLabels;
-    TSozaiFilter filter;
-    TSortState sort;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -174,11 +175,9 @@ private:
     std::vector<TTreeNode> Nodes(int tag) const;
     int Position(int tag, QTreeWidgetItem* node) const;
     QTreeWidgetItem* NodeAt(int tag, int position) const;
-    void FillList(const std::vector<TSozaiRow>& rows);
     // The source page on `file`; unsaved edits of the same file stay unless
     // `force` (the command that reads the file again).
     void LoadSource(const std::string& file, bool force = false);
-    void SortList(int column);
     int TagOf(QObject* o) const;
     QTreeWidgetItem* InsertNewEntry(QTreeWidgetItem* node, int index);
 
@@ -195,7 +194,7 @@ private:
     TSourcePage* source_ = nullptr;
     QPlainTextEdit* memoData_ = nullptr;
     QTextEdit* reComment_ = nullptr;
-    QTreeWidget* lvSozai_ = nullptr;
+    TSozaiListPage* sozaiList_ = nullptr;
     QTreeWidget* lvEntry_ = nullptr;
     QLineEdit* editHTMLFile_ = nullptr;
     QLineEdit* editUser_ = nullptr;
@@ -204,11 +203,6 @@ private:
     QPushButton* btDocSave_ = nullptr;
     QToolButton* btDrag_ = nullptr;
     QToolButton* btSakujo_ = nullptr;
-    QToolButton* btZenken_ = nullptr;
-    QToolButton* btGazou_ = nullptr;
-    QCheckBox* checks_[6] = {};
-    QCheckBox* checkHTTP_ = nullptr;
-    QCheckBox* ckSeigousei_ = nullptr;
     QLabel* labelExt_ = nullptr;
     QLabel* labelSozai_ = nullptr;
     QLabel* labelTitle_ = nullptr;

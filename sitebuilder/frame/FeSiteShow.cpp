@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
@@ -47,6 +46,7 @@
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/frame/SourcePage.h"
 #include "sitebuilder/frame/SozaiListPage.h"
+#include "sitebuilder/frame/TreeMenu.h"
 #include "sitebuilder/site/SiteDrag.h"
 #include "sitebuilder/site/SiteServices.h"
 
@@ -54,9 +54,6 @@ namespace {
 
 // The node data of a node that stands for a record of the entry list.
 constexpr int kEntryListRole = Qt::UserRole + 3;
-
-enum { kNewFolder, kKanri, kAP, kWizard, kEntryKanni, kEntryEdit, kEntryEditNew, kEntryKaiseki, kEditor,
-       kDelete, kCopy, kCut, kPaste };
 
 QLabel* NamedLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -304,39 +301,25 @@ void TSiteShow::BuildMaterialListTab() {
 
 // The tree menu (PopTree) and its commands.
 void TSiteShow::BuildTreeMenu() {
-    popTree_ = new QMenu(book_);
-    popTree_->setObjectName("PopTree");
-    const char* items[13] = {"新しいﾌｫﾙﾀﾞｰの作成", "管理フォルダー", "ＡＰフォルダー", "ウィザード実行",
-                             "エントリ簡易編集", "エントリ編集", "エントリ編集（別ｳｨﾝﾄﾞｳ)", "エントリの解析",
-                             "エディターで編集", "削除", "コピー", "切り取り", "貼り付け"};
-    const char* names[13] = {"MenuNewFolder", "MenuKanri", "MenuAP", "MenuWizard", "MenuEntryKanni",
-                             "MenuEntryEdit", "MenuEntryEditNew", "MenuEntryKaiseki", "MenuEditor",
-                             "MenuSakujo", "MenuCopy", "MenuCut", "MenuPaste"};
-    for (int k = 0; k < 13; ++k) {
-        menu_[k] = popTree_->addAction(ToQt(items[k]));
-        menu_[k]->setObjectName(names[k]);
-    }
-    for (int k : {kKanri, kAP}) menu_[k]->setCheckable(true);
-    for (int k : {kNewFolder, kKanri, kAP, kPaste}) menu_[k]->setEnabled(false);
-    connect(menu_[kEntryKanni], &QAction::triggered, this,
+    popTree_ = new TTreeMenu(book_);
+    const auto item = [this](TTreeMenu::TItem k) { return popTree_->Item(k); };
+    connect(item(TTreeMenu::kEntryKanni), &QAction::triggered, this,
             [this] { KanniHenshuu(FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(menu_[kEntryEdit], &QAction::triggered, this,
+    connect(item(TTreeMenu::kEntryEdit), &QAction::triggered, this,
             [this] { JikkouReadEntry(false, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(menu_[kEntryEditNew], &QAction::triggered, this,
+    connect(item(TTreeMenu::kEntryEditNew), &QAction::triggered, this,
             [this] { JikkouReadEntry(true, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(menu_[kEntryKaiseki], &QAction::triggered, this, &TSiteShow::EntryKaisekiClick);
-    connect(menu_[kEditor], &QAction::triggered, this, [this] {
+    connect(item(TTreeMenu::kEntryKaiseki), &QAction::triggered, this, &TSiteShow::EntryKaisekiClick);
+    connect(item(TTreeMenu::kEditor), &QAction::triggered, this, [this] {
         const int tag = trees_.curTG;
         if (tag != 0 && tag != 5) return;
         const std::string file = FromQt(editHTMLFile_->text());
         if (pfs::IsFile(file)) StartEditor(file);
         else SetPanel(3, "Not Found : " + file);
     });
-    connect(menu_[kDelete], &QAction::triggered, this, &TSiteShow::DeleteClick);
+    connect(item(TTreeMenu::kDelete), &QAction::triggered, this, &TSiteShow::DeleteClick);
     // "画像一覧": the pictures of the chosen member's folder.
-    QAction* images = popTree_->addAction(ToQt("画像一覧"));
-    images->setObjectName("MenuGazouIchiran");
-    connect(images, &QAction::triggered, this, [this] {
+    connect(item(TTreeMenu::kImages), &QAction::triggered, this, [this] {
         const int tag = trees_.curTG;
         QTreeWidget* t = tag >= 0 && tag < 10 ? trees_.Tree(tag) : nullptr;
         std::string file, message;
@@ -348,8 +331,8 @@ void TSiteShow::BuildTreeMenu() {
         book_->setCurrentIndex(2);
         imagePage_->DisplayImageView(pfs::DirName(file));
     });
-    for (int k : {kCopy, kCut}) {
-        connect(menu_[k], &QAction::triggered, this, [this] {
+    for (TTreeMenu::TItem k : {TTreeMenu::kCopy, TTreeMenu::kCut}) {
+        connect(item(k), &QAction::triggered, this, [this] {
             QTreeWidget* t = trees_.curTG >= 0 ? trees_.Tree(trees_.curTG) : nullptr;
             const int n = t ? static_cast<int>(t->selectedItems().size()) : 0;
             SetPanel(3, "コピー開始 " + std::to_string(n) + " 件");
@@ -544,7 +527,7 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     head_->setCurrentIndex(1);
     book_->setCurrentIndex(0);
     btHTMLSave_->setEnabled(false);
-    menu_[kEditor]->setVisible(true);
+    popTree_->Item(TTreeMenu::kEditor)->setVisible(true);
     const int a = GetSx(tag);
     std::string path, message;
     if (!HyoujiHTMLFile(trees_.model, a, record, rootPath, path, message)) {
@@ -780,15 +763,7 @@ void TSiteShow::ChangePopMenuDesign(int tag) {
     const int a = GetSx(tag), r = TSiteTrees::NodeRecord(n);
     const int type = n && r >= 0 && r < trees_.model.Count(a) && tag != 4 && tag != 9 ? trees_.model.Rec(a, r).AcType : -1;
     const int image = n ? n->data(0, Qt::UserRole + 2).toInt() : -1;
-    const TPopMenuDesign d = ::ChangePopMenuDesign(tag, image, type, menu_[kEditor]->isVisible());
-    menu_[kNewFolder]->setVisible(d.newFolder);
-    menu_[kKanri]->setVisible(d.kanri);
-    menu_[kKanri]->setChecked(d.kanriChecked);
-    menu_[kAP]->setVisible(d.ap);
-    menu_[kAP]->setChecked(d.apChecked);
-    menu_[kWizard]->setVisible(d.wizard);
-    for (int k : {kEntryKanni, kEntryEdit, kEntryEditNew, kEntryKaiseki}) menu_[k]->setVisible(d.entry);
-    menu_[kEditor]->setVisible(d.editor);
+    popTree_->Show(::ChangePopMenuDesign(tag, image, type, popTree_->Item(TTreeMenu::kEditor)->isVisible()));
 }
 
 bool TSiteShow::CheckSeigousei(int tag) {
@@ -970,7 +945,7 @@ void TSiteShow::ShowEntryListView(bool flag, int index) {
     (void)flag;
     lvEntry_->clear();
     btSakujo_->setEnabled(false);
-    for (int k : {kDelete, kCopy, kCut}) menu_[k]->setEnabled(false);
+    popTree_->EnableMemberCommands(false);
     shownEntry_ = index;
     SetPanel(3, std::string());
     if (index < 0 || index >= static_cast<int>(entryList.rec.size())) {
@@ -1107,7 +1082,7 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
             if (links_.nodePressed) links_.nodePressed();
             if (tag != 1 && tag != 6) {
                 btSakujo_->setEnabled(true);
-                for (int k : {kDelete, kCopy, kCut}) menu_[k]->setEnabled(true);
+                popTree_->EnableMemberCommands(true);
             }
             pressPos_ = me->pos();
             pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX >= 0 ? tag : -1000;

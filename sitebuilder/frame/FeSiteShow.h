@@ -21,7 +21,6 @@ class TEntryWindow;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
@@ -38,6 +37,7 @@ class TImagePage;
 class TSiteTrees;
 class TSourcePage;
 class TSozaiListPage;
+class TTreeMenu;
 
 class TSiteShow : public QObject {
     Q_OBJECT
@@ -207,8 +207,7 @@ private:
     QLabel* labelSozai_ = nullptr;
     QLabel* labelTitle_ = nullptr;
     QLabel* labelYMD_ = nullptr;
-    QMenu* popTree_ = nullptr;
-    QAction* menu_[13] = {};
+    TTreeMenu* popTree_ = nullptr;
     QTimer* timerExpand_ = nullptr;
     int pickedPage_ = -1;  // the material page the owner is turning to
     // The press that may start a drag.

@@ -1029,26 +1029,8 @@ void TSiteShow::EditListRow(QTreeWidgetItem* it) {
 }
 
 bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
-    if (sozaiList_ && watched == sozaiList_->List()) {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        EditListRow(sozaiList_->List()->currentItem());
-        return true;
-    }
-    if (watched == btDrag_) {
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            pressPos_ = static_cast<QMouseEvent*>(e)->pos();
-            pressTag_ = -2;
-        } else if (e->type() == QEvent::MouseMove && pressTag_ == -2 &&
-                   (static_cast<QMouseEvent*>(e)->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
-            pressTag_ = -1000;
-            if (curIX >= 0) StartSiteDrag(btDrag_, -2, curIX);
-            btDrag_->setDown(false);
-            return true;
-        }
-        return false;
-    }
+    if (sozaiList_ && watched == sozaiList_->List()) return ListKey(e);
+    if (watched == btDrag_) return DragButtonEvent(e);
     switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
@@ -1066,29 +1048,9 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
     if (tag < 0) return false;
     QTreeWidget* t = trees_.Tree(tag);
     switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            QTreeWidgetItem* n = t->itemAt(me->pos());
-            trees_.curTG = tag;
-            trees_.curCX = tag > 4 ? 1 : 0;
-            if (!n) {
-                WriteLog("  ERROR(.MouseDown)");
-                pressTag_ = -1000;
-                return false;
-            }
-            curSX = GetSx(tag);
-            curIX = TSiteTrees::NodeRecord(n);
-            pressedTag_ = tag;
-            if (links_.nodePressed) links_.nodePressed();
-            if (tag != 1 && tag != 6) {
-                btSakujo_->setEnabled(true);
-                popTree_->EnableMemberCommands(true);
-            }
-            pressPos_ = me->pos();
-            pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX >= 0 ? tag : -1000;
-            pressRecord_ = curIX;
+        case QEvent::MouseButtonPress:
+            TreePress(tag, t, static_cast<QMouseEvent*>(e));
             return false;
-        }
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(e);
             if (pressTag_ == tag && (me->buttons() & Qt::LeftButton) &&
@@ -1103,48 +1065,96 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
             pressTag_ = -1000;
             return false;
         case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* de = static_cast<QDropEvent*>(e);
-            int st = 0, sr = 0;
-            if (tag != 4 && tag != 9 && ReadSiteDragData(de->mimeData(), st, sr) &&
-                !(st < 0 && (tag == 1 || tag == 6))) {
-                trees_.curTG = tag;
-                de->acceptProposedAction();
-            } else {
-                de->ignore();
-            }
+        case QEvent::DragMove:
+            TreeDragOver(tag, static_cast<QDropEvent*>(e));
             return true;
-        }
-        case QEvent::Drop: {
-            auto* de = static_cast<QDropEvent*>(e);
-            int st = 0, sr = 0;
-            if (!ReadSiteDragData(de->mimeData(), st, sr)) return false;
-            QTreeWidgetItem* drop = t->itemAt(de->position().toPoint());
-            const bool copy = copyMode || (de->modifiers() & Qt::ControlModifier);
-            if (DropOn(tag, drop, st, sr, copy)) de->acceptProposedAction();
-            else de->ignore();
-            return true;
-        }
-        case QEvent::KeyPress: {
-            if (watched != t) return false;
-            auto* ke = static_cast<QKeyEvent*>(e);
-            trees_.curTG = tag;
-            SetPanel(3, std::string());
-            switch (ke->key()) {
-                case Qt::Key_Delete: SakujoJikkou(); return true;
-                case Qt::Key_Insert: return true;
-                case Qt::Key_Control:
-                    copyMode = true;
-                    SetPanel(3, "コピーモード");
-                    return false;
-                case Qt::Key_Return:
-                case Qt::Key_Enter: DisplayItem(tag); return true;
-                default: return false;
-            }
-        }
+        case QEvent::Drop:
+            return TreeDrop(tag, t, static_cast<QDropEvent*>(e));
+        case QEvent::KeyPress:
+            return watched == t && TreeKey(tag, static_cast<QKeyEvent*>(e));
         case QEvent::KeyRelease:
             if (watched == t && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control) copyMode = false;
             return false;
+        default: return false;
+    }
+}
+
+bool TSiteShow::ListKey(QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    EditListRow(sozaiList_->List()->currentItem());
+    return true;
+}
+
+bool TSiteShow::DragButtonEvent(QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        pressPos_ = static_cast<QMouseEvent*>(e)->pos();
+        pressTag_ = -2;
+    } else if (e->type() == QEvent::MouseMove && pressTag_ == -2 &&
+               (static_cast<QMouseEvent*>(e)->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressTag_ = -1000;
+        if (curIX >= 0) StartSiteDrag(btDrag_, -2, curIX);
+        btDrag_->setDown(false);
+        return true;
+    }
+    return false;
+}
+
+void TSiteShow::TreePress(int tag, QTreeWidget* t, QMouseEvent* me) {
+    QTreeWidgetItem* n = t->itemAt(me->pos());
+    trees_.curTG = tag;
+    trees_.curCX = tag > 4 ? 1 : 0;
+    if (!n) {
+        WriteLog("  ERROR(.MouseDown)");
+        pressTag_ = -1000;
+        return;
+    }
+    curSX = GetSx(tag);
+    curIX = TSiteTrees::NodeRecord(n);
+    pressedTag_ = tag;
+    if (links_.nodePressed) links_.nodePressed();
+    if (tag != 1 && tag != 6) {
+        btSakujo_->setEnabled(true);
+        popTree_->EnableMemberCommands(true);
+    }
+    pressPos_ = me->pos();
+    pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX >= 0 ? tag : -1000;
+    pressRecord_ = curIX;
+}
+
+void TSiteShow::TreeDragOver(int tag, QDropEvent* de) {
+    int st = 0, sr = 0;
+    if (tag != 4 && tag != 9 && ReadSiteDragData(de->mimeData(), st, sr) && !(st < 0 && (tag == 1 || tag == 6))) {
+        trees_.curTG = tag;
+        de->acceptProposedAction();
+    } else {
+        de->ignore();
+    }
+}
+
+bool TSiteShow::TreeDrop(int tag, QTreeWidget* t, QDropEvent* de) {
+    int st = 0, sr = 0;
+    if (!ReadSiteDragData(de->mimeData(), st, sr)) return false;
+    QTreeWidgetItem* drop = t->itemAt(de->position().toPoint());
+    const bool copy = copyMode || (de->modifiers() & Qt::ControlModifier);
+    if (DropOn(tag, drop, st, sr, copy)) de->acceptProposedAction();
+    else de->ignore();
+    return true;
+}
+
+bool TSiteShow::TreeKey(int tag, QKeyEvent* ke) {
+    trees_.curTG = tag;
+    SetPanel(3, std::string());
+    switch (ke->key()) {
+        case Qt::Key_Delete: SakujoJikkou(); return true;
+        case Qt::Key_Insert: return true;
+        case Qt::Key_Control:
+            copyMode = true;
+            SetPanel(3, "コピーモード");
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: DisplayItem(tag); return true;
         default: return false;
     }
 }

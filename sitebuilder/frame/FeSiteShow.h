@@ -16,12 +16,12 @@
 #include "sitebuilder/site/SiteShow.h"
 #include "sitebuilder/frame/SiteNodeDrag.h"
 
-class QAction;
 class TEntryWindow;
-class QCheckBox;
+class QDropEvent;
+class QKeyEvent;
+class QMouseEvent;
 class QLabel;
 class QLineEdit;
-class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -179,6 +179,15 @@ private:
     // `force` (the command that reads the file again).
     void LoadSource(const std::string& file, bool force = false);
     int TagOf(QObject* o) const;
+    // The steps of eventFilter: Enter on the material list, the member
+    // panel's "◆" drag, and a tree's press, drag over, drop and keys (the
+    // answer is whether the event was taken).
+    bool ListKey(QEvent* e);
+    bool DragButtonEvent(QEvent* e);
+    void TreePress(int tag, QTreeWidget* t, QMouseEvent* me);
+    void TreeDragOver(int tag, QDropEvent* de);
+    bool TreeDrop(int tag, QTreeWidget* t, QDropEvent* de);
+    bool TreeKey(int tag, QKeyEvent* ke);
     QTreeWidgetItem* InsertNewEntry(QTreeWidgetItem* node, int index);
 
     TSiteTrees& trees_;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QColor>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -15,7 +14,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -43,6 +41,7 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeImages.h"
+#include "sitebuilder/frame/MemberPanel.h"
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/frame/SourcePage.h"
 #include "sitebuilder/frame/SozaiListPage.h"
@@ -55,11 +54,6 @@ namespace {
 // The node data of a node that stands for a record of the entry list.
 constexpr int kEntryListRole = Qt::UserRole + 3;
 
-QLabel* NamedLabel(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
 
 }  // namespace
 
@@ -107,29 +101,10 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
 }
 
 void TSiteShow::BuildSiteTab() {
-    auto* tabSetSite = new QWidget(head_);
-    tabSetSite->setObjectName("TabSetSite");
-    auto* sbox = new QHBoxLayout(tabSetSite);
-    sbox->setContentsMargins(2, 2, 2, 2);
-    btDrag_ = new QToolButton(tabSetSite);
-    btDrag_->setObjectName("BtDrag");
-    btDrag_->setText(ToQt("◆"));
-    btDrag_->installEventFilter(this);
-    labelExt_ = NamedLabel(tabSetSite, "LabelExt");
-    labelSozai_ = NamedLabel(tabSetSite, "LabelSozai");
-    labelTitle_ = NamedLabel(tabSetSite, "LabelTitle");
-    labelYMD_ = NamedLabel(tabSetSite, "LabelYMD");
-    btSakujo_ = new QToolButton(tabSetSite);
-    btSakujo_->setObjectName("BtSakujo");
-    btSakujo_->setText(ToQt("削除"));
-    connect(btSakujo_, &QToolButton::clicked, this, &TSiteShow::DeleteClick);
-    sbox->addWidget(btDrag_);
-    sbox->addWidget(labelExt_);
-    sbox->addWidget(labelSozai_, 1);
-    sbox->addWidget(labelTitle_, 1);
-    sbox->addWidget(labelYMD_);
-    sbox->addWidget(btSakujo_);
-    head_->addTab(tabSetSite, ToQt("サイト設定"));
+    memberPanel_ = new TMemberPanel(head_);
+    memberPanel_->DragButton()->installEventFilter(this);
+    memberPanel_->deleteClicked = [this] { DeleteClick(); };
+    head_->addTab(memberPanel_, ToQt("サイト設定"));
 }
 
 void TSiteShow::BuildHTMLTab() {
@@ -505,16 +480,7 @@ void TSiteShow::HyoujiSozai(int tag, int record) {
     curIX = record;
     if (sozaiShown) sozaiShown(tag, record);
     const TArCommon& r = trees_.model.Rec(a, record);
-    // The drag button's "◆" takes the colour of the member's type (the
-    // button's face for type 0).
-    QPalette pal = btDrag_->palette();
-    const char* color = TypeDragColor(r.AcType);
-    pal.setColor(QPalette::ButtonText, *color ? QColor(color) : pal.color(QPalette::Button));
-    btDrag_->setPalette(pal);
-    labelExt_->setText(ToQt(TypeLabel(r.AcType)));
-    labelSozai_->setText(ToQt(r.AcName));
-    labelTitle_->clear();
-    labelYMD_->clear();
+    memberPanel_->ShowMember(r.AcType, r.AcName);
     const int type = r.AcType;
     if (type == 1 || type == 4) HyoujiHTML(tag, record);
     else if (type == 3) HyoujiEnry(tag, record);
@@ -542,8 +508,7 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     SetPanel(2, path);
     if (!trees_.model.Rec(a, record).AcINFO) GetHTMLInfo(trees_.model, a, record, rootPath);
     const TArCommon& r = trees_.model.Rec(a, record);
-    labelTitle_->setText(ToQt(r.AcTitle));
-    labelYMD_->setText(ToQt(YmdText(r.AcYMD)));
+    memberPanel_->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
     editHTMLFile_->setText(ToQt(path));
     if (!pfs::IsFile(path)) {
         SetPanel(3, "Not Exists:" + path);
@@ -672,8 +637,7 @@ void TSiteShow::ShowKinou(int tag, QTreeWidgetItem* node) {
     const TArCommon& rec = trees_.model.Rec(a, r);
     SetPanel(3, rec.AcComment);
     HyoujiSozai(tag, r);
-    labelTitle_->setText(ToQt(rec.AcTitle));
-    labelYMD_->setText(ToQt(rec.AcYMD == 0 ? std::string() : DateTimeToStr(rec.AcYMD)));
+    memberPanel_->ShowTitle(rec.AcTitle, rec.AcYMD == 0 ? std::string() : DateTimeToStr(rec.AcYMD));
 }
 
 void TSiteShow::ShowResult(int tag, QTreeWidgetItem* node) {
@@ -795,8 +759,7 @@ void TSiteShow::HyoujiEnry(int tag, int record) {
     const TArCommon& r = trees_.model.Rec(a, record);
     editUser_->setText(ToQt(r.AcUser));
     editEntry_->setText(ToQt(r.AcName));
-    labelTitle_->setText(ToQt(r.AcTitle));
-    labelYMD_->setText(ToQt(YmdText(r.AcYMD)));
+    memberPanel_->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
     if (!links_.siteMode || links_.siteMode()) {
         if (pageSozai_->currentIndex() == 3) pageSozai_->setCurrentIndex(0);
         if (pageSozai_->currentIndex() == 1) pageSozai_->setCurrentWidget(reComment_);
@@ -944,7 +907,7 @@ QTreeWidgetItem* TSiteShow::InsertNewEntry(QTreeWidgetItem* node, int index) {
 void TSiteShow::ShowEntryListView(bool flag, int index) {
     (void)flag;
     lvEntry_->clear();
-    btSakujo_->setEnabled(false);
+    memberPanel_->EnableDelete(false);
     popTree_->EnableMemberCommands(false);
     shownEntry_ = index;
     SetPanel(3, std::string());
@@ -1005,7 +968,7 @@ bool TSiteShow::DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord
     }
     trees_.model.SetChanged(ta, true);
     trees_.Refresh(ta);
-    btDrag_->setDown(false);
+    memberPanel_->DragButton()->setDown(false);
     return true;
 }
 
@@ -1030,7 +993,7 @@ void TSiteShow::EditListRow(QTreeWidgetItem* it) {
 
 bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
     if (sozaiList_ && watched == sozaiList_->List()) return ListKey(e);
-    if (watched == btDrag_) return DragButtonEvent(e);
+    if (memberPanel_ && watched == memberPanel_->DragButton()) return DragButtonEvent(e);
     switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
@@ -1094,8 +1057,8 @@ bool TSiteShow::DragButtonEvent(QEvent* e) {
     } else if (e->type() == QEvent::MouseMove && pressTag_ == -2 &&
                (static_cast<QMouseEvent*>(e)->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
         pressTag_ = -1000;
-        if (curIX >= 0) StartSiteDrag(btDrag_, -2, curIX);
-        btDrag_->setDown(false);
+        if (curIX >= 0) StartSiteDrag(memberPanel_->DragButton(), -2, curIX);
+        memberPanel_->DragButton()->setDown(false);
         return true;
     }
     return false;
@@ -1115,7 +1078,7 @@ void TSiteShow::TreePress(int tag, QTreeWidget* t, QMouseEvent* me) {
     pressedTag_ = tag;
     if (links_.nodePressed) links_.nodePressed();
     if (tag != 1 && tag != 6) {
-        btSakujo_->setEnabled(true);
+        memberPanel_->EnableDelete(true);
         popTree_->EnableMemberCommands(true);
     }
     pressPos_ = me->pos();

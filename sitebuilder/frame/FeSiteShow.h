@@ -5,7 +5,9 @@
 // tabs "サイト設定", "HTML編集" and "エントリ情報", the member panel with its
 // "◆" drag button, the tree menu, and the events of the ten trees (change,
 // press, drag and drop, keys). What each view shows comes from the
-// display-free routines of sitebuilder/site.
+// display-free routines of sitebuilder/site. The member panel (TMemberPanel),
+// the source page (TSourcePage), the material list (TSozaiListPage) and the
+// tree menu (TTreeMenu) are their own classes, owned and driven from here.
 #include <QObject>
 #include <QPoint>
 #include <functional>

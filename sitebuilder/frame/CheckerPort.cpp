@@ -4,6 +4,8 @@ namespace {
 
 TSiteCheckerPort gNoChecker;
 TSiteCheckerPort* gChecker = nullptr;
+TCheckerFrame gNoFrame;
+TCheckerFrame* gFrame = nullptr;
 
 }  // namespace
 
@@ -61,3 +63,18 @@ bool TSiteCheckerPort::ShowAddDB(const std::string&, std::string& message) {
     message = "検索ＤＢ作成画面はまだ使えません";
     return false;
 }
+
+TCheckerFrame& CheckerFrame() { return gFrame ? *gFrame : gNoFrame; }
+void SetCheckerFrame(TCheckerFrame* frame) { gFrame = frame; }
+
+bool TCheckerFrame::Available() const { return false; }
+TSetupModel* TCheckerFrame::Settings() { return nullptr; }
+TSiteModel* TCheckerFrame::SiteModel() { return nullptr; }
+void TCheckerFrame::MakeLinkTree() {}
+bool TCheckerFrame::SaveLinkTree(std::string&) { return false; }
+void TCheckerFrame::PrepareCrawl() {}
+void TCheckerFrame::AddSiteName(const std::string&) {}
+void TCheckerFrame::SetIndexMode(int) {}
+void TCheckerFrame::SetIndexServerRoot(const std::string&) {}
+bool TCheckerFrame::MakeLinkTreeIndex(std::string&) { return false; }
+bool TCheckerFrame::MakeFolderIndex(const std::string&, std::string&) { return false; }

@@ -1,9 +1,12 @@
 #pragma once
-// The seam between the frame and the site checker. The checker's display-free
-// part links the site model, never the frame, and its windows link the frame:
-// so the frame calls the checker only through TSiteCheckerPort, which the
-// program registers before the frame starts. Unregistered, every call gives
-// the answer of a checker that is not there: no path list, no search.
+// The two seams between the frame and the site checker. The checker's
+// display-free part links the site model, never the frame, and its windows
+// link the frame: so the frame calls the checker only through
+// TSiteCheckerPort, which the program registers before the frame starts.
+// Unregistered, every call gives the answer of a checker that is not there:
+// no path list, no search. The checker's windows reach the frame (its
+// settings, site trees and search index) only through TCheckerFrame, which
+// the frame registers while it runs; unregistered, it answers as no frame.
 #include <string>
 #include <vector>
 
@@ -17,6 +20,11 @@ struct TTansakuRequest {
     std::string site, id, base, start;
     bool index = false;
 };
+
+class TSetupModel;
+class TSiteModel;
+
+// ---- Frame -> checker -------------------------------------------------------------------
 
 class TSiteCheckerPort {
 public:
@@ -69,3 +77,36 @@ private:
 // The registered port (never nullptr: unregistered, the answers above).
 TSiteCheckerPort& SiteCheckerPort();
 void SetSiteCheckerPort(TSiteCheckerPort* port);
+
+// ---- Checker -> frame -------------------------------------------------------------------
+
+class TCheckerFrame {
+public:
+    virtual ~TCheckerFrame() = default;
+
+    // True while the frame runs; without it every call below does nothing
+    // and answers false or nullptr.
+    virtual bool Available() const;
+    // The settings model.
+    virtual TSetupModel* Settings();
+    // The model of the site trees.
+    virtual TSiteModel* SiteModel();
+    // The link tree (tag 0) drawn again from the model; saved (false with a message).
+    virtual void MakeLinkTree();
+    virtual bool SaveLinkTree(std::string& message);
+    // Before a crawl: the first side's tree page in site mode, and with
+    // "ツリー消去" the current tree's view emptied.
+    virtual void PrepareCrawl();
+    // A site name added to the site boxes.
+    virtual void AddSiteName(const std::string& name);
+    // The search index: its mode (1 from a local page, 2 from a URL) and
+    // server root, its build for the link tree (tag 0) and for a folder.
+    virtual void SetIndexMode(int mode);
+    virtual void SetIndexServerRoot(const std::string& root);
+    virtual bool MakeLinkTreeIndex(std::string& message);
+    virtual bool MakeFolderIndex(const std::string& folder, std::string& message);
+};
+
+// The registered frame (never nullptr: unregistered, the answers above).
+TCheckerFrame& CheckerFrame();
+void SetCheckerFrame(TCheckerFrame* frame);

@@ -57,6 +57,7 @@
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FeWizard.h"
 #include "sitebuilder/frame/FrameCommands.h"
+#include "sitebuilder/frame/FrameForChecker.h"
 #include "sitebuilder/frame/FrameMenus.h"
 #include "sitebuilder/frame/FrameUpload.h"
 #include "sitebuilder/frame/GuidePanel.h"
@@ -908,6 +909,7 @@ TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::s
         EnsureFormHelp()->SetGamenPage(1, tab, topic);
     };
     SetFrameServices(&gServices);
+    RegisterFrameForChecker(*gSetupModel, menu->Settings());
     setup->SetupInitial(menu->SysRoot(), [menu] { menu->InitEntryShow(menu->Start().user, menu->Start().entry); });
     RegisterWizardPort();
     if (QAction* a = menu->SiteShow()->Notebook()->findChild<QAction*>("MenuWizard")) {
@@ -926,6 +928,7 @@ void EndBrannock() {
     }
     SetFormSetupWindow(nullptr);
     if (&FrameServices() == &gServices) SetFrameServices(nullptr);
+    UnregisterFrameForChecker();
     gSetupModel.reset();
     gSPIs.reset();
 }

@@ -2,22 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QColor>
 #include <QComboBox>
-#include <QDrag>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -27,7 +18,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "platform/browser/BrowserHost.h"
@@ -38,7 +28,6 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Launcher.h"
 #include "shared/core/TextUtil.h"
-#include "shared/core/jconvert.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
@@ -46,75 +35,19 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeImages.h"
+#include "sitebuilder/frame/MemberPanel.h"
 #include "sitebuilder/frame/SiteTrees.h"
+#include "sitebuilder/frame/SourcePage.h"
+#include "sitebuilder/frame/SozaiListPage.h"
+#include "sitebuilder/frame/TreeMenu.h"
 #include "sitebuilder/site/SiteDrag.h"
 #include "sitebuilder/site/SiteServices.h"
-
-const char* const kSiteDragMime = "application/x-kelvodra-sitenode";
-
-QMimeData* NewSiteDragData(int tag, int record) {
-    auto* d = new QMimeData;
-    d->setData(kSiteDragMime, QByteArray::number(tag) + "\t" + QByteArray::number(record));
-    return d;
-}
-
-bool ReadSiteDragData(const QMimeData* data, int& tag, int& record) {
-    if (!data || !data->hasFormat(kSiteDragMime)) return false;
-    const QList<QByteArray> parts = data->data(kSiteDragMime).split('\t');
-    bool ok1 = false, ok2 = false;
-    if (parts.size() != 2) return false;
-    tag = parts[0].toInt(&ok1);
-    record = parts[1].toInt(&ok2);
-    return ok1 && ok2 && tag >= -2 && tag < 10;
-}
-
-namespace {
-TSiteDragStarter& DragStarter() {
-    static TSiteDragStarter starter;
-    return starter;
-}
-}  // namespace
-
-void SetSiteDragStarter(TSiteDragStarter starter) { DragStarter() = std::move(starter); }
-
-void RunDrag(QWidget* source, QMimeData* data, Qt::DropActions actions) {
-    if (DragStarter()) {
-        std::unique_ptr<QMimeData> owned(data);
-        DragStarter()(source, owned.get());
-        return;
-    }
-    auto* drag = new QDrag(source);
-    drag->setMimeData(data);
-    drag->exec(actions);
-}
-
-void StartSiteDrag(QWidget* source, int tag, int record) {
-    RunDrag(source, NewSiteDragData(tag, record), Qt::CopyAction | Qt::MoveAction);
-}
 
 namespace {
 
 // The node data of a node that stands for a record of the entry list.
 constexpr int kEntryListRole = Qt::UserRole + 3;
 
-enum { kNewFolder, kKanri, kAP, kWizard, kEntryKanni, kEntryEdit, kEntryEditNew, kEntryKaiseki, kEditor,
-       kDelete, kCopy, kCut, kPaste };
-
-QLabel* NamedLabel(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
-
-// A list item that sorts by the frame's compare.
-class TSozaiItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return SozaiCompare(FromQt(text(c)), FromQt(other.text(c))) < 0;
-    }
-};
 
 }  // namespace
 
@@ -148,33 +81,27 @@ QWidget* TSiteShow::Notebook() const { return book_; }
 QWidget* TSiteShow::Head() const { return head_; }
 
 void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
-    // ---- Header: site settings, HTML editing, entry information; member panel ----
     head_ = new QTabWidget(headParent);
     head_->setObjectName("PageHead");
-    auto* tabSetSite = new QWidget(head_);
-    tabSetSite->setObjectName("TabSetSite");
-    auto* sbox = new QHBoxLayout(tabSetSite);
-    sbox->setContentsMargins(2, 2, 2, 2);
-    btDrag_ = new QToolButton(tabSetSite);
-    btDrag_->setObjectName("BtDrag");
-    btDrag_->setText(ToQt("◆"));
-    btDrag_->installEventFilter(this);
-    labelExt_ = NamedLabel(tabSetSite, "LabelExt");
-    labelSozai_ = NamedLabel(tabSetSite, "LabelSozai");
-    labelTitle_ = NamedLabel(tabSetSite, "LabelTitle");
-    labelYMD_ = NamedLabel(tabSetSite, "LabelYMD");
-    btSakujo_ = new QToolButton(tabSetSite);
-    btSakujo_->setObjectName("BtSakujo");
-    btSakujo_->setText(ToQt("削除"));
-    connect(btSakujo_, &QToolButton::clicked, this, &TSiteShow::DeleteClick);
-    sbox->addWidget(btDrag_);
-    sbox->addWidget(labelExt_);
-    sbox->addWidget(labelSozai_, 1);
-    sbox->addWidget(labelTitle_, 1);
-    sbox->addWidget(labelYMD_);
-    sbox->addWidget(btSakujo_);
-    head_->addTab(tabSetSite, ToQt("サイト設定"));
+    BuildSiteTab();
+    BuildHTMLTab();
+    BuildInfoTab();
+    BuildDebugTab();
+    BuildNotebook(bookParent);
+    // The rows of buttons must not widen the frame beyond its stored size.
+    head_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    book_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    BuildTreeMenu();
+}
 
+void TSiteShow::BuildSiteTab() {
+    memberPanel_ = new TMemberPanel(head_);
+    memberPanel_->DragButton()->installEventFilter(this);
+    memberPanel_->deleteClicked = [this] { DeleteClick(); };
+    head_->addTab(memberPanel_, ToQt("サイト設定"));
+}
+
+void TSiteShow::BuildHTMLTab() {
     auto* tabEd = new QWidget(head_);
     tabEd->setObjectName("TabEdHTML");
     auto* ebox = new QHBoxLayout(tabEd);
@@ -196,7 +123,9 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     ebox->addWidget(reload);
     ebox->addWidget(editor);
     head_->addTab(tabEd, ToQt("HTML編集"));
+}
 
+void TSiteShow::BuildInfoTab() {
     auto* tabInfo = new QWidget(head_);
     tabInfo->setObjectName("TabInfo");
     auto* ibox = new QHBoxLayout(tabInfo);
@@ -224,8 +153,10 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     ibox->addWidget(kanni);
     ibox->addWidget(db);
     head_->addTab(tabInfo, ToQt("エントリ情報"));
+}
 
-    // The debug tab, hidden as the frame's other debug items.
+// The debug tab, hidden as the frame's other debug items.
+void TSiteShow::BuildDebugTab() {
     auto* tabDebug = new QWidget(head_);
     tabDebug->setObjectName("TabDebug");
     auto* dbox = new QHBoxLayout(tabDebug);
@@ -236,122 +167,12 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     dbox->addWidget(newEntry);
     dbox->addStretch(1);
     head_->setTabVisible(head_->addTab(tabDebug, "Debug"), false);
+}
 
-    // ---- Notebook ----
+void TSiteShow::BuildNotebook(QWidget* bookParent) {
     book_ = new QStackedWidget(bookParent);
     book_->setObjectName("NoteSozai");
-    pageSozai_ = new QTabWidget(book_);
-    pageSozai_->setObjectName("PageSozai");
-    browser_ = NewPageHost(pageSozai_);
-    browser_->Widget()->setObjectName("TabBrowser");
-    pageSozai_->addTab(browser_->Widget(), ToQt("ブラウザ"));
-    auto* docHTML = new QTextEdit(pageSozai_);
-    docHTML->setObjectName("TabDocHTML");
-    docHTML->setReadOnly(true);
-    pageSozai_->addTab(docHTML, ToQt("説明(HTML)"));
-    memoText_ = new QPlainTextEdit(pageSozai_);
-    memoText_->setObjectName("MemoText");
-    pageSozai_->addTab(memoText_, ToQt("ソース"));
-    connect(memoText_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!sourceReadOnly_ && memoText_->document()->isModified()) btHTMLSave_->setEnabled(true);
-    });
-    auto* tabSozai = new QWidget(pageSozai_);
-    tabSozai->setObjectName("TabSozai");
-    auto* lbox = new QVBoxLayout(tabSozai);
-    lbox->setContentsMargins(0, 0, 0, 0);
-    auto* crow = new QHBoxLayout;
-    btZenken_ = new QToolButton(tabSozai);
-    btZenken_->setObjectName("BtZenken");
-    btZenken_->setText(ToQt("全件表示"));
-    btZenken_->setCheckable(true);
-    btGazou_ = new QToolButton(tabSozai);
-    btGazou_->setObjectName("BtGazouIchiran");
-    btGazou_->setText(ToQt("画像一覧"));
-    btGazou_->setCheckable(true);
-    // A click shows the chosen folder's images (or its list again once
-    // released); a right-button press only flips the button.
-    connect(btGazou_, &QToolButton::clicked, this, &TSiteShow::GazouIchiranClick);
-    btGazou_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(btGazou_, &QToolButton::customContextMenuRequested, this,
-            [this] { btGazou_->setChecked(!btGazou_->isChecked()); });
-    crow->addWidget(btZenken_);
-    crow->addWidget(btGazou_);
-    const char* checkNames[6] = {"", "CheckHTML", "CheckImage", "CheckEntry", "CheckData", "CheckSonota"};
-    const char* checkTexts[6] = {"", "HTML", "画像", "エントリ", "データ", "その他"};
-    for (int k = 1; k <= 5; ++k) {
-        checks_[k] = new QCheckBox(ToQt(checkTexts[k]), tabSozai);
-        checks_[k]->setObjectName(checkNames[k]);
-        checks_[k]->setChecked(true);
-        connect(checks_[k], &QCheckBox::toggled, this, [this, k](bool on) { SetKindCheck(k, on); });
-        crow->addWidget(checks_[k]);
-    }
-    checkHTTP_ = new QCheckBox("HTTP", tabSozai);
-    checkHTTP_->setObjectName("CheckHTTP");
-    connect(checkHTTP_, &QCheckBox::toggled, this, [this](bool on) { filter.http = on; });
-    ckSeigousei_ = new QCheckBox(ToQt("整合性チェック"), tabSozai);
-    ckSeigousei_->setObjectName("CkSeigousei");
-    crow->addWidget(checkHTTP_);
-    crow->addWidget(ckSeigousei_);
-    crow->addStretch(1);
-    lbox->addLayout(crow);
-    lvSozai_ = new QTreeWidget(tabSozai);
-    lvSozai_->setObjectName("LvSozai");
-    lvSozai_->setRootIsDecorated(false);
-    QStringList heads;
-    for (const char* h : {"名称", "種類", "タイトル", "親No", "更新日", "ｻｲｽﾞ(KB)", "フォルダー", "パス", "No"})
-        heads << ToQt(h);
-    lvSozai_->setHeaderLabels(heads);
-    lvSozai_->header()->setSectionsClickable(true);
-    connect(lvSozai_->header(), &QHeaderView::sectionClicked, this, &TSiteShow::SortList);
-    connect(lvSozai_, &QTreeWidget::currentItemChanged, this, [this] { editHTMLFile_->clear(); });
-    // A double click or Enter (eventFilter) opens the row's member in the editor.
-    connect(lvSozai_, &QTreeWidget::itemDoubleClicked, this, &TSiteShow::EditListRow);
-    lvSozai_->installEventFilter(this);
-    lvSozai_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* ed = new QAction(ToQt("エディター"), lvSozai_);
-    ed->setObjectName("MenuItem3");
-    connect(ed, &QAction::triggered, this, [this] {
-        QTreeWidgetItem* it = lvSozai_->currentItem();
-        const int r = it ? it->data(0, Qt::UserRole).toInt() : -1;
-        std::string file, message;
-        if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
-        else SetPanel(3, message);
-    });
-    auto* edParent = new QAction(ToQt("エディター（親）"), lvSozai_);
-    edParent->setObjectName("MenuItem4");
-    connect(edParent, &QAction::triggered, this, [this] {
-        QTreeWidgetItem* it = lvSozai_->currentItem();
-        const int tag = trees_.curTG;
-        if (!it || tag < 0) return;
-        QTreeWidgetItem* parentNode = NodeAt(tag, it->text(3).toInt());
-        const int r = TSiteTrees::NodeRecord(parentNode);
-        std::string file, message;
-        if (parentNode && GetHTMLFIleName(trees_.model, GetSx(tag), r, rootPath, file, message)) StartEditor(file);
-        else SetPanel(3, message);
-    });
-    lvSozai_->addAction(ed);
-    lvSozai_->addAction(edParent);
-    lbox->addWidget(lvSozai_, 1);
-    pageSozai_->addTab(tabSozai, ToQt("素材一覧"));
-    reComment_ = new QTextEdit(pageSozai_);
-    reComment_->setObjectName("ReComment");
-    reComment_->setAcceptRichText(false);
-    connect(reComment_, &QTextEdit::textChanged, this, [this] {
-        if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
-    });
-    pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
-    // The page change is the owner's pick of a tab; pages the program turns
-    // to only bring the source along.
-    connect(pageSozai_->tabBar(), &QTabBar::tabBarClicked, this,
-            [this](int index) { pickedPage_ = index == pageSozai_->currentIndex() ? -1 : index; });
-    connect(pageSozai_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == pickedPage_) {
-            pickedPage_ = -1;
-            PageSozaiChange();
-        } else if (pageSozai_->currentWidget() == memoText_) {
-            LoadSource(FromQt(editHTMLFile_->text()));
-        }
-    });
+    BuildMaterialPages();
     book_->addWidget(pageSozai_);              // 0
     book_->addWidget(new QWidget(book_));      // 1
     imagePage_ = new TImagePage(trees_, entryList, book_);  // 2
@@ -370,45 +191,104 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     for (const char* h : {"名称", "No", "タイトル", "ウィザード", "更新日", "コメント"}) eheads << ToQt(h);
     lvEntry_->setHeaderLabels(eheads);
     book_->addWidget(lvEntry_);
+}
 
-    // The rows of buttons must not widen the frame beyond its stored size.
-    head_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    book_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+// The material notebook: browser, HTML description, source, material list
+// and text description.
+void TSiteShow::BuildMaterialPages() {
+    pageSozai_ = new QTabWidget(book_);
+    pageSozai_->setObjectName("PageSozai");
+    browser_ = NewPageHost(pageSozai_);
+    browser_->Widget()->setObjectName("TabBrowser");
+    pageSozai_->addTab(browser_->Widget(), ToQt("ブラウザ"));
+    auto* docHTML = new QTextEdit(pageSozai_);
+    docHTML->setObjectName("TabDocHTML");
+    docHTML->setReadOnly(true);
+    pageSozai_->addTab(docHTML, ToQt("説明(HTML)"));
+    source_ = new TSourcePage(pageSozai_);
+    pageSozai_->addTab(source_, ToQt("ソース"));
+    source_->edited = [this] { btHTMLSave_->setEnabled(true); };
+    BuildMaterialListTab();
+    reComment_ = new QTextEdit(pageSozai_);
+    reComment_->setObjectName("ReComment");
+    reComment_->setAcceptRichText(false);
+    connect(reComment_, &QTextEdit::textChanged, this, [this] {
+        if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
+    });
+    pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
+    // The page change is the owner's pick of a tab; pages the program turns
+    // to only bring the source along.
+    connect(pageSozai_->tabBar(), &QTabBar::tabBarClicked, this,
+            [this](int index) { pickedPage_ = index == pageSozai_->currentIndex() ? -1 : index; });
+    connect(pageSozai_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == pickedPage_) {
+            pickedPage_ = -1;
+            PageSozaiChange();
+        } else if (pageSozai_->currentWidget() == source_) {
+            LoadSource(FromQt(editHTMLFile_->text()));
+        }
+    });
+}
 
-    // ---- Tree menu ----
-    popTree_ = new QMenu(book_);
-    popTree_->setObjectName("PopTree");
-    const char* items[13] = {"新しいﾌｫﾙﾀﾞｰの作成", "管理フォルダー", "ＡＰフォルダー", "ウィザード実行",
-                             "エントリ簡易編集", "エントリ編集", "エントリ編集（別ｳｨﾝﾄﾞｳ)", "エントリの解析",
-                             "エディターで編集", "削除", "コピー", "切り取り", "貼り付け"};
-    const char* names[13] = {"MenuNewFolder", "MenuKanri", "MenuAP", "MenuWizard", "MenuEntryKanni",
-                             "MenuEntryEdit", "MenuEntryEditNew", "MenuEntryKaiseki", "MenuEditor",
-                             "MenuSakujo", "MenuCopy", "MenuCut", "MenuPaste"};
-    for (int k = 0; k < 13; ++k) {
-        menu_[k] = popTree_->addAction(ToQt(items[k]));
-        menu_[k]->setObjectName(names[k]);
-    }
-    for (int k : {kKanri, kAP}) menu_[k]->setCheckable(true);
-    for (int k : {kNewFolder, kKanri, kAP, kPaste}) menu_[k]->setEnabled(false);
-    connect(menu_[kEntryKanni], &QAction::triggered, this,
+// The material list page, and the commands on its rows: the editor on a
+// row's member or on its parent's.
+void TSiteShow::BuildMaterialListTab() {
+    sozaiList_ = new TSozaiListPage(pageSozai_);
+    sozaiList_->imagesClicked = [this] { GazouIchiranClick(); };
+    sozaiList_->kindChanged = [this](int kind, bool on) { trees_.filter.SetKind(kind, on); };
+    QTreeWidget* lvSozai = sozaiList_->List();
+    connect(lvSozai, &QTreeWidget::currentItemChanged, this, [this] { editHTMLFile_->clear(); });
+    // A double click or Enter (eventFilter) opens the row's member in the editor.
+    connect(lvSozai, &QTreeWidget::itemDoubleClicked, this, &TSiteShow::EditListRow);
+    lvSozai->installEventFilter(this);
+    lvSozai->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* ed = new QAction(ToQt("エディター"), lvSozai);
+    ed->setObjectName("MenuItem3");
+    connect(ed, &QAction::triggered, this, [this, lvSozai] {
+        QTreeWidgetItem* it = lvSozai->currentItem();
+        const int r = it ? it->data(0, Qt::UserRole).toInt() : -1;
+        std::string file, message;
+        if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
+        else SetPanel(3, message);
+    });
+    auto* edParent = new QAction(ToQt("エディター（親）"), lvSozai);
+    edParent->setObjectName("MenuItem4");
+    connect(edParent, &QAction::triggered, this, [this, lvSozai] {
+        QTreeWidgetItem* it = lvSozai->currentItem();
+        const int tag = trees_.curTG;
+        if (!it || tag < 0) return;
+        QTreeWidgetItem* parentNode = NodeAt(tag, it->text(3).toInt());
+        const int r = TSiteTrees::NodeRecord(parentNode);
+        std::string file, message;
+        if (parentNode && GetHTMLFIleName(trees_.model, GetSx(tag), r, rootPath, file, message)) StartEditor(file);
+        else SetPanel(3, message);
+    });
+    lvSozai->addAction(ed);
+    lvSozai->addAction(edParent);
+    pageSozai_->addTab(sozaiList_, ToQt("素材一覧"));
+}
+
+// The tree menu (PopTree) and its commands.
+void TSiteShow::BuildTreeMenu() {
+    popTree_ = new TTreeMenu(book_);
+    const auto item = [this](TTreeMenu::TItem k) { return popTree_->Item(k); };
+    connect(item(TTreeMenu::kEntryKanni), &QAction::triggered, this,
             [this] { KanniHenshuu(FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(menu_[kEntryEdit], &QAction::triggered, this,
+    connect(item(TTreeMenu::kEntryEdit), &QAction::triggered, this,
             [this] { JikkouReadEntry(false, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(menu_[kEntryEditNew], &QAction::triggered, this,
+    connect(item(TTreeMenu::kEntryEditNew), &QAction::triggered, this,
             [this] { JikkouReadEntry(true, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(menu_[kEntryKaiseki], &QAction::triggered, this, &TSiteShow::EntryKaisekiClick);
-    connect(menu_[kEditor], &QAction::triggered, this, [this] {
+    connect(item(TTreeMenu::kEntryKaiseki), &QAction::triggered, this, &TSiteShow::EntryKaisekiClick);
+    connect(item(TTreeMenu::kEditor), &QAction::triggered, this, [this] {
         const int tag = trees_.curTG;
         if (tag != 0 && tag != 5) return;
         const std::string file = FromQt(editHTMLFile_->text());
         if (pfs::IsFile(file)) StartEditor(file);
         else SetPanel(3, "Not Found : " + file);
     });
-    connect(menu_[kDelete], &QAction::triggered, this, &TSiteShow::DeleteClick);
+    connect(item(TTreeMenu::kDelete), &QAction::triggered, this, &TSiteShow::DeleteClick);
     // "画像一覧": the pictures of the chosen member's folder.
-    QAction* images = popTree_->addAction(ToQt("画像一覧"));
-    images->setObjectName("MenuGazouIchiran");
-    connect(images, &QAction::triggered, this, [this] {
+    connect(item(TTreeMenu::kImages), &QAction::triggered, this, [this] {
         const int tag = trees_.curTG;
         QTreeWidget* t = tag >= 0 && tag < 10 ? trees_.Tree(tag) : nullptr;
         std::string file, message;
@@ -420,8 +300,8 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
         book_->setCurrentIndex(2);
         imagePage_->DisplayImageView(pfs::DirName(file));
     });
-    for (int k : {kCopy, kCut}) {
-        connect(menu_[k], &QAction::triggered, this, [this] {
+    for (TTreeMenu::TItem k : {TTreeMenu::kCopy, TTreeMenu::kCut}) {
+        connect(item(k), &QAction::triggered, this, [this] {
             QTreeWidget* t = trees_.curTG >= 0 ? trees_.Tree(trees_.curTG) : nullptr;
             const int n = t ? static_cast<int>(t->selectedItems().size()) : 0;
             SetPanel(3, "コピー開始 " + std::to_string(n) + " 件");
@@ -489,7 +369,7 @@ void TSiteShow::DisplayItem(int tag) {
     if (node && node->data(0, kEntryListRole).isValid()) {
         ShowEntryListView(true, node->data(0, kEntryListRole).toInt());
     } else if (node) {
-        if ((tag >= 0 && tag <= 2) || (tag >= 5 && tag <= 7)) ShowFolderList(btGazou_->isChecked() ? 2 : -1, tag, node);
+        if ((tag >= 0 && tag <= 2) || (tag >= 5 && tag <= 7)) ShowFolderList(sozaiList_->ImagesDown() ? 2 : -1, tag, node);
         else if (tag == 3 || tag == 8) ShowKinou(tag, node);
         else ShowResult(tag, node);
     }
@@ -524,16 +404,12 @@ void TSiteShow::ShowFolderList(int mode, int tag, QTreeWidgetItem* node) {
 }
 
 void TSiteShow::SetKindCheck(int kind, bool on) {
-    if (kind < 1 || kind > 5) return;
-    if (checks_[kind]->isChecked() != on) {
-        checks_[kind]->setChecked(on);  // the toggle comes back here
-        return;
-    }
-    filter.kind[kind] = on;
-    trees_.filter.SetKind(kind, on);
+    sozaiList_->SetKindCheck(kind, on);
 }
 
-bool TSiteShow::KindCheck(int kind) const { return kind >= 1 && kind <= 5 && checks_[kind]->isChecked(); }
+bool TSiteShow::KindCheck(int kind) const { return sozaiList_->KindCheck(kind); }
+
+const TSozaiFilter& TSiteShow::ListFilter() const { return sozaiList_->Filter(); }
 
 void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
     ShowWaitMessage("素材一覧表示");
@@ -545,10 +421,10 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
         book_->setCurrentIndex(2);
     } else {
         book_->setCurrentIndex(0);
-        pageSozai_->setCurrentWidget(lvSozai_->parentWidget());
+        pageSozai_->setCurrentWidget(sozaiList_);
         head_->setCurrentIndex(0);
     }
-    filter.zenken = btZenken_->isChecked();
+    sozaiList_->TakeZenken();
     QCoreApplication::processEvents();
     QTreeWidgetItem* node = NodeAt(tag, position);
     const int image = node ? node->data(0, Qt::UserRole + 2).toInt() : -1;
@@ -557,9 +433,9 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
         GazouHyouji(tag, record, node, std::string());
     } else {
         const std::vector<TSozaiRow> rows =
-            ::SozaiIchiran(trees_.model, a, Nodes(tag), position, filter, rootPath, kindLabels, WriteLog);
+            ::SozaiIchiran(trees_.model, a, Nodes(tag), position, sozaiList_->Filter(), rootPath, kindLabels, WriteLog);
         if (mode != 2) {
-            FillList(rows);
+            sozaiList_->Fill(rows);
         } else {
             std::vector<std::string> files;
             for (const TSozaiRow& row : rows) {
@@ -571,7 +447,7 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
             imagePage_->ShowImageList(std::string(), files);
         }
     }
-    btZenken_->setChecked(false);
+    sozaiList_->ReleaseZenken();
     CloseWaitMessage();
     WriteLog(" End (SozaiIchiran)");
 }
@@ -591,24 +467,6 @@ void TSiteShow::GazouHyouji(int tag, int record, QTreeWidgetItem* node, const st
     imagePage_->GazouHyouji(tag, record, node, file);
 }
 
-void TSiteShow::FillList(const std::vector<TSozaiRow>& rows) {
-    lvSozai_->setUpdatesEnabled(false);
-    lvSozai_->setSortingEnabled(false);
-    lvSozai_->clear();
-    for (const TSozaiRow& r : rows) {
-        auto* it = new TSozaiItem(lvSozai_);
-        const std::string cols[9] = {r.name, r.kind, r.title, r.oyaNo, r.ymd, r.sizeKB, r.folder, r.path, r.no};
-        for (int c = 0; c < 9; ++c) it->setText(c, ToQt(cols[c]));
-        it->setData(0, Qt::UserRole, r.record);
-    }
-    lvSozai_->setUpdatesEnabled(true);
-}
-
-void TSiteShow::SortList(int column) {
-    sort.Click(column);
-    lvSozai_->sortItems(column, sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-}
-
 void TSiteShow::HyoujiSozai(int tag, int record) {
     const int a = GetSx(tag);
     if (tag < 0 || record < 0 || record >= trees_.model.Count(a)) return;
@@ -616,16 +474,7 @@ void TSiteShow::HyoujiSozai(int tag, int record) {
     curIX = record;
     if (sozaiShown) sozaiShown(tag, record);
     const TArCommon& r = trees_.model.Rec(a, record);
-    // The drag button's "◆" takes the colour of the member's type (the
-    // button's face for type 0).
-    QPalette pal = btDrag_->palette();
-    const char* color = TypeDragColor(r.AcType);
-    pal.setColor(QPalette::ButtonText, *color ? QColor(color) : pal.color(QPalette::Button));
-    btDrag_->setPalette(pal);
-    labelExt_->setText(ToQt(TypeLabel(r.AcType)));
-    labelSozai_->setText(ToQt(r.AcName));
-    labelTitle_->clear();
-    labelYMD_->clear();
+    memberPanel_->ShowMember(r.AcType, r.AcName);
     const int type = r.AcType;
     if (type == 1 || type == 4) HyoujiHTML(tag, record);
     else if (type == 3) HyoujiEnry(tag, record);
@@ -638,7 +487,7 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     head_->setCurrentIndex(1);
     book_->setCurrentIndex(0);
     btHTMLSave_->setEnabled(false);
-    menu_[kEditor]->setVisible(true);
+    popTree_->Item(TTreeMenu::kEditor)->setVisible(true);
     const int a = GetSx(tag);
     std::string path, message;
     if (!HyoujiHTMLFile(trees_.model, a, record, rootPath, path, message)) {
@@ -653,14 +502,13 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     SetPanel(2, path);
     if (!trees_.model.Rec(a, record).AcINFO) GetHTMLInfo(trees_.model, a, record, rootPath);
     const TArCommon& r = trees_.model.Rec(a, record);
-    labelTitle_->setText(ToQt(r.AcTitle));
-    labelYMD_->setText(ToQt(YmdText(r.AcYMD)));
+    memberPanel_->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
     editHTMLFile_->setText(ToQt(path));
     if (!pfs::IsFile(path)) {
         SetPanel(3, "Not Exists:" + path);
         return;
     }
-    if (pageSozai_->currentWidget() == memoText_) LoadSource(path);
+    if (pageSozai_->currentWidget() == source_) LoadSource(path);
     if (pageSozai_->currentIndex() == 1) pageSozai_->setCurrentWidget(reComment_);
     if (pageSozai_->currentIndex() == 3) pageSozai_->setCurrentIndex(0);
     if (pageSozai_->currentWidget() == reComment_) reComment_->setPlainText(ToQt(path));
@@ -676,55 +524,28 @@ void TSiteShow::PageSozaiChange() {
     QWidget* page = pageSozai_->currentWidget();
     if (page->objectName() == "TabDocHTML") btDocSave_->setVisible(false);
     else if (page == reComment_) btDocSave_->setVisible(true);
-    if (page != browser_->Widget() && page != memoText_ && page != lvSozai_->parentWidget()) return;
+    if (page != browser_->Widget() && page != source_ && page != sozaiList_) return;
     const int tag = trees_.curTG;
     if (tag >= 0 && tag < 10 && trees_.Tree(tag)->currentItem()) {
         DisplayItem(tag);
-    } else if (page == memoText_) {
+    } else if (page == source_) {
         LoadSource(FromQt(editHTMLFile_->text()));
     }
 }
 
 void TSiteShow::LoadSource(const std::string& file, bool force) {
-    if (!force && file == sourceFile_ && memoText_->document()->isModified()) return;
-    sourceFile_ = file;
-    std::string bytes;
-    memoText_->clear();
-    if (file.empty() || !pfs::ReadFile(file, bytes)) {
-        memoText_->document()->setModified(false);
-        return;
-    }
-    // Only Shift_JIS is edited: a page of another code, or one that declares
-    // UTF-8, is shown converted and never written back.
-    const int code = DetectJCode(bytes);
-    sourceReadOnly_ = !(code == kJcSjis || code == kJcAscii) || PageTextFromBytes(bytes) != bytes;
-    sourceCRLF_ = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos;
-    const std::string text = sourceReadOnly_ ? PageTextFromBytes(bytes) : bytes;
-    memoText_->setPlainText(ToQt(text));
-    memoText_->setReadOnly(sourceReadOnly_);
-    memoText_->document()->setModified(false);
+    if (!source_->Load(file, force)) return;
     btHTMLSave_->setEnabled(false);
-    if (sourceReadOnly_ && pageSozai_->currentWidget() == memoText_)
+    if (source_->ReadOnly() && pageSozai_->currentWidget() == source_)
         SetPanel(3, "Shift_JIS 以外のページは編集できません: " + file);
 }
 
 void TSiteShow::BtHTMLSaveClick() {
     const std::string file = FromQt(editHTMLFile_->text());
-    if (sourceReadOnly_) return;
-    std::string text = FromQt(memoText_->toPlainText()), out;
-    if (sourceCRLF_) {
-        for (char c : text) {
-            if (c == '\n') out += '\r';
-            out += c;
-        }
-    } else {
-        out = text;
-    }
-    std::string err;
-    if (!file.empty() && pfs::WriteFileAtomic(file, out, &err)) {
+    if (source_->ReadOnly()) return;
+    if (source_->Save(file)) {
         SetPanel(3, "保存完了 " + file);
         btHTMLSave_->setEnabled(false);
-        memoText_->document()->setModified(false);
     } else {
         SetPanel(3, "保存失敗" + file);
     }
@@ -764,7 +585,7 @@ void TSiteShow::HyoujiFolder(int tag, int record) {
 
 void TSiteShow::HyoujiAPFolder(int tag, int record) {
     const int a = GetSx(tag);
-    if (pageSozai_->currentWidget() != lvSozai_->parentWidget()) {
+    if (pageSozai_->currentWidget() != sozaiList_) {
         std::string file, message;
         if (record >= 0 && record < trees_.model.Count(a) && trees_.model.Rec(a, record).AcPath[0] &&
             ResolveSitePath(trees_.model.Rec(a, record).AcPath, trees_.model.Roots(a, rootPath), file, message) &&
@@ -775,7 +596,7 @@ void TSiteShow::HyoujiAPFolder(int tag, int record) {
             return;
         }
     }
-    pageSozai_->setCurrentWidget(lvSozai_->parentWidget());
+    pageSozai_->setCurrentWidget(sozaiList_);
     QTreeWidget* t = trees_.Tree(tag);
     const int p = Position(tag, t->currentItem());
     const std::vector<TTreeNode> nodes = Nodes(tag);
@@ -783,7 +604,7 @@ void TSiteShow::HyoujiAPFolder(int tag, int record) {
         if (n.parent == p && n.data >= 0 && n.data < trees_.model.Count(a) && !trees_.model.Rec(a, n.data).AcINFO &&
             trees_.model.Rec(a, n.data).AcType == 3)
             GetEntryInfo(trees_.model, a, n.data);
-    FillList(APFolderRows(trees_.model, a, nodes, p));
+    sozaiList_->Fill(APFolderRows(trees_.model, a, nodes, p));
 }
 
 void TSiteShow::ShowModel(int a, int record) {
@@ -810,8 +631,7 @@ void TSiteShow::ShowKinou(int tag, QTreeWidgetItem* node) {
     const TArCommon& rec = trees_.model.Rec(a, r);
     SetPanel(3, rec.AcComment);
     HyoujiSozai(tag, r);
-    labelTitle_->setText(ToQt(rec.AcTitle));
-    labelYMD_->setText(ToQt(rec.AcYMD == 0 ? std::string() : DateTimeToStr(rec.AcYMD)));
+    memberPanel_->ShowTitle(rec.AcTitle, rec.AcYMD == 0 ? std::string() : DateTimeToStr(rec.AcYMD));
 }
 
 void TSiteShow::ShowResult(int tag, QTreeWidgetItem* node) {
@@ -901,19 +721,11 @@ void TSiteShow::ChangePopMenuDesign(int tag) {
     const int a = GetSx(tag), r = TSiteTrees::NodeRecord(n);
     const int type = n && r >= 0 && r < trees_.model.Count(a) && tag != 4 && tag != 9 ? trees_.model.Rec(a, r).AcType : -1;
     const int image = n ? n->data(0, Qt::UserRole + 2).toInt() : -1;
-    const TPopMenuDesign d = ::ChangePopMenuDesign(tag, image, type, menu_[kEditor]->isVisible());
-    menu_[kNewFolder]->setVisible(d.newFolder);
-    menu_[kKanri]->setVisible(d.kanri);
-    menu_[kKanri]->setChecked(d.kanriChecked);
-    menu_[kAP]->setVisible(d.ap);
-    menu_[kAP]->setChecked(d.apChecked);
-    menu_[kWizard]->setVisible(d.wizard);
-    for (int k : {kEntryKanni, kEntryEdit, kEntryEditNew, kEntryKaiseki}) menu_[k]->setVisible(d.entry);
-    menu_[kEditor]->setVisible(d.editor);
+    popTree_->Show(::ChangePopMenuDesign(tag, image, type, popTree_->Item(TTreeMenu::kEditor)->isVisible()));
 }
 
 bool TSiteShow::CheckSeigousei(int tag) {
-    if (tag == 0 || tag == 5 || !ckSeigousei_->isChecked()) return true;
+    if (tag == 0 || tag == 5 || !sozaiList_->ConsistencyCheck()) return true;
     std::string message;
     if (::CheckSeigousei(trees_.model, GetSx(tag), Nodes(tag), message)) return true;
     WriteLog(message);
@@ -941,8 +753,7 @@ void TSiteShow::HyoujiEnry(int tag, int record) {
     const TArCommon& r = trees_.model.Rec(a, record);
     editUser_->setText(ToQt(r.AcUser));
     editEntry_->setText(ToQt(r.AcName));
-    labelTitle_->setText(ToQt(r.AcTitle));
-    labelYMD_->setText(ToQt(YmdText(r.AcYMD)));
+    memberPanel_->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
     if (!links_.siteMode || links_.siteMode()) {
         if (pageSozai_->currentIndex() == 3) pageSozai_->setCurrentIndex(0);
         if (pageSozai_->currentIndex() == 1) pageSozai_->setCurrentWidget(reComment_);
@@ -1090,8 +901,8 @@ QTreeWidgetItem* TSiteShow::InsertNewEntry(QTreeWidgetItem* node, int index) {
 void TSiteShow::ShowEntryListView(bool flag, int index) {
     (void)flag;
     lvEntry_->clear();
-    btSakujo_->setEnabled(false);
-    for (int k : {kDelete, kCopy, kCut}) menu_[k]->setEnabled(false);
+    memberPanel_->EnableDelete(false);
+    popTree_->EnableMemberCommands(false);
     shownEntry_ = index;
     SetPanel(3, std::string());
     if (index < 0 || index >= static_cast<int>(entryList.rec.size())) {
@@ -1151,7 +962,7 @@ bool TSiteShow::DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord
     }
     trees_.model.SetChanged(ta, true);
     trees_.Refresh(ta);
-    btDrag_->setDown(false);
+    memberPanel_->DragButton()->setDown(false);
     return true;
 }
 
@@ -1175,26 +986,8 @@ void TSiteShow::EditListRow(QTreeWidgetItem* it) {
 }
 
 bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == lvSozai_) {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        EditListRow(lvSozai_->currentItem());
-        return true;
-    }
-    if (watched == btDrag_) {
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            pressPos_ = static_cast<QMouseEvent*>(e)->pos();
-            pressTag_ = -2;
-        } else if (e->type() == QEvent::MouseMove && pressTag_ == -2 &&
-                   (static_cast<QMouseEvent*>(e)->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
-            pressTag_ = -1000;
-            if (curIX >= 0) StartSiteDrag(btDrag_, -2, curIX);
-            btDrag_->setDown(false);
-            return true;
-        }
-        return false;
-    }
+    if (sozaiList_ && watched == sozaiList_->List()) return ListKey(e);
+    if (memberPanel_ && watched == memberPanel_->DragButton()) return DragButtonEvent(e);
     switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
@@ -1212,29 +1005,9 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
     if (tag < 0) return false;
     QTreeWidget* t = trees_.Tree(tag);
     switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            QTreeWidgetItem* n = t->itemAt(me->pos());
-            trees_.curTG = tag;
-            trees_.curCX = tag > 4 ? 1 : 0;
-            if (!n) {
-                WriteLog("  ERROR(.MouseDown)");
-                pressTag_ = -1000;
-                return false;
-            }
-            curSX = GetSx(tag);
-            curIX = TSiteTrees::NodeRecord(n);
-            pressedTag_ = tag;
-            if (links_.nodePressed) links_.nodePressed();
-            if (tag != 1 && tag != 6) {
-                btSakujo_->setEnabled(true);
-                for (int k : {kDelete, kCopy, kCut}) menu_[k]->setEnabled(true);
-            }
-            pressPos_ = me->pos();
-            pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX >= 0 ? tag : -1000;
-            pressRecord_ = curIX;
+        case QEvent::MouseButtonPress:
+            TreePress(tag, t, static_cast<QMouseEvent*>(e));
             return false;
-        }
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(e);
             if (pressTag_ == tag && (me->buttons() & Qt::LeftButton) &&
@@ -1249,48 +1022,96 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
             pressTag_ = -1000;
             return false;
         case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* de = static_cast<QDropEvent*>(e);
-            int st = 0, sr = 0;
-            if (tag != 4 && tag != 9 && ReadSiteDragData(de->mimeData(), st, sr) &&
-                !(st < 0 && (tag == 1 || tag == 6))) {
-                trees_.curTG = tag;
-                de->acceptProposedAction();
-            } else {
-                de->ignore();
-            }
+        case QEvent::DragMove:
+            TreeDragOver(tag, static_cast<QDropEvent*>(e));
             return true;
-        }
-        case QEvent::Drop: {
-            auto* de = static_cast<QDropEvent*>(e);
-            int st = 0, sr = 0;
-            if (!ReadSiteDragData(de->mimeData(), st, sr)) return false;
-            QTreeWidgetItem* drop = t->itemAt(de->position().toPoint());
-            const bool copy = copyMode || (de->modifiers() & Qt::ControlModifier);
-            if (DropOn(tag, drop, st, sr, copy)) de->acceptProposedAction();
-            else de->ignore();
-            return true;
-        }
-        case QEvent::KeyPress: {
-            if (watched != t) return false;
-            auto* ke = static_cast<QKeyEvent*>(e);
-            trees_.curTG = tag;
-            SetPanel(3, std::string());
-            switch (ke->key()) {
-                case Qt::Key_Delete: SakujoJikkou(); return true;
-                case Qt::Key_Insert: return true;
-                case Qt::Key_Control:
-                    copyMode = true;
-                    SetPanel(3, "コピーモード");
-                    return false;
-                case Qt::Key_Return:
-                case Qt::Key_Enter: DisplayItem(tag); return true;
-                default: return false;
-            }
-        }
+        case QEvent::Drop:
+            return TreeDrop(tag, t, static_cast<QDropEvent*>(e));
+        case QEvent::KeyPress:
+            return watched == t && TreeKey(tag, static_cast<QKeyEvent*>(e));
         case QEvent::KeyRelease:
             if (watched == t && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control) copyMode = false;
             return false;
+        default: return false;
+    }
+}
+
+bool TSiteShow::ListKey(QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    EditListRow(sozaiList_->List()->currentItem());
+    return true;
+}
+
+bool TSiteShow::DragButtonEvent(QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        pressPos_ = static_cast<QMouseEvent*>(e)->pos();
+        pressTag_ = -2;
+    } else if (e->type() == QEvent::MouseMove && pressTag_ == -2 &&
+               (static_cast<QMouseEvent*>(e)->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressTag_ = -1000;
+        if (curIX >= 0) StartSiteDrag(memberPanel_->DragButton(), -2, curIX);
+        memberPanel_->DragButton()->setDown(false);
+        return true;
+    }
+    return false;
+}
+
+void TSiteShow::TreePress(int tag, QTreeWidget* t, QMouseEvent* me) {
+    QTreeWidgetItem* n = t->itemAt(me->pos());
+    trees_.curTG = tag;
+    trees_.curCX = tag > 4 ? 1 : 0;
+    if (!n) {
+        WriteLog("  ERROR(.MouseDown)");
+        pressTag_ = -1000;
+        return;
+    }
+    curSX = GetSx(tag);
+    curIX = TSiteTrees::NodeRecord(n);
+    pressedTag_ = tag;
+    if (links_.nodePressed) links_.nodePressed();
+    if (tag != 1 && tag != 6) {
+        memberPanel_->EnableDelete(true);
+        popTree_->EnableMemberCommands(true);
+    }
+    pressPos_ = me->pos();
+    pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX >= 0 ? tag : -1000;
+    pressRecord_ = curIX;
+}
+
+void TSiteShow::TreeDragOver(int tag, QDropEvent* de) {
+    int st = 0, sr = 0;
+    if (tag != 4 && tag != 9 && ReadSiteDragData(de->mimeData(), st, sr) && !(st < 0 && (tag == 1 || tag == 6))) {
+        trees_.curTG = tag;
+        de->acceptProposedAction();
+    } else {
+        de->ignore();
+    }
+}
+
+bool TSiteShow::TreeDrop(int tag, QTreeWidget* t, QDropEvent* de) {
+    int st = 0, sr = 0;
+    if (!ReadSiteDragData(de->mimeData(), st, sr)) return false;
+    QTreeWidgetItem* drop = t->itemAt(de->position().toPoint());
+    const bool copy = copyMode || (de->modifiers() & Qt::ControlModifier);
+    if (DropOn(tag, drop, st, sr, copy)) de->acceptProposedAction();
+    else de->ignore();
+    return true;
+}
+
+bool TSiteShow::TreeKey(int tag, QKeyEvent* ke) {
+    trees_.curTG = tag;
+    SetPanel(3, std::string());
+    switch (ke->key()) {
+        case Qt::Key_Delete: SakujoJikkou(); return true;
+        case Qt::Key_Insert: return true;
+        case Qt::Key_Control:
+            copyMode = true;
+            SetPanel(3, "コピーモード");
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: DisplayItem(tag); return true;
         default: return false;
     }
 }

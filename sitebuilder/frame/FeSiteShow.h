@@ -5,7 +5,9 @@
 // tabs "サイト設定", "HTML編集" and "エントリ情報", the member panel with its
 // "◆" drag button, the tree menu, and the events of the ten trees (change,
 // press, drag and drop, keys). What each view shows comes from the
-// display-free routines of sitebuilder/site.
+// display-free routines of sitebuilder/site. The member panel (TMemberPanel),
+// the source page (TSourcePage), the material list (TSozaiListPage) and the
+// tree menu (TTreeMenu) are their own classes, owned and driven from here.
 #include <QObject>
 #include <QPoint>
 #include <functional>
@@ -14,43 +16,29 @@
 
 #include "sitebuilder/site/SiteEntry.h"
 #include "sitebuilder/site/SiteShow.h"
+#include "sitebuilder/frame/SiteNodeDrag.h"
 
-class QAction;
 class TEntryWindow;
-class QCheckBox;
-class QLabel;
+class QDropEvent;
+class QKeyEvent;
+class QMouseEvent;
 class QLineEdit;
-class QMenu;
-class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
-class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TBrowserHost;
 class TImagePage;
+class TMemberPanel;
 class TSiteTrees;
-
-// The site trees' drag format: tag and record of the source ("-1": the entry
-// window's "◆", "-2": the member panel's "◆").
-extern const char* const kSiteDragMime;
-QMimeData* NewSiteDragData(int tag, int record);
-// False for data of another format.
-bool ReadSiteDragData(const QMimeData* data, int& tag, int& record);
-// Drags the data of `tag`/`record` from `source` (the trees and both "◆"
-// buttons) and returns when the drag has ended. The starter runs the drag;
-// by default QDrag, a test puts in one that drops the data where it wants.
-using TSiteDragStarter = std::function<void(QWidget* source, QMimeData* data)>;
-void StartSiteDrag(QWidget* source, int tag, int record);
-void SetSiteDragStarter(TSiteDragStarter starter);  // nullptr: QDrag
-// Any drag of the frame and its windows through the same starter: `data`
-// (taken over) dragged from `source` with `actions`; returns when it ends.
-void RunDrag(QWidget* source, QMimeData* data, Qt::DropActions actions);
+class TSourcePage;
+class TSozaiListPage;
+class TTreeMenu;
 
 class TSiteShow : public QObject {
     Q_OBJECT
@@ -160,6 +148,8 @@ public:
     // style filter, when set here as when clicked.
     void SetKindCheck(int kind, bool on);
     bool KindCheck(int kind) const;
+    // The filter the material list is chosen with.
+    const TSozaiFilter& ListFilter() const;
 
     // The shown-member state; the wizard's model node (array curSX).
     int curSX = -1, curIX = -1, curWizard = -1;
@@ -167,24 +157,38 @@ public:
     bool copyMode = false;
     TEntryList entryList;
     std::vector<std::string> kindLabels;
-    TSozaiFilter filter;
-    TSortState sort;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The header tabs, the notebook and the tree menu; one step each.
     void Build(QWidget* headParent, QWidget* bookParent);
+    void BuildSiteTab();
+    void BuildHTMLTab();
+    void BuildInfoTab();
+    void BuildDebugTab();
+    void BuildNotebook(QWidget* bookParent);
+    void BuildMaterialPages();
+    void BuildMaterialListTab();
+    void BuildTreeMenu();
     void SetPanel(int i, const std::string& s) { if (links_.setPanel) links_.setPanel(i, s); }
     std::vector<TTreeNode> Nodes(int tag) const;
     int Position(int tag, QTreeWidgetItem* node) const;
     QTreeWidgetItem* NodeAt(int tag, int position) const;
-    void FillList(const std::vector<TSozaiRow>& rows);
     // The source page on `file`; unsaved edits of the same file stay unless
     // `force` (the command that reads the file again).
     void LoadSource(const std::string& file, bool force = false);
-    void SortList(int column);
     int TagOf(QObject* o) const;
+    // The steps of eventFilter: Enter on the material list, the member
+    // panel's "◆" drag, and a tree's press, drag over, drop and keys (the
+    // answer is whether the event was taken).
+    bool ListKey(QEvent* e);
+    bool DragButtonEvent(QEvent* e);
+    void TreePress(int tag, QTreeWidget* t, QMouseEvent* me);
+    void TreeDragOver(int tag, QDropEvent* de);
+    bool TreeDrop(int tag, QTreeWidget* t, QDropEvent* de);
+    bool TreeKey(int tag, QKeyEvent* ke);
     QTreeWidgetItem* InsertNewEntry(QTreeWidgetItem* node, int index);
 
     TSiteTrees& trees_;
@@ -197,33 +201,19 @@ private:
     QTabWidget* pageSozai_ = nullptr;
     TImagePage* imagePage_ = nullptr;
     TBrowserHost* browser_ = nullptr;
-    QPlainTextEdit* memoText_ = nullptr;
+    TSourcePage* source_ = nullptr;
     QPlainTextEdit* memoData_ = nullptr;
     QTextEdit* reComment_ = nullptr;
-    QTreeWidget* lvSozai_ = nullptr;
+    TSozaiListPage* sozaiList_ = nullptr;
     QTreeWidget* lvEntry_ = nullptr;
     QLineEdit* editHTMLFile_ = nullptr;
     QLineEdit* editUser_ = nullptr;
     QLineEdit* editEntry_ = nullptr;
     QPushButton* btHTMLSave_ = nullptr;
     QPushButton* btDocSave_ = nullptr;
-    QToolButton* btDrag_ = nullptr;
-    QToolButton* btSakujo_ = nullptr;
-    QToolButton* btZenken_ = nullptr;
-    QToolButton* btGazou_ = nullptr;
-    QCheckBox* checks_[6] = {};
-    QCheckBox* checkHTTP_ = nullptr;
-    QCheckBox* ckSeigousei_ = nullptr;
-    QLabel* labelExt_ = nullptr;
-    QLabel* labelSozai_ = nullptr;
-    QLabel* labelTitle_ = nullptr;
-    QLabel* labelYMD_ = nullptr;
-    QMenu* popTree_ = nullptr;
-    QAction* menu_[13] = {};
+    TMemberPanel* memberPanel_ = nullptr;
+    TTreeMenu* popTree_ = nullptr;
     QTimer* timerExpand_ = nullptr;
-    bool sourceReadOnly_ = false;
-    bool sourceCRLF_ = true;
-    std::string sourceFile_;  // the file the source page holds
     int pickedPage_ = -1;  // the material page the owner is turning to
     // The press that may start a drag.
     QPoint pressPos_;

@@ -259,7 +259,6 @@ TEST_F(SiteShowTest, MaterialListAndSorting) {
     EXPECT_EQ("sjis.htm", FromQt(lv->topLevelItem(0)->text(0)));
     EXPECT_EQ("3", FromQt(lv->topLevelItem(0)->text(5)));
     EXPECT_EQ("", FromQt(lv->topLevelItem(1)->text(5)));
-    Show().sort = TSortState();
     emit lv->header()->sectionClicked(0);
     EXPECT_EQ("Order", FromQt(lv->topLevelItem(0)->text(0)));
     emit lv->header()->sectionClicked(0);

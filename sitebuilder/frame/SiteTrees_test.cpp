@@ -185,8 +185,8 @@ TEST_F(SiteTreesTest, TheKindCheckBoxesStartFromTheSettingsFilterTheTreesAndAreK
 
     image->click();
     html->click();
-    EXPECT_FALSE(menu->SiteShow()->filter.kind[1]);
-    EXPECT_TRUE(menu->SiteShow()->filter.kind[2]);
+    EXPECT_FALSE(menu->SiteShow()->ListFilter().kind[1]);
+    EXPECT_TRUE(menu->SiteShow()->ListFilter().kind[2]);
     ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
     page->setCurrentIndex(2);
     sozai = TreeTexts(menu->findChild<QTreeWidget*>("TrSozai1"));

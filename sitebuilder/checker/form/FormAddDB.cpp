@@ -17,8 +17,7 @@
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSiteCommands.h"
+#include "sitebuilder/frame/CheckerPort.h"
 
 namespace {
 
@@ -97,24 +96,24 @@ void TFormAddDB::UpdateClick() {
     std::vector<int> selected;
     for (int i = 0; i < listDir_->count(); ++i)
         if (listDir_->item(i)->isSelected()) selected.push_back(i);
-    TSiteCommands* commands = FormMenu() ? FormMenu()->SiteCommands() : nullptr;
-    const auto modeOf = [this, commands](int mode) {
+    TCheckerFrame& frame = CheckerFrame();
+    const auto modeOf = [this, &frame](int mode) {
         if (setMode)
             setMode(mode);
-        else if (commands)
-            commands->glNamazuMode = mode;
+        else
+            frame.SetIndexMode(mode);
     };
     int at = 0;
     const int total = static_cast<int>(selected.size());
-    const auto buildOne = [this, commands, &at, total](const std::string& folder) {
+    const auto buildOne = [this, &frame, &at, total](const std::string& folder) {
         // The window keeps answering while the indexer runs; the button waits.
         status_->setText(ToQt("検索ＤＢ作成中 (" + std::to_string(++at) + "/" + std::to_string(total) + ") " + folder));
         std::string message;
         bool ok = false;
         if (build)
             ok = build(folder, message);
-        else if (commands)
-            ok = commands->ExecMakeNamazu(true, folder, message);
+        else if (frame.Available())
+            ok = frame.MakeFolderIndex(folder, message);
         else
             message = "検索ＤＢ作成はまだ使えません";
         if (!ok) WriteLog(message);

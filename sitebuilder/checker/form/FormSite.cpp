@@ -40,9 +40,8 @@
 #include "sitebuilder/checker/form/FormArHTTP.h"
 #include "sitebuilder/checker/form/FormInHTTP.h"
 #include "sitebuilder/checker/form/FormPath.h"
-#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/SetupModel.h"
-#include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
 
@@ -316,20 +315,18 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
         TFormInHTTP* h = EnsureFormInHTTP();
         if (!h->Bound()) h->Bind(c_, &crawl_);
         // The settings window's proxy, while its box is ticked, carries every fetch.
-        const TSetupModel* setup = SetupModel();
+        const TSetupModel* setup = CheckerFrame().Settings();
         if (setup && setup->CheckProxy) h->SetInitHTTP(true, setup->EditIPAddress, setup->EditPort);
         else h->SetInitHTTP(false, "", "");
         crawl_.engine = &h->Engine();
-        if (TFormMenu* menu = FormMenu()) crawl_.model = &menu->SiteTrees()->model;
+        if (TSiteModel* model = CheckerFrame().SiteModel()) crawl_.model = model;
         // The program folder is <root>/Home.
         if (!SysRoots().sysRoot.empty()) crawl_.logFile = SysRoots().sysRoot + "/Home/Log/MlSite.log";
         sa_->show();
     };
-    crawl_.makeLinkTree = [] {
-        if (TFormMenu* menu = FormMenu()) menu->SiteTrees()->MakeLinkTree(0);
-    };
+    crawl_.makeLinkTree = [] { CheckerFrame().MakeLinkTree(); };
     crawl_.saveTree = [this](std::string& message) {
-        if (TFormMenu* menu = FormMenu()) return menu->SiteTrees()->SaveTree(0, message);
+        if (CheckerFrame().Available()) return CheckerFrame().SaveLinkTree(message);
         return crawl_.model && crawl_.model->SaveTreeRecord(0, message) == TSaveResult::Saved;
     };
     crawl_.pause = [](int ms) {
@@ -524,7 +521,7 @@ void TFormSite::ListCommand(int command) {
     QTreeWidgetItem* item = uview_->currentItem();
     if (!item) return;
     const int row = uview_->indexOfTopLevelItem(item);
-    if (const TSetupModel* setup = SetupModel()) c_.s.EditEditor = setup->EditEditor;
+    if (const TSetupModel* setup = CheckerFrame().Settings()) c_.s.EditEditor = setup->EditEditor;
     std::string message;
     bool ok = true;
     switch (command) {

@@ -27,21 +27,16 @@
 #include "shared/gui/WinPlace.h"
 #include "sitebuilder/checker/form/FormSite.h"
 #include "sitebuilder/frame/CheckerPort.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSiteCommands.h"
 #include "sitebuilder/frame/SetupModel.h"
-#include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
 
 TFormTansaku* gFormTansaku = nullptr;
 
-TSiteCommands* Commands() { return FormMenu() ? FormMenu()->SiteCommands() : nullptr; }
-
 // The index build of tree tag 0: the dialog's hook, else the main window's.
 bool BuildIndex(const std::function<bool(std::string&)>& hook, std::string& message) {
     if (hook) return hook(message);
-    if (TSiteCommands* commands = Commands()) return commands->MakeNamazu(0, message);
+    if (CheckerFrame().Available()) return CheckerFrame().MakeLinkTreeIndex(message);
     message = "検索DB作成はまだ使えません";
     return false;
 }
@@ -220,24 +215,13 @@ bool TFormTansaku::StartClick() {
         return Dialogs().InputQuery("サイト解析", "サイト名称を指定してください", name);
     };
     h.message = [](const std::string& text) { ShowMessage(text); };
-    h.prepareMainWindow = [] {
-        TFormMenu* menu = FormMenu();
-        if (!menu) return;
-        // The tree page of the first side in site management; with
-        // "ツリー消去" the current tree's view is emptied (the records stay
-        // until the crawl's end replaces them).
-        TSiteTrees* trees = menu->SiteTrees();
-        const int current = trees->curTG >= 0 ? trees->curTG : 0;
-        trees->PageControl(0)->setCurrentIndex(0);
-        menu->SetSiteMode(true);
-        if (menu->Settings().CkSiteTree) trees->Tree(current)->clear();
-    };
+    h.prepareMainWindow = [] { CheckerFrame().PrepareCrawl(); };
     h.showCrawlWindow = [site] { site->show(); };
     h.addSite = [this](const std::string& name) {
         if (addSite) {
             addSite(name);
-        } else if (TSiteCommands* commands = Commands()) {
-            commands->AddSiteName(name);
+        } else {
+            CheckerFrame().AddSiteName(name);
         }
     };
     // The crawl reads the window's controls at its start: the dialog's
@@ -253,10 +237,8 @@ bool TFormTansaku::StartClick() {
     const bool ok = TansakuStart(v_, crawl, &PathTable(), h, status, &started);
     if (ok) {
         // The index mode follows the page; the server root the start's.
-        if (TSiteCommands* commands = Commands()) {
-            commands->glNamazuMode = v_.PageCon;
-            commands->glServerRoot = c.glServerRoot;
-        }
+        CheckerFrame().SetIndexMode(v_.PageCon);
+        CheckerFrame().SetIndexServerRoot(c.glServerRoot);
         site->ContextToControls();
         site->ShowList();
         site->ShowStatus();
@@ -290,7 +272,7 @@ std::string TFormTansaku::StatusText(int panel) const { return FromQt(panels_[pa
 
 void TFormTansaku::showEvent(QShowEvent* e) {
     ControlsToValues();
-    if (const TSetupModel* setup = SetupModel()) ShowTansakuValues(v_, setup->EditHostRoot, setup->EditNamazu);
+    if (const TSetupModel* setup = CheckerFrame().Settings()) ShowTansakuValues(v_, setup->EditHostRoot, setup->EditNamazu);
     ValuesToControls();
     editKensakuDir_->setText(ToQt(v_.EditKensakuDir));
     QMainWindow::showEvent(e);

@@ -25,8 +25,8 @@
 #include "shared/gui/QtText.h"
 #include "shared/gui/WinPlace.h"
 #include "sitebuilder/checker/SiteMapTree.h"
-#include "sitebuilder/frame/FeMain.h"
-#include "sitebuilder/frame/FeSetup.h"
+#include "sitebuilder/frame/CheckerPort.h"
+#include "sitebuilder/frame/SetupModel.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ bool TFormTree::GenerateSiteMap(std::string& message) {
     o.link = checkLink_->isChecked();
     o.outName = FromQt(editHTML_->text());
     o.bgColor = FromQt(editBGColor_->text());
-    if (TFormSetup* setup = FormSetupWindow()) o.entryProgram = setup->Model().EditPGMEntry;
+    if (const TSetupModel* setup = CheckerFrame().Settings()) o.entryProgram = setup->EditPGMEntry;
     std::vector<std::string> lines;
     memoHTML_->setVisible(false);
     const bool ok = map.GenSiteMap(lines, map.mapFile, message, o);

@@ -177,7 +177,7 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
     TDesignLayout layout(doc.Model(), measurer);
     ASSERT_NO_FATAL_FAILURE(LayOutAndSave(doc, layout));
     std::string message;
-    ASSERT_TRUE(SaveClientAP(doc, layout.Result(), layout.maxGnum, message)) << message;
+    ASSERT_TRUE(SaveClientAP(doc, layout.Result(), layout.MaxGnum(), message)) << message;
     ASSERT_TRUE(MakeFieldTeigi(doc, message)) << message;
     // The saved entry has its record file.
     ASSERT_TRUE(pfs::IsFile(guest + "/Data/Toiawase.dat"));

@@ -494,7 +494,7 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
             if (!make->grab().save(out + "/FormMakeLayout.png")) rc = 1;
             // The table dialog on the first cell's page.
-            w->LayoutTab()->Layout().glGnum = 4;
+            w->LayoutTab()->Layout().GlGnum() = 4;
             TFormDesign* design = EnsureFormDesign();
             design->ShowCellPage();
             design->show();

@@ -109,7 +109,7 @@ bool TDesignerPort::SaveClientAP(std::string& message) {
     // The window must have been laid out.
     TDesignLayout& l = w->LayoutTab()->Layout();
     if (l.Result().controls.empty() && l.Result().cells.empty()) w->LayoutTab()->Designlayout();
-    const bool ok = ::SaveClientAP(w->Doc(), l.Result(), l.maxGnum, message);
+    const bool ok = ::SaveClientAP(w->Doc(), l.Result(), l.MaxGnum(), message);
     w->SetStatus(message);
     return ok;
 }
@@ -224,7 +224,7 @@ bool TDesignerPort::CopyButton(bool column, bool down, bool continuous, int& at,
     if (!w) return false;
     TEntryModel& m = w->Model();
     if (column) {
-        const int gnum = w->LayoutTab() ? w->LayoutTab()->Layout().glGnum : -1;
+        const int gnum = w->LayoutTab() ? w->LayoutTab()->Layout().GlGnum() : -1;
         if (gnum < 4 || gnum >= static_cast<int>(m.arTDParm.size())) return false;
         cell.color = FixedText(m.arTDParm[static_cast<std::size_t>(gnum)].bgcolor);
         cell.button.down = true;
@@ -325,7 +325,7 @@ bool TDesignerPort::DevDump(int which) {
             LogLines(DumpFrameCells(w->Slot(), layout, w->Doc().Model()));
             break;
         case 1:
-            LogLines(DumpPositions(w->Doc().Model(), layout.arPos));
+            LogLines(DumpPositions(w->Doc().Model(), layout.ArPos()));
             break;
         case 2:
             LogLines(DumpControls(layout.Result(), true));

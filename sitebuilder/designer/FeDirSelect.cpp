@@ -427,8 +427,8 @@ void TFormDir::ThumbDoubleClick(int index) {
         return;
     }
     TEntryView* w = CurrentEntryView();
-    if (w && w->LayoutTab()->Layout().glGnum >= 0) {
-        const int gnum = w->LayoutTab()->Layout().glGnum;
+    if (w && w->LayoutTab()->Layout().GlGnum() >= 0) {
+        const int gnum = w->LayoutTab()->Layout().GlGnum();
         for (const TCellPanel& c : w->LayoutTab()->Layout().Result().cells) {
             if (c.cell != gnum) continue;
             auto* pic = new QLabel(w->LayoutTab()->View()->PanelBase());

@@ -265,7 +265,7 @@ void TFormMake::BuildListPopup() {
 void TFormMake::BindLayoutTab() {
     doc_.SetHooks(layoutTab_);
     doc_.SetRecover(&ProgramRecover());
-    doc_.SetPositions(&layoutTab_->Layout().arPos);
+    doc_.SetPositions(&layoutTab_->Layout().ArPos());
     layoutTab_->Layout().undo = &doc_;
     new TLayoutMouse(*this);
     doc_.SetMessageBox([](const std::string& m) { Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning); });

@@ -398,7 +398,7 @@ TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(
     box->addLayout(bar);
     view_ = new TLayoutView(this);
     box->addWidget(view_, 1);
-    layout_.log = WriteLog;
+    layout_.Log() = WriteLog;
     timerRecover_ = new QTimer(this);
     timerRecover_->setObjectName("TimerRecover");
     timerRecover_->setSingleShot(true);
@@ -419,7 +419,7 @@ TLayoutTab::TLayoutTab(TEntryDoc& doc, QWidget* parent) : QWidget(parent), doc_(
 }
 
 void TLayoutTab::Inputs() {
-    TLayoutInput& in = layout_.in;
+    TLayoutInput& in = layout_.In();
     in.oldTD = doc_.OldTD();
     if (dialogInputs)
         dialogInputs(in);
@@ -444,7 +444,7 @@ void TLayoutTab::Designlayout() {
         if (rebuilt) rebuilt();
     }
     if (status && !r.status.empty()) status(r.status, r.statusRed);
-    if (!r.valid && layout_.in.checkLayout && !recovering_) timerRecover_->start();
+    if (!r.valid && layout_.In().checkLayout && !recovering_) timerRecover_->start();
 }
 
 void TLayoutTab::DesignlayoutLater() { timerLayout_->start(); }
@@ -468,7 +468,7 @@ void TLayoutTab::AddItemTDMember(int item) {
     if (item < 1 || item > doc_.Model().glCount) return;
     const TArFormData& it = doc_.Model().arForm[static_cast<std::size_t>(item)];
     TEditNotes notes;
-    ::AddItemTDMember(doc_.Model(), item, GetGroupByGyouretsu(it[FM_GYOU], it[FM_RETSU], layout_.spYoko), notes);
+    ::AddItemTDMember(doc_.Model(), item, GetGroupByGyouretsu(it[FM_GYOU], it[FM_RETSU], layout_.SpYoko()), notes);
     for (const std::string& m : notes.lines) Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning);
 }
 

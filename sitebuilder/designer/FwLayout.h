@@ -110,7 +110,7 @@ public:
     void ShowResult();
     void ItemUpdate(int item) override;
     void AddItemTDMember(int item) override;
-    void ClearSelectedCell() override { layout_.glGnum = -1; }
+    void ClearSelectedCell() override { layout_.GlGnum() = -1; }
     // Column `column` of the item in the index spin := value.
     bool DirectUpdate(bool show, bool refresh, int column, const std::string& value);
     // The same for item `item`.

@@ -300,9 +300,9 @@ void TLayoutMouse::Relayout(const std::string& status) {
 void TLayoutMouse::ChangeGroupNumber(int group) {
     WriteLog(".ChangeGroupNumber:" + std::to_string(group));
     TDesignLayout& l = w_.LayoutTab()->Layout();
-    l.glGnum = -1;
+    l.GlGnum() = -1;
     w_.LayoutTab()->PaintCellColors(group);
-    l.glGnum = group;
+    l.GlGnum() = group;
     WriteLog("★ glGnum:" + std::to_string(group));
     if (TFormDesign* d = FindFormDesign(); d && d->isVisible()) d->ShowCellPage();
 }
@@ -470,7 +470,7 @@ bool TLayoutMouse::ItemMove(const TTarget& t, QMouseEvent* e, QPoint at) {
         const QPoint p = LayoutPos(t.w);
         int cell = -1;
         if (model_.GetGroupByZahyo(p.x(), p.y(), cell))
-            l.glGnum = cell;
+            l.GlGnum() = cell;
         else
             WriteLog(" グループ Not Found");
     }
@@ -558,7 +558,7 @@ bool TLayoutMouse::CellPress(const TTarget& t, QMouseEvent* e, QPoint at) {
     if (t.kind != kKindCell) {
         // PanelBaseMouseDown: no cell is selected.
         WriteLog("PanelBaseMouseDown");
-        l.glGnum = -1;
+        l.GlGnum() = -1;
         w_.LayoutTab()->PaintCellColors(-1);
         SetTableButtons(false);
         return e->button() == Qt::RightButton;
@@ -621,7 +621,7 @@ bool TLayoutMouse::CellRelease(const TTarget& t, QMouseEvent* e) {
         t.w->unsetCursor();
         Status("");
         TDesignLayout& l = w_.LayoutTab()->Layout();
-        l.ChangeTableSize(l.glGnum);
+        l.ChangeTableSize(l.GlGnum());
         Relayout();
         return true;
     }
@@ -637,7 +637,7 @@ void TLayoutMouse::HighlightCell(int group) {
     // Repainted only when the highlight changes; while a cell is selected
     // the selection keeps its colour.
     TDesignLayout& l = w_.LayoutTab()->Layout();
-    if (l.glGnum >= 0) return;
+    if (l.GlGnum() >= 0) return;
     bool shown = true;
     for (const TCellPanel& c : l.Result().cells)
         if ((c.color == kColorSelected) != (c.cell == group)) shown = false;
@@ -809,7 +809,7 @@ void TLayoutMouse::HihyoujiClick() {
     // PmenuHihyouji: the item is hidden and leaves its cell's member list.
     TEntryDoc& d = w_.Doc();
     const int item = d.GlIx();
-    const int group = w_.LayoutTab()->Layout().glGnum;
+    const int group = w_.LayoutTab()->Layout().GlGnum();
     if (item < 1 || item > d.Model().glCount) return;
     d.Snapshot(1, 0);
     d.Model().arForm[static_cast<std::size_t>(item)][FM_HIDE] = "on";
@@ -838,7 +838,7 @@ void TLayoutMouse::RedisplayClick() { w_.LayoutTab()->Designlayout(); }
 
 void TLayoutMouse::BackColorClick() {
     TEntryModel& m = w_.Doc().Model();
-    const int group = w_.LayoutTab()->Layout().glGnum;
+    const int group = w_.LayoutTab()->Layout().GlGnum();
     if (group < 0 || group >= static_cast<int>(m.arTDParm.size())) return;
     TTDParm& p = m.arTDParm[static_cast<std::size_t>(group)];
     WriteLog(" arTDParm[" + std::to_string(group) + "].bgcolor:" + FixedText(p.bgcolor));
@@ -858,7 +858,7 @@ void TLayoutMouse::RowDeleteClick() { TriggerTableButton("BtGyouSakujo"); }
 void TLayoutMouse::ColumnDeleteClick() { TriggerTableButton("BtRetsuSakujo"); }
 
 void TLayoutMouse::SeiretsuClick() {
-    const int group = w_.LayoutTab()->Layout().glGnum;
+    const int group = w_.LayoutTab()->Layout().GlGnum();
     if (group < 0) return;
     w_.Doc().Snapshot(1, 0);
     model_.SeiretsuShitei(group);
@@ -971,7 +971,7 @@ void EraseItemClick(TEntryView& w) {
     d.SetSpIndex(0);
     d.SetSpList(-1);
     d.ClearBuffer();
-    w.LayoutTab()->Layout().glGnum = -10;
+    w.LayoutTab()->Layout().GlGnum() = -10;
     d.DisplayListView();
     w.ShowRows();
     d.SetDispActive(true);

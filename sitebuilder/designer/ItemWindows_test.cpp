@@ -441,16 +441,16 @@ TEST_F(ItemWindows, LayoutReadsTheStretchAndAlignChecks) {
     std::string message;
     ASSERT_TRUE(EntryDesignerPort()->InsertItem("Image", message)) << message;
     TFormItem* d = Open(w->Doc().SpPos());
-    EXPECT_FALSE(w->LayoutTab()->Layout().in.checkStretch);
+    EXPECT_FALSE(w->LayoutTab()->Layout().In().checkStretch);
     Click(d, "CheckStretch");
     // The window is laid out again with its pictures stretched.
-    EXPECT_TRUE(w->LayoutTab()->Layout().in.checkStretch);
+    EXPECT_TRUE(w->LayoutTab()->Layout().In().checkStretch);
     for (const TLayoutControl& c : w->LayoutTab()->Layout().Result().controls)
         if (c.kind == kKindImage) {
             EXPECT_TRUE(c.stretch);
         }
     d->findChild<QCheckBox*>("CheckSeiretsu")->click();
-    EXPECT_TRUE(w->LayoutTab()->Layout().in.checkSeiretsu);
+    EXPECT_TRUE(w->LayoutTab()->Layout().In().checkSeiretsu);
 }
 
 TEST_F(ItemWindows, RadioGroupSpinGoesIntoColumn6) {

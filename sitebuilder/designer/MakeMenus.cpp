@@ -198,7 +198,7 @@ void TMakeMenus::BuildDebug() {
     w->AddDeveloperItem(debug->menuAction());
     Item(debug, "MenuCheck", "チェック(&C)", [] {});
     Item(debug, "MenuDumpSave", "保存(&S)", [w] {
-        LogLines(DumpCellsAndPositions(w->Doc().Model(), w->LayoutTab()->Layout().arPos));
+        LogLines(DumpCellsAndPositions(w->Doc().Model(), w->LayoutTab()->Layout().ArPos()));
         LogLines(DumpControls(w->LayoutTab()->Layout().Result(), false));
     });
     Item(debug, "MenuResetMember", "Reset Member(&R)", [w] { RelayoutAfterReset(*w); });

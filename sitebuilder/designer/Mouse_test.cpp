@@ -164,7 +164,7 @@ TEST_F(LayoutMouse, TheMenusColoursComeFromTheColourChooserAsTyped) {
     };
     std::string started;
     // "背景色" of a cell: a name stays as typed, an emptied text clears it.
-    tab->Layout().glGnum = 5;
+    tab->Layout().GlGnum() = 5;
     QAction* back = mouse->CellMenu()->findChild<QAction*>("N13");
     ASSERT_NE(nullptr, back);
     answer("navy", started);
@@ -227,7 +227,7 @@ TEST_F(LayoutMouse, AMemoSizedFromItsCornerStoresItsColumnsAndLines) {
     const QPoint corner(memo->width() - 5, memo->height() - 5);
     const QPoint to = corner + QPoint(60, 40);
     Drag(memo, corner, to, Qt::LeftButton);
-    const TLayoutInput& in = tab->Layout().in;
+    const TLayoutInput& in = tab->Layout().In();
     EXPECT_EQ(std::to_string(to.x() * 10 / in.memoLen), Item(9)[FM_CONT]);
     EXPECT_EQ(std::to_string(to.y() * 10 / in.memoHei), Item(9)[FM_INIT]);
     EXPECT_FALSE(SharedMouseState().sizeMode);
@@ -302,7 +302,7 @@ TEST_F(LayoutMouse, ADoubleClickOnTheTargetPanelOpensTheCellDialog) {
 }
 
 TEST_F(LayoutMouse, ThePointerPassingOverTheLayoutHighlightsTheTableCellUnderIt) {
-    ASSERT_EQ(-1, tab->Layout().glGnum);
+    ASSERT_EQ(-1, tab->Layout().GlGnum());
     // Tall enough to show the bottom panel too.
     w->window()->resize(1300, 1200);
     QTRY_COMPARE_WITH_TIMEOUT(w->window()->height(), 1200, 5000);
@@ -387,7 +387,7 @@ TEST_F(LayoutMouse, TheDataListRowHidesAColumnFromItsMenu) {
 TEST_F(LayoutMouse, ALayoutThatKeepsFailingRecoversOnce) {
     // Every check finds the first item listed in a second cell too.
     TEntryModel& m = w->Model();
-    tab->Layout().log = [&m](const std::string& line) {
+    tab->Layout().Log() = [&m](const std::string& line) {
         if (line.rfind(".ValidCheck", 0) == 0) SetFixedString(FixedText(m.arTDParm[4].sMember) + "4;", m.arTDParm[4].sMember);
     };
     FormSetupWindow()->Model().CheckLayout = true;
@@ -453,10 +453,10 @@ TEST_F(LayoutMouse, ErasingLeavesOneEmptyCellThatTakesADrop) {
     ASSERT_TRUE(erase->isEnabled());
     // A copied item and a selected cell do not outlive the erased entry.
     TRegionCopy(w->Doc()).CopyRegion(1, {1});
-    tab->Layout().glGnum = 5;
+    tab->Layout().GlGnum() = 5;
     erase->trigger();
     ASSERT_EQ(0, w->Model().glCount);
-    EXPECT_LT(tab->Layout().glGnum, 0);
+    EXPECT_LT(tab->Layout().GlGnum(), 0);
     ASSERT_EQ(1u, tab->Layout().Result().cells.size());
     ASSERT_NE(nullptr, Cell(4));
     EXPECT_TRUE(tab->View()->ControlWidgets().isEmpty());
@@ -575,10 +575,10 @@ TEST_F(LayoutMouse, TheCopyButtonsFillTheirBuffersFromTheCurrentItemAndSelectedC
     EXPECT_FALSE(port->CopyButton(false, true, false, at, value));
 
     // Column copy: the selected table cell's colour; no cell selected, nothing to copy.
-    tab->Layout().glGnum = -1;
+    tab->Layout().GlGnum() = -1;
     EXPECT_FALSE(port->CopyButton(true, true, false, at, value));
     SetFixedString("#00ff00", w->Model().arTDParm[8].bgcolor);
-    tab->Layout().glGnum = 8;
+    tab->Layout().GlGnum() = 8;
     ASSERT_TRUE(port->CopyButton(true, true, true, at, value));
     EXPECT_EQ(8, at);
     EXPECT_EQ("#00ff00", value);

@@ -64,8 +64,8 @@ void TableEdit(const std::function<bool(TTableEdit&, std::string&)>& run) {
     std::string m;
     const bool ok = run(edit, m);
     for (const std::string& n : edit.notes.lines) Dialogs().MessageBox(n, "確認", mbOK | mbIconWarning);
-    if (ok) layout.spTate = StrToIntDef(w->Model().arForm[0][FM_GYOU], layout.spTate);
-    if (ok) layout.spYoko = StrToIntDef(w->Model().arForm[0][FM_RETSU], layout.spYoko);
+    if (ok) layout.SpTate() = StrToIntDef(w->Model().arForm[0][FM_GYOU], layout.SpTate());
+    if (ok) layout.SpYoko() = StrToIntDef(w->Model().arForm[0][FM_RETSU], layout.SpYoko());
     w->AfterEdit(m);
 }
 
@@ -75,7 +75,7 @@ void CellAlign(bool vertical, int which, bool down) {
     TEntryView* w = CurrentEntryView();
     if (!w) return;
     TDesignLayout& layout = w->LayoutTab()->Layout();
-    if (!vertical && layout.glGnum < 4) return;
+    if (!vertical && layout.GlGnum() < 4) return;
     TFormDesign* d = EnsureFormDesign();
     TDesignModel& dm = d->Model();
     if (vertical)
@@ -85,7 +85,7 @@ void CellAlign(bool vertical, int which, bool down) {
     std::string notes;
     const bool was = dm.armed;
     dm.armed = true;
-    dm.KoushinTDInfo(w->Model(), layout.glGnum, notes);
+    dm.KoushinTDInfo(w->Model(), layout.GlGnum(), notes);
     dm.armed = was;
     d->ModelToControls();
     w->AfterEdit("");
@@ -150,7 +150,7 @@ void EnsureTbItem() {
     bar->addSeparator();
     add("BtWakusen", "枠線を非表示", [](bool down) {
         if (TEntryView* w = CurrentEntryView()) {
-            w->LayoutTab()->Layout().in.btWakusen = down;
+            w->LayoutTab()->Layout().In().btWakusen = down;
             w->AfterEdit("");
         }
     }, true);
@@ -199,7 +199,7 @@ void UpdateTableBar() {
     if (w) {
         TDesignLayout& l = w->LayoutTab()->Layout();
         int row = 0, column = 0;
-        if (l.glGnum >= 4) l.GetGyouRetsu(l.glGnum, row, column);
+        if (l.GlGnum() >= 4) l.GetGyouRetsu(l.GlGnum(), row, column);
         bool rowFree = true, columnFree = true;
         GaitouItemExists(w->Model(), std::to_string(row), std::to_string(column), rowFree, columnFree);
         BarAction("BtGyouSakujo")->setEnabled(rowFree);
@@ -383,7 +383,7 @@ void TFormDesign::BuildTableBackground(QWidget* whole, QFormLayout* wf) {
     connect(gazou, &QPushButton::clicked, this, [this] {
         TEntryView* w = CurrentEntryView();
         if (!w) return;
-        const std::string dir = w->LayoutTab()->Layout().in.imageDir;
+        const std::string dir = w->LayoutTab()->Layout().In().imageDir;
         std::string file;
         if (!Dialogs().OpenFileName("画像", dir,
                                     "JPEG イメージファイル (*.jpg);;JPEG イメージファイル (*.jpeg);;GIF イメージファイル(*.gif)",
@@ -474,7 +474,7 @@ QWidget* TFormDesign::BuildCellPage() {
     cf->addRow(cellColor, comboColor_);
     connect(cellColor, &QPushButton::clicked, this, [this] {
         TEntryView* w = CurrentEntryView();
-        if (!w || !model_.CellColorClick(w->Model(), w->LayoutTab()->Layout().glGnum, ChooseColor)) return;
+        if (!w || !model_.CellColorClick(w->Model(), w->LayoutTab()->Layout().GlGnum(), ChooseColor)) return;
         ModelToControls();
         w->LayoutTab()->Designlayout();
     });
@@ -629,8 +629,8 @@ void TFormDesign::ShowTablePage() {
     TEntryView* w = CurrentEntryView();
     if (!w) return;
     model_.PropertyToTable(w->Model());
-    model_.table.spTate = w->LayoutTab()->Layout().spTate;
-    model_.table.spYoko = w->LayoutTab()->Layout().spYoko;
+    model_.table.spTate = w->LayoutTab()->Layout().SpTate();
+    model_.table.spYoko = w->LayoutTab()->Layout().SpYoko();
     pages_->setTabVisible(0, true);
     pages_->setTabVisible(1, false);
     pages_->setCurrentIndex(0);
@@ -641,7 +641,7 @@ void TFormDesign::ShowCellPage() {
     TEntryView* w = CurrentEntryView();
     if (!w) return;
     TDesignLayout& l = w->LayoutTab()->Layout();
-    const int g = l.glGnum;
+    const int g = l.GlGnum();
     if (g < 0 || g >= static_cast<int>(w->Model().arTDParm.size())) return;
     int row = 0, column = 0;
     l.GetGyouRetsu(g, row, column);
@@ -663,10 +663,10 @@ void TFormDesign::WindowChanged() {
     TEntryView* w = CurrentEntryView();
     if (!w) return;
     model_.PropertyToTable(w->Model());
-    model_.table.spTate = w->LayoutTab()->Layout().spTate;
-    model_.table.spYoko = w->LayoutTab()->Layout().spYoko;
+    model_.table.spTate = w->LayoutTab()->Layout().SpTate();
+    model_.table.spYoko = w->LayoutTab()->Layout().SpYoko();
     if (pages_->isTabVisible(1)) {
-        const int g = w->LayoutTab()->Layout().glGnum;
+        const int g = w->LayoutTab()->Layout().GlGnum();
         if (g >= 0 && g < static_cast<int>(w->Model().arTDParm.size())) {
             ShowCellPage();
             return;
@@ -696,15 +696,15 @@ void TFormDesign::CellChanged() {
     c.retsu = spRetsu_->value();
     std::string notes;
     TDesignLayout& l = w->LayoutTab()->Layout();
-    const bool resized = model_.KoushinTDInfo(w->Model(), l.glGnum, notes);
+    const bool resized = model_.KoushinTDInfo(w->Model(), l.GlGnum(), notes);
     if (!notes.empty()) Dialogs().MessageBox(notes, "確認", mbOK | mbIconWarning);
     // The layout shows the cell as written: a new fixed size re-sizes the
     // table; otherwise the cell's items are arranged again in its colour.
     if (resized) {
-        l.ChangeTableSize(l.glGnum);
+        l.ChangeTableSize(l.GlGnum());
         w->LayoutTab()->Designlayout();
     } else {
-        l.RefreshCell(l.glGnum);
+        l.RefreshCell(l.GlGnum());
         w->LayoutTab()->ShowResult();
     }
     UpdateTableBar();

@@ -616,11 +616,11 @@ TEST_F(Designer, TheTableDialogsColoursCellPlaceAndConstants) {
     d->findChild<QSpinBox*>("SpSize")->setValue(9);
     d->findChild<QSpinBox*>("SpMemoDefX")->setValue(140);
     tab->Designlayout();
-    EXPECT_EQ(9, l.in.radioSize);
-    EXPECT_EQ(140, l.in.memoWidth);
+    EXPECT_EQ(9, l.In().radioSize);
+    EXPECT_EQ(140, l.In().memoWidth);
     // The cell's group, row and column, and a row written back.
     TEntryModel& m = w->Model();
-    l.glGnum = 5;
+    l.GlGnum() = 5;
     d->ShowCellPage();
     EXPECT_EQ(5, d->findChild<QSpinBox*>("SpGroup")->value());
     EXPECT_EQ(m.arTDParm[5].gyou, d->findChild<QSpinBox*>("SpGyou")->value());
@@ -643,7 +643,7 @@ TEST_F(Designer, TheTableDialogsColoursCellPlaceAndConstants) {
     ASSERT_NE(nullptr, panel(5));
     EXPECT_EQ(QColor(0, 255, 0), panel(5)->palette().color(QPalette::Window));
     // With no cell selected, one cell in the selection colour.
-    l.glGnum = -1;
+    l.GlGnum() = -1;
     tab->PaintCellColors(4);
     EXPECT_EQ(QColor(0xEE, 0xCA, 0xCC), panel(4)->palette().color(QPalette::Window));
     EXPECT_EQ(QColor(0, 255, 0), panel(5)->palette().color(QPalette::Window));
@@ -675,7 +675,7 @@ TEST_F(Designer, TheTableDialogsChangesShowInTheLayoutAtOnce) {
     auto panel = [tab](int cell) {
         return tab->View()->PanelBase()->findChild<QFrame*>(QString("Group%1").arg(cell));
     };
-    tab->Layout().glGnum = 5;
+    tab->Layout().GlGnum() = 5;
     d->ShowCellPage();
     d->findChild<QCheckBox*>("CheckSizeShitei")->setChecked(true);
     d->findChild<QSpinBox*>("SpHaba")->setValue(250);
@@ -704,8 +704,8 @@ TEST_F(Designer, TheCellPageFollowsTheCurrentWindowAndWritesNoCellIntoAnotherWin
     const std::string cell5 = FixedText(m1.arTDParm[5].sMember);
     const std::string cell4 = FixedText(m2.arTDParm[4].sMember);
     first->FormActivate();
-    first->LayoutTab()->Layout().glGnum = 5;
-    second->LayoutTab()->Layout().glGnum = 4;
+    first->LayoutTab()->Layout().GlGnum() = 5;
+    second->LayoutTab()->Layout().GlGnum() = 4;
     TFormDesign* d = EnsureFormDesign();
     d->ShowCellPage();
     d->show();
@@ -722,7 +722,7 @@ TEST_F(Designer, TheCellPageFollowsTheCurrentWindowAndWritesNoCellIntoAnotherWin
     EXPECT_EQ(cell5, FixedText(m1.arTDParm[5].sMember));
     // A window without a selected cell: the page writes nothing anywhere.
     first->FormActivate();
-    second->LayoutTab()->Layout().glGnum = -1;
+    second->LayoutTab()->Layout().GlGnum() = -1;
     second->FormActivate();
     const int before = m2.arTDParm[4].nowrap;
     noWrap->click();
@@ -738,13 +738,13 @@ TEST_F(Designer, ReadingAnotherEntryDropsTheSelectedCellAndTheRegionCut) {
     ASSERT_NE(nullptr, w);
     TRegionCopy(w->Doc()).CopyRegion(2, {1});
     TDesignLayout& l = w->LayoutTab()->Layout();
-    l.glGnum = 5;
+    l.GlGnum() = 5;
     TFormDesign* d = EnsureFormDesign();
     d->ShowCellPage();
     d->show();
     std::string message;
     ASSERT_TRUE(w->OpenEntry("Guest", "Old", message)) << message;
-    EXPECT_EQ(-1, l.glGnum);
+    EXPECT_EQ(-1, l.GlGnum());
     TEntryModel& m = w->Model();
     const std::string members = FixedText(m.arTDParm[5].sMember);
     const int noWrap = m.arTDParm[5].nowrap;
@@ -839,10 +839,10 @@ TEST_F(Designer, TheRowInsertButtonInsertsARowAndUndoRestoresIt) {
     w->LayoutTab()->Designlayout();
     TDesignLayout& l = w->LayoutTab()->Layout();
     const TEntryModel before = w->Model();
-    const int rows = l.spTate;
-    l.glGnum = 4;
+    const int rows = l.SpTate();
+    l.GlGnum() = 4;
     TbAction("BtGyouInsert")->trigger();
-    EXPECT_EQ(rows + 1, l.spTate);
+    EXPECT_EQ(rows + 1, l.SpTate());
     EXPECT_NE(before.curTDNumber, w->Model().curTDNumber);
     TbAction("BtUndo")->trigger();
     EXPECT_EQ(before.curTDNumber, w->Model().curTDNumber);
@@ -885,7 +885,7 @@ TEST_F(Designer, TheFramesCellAlignmentFollowsTheDialog) {
     ASSERT_NE(nullptr, w);
     w->LayoutTab()->Designlayout();
     TDesignLayout& l = w->LayoutTab()->Layout();
-    l.glGnum = 4;
+    l.GlGnum() = 4;
     w->Model().arTDParm[4].align = 2;
     TFormDesign* d = EnsureFormDesign();
     d->ShowCellPage();

@@ -77,7 +77,7 @@ TRect TDesignMouse::InLayout(const TLayoutControl& c) const {
 
 bool TDesignMouse::KizokuGroup(int x, int y, int& cell, int& row, int& column) {
     const TLayoutResult& r = l_.Result();
-    Log(Fmt(".KizokuGroup maxGnum:%d  left:%d top:%d", l_.maxGnum, x, y));
+    Log(Fmt(".KizokuGroup maxGnum:%d  left:%d top:%d", l_.MaxGnum(), x, y));
     const auto found = [&](int c) {
         cell = c;
         editTableNo = std::to_string(c + 1);
@@ -92,10 +92,10 @@ bool TDesignMouse::KizokuGroup(int x, int y, int& cell, int& row, int& column) {
     };
     if (Inside(r.side, x, y)) return found(0);
     for (const TCellPanel& p : r.cells)
-        if (p.visible && p.cell >= 4 && p.cell <= l_.maxGnum && Inside(p.rect, x, y)) return found(p.cell);
+        if (p.visible && p.cell >= 4 && p.cell <= l_.MaxGnum() && Inside(p.rect, x, y)) return found(p.cell);
     Log(" グループ外？");
     if (y < 0) {
-        if (l_.glGnum == 1) {
+        if (l_.GlGnum() == 1) {
             Log("  PN_TOP 無意味");
             return false;
         }
@@ -120,7 +120,7 @@ bool TDesignMouse::KizokuRDGrp(int x, int y, int& slot) const {
 
 bool TDesignMouse::GetGroupByZahyo(int x, int y, int& cell) const {
     for (const TCellPanel& p : l_.Result().cells)
-        if (p.visible && p.cell >= 4 && p.cell <= l_.maxGnum && Inside(p.rect, x, y)) {
+        if (p.visible && p.cell >= 4 && p.cell <= l_.MaxGnum() && Inside(p.rect, x, y)) {
             cell = p.cell;
             Log(Fmt(".GetGroupByZahyo x:%d y:%d  gnum:%d", x, y, cell));
             return true;
@@ -129,7 +129,7 @@ bool TDesignMouse::GetGroupByZahyo(int x, int y, int& cell) const {
 }
 
 bool TDesignMouse::StartDrag(TMouseButton button, int kind, int slot, int x, int y, int spPos) {
-    Log(Fmt(".StartDrag(FuDesign)  gNum:%d", l_.glGnum));
+    Log(Fmt(".StartDrag(FuDesign)  gNum:%d", l_.GlGnum()));
     if (button == kButtonRight && kind != kKindSelect) return false;
     TDragRecord d;
     if (spPos > 0 && spPos < static_cast<int>(m_.arForm.size()))
@@ -201,16 +201,16 @@ bool TDesignMouse::CommitMove(int item, int left, int top) {
     }
     const int old = CellOfItem(item);
     if (undo) undo->Snapshot(1, 0);
-    l_.glGnum = cell;
+    l_.GlGnum() = cell;
     Log(Fmt("■■▲.SetNewGroupPos ix:%d left:%d olddgrp:%d", item, left, old));
-    if (item > 0 && item < static_cast<int>(l_.arPos.size())) {
-        l_.arPos[static_cast<std::size_t>(item)][PS_SX] = left;
-        l_.arPos[static_cast<std::size_t>(item)][PS_SY] = top;
+    if (item > 0 && item < static_cast<int>(l_.ArPos().size())) {
+        l_.ArPos()[static_cast<std::size_t>(item)][PS_SX] = left;
+        l_.ArPos()[static_cast<std::size_t>(item)][PS_SY] = top;
     }
     // A cell too full to take the item keeps both lists as they were.
     const TTDParm oldRecord = old >= 0 ? m_.arTDParm[static_cast<std::size_t>(old)] : TTDParm{};
     if (old >= 0) KaijoTDMember(m_, item, old);
-    SankaTDMember(m_, l_.arPos, false, item, cell, left, top, notes);
+    SankaTDMember(m_, l_.ArPos(), false, item, cell, left, top, notes);
     if (!ExstsMember(item, FixedText(m_.arTDParm[static_cast<std::size_t>(cell)].sMember))) {
         if (old >= 0) m_.arTDParm[static_cast<std::size_t>(old)] = oldRecord;
         l_.Designlayout();
@@ -330,7 +330,7 @@ bool TDesignMouse::DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target
     if (!ok) return false;
     if (target == kDropCell) {
         added = m_.glCount;
-        SankaTDMember(m_, l_.arPos, copySource != 0, added, group, x, y, notes);
+        SankaTDMember(m_, l_.ArPos(), copySource != 0, added, group, x, y, notes);
     }
     Log(" glCount: " + std::to_string(m_.glCount) + " item " + std::to_string(added));
     l_.Designlayout();
@@ -387,7 +387,7 @@ void TDesignMouse::CkHihyouji(const std::vector<int>& items, bool hide) {
         if (item < 1 || item > m_.glCount) continue;
         Log(" Selected(i):" + std::to_string(item));
         TArFormData& f = m_.arForm[static_cast<std::size_t>(item)];
-        const int cell = GetGroupByGyouretsu(f[FM_GYOU], f[FM_RETSU], l_.spYoko);
+        const int cell = GetGroupByGyouretsu(f[FM_GYOU], f[FM_RETSU], l_.SpYoko());
         f[FM_HIDE] = hide ? "on" : "";
         if (cell < 0 || cell >= static_cast<int>(m_.arTDParm.size())) continue;
         if (hide)

@@ -37,8 +37,8 @@ protected:
         std::string message;
         ASSERT_TRUE(doc.EntryRead("Guest", "Order", message)) << message;
         layout = std::make_unique<TDesignLayout>(doc.Model(), measurer);
-        layout->in.imageDir = root + "/User/Guest/Images";
-        layout->in.dataDir = root + "/User/Guest/Data";
+        layout->In().imageDir = root + "/User/Guest/Images";
+        layout->In().dataDir = root + "/User/Guest/Data";
         ASSERT_TRUE(layout->Designlayout());
         mouse = std::make_unique<TDesignMouse>(doc.Model(), *layout, state);
         mouse->undo = &undo;
@@ -63,7 +63,7 @@ TEST_F(Mouse, HitTestsAreStrictAndTheTitleLiesAbove) {
         {10, -5, 1, false, 0, 0, 0, ""},       // the title is selected already
     };
     for (const Case& c : cases) {
-        layout->glGnum = c.selected;
+        layout->GlGnum() = c.selected;
         mouse->editTableNo.clear();
         int cell = 0, row = 0, column = 0;
         EXPECT_EQ(c.found, mouse->KizokuGroup(c.x, c.y, cell, row, column)) << c.x << "," << c.y;
@@ -174,7 +174,7 @@ TEST_F(Mouse, ReleaseInAnotherCellMovesTheItemWithOneSnapshot) {
     EXPECT_FALSE(ExstsMember(2, Members(doc.Model(), 5)));
     EXPECT_EQ(cell6 + "2;", Members(doc.Model(), 6));
     EXPECT_EQ(6, layout->ControlOfItem(2)->cell);
-    EXPECT_EQ(6, layout->glGnum);
+    EXPECT_EQ(6, layout->GlGnum());
 }
 
 TEST_F(Mouse, ReleaseOutsideChangesNothingAndOwnCellOnlyReorders) {

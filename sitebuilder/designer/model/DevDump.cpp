@@ -116,7 +116,7 @@ std::vector<std::string> DumpFrameCells(int curFM, const TDesignLayout& layout, 
     const std::string rows = m.arForm.empty() ? std::string() : m.arForm[0][FM_GYOU];
     const std::string cols = m.arForm.empty() ? std::string() : m.arForm[0][FM_RETSU];
     std::snprintf(buf, sizeof buf, "curFM:%d glGnum:%d curTDNumber:%d maxGnum:%d arForm[0] 行:%s  列:%s", curFM,
-                  layout.glGnum, m.curTDNumber, layout.maxGnum, rows.c_str(), cols.c_str());
+                  layout.GlGnum(), m.curTDNumber, layout.MaxGnum(), rows.c_str(), cols.c_str());
     out.push_back(buf);
     for (int c = 0; c <= LastCell(m.curTDNumber, m.arTDParm); ++c) {
         const TTDParm& p = m.arTDParm[c];

@@ -45,7 +45,7 @@ protected:
     bool Save(TEntryDoc& doc, std::string& message, const TFileWriter& writer = nullptr) {
         TDesignLayout l(doc.Model(), measurer);
         l.Designlayout();
-        return SaveClientAP(doc, l.Result(), l.maxGnum, message, writer);
+        return SaveClientAP(doc, l.Result(), l.MaxGnum(), message, writer);
     }
     // A hand-made entry saved as Guest/<name> and read into `doc`.
     void Make(TEntryDoc& doc, const std::string& name, const std::vector<std::vector<std::string>>& rows) {
@@ -197,11 +197,11 @@ TEST_F(ClientDef, TheWindowsTableStaysWhateverTheExpansionDoes) {
     int next = 0;
     SetFieldNumber(numbered, next);
     std::string message;
-    ASSERT_TRUE(SaveClientAP(doc, l.Result(), l.maxGnum, message)) << message;
+    ASSERT_TRUE(SaveClientAP(doc, l.Result(), l.MaxGnum(), message)) << message;
     EXPECT_TRUE(doc.Model() == numbered.Model());
     // Without the pattern file the expansion fails: still the same table.
     ASSERT_TRUE(pfs::RemoveFile(root + "/Pattern/pat1.ent"));
-    ASSERT_TRUE(SaveClientAP(doc, l.Result(), l.maxGnum, message)) << message;
+    ASSERT_TRUE(SaveClientAP(doc, l.Result(), l.MaxGnum(), message)) << message;
     EXPECT_TRUE(doc.Model() == numbered.Model());
 }
 

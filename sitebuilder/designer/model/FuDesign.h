@@ -31,22 +31,25 @@ public:
     TDesignLayout(const TDesignLayout&) = delete;
     TDesignLayout& operator=(const TDesignLayout&) = delete;
 
-private:
-    TLayoutState s_;
-
-public:
     // The settings and the table's state the windows set and read; they live
     // in the state the layout's units share.
-    TLayoutInput& in = s_.in;
+    TLayoutInput& In() { return s_.in; }
+    const TLayoutInput& In() const { return s_.in; }
+    std::function<void(const std::string&)>& Log() { return s_.log; }
     TUndoRecorder* undo = nullptr;
-    std::function<void(const std::string&)>& log = s_.log;
 
     // The table dialog's size and the selected cell.
-    int& spTate = s_.spTate;
-    int& spYoko = s_.spYoko;
-    int& glGnum = s_.glGnum;
-    int& maxGnum = s_.maxGnum;
-    std::vector<TArPos>& arPos = s_.arPos;  // one row per item table row
+    int& SpTate() { return s_.spTate; }
+    int SpTate() const { return s_.spTate; }
+    int& SpYoko() { return s_.spYoko; }
+    int SpYoko() const { return s_.spYoko; }
+    int& GlGnum() { return s_.glGnum; }
+    int GlGnum() const { return s_.glGnum; }
+    int& MaxGnum() { return s_.maxGnum; }
+    int MaxGnum() const { return s_.maxGnum; }
+    // One row per item table row.
+    std::vector<TArPos>& ArPos() { return s_.arPos; }
+    const std::vector<TArPos>& ArPos() const { return s_.arPos; }
 
     // Erases and rebuilds the layout; false (with the status text) when
     // nothing could be laid out.
@@ -75,7 +78,7 @@ public:
     // Snaps every control to the grid when the grid is on.
     void AdjustGrid();
     static int SnapToGrid(int value, int grid) { return grid > 0 ? value - value % grid : value; }
-    // PaintCellColors: while no cell is selected (glGnum < 0) and a table
+    // PaintCellColors: while no cell is selected (GlGnum() < 0) and a table
     // stands, `cell` takes the selection colour and every other cell panel
     // its own colour again (its bgcolor, else "BGColor", else "<BODY>Color",
     // else the button face).
@@ -94,6 +97,11 @@ public:
     const TLayoutControl* ControlOfItem(int item) const;
 
 private:
+    TLayoutState s_;
+    TCellPanels cells_{s_};
+    TItemControls controls_{s_};
+    TTableGeometry geometry_{s_};
+
     // Drops every control and cell panel of the result.
     void FreeItems();
     // Clears the cells' running tops and the item position table.
@@ -108,8 +116,4 @@ private:
     void SetAllColors();
     // Area panel borders: drawn unless the hide-borders button is down.
     void PanelKyoukaisen();
-
-    TCellPanels cells_{s_};
-    TItemControls controls_{s_};
-    TTableGeometry geometry_{s_};
 };

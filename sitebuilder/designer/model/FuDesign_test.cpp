@@ -30,8 +30,8 @@ protected:
         ASSERT_TRUE(doc.EntryRead("Guest", "Order", message)) << message;
     }
     void Inputs(TDesignLayout& l) {
-        l.in.imageDir = root + "/User/Guest/Images";
-        l.in.dataDir = root + "/User/Guest/Data";
+        l.In().imageDir = root + "/User/Guest/Images";
+        l.In().dataDir = root + "/User/Guest/Data";
     }
 };
 
@@ -93,8 +93,8 @@ TEST(LayoutModel, NumberingAndTableSize) {
     m.arForm[3][FM_HIDE] = "on";
     TDesignLayout l(m, fm);
     ASSERT_TRUE(l.Designlayout());
-    EXPECT_EQ(3, l.spTate);
-    EXPECT_EQ(2, l.spYoko);
+    EXPECT_EQ(3, l.SpTate());
+    EXPECT_EQ(2, l.SpYoko());
     EXPECT_EQ(6, m.curTDNumber);
     struct Case { int item; int cell; int parent; };
     // A row "3-2" that reaches the layout unconverted is no table cell.
@@ -132,7 +132,7 @@ TEST(LayoutModel, ValidCheckMessages) {
         SetFixedString(c.list4, k.arTDParm[4].sMember);
         SetFixedString(c.list5, k.arTDParm[5].sMember);
         TDesignLayout v(k, fm);
-        v.in.oldTD = true;
+        v.In().oldTD = true;
         v.Designlayout();
         std::string text;
         EXPECT_EQ(std::string(c.expect).empty(), v.ValidCheck(text)) << c.list4;
@@ -159,7 +159,7 @@ TEST(LayoutModel, ControlSizes) {
     EXPECT_EQ(84, Of(l, 4)->rect.width);
     // The running x of the Select's cell grew by 24 more: its column is 24
     // wider (both columns get their running x + 10).
-    EXPECT_EQ(40, l.arPos[4][PS_WID]);
+    EXPECT_EQ(40, l.ArPos()[4][PS_WID]);
     const TLayoutControl* box = Of(l, 6);
     EXPECT_EQ(100, box->rect.width);
     EXPECT_EQ(44, box->rect.height);
@@ -187,7 +187,7 @@ TEST(LayoutModel, SpansAndRowHeights) {
     TEntryModel m = Make({{"Text", "a", "", "", "1", "1"}, {"Text", "b", "", "", "1", "2"}, {"Text", "c", "", "", "2", "2"}});
     m.arTDParm[4].colspan = 2;
     TDesignLayout l(m, fm);
-    l.in.oldTD = true;
+    l.In().oldTD = true;
     m.curTDNumber = 4;
     SetFixedString("1;", m.arTDParm[4].sMember);
     SetFixedString("3;", m.arTDParm[7].sMember);
@@ -204,9 +204,9 @@ TEST(LayoutModel, SpansAndRowHeights) {
     h.arTDParm[4].rowspan = h.arTDParm[4].colspan = 1;
     h.arForm[1][FM_INIT] = "2.5";  // not a number: memo defaults
     TDesignLayout lh(h, fm);
-    lh.in.oldTD = true;
-    lh.in.memoWidth = 100;
-    lh.in.memoHeight = 30;
+    lh.In().oldTD = true;
+    lh.In().memoWidth = 100;
+    lh.In().memoHeight = 30;
     SetFixedString("1;-;2;", h.arTDParm[4].sMember);
     ASSERT_TRUE(lh.Designlayout());
     // The size pass replaces placeY with the row height: the panel holds
@@ -220,7 +220,7 @@ TEST(LayoutModel, SpansAndRowHeights) {
     u.arTDParm[4].iwid = 1;
     u.arTDParm[4].ihei = 1;
     TDesignLayout lu(u, fm);
-    lu.in.oldTD = true;
+    lu.In().oldTD = true;
     u.curTDNumber = 1;
     SetFixedString("1;", u.arTDParm[4].sMember);
     ASSERT_TRUE(lu.Designlayout());
@@ -237,8 +237,8 @@ TEST(LayoutModel, CenterAlignmentAndGrid) {
     SetFixedString("1;", m.arTDParm[4].sMember);
     m.props.SetValue(3, "Align", "CENTER");
     TDesignLayout l(m, fm);
-    l.in.oldTD = true;
-    l.in.viewWidth = 800;
+    l.In().oldTD = true;
+    l.In().viewWidth = 800;
     ASSERT_TRUE(l.Designlayout());
     EXPECT_EQ(250, l.Result().cells[0].rect.left);
     EXPECT_EQ(300, l.Result().cells[0].rect.width);
@@ -250,7 +250,7 @@ TEST(LayoutModel, CenterAlignmentAndGrid) {
     const TRect before = Of(l, 1)->rect;
     l.AdjustGrid();  // grid off: nothing changes
     EXPECT_EQ(before, Of(l, 1)->rect);
-    l.in.checkGrid = true;
+    l.In().checkGrid = true;
     l.AdjustGrid();
     EXPECT_EQ(0, Of(l, 1)->rect.left % 10);
     EXPECT_EQ(20, Of(l, 1)->rect.height);
@@ -356,7 +356,7 @@ TEST(LayoutModel, TheTableDialogsHiddenPageSizesMemosAndRadios) {
     d.val = 20;
     d.margin = 12;
     TDesignLayout l(m, fm);
-    DetailToLayout(d, l.in);
+    DetailToLayout(d, l.In());
     ASSERT_TRUE(l.Designlayout());
     // A memo without a size takes the defaults; one with columns and lines
     // the pixels per ten of each.
@@ -386,10 +386,10 @@ TEST(LayoutModel, PaintCellColorsOnlyWithoutASelectedCell) {
             if (p.cell == cell) return p.color;
         return TColor(1);
     };
-    l.glGnum = 4;
+    l.GlGnum() = 4;
     l.PaintCellColors(5);
     EXPECT_EQ(RGBColor(0, 255, 0), colour(5));
-    l.glGnum = -1;
+    l.GlGnum() = -1;
     l.PaintCellColors(5);
     EXPECT_EQ(kColorSelected, colour(5));
     EXPECT_EQ(RGBColor(0xEE, 0xCA, 0xCC), kColorSelected);

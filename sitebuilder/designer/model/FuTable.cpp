@@ -129,10 +129,10 @@ std::string RendouCheckToOption(bool checked, const std::string& line, const std
 
 // ---- Table structure ------------------------------------------------------------------------------
 
-int TTableEdit::SelectedCell() const { return (spGyou - 1) * l_.spYoko + spRetsu + 3; }
+int TTableEdit::SelectedCell() const { return (spGyou - 1) * l_.SpYoko() + spRetsu + 3; }
 
 bool TTableEdit::KetsugouTable(int mode, bool record, std::string& message) {
-    const int cell = l_.glGnum >= 4 ? l_.glGnum : SelectedCell();
+    const int cell = l_.GlGnum() >= 4 ? l_.GlGnum() : SelectedCell();
     Log(Fmt(".KetsugouTable  gNum:%d", cell));
     if (cell < 4 || cell > m_.curTDNumber + 3) {
         message = "セルが選択されていません";
@@ -141,7 +141,7 @@ bool TTableEdit::KetsugouTable(int mode, bool record, std::string& message) {
     TTDParm& p = m_.arTDParm[static_cast<std::size_t>(cell)];
     const int row = p.gyou > 0 ? p.gyou : spGyou, column = p.retsu > 0 ? p.retsu : spRetsu;
     const int rowspan = std::max(1, p.rowspan), colspan = std::max(1, p.colspan);
-    if ((mode == 1 && row + rowspan > l_.spTate) || (mode == 2 && column + colspan > l_.spYoko)) {
+    if ((mode == 1 && row + rowspan > l_.SpTate()) || (mode == 2 && column + colspan > l_.SpYoko())) {
         message = mode == 1 ? "これ以上、行を結合できません" : "これ以上、列を結合できません";
         return false;
     }
@@ -160,8 +160,8 @@ bool TTableEdit::KetsugouTable(int mode, bool record, std::string& message) {
         it[FM_GYOU] = std::to_string(row);
         it[FM_RETSU] = std::to_string(column);
         Log("   Changed.. arForm[" + std::to_string(i) + "] 行:" + it[FM_GYOU] + " 列:" + it[FM_RETSU]);
-        const int from = i < static_cast<int>(l_.arPos.size()) ? l_.arPos[static_cast<std::size_t>(i)][PS_GNUM] : -1;
-        const int old = GetGroupByGyouretsu(std::to_string(r), std::to_string(c), l_.spYoko);
+        const int from = i < static_cast<int>(l_.ArPos().size()) ? l_.ArPos()[static_cast<std::size_t>(i)][PS_GNUM] : -1;
+        const int old = GetGroupByGyouretsu(std::to_string(r), std::to_string(c), l_.SpYoko());
         KaijoTDMember(m_, i, from >= 0 ? from : old);
         if (from >= 0 && from != old) KaijoTDMember(m_, i, old);
         AddItemTDMember(m_, i, cell, notes, log);
@@ -229,7 +229,7 @@ void TTableEdit::CheckTDGyouretsu(int rows, int columns) {
 bool TTableEdit::UpdateTable(bool record, int operation, int axis, std::string& message) {
     Log(".UpdateTable++++++++++++++++++++++++++++++++++++");
     const int row = spGyou, column = spRetsu;
-    const int oldRows = l_.spTate, oldColumns = l_.spYoko;
+    const int oldRows = l_.SpTate(), oldColumns = l_.SpYoko();
     int rows = oldRows, columns = oldColumns;
     const int d = operation == 1 ? 1 : -1;
     if (axis == 1) rows += d;
@@ -251,8 +251,8 @@ bool TTableEdit::UpdateTable(bool record, int operation, int axis, std::string& 
         }
     }
     if (operation == 1 || record) Snapshot();
-    l_.spTate = rows;
-    l_.spYoko = columns;
+    l_.SpTate() = rows;
+    l_.SpYoko() = columns;
     const int oldLast = oldRows * oldColumns + 3;
     if (operation == 1) {
         m_.maxTDNumber = std::max(m_.maxTDNumber, rows * columns);
@@ -283,14 +283,14 @@ void TTableEdit::IrekaeSpan(int mode, int cell, int column, int row) {
     for (int c = 4; c <= m_.curTDNumber + 3; ++c) {
         if (c == cell) continue;
         TTDParm& p = m_.arTDParm[static_cast<std::size_t>(c)];
-        const int r = (c - 4) / l_.spYoko + 1, col = (c - 4) % l_.spYoko + 1;
+        const int r = (c - 4) / l_.SpYoko() + 1, col = (c - 4) % l_.SpYoko() + 1;
         if (mode == 1 && r == row && col != column) {
             p.rowspan = std::max(1, p.rowspan) + 1;
-            l_.glGnum = c;
+            l_.GlGnum() = c;
         }
         if (mode == 2 && col == column && r != row) {
             p.colspan = std::max(1, p.colspan) + 1;
-            l_.glGnum = c;
+            l_.GlGnum() = c;
         }
     }
 }
@@ -311,7 +311,7 @@ bool TTableEdit::Bunkatsu(int mode, std::string& message) {
     }
     const int row = spGyou, column = spRetsu;
     if (!UpdateTable(false, 1, mode, message)) return false;
-    IrekaeSpan(mode, (row - 1) * l_.spYoko + column + 3, column, row);
+    IrekaeSpan(mode, (row - 1) * l_.SpYoko() + column + 3, column, row);
     return true;
 }
 

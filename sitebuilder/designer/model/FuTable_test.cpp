@@ -105,7 +105,7 @@ TEST_F(Table, InsertAndDeleteRowsAndColumns) {
     t.spGyou = 1;
     t.spRetsu = 1;
     ASSERT_TRUE(t.UpdateTable(true, 1, 1, msg)) << msg;
-    EXPECT_EQ(3, l.spTate);
+    EXPECT_EQ(3, l.SpTate());
     EXPECT_EQ(6, m.curTDNumber);
     EXPECT_EQ("3", m.arForm[3][FM_GYOU]);
     EXPECT_EQ("3", m.arForm[4][FM_GYOU]);
@@ -131,13 +131,13 @@ TEST_F(Table, InsertAndDeleteRowsAndColumns) {
     for (int at : {1, 2}) {
         TEntryModel k = m;
         TDesignLayout lk(k, fm);
-        lk.spTate = 2;
-        lk.spYoko = 2;
+        lk.SpTate() = 2;
+        lk.SpYoko() = 2;
         TTableEdit tk(k, lk);
         tk.spGyou = 1;
         tk.spRetsu = at;
         ASSERT_TRUE(tk.UpdateTable(false, 1, 2, msg));
-        EXPECT_EQ(3, lk.spYoko);
+        EXPECT_EQ(3, lk.SpYoko());
         EXPECT_EQ("1", k.arForm[1][FM_RETSU]);
         EXPECT_EQ(at == 1 ? "3" : "2", k.arForm[2][FM_RETSU]);
         EXPECT_EQ("2;", List(k, at == 1 ? 6 : 5));
@@ -146,12 +146,12 @@ TEST_F(Table, InsertAndDeleteRowsAndColumns) {
     }
 
     // 296 cells at most.
-    l.spTate = 16;
-    l.spYoko = 18;
+    l.SpTate() = 16;
+    l.SpYoko() = 18;
     t.spGyou = 1;
     EXPECT_FALSE(t.UpdateTable(true, 1, 1, msg));
     EXPECT_NE(std::string::npos, msg.find("行列MAX Limit Over"));
-    EXPECT_EQ(16, l.spTate);
+    EXPECT_EQ(16, l.SpTate());
 }
 
 TEST_F(Table, MergeAndSplit) {
@@ -173,7 +173,7 @@ TEST_F(Table, MergeAndSplit) {
     // of its column.
     t.spRetsu = 2;
     ASSERT_TRUE(t.RestuBunkatsu(msg)) << msg;
-    EXPECT_EQ(3, l.spYoko);
+    EXPECT_EQ(3, l.SpYoko());
     EXPECT_EQ(1, m.arTDParm[5].colspan);   // (1,2) the split cell
     EXPECT_EQ(2, m.arTDParm[8].colspan);   // (2,2) of the same column
 }

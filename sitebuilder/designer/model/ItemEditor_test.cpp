@@ -415,13 +415,13 @@ TEST_F(Undo, DirectUpdateRowInsertAndMultiDelete) {
     // A row inserted by the table tools, undone.
     d.Model().arForm[0][FM_GYOU] = "2";
     d.Model().arForm[0][FM_RETSU] = "2";
-    layout.spTate = 2;
-    layout.spYoko = 2;
+    layout.SpTate() = 2;
+    layout.SpYoko() = 2;
     layout.Designlayout();
     const TEntryModel before = d.Model();
     TTableEdit edit(d.Model(), layout);
     edit.undo = &d;
-    layout.glGnum = 4;
+    layout.GlGnum() = 4;
     std::string m;
     ASSERT_TRUE(edit.UpdateTable(true, 1, 1, m)) << m;
     EXPECT_NE(before.curTDNumber, d.Model().curTDNumber);

@@ -266,7 +266,7 @@ void TFormMake::BindLayoutTab() {
     doc_.SetHooks(layoutTab_);
     doc_.SetRecover(&ProgramRecover());
     doc_.SetPositions(&layoutTab_->Layout().ArPos());
-    layoutTab_->Layout().undo = &doc_;
+    layoutTab_->Layout().SetUndo(&doc_);
     new TLayoutMouse(*this);
     doc_.SetMessageBox([](const std::string& m) { Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning); });
     layoutTab_->status = [this](const std::string& t, bool red) {

@@ -310,7 +310,7 @@ bool TDesignLayout::DirectUpdate(int item, bool refresh, int column, const std::
         s_.Log("★★ Error(DirectUpdate) :" + std::to_string(item) + " " + value);
         return false;
     }
-    if (!mouseDown && undo) undo->Snapshot(2, item);
+    if (!mouseDown && undo_) undo_->Snapshot(2, item);
     s_.model.arForm[static_cast<std::size_t>(item)][column] = value;
     if (refresh) ItemUpdate(item);
     return true;

@@ -36,7 +36,8 @@ public:
     TLayoutInput& In() { return s_.in; }
     const TLayoutInput& In() const { return s_.in; }
     std::function<void(const std::string&)>& Log() { return s_.log; }
-    TUndoRecorder* undo = nullptr;
+    // Where DirectUpdate's snapshots go; none while nullptr.
+    void SetUndo(TUndoRecorder* undo) { undo_ = undo; }
 
     // The table dialog's size and the selected cell.
     int& SpTate() { return s_.spTate; }
@@ -98,6 +99,7 @@ public:
 
 private:
     TLayoutState s_;
+    TUndoRecorder* undo_ = nullptr;
     TCellPanels cells_{s_};
     TItemControls controls_{s_};
     TTableGeometry geometry_{s_};

@@ -401,7 +401,7 @@ TEST_F(Undo, DirectUpdateRowInsertAndMultiDelete) {
     Fill(d, {"Text", "Text", "Text", "Text"});
     TFixedMeasurer measurer;
     TDesignLayout layout(d.Model(), measurer);
-    layout.undo = &d;
+    layout.SetUndo(&d);
     d.Model().arForm[2][FM_COL20] = "keep";
     for (int c = 1; c <= 19; ++c) d.Model().arForm[2][c] = "c" + std::to_string(c);
     const TArFormData row = d.Model().arForm[2];

@@ -662,8 +662,9 @@ void TFormMenu::ShowInitSite() {
     std::string message;
     if (kinds->LoadExtent(message)) kinds->SetTargetSozai();
     else WriteLog(message);
-    siteShow_->kindLabels.clear();
-    for (const TExtentRow& row : kinds->List().rows) siteShow_->kindLabels.push_back(row.label);
+    std::vector<std::string> kindLabels;
+    for (const TExtentRow& row : kinds->List().rows) kindLabels.push_back(row.label);
+    siteShow_->SetKindLabels(std::move(kindLabels));
     EnsureFormModel()->showModel = [this](int a, int record) { siteShow_->ShowModel(a, record); };
     TFormUserList* users = EnsureFormUserList();
     users->SysRoot = sysRoot_;

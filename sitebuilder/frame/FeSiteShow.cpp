@@ -175,9 +175,9 @@ void TSiteShow::BuildNotebook(QWidget* bookParent) {
     BuildMaterialPages();
     book_->addWidget(pageSozai_);              // 0
     book_->addWidget(new QWidget(book_));      // 1
-    imagePage_ = new TImagePage(trees_, entryList, book_);  // 2
+    imagePage_ = new TImagePage(trees_, entryList_, book_);  // 2
     imagePage_->setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
-    imagePage_->rootPath = [this] { return rootPath; };
+    imagePage_->rootPath = [this] { return rootPath_; };
     book_->addWidget(imagePage_);
     memoData_ = new QPlainTextEdit(book_);     // 3
     memoData_->setObjectName("MemoData");
@@ -248,7 +248,7 @@ void TSiteShow::BuildMaterialListTab() {
         QTreeWidgetItem* it = lvSozai->currentItem();
         const int r = it ? it->data(0, Qt::UserRole).toInt() : -1;
         std::string file, message;
-        if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
+        if (r >= 0 && GetHTMLFIleName(trees_.model, curSX_, r, rootPath_, file, message)) StartEditor(file);
         else SetPanel(3, message);
     });
     auto* edParent = new QAction(ToQt("エディター（親）"), lvSozai);
@@ -260,7 +260,7 @@ void TSiteShow::BuildMaterialListTab() {
         QTreeWidgetItem* parentNode = NodeAt(tag, it->text(3).toInt());
         const int r = TSiteTrees::NodeRecord(parentNode);
         std::string file, message;
-        if (parentNode && GetHTMLFIleName(trees_.model, GetSx(tag), r, rootPath, file, message)) StartEditor(file);
+        if (parentNode && GetHTMLFIleName(trees_.model, GetSx(tag), r, rootPath_, file, message)) StartEditor(file);
         else SetPanel(3, message);
     });
     lvSozai->addAction(ed);
@@ -292,7 +292,7 @@ void TSiteShow::BuildTreeMenu() {
         const int tag = trees_.curTG;
         QTreeWidget* t = tag >= 0 && tag < 10 ? trees_.Tree(tag) : nullptr;
         std::string file, message;
-        if (!t || !GetHTMLFIleName(trees_.model, GetSx(tag), TSiteTrees::NodeRecord(t->currentItem()), rootPath, file,
+        if (!t || !GetHTMLFIleName(trees_.model, GetSx(tag), TSiteTrees::NodeRecord(t->currentItem()), rootPath_, file,
                                    message)) {
             SetPanel(3, message);
             return;
@@ -393,7 +393,7 @@ void TSiteShow::ShowFolderList(int mode, int tag, QTreeWidgetItem* node) {
         case 3: HyoujiSozai(tag, r); break;
         case 2: {
             std::string file, message;
-            if (GetHTMLFIleName(trees_.model, a, r, rootPath, file, message)) GazouHyouji(tag, r, node, file);
+            if (GetHTMLFIleName(trees_.model, a, r, rootPath_, file, message)) GazouHyouji(tag, r, node, file);
             else SetPanel(3, message);
             break;
         }
@@ -414,9 +414,9 @@ const TSozaiFilter& TSiteShow::ListFilter() const { return sozaiList_->Filter();
 void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
     ShowWaitMessage("素材一覧表示");
     const int a = GetSx(tag);
-    curSX = a;
-    rootPath = trees_.model.Count(a) > 0 ? std::string(trees_.model.Rec(a, 0).AcName) : std::string();
-    SetPanel(2, rootPath);
+    curSX_ = a;
+    rootPath_ = trees_.model.Count(a) > 0 ? std::string(trees_.model.Rec(a, 0).AcName) : std::string();
+    SetPanel(2, rootPath_);
     if (mode == 2) {
         book_->setCurrentIndex(2);
     } else {
@@ -433,14 +433,14 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
         GazouHyouji(tag, record, node, std::string());
     } else {
         const std::vector<TSozaiRow> rows =
-            ::SozaiIchiran(trees_.model, a, Nodes(tag), position, sozaiList_->Filter(), rootPath, kindLabels, WriteLog);
+            ::SozaiIchiran(trees_.model, a, Nodes(tag), position, sozaiList_->Filter(), rootPath_, kindLabels_, WriteLog);
         if (mode != 2) {
             sozaiList_->Fill(rows);
         } else {
             std::vector<std::string> files;
             for (const TSozaiRow& row : rows) {
                 std::string file, message;
-                if (row.record >= 0 && GetHTMLFIleName(trees_.model, a, row.record, rootPath, file, message) &&
+                if (row.record >= 0 && GetHTMLFIleName(trees_.model, a, row.record, rootPath_, file, message) &&
                     pfs::IsFile(file))
                     files.push_back(file);
             }
@@ -470,8 +470,8 @@ void TSiteShow::GazouHyouji(int tag, int record, QTreeWidgetItem* node, const st
 void TSiteShow::HyoujiSozai(int tag, int record) {
     const int a = GetSx(tag);
     if (tag < 0 || record < 0 || record >= trees_.model.Count(a)) return;
-    curSX = a;
-    curIX = record;
+    curSX_ = a;
+    curIX_ = record;
     if (sozaiShown) sozaiShown(tag, record);
     const TArCommon& r = trees_.model.Rec(a, record);
     memberPanel_->ShowMember(r.AcType, r.AcName);
@@ -490,7 +490,7 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     popTree_->Item(TTreeMenu::kEditor)->setVisible(true);
     const int a = GetSx(tag);
     std::string path, message;
-    if (!HyoujiHTMLFile(trees_.model, a, record, rootPath, path, message)) {
+    if (!HyoujiHTMLFile(trees_.model, a, record, rootPath_, path, message)) {
         SetPanel(3, message);
         return;
     }
@@ -500,7 +500,7 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
         return;
     }
     SetPanel(2, path);
-    if (!trees_.model.Rec(a, record).AcINFO) GetHTMLInfo(trees_.model, a, record, rootPath);
+    if (!trees_.model.Rec(a, record).AcINFO) GetHTMLInfo(trees_.model, a, record, rootPath_);
     const TArCommon& r = trees_.model.Rec(a, record);
     memberPanel_->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
     editHTMLFile_->setText(ToQt(path));
@@ -576,7 +576,7 @@ void TSiteShow::HyoujiFolder(int tag, int record) {
     std::string folder, message;
     const int a = GetSx(tag);
     if (record >= 0 && record < trees_.model.Count(a) &&
-        ResolveSitePath(trees_.model.Rec(a, record).AcName, trees_.model.Roots(a, rootPath), folder, message) &&
+        ResolveSitePath(trees_.model.Rec(a, record).AcName, trees_.model.Roots(a, rootPath_), folder, message) &&
         pfs::IsDir(folder)) {
         std::string err;
         browser_->LoadHtml("<p>" + HtmlEscape(folder) + "</p>", folder);
@@ -588,7 +588,7 @@ void TSiteShow::HyoujiAPFolder(int tag, int record) {
     if (pageSozai_->currentWidget() != sozaiList_) {
         std::string file, message;
         if (record >= 0 && record < trees_.model.Count(a) && trees_.model.Rec(a, record).AcPath[0] &&
-            ResolveSitePath(trees_.model.Rec(a, record).AcPath, trees_.model.Roots(a, rootPath), file, message) &&
+            ResolveSitePath(trees_.model.Rec(a, record).AcPath, trees_.model.Roots(a, rootPath_), file, message) &&
             pfs::IsFile(file)) {
             pageSozai_->setCurrentIndex(0);
             std::string err;
@@ -609,8 +609,8 @@ void TSiteShow::HyoujiAPFolder(int tag, int record) {
 
 void TSiteShow::ShowModel(int a, int record) {
     if ((a != 3 && a != 8) || record < 0 || record >= trees_.model.Count(a)) return;
-    curSX = a;
-    curWizard = record;
+    curSX_ = a;
+    curWizard_ = record;
     // The listing follows the tree's selection: select the AP folder's node
     // without showing it as a pressed member.
     QTreeWidget* t = trees_.Tree(a);
@@ -650,7 +650,7 @@ void TSiteShow::ShowResult(int tag, QTreeWidgetItem* node) {
         ShowHTMLBrowser(t.path);
     }
     if (t.kind == TResultTarget::Entry) {
-        const int i = entryList.CreateNewEntry(t.user, t.entry, 0);
+        const int i = entryList_.CreateNewEntry(t.user, t.entry, 0);
         editUser_->setText(ToQt(t.user));
         editEntry_->setText(ToQt(t.entry));
         ShowEntryListView(true, i);
@@ -873,7 +873,7 @@ void TSiteShow::NewEntryClick() {
         return;
     }
     const int parent = pressed->parent() ? Position(pressedTag_, pressed->parent()) : 0;
-    const int i = entryList.CreateNewEntry(FromQt(editUser_->text()), FromQt(editEntry_->text()), parent);
+    const int i = entryList_.CreateNewEntry(FromQt(editUser_->text()), FromQt(editEntry_->text()), parent);
     if (i < 0) {
         SetPanel(3, " ******** ERROR  ix: " + std::to_string(i));
         return;
@@ -886,7 +886,7 @@ QTreeWidgetItem* TSiteShow::InsertNewEntry(QTreeWidgetItem* node, int index) {
     // carries no record (so no tree operation takes it for a member) and
     // shows the entry list when selected.
     auto* n = new QTreeWidgetItem;
-    n->setText(0, ToQt(entryList.rec[static_cast<std::size_t>(index)].entry));
+    n->setText(0, ToQt(entryList_.rec[static_cast<std::size_t>(index)].entry));
     n->setIcon(0, TreeImage(15));
     n->setData(0, Qt::UserRole, -1);
     n->setData(0, Qt::UserRole + 1, 3);
@@ -905,16 +905,16 @@ void TSiteShow::ShowEntryListView(bool flag, int index) {
     popTree_->EnableMemberCommands(false);
     shownEntry_ = index;
     SetPanel(3, std::string());
-    if (index < 0 || index >= static_cast<int>(entryList.rec.size())) {
+    if (index < 0 || index >= static_cast<int>(entryList_.rec.size())) {
         SetPanel(3, " ******** ERROR  ix: " + std::to_string(index));
         return;
     }
-    const TArEntry& r = entryList.rec[static_cast<std::size_t>(index)];
+    const TArEntry& r = entryList_.rec[static_cast<std::size_t>(index)];
     if (r.kind != 0 && r.kind != 1) return;
     book_->setCurrentIndex(5);
     if (r.kind == 1) {
         auto* it = new QTreeWidgetItem(lvEntry_);
-        const std::vector<std::string> row = entryList.APRow(index);
+        const std::vector<std::string> row = entryList_.APRow(index);
         for (std::size_t c = 0; c < row.size(); ++c) it->setText(static_cast<int>(c), ToQt(row[c]));
     }
 }
@@ -936,7 +936,7 @@ bool TSiteShow::DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord
                          message);
     } else if (srcTag == -2) {
         if (tag == 1 || tag == 6) return false;
-        made = DragSozai(trees_.model, curSX, srcRecord, ta, dropRec, message);
+        made = DragSozai(trees_.model, curSX_, srcRecord, ta, dropRec, message);
     } else {
         if (srcTag == tag && TSiteTrees::NodeRecord(trees_.Tree(tag)->currentItem()) == dropRec && srcRecord == dropRec) {
             WriteLog("glDrag : False");
@@ -978,10 +978,10 @@ void TSiteShow::DeleteClick() {
 }
 
 void TSiteShow::EditListRow(QTreeWidgetItem* it) {
-    if (!it || rootPath.empty()) return;
+    if (!it || rootPath_.empty()) return;
     const int r = it->data(0, Qt::UserRole).toInt();
     std::string file, message;
-    if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
+    if (r >= 0 && GetHTMLFIleName(trees_.model, curSX_, r, rootPath_, file, message)) StartEditor(file);
     else SetPanel(3, message);
 }
 
@@ -1030,7 +1030,7 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::KeyPress:
             return watched == t && TreeKey(tag, static_cast<QKeyEvent*>(e));
         case QEvent::KeyRelease:
-            if (watched == t && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control) copyMode = false;
+            if (watched == t && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control) copyMode_ = false;
             return false;
         default: return false;
     }
@@ -1051,7 +1051,7 @@ bool TSiteShow::DragButtonEvent(QEvent* e) {
     } else if (e->type() == QEvent::MouseMove && pressTag_ == -2 &&
                (static_cast<QMouseEvent*>(e)->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
         pressTag_ = -1000;
-        if (curIX >= 0) StartSiteDrag(memberPanel_->DragButton(), -2, curIX);
+        if (curIX_ >= 0) StartSiteDrag(memberPanel_->DragButton(), -2, curIX_);
         memberPanel_->DragButton()->setDown(false);
         return true;
     }
@@ -1067,8 +1067,8 @@ void TSiteShow::TreePress(int tag, QTreeWidget* t, QMouseEvent* me) {
         pressTag_ = -1000;
         return;
     }
-    curSX = GetSx(tag);
-    curIX = TSiteTrees::NodeRecord(n);
+    curSX_ = GetSx(tag);
+    curIX_ = TSiteTrees::NodeRecord(n);
     pressedTag_ = tag;
     if (links_.nodePressed) links_.nodePressed();
     if (tag != 1 && tag != 6) {
@@ -1076,8 +1076,8 @@ void TSiteShow::TreePress(int tag, QTreeWidget* t, QMouseEvent* me) {
         popTree_->EnableMemberCommands(true);
     }
     pressPos_ = me->pos();
-    pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX >= 0 ? tag : -1000;
-    pressRecord_ = curIX;
+    pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX_ >= 0 ? tag : -1000;
+    pressRecord_ = curIX_;
 }
 
 void TSiteShow::TreeDragOver(int tag, QDropEvent* de) {
@@ -1094,7 +1094,7 @@ bool TSiteShow::TreeDrop(int tag, QTreeWidget* t, QDropEvent* de) {
     int st = 0, sr = 0;
     if (!ReadSiteDragData(de->mimeData(), st, sr)) return false;
     QTreeWidgetItem* drop = t->itemAt(de->position().toPoint());
-    const bool copy = copyMode || (de->modifiers() & Qt::ControlModifier);
+    const bool copy = copyMode_ || (de->modifiers() & Qt::ControlModifier);
     if (DropOn(tag, drop, st, sr, copy)) de->acceptProposedAction();
     else de->ignore();
     return true;
@@ -1107,7 +1107,7 @@ bool TSiteShow::TreeKey(int tag, QKeyEvent* ke) {
         case Qt::Key_Delete: SakujoJikkou(); return true;
         case Qt::Key_Insert: return true;
         case Qt::Key_Control:
-            copyMode = true;
+            copyMode_ = true;
             SetPanel(3, "コピーモード");
             return false;
         case Qt::Key_Return:

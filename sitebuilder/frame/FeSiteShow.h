@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sitebuilder/site/SiteEntry.h"
@@ -151,12 +152,21 @@ public:
     // The filter the material list is chosen with.
     const TSozaiFilter& ListFilter() const;
 
-    // The shown-member state; the wizard's model node (array curSX).
-    int curSX = -1, curIX = -1, curWizard = -1;
-    std::string rootPath;
-    bool copyMode = false;
-    TEntryList entryList;
-    std::vector<std::string> kindLabels;
+
+    // The shown tree array and member, and the wizard's model record (in
+    // array CurSX()); -1 for none.
+    int CurSX() const { return curSX_; }
+    int CurIX() const { return curIX_; }
+    int CurWizard() const { return curWizard_; }
+    void SetCurSX(int a) { curSX_ = a; }
+    void SetCurIX(int record) { curIX_ = record; }
+    void SetCurWizard(int record) { curWizard_ = record; }
+    // The base folder of the array shown last (its first member's name).
+    const std::string& RootPath() const { return rootPath_; }
+    // The entry list the entry members and the image page refer to.
+    TEntryList& EntryList() { return entryList_; }
+    // The names of the file kinds 1 to 5 in the material list's kind column.
+    void SetKindLabels(std::vector<std::string> labels) { kindLabels_ = std::move(labels); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -192,6 +202,12 @@ private:
     QTreeWidgetItem* InsertNewEntry(QTreeWidgetItem* node, int index);
 
     TSiteTrees& trees_;
+    int curSX_ = -1, curIX_ = -1, curWizard_ = -1;
+    std::string rootPath_;
+    // Set while Ctrl is held down on a tree: a drop there copies.
+    bool copyMode_ = false;
+    TEntryList entryList_;
+    std::vector<std::string> kindLabels_;
     // The trees and their viewports the filter watches (compared only).
     const QObject* watchedTree_[10] = {};
     const QObject* watchedViewport_[10] = {};

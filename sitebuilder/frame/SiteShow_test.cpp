@@ -251,7 +251,7 @@ TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {
 
 TEST_F(SiteShowTest, MaterialListAndSorting) {
     kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", std::string(3000, 'x'));
-    Show().kindLabels = {"HTML", "画像", "エントリ", "データ", "その他"};
+    Show().SetKindLabels({"HTML", "画像", "エントリ", "データ", "その他"});
     Site();
     Select(0, "Demo");
     QTreeWidget* lv = W<QTreeWidget>("LvSozai");
@@ -367,8 +367,8 @@ TEST_F(SiteShowTest, DebugNewEntryEntryListPageAndTheCollapseTimer) {
     EXPECT_EQ(made->parent()->indexOfChild(order) - 1, made->parent()->indexOfChild(made));
     EXPECT_EQ(-1, TSiteTrees::NodeRecord(made));
     EXPECT_EQ(count, Trees().model.Count(0));
-    ASSERT_FALSE(Show().entryList.rec.empty());
-    const TArEntry& e = Show().entryList.rec.back();
+    ASSERT_FALSE(Show().EntryList().rec.empty());
+    const TArEntry& e = Show().EntryList().rec.back();
     EXPECT_EQ("Guest", e.user);
     EXPECT_EQ("Fresh", e.entry);
     EXPECT_EQ(0, e.parent);  // the site's root node stands at position 0
@@ -378,7 +378,7 @@ TEST_F(SiteShowTest, DebugNewEntryEntryListPageAndTheCollapseTimer) {
 
     // An AP folder record of the entry list shows its row with the number
     // of records below it; a record that is not there is an error.
-    TEntryList& list = Show().entryList;
+    TEntryList& list = Show().EntryList();
     const int ap = list.CreateNewEntry("Guest", "Wizard", 0);
     list.rec[static_cast<std::size_t>(ap)].kind = 1;
     list.CreateNewEntry("Guest", "A", ap);

@@ -65,6 +65,7 @@
 #include "sitebuilder/frame/MenuCommands.h"
 #include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/site/SiteEntry.h"
+#include "sitebuilder/frame/SiteEntries.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -487,7 +488,7 @@ void TFormMenu::BtEditClick() {
 
 
 void TFormMenu::KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) {
-    siteShow_->KanniHenshuu(user, entry, window);
+    siteShow_->Entries().KanniHenshuu(user, entry, window);
 }
 
 void TFormMenu::ChooseSite1(const std::string& site) {

@@ -36,20 +36,13 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeImages.h"
 #include "sitebuilder/frame/MemberPanel.h"
+#include "sitebuilder/frame/SiteEntries.h"
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/frame/SourcePage.h"
 #include "sitebuilder/frame/SozaiListPage.h"
 #include "sitebuilder/frame/TreeMenu.h"
 #include "sitebuilder/site/SiteDrag.h"
 #include "sitebuilder/site/SiteServices.h"
-
-namespace {
-
-// The node data of a node that stands for a record of the entry list.
-constexpr int kEntryListRole = Qt::UserRole + 3;
-
-
-}  // namespace
 
 TSiteShow::TSiteShow(TSiteTrees& trees, QWidget* headParent, QWidget* bookParent, TLinks links, QObject* parent)
     : QObject(parent), trees_(trees), links_(std::move(links)) {
@@ -92,6 +85,28 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     head_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     book_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     BuildTreeMenu();
+    BuildEntries();
+}
+
+void TSiteShow::BuildEntries() {
+    TSiteEntries::TViews views;
+    views.head = head_;
+    views.book = book_;
+    views.pageSozai = pageSozai_;
+    views.comment = reComment_;
+    views.list = lvEntry_;
+    views.user = editUser_;
+    views.entry = editEntry_;
+    views.docSave = btDocSave_;
+    views.memberPanel = memberPanel_;
+    views.treeMenu = popTree_;
+    TSiteEntries::TLinks entryLinks;
+    entryLinks.setPanel = links_.setPanel;
+    entryLinks.siteMode = links_.siteMode;
+    entryLinks.showBrowser = [this](const std::string& user, const std::string& entry) {
+        ShowEntryBrowser(user, entry, std::string());
+    };
+    entries_ = new TSiteEntries(trees_, entryList_, views, std::move(entryLinks), this);
 }
 
 void TSiteShow::BuildSiteTab() {
@@ -141,10 +156,9 @@ void TSiteShow::BuildInfoTab() {
     kanni->setObjectName("BtKanni");
     auto* db = new QPushButton(ToQt("DB更新"), tabInfo);
     db->setObjectName("BtDBKoushin");
-    connect(btDocSave_, &QPushButton::clicked, this, &TSiteShow::BtDocSaveClick);
-    connect(kanni, &QPushButton::clicked, this,
-            [this] { KanniHenshuu(FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(db, &QPushButton::clicked, this, &TSiteShow::DBKoushinClick);
+    connect(btDocSave_, &QPushButton::clicked, this, [this] { entries_->BtDocSaveClick(); });
+    connect(kanni, &QPushButton::clicked, this, [this] { entries_->KanniOnBoxes(); });
+    connect(db, &QPushButton::clicked, this, [this] { entries_->DBKoushinClick(); });
     ibox->addWidget(new QLabel(ToQt("ユーザー"), tabInfo));
     ibox->addWidget(editUser_);
     ibox->addWidget(new QLabel(ToQt("エントリ"), tabInfo));
@@ -272,13 +286,10 @@ void TSiteShow::BuildMaterialListTab() {
 void TSiteShow::BuildTreeMenu() {
     popTree_ = new TTreeMenu(book_);
     const auto item = [this](TTreeMenu::TItem k) { return popTree_->Item(k); };
-    connect(item(TTreeMenu::kEntryKanni), &QAction::triggered, this,
-            [this] { KanniHenshuu(FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(item(TTreeMenu::kEntryEdit), &QAction::triggered, this,
-            [this] { JikkouReadEntry(false, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(item(TTreeMenu::kEntryEditNew), &QAction::triggered, this,
-            [this] { JikkouReadEntry(true, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(item(TTreeMenu::kEntryKaiseki), &QAction::triggered, this, &TSiteShow::EntryKaisekiClick);
+    connect(item(TTreeMenu::kEntryKanni), &QAction::triggered, this, [this] { entries_->KanniOnBoxes(); });
+    connect(item(TTreeMenu::kEntryEdit), &QAction::triggered, this, [this] { entries_->ReadBoxesEntry(false); });
+    connect(item(TTreeMenu::kEntryEditNew), &QAction::triggered, this, [this] { entries_->ReadBoxesEntry(true); });
+    connect(item(TTreeMenu::kEntryKaiseki), &QAction::triggered, this, [this] { entries_->EntryKaisekiClick(); });
     connect(item(TTreeMenu::kEditor), &QAction::triggered, this, [this] {
         const int tag = trees_.curTG;
         if (tag != 0 && tag != 5) return;
@@ -366,8 +377,8 @@ void TSiteShow::DisplayItem(int tag) {
     ChangePopMenuDesign(tag);
     QTreeWidget* t = trees_.Tree(tag);
     QTreeWidgetItem* node = t->currentItem();
-    if (node && node->data(0, kEntryListRole).isValid()) {
-        ShowEntryListView(true, node->data(0, kEntryListRole).toInt());
+    if (node && node->data(0, TSiteEntries::kEntryListRole).isValid()) {
+        entries_->ShowEntryListView(true, node->data(0, TSiteEntries::kEntryListRole).toInt());
     } else if (node) {
         if ((tag >= 0 && tag <= 2) || (tag >= 5 && tag <= 7)) ShowFolderList(sozaiList_->ImagesDown() ? 2 : -1, tag, node);
         else if (tag == 3 || tag == 8) ShowKinou(tag, node);
@@ -477,7 +488,7 @@ void TSiteShow::HyoujiSozai(int tag, int record) {
     memberPanel_->ShowMember(r.AcType, r.AcName);
     const int type = r.AcType;
     if (type == 1 || type == 4) HyoujiHTML(tag, record);
-    else if (type == 3) HyoujiEnry(tag, record);
+    else if (type == 3) entries_->HyoujiEnry(tag, record);
     else if (type == 8) HyoujiAPFolder(tag, record);
     trees_.curTG = tag;
 }
@@ -649,13 +660,7 @@ void TSiteShow::ShowResult(int tag, QTreeWidgetItem* node) {
         SetPanel(2, t.path);
         ShowHTMLBrowser(t.path);
     }
-    if (t.kind == TResultTarget::Entry) {
-        const int i = entryList_.CreateNewEntry(t.user, t.entry, 0);
-        editUser_->setText(ToQt(t.user));
-        editEntry_->setText(ToQt(t.entry));
-        ShowEntryListView(true, i);
-        head_->setCurrentIndex(2);
-    }
+    if (t.kind == TResultTarget::Entry) entries_->ShowFoundEntry(t.user, t.entry);
 }
 
 void TSiteShow::ShowData(const std::string& file) {
@@ -742,129 +747,6 @@ void TSiteShow::TimerExpandTimer() {
 
 // ---- Entries ----------------------------------------------------------------------------
 
-void TSiteShow::HyoujiEnry(int tag, int record) {
-    const int a = GetSx(tag);
-    const TArCommon& r0 = trees_.model.Rec(a, record);
-    SetPanel(2, std::string(r0.AcUser) + "/" + r0.AcName);
-    head_->setCurrentIndex(2);
-    book_->setCurrentIndex(0);
-    if (!r0.AcINFO) GetEntryInfo(trees_.model, a, record);
-    btDocSave_->setEnabled(false);
-    const TArCommon& r = trees_.model.Rec(a, record);
-    editUser_->setText(ToQt(r.AcUser));
-    editEntry_->setText(ToQt(r.AcName));
-    memberPanel_->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
-    if (!links_.siteMode || links_.siteMode()) {
-        if (pageSozai_->currentIndex() == 3) pageSozai_->setCurrentIndex(0);
-        if (pageSozai_->currentIndex() == 1) pageSozai_->setCurrentWidget(reComment_);
-        if (pageSozai_->currentWidget() == reComment_) {
-            std::string title, remark;
-            std::vector<std::string> comment;
-            GetCommentPath(r.AcUser, r.AcName, title, remark, comment);
-            std::string text;
-            for (const std::string& line : comment) text += line + "\n";
-            reComment_->setPlainText(ToQt(text));
-            reComment_->document()->setModified(false);
-            btDocSave_->setEnabled(false);
-        }
-        if (pageSozai_->currentIndex() == 0) ShowEntryBrowser(r.AcUser, r.AcName, std::string());
-    } else {
-        JikkouReadEntry(false, r.AcUser, r.AcName);
-    }
-}
-
-void TSiteShow::JikkouReadEntry(bool newWindow, const std::string& user, const std::string& entry) {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    std::string message;
-    if (!port) {
-        SetPanel(3, "エントリの読込はまだ使えません");
-    } else if (newWindow || port->CurrentUser() != user || port->CurrentEntry() != entry) {
-        if (!port->ReadEntryInWindow(user, entry, newWindow, message)) SetPanel(3, message);
-    }
-    WriteLog(" end(JiikouReadEntry)");
-}
-
-void TSiteShow::KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    std::string message;
-    if (!port) {
-        SetPanel(3, "簡易編集はまだ使えません");
-        return;
-    }
-    const bool site = links_.siteMode && links_.siteMode();
-    if (window) {
-        // The window that asked takes the entry, whichever window is current.
-        if ((site || window->User() != user || window->Entry() != entry) &&
-            !window->OpenEntry(user, entry, message)) {
-            SetPanel(3, message);
-            return;
-        }
-    } else if (site || port->CurrentUser() != user || port->CurrentEntry() != entry) {
-        if (!port->ReadEntryInWindow(user, entry, false, message)) {
-            SetPanel(3, message);
-            return;
-        }
-    }
-    if (!port->ShowQuickEdit(user, entry, message, window)) SetPanel(3, message);
-}
-
-void TSiteShow::BtDocSaveClick() {
-    std::vector<std::string> lines;
-    const std::string text = FromQt(reComment_->toPlainText());
-    for (const std::string& l : SplitLines(text)) lines.push_back(l);
-    std::string message;
-    if (SaveEntryComment(FromQt(editUser_->text()), FromQt(editEntry_->text()), lines, message)) {
-        SetPanel(3, "保存完了 ");
-        btDocSave_->setEnabled(false);
-    } else if (!message.empty()) {
-        SetPanel(3, message);
-    }
-}
-
-void TSiteShow::EntryKaisekiClick() {
-    const int tag = trees_.curTG;
-    if (tag < 0) return;
-    QTreeWidgetItem* n = trees_.Tree(tag)->currentItem();
-    std::string message;
-    const int added = EntryKaiseki(trees_.model, tag, TSiteTrees::NodeRecord(n), message);
-    SetPanel(3, message);
-    if (added >= 0) trees_.Refresh(GetSx(tag));
-}
-
-void TSiteShow::SakujoJikkou() {
-    const int tag = trees_.curTG;
-    QTreeWidgetItem* n = tag >= 0 ? trees_.Tree(tag)->currentItem() : nullptr;
-    const int a = GetSx(tag), r = TSiteTrees::NodeRecord(n);
-    if (!n || tag == 4 || tag == 9 || r < 0 || r >= trees_.model.Count(a) || trees_.model.Rec(a, r).AcType != 3)
-        return;
-    const std::string user = trees_.model.Rec(a, r).AcUser, entry = trees_.model.Rec(a, r).AcName;
-    std::string message;
-    const std::string ent = GetEntryFileName(user, entry, ".ent");
-    if (!pfs::IsFile(ent)) {
-        SetPanel(3, "Not Found " + ent);
-        return;
-    }
-    if (Dialogs().MessageBox("エントリ " + user + " / " + entry + " のファイルを削除しますか？", "削除",
-                             mbYesNo | mbIconQuestion) != idYes)
-        return;
-    SakujoEntry(user, entry, message);
-    if (shownEntry_ >= 0) ShowEntryListView(true, shownEntry_);
-    SetPanel(3, message);
-}
-
-void TSiteShow::DBKoushinClick() {
-    std::string entry;
-    if (auto* combo = head_->window()->findChild<QComboBox*>("ComboEntry")) entry = FromQt(combo->currentText());
-    std::string err;
-    if (!pfs::IsBareName(entry, &err) || trees_.model.sysRoot.empty()) {
-        SetPanel(3, "エントリ名が正しくありません: " + entry);
-        return;
-    }
-    const std::string dir = trees_.model.sysRoot + "/Home/Entry/" + entry;
-    if (!pfs::MakeDirs(dir, &err)) SetPanel(3, "Cannot Create " + dir);
-    else SetPanel(3, dir);
-}
-
 void TSiteShow::NewEntryClick() {
     QTreeWidget* t = pressedTag_ >= 0 ? trees_.Tree(pressedTag_) : nullptr;
     QTreeWidgetItem* pressed = t ? t->currentItem() : nullptr;
@@ -872,51 +754,7 @@ void TSiteShow::NewEntryClick() {
         SetPanel(3, "Not Selected");
         return;
     }
-    const int parent = pressed->parent() ? Position(pressedTag_, pressed->parent()) : 0;
-    const int i = entryList_.CreateNewEntry(FromQt(editUser_->text()), FromQt(editEntry_->text()), parent);
-    if (i < 0) {
-        SetPanel(3, " ******** ERROR  ix: " + std::to_string(i));
-        return;
-    }
-    InsertNewEntry(pressed, i);
-}
-
-QTreeWidgetItem* TSiteShow::InsertNewEntry(QTreeWidgetItem* node, int index) {
-    // The node stands for a record of the entry list, not of the site: it
-    // carries no record (so no tree operation takes it for a member) and
-    // shows the entry list when selected.
-    auto* n = new QTreeWidgetItem;
-    n->setText(0, ToQt(entryList_.rec[static_cast<std::size_t>(index)].entry));
-    n->setIcon(0, TreeImage(15));
-    n->setData(0, Qt::UserRole, -1);
-    n->setData(0, Qt::UserRole + 1, 3);
-    n->setData(0, Qt::UserRole + 2, 15);
-    n->setData(0, kEntryListRole, index);
-    QTreeWidgetItem* parent = node->parent();
-    if (parent) parent->insertChild(parent->indexOfChild(node), n);
-    else node->treeWidget()->insertTopLevelItem(node->treeWidget()->indexOfTopLevelItem(node), n);
-    return n;
-}
-
-void TSiteShow::ShowEntryListView(bool flag, int index) {
-    (void)flag;
-    lvEntry_->clear();
-    memberPanel_->EnableDelete(false);
-    popTree_->EnableMemberCommands(false);
-    shownEntry_ = index;
-    SetPanel(3, std::string());
-    if (index < 0 || index >= static_cast<int>(entryList_.rec.size())) {
-        SetPanel(3, " ******** ERROR  ix: " + std::to_string(index));
-        return;
-    }
-    const TArEntry& r = entryList_.rec[static_cast<std::size_t>(index)];
-    if (r.kind != 0 && r.kind != 1) return;
-    book_->setCurrentIndex(5);
-    if (r.kind == 1) {
-        auto* it = new QTreeWidgetItem(lvEntry_);
-        const std::vector<std::string> row = entryList_.APRow(index);
-        for (std::size_t c = 0; c < row.size(); ++c) it->setText(static_cast<int>(c), ToQt(row[c]));
-    }
+    entries_->NewEntry(pressed, pressed->parent() ? Position(pressedTag_, pressed->parent()) : 0);
 }
 
 // ---- Moving -----------------------------------------------------------------------------
@@ -924,7 +762,7 @@ void TSiteShow::ShowEntryListView(bool flag, int index) {
 bool TSiteShow::DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord, bool copy) {
     WriteLog(".TrKinouDragDrop ************ dlgTG:" + std::to_string(srcTag) + "  dlgRx:" + std::to_string(srcRecord) +
              " ****");
-    if (tag < 0 || tag == 4 || tag == 9 || !drop || drop->data(0, kEntryListRole).isValid()) return false;
+    if (tag < 0 || tag == 4 || tag == 9 || !drop || drop->data(0, TSiteEntries::kEntryListRole).isValid()) return false;
     const int ta = GetSx(tag), dropRec = TSiteTrees::NodeRecord(drop);
     std::string message;
     int made = -1;
@@ -1104,7 +942,7 @@ bool TSiteShow::TreeKey(int tag, QKeyEvent* ke) {
     trees_.curTG = tag;
     SetPanel(3, std::string());
     switch (ke->key()) {
-        case Qt::Key_Delete: SakujoJikkou(); return true;
+        case Qt::Key_Delete: entries_->SakujoJikkou(); return true;
         case Qt::Key_Insert: return true;
         case Qt::Key_Control:
             copyMode_ = true;

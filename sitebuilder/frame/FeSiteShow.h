@@ -19,7 +19,6 @@
 #include "sitebuilder/site/SiteShow.h"
 #include "sitebuilder/frame/SiteNodeDrag.h"
 
-class TEntryWindow;
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -36,6 +35,7 @@ class QWidget;
 class TBrowserHost;
 class TImagePage;
 class TMemberPanel;
+class TSiteEntries;
 class TSiteTrees;
 class TSourcePage;
 class TSozaiListPage;
@@ -118,25 +118,12 @@ public:
     void TimerExpandTimer();
 
     // ---- Entries ----
-    void HyoujiEnry(int tag, int record);
-    // Reads user's entry into an entry window (a new one with newWindow) unless it is shown already.
-    void JikkouReadEntry(bool newWindow, const std::string& user, const std::string& entry);
-    // The quick-edit dialog (簡易編集) on user's entry, filled from `window`.
-    void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window = nullptr);
-    void BtDocSaveClick();
-    // Pop-up "エントリの解析": the selected entry's data files, pages and programs become members below it.
-    void EntryKaisekiClick();
-    // The Delete key on a tree: after a question, deletes the files of the selected entry member.
-    void SakujoJikkou();
-    // "DB更新": makes the database folder of the entry in the entry box.
-    void DBKoushinClick();
+    // The entry members, the info tab and the entry list page.
+    TSiteEntries& Entries() const { return *entries_; }
     // "新規エントリ" of the debug tab: an entry-list record for EditUser and
     // EditEntry below the pressed node's parent, and its node before the
     // pressed node ("Not Selected" without one).
     void NewEntryClick();
-    // The entry list page for entry-list record `index`: emptied; a user
-    // record shows the page, an AP folder record the page with its row.
-    void ShowEntryListView(bool flag, int index);
 
     // ---- Moving ----
     // A drop of the drag data `srcTag`/`srcRecord` on `drop` of tree `tag`;
@@ -182,6 +169,8 @@ private:
     void BuildMaterialPages();
     void BuildMaterialListTab();
     void BuildTreeMenu();
+    // The entries on the views built before.
+    void BuildEntries();
     void SetPanel(int i, const std::string& s) { if (links_.setPanel) links_.setPanel(i, s); }
     std::vector<TTreeNode> Nodes(int tag) const;
     int Position(int tag, QTreeWidgetItem* node) const;
@@ -199,7 +188,6 @@ private:
     void TreeDragOver(int tag, QDropEvent* de);
     bool TreeDrop(int tag, QTreeWidget* t, QDropEvent* de);
     bool TreeKey(int tag, QKeyEvent* ke);
-    QTreeWidgetItem* InsertNewEntry(QTreeWidgetItem* node, int index);
 
     TSiteTrees& trees_;
     int curSX_ = -1, curIX_ = -1, curWizard_ = -1;
@@ -237,6 +225,5 @@ private:
     // The tree of the last press on a node (its current node is the
     // pressed one).
     int pressedTag_ = -1;
-    // The entry-list record shown last.
-    int shownEntry_ = -1;
+    TSiteEntries* entries_ = nullptr;
 };

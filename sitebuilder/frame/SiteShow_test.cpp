@@ -50,6 +50,7 @@
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/frame/SetupModel.h"
+#include "sitebuilder/frame/SiteEntries.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -383,14 +384,14 @@ TEST_F(SiteShowTest, DebugNewEntryEntryListPageAndTheCollapseTimer) {
     list.rec[static_cast<std::size_t>(ap)].kind = 1;
     list.CreateNewEntry("Guest", "A", ap);
     list.CreateNewEntry("Guest", "B", ap);
-    Show().ShowEntryListView(true, ap);
+    Show().Entries().ShowEntryListView(true, ap);
     EXPECT_EQ(5, W<QStackedWidget>("NoteSozai")->currentIndex());
     QTreeWidget* lv = W<QTreeWidget>("LvEntry");
     ASSERT_EQ(1, lv->topLevelItemCount());
     std::vector<std::string> row;
     for (int c = 0; c < 6; ++c) row.push_back(FromQt(lv->topLevelItem(0)->text(c)));
     EXPECT_EQ((std::vector<std::string>{"...", std::to_string(ap), "Wizard", "", "", "  2 "}), row);
-    Show().ShowEntryListView(true, 99);
+    Show().Entries().ShowEntryListView(true, 99);
     EXPECT_EQ(" ******** ERROR  ix: 99", menu->PanelText(3));
     EXPECT_EQ(0, lv->topLevelItemCount());
 
@@ -416,7 +417,7 @@ TEST_F(SiteShowTest, EntryAnalysisAddsNodesBelowTheEntry) {
     kel::WriteBytes(GetEntryFileName("Guest", "Order", ".ext"),
                     "001\tText\t\tOrder.dat\t\t\t800\r\n002\tSubmit\t\t\t\tOutList\t13\r\n");
     Select(0, "Order");
-    Show().EntryKaisekiClick();
+    Show().Entries().EntryKaisekiClick();
     QTreeWidgetItem* order = Find(Trees().Tree(0), "Order");
     ASSERT_TRUE(order);
     ASSERT_EQ(2, order->childCount());

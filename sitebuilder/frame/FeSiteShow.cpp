@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,12 +21,9 @@
 
 #include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
-#include "shared/core/EntryRead.h"
-#include "sitebuilder/frame/EntryWindow.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Launcher.h"
-#include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
@@ -35,6 +31,7 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeImages.h"
+#include "sitebuilder/frame/HtmlEditTab.h"
 #include "sitebuilder/frame/MemberPanel.h"
 #include "sitebuilder/frame/SiteEntries.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -117,27 +114,12 @@ void TSiteShow::BuildSiteTab() {
 }
 
 void TSiteShow::BuildHTMLTab() {
-    auto* tabEd = new QWidget(head_);
-    tabEd->setObjectName("TabEdHTML");
-    auto* ebox = new QHBoxLayout(tabEd);
-    ebox->setContentsMargins(2, 2, 2, 2);
-    editHTMLFile_ = new QLineEdit(tabEd);
-    editHTMLFile_->setObjectName("EditHTMLFile");
-    btHTMLSave_ = new QPushButton(ToQt("上書保存"), tabEd);
-    btHTMLSave_->setObjectName("BtHTMLSave");
-    btHTMLSave_->setEnabled(false);
-    auto* reload = new QPushButton(ToQt("再読込"), tabEd);
-    reload->setObjectName("Button6");
-    auto* editor = new QPushButton(ToQt("ｴﾃﾞｨﾀｰ"), tabEd);
-    editor->setObjectName("Button10");
-    connect(btHTMLSave_, &QPushButton::clicked, this, &TSiteShow::BtHTMLSaveClick);
-    connect(reload, &QPushButton::clicked, this, &TSiteShow::Button6Click);
-    connect(editor, &QPushButton::clicked, this, [this] { StartEditor(FromQt(editHTMLFile_->text())); });
-    ebox->addWidget(editHTMLFile_, 1);
-    ebox->addWidget(btHTMLSave_);
-    ebox->addWidget(reload);
-    ebox->addWidget(editor);
-    head_->addTab(tabEd, ToQt("HTML編集"));
+    THtmlEditTab::TLinks tabLinks;
+    tabLinks.setPanel = links_.setPanel;
+    tabLinks.reload = [this](const std::string& file) { LoadSource(file, true); };
+    tabLinks.startEditor = [this](const std::string& file) { return StartEditor(file); };
+    htmlEdit_ = new THtmlEditTab(std::move(tabLinks), head_);
+    head_->addTab(htmlEdit_, ToQt("HTML編集"));
 }
 
 void TSiteShow::BuildInfoTab() {
@@ -220,8 +202,9 @@ void TSiteShow::BuildMaterialPages() {
     docHTML->setReadOnly(true);
     pageSozai_->addTab(docHTML, ToQt("説明(HTML)"));
     source_ = new TSourcePage(pageSozai_);
+    htmlEdit_->SetSource(source_);
     pageSozai_->addTab(source_, ToQt("ソース"));
-    source_->edited = [this] { btHTMLSave_->setEnabled(true); };
+    source_->edited = [this] { htmlEdit_->SetSaveEnabled(true); };
     BuildMaterialListTab();
     reComment_ = new QTextEdit(pageSozai_);
     reComment_->setObjectName("ReComment");
@@ -239,7 +222,7 @@ void TSiteShow::BuildMaterialPages() {
             pickedPage_ = -1;
             PageSozaiChange();
         } else if (pageSozai_->currentWidget() == source_) {
-            LoadSource(FromQt(editHTMLFile_->text()));
+            LoadSource(htmlEdit_->File());
         }
     });
 }
@@ -251,7 +234,7 @@ void TSiteShow::BuildMaterialListTab() {
     sozaiList_->imagesClicked = [this] { GazouIchiranClick(); };
     sozaiList_->kindChanged = [this](int kind, bool on) { trees_.filter.SetKind(kind, on); };
     QTreeWidget* lvSozai = sozaiList_->List();
-    connect(lvSozai, &QTreeWidget::currentItemChanged, this, [this] { editHTMLFile_->clear(); });
+    connect(lvSozai, &QTreeWidget::currentItemChanged, this, [this] { htmlEdit_->ClearFile(); });
     // A double click or Enter (eventFilter) opens the row's member in the editor.
     connect(lvSozai, &QTreeWidget::itemDoubleClicked, this, &TSiteShow::EditListRow);
     lvSozai->installEventFilter(this);
@@ -293,7 +276,7 @@ void TSiteShow::BuildTreeMenu() {
     connect(item(TTreeMenu::kEditor), &QAction::triggered, this, [this] {
         const int tag = trees_.curTG;
         if (tag != 0 && tag != 5) return;
-        const std::string file = FromQt(editHTMLFile_->text());
+        const std::string file = htmlEdit_->File();
         if (pfs::IsFile(file)) StartEditor(file);
         else SetPanel(3, "Not Found : " + file);
     });
@@ -497,7 +480,7 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     if (links_.siteMode && !links_.siteMode() && links_.toSiteMode) links_.toSiteMode();
     head_->setCurrentIndex(1);
     book_->setCurrentIndex(0);
-    btHTMLSave_->setEnabled(false);
+    htmlEdit_->SetSaveEnabled(false);
     popTree_->Item(TTreeMenu::kEditor)->setVisible(true);
     const int a = GetSx(tag);
     std::string path, message;
@@ -514,7 +497,7 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     if (!trees_.model.Rec(a, record).AcINFO) GetHTMLInfo(trees_.model, a, record, rootPath_);
     const TArCommon& r = trees_.model.Rec(a, record);
     memberPanel_->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
-    editHTMLFile_->setText(ToQt(path));
+    htmlEdit_->SetFile(path);
     if (!pfs::IsFile(path)) {
         SetPanel(3, "Not Exists:" + path);
         return;
@@ -540,37 +523,15 @@ void TSiteShow::PageSozaiChange() {
     if (tag >= 0 && tag < 10 && trees_.Tree(tag)->currentItem()) {
         DisplayItem(tag);
     } else if (page == source_) {
-        LoadSource(FromQt(editHTMLFile_->text()));
+        LoadSource(htmlEdit_->File());
     }
 }
 
 void TSiteShow::LoadSource(const std::string& file, bool force) {
     if (!source_->Load(file, force)) return;
-    btHTMLSave_->setEnabled(false);
+    htmlEdit_->SetSaveEnabled(false);
     if (source_->ReadOnly() && pageSozai_->currentWidget() == source_)
         SetPanel(3, "Shift_JIS 以外のページは編集できません: " + file);
-}
-
-void TSiteShow::BtHTMLSaveClick() {
-    const std::string file = FromQt(editHTMLFile_->text());
-    if (source_->ReadOnly()) return;
-    if (source_->Save(file)) {
-        SetPanel(3, "保存完了 " + file);
-        btHTMLSave_->setEnabled(false);
-    } else {
-        SetPanel(3, "保存失敗" + file);
-    }
-}
-
-void TSiteShow::Button6Click() {
-    const std::string file = FromQt(editHTMLFile_->text());
-    std::string bytes;
-    if (pfs::ReadFile(file, bytes)) {
-        LoadSource(file, true);
-        SetPanel(3, "読込完了" + file);
-    } else {
-        SetPanel(3, "読込エラー　" + file);
-    }
 }
 
 bool TSiteShow::StartEditor(const std::string& file) {
@@ -656,7 +617,7 @@ void TSiteShow::ShowResult(int tag, QTreeWidgetItem* node) {
         return;
     }
     if (!t.path.empty() && t.kind != TResultTarget::Outside) {
-        editHTMLFile_->setText(ToQt(t.path));
+        htmlEdit_->SetFile(t.path);
         SetPanel(2, t.path);
         ShowHTMLBrowser(t.path);
     }
@@ -679,7 +640,7 @@ std::string TSiteShow::BrowserURL() const { return browser_ ? browser_->Location
 
 void TSiteShow::BrowserNavigated() {
     const std::string file = browser_->LocationURL();
-    if (!file.empty()) editHTMLFile_->setText(ToQt(file));
+    if (!file.empty()) htmlEdit_->SetFile(file);
     LoadSource(file);
 }
 

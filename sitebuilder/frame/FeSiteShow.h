@@ -33,6 +33,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TBrowserHost;
+class THtmlEditTab;
 class TImagePage;
 class TMemberPanel;
 class TSiteEntries;
@@ -105,8 +106,8 @@ public:
     void ChangePopMenuDesign(int tag);
     // The tree's consistency check (when its box is on); false after a warning box.
     bool CheckSeigousei(int tag);
-    void BtHTMLSaveClick();
-    void Button6Click();
+    // The header tab "HTML編集".
+    THtmlEditTab& HtmlEdit() const { return *htmlEdit_; }
     // A material page chosen by the owner: "説明保存(&S)" is disabled, hidden on
     // "説明(HTML)" and shown on "説明（テキスト）"; on "ブラウザ", "素材一覧"
     // and "ソース" the current tree member is shown again.
@@ -210,10 +211,9 @@ private:
     QTextEdit* reComment_ = nullptr;
     TSozaiListPage* sozaiList_ = nullptr;
     QTreeWidget* lvEntry_ = nullptr;
-    QLineEdit* editHTMLFile_ = nullptr;
+    THtmlEditTab* htmlEdit_ = nullptr;
     QLineEdit* editUser_ = nullptr;
     QLineEdit* editEntry_ = nullptr;
-    QPushButton* btHTMLSave_ = nullptr;
     QPushButton* btDocSave_ = nullptr;
     TMemberPanel* memberPanel_ = nullptr;
     TTreeMenu* popTree_ = nullptr;

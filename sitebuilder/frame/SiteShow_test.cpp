@@ -49,6 +49,7 @@
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/PopSozai.h"
+#include "sitebuilder/frame/HtmlEditTab.h"
 #include "sitebuilder/frame/SetupModel.h"
 #include "sitebuilder/frame/SiteEntries.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -139,16 +140,16 @@ TEST_F(SiteShowTest, HTMLMemberSourceSavedOrReadOnly) {
     EXPECT_FALSE(memo->isReadOnly());
     memo->setPlainText(ToQt("<html>変更</html>\n"));
     memo->document()->setModified(true);
-    Show().BtHTMLSaveClick();
+    Show().HtmlEdit().BtHTMLSaveClick();
     EXPECT_EQ("<html>変更</html>\r\n", kel::ReadBytes(root + "/User/Guest/HTML/sjis.htm"));
     EXPECT_EQ(0u, menu->PanelText(3).find("保存完了 "));
 
     // A UTF-8 page is shown read-only and never written.
     const std::string utf8 = "<html><head><meta charset=\"utf-8\"></head>\xE6\x9C\xAC</html>\n";
     kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", utf8);
-    Show().Button6Click();
+    Show().HtmlEdit().Button6Click();
     EXPECT_TRUE(memo->isReadOnly());
-    Show().BtHTMLSaveClick();
+    Show().HtmlEdit().BtHTMLSaveClick();
     EXPECT_EQ(utf8, kel::ReadBytes(root + "/User/Guest/HTML/sjis.htm"));
 
     Select(0, "□missing.htm");
@@ -223,7 +224,7 @@ TEST_F(SiteShowTest, TheSourcePageFollowsTheBrowser) {
     memo->document()->setModified(true);
     Show().ShowHTMLBrowser(root + "/other.htm");
     EXPECT_EQ(ToQt("<html>C</html>"), memo->toPlainText());
-    Show().Button6Click();  // "read again" drops them
+    Show().HtmlEdit().Button6Click();  // "read again" drops them
     EXPECT_EQ(ToQt("<html>B</html>"), memo->toPlainText().trimmed());
 }
 

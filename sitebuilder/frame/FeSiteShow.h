@@ -6,8 +6,9 @@
 // "◆" drag button, the tree menu, and the events of the ten trees (change,
 // press, drag and drop, keys). What each view shows comes from the
 // display-free routines of sitebuilder/site. The member panel (TMemberPanel),
-// the source page (TSourcePage), the material list (TSozaiListPage) and the
-// tree menu (TTreeMenu) are their own classes, owned and driven from here.
+// the tab "HTML編集" (THtmlEditTab), the entry members (TSiteEntries), the
+// source page (TSourcePage), the material list (TSozaiListPage) and the tree
+// menu (TTreeMenu) are their own classes, owned and driven from here.
 #include <QObject>
 #include <QPoint>
 #include <functional>

@@ -5,8 +5,6 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +28,7 @@
 #include "shared/gui/SmallForms.h"
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/EntryInfoTab.h"
 #include "sitebuilder/frame/FeImages.h"
 #include "sitebuilder/frame/HtmlEditTab.h"
 #include "sitebuilder/frame/MemberPanel.h"
@@ -92,9 +91,7 @@ void TSiteShow::BuildEntries() {
     views.pageSozai = pageSozai_;
     views.comment = reComment_;
     views.list = lvEntry_;
-    views.user = editUser_;
-    views.entry = editEntry_;
-    views.docSave = btDocSave_;
+    views.info = info_;
     views.memberPanel = memberPanel_;
     views.treeMenu = popTree_;
     TSiteEntries::TLinks entryLinks;
@@ -123,32 +120,12 @@ void TSiteShow::BuildHTMLTab() {
 }
 
 void TSiteShow::BuildInfoTab() {
-    auto* tabInfo = new QWidget(head_);
-    tabInfo->setObjectName("TabInfo");
-    auto* ibox = new QHBoxLayout(tabInfo);
-    ibox->setContentsMargins(2, 2, 2, 2);
-    editUser_ = new QLineEdit(tabInfo);
-    editUser_->setObjectName("EditUser");
-    editEntry_ = new QLineEdit(tabInfo);
-    editEntry_->setObjectName("EditInfoEntry");
-    btDocSave_ = new QPushButton(ToQt("説明保存(&S)"), tabInfo);
-    btDocSave_->setObjectName("BtDocSave");
-    btDocSave_->setEnabled(false);
-    auto* kanni = new QPushButton(ToQt("簡易編集(&U)"), tabInfo);
-    kanni->setObjectName("BtKanni");
-    auto* db = new QPushButton(ToQt("DB更新"), tabInfo);
-    db->setObjectName("BtDBKoushin");
-    connect(btDocSave_, &QPushButton::clicked, this, [this] { entries_->BtDocSaveClick(); });
-    connect(kanni, &QPushButton::clicked, this, [this] { entries_->KanniOnBoxes(); });
-    connect(db, &QPushButton::clicked, this, [this] { entries_->DBKoushinClick(); });
-    ibox->addWidget(new QLabel(ToQt("ユーザー"), tabInfo));
-    ibox->addWidget(editUser_);
-    ibox->addWidget(new QLabel(ToQt("エントリ"), tabInfo));
-    ibox->addWidget(editEntry_);
-    ibox->addWidget(btDocSave_);
-    ibox->addWidget(kanni);
-    ibox->addWidget(db);
-    head_->addTab(tabInfo, ToQt("エントリ情報"));
+    TEntryInfoTab::TLinks tabLinks;
+    tabLinks.docSave = [this] { entries_->BtDocSaveClick(); };
+    tabLinks.kanni = [this] { entries_->KanniOnBoxes(); };
+    tabLinks.dbKoushin = [this] { entries_->DBKoushinClick(); };
+    info_ = new TEntryInfoTab(std::move(tabLinks), head_);
+    head_->addTab(info_, ToQt("エントリ情報"));
 }
 
 // The debug tab, hidden as the frame's other debug items.
@@ -210,7 +187,7 @@ void TSiteShow::BuildMaterialPages() {
     reComment_->setObjectName("ReComment");
     reComment_->setAcceptRichText(false);
     connect(reComment_, &QTextEdit::textChanged, this, [this] {
-        if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
+        if (reComment_->document()->isModified()) info_->SetDocSaveEnabled(true);
     });
     pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
     // The page change is the owner's pick of a tab; pages the program turns
@@ -514,10 +491,10 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
 
 void TSiteShow::PageSozaiChange() {
     WriteLog("PageSozaiChange");
-    btDocSave_->setEnabled(false);
+    info_->SetDocSaveEnabled(false);
     QWidget* page = pageSozai_->currentWidget();
-    if (page->objectName() == "TabDocHTML") btDocSave_->setVisible(false);
-    else if (page == reComment_) btDocSave_->setVisible(true);
+    if (page->objectName() == "TabDocHTML") info_->SetDocSaveVisible(false);
+    else if (page == reComment_) info_->SetDocSaveVisible(true);
     if (page != browser_->Widget() && page != source_ && page != sozaiList_) return;
     const int tag = trees_.curTG;
     if (tag >= 0 && tag < 10 && trees_.Tree(tag)->currentItem()) {

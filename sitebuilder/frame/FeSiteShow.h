@@ -6,9 +6,10 @@
 // "◆" drag button, the tree menu, and the events of the ten trees (change,
 // press, drag and drop, keys). What each view shows comes from the
 // display-free routines of sitebuilder/site. The member panel (TMemberPanel),
-// the tab "HTML編集" (THtmlEditTab), the entry members (TSiteEntries), the
-// source page (TSourcePage), the material list (TSozaiListPage) and the tree
-// menu (TTreeMenu) are their own classes, owned and driven from here.
+// the tabs "HTML編集" (THtmlEditTab) and "エントリ情報" (TEntryInfoTab), the
+// entry members (TSiteEntries), the source page (TSourcePage), the material
+// list (TSozaiListPage) and the tree menu (TTreeMenu) are their own classes,
+// owned and driven from here.
 #include <QObject>
 #include <QPoint>
 #include <functional>
@@ -23,9 +24,7 @@
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTextEdit;
@@ -34,6 +33,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TBrowserHost;
+class TEntryInfoTab;
 class THtmlEditTab;
 class TImagePage;
 class TMemberPanel;
@@ -213,9 +213,7 @@ private:
     TSozaiListPage* sozaiList_ = nullptr;
     QTreeWidget* lvEntry_ = nullptr;
     THtmlEditTab* htmlEdit_ = nullptr;
-    QLineEdit* editUser_ = nullptr;
-    QLineEdit* editEntry_ = nullptr;
-    QPushButton* btDocSave_ = nullptr;
+    TEntryInfoTab* info_ = nullptr;
     TMemberPanel* memberPanel_ = nullptr;
     TTreeMenu* popTree_ = nullptr;
     QTimer* timerExpand_ = nullptr;

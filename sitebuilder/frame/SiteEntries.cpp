@@ -1,8 +1,6 @@
 #include "sitebuilder/frame/SiteEntries.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -16,6 +14,7 @@
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/EntryInfoTab.h"
 #include "sitebuilder/frame/EntryWindow.h"
 #include "sitebuilder/frame/MemberPanel.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -37,10 +36,9 @@ void TSiteEntries::HyoujiEnry(int tag, int record) {
     v_.head->setCurrentIndex(2);
     v_.book->setCurrentIndex(0);
     if (!r0.AcINFO) GetEntryInfo(trees_.model, a, record);
-    v_.docSave->setEnabled(false);
+    v_.info->SetDocSaveEnabled(false);
     const TArCommon& r = trees_.model.Rec(a, record);
-    v_.user->setText(ToQt(r.AcUser));
-    v_.entry->setText(ToQt(r.AcName));
+    v_.info->SetEntry(r.AcUser, r.AcName);
     v_.memberPanel->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
     if (!links_.siteMode || links_.siteMode()) {
         if (v_.pageSozai->currentIndex() == 3) v_.pageSozai->setCurrentIndex(0);
@@ -53,7 +51,7 @@ void TSiteEntries::HyoujiEnry(int tag, int record) {
             for (const std::string& line : comment) text += line + "\n";
             v_.comment->setPlainText(ToQt(text));
             v_.comment->document()->setModified(false);
-            v_.docSave->setEnabled(false);
+            v_.info->SetDocSaveEnabled(false);
         }
         if (v_.pageSozai->currentIndex() == 0) links_.showBrowser(r.AcUser, r.AcName);
     } else {
@@ -96,10 +94,10 @@ void TSiteEntries::KanniHenshuu(const std::string& user, const std::string& entr
     if (!port->ShowQuickEdit(user, entry, message, window)) SetPanel(3, message);
 }
 
-void TSiteEntries::KanniOnBoxes() { KanniHenshuu(FromQt(v_.user->text()), FromQt(v_.entry->text())); }
+void TSiteEntries::KanniOnBoxes() { KanniHenshuu(v_.info->User(), v_.info->Entry()); }
 
 void TSiteEntries::ReadBoxesEntry(bool newWindow) {
-    JikkouReadEntry(newWindow, FromQt(v_.user->text()), FromQt(v_.entry->text()));
+    JikkouReadEntry(newWindow, v_.info->User(), v_.info->Entry());
 }
 
 void TSiteEntries::BtDocSaveClick() {
@@ -107,9 +105,9 @@ void TSiteEntries::BtDocSaveClick() {
     const std::string text = FromQt(v_.comment->toPlainText());
     for (const std::string& l : SplitLines(text)) lines.push_back(l);
     std::string message;
-    if (SaveEntryComment(FromQt(v_.user->text()), FromQt(v_.entry->text()), lines, message)) {
+    if (SaveEntryComment(v_.info->User(), v_.info->Entry(), lines, message)) {
         SetPanel(3, "保存完了 ");
-        v_.docSave->setEnabled(false);
+        v_.info->SetDocSaveEnabled(false);
     } else if (!message.empty()) {
         SetPanel(3, message);
     }
@@ -160,7 +158,7 @@ void TSiteEntries::DBKoushinClick() {
 }
 
 void TSiteEntries::NewEntry(QTreeWidgetItem* pressed, int parent) {
-    const int i = entryList_.CreateNewEntry(FromQt(v_.user->text()), FromQt(v_.entry->text()), parent);
+    const int i = entryList_.CreateNewEntry(v_.info->User(), v_.info->Entry(), parent);
     if (i < 0) {
         SetPanel(3, " ******** ERROR  ix: " + std::to_string(i));
         return;
@@ -188,8 +186,7 @@ QTreeWidgetItem* TSiteEntries::InsertNewEntry(QTreeWidgetItem* node, int index) 
 
 void TSiteEntries::ShowFoundEntry(const std::string& user, const std::string& entry) {
     const int i = entryList_.CreateNewEntry(user, entry, 0);
-    v_.user->setText(ToQt(user));
-    v_.entry->setText(ToQt(entry));
+    v_.info->SetEntry(user, entry);
     ShowEntryListView(true, i);
     v_.head->setCurrentIndex(2);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The entry members of the site trees as the frame shows them: the header
-// tab "エントリ情報" (user, entry, "説明保存", "簡易編集", "DB更新"), the
+// tab "エントリ情報" (TEntryInfoTab) and its commands, the
 // entry's text description, the entry list page and the tree nodes that
 // stand for entry-list records; reading an entry into an entry window, the
 // quick edit, the analysis and the deletion of an entry's files. The views
@@ -11,13 +11,12 @@
 
 #include "sitebuilder/site/SiteEntry.h"
 
-class QLineEdit;
-class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TEntryInfoTab;
 class TEntryWindow;
 class TMemberPanel;
 class TSiteTrees;
@@ -36,9 +35,7 @@ public:
         QTabWidget* pageSozai = nullptr;   // the material pages
         QTextEdit* comment = nullptr;      // "説明（テキスト）"
         QTreeWidget* list = nullptr;       // the entry list page
-        QLineEdit* user = nullptr;         // the info tab's user and entry boxes
-        QLineEdit* entry = nullptr;
-        QPushButton* docSave = nullptr;    // "説明保存(&S)"
+        TEntryInfoTab* info = nullptr;     // the header tab "エントリ情報"
         TMemberPanel* memberPanel = nullptr;
         TTreeMenu* treeMenu = nullptr;
     };

@@ -141,7 +141,6 @@ public:
     // The filter the material list is chosen with.
     const TSozaiFilter& ListFilter() const;
 
-
     // The shown tree array and member, and the wizard's model record (in
     // array CurSX()); -1 for none.
     int CurSX() const { return curSX_; }

@@ -65,6 +65,7 @@
 #include "sitebuilder/frame/MenuCommands.h"
 #include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/site/SiteEntry.h"
+#include "sitebuilder/frame/SiteEntries.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -487,7 +488,7 @@ void TFormMenu::BtEditClick() {
 
 
 void TFormMenu::KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) {
-    siteShow_->KanniHenshuu(user, entry, window);
+    siteShow_->Entries().KanniHenshuu(user, entry, window);
 }
 
 void TFormMenu::ChooseSite1(const std::string& site) {
@@ -662,8 +663,9 @@ void TFormMenu::ShowInitSite() {
     std::string message;
     if (kinds->LoadExtent(message)) kinds->SetTargetSozai();
     else WriteLog(message);
-    siteShow_->kindLabels.clear();
-    for (const TExtentRow& row : kinds->List().rows) siteShow_->kindLabels.push_back(row.label);
+    std::vector<std::string> kindLabels;
+    for (const TExtentRow& row : kinds->List().rows) kindLabels.push_back(row.label);
+    siteShow_->SetKindLabels(std::move(kindLabels));
     EnsureFormModel()->showModel = [this](int a, int record) { siteShow_->ShowModel(a, record); };
     TFormUserList* users = EnsureFormUserList();
     users->SysRoot = sysRoot_;

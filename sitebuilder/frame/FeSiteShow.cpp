@@ -2,12 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,34 +19,26 @@
 
 #include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
-#include "shared/core/EntryRead.h"
-#include "sitebuilder/frame/EntryWindow.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Launcher.h"
-#include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/EntryInfoTab.h"
 #include "sitebuilder/frame/FeImages.h"
+#include "sitebuilder/frame/HtmlEditTab.h"
 #include "sitebuilder/frame/MemberPanel.h"
+#include "sitebuilder/frame/SiteEntries.h"
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/frame/SourcePage.h"
 #include "sitebuilder/frame/SozaiListPage.h"
 #include "sitebuilder/frame/TreeMenu.h"
 #include "sitebuilder/site/SiteDrag.h"
 #include "sitebuilder/site/SiteServices.h"
-
-namespace {
-
-// The node data of a node that stands for a record of the entry list.
-constexpr int kEntryListRole = Qt::UserRole + 3;
-
-
-}  // namespace
 
 TSiteShow::TSiteShow(TSiteTrees& trees, QWidget* headParent, QWidget* bookParent, TLinks links, QObject* parent)
     : QObject(parent), trees_(trees), links_(std::move(links)) {
@@ -92,6 +81,26 @@ void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     head_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     book_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     BuildTreeMenu();
+    BuildEntries();
+}
+
+void TSiteShow::BuildEntries() {
+    TSiteEntries::TViews views;
+    views.head = head_;
+    views.book = book_;
+    views.pageSozai = pageSozai_;
+    views.comment = reComment_;
+    views.list = lvEntry_;
+    views.info = info_;
+    views.memberPanel = memberPanel_;
+    views.treeMenu = popTree_;
+    TSiteEntries::TLinks entryLinks;
+    entryLinks.setPanel = links_.setPanel;
+    entryLinks.siteMode = links_.siteMode;
+    entryLinks.showBrowser = [this](const std::string& user, const std::string& entry) {
+        ShowEntryBrowser(user, entry, std::string());
+    };
+    entries_ = new TSiteEntries(trees_, entryList_, views, std::move(entryLinks), this);
 }
 
 void TSiteShow::BuildSiteTab() {
@@ -102,57 +111,21 @@ void TSiteShow::BuildSiteTab() {
 }
 
 void TSiteShow::BuildHTMLTab() {
-    auto* tabEd = new QWidget(head_);
-    tabEd->setObjectName("TabEdHTML");
-    auto* ebox = new QHBoxLayout(tabEd);
-    ebox->setContentsMargins(2, 2, 2, 2);
-    editHTMLFile_ = new QLineEdit(tabEd);
-    editHTMLFile_->setObjectName("EditHTMLFile");
-    btHTMLSave_ = new QPushButton(ToQt("上書保存"), tabEd);
-    btHTMLSave_->setObjectName("BtHTMLSave");
-    btHTMLSave_->setEnabled(false);
-    auto* reload = new QPushButton(ToQt("再読込"), tabEd);
-    reload->setObjectName("Button6");
-    auto* editor = new QPushButton(ToQt("ｴﾃﾞｨﾀｰ"), tabEd);
-    editor->setObjectName("Button10");
-    connect(btHTMLSave_, &QPushButton::clicked, this, &TSiteShow::BtHTMLSaveClick);
-    connect(reload, &QPushButton::clicked, this, &TSiteShow::Button6Click);
-    connect(editor, &QPushButton::clicked, this, [this] { StartEditor(FromQt(editHTMLFile_->text())); });
-    ebox->addWidget(editHTMLFile_, 1);
-    ebox->addWidget(btHTMLSave_);
-    ebox->addWidget(reload);
-    ebox->addWidget(editor);
-    head_->addTab(tabEd, ToQt("HTML編集"));
+    THtmlEditTab::TLinks tabLinks;
+    tabLinks.setPanel = links_.setPanel;
+    tabLinks.reload = [this](const std::string& file) { LoadSource(file, true); };
+    tabLinks.startEditor = [this](const std::string& file) { return StartEditor(file); };
+    htmlEdit_ = new THtmlEditTab(std::move(tabLinks), head_);
+    head_->addTab(htmlEdit_, ToQt("HTML編集"));
 }
 
 void TSiteShow::BuildInfoTab() {
-    auto* tabInfo = new QWidget(head_);
-    tabInfo->setObjectName("TabInfo");
-    auto* ibox = new QHBoxLayout(tabInfo);
-    ibox->setContentsMargins(2, 2, 2, 2);
-    editUser_ = new QLineEdit(tabInfo);
-    editUser_->setObjectName("EditUser");
-    editEntry_ = new QLineEdit(tabInfo);
-    editEntry_->setObjectName("EditInfoEntry");
-    btDocSave_ = new QPushButton(ToQt("説明保存(&S)"), tabInfo);
-    btDocSave_->setObjectName("BtDocSave");
-    btDocSave_->setEnabled(false);
-    auto* kanni = new QPushButton(ToQt("簡易編集(&U)"), tabInfo);
-    kanni->setObjectName("BtKanni");
-    auto* db = new QPushButton(ToQt("DB更新"), tabInfo);
-    db->setObjectName("BtDBKoushin");
-    connect(btDocSave_, &QPushButton::clicked, this, &TSiteShow::BtDocSaveClick);
-    connect(kanni, &QPushButton::clicked, this,
-            [this] { KanniHenshuu(FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(db, &QPushButton::clicked, this, &TSiteShow::DBKoushinClick);
-    ibox->addWidget(new QLabel(ToQt("ユーザー"), tabInfo));
-    ibox->addWidget(editUser_);
-    ibox->addWidget(new QLabel(ToQt("エントリ"), tabInfo));
-    ibox->addWidget(editEntry_);
-    ibox->addWidget(btDocSave_);
-    ibox->addWidget(kanni);
-    ibox->addWidget(db);
-    head_->addTab(tabInfo, ToQt("エントリ情報"));
+    TEntryInfoTab::TLinks tabLinks;
+    tabLinks.docSave = [this] { entries_->BtDocSaveClick(); };
+    tabLinks.kanni = [this] { entries_->KanniOnBoxes(); };
+    tabLinks.dbKoushin = [this] { entries_->DBKoushinClick(); };
+    info_ = new TEntryInfoTab(std::move(tabLinks), head_);
+    head_->addTab(info_, ToQt("エントリ情報"));
 }
 
 // The debug tab, hidden as the frame's other debug items.
@@ -175,9 +148,9 @@ void TSiteShow::BuildNotebook(QWidget* bookParent) {
     BuildMaterialPages();
     book_->addWidget(pageSozai_);              // 0
     book_->addWidget(new QWidget(book_));      // 1
-    imagePage_ = new TImagePage(trees_, entryList, book_);  // 2
+    imagePage_ = new TImagePage(trees_, entryList_, book_);  // 2
     imagePage_->setPanel = [this](int i, const std::string& t) { SetPanel(i, t); };
-    imagePage_->rootPath = [this] { return rootPath; };
+    imagePage_->rootPath = [this] { return rootPath_; };
     book_->addWidget(imagePage_);
     memoData_ = new QPlainTextEdit(book_);     // 3
     memoData_->setObjectName("MemoData");
@@ -206,14 +179,15 @@ void TSiteShow::BuildMaterialPages() {
     docHTML->setReadOnly(true);
     pageSozai_->addTab(docHTML, ToQt("説明(HTML)"));
     source_ = new TSourcePage(pageSozai_);
+    htmlEdit_->SetSource(source_);
     pageSozai_->addTab(source_, ToQt("ソース"));
-    source_->edited = [this] { btHTMLSave_->setEnabled(true); };
+    source_->edited = [this] { htmlEdit_->SetSaveEnabled(true); };
     BuildMaterialListTab();
     reComment_ = new QTextEdit(pageSozai_);
     reComment_->setObjectName("ReComment");
     reComment_->setAcceptRichText(false);
     connect(reComment_, &QTextEdit::textChanged, this, [this] {
-        if (reComment_->document()->isModified()) btDocSave_->setEnabled(true);
+        if (reComment_->document()->isModified()) info_->SetDocSaveEnabled(true);
     });
     pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
     // The page change is the owner's pick of a tab; pages the program turns
@@ -225,7 +199,7 @@ void TSiteShow::BuildMaterialPages() {
             pickedPage_ = -1;
             PageSozaiChange();
         } else if (pageSozai_->currentWidget() == source_) {
-            LoadSource(FromQt(editHTMLFile_->text()));
+            LoadSource(htmlEdit_->File());
         }
     });
 }
@@ -237,7 +211,7 @@ void TSiteShow::BuildMaterialListTab() {
     sozaiList_->imagesClicked = [this] { GazouIchiranClick(); };
     sozaiList_->kindChanged = [this](int kind, bool on) { trees_.filter.SetKind(kind, on); };
     QTreeWidget* lvSozai = sozaiList_->List();
-    connect(lvSozai, &QTreeWidget::currentItemChanged, this, [this] { editHTMLFile_->clear(); });
+    connect(lvSozai, &QTreeWidget::currentItemChanged, this, [this] { htmlEdit_->ClearFile(); });
     // A double click or Enter (eventFilter) opens the row's member in the editor.
     connect(lvSozai, &QTreeWidget::itemDoubleClicked, this, &TSiteShow::EditListRow);
     lvSozai->installEventFilter(this);
@@ -248,7 +222,7 @@ void TSiteShow::BuildMaterialListTab() {
         QTreeWidgetItem* it = lvSozai->currentItem();
         const int r = it ? it->data(0, Qt::UserRole).toInt() : -1;
         std::string file, message;
-        if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
+        if (r >= 0 && GetHTMLFIleName(trees_.model, curSX_, r, rootPath_, file, message)) StartEditor(file);
         else SetPanel(3, message);
     });
     auto* edParent = new QAction(ToQt("エディター（親）"), lvSozai);
@@ -260,7 +234,7 @@ void TSiteShow::BuildMaterialListTab() {
         QTreeWidgetItem* parentNode = NodeAt(tag, it->text(3).toInt());
         const int r = TSiteTrees::NodeRecord(parentNode);
         std::string file, message;
-        if (parentNode && GetHTMLFIleName(trees_.model, GetSx(tag), r, rootPath, file, message)) StartEditor(file);
+        if (parentNode && GetHTMLFIleName(trees_.model, GetSx(tag), r, rootPath_, file, message)) StartEditor(file);
         else SetPanel(3, message);
     });
     lvSozai->addAction(ed);
@@ -272,17 +246,14 @@ void TSiteShow::BuildMaterialListTab() {
 void TSiteShow::BuildTreeMenu() {
     popTree_ = new TTreeMenu(book_);
     const auto item = [this](TTreeMenu::TItem k) { return popTree_->Item(k); };
-    connect(item(TTreeMenu::kEntryKanni), &QAction::triggered, this,
-            [this] { KanniHenshuu(FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(item(TTreeMenu::kEntryEdit), &QAction::triggered, this,
-            [this] { JikkouReadEntry(false, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(item(TTreeMenu::kEntryEditNew), &QAction::triggered, this,
-            [this] { JikkouReadEntry(true, FromQt(editUser_->text()), FromQt(editEntry_->text())); });
-    connect(item(TTreeMenu::kEntryKaiseki), &QAction::triggered, this, &TSiteShow::EntryKaisekiClick);
+    connect(item(TTreeMenu::kEntryKanni), &QAction::triggered, this, [this] { entries_->KanniOnBoxes(); });
+    connect(item(TTreeMenu::kEntryEdit), &QAction::triggered, this, [this] { entries_->ReadBoxesEntry(false); });
+    connect(item(TTreeMenu::kEntryEditNew), &QAction::triggered, this, [this] { entries_->ReadBoxesEntry(true); });
+    connect(item(TTreeMenu::kEntryKaiseki), &QAction::triggered, this, [this] { entries_->EntryKaisekiClick(); });
     connect(item(TTreeMenu::kEditor), &QAction::triggered, this, [this] {
         const int tag = trees_.curTG;
         if (tag != 0 && tag != 5) return;
-        const std::string file = FromQt(editHTMLFile_->text());
+        const std::string file = htmlEdit_->File();
         if (pfs::IsFile(file)) StartEditor(file);
         else SetPanel(3, "Not Found : " + file);
     });
@@ -292,7 +263,7 @@ void TSiteShow::BuildTreeMenu() {
         const int tag = trees_.curTG;
         QTreeWidget* t = tag >= 0 && tag < 10 ? trees_.Tree(tag) : nullptr;
         std::string file, message;
-        if (!t || !GetHTMLFIleName(trees_.model, GetSx(tag), TSiteTrees::NodeRecord(t->currentItem()), rootPath, file,
+        if (!t || !GetHTMLFIleName(trees_.model, GetSx(tag), TSiteTrees::NodeRecord(t->currentItem()), rootPath_, file,
                                    message)) {
             SetPanel(3, message);
             return;
@@ -366,8 +337,8 @@ void TSiteShow::DisplayItem(int tag) {
     ChangePopMenuDesign(tag);
     QTreeWidget* t = trees_.Tree(tag);
     QTreeWidgetItem* node = t->currentItem();
-    if (node && node->data(0, kEntryListRole).isValid()) {
-        ShowEntryListView(true, node->data(0, kEntryListRole).toInt());
+    if (node && node->data(0, TSiteEntries::kEntryListRole).isValid()) {
+        entries_->ShowEntryListView(true, node->data(0, TSiteEntries::kEntryListRole).toInt());
     } else if (node) {
         if ((tag >= 0 && tag <= 2) || (tag >= 5 && tag <= 7)) ShowFolderList(sozaiList_->ImagesDown() ? 2 : -1, tag, node);
         else if (tag == 3 || tag == 8) ShowKinou(tag, node);
@@ -393,7 +364,7 @@ void TSiteShow::ShowFolderList(int mode, int tag, QTreeWidgetItem* node) {
         case 3: HyoujiSozai(tag, r); break;
         case 2: {
             std::string file, message;
-            if (GetHTMLFIleName(trees_.model, a, r, rootPath, file, message)) GazouHyouji(tag, r, node, file);
+            if (GetHTMLFIleName(trees_.model, a, r, rootPath_, file, message)) GazouHyouji(tag, r, node, file);
             else SetPanel(3, message);
             break;
         }
@@ -414,9 +385,9 @@ const TSozaiFilter& TSiteShow::ListFilter() const { return sozaiList_->Filter();
 void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
     ShowWaitMessage("素材一覧表示");
     const int a = GetSx(tag);
-    curSX = a;
-    rootPath = trees_.model.Count(a) > 0 ? std::string(trees_.model.Rec(a, 0).AcName) : std::string();
-    SetPanel(2, rootPath);
+    curSX_ = a;
+    rootPath_ = trees_.model.Count(a) > 0 ? std::string(trees_.model.Rec(a, 0).AcName) : std::string();
+    SetPanel(2, rootPath_);
     if (mode == 2) {
         book_->setCurrentIndex(2);
     } else {
@@ -433,14 +404,14 @@ void TSiteShow::SozaiIchiran(int tag, int position, int record, int mode) {
         GazouHyouji(tag, record, node, std::string());
     } else {
         const std::vector<TSozaiRow> rows =
-            ::SozaiIchiran(trees_.model, a, Nodes(tag), position, sozaiList_->Filter(), rootPath, kindLabels, WriteLog);
+            ::SozaiIchiran(trees_.model, a, Nodes(tag), position, sozaiList_->Filter(), rootPath_, kindLabels_, WriteLog);
         if (mode != 2) {
             sozaiList_->Fill(rows);
         } else {
             std::vector<std::string> files;
             for (const TSozaiRow& row : rows) {
                 std::string file, message;
-                if (row.record >= 0 && GetHTMLFIleName(trees_.model, a, row.record, rootPath, file, message) &&
+                if (row.record >= 0 && GetHTMLFIleName(trees_.model, a, row.record, rootPath_, file, message) &&
                     pfs::IsFile(file))
                     files.push_back(file);
             }
@@ -470,14 +441,14 @@ void TSiteShow::GazouHyouji(int tag, int record, QTreeWidgetItem* node, const st
 void TSiteShow::HyoujiSozai(int tag, int record) {
     const int a = GetSx(tag);
     if (tag < 0 || record < 0 || record >= trees_.model.Count(a)) return;
-    curSX = a;
-    curIX = record;
+    curSX_ = a;
+    curIX_ = record;
     if (sozaiShown) sozaiShown(tag, record);
     const TArCommon& r = trees_.model.Rec(a, record);
     memberPanel_->ShowMember(r.AcType, r.AcName);
     const int type = r.AcType;
     if (type == 1 || type == 4) HyoujiHTML(tag, record);
-    else if (type == 3) HyoujiEnry(tag, record);
+    else if (type == 3) entries_->HyoujiEnry(tag, record);
     else if (type == 8) HyoujiAPFolder(tag, record);
     trees_.curTG = tag;
 }
@@ -486,11 +457,11 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
     if (links_.siteMode && !links_.siteMode() && links_.toSiteMode) links_.toSiteMode();
     head_->setCurrentIndex(1);
     book_->setCurrentIndex(0);
-    btHTMLSave_->setEnabled(false);
+    htmlEdit_->SetSaveEnabled(false);
     popTree_->Item(TTreeMenu::kEditor)->setVisible(true);
     const int a = GetSx(tag);
     std::string path, message;
-    if (!HyoujiHTMLFile(trees_.model, a, record, rootPath, path, message)) {
+    if (!HyoujiHTMLFile(trees_.model, a, record, rootPath_, path, message)) {
         SetPanel(3, message);
         return;
     }
@@ -500,10 +471,10 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
         return;
     }
     SetPanel(2, path);
-    if (!trees_.model.Rec(a, record).AcINFO) GetHTMLInfo(trees_.model, a, record, rootPath);
+    if (!trees_.model.Rec(a, record).AcINFO) GetHTMLInfo(trees_.model, a, record, rootPath_);
     const TArCommon& r = trees_.model.Rec(a, record);
     memberPanel_->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
-    editHTMLFile_->setText(ToQt(path));
+    htmlEdit_->SetFile(path);
     if (!pfs::IsFile(path)) {
         SetPanel(3, "Not Exists:" + path);
         return;
@@ -520,46 +491,24 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
 
 void TSiteShow::PageSozaiChange() {
     WriteLog("PageSozaiChange");
-    btDocSave_->setEnabled(false);
+    info_->SetDocSaveEnabled(false);
     QWidget* page = pageSozai_->currentWidget();
-    if (page->objectName() == "TabDocHTML") btDocSave_->setVisible(false);
-    else if (page == reComment_) btDocSave_->setVisible(true);
+    if (page->objectName() == "TabDocHTML") info_->SetDocSaveVisible(false);
+    else if (page == reComment_) info_->SetDocSaveVisible(true);
     if (page != browser_->Widget() && page != source_ && page != sozaiList_) return;
     const int tag = trees_.curTG;
     if (tag >= 0 && tag < 10 && trees_.Tree(tag)->currentItem()) {
         DisplayItem(tag);
     } else if (page == source_) {
-        LoadSource(FromQt(editHTMLFile_->text()));
+        LoadSource(htmlEdit_->File());
     }
 }
 
 void TSiteShow::LoadSource(const std::string& file, bool force) {
     if (!source_->Load(file, force)) return;
-    btHTMLSave_->setEnabled(false);
+    htmlEdit_->SetSaveEnabled(false);
     if (source_->ReadOnly() && pageSozai_->currentWidget() == source_)
         SetPanel(3, "Shift_JIS 以外のページは編集できません: " + file);
-}
-
-void TSiteShow::BtHTMLSaveClick() {
-    const std::string file = FromQt(editHTMLFile_->text());
-    if (source_->ReadOnly()) return;
-    if (source_->Save(file)) {
-        SetPanel(3, "保存完了 " + file);
-        btHTMLSave_->setEnabled(false);
-    } else {
-        SetPanel(3, "保存失敗" + file);
-    }
-}
-
-void TSiteShow::Button6Click() {
-    const std::string file = FromQt(editHTMLFile_->text());
-    std::string bytes;
-    if (pfs::ReadFile(file, bytes)) {
-        LoadSource(file, true);
-        SetPanel(3, "読込完了" + file);
-    } else {
-        SetPanel(3, "読込エラー　" + file);
-    }
 }
 
 bool TSiteShow::StartEditor(const std::string& file) {
@@ -576,7 +525,7 @@ void TSiteShow::HyoujiFolder(int tag, int record) {
     std::string folder, message;
     const int a = GetSx(tag);
     if (record >= 0 && record < trees_.model.Count(a) &&
-        ResolveSitePath(trees_.model.Rec(a, record).AcName, trees_.model.Roots(a, rootPath), folder, message) &&
+        ResolveSitePath(trees_.model.Rec(a, record).AcName, trees_.model.Roots(a, rootPath_), folder, message) &&
         pfs::IsDir(folder)) {
         std::string err;
         browser_->LoadHtml("<p>" + HtmlEscape(folder) + "</p>", folder);
@@ -588,7 +537,7 @@ void TSiteShow::HyoujiAPFolder(int tag, int record) {
     if (pageSozai_->currentWidget() != sozaiList_) {
         std::string file, message;
         if (record >= 0 && record < trees_.model.Count(a) && trees_.model.Rec(a, record).AcPath[0] &&
-            ResolveSitePath(trees_.model.Rec(a, record).AcPath, trees_.model.Roots(a, rootPath), file, message) &&
+            ResolveSitePath(trees_.model.Rec(a, record).AcPath, trees_.model.Roots(a, rootPath_), file, message) &&
             pfs::IsFile(file)) {
             pageSozai_->setCurrentIndex(0);
             std::string err;
@@ -609,8 +558,8 @@ void TSiteShow::HyoujiAPFolder(int tag, int record) {
 
 void TSiteShow::ShowModel(int a, int record) {
     if ((a != 3 && a != 8) || record < 0 || record >= trees_.model.Count(a)) return;
-    curSX = a;
-    curWizard = record;
+    curSX_ = a;
+    curWizard_ = record;
     // The listing follows the tree's selection: select the AP folder's node
     // without showing it as a pressed member.
     QTreeWidget* t = trees_.Tree(a);
@@ -645,17 +594,11 @@ void TSiteShow::ShowResult(int tag, QTreeWidgetItem* node) {
         return;
     }
     if (!t.path.empty() && t.kind != TResultTarget::Outside) {
-        editHTMLFile_->setText(ToQt(t.path));
+        htmlEdit_->SetFile(t.path);
         SetPanel(2, t.path);
         ShowHTMLBrowser(t.path);
     }
-    if (t.kind == TResultTarget::Entry) {
-        const int i = entryList.CreateNewEntry(t.user, t.entry, 0);
-        editUser_->setText(ToQt(t.user));
-        editEntry_->setText(ToQt(t.entry));
-        ShowEntryListView(true, i);
-        head_->setCurrentIndex(2);
-    }
+    if (t.kind == TResultTarget::Entry) entries_->ShowFoundEntry(t.user, t.entry);
 }
 
 void TSiteShow::ShowData(const std::string& file) {
@@ -674,7 +617,7 @@ std::string TSiteShow::BrowserURL() const { return browser_ ? browser_->Location
 
 void TSiteShow::BrowserNavigated() {
     const std::string file = browser_->LocationURL();
-    if (!file.empty()) editHTMLFile_->setText(ToQt(file));
+    if (!file.empty()) htmlEdit_->SetFile(file);
     LoadSource(file);
 }
 
@@ -742,129 +685,6 @@ void TSiteShow::TimerExpandTimer() {
 
 // ---- Entries ----------------------------------------------------------------------------
 
-void TSiteShow::HyoujiEnry(int tag, int record) {
-    const int a = GetSx(tag);
-    const TArCommon& r0 = trees_.model.Rec(a, record);
-    SetPanel(2, std::string(r0.AcUser) + "/" + r0.AcName);
-    head_->setCurrentIndex(2);
-    book_->setCurrentIndex(0);
-    if (!r0.AcINFO) GetEntryInfo(trees_.model, a, record);
-    btDocSave_->setEnabled(false);
-    const TArCommon& r = trees_.model.Rec(a, record);
-    editUser_->setText(ToQt(r.AcUser));
-    editEntry_->setText(ToQt(r.AcName));
-    memberPanel_->ShowTitle(r.AcTitle, YmdText(r.AcYMD));
-    if (!links_.siteMode || links_.siteMode()) {
-        if (pageSozai_->currentIndex() == 3) pageSozai_->setCurrentIndex(0);
-        if (pageSozai_->currentIndex() == 1) pageSozai_->setCurrentWidget(reComment_);
-        if (pageSozai_->currentWidget() == reComment_) {
-            std::string title, remark;
-            std::vector<std::string> comment;
-            GetCommentPath(r.AcUser, r.AcName, title, remark, comment);
-            std::string text;
-            for (const std::string& line : comment) text += line + "\n";
-            reComment_->setPlainText(ToQt(text));
-            reComment_->document()->setModified(false);
-            btDocSave_->setEnabled(false);
-        }
-        if (pageSozai_->currentIndex() == 0) ShowEntryBrowser(r.AcUser, r.AcName, std::string());
-    } else {
-        JikkouReadEntry(false, r.AcUser, r.AcName);
-    }
-}
-
-void TSiteShow::JikkouReadEntry(bool newWindow, const std::string& user, const std::string& entry) {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    std::string message;
-    if (!port) {
-        SetPanel(3, "エントリの読込はまだ使えません");
-    } else if (newWindow || port->CurrentUser() != user || port->CurrentEntry() != entry) {
-        if (!port->ReadEntryInWindow(user, entry, newWindow, message)) SetPanel(3, message);
-    }
-    WriteLog(" end(JiikouReadEntry)");
-}
-
-void TSiteShow::KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    std::string message;
-    if (!port) {
-        SetPanel(3, "簡易編集はまだ使えません");
-        return;
-    }
-    const bool site = links_.siteMode && links_.siteMode();
-    if (window) {
-        // The window that asked takes the entry, whichever window is current.
-        if ((site || window->User() != user || window->Entry() != entry) &&
-            !window->OpenEntry(user, entry, message)) {
-            SetPanel(3, message);
-            return;
-        }
-    } else if (site || port->CurrentUser() != user || port->CurrentEntry() != entry) {
-        if (!port->ReadEntryInWindow(user, entry, false, message)) {
-            SetPanel(3, message);
-            return;
-        }
-    }
-    if (!port->ShowQuickEdit(user, entry, message, window)) SetPanel(3, message);
-}
-
-void TSiteShow::BtDocSaveClick() {
-    std::vector<std::string> lines;
-    const std::string text = FromQt(reComment_->toPlainText());
-    for (const std::string& l : SplitLines(text)) lines.push_back(l);
-    std::string message;
-    if (SaveEntryComment(FromQt(editUser_->text()), FromQt(editEntry_->text()), lines, message)) {
-        SetPanel(3, "保存完了 ");
-        btDocSave_->setEnabled(false);
-    } else if (!message.empty()) {
-        SetPanel(3, message);
-    }
-}
-
-void TSiteShow::EntryKaisekiClick() {
-    const int tag = trees_.curTG;
-    if (tag < 0) return;
-    QTreeWidgetItem* n = trees_.Tree(tag)->currentItem();
-    std::string message;
-    const int added = EntryKaiseki(trees_.model, tag, TSiteTrees::NodeRecord(n), message);
-    SetPanel(3, message);
-    if (added >= 0) trees_.Refresh(GetSx(tag));
-}
-
-void TSiteShow::SakujoJikkou() {
-    const int tag = trees_.curTG;
-    QTreeWidgetItem* n = tag >= 0 ? trees_.Tree(tag)->currentItem() : nullptr;
-    const int a = GetSx(tag), r = TSiteTrees::NodeRecord(n);
-    if (!n || tag == 4 || tag == 9 || r < 0 || r >= trees_.model.Count(a) || trees_.model.Rec(a, r).AcType != 3)
-        return;
-    const std::string user = trees_.model.Rec(a, r).AcUser, entry = trees_.model.Rec(a, r).AcName;
-    std::string message;
-    const std::string ent = GetEntryFileName(user, entry, ".ent");
-    if (!pfs::IsFile(ent)) {
-        SetPanel(3, "Not Found " + ent);
-        return;
-    }
-    if (Dialogs().MessageBox("エントリ " + user + " / " + entry + " のファイルを削除しますか？", "削除",
-                             mbYesNo | mbIconQuestion) != idYes)
-        return;
-    SakujoEntry(user, entry, message);
-    if (shownEntry_ >= 0) ShowEntryListView(true, shownEntry_);
-    SetPanel(3, message);
-}
-
-void TSiteShow::DBKoushinClick() {
-    std::string entry;
-    if (auto* combo = head_->window()->findChild<QComboBox*>("ComboEntry")) entry = FromQt(combo->currentText());
-    std::string err;
-    if (!pfs::IsBareName(entry, &err) || trees_.model.sysRoot.empty()) {
-        SetPanel(3, "エントリ名が正しくありません: " + entry);
-        return;
-    }
-    const std::string dir = trees_.model.sysRoot + "/Home/Entry/" + entry;
-    if (!pfs::MakeDirs(dir, &err)) SetPanel(3, "Cannot Create " + dir);
-    else SetPanel(3, dir);
-}
-
 void TSiteShow::NewEntryClick() {
     QTreeWidget* t = pressedTag_ >= 0 ? trees_.Tree(pressedTag_) : nullptr;
     QTreeWidgetItem* pressed = t ? t->currentItem() : nullptr;
@@ -872,51 +692,7 @@ void TSiteShow::NewEntryClick() {
         SetPanel(3, "Not Selected");
         return;
     }
-    const int parent = pressed->parent() ? Position(pressedTag_, pressed->parent()) : 0;
-    const int i = entryList.CreateNewEntry(FromQt(editUser_->text()), FromQt(editEntry_->text()), parent);
-    if (i < 0) {
-        SetPanel(3, " ******** ERROR  ix: " + std::to_string(i));
-        return;
-    }
-    InsertNewEntry(pressed, i);
-}
-
-QTreeWidgetItem* TSiteShow::InsertNewEntry(QTreeWidgetItem* node, int index) {
-    // The node stands for a record of the entry list, not of the site: it
-    // carries no record (so no tree operation takes it for a member) and
-    // shows the entry list when selected.
-    auto* n = new QTreeWidgetItem;
-    n->setText(0, ToQt(entryList.rec[static_cast<std::size_t>(index)].entry));
-    n->setIcon(0, TreeImage(15));
-    n->setData(0, Qt::UserRole, -1);
-    n->setData(0, Qt::UserRole + 1, 3);
-    n->setData(0, Qt::UserRole + 2, 15);
-    n->setData(0, kEntryListRole, index);
-    QTreeWidgetItem* parent = node->parent();
-    if (parent) parent->insertChild(parent->indexOfChild(node), n);
-    else node->treeWidget()->insertTopLevelItem(node->treeWidget()->indexOfTopLevelItem(node), n);
-    return n;
-}
-
-void TSiteShow::ShowEntryListView(bool flag, int index) {
-    (void)flag;
-    lvEntry_->clear();
-    memberPanel_->EnableDelete(false);
-    popTree_->EnableMemberCommands(false);
-    shownEntry_ = index;
-    SetPanel(3, std::string());
-    if (index < 0 || index >= static_cast<int>(entryList.rec.size())) {
-        SetPanel(3, " ******** ERROR  ix: " + std::to_string(index));
-        return;
-    }
-    const TArEntry& r = entryList.rec[static_cast<std::size_t>(index)];
-    if (r.kind != 0 && r.kind != 1) return;
-    book_->setCurrentIndex(5);
-    if (r.kind == 1) {
-        auto* it = new QTreeWidgetItem(lvEntry_);
-        const std::vector<std::string> row = entryList.APRow(index);
-        for (std::size_t c = 0; c < row.size(); ++c) it->setText(static_cast<int>(c), ToQt(row[c]));
-    }
+    entries_->NewEntry(pressed, pressed->parent() ? Position(pressedTag_, pressed->parent()) : 0);
 }
 
 // ---- Moving -----------------------------------------------------------------------------
@@ -924,7 +700,7 @@ void TSiteShow::ShowEntryListView(bool flag, int index) {
 bool TSiteShow::DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord, bool copy) {
     WriteLog(".TrKinouDragDrop ************ dlgTG:" + std::to_string(srcTag) + "  dlgRx:" + std::to_string(srcRecord) +
              " ****");
-    if (tag < 0 || tag == 4 || tag == 9 || !drop || drop->data(0, kEntryListRole).isValid()) return false;
+    if (tag < 0 || tag == 4 || tag == 9 || !drop || drop->data(0, TSiteEntries::kEntryListRole).isValid()) return false;
     const int ta = GetSx(tag), dropRec = TSiteTrees::NodeRecord(drop);
     std::string message;
     int made = -1;
@@ -936,7 +712,7 @@ bool TSiteShow::DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord
                          message);
     } else if (srcTag == -2) {
         if (tag == 1 || tag == 6) return false;
-        made = DragSozai(trees_.model, curSX, srcRecord, ta, dropRec, message);
+        made = DragSozai(trees_.model, curSX_, srcRecord, ta, dropRec, message);
     } else {
         if (srcTag == tag && TSiteTrees::NodeRecord(trees_.Tree(tag)->currentItem()) == dropRec && srcRecord == dropRec) {
             WriteLog("glDrag : False");
@@ -978,10 +754,10 @@ void TSiteShow::DeleteClick() {
 }
 
 void TSiteShow::EditListRow(QTreeWidgetItem* it) {
-    if (!it || rootPath.empty()) return;
+    if (!it || rootPath_.empty()) return;
     const int r = it->data(0, Qt::UserRole).toInt();
     std::string file, message;
-    if (r >= 0 && GetHTMLFIleName(trees_.model, curSX, r, rootPath, file, message)) StartEditor(file);
+    if (r >= 0 && GetHTMLFIleName(trees_.model, curSX_, r, rootPath_, file, message)) StartEditor(file);
     else SetPanel(3, message);
 }
 
@@ -1030,7 +806,7 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::KeyPress:
             return watched == t && TreeKey(tag, static_cast<QKeyEvent*>(e));
         case QEvent::KeyRelease:
-            if (watched == t && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control) copyMode = false;
+            if (watched == t && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control) copyMode_ = false;
             return false;
         default: return false;
     }
@@ -1051,7 +827,7 @@ bool TSiteShow::DragButtonEvent(QEvent* e) {
     } else if (e->type() == QEvent::MouseMove && pressTag_ == -2 &&
                (static_cast<QMouseEvent*>(e)->pos() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
         pressTag_ = -1000;
-        if (curIX >= 0) StartSiteDrag(memberPanel_->DragButton(), -2, curIX);
+        if (curIX_ >= 0) StartSiteDrag(memberPanel_->DragButton(), -2, curIX_);
         memberPanel_->DragButton()->setDown(false);
         return true;
     }
@@ -1067,8 +843,8 @@ void TSiteShow::TreePress(int tag, QTreeWidget* t, QMouseEvent* me) {
         pressTag_ = -1000;
         return;
     }
-    curSX = GetSx(tag);
-    curIX = TSiteTrees::NodeRecord(n);
+    curSX_ = GetSx(tag);
+    curIX_ = TSiteTrees::NodeRecord(n);
     pressedTag_ = tag;
     if (links_.nodePressed) links_.nodePressed();
     if (tag != 1 && tag != 6) {
@@ -1076,8 +852,8 @@ void TSiteShow::TreePress(int tag, QTreeWidget* t, QMouseEvent* me) {
         popTree_->EnableMemberCommands(true);
     }
     pressPos_ = me->pos();
-    pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX >= 0 ? tag : -1000;
-    pressRecord_ = curIX;
+    pressTag_ = me->button() == Qt::LeftButton && tag != 4 && tag != 9 && curIX_ >= 0 ? tag : -1000;
+    pressRecord_ = curIX_;
 }
 
 void TSiteShow::TreeDragOver(int tag, QDropEvent* de) {
@@ -1094,7 +870,7 @@ bool TSiteShow::TreeDrop(int tag, QTreeWidget* t, QDropEvent* de) {
     int st = 0, sr = 0;
     if (!ReadSiteDragData(de->mimeData(), st, sr)) return false;
     QTreeWidgetItem* drop = t->itemAt(de->position().toPoint());
-    const bool copy = copyMode || (de->modifiers() & Qt::ControlModifier);
+    const bool copy = copyMode_ || (de->modifiers() & Qt::ControlModifier);
     if (DropOn(tag, drop, st, sr, copy)) de->acceptProposedAction();
     else de->ignore();
     return true;
@@ -1104,10 +880,10 @@ bool TSiteShow::TreeKey(int tag, QKeyEvent* ke) {
     trees_.curTG = tag;
     SetPanel(3, std::string());
     switch (ke->key()) {
-        case Qt::Key_Delete: SakujoJikkou(); return true;
+        case Qt::Key_Delete: entries_->SakujoJikkou(); return true;
         case Qt::Key_Insert: return true;
         case Qt::Key_Control:
-            copyMode = true;
+            copyMode_ = true;
             SetPanel(3, "コピーモード");
             return false;
         case Qt::Key_Return:

@@ -6,25 +6,25 @@
 // "◆" drag button, the tree menu, and the events of the ten trees (change,
 // press, drag and drop, keys). What each view shows comes from the
 // display-free routines of sitebuilder/site. The member panel (TMemberPanel),
-// the source page (TSourcePage), the material list (TSozaiListPage) and the
-// tree menu (TTreeMenu) are their own classes, owned and driven from here.
+// the tabs "HTML編集" (THtmlEditTab) and "エントリ情報" (TEntryInfoTab), the
+// entry members (TSiteEntries), the source page (TSourcePage), the material
+// list (TSozaiListPage) and the tree menu (TTreeMenu) are their own classes,
+// owned and driven from here.
 #include <QObject>
 #include <QPoint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sitebuilder/site/SiteEntry.h"
 #include "sitebuilder/site/SiteShow.h"
 #include "sitebuilder/frame/SiteNodeDrag.h"
 
-class TEntryWindow;
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTextEdit;
@@ -33,8 +33,11 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TBrowserHost;
+class TEntryInfoTab;
+class THtmlEditTab;
 class TImagePage;
 class TMemberPanel;
+class TSiteEntries;
 class TSiteTrees;
 class TSourcePage;
 class TSozaiListPage;
@@ -104,8 +107,8 @@ public:
     void ChangePopMenuDesign(int tag);
     // The tree's consistency check (when its box is on); false after a warning box.
     bool CheckSeigousei(int tag);
-    void BtHTMLSaveClick();
-    void Button6Click();
+    // The header tab "HTML編集".
+    THtmlEditTab& HtmlEdit() const { return *htmlEdit_; }
     // A material page chosen by the owner: "説明保存(&S)" is disabled, hidden on
     // "説明(HTML)" and shown on "説明（テキスト）"; on "ブラウザ", "素材一覧"
     // and "ソース" the current tree member is shown again.
@@ -117,25 +120,12 @@ public:
     void TimerExpandTimer();
 
     // ---- Entries ----
-    void HyoujiEnry(int tag, int record);
-    // Reads user's entry into an entry window (a new one with newWindow) unless it is shown already.
-    void JikkouReadEntry(bool newWindow, const std::string& user, const std::string& entry);
-    // The quick-edit dialog (簡易編集) on user's entry, filled from `window`.
-    void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window = nullptr);
-    void BtDocSaveClick();
-    // Pop-up "エントリの解析": the selected entry's data files, pages and programs become members below it.
-    void EntryKaisekiClick();
-    // The Delete key on a tree: after a question, deletes the files of the selected entry member.
-    void SakujoJikkou();
-    // "DB更新": makes the database folder of the entry in the entry box.
-    void DBKoushinClick();
+    // The entry members, the info tab and the entry list page.
+    TSiteEntries& Entries() const { return *entries_; }
     // "新規エントリ" of the debug tab: an entry-list record for EditUser and
     // EditEntry below the pressed node's parent, and its node before the
     // pressed node ("Not Selected" without one).
     void NewEntryClick();
-    // The entry list page for entry-list record `index`: emptied; a user
-    // record shows the page, an AP folder record the page with its row.
-    void ShowEntryListView(bool flag, int index);
 
     // ---- Moving ----
     // A drop of the drag data `srcTag`/`srcRecord` on `drop` of tree `tag`;
@@ -151,12 +141,20 @@ public:
     // The filter the material list is chosen with.
     const TSozaiFilter& ListFilter() const;
 
-    // The shown-member state; the wizard's model node (array curSX).
-    int curSX = -1, curIX = -1, curWizard = -1;
-    std::string rootPath;
-    bool copyMode = false;
-    TEntryList entryList;
-    std::vector<std::string> kindLabels;
+    // The shown tree array and member, and the wizard's model record (in
+    // array CurSX()); -1 for none.
+    int CurSX() const { return curSX_; }
+    int CurIX() const { return curIX_; }
+    int CurWizard() const { return curWizard_; }
+    void SetCurSX(int a) { curSX_ = a; }
+    void SetCurIX(int record) { curIX_ = record; }
+    void SetCurWizard(int record) { curWizard_ = record; }
+    // The base folder of the array shown last (its first member's name).
+    const std::string& RootPath() const { return rootPath_; }
+    // The entry list the entry members and the image page refer to.
+    TEntryList& EntryList() { return entryList_; }
+    // The names of the file kinds 1 to 5 in the material list's kind column.
+    void SetKindLabels(std::vector<std::string> labels) { kindLabels_ = std::move(labels); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -172,6 +170,8 @@ private:
     void BuildMaterialPages();
     void BuildMaterialListTab();
     void BuildTreeMenu();
+    // The entries on the views built before.
+    void BuildEntries();
     void SetPanel(int i, const std::string& s) { if (links_.setPanel) links_.setPanel(i, s); }
     std::vector<TTreeNode> Nodes(int tag) const;
     int Position(int tag, QTreeWidgetItem* node) const;
@@ -189,9 +189,14 @@ private:
     void TreeDragOver(int tag, QDropEvent* de);
     bool TreeDrop(int tag, QTreeWidget* t, QDropEvent* de);
     bool TreeKey(int tag, QKeyEvent* ke);
-    QTreeWidgetItem* InsertNewEntry(QTreeWidgetItem* node, int index);
 
     TSiteTrees& trees_;
+    int curSX_ = -1, curIX_ = -1, curWizard_ = -1;
+    std::string rootPath_;
+    // Set while Ctrl is held down on a tree: a drop there copies.
+    bool copyMode_ = false;
+    TEntryList entryList_;
+    std::vector<std::string> kindLabels_;
     // The trees and their viewports the filter watches (compared only).
     const QObject* watchedTree_[10] = {};
     const QObject* watchedViewport_[10] = {};
@@ -206,11 +211,8 @@ private:
     QTextEdit* reComment_ = nullptr;
     TSozaiListPage* sozaiList_ = nullptr;
     QTreeWidget* lvEntry_ = nullptr;
-    QLineEdit* editHTMLFile_ = nullptr;
-    QLineEdit* editUser_ = nullptr;
-    QLineEdit* editEntry_ = nullptr;
-    QPushButton* btHTMLSave_ = nullptr;
-    QPushButton* btDocSave_ = nullptr;
+    THtmlEditTab* htmlEdit_ = nullptr;
+    TEntryInfoTab* info_ = nullptr;
     TMemberPanel* memberPanel_ = nullptr;
     TTreeMenu* popTree_ = nullptr;
     QTimer* timerExpand_ = nullptr;
@@ -221,6 +223,5 @@ private:
     // The tree of the last press on a node (its current node is the
     // pressed one).
     int pressedTag_ = -1;
-    // The entry-list record shown last.
-    int shownEntry_ = -1;
+    TSiteEntries* entries_ = nullptr;
 };

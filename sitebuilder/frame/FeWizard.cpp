@@ -48,8 +48,9 @@ public:
     std::string User() override { return Frame() ? Frame()->User() : std::string(); }
     std::string UserFolder() override { return Frame() ? Frame()->pbUserDir() : std::string(); }
     TSiteModel& Sites() override { return Frame()->SiteTrees()->model; }
-    int& CurSX() override { return Frame()->SiteShow()->curSX; }
-    int& CurWizard() override { return Frame()->SiteShow()->curWizard; }
+    int CurSX() override { return Frame()->SiteShow()->CurSX(); }
+    void SetCurSX(int a) override { Frame()->SiteShow()->SetCurSX(a); }
+    int CurWizard() override { return Frame()->SiteShow()->CurWizard(); }
     void MakeLinkTree(int a) override { Frame()->SiteTrees()->Refresh(a); }
     bool SaveTree(int tag, std::string& message) override { return Frame()->SiteTrees()->SaveTree(tag, message); }
     int SelectedRecord(int& a) override {
@@ -172,13 +173,13 @@ void ShinkiModelWizard(const std::string& site) {
     s.EditSiteName = site;
     if (frame) {
         TSiteShow* show = frame->SiteShow();
-        if (show->curSX < 0) show->curSX = 3;
-        if (show->curWizard < 0) show->curWizard = 0;
+        if (show->CurSX() < 0) show->SetCurSX(3);
+        if (show->CurWizard() < 0) show->SetCurWizard(0);
         const TSiteModel& m = frame->SiteTrees()->model;
-        if (show->curWizard < m.Count(show->curSX) && m.Rec(show->curSX, show->curWizard).AcType == 3) {
+        if (show->CurWizard() < m.Count(show->CurSX()) && m.Rec(show->CurSX(), show->CurWizard()).AcType == 3) {
             s.RadioShori = 2;
-            s.EditOrgUser = m.Rec(show->curSX, show->curWizard).AcUser;
-            s.EditOrgEntry = m.Rec(show->curSX, show->curWizard).AcName;
+            s.EditOrgUser = m.Rec(show->CurSX(), show->CurWizard()).AcUser;
+            s.EditOrgEntry = m.Rec(show->CurSX(), show->CurWizard()).AcName;
         } else {
             s.RadioSite2 = 0;
         }
@@ -537,11 +538,11 @@ void TFormWizard::ApplyShown() {
     if (w.groupModel && Frame()) {
         const TSiteShow* show = Frame()->SiteShow();
         const TSiteModel& m = Frame()->SiteTrees()->model;
-        if (show->curSX >= 0 && show->curSX < kTreeArrays && show->curWizard >= 0 &&
-            show->curWizard < m.Count(show->curSX)) {
-            State().EditModel = m.Rec(show->curSX, show->curWizard).AcName;
+        if (show->CurSX() >= 0 && show->CurSX() < kTreeArrays && show->CurWizard() >= 0 &&
+            show->CurWizard() < m.Count(show->CurSX())) {
+            State().EditModel = m.Rec(show->CurSX(), show->CurWizard()).AcName;
             editModel_->setText(ToQt(State().EditModel));
-            status_->setText(ToQt(m.Rec(show->curSX, show->curWizard).AcComment));
+            status_->setText(ToQt(m.Rec(show->CurSX(), show->CurWizard()).AcComment));
         }
     }
 }
@@ -640,8 +641,8 @@ void TFormWizard::ModelSelect() {
     f->ListModels(frame->SiteTrees()->model);
     if (f->exec() != 1 || f->Selected() < 0) return;
     const TModelRow& row = f->Rows()[static_cast<std::size_t>(f->Selected())];
-    frame->SiteShow()->curSX = row.array;
-    frame->SiteShow()->curWizard = row.index;
+    frame->SiteShow()->SetCurSX(row.array);
+    frame->SiteShow()->SetCurWizard(row.index);
     ControlsToState();
     StateToControls();
     ToFront();

@@ -613,7 +613,7 @@ TEST_F(FrameCommands, ADroppedFileAddsOneMemberAndLeavesTheSelectedOne) {
 
 TEST_F(FrameCommands, AChosenHTMLFileIsAddedAndTheSourceSavesUnderTheMembersBaseName) {
     TSiteModel& m = ShowUserTree();
-    menu->SiteShow()->curSX = 0;
+    menu->SiteShow()->SetCurSX(0);
     const int count = m.Count(0);
     const std::string page = root + "/User/Guest/HTML/shop.html";
     kel::WriteBytes(page, "<title>Laden</title>");
@@ -622,7 +622,7 @@ TEST_F(FrameCommands, AChosenHTMLFileIsAddedAndTheSourceSavesUnderTheMembersBase
     ASSERT_EQ(count + 1, m.Count(0)) << menu->PanelText(3);
     EXPECT_STREQ("shop.html", m.Rec(0, count).AcTitle);
     EXPECT_STREQ("HTML", m.Rec(0, count).AcPath);
-    EXPECT_EQ(count, menu->SiteShow()->curIX);
+    EXPECT_EQ(count, menu->SiteShow()->CurIX());
 
     menu->SetUserDir(root + "/User/Guest");
     auto* memo = menu->findChild<QPlainTextEdit*>("MemoText");

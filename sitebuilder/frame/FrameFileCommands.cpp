@@ -29,7 +29,7 @@ constexpr const char* kTemplateEntry = "Init";
 
 // The record array the member views show, else the current tree's.
 int CurrentArray(const TSiteShow& show, const TSiteTrees& trees) {
-    if (show.curSX >= 0 && show.curSX < 10) return show.curSX;
+    if (show.CurSX() >= 0 && show.CurSX() < 10) return show.CurSX();
     return trees.curTG >= 0 && trees.curTG < 10 ? GetSx(trees.curTG) : -1;
 }
 
@@ -205,7 +205,7 @@ void TFrameFileCommands::FileNameClick() {
         if (rec.AcType == 1) {
             StrToFixedBuf(rec.AcName, rec.AcTitle);
             const int i = model.AddAt(a, rec, kLastChild, 0);
-            frame_.SiteShow()->curIX = i;
+            frame_.SiteShow()->SetCurIX(i);
             WriteLog(" sx:" + std::to_string(a) + " curIx:" + std::to_string(i) + "  " + rec.AcName);
             frame_.SiteTrees()->Refresh(a);
             return;
@@ -227,7 +227,7 @@ void TFrameFileCommands::SaveHTMLClick() {
     const std::string folder = FromQt(field->text());
     WriteLog("dir:" + folder);
     const TSiteModel& model = frame_.SiteTrees()->model;
-    const int a = frame_.SiteShow()->curSX, i = frame_.SiteShow()->curIX;
+    const int a = frame_.SiteShow()->CurSX(), i = frame_.SiteShow()->CurIX();
     // The member names the file; a folder part in its name is never followed.
     const std::string name = a >= 0 && a < 10 && i >= 0 && i < model.Count(a) ? pfs::BaseName(model.Rec(a, i).AcName)
                                                                                : std::string();

@@ -213,8 +213,8 @@ void TFrameMenus::BuildDebugMenu(QMenuBar* bar) {
     connect(sozai, &QAction::triggered, this, [this] {
         TFormSozai* f = EnsureFormSozai();
         f->model = &frame_.SiteTrees()->model;
-        f->rootPath = [this] { return frame_.SiteShow()->rootPath; };
-        f->ShowLive(frame_.SiteTrees()->curTG, frame_.SiteShow()->curIX);
+        f->rootPath = [this] { return frame_.SiteShow()->RootPath(); };
+        f->ShowLive(frame_.SiteTrees()->curTG, frame_.SiteShow()->CurIX());
     });
     QAction* saveModel = debug->addAction(ToQt("モデル保存(&S)"));
     saveModel->setObjectName("MenuModelSave");

@@ -51,7 +51,7 @@ void TFrameUpload::EntryUpload() {
     t.SetDirection(0);
     std::vector<std::string> lines;
     const TSiteShow& show = *frame_.SiteShow();
-    if (SiteUploadLines(frame_.SiteTrees()->model, show.curSX, show.curIX, lines, WriteLog)) {
+    if (SiteUploadLines(frame_.SiteTrees()->model, show.CurSX(), show.CurIX(), lines, WriteLog)) {
         t.CkListASP.clear();
         for (const std::string& line : lines) t.CkListASP.push_back({line, true});
     }

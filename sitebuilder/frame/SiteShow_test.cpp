@@ -49,7 +49,9 @@
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/PopSozai.h"
+#include "sitebuilder/frame/HtmlEditTab.h"
 #include "sitebuilder/frame/SetupModel.h"
+#include "sitebuilder/frame/SiteEntries.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -138,16 +140,16 @@ TEST_F(SiteShowTest, HTMLMemberSourceSavedOrReadOnly) {
     EXPECT_FALSE(memo->isReadOnly());
     memo->setPlainText(ToQt("<html>変更</html>\n"));
     memo->document()->setModified(true);
-    Show().BtHTMLSaveClick();
+    Show().HtmlEdit().BtHTMLSaveClick();
     EXPECT_EQ("<html>変更</html>\r\n", kel::ReadBytes(root + "/User/Guest/HTML/sjis.htm"));
     EXPECT_EQ(0u, menu->PanelText(3).find("保存完了 "));
 
     // A UTF-8 page is shown read-only and never written.
     const std::string utf8 = "<html><head><meta charset=\"utf-8\"></head>\xE6\x9C\xAC</html>\n";
     kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", utf8);
-    Show().Button6Click();
+    Show().HtmlEdit().Button6Click();
     EXPECT_TRUE(memo->isReadOnly());
-    Show().BtHTMLSaveClick();
+    Show().HtmlEdit().BtHTMLSaveClick();
     EXPECT_EQ(utf8, kel::ReadBytes(root + "/User/Guest/HTML/sjis.htm"));
 
     Select(0, "□missing.htm");
@@ -222,7 +224,7 @@ TEST_F(SiteShowTest, TheSourcePageFollowsTheBrowser) {
     memo->document()->setModified(true);
     Show().ShowHTMLBrowser(root + "/other.htm");
     EXPECT_EQ(ToQt("<html>C</html>"), memo->toPlainText());
-    Show().Button6Click();  // "read again" drops them
+    Show().HtmlEdit().Button6Click();  // "read again" drops them
     EXPECT_EQ(ToQt("<html>B</html>"), memo->toPlainText().trimmed());
 }
 
@@ -251,7 +253,7 @@ TEST_F(SiteShowTest, SearchHitsShowDataPageAndEntry) {
 
 TEST_F(SiteShowTest, MaterialListAndSorting) {
     kel::WriteBytes(root + "/User/Guest/HTML/sjis.htm", std::string(3000, 'x'));
-    Show().kindLabels = {"HTML", "画像", "エントリ", "データ", "その他"};
+    Show().SetKindLabels({"HTML", "画像", "エントリ", "データ", "その他"});
     Site();
     Select(0, "Demo");
     QTreeWidget* lv = W<QTreeWidget>("LvSozai");
@@ -367,8 +369,8 @@ TEST_F(SiteShowTest, DebugNewEntryEntryListPageAndTheCollapseTimer) {
     EXPECT_EQ(made->parent()->indexOfChild(order) - 1, made->parent()->indexOfChild(made));
     EXPECT_EQ(-1, TSiteTrees::NodeRecord(made));
     EXPECT_EQ(count, Trees().model.Count(0));
-    ASSERT_FALSE(Show().entryList.rec.empty());
-    const TArEntry& e = Show().entryList.rec.back();
+    ASSERT_FALSE(Show().EntryList().rec.empty());
+    const TArEntry& e = Show().EntryList().rec.back();
     EXPECT_EQ("Guest", e.user);
     EXPECT_EQ("Fresh", e.entry);
     EXPECT_EQ(0, e.parent);  // the site's root node stands at position 0
@@ -378,19 +380,19 @@ TEST_F(SiteShowTest, DebugNewEntryEntryListPageAndTheCollapseTimer) {
 
     // An AP folder record of the entry list shows its row with the number
     // of records below it; a record that is not there is an error.
-    TEntryList& list = Show().entryList;
+    TEntryList& list = Show().EntryList();
     const int ap = list.CreateNewEntry("Guest", "Wizard", 0);
     list.rec[static_cast<std::size_t>(ap)].kind = 1;
     list.CreateNewEntry("Guest", "A", ap);
     list.CreateNewEntry("Guest", "B", ap);
-    Show().ShowEntryListView(true, ap);
+    Show().Entries().ShowEntryListView(true, ap);
     EXPECT_EQ(5, W<QStackedWidget>("NoteSozai")->currentIndex());
     QTreeWidget* lv = W<QTreeWidget>("LvEntry");
     ASSERT_EQ(1, lv->topLevelItemCount());
     std::vector<std::string> row;
     for (int c = 0; c < 6; ++c) row.push_back(FromQt(lv->topLevelItem(0)->text(c)));
     EXPECT_EQ((std::vector<std::string>{"...", std::to_string(ap), "Wizard", "", "", "  2 "}), row);
-    Show().ShowEntryListView(true, 99);
+    Show().Entries().ShowEntryListView(true, 99);
     EXPECT_EQ(" ******** ERROR  ix: 99", menu->PanelText(3));
     EXPECT_EQ(0, lv->topLevelItemCount());
 
@@ -416,7 +418,7 @@ TEST_F(SiteShowTest, EntryAnalysisAddsNodesBelowTheEntry) {
     kel::WriteBytes(GetEntryFileName("Guest", "Order", ".ext"),
                     "001\tText\t\tOrder.dat\t\t\t800\r\n002\tSubmit\t\t\t\tOutList\t13\r\n");
     Select(0, "Order");
-    Show().EntryKaisekiClick();
+    Show().Entries().EntryKaisekiClick();
     QTreeWidgetItem* order = Find(Trees().Tree(0), "Order");
     ASSERT_TRUE(order);
     ASSERT_EQ(2, order->childCount());

@@ -260,8 +260,8 @@ TEST_F(SiteTreesTest, TheModelListsExplainShowsTheAPFolderAsTheWizardsModel) {
     models->findChild<QListWidget*>("ListModel")->setCurrentRow(0);
     models->findChild<QPushButton*>("BtExplain")->click();
     TSiteShow* show = menu->SiteShow();
-    EXPECT_EQ(8, show->curSX);
-    EXPECT_EQ(models->Rows()[0].index, show->curWizard);
+    EXPECT_EQ(8, show->CurSX());
+    EXPECT_EQ(models->Rows()[0].index, show->CurWizard());
     QTreeWidget* tree = menu->findChild<QTreeWidget*>("TrKinou2");
     EXPECT_EQ(models->Rows()[0].index, TSiteTrees::NodeRecord(tree->currentItem()));
     // The material list: the AP folder's row, then its children.

@@ -201,7 +201,7 @@ int TWizard::Step(bool& closes, std::string& message, bool& boxed) {
                     TorikomiChecked();
                     return 2;
                 case 3:
-                    host_.CurSX() = 0;
+                    host_.SetCurSX(0);
                     return SakuseiSiteMember(message) ? 6 : -1;
                 default: return 3;
             }

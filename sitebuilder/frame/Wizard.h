@@ -94,9 +94,10 @@ public:
     virtual std::string User() = 0;
     virtual std::string UserFolder() = 0;
     virtual TSiteModel& Sites() = 0;
-    // The frame's shown array and the wizard's model record (curSX, curWizard).
-    virtual int& CurSX() = 0;
-    virtual int& CurWizard() = 0;
+    // The frame's shown array and the wizard's model record in it.
+    virtual int CurSX() = 0;
+    virtual void SetCurSX(int a) = 0;
+    virtual int CurWizard() = 0;
     // The tree of the tag shown again from its array.
     virtual void MakeLinkTree(int a) = 0;
     virtual bool SaveTree(int tag, std::string& message) = 0;

@@ -289,7 +289,7 @@ TEST_F(Wizard, PagesFollowTheChoicesAndEachSuccessAnswersTheGuide) {
     answers.clear();
     W().s.page = 2;
     W().s.RadioSite2 = 0;
-    menu->SiteShow()->curWizard = -1;
+    menu->SiteShow()->SetCurWizard(-1);
     EXPECT_EQ(-1, W().Exec(closes));
     EXPECT_EQ(2, W().s.page);
     EXPECT_EQ("モデルが選択されていません", W().s.status);
@@ -341,8 +341,8 @@ TEST_F(Wizard, GenerateCopiesTheModelsDirectMembers) {
 
     NewSite("GEN");
     W().s.RadioShori = 1;
-    menu->SiteShow()->curSX = 3;
-    menu->SiteShow()->curWizard = ap;
+    menu->SiteShow()->SetCurSX(3);
+    menu->SiteShow()->SetCurWizard(ap);
     std::string message;
     ASSERT_TRUE(W().GenerateExec(message)) << message;
     EXPECT_EQ("生成完了", message);
@@ -370,7 +370,7 @@ TEST_F(Wizard, GenerateCopiesTheModelsDirectMembers) {
     EXPECT_EQ(3u, SplitLines(tree).size()) << tree;
 
     // A model whose next record hangs elsewhere: the root record alone.
-    menu->SiteShow()->curWizard = page;
+    menu->SiteShow()->SetCurWizard(page);
     NewSite("ALONE");
     ASSERT_TRUE(W().GenerateExec(message)) << message;
     EXPECT_EQ(1, Model().Count(0));
@@ -383,8 +383,8 @@ TEST_F(Wizard, GenerateAsksBeforeReplacingAPageUnlessOverwriting) {
     const int ap = Add(3, 0, 8, "", "受注");
     Add(3, ap, 1, "Model", "top.htm");
     Write(UserDir("Model") + "/HTML/top.htm", "model");
-    menu->SiteShow()->curSX = 3;
-    menu->SiteShow()->curWizard = ap;
+    menu->SiteShow()->SetCurSX(3);
+    menu->SiteShow()->SetCurWizard(ap);
     NewSite("ASK");
     Write(tmp / "site/top.htm", "mine");
     std::string message;
@@ -540,8 +540,8 @@ TEST_F(Wizard, FrameStartsTheWizardOnTheUpperSite) {
     Add(3, -1, 0, "", "models");
     const int ap = Add(3, 0, 8, "", "受注");
     const int entry = Add(3, ap, 3, "Model", "BNorder");
-    menu->SiteShow()->curSX = 3;
-    menu->SiteShow()->curWizard = entry;
+    menu->SiteShow()->SetCurSX(3);
+    menu->SiteShow()->SetCurWizard(entry);
     menu->findChild<QComboBox*>("ComboSite1")->setEditText(ToQt("手元"));
     form->State().RadioShori = 0;
     form->StateToControls();

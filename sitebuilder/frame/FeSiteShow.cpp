@@ -762,8 +762,8 @@ void TSiteShow::EditListRow(QTreeWidgetItem* it) {
 }
 
 bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
-    if (sozaiList_ && watched == sozaiList_->List()) return ListKey(e);
-    if (memberPanel_ && watched == memberPanel_->DragButton()) return DragButtonEvent(e);
+    // Only input is looked at: while the pages are being destroyed their
+    // widgets still send other events here, and the pages are gone by then.
     switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
@@ -775,8 +775,10 @@ bool TSiteShow::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::KeyRelease:
             break;
         default:
-            return false;  // nothing else is looked at (the trees may be going away)
+            return false;
     }
+    if (sozaiList_ && watched == sozaiList_->List()) return ListKey(e);
+    if (memberPanel_ && watched == memberPanel_->DragButton()) return DragButtonEvent(e);
     const int tag = TagOf(watched);
     if (tag < 0) return false;
     QTreeWidget* t = trees_.Tree(tag);

@@ -6,6 +6,20 @@
 #include "shared/core/Fmt.h"
 #include "shared/core/NumConv.h"
 
+namespace {
+
+// Calls f(cell, record, panel, row, column) for every cell of the table.
+template <typename F>
+void EachTableCell(TLayoutState& s, F f) {
+    const int last = s.model.curTDNumber + 3;
+    for (int c = 4; c <= last; ++c) {
+        int r = 0, col = 0;
+        s.GetGyouRetsu(c, r, col);
+        f(c, s.Cell(c), s.Panel(c), r, col);
+    }
+}
+
+}  // namespace
 
 // The heights of the rows and the widths of the columns, counted from 1; an
 // index outside is clamped to the spare entries 0 and n + 1.
@@ -58,12 +72,7 @@ bool TTableGeometry::SpreadSelectedSize(TTracks& t, TSpan& span) {
 }
 
 void TTableGeometry::TakeCellSizes(TTracks& t, const TSpan& span, bool layout) {
-    const int last = s_.model.curTDNumber + 3;
-    for (int c = 4; c <= last; ++c) {
-        TTDParm& rec = s_.Cell(c);
-        TLayoutPanel& p = s_.Panel(c);
-        int r = 0, col = 0;
-        s_.GetGyouRetsu(c, r, col);
+    EachTableCell(s_, [&](int, TTDParm& rec, TLayoutPanel& p, int r, int col) {
         if (!layout || rec.upSize) {
             if (col >= span.c0 && col <= span.c1) {
                 p.runningX = p.rect.width = rec.iwid = t.Y(col);
@@ -75,16 +84,11 @@ void TTableGeometry::TakeCellSizes(TTracks& t, const TSpan& span, bool layout) {
         }
         if (rec.rowspan <= 1) t.T(r) = std::max(t.T(r), p.rect.height);
         if (rec.colspan <= 1) t.Y(col) = std::max(t.Y(col), p.runningX);
-    }
+    });
 }
 
 void TTableGeometry::TakeFixedSizes(TTracks& t, bool layout) {
-    const int last = s_.model.curTDNumber + 3;
-    for (int c = 4; c <= last; ++c) {
-        TTDParm& rec = s_.Cell(c);
-        const TLayoutPanel& p = s_.Panel(c);
-        int r = 0, col = 0;
-        s_.GetGyouRetsu(c, r, col);
+    EachTableCell(s_, [&](int c, TTDParm& rec, const TLayoutPanel& p, int r, int col) {
         if (rec.upSize && (!layout || (p.rect.width > 1 && p.rect.height > 1))) {
             if (layout) s_.Log(Fmt("★arGourp[%d]:WIDTH=%d HEIGHT=%d ★（指定値）", c, p.rect.width, p.rect.height));
             t.T(r) = p.rect.height;
@@ -92,17 +96,12 @@ void TTableGeometry::TakeFixedSizes(TTracks& t, bool layout) {
         } else if (layout) {
             rec.upSize = 0;
         }
-    }
+    });
 }
 
 void TTableGeometry::WidenForSpans(TTracks& t) {
-    const int last = s_.model.curTDNumber + 3;
-    for (int c = 4; c <= last; ++c) {
-        const TTDParm& rec = s_.Cell(c);
-        const TLayoutPanel& p = s_.Panel(c);
-        int r = 0, col = 0;
-        s_.GetGyouRetsu(c, r, col);
-        if (rec.proxy > 0) continue;
+    EachTableCell(s_, [&](int, const TTDParm& rec, const TLayoutPanel& p, int r, int col) {
+        if (rec.proxy > 0) return;
         if (rec.colspan > 1) {
             const int lastCol = std::min(t.columns, col + rec.colspan - 1);
             int need = p.runningX;
@@ -118,21 +117,16 @@ void TTableGeometry::WidenForSpans(TTracks& t) {
             for (int k = r; k < lastRow; ++k) need -= t.T(k);
             if (need > t.T(lastRow)) t.T(lastRow) = need;
         }
-    }
+    });
 }
 
 void TTableGeometry::SizeCells(TTracks& t) {
-    const int last = s_.model.curTDNumber + 3;
-    for (int c = 4; c <= last; ++c) {
-        TTDParm& rec = s_.Cell(c);
-        TLayoutPanel& p = s_.Panel(c);
-        int r = 0, col = 0;
-        s_.GetGyouRetsu(c, r, col);
+    EachTableCell(s_, [&](int, TTDParm& rec, TLayoutPanel& p, int r, int col) {
         p.rect.height = t.T(r);
         p.rect.width = t.Y(col);
         rec.placeY = p.rect.height;
         rec.iwid = p.rect.width;
-    }
+    });
 }
 
 void TTableGeometry::JoinSpannedCells() {

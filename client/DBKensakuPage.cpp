@@ -21,7 +21,7 @@ TDBKensakuPage::TDBKensakuPage(QWidget* parent) : QWidget(parent) {
     jouken_ = AddAndOrChoice(this, dl, "RadioDBJouken");
     nav_ = new TDBNavigator(this);
     nav_->setObjectName("DBNavigator");
-    nav_->setEnabled(false);
+    nav_->setEnabled(false);  // enabled while the query grid shows a result
     dl->addWidget(nav_);
     labelPassword_ = new QLabel(ToQt("パスワード"), this);
     labelPassword_->setObjectName("LabelPassword");

@@ -19,6 +19,7 @@
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"
 #include "shared/core/pgTextDB.h"
+#include "shared/core/TextUtil.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 
@@ -380,7 +381,7 @@ bool TCltPanel::SetDispItem(int item, const std::string& value) {
     return true;
 }
 
-void TCltPanel::LineToDisplay(const std::string& line) { ListToDisplay(SplitTabFields(line)); }
+void TCltPanel::LineToDisplay(const std::string& line) { ListToDisplay(SplitTabs(line)); }
 
 void TCltPanel::ListToDisplay(const std::vector<std::string>& fields) {
     if (!def_) return;

@@ -24,6 +24,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/pgTextDB.h"
+#include "shared/core/TextUtil.h"
 #include "shared/db/DM.h"
 #include "shared/db/form/DBGrid.h"
 #include "shared/gui/DialogService.h"
@@ -72,7 +73,7 @@ bool TRecordCommands::TextKensaku(bool withKeywords) {
     const bool ok = pager_.Search(dataFile_, withKeywords ? FromQt(w_.textPage->EditKeyword()->text()) : std::string(),
                                   w_.textPage->Or(), m ? m->SpKen : 30, m ? m->CkMuseigen : true, lines, message);
     std::vector<std::vector<std::string>> rows;
-    for (const std::string& l : lines) rows.push_back(SplitTabFields(l));
+    for (const std::string& l : lines) rows.push_back(SplitTabs(l));
     ShowList(rows);
     host_.SetPanel(3, message);
     return ok;

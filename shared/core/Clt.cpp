@@ -17,18 +17,7 @@ TCltLine& TCltLine::operator<<(const std::string& value) {
     return *this;
 }
 
-void TCltFile::AddText(const std::string& line) { lines.emplace_back(SplitTabFields(line)); }
-
-std::vector<std::string> SplitTabFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
-}
+void TCltFile::AddText(const std::string& line) { lines.emplace_back(SplitTabs(line)); }
 
 TCltFile ReadClt(const std::string& text) {
     TCltFile file;

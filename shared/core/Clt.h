@@ -63,10 +63,6 @@ struct TCltFile {
     bool operator==(const TCltFile& o) const { return lines == o.lines; }
 };
 
-// The fields of a line separated by TAB (a TAB is never part of a
-// double-byte character); an empty line gives one empty field.
-std::vector<std::string> SplitTabFields(const std::string& line);
-
 // The lines of a file's text (CR LF or LF alone; a last line without an end
 // counts, an empty text has none).
 TCltFile ReadClt(const std::string& text);

@@ -65,6 +65,38 @@ bool PlainNumber(const std::string& text, double& value) {
     return true;
 }
 
+// One operation between two unsigned decimal numbers, blanks around them
+// allowed ("4 * 123", "1.5+2"), as a calculated item of two fields reads
+// once they are filled in: its value, the one operation done in double as the
+// library does it. False for any other text, which is left to the library.
+bool OneOperation(const std::string& text, double& value) {
+    const char* p = text.c_str();
+    const auto blanks = [&p] {
+        while (*p == ' ') ++p;
+    };
+    const char* stop = nullptr;
+    double a = 0, b = 0;
+    blanks();
+    if (!ReadDecimal(p, stop, a)) return false;
+    p = stop;
+    blanks();
+    const char op = *p;
+    if (op != '+' && op != '-' && op != '*' && op != '/') return false;
+    ++p;
+    blanks();
+    if (!ReadDecimal(p, stop, b)) return false;
+    p = stop;
+    blanks();
+    if (p != text.c_str() + text.size()) return false;
+    switch (op) {
+        case '+': value = a + b; break;
+        case '-': value = a - b; break;
+        case '*': value = a * b; break;
+        default: value = a / b; break;
+    }
+    return true;
+}
+
 // The library's reader of number tokens, tried before its own one (which
 // goes through a string stream): the numbers ReadDecimal takes, with the same
 // value and length; 0 leaves the token to the library.
@@ -75,9 +107,11 @@ int ReadNumberToken(const char* text, int* pos, double* value) {
     return 1;
 }
 
-// The parser library is loaded on the first expression, through its C
-// interface: a program that evaluates nothing (most pages have no calculated
-// item) never loads it or the runtime it brings.
+// The parser library is loaded on the first expression that is more than a
+// number or one operation between two numbers, through its C interface: a
+// program that evaluates nothing else (most pages have no calculated item,
+// most calculated items multiply or add two fields) never loads it or the
+// runtime it brings.
 struct TMuApi {
     using Handle = void*;
     Handle (*create)(int baseType) = nullptr;
@@ -152,7 +186,7 @@ bool TParser::SetExpression(const std::string& text, std::string& message) {
         message = SyntaxMessage("empty expression");
         return false;
     }
-    if (PlainNumber(text, result_)) {
+    if (PlainNumber(text, result_) || OneOperation(text, result_)) {
         hasExpression_ = true;
         status_ = kExprOk;
         return true;

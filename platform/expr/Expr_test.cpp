@@ -1,7 +1,11 @@
 #include "platform/expr/Expr.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,47 @@ TEST(Expr, NumbersAreReadToTheNearestDouble) {
     std::string message;
     ASSERT_EQ(Evaluate("-0", value, message), pexpr::kExprOk);
     EXPECT_TRUE(value == 0 && std::signbit(value));
+}
+
+// One operation between two numbers is computed without the library; in
+// brackets the same operation goes through the library. Both give the same
+// status, message and value, bit for bit.
+TEST(Expr, OneOperationMatchesTheLibrary) {
+    std::mt19937 rng(20261218);
+    std::vector<std::string> numbers = {"0", "0.0", "1", "3", "0.1", "0.2", "2.675", "100", "4",
+                                        "123456789012345678901234567890", "0.000000000000000000000000000001",
+                                        "9007199254740993", "5.", "1e3"};
+    for (int i = 0; i < 300; ++i) {
+        std::string n = std::to_string(rng() % 100000);
+        if (i % 2) n += "." + std::to_string(rng() % 1000);
+        numbers.push_back(n);
+    }
+    const char* const shapes[] = {"%s%c%s", " %s %c %s ", "%s  %c%s"};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        for (const char op : {'+', '-', '*', '/'}) {
+            const std::string& a = numbers[i];
+            const std::string& b = numbers[(i * 7 + 3) % numbers.size()];
+            for (const char* shape : shapes) {
+                char direct[160], bracketed[160];
+                std::snprintf(direct, sizeof direct, shape, a.c_str(), op, b.c_str());
+                std::snprintf(bracketed, sizeof bracketed, shape, ("(" + a + ")").c_str(), op, b.c_str());
+                double x = -1, y = -1;
+                std::string mx, my;
+                const TExprStatus sx = Evaluate(direct, x, mx), sy = Evaluate(bracketed, y, my);
+                ASSERT_EQ(sx, sy) << direct << " : " << mx << " / " << my;
+                EXPECT_EQ(mx, my) << direct;
+                if (sx == pexpr::kExprOk) {
+                    EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << direct << " " << x << " " << y;
+                }
+            }
+        }
+    }
+    double value = 0;
+    std::string message;
+    EXPECT_EQ(Evaluate("1 / 0", value, message), pexpr::kExprEvalError);
+    EXPECT_EQ(Evaluate("0/0", value, message), pexpr::kExprEvalError);
+    EXPECT_EQ(Evaluate("4 * ", value, message), pexpr::kExprSyntaxError);
+    EXPECT_EQ(Evaluate("4 ** 2", value, message), pexpr::kExprSyntaxError);
 }
 
 TEST(Expr, ParserStepsTellTheErrorsApart) {

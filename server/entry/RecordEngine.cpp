@@ -463,23 +463,23 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         if (!ascending && b != -1 && !on) kmax = std::min(kmax, b);
 
         // The key window, keys ordered as the record file is (CompareTextCI:
-        // 10000 after 9999).
+        // 10000 after 9999); the keys are compared only where the window has
+        // a bound.
         const std::string_view sysKey(rs.sys_key);
-        const int c = CompareTextCI(keyView, sysKey);
         bool accept = false, stop = false;
         if (ascending) {
             if (on) {
-                accept = fromEnd || c < 0;
+                accept = fromEnd || CompareTextCI(keyView, sysKey) < 0;
                 stop = !accept;
             } else {
-                accept = c >= 0 || sysKey == "-1"sv;
+                accept = sysKey == "-1"sv || CompareTextCI(keyView, sysKey) >= 0;
             }
         } else {
             if (on) {
-                accept = c > 0;
+                accept = CompareTextCI(keyView, sysKey) > 0;
                 stop = !accept;
             } else {
-                accept = c <= 0 || sysKey == "-1"sv;
+                accept = sysKey == "-1"sv || CompareTextCI(keyView, sysKey) <= 0;
             }
         }
         if (!accept && !stop) continue;

@@ -18,6 +18,17 @@ bool ParseInteger(std::string_view text, T& value) {
         ++i;
     }
     if (i == text.size()) return false;
+    // Up to digits10 digits always fit: no bound to check on the way.
+    if (text.size() - i <= static_cast<std::size_t>(std::numeric_limits<T>::digits10)) {
+        T n = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+            if (digit > 9) return false;
+            n = static_cast<T>(n * 10 + static_cast<T>(digit));
+        }
+        value = negative ? static_cast<T>(-n) : n;
+        return true;
+    }
     // The magnitude of the lowest value is one more than the highest.
     const unsigned long long limit =
         static_cast<unsigned long long>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);

@@ -434,8 +434,8 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         if (rs.keywordCount >= 0 && !ExistKeyword(rs, line)) continue;
         // The kind of a line matters here only once the page has grown; the
         // record writer classifies every record it writes.
-        const std::size_t tab = line.find('\t');
-        const std::string_view keyView(line.data(), tab == std::string::npos ? line.size() : tab);
+        const std::string_view whole(line);
+        const std::string_view keyView = whole.substr(0, whole.find('\t'));
         if (grown && ls.pageMode.empty() && RootRefHantei(line) == REC_ROOT) {
             pos = 0;
             rs.pageSize -= 1;

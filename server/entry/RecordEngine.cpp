@@ -77,13 +77,6 @@ void OpenListTable(TRunState& rs) {
     }
 }
 
-// A slot of the page ring: the record line (its key is its first field) and
-// its running number.
-struct TSlot {
-    std::string line;
-    int ct = 0;
-};
-
 }  // namespace
 
 bool LoadEntryText(TRunState& rs, const std::string& path, std::string& message) {
@@ -379,7 +372,13 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         return false;
     }
     LogLine(" PageBreak:" + std::to_string(rs.pageSize) + "  pageMode（出力エントリの表示順）:" + ls.pageMode);
-    std::vector<TSlot> slots(static_cast<std::size_t>(rs.pageSize) + 2);
+    // The page ring: ring[p] is the line in the page's place p. Each line is
+    // read into the spare line; a record taken into a place trades its line
+    // with the one it replaces, so no record line is copied.
+    std::vector<std::string> lines(static_cast<std::size_t>(rs.pageSize) + 1);
+    std::vector<std::size_t> ring(static_cast<std::size_t>(rs.pageSize));
+    for (std::size_t p = 0; p < ring.size(); ++p) ring[p] = p;
+    std::size_t spare = ring.size();
 
     const int count = ItemCount(rs);
     ls.savedValue.assign(static_cast<std::size_t>(count) + 1, std::string());
@@ -429,8 +428,8 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
     bool grown = false;
     bool tableOpen = false;
     bool written = false;
-    std::string line;
-    while (file.ReadLn(line)) {
+    while (file.ReadLn(lines[spare])) {
+        const std::string& line = lines[spare];
         if (rs.keywordCount >= 0 && !ExistKeyword(rs, line)) continue;
         // The kind of a line matters here only once the page has grown; the
         // record writer classifies every record it writes.
@@ -483,9 +482,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
             }
         }
         if (!accept && !stop) continue;
-        TSlot& slot = slots[static_cast<std::size_t>(pos)];
-        slot.ct = ct;
-        slot.line.swap(line);
+        std::swap(ring[static_cast<std::size_t>(pos)], spare);
         ++pos;
         ++ct;
         if (stop) break;
@@ -493,7 +490,8 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
             LogLine(" PageBreak??");
             if (ls.jikkouRef) {
                 rs.pageSize += 1;
-                slots.resize(static_cast<std::size_t>(rs.pageSize) + 2);
+                lines.emplace_back();
+                ring.push_back(lines.size() - 1);
                 grown = true;
             } else {
                 pos = 0;
@@ -521,7 +519,7 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
         n = rs.pageSize;
         pageBreak = true;
     }
-    const int ring = static_cast<int>(slots.size()) - 2;
+    const int places = static_cast<int>(ring.size());
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(n));
     if (!on) {
@@ -529,16 +527,16 @@ bool ReadDataFile(TRunState& rs, const std::string& path, std::string& message) 
     } else {
         int s = pos - 1;
         for (int m = 0; m < n; ++m) {
-            if (s < 0) s = ring - 1;
+            if (s < 0) s = places - 1;
             order.push_back(s--);
         }
     }
     for (std::size_t m = 0; m < order.size(); ++m) {
-        const TSlot& slot = slots[static_cast<std::size_t>(order[m])];
-        const std::string key = FirstField(slot.line);
+        const std::string& line = lines[ring[static_cast<std::size_t>(order[m])]];
+        const std::string key = FirstField(line);
         const std::string next =
-            m + 1 < order.size() ? FirstField(slots[static_cast<std::size_t>(order[m + 1])].line) : std::string();
-        DealRec(rs, key, next, DataText(slot.line), tableOpen);
+            m + 1 < order.size() ? FirstField(lines[ring[static_cast<std::size_t>(order[m + 1])]]) : std::string();
+        DealRec(rs, key, next, DataText(line), tableOpen);
         written = true;
         if (!ls.recFooter.empty() && !next.empty() && next != key) AddHtmlLine(ls.recFooter);
     }

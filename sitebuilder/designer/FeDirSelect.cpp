@@ -141,6 +141,11 @@ QWidget* TFormDir::BuildFolderSide(QSplitter* split) {
     dirs_ = new QFileSystemModel(this);
     static TFolderIcons icons;
     dirs_->setIconProvider(&icons);
+    // Each folder is listed as read when the tree first opens it; the tree
+    // does not watch the folders it lists, as a change anywhere in a watched
+    // folder of thousands of entries (a temporary folder) would have the
+    // window thread merge all of them again, also while the grid is built.
+    dirs_->setOption(QFileSystemModel::DontWatchForChanges);
     dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     dirs_->setRootPath("/");
     dirList_ = new QTreeView(left);

@@ -305,6 +305,9 @@ void TFormDir::ShowFolderInTree() {
     if (m_.folder.empty()) return;
     const QModelIndex i = dirs_->index(ToQt(m_.folder));
     for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) dirList_->expand(p);
+    // The folders read since the last sort take their sorted rows first, so
+    // the folder is scrolled to the row it keeps.
+    dirs_->sort(0);
     dirList_->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 

@@ -1,5 +1,6 @@
 #include "sitebuilder/designer/FeDirSelect.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -75,6 +76,24 @@ private:
     bool pressed_ = false;
 };
 
+namespace {
+
+// The folder tree's icons and type texts: the tree lists folders only, so a
+// file gets neither, and reading a folder of many files looks up no file's
+// kind (its content type and themed icon).
+class TFolderIcons : public QAbstractFileIconProvider {
+public:
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        return info.isDir() ? QAbstractFileIconProvider::icon(info) : QIcon();
+    }
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? QAbstractFileIconProvider::type(info) : QString();
+    }
+};
+
+}  // namespace
+
 TFormDir::TFormDir(QWidget* owner) : QDialog(owner) {
     setObjectName("FormDir");
     setWindowTitle(ToQt("ファイル選択"));
@@ -120,6 +139,13 @@ QWidget* TFormDir::BuildFolderSide(QSplitter* split) {
     auto* lbox = new QVBoxLayout(left);
     lbox->setContentsMargins(0, 0, 0, 0);
     dirs_ = new QFileSystemModel(this);
+    static TFolderIcons icons;
+    dirs_->setIconProvider(&icons);
+    // Each folder is listed as read when the tree first opens it; the tree
+    // does not watch the folders it lists, as a change anywhere in a watched
+    // folder of thousands of entries (a temporary folder) would have the
+    // window thread merge all of them again, also while the grid is built.
+    dirs_->setOption(QFileSystemModel::DontWatchForChanges);
     dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     dirs_->setRootPath("/");
     dirList_ = new QTreeView(left);
@@ -279,6 +305,9 @@ void TFormDir::ShowFolderInTree() {
     if (m_.folder.empty()) return;
     const QModelIndex i = dirs_->index(ToQt(m_.folder));
     for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) dirList_->expand(p);
+    // The folders read since the last sort take their sorted rows first, so
+    // the folder is scrolled to the row it keeps.
+    dirs_->sort(0);
     dirList_->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 

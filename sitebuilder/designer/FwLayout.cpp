@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -152,7 +153,13 @@ void TLayoutView::EraseAll() {
     // controls and cell panels go first, the newest first: each deleted
     // widget's pending events are dropped by a walk of the thread's event
     // list, which stays cheap when the widget's own events are at its end.
+    // Every widget posts itself a polish request when it is made, so a page
+    // erased before the event loop ran would walk the list once per widget.
+    // A polish request only polishes early what showing a widget polishes
+    // anyway, so the thread's pending ones (the page's, and those of any
+    // other widget not shown yet) are dropped first, in one walk.
     if (QWidget* w = takeWidget()) {
+        QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
         if (w == page_) {
             for (QWidget* panel : {side_, last_, title_, base_}) {
                 const QObjectList& children = panel->children();

@@ -31,15 +31,28 @@ namespace {
 // six texts at their widths and the TABs.
 constexpr std::size_t kLineMax = 512;
 
+// "00" to "99".
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The last `width` (2 or 4) decimal digits of v, zero-padded.
 char* PutDigits(char* p, unsigned v, int width) {
-    for (int k = width - 1; k >= 0; --k) {
-        p[k] = static_cast<char>('0' + v % 10);
-        v /= 10;
+    for (int k = width - 2; k >= 0; k -= 2) {
+        std::memcpy(p + k, kPairs + 2 * (v % 100), 2);
+        v /= 100;
     }
     return p + width;
 }
 
-char* PutNumber(char* p, long long n) { return std::to_chars(p, p + 24, n).ptr; }
+char* PutNumber(char* p, long long n) {
+    if (n >= 0 && n <= 9) {
+        *p = static_cast<char>('0' + n);
+        return p + 1;
+    }
+    return std::to_chars(p, p + 24, n).ptr;
+}
 
 char* PutText(char* p, std::string_view s) {
     std::memcpy(p, s.data(), s.size());
@@ -130,14 +143,24 @@ std::size_t WriteLine(char* buf, const TArCommon& rec, int position, int parentP
         const char* t = texts[i];
         const std::size_t width = widths[i];
         std::size_t k = 0;
-        // Whole words of plain bytes are copied as they are.
+        // Whole words are copied; in the first word with a NUL, TAB, CR or
+        // LF the lowest flagged byte is the first such byte.
+        bool ended = false;
         for (; k + 8 <= width; k += 8) {
             const std::uint64_t w = Word(t + k);
-            if (ZeroBytes(w) | ByteIs(w, '\t') | ByteIs(w, '\r') | ByteIs(w, '\n')) break;
             std::memcpy(p, &w, sizeof w);
-            p += 8;
+            const std::uint64_t stop = ZeroBytes(w) | ByteIs(w, '\t') | ByteIs(w, '\r') | ByteIs(w, '\n');
+            if (!stop) {
+                p += 8;
+                continue;
+            }
+            const std::size_t before = __builtin_ctzll(stop) >> 3;
+            p += before;
+            k += before;
+            ended = t[k] == '\0';
+            break;
         }
-        for (; k < width; ++k) {
+        for (; !ended && k < width; ++k) {
             const unsigned char c = static_cast<unsigned char>(t[k]);
             if (c <= '\r') {
                 if (c == '\0') break;

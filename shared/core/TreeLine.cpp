@@ -215,7 +215,7 @@ TDateTime FieldDate(std::string_view v) {
 // zero-filled field).
 template <std::size_t N>
 void FieldText(std::string_view v, char (&field)[N]) {
-    std::memcpy(field, v.data(), FitWholeChars(v, N - 1));
+    if (!v.empty()) std::memcpy(field, v.data(), FitWholeChars(v, N - 1));
 }
 
 }  // namespace
@@ -245,32 +245,33 @@ bool ParseTreeLine(std::string_view line, TArCommon& rec, int& position, int& pa
     position = -1;
     parentPosition = -1;
     if (line.empty()) return false;
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
-    const char* at = begin;
-    for (int field = 0; field < 15; ++field) {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    bool more = true;
+    // The next field, while the line has one.
+    const auto next = [&](std::string_view& v) {
+        if (!more) return false;
         const char* const tab = FindTab(at, end);
-        const std::string_view v(at, static_cast<std::size_t>(tab - at));
-        switch (field) {
-            case 0: position = FieldInt(v, -1); break;
-            case 1: rec.AcFolder = v == "1"; break;
-            case 2: rec.AcINFO = v == "1"; break;
-            case 3: rec.AcType = FieldInt(v, 0); break;
-            case 4: rec.AcRenban = FieldInt(v, 0); break;
-            case 5: rec.AcExtent = FieldInt(v, 0); break;
-            case 6: parentPosition = FieldInt(v, 0); break;
-            case 7: rec.AcRootNo = FieldInt(v, 0); break;
-            case 8: rec.AcYMD = FieldDate(v); break;
-            case 9: FieldText(v, rec.AcUser); break;
-            case 10: FieldText(v, rec.AcName); break;
-            case 11: FieldText(v, rec.AcPath); break;
-            case 12: FieldText(v, rec.AcTitle); break;
-            case 13: FieldText(v, rec.AcComment); break;
-            case 14: FieldText(v, rec.AcPage); break;
-            default: break;
-        }
-        if (tab == end) break;
+        v = std::string_view(at, static_cast<std::size_t>(tab - at));
+        more = tab != end;
         at = tab + 1;
-    }
+        return true;
+    };
+    std::string_view v;
+    if (next(v)) position = FieldInt(v, -1);
+    if (next(v)) rec.AcFolder = v == "1";
+    if (next(v)) rec.AcINFO = v == "1";
+    if (next(v)) rec.AcType = FieldInt(v, 0);
+    if (next(v)) rec.AcRenban = FieldInt(v, 0);
+    if (next(v)) rec.AcExtent = FieldInt(v, 0);
+    if (next(v)) parentPosition = FieldInt(v, 0);
+    if (next(v)) rec.AcRootNo = FieldInt(v, 0);
+    if (next(v)) rec.AcYMD = FieldDate(v);
+    if (next(v)) FieldText(v, rec.AcUser);
+    if (next(v)) FieldText(v, rec.AcName);
+    if (next(v)) FieldText(v, rec.AcPath);
+    if (next(v)) FieldText(v, rec.AcTitle);
+    if (next(v)) FieldText(v, rec.AcComment);
+    if (next(v)) FieldText(v, rec.AcPage);
     return true;
 }

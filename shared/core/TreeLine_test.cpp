@@ -47,6 +47,10 @@ TEST(TreeLine, FieldsReadAsTheGeneralReadersReadThem) {
     EXPECT_EQ(1, r.AcINFO);
     EXPECT_EQ('\0', r.AcUser[0]);
     EXPECT_EQ(0, r.AcYMD);
+    // Fields past the fifteenth are not read.
+    ASSERT_TRUE(ParseTreeLine("1\t\t\t\t\t\t-1\t\t\t\t\t\t\t\tp\tq\tr", r, pos, parent));
+    EXPECT_EQ(-1, parent);
+    EXPECT_STREQ("p", r.AcPage);
 }
 
 TEST(TreeLine, WrittenAsTheirPartsAreWritten) {

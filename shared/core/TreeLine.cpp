@@ -62,8 +62,8 @@ char* PutText(char* p, std::string_view s) {
 // The date field as TreeLineDate writes it.
 char* PutDate(char* p, TDateTime dt) {
     if (dt == 0) return PutText(p, "1899/12/30");
-    int y, m, d;
-    DecodeDate(dt, y, m, d);
+    int y, m, d, h, n, sec, ms;
+    DecodeDateTime(dt, y, m, d, h, n, sec, ms);
     if (y < 0 || y > 9999) return PutText(p, TreeLineDate(dt));
     p = PutDigits(p, static_cast<unsigned>(y), 4);
     *p++ = '/';
@@ -72,8 +72,6 @@ char* PutDate(char* p, TDateTime dt) {
     p = PutDigits(p, static_cast<unsigned>(d), 2);
     const double frac = dt - std::floor(dt);
     if (frac * 86400.0 < 0.5 || frac * 86400.0 > 86399.5) return p;
-    int h, n, sec, ms;
-    DecodeTime(dt, h, n, sec, ms);
     *p++ = ' ';
     p = PutDigits(p, static_cast<unsigned>(h), 2);
     *p++ = ':';
@@ -176,7 +174,8 @@ std::size_t WriteLine(char* buf, const TArCommon& rec, int position, int parentP
 }
 
 // A field of decimal digits with an optional "-", as StrToIntDef reads it.
-int FieldInt(std::string_view v, int def) {
+inline int FieldInt(std::string_view v, int def) {
+    if (v.size() == 1 && static_cast<unsigned>(v[0]) - '0' <= 9) return v[0] - '0';
     const std::size_t neg = !v.empty() && v[0] == '-';
     if (v.size() <= neg || v.size() - neg > 9) return StrToIntDef(v, def);
     int n = 0;

@@ -50,6 +50,14 @@ void Split(TDateTime dt, std::int64_t& days, std::int64_t& ms) {
     if (ms >= 86400000) ms = 86399999;
 }
 
+// The hour, minute, second and millisecond of `ms` into the day.
+void TimeOfDay(std::int64_t ms, int& h, int& n, int& s, int& msec) {
+    h = static_cast<int>(ms / 3600000);
+    n = static_cast<int>(ms / 60000 % 60);
+    s = static_cast<int>(ms / 1000 % 60);
+    msec = static_cast<int>(ms % 1000);
+}
+
 TDateTime SystemNow() {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -134,10 +142,14 @@ void DecodeDate(TDateTime dt, int& y, int& m, int& d) {
 void DecodeTime(TDateTime dt, int& h, int& n, int& s, int& msec) {
     std::int64_t days, ms;
     Split(dt, days, ms);
-    h = static_cast<int>(ms / 3600000);
-    n = static_cast<int>(ms / 60000 % 60);
-    s = static_cast<int>(ms / 1000 % 60);
-    msec = static_cast<int>(ms % 1000);
+    TimeOfDay(ms, h, n, s, msec);
+}
+
+void DecodeDateTime(TDateTime dt, int& y, int& m, int& d, int& h, int& n, int& s, int& msec) {
+    std::int64_t days, ms;
+    Split(dt, days, ms);
+    CivilFromDays(days - kUnixDay, y, m, d);
+    TimeOfDay(ms, h, n, s, msec);
 }
 
 int DayOfWeek(TDateTime dt) {

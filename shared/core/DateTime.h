@@ -26,6 +26,8 @@ TDateTime EncodeDate(int year, int month, int day);  // 0 when invalid
 TDateTime EncodeTime(int hour, int min, int sec, int msec = 0);
 void DecodeDate(TDateTime dt, int& year, int& month, int& day);
 void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec);
+// DecodeDate and DecodeTime in one.
+void DecodeDateTime(TDateTime dt, int& year, int& month, int& day, int& hour, int& min, int& sec, int& msec);
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(TDateTime dt);
 bool IsLeapYear(int year);

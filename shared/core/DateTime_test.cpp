@@ -1,6 +1,7 @@
 #include "shared/core/DateTime.h"
 
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,14 @@ TEST(DateTime, DayCountFrom18991230) {
     int h, n, s, ms;
     DecodeTime(38047.75, h, n, s, ms);
     EXPECT_EQ(h, 18);
+    // Both at once read as each alone, past midnight and before day 0 too.
+    for (TDateTime dt : {38047.75, 0.0, 45000 + 86399.9996 / 86400, -700000.25, 2958465.5}) {
+        int y2, m2, d2, h2, n2, s2, ms2;
+        DecodeDate(dt, y, m, d);
+        DecodeTime(dt, h, n, s, ms);
+        DecodeDateTime(dt, y2, m2, d2, h2, n2, s2, ms2);
+        EXPECT_EQ(std::vector<int>({y, m, d, h, n, s, ms}), std::vector<int>({y2, m2, d2, h2, n2, s2, ms2})) << dt;
+    }
     EXPECT_EQ(DayOfWeek(EncodeDate(2004, 3, 1)), 2);  // a Monday
     EXPECT_EQ(DaysInMonth(1900, 2), 28);
     EXPECT_EQ(DaysInMonth(2000, 2), 29);

@@ -27,6 +27,15 @@ bool StartsWithCI(const std::string& s, const char* prefix) {
 }  // namespace
 
 std::size_t FitWholeChars(std::string_view text, std::size_t limit) {
+    // A text that fits and holds no NUL is whole but for a lone lead byte at
+    // its end. A byte outside the lead range ends a character (a lead byte it
+    // cannot be), so the bytes after the last such one pair up as lead and
+    // trail: when they are odd in number, the last is a lone lead byte.
+    if (text.size() <= limit && std::memchr(text.data(), 0, text.size()) == nullptr) {
+        std::size_t run = 0;
+        while (run < text.size() && enc::IsLeadByte(U(text[text.size() - 1 - run]))) ++run;
+        return text.size() - run % 2;
+    }
     // ASCII bytes other than NUL are whole characters of one byte.
     const std::size_t ascii = std::min(text.size(), limit);
     std::size_t i = 0;

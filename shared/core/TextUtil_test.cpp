@@ -147,6 +147,37 @@ TEST(StrToFixedBuf, ZeroFillsAndNeverSplitsACharacter) {
     EXPECT_EQ(field[4], '\0');
 }
 
+TEST(FitWholeChars, AgreesWithACharacterByCharacterWalk) {
+    // Every text of up to five bytes from ASCII, NUL, half-width kana, and
+    // bytes that are lead bytes, trail bytes or both, at every limit.
+    const unsigned char bytes[] = {'a', 0x00, 0x40, 0x81, 0x9F, 0xA1, 0xE0, 0xFC, 0xFD};
+    const std::size_t kinds = sizeof bytes;
+    const auto walk = [](const std::string& text, std::size_t limit) {
+        std::size_t i = 0;
+        while (i < text.size() && text[i] != '\0') {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            std::size_t n = 1;
+            if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+                if (i + 1 >= text.size() || text[i + 1] == '\0') break;
+                n = 2;
+            }
+            if (i + n > limit) break;
+            i += n;
+        }
+        return i;
+    };
+    std::size_t texts = 1;
+    for (int len = 0; len <= 5; ++len, texts *= kinds) {
+        for (std::size_t code = 0; code < texts; ++code) {
+            std::string text;
+            for (std::size_t c = code; text.size() < static_cast<std::size_t>(len); c /= kinds)
+                text += static_cast<char>(bytes[c % kinds]);
+            for (std::size_t limit = 0; limit <= 6; ++limit)
+                ASSERT_EQ(walk(text, limit), FitWholeChars(text, limit)) << len << " " << code << " " << limit;
+        }
+    }
+}
+
 TEST(TextUtil, LowerCaseLeavesDoubleByteCharacters) {
     EXPECT_EQ(JLowerCase("ABCxyzアＡ表"), "abcxyzアＡ表");
     EXPECT_EQ(JLowerCase(""), "");

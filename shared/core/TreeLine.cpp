@@ -31,15 +31,28 @@ namespace {
 // six texts at their widths and the TABs.
 constexpr std::size_t kLineMax = 512;
 
+// "00" to "99".
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The last `width` (2 or 4) decimal digits of v, zero-padded.
 char* PutDigits(char* p, unsigned v, int width) {
-    for (int k = width - 1; k >= 0; --k) {
-        p[k] = static_cast<char>('0' + v % 10);
-        v /= 10;
+    for (int k = width - 2; k >= 0; k -= 2) {
+        std::memcpy(p + k, kPairs + 2 * (v % 100), 2);
+        v /= 100;
     }
     return p + width;
 }
 
-char* PutNumber(char* p, long long n) { return std::to_chars(p, p + 24, n).ptr; }
+char* PutNumber(char* p, long long n) {
+    if (n >= 0 && n <= 9) {
+        *p = static_cast<char>('0' + n);
+        return p + 1;
+    }
+    return std::to_chars(p, p + 24, n).ptr;
+}
 
 char* PutText(char* p, std::string_view s) {
     std::memcpy(p, s.data(), s.size());
@@ -49,8 +62,8 @@ char* PutText(char* p, std::string_view s) {
 // The date field as TreeLineDate writes it.
 char* PutDate(char* p, TDateTime dt) {
     if (dt == 0) return PutText(p, "1899/12/30");
-    int y, m, d;
-    DecodeDate(dt, y, m, d);
+    int y, m, d, h, n, sec, ms;
+    DecodeDateTime(dt, y, m, d, h, n, sec, ms);
     if (y < 0 || y > 9999) return PutText(p, TreeLineDate(dt));
     p = PutDigits(p, static_cast<unsigned>(y), 4);
     *p++ = '/';
@@ -59,8 +72,6 @@ char* PutDate(char* p, TDateTime dt) {
     p = PutDigits(p, static_cast<unsigned>(d), 2);
     const double frac = dt - std::floor(dt);
     if (frac * 86400.0 < 0.5 || frac * 86400.0 > 86399.5) return p;
-    int h, n, sec, ms;
-    DecodeTime(dt, h, n, sec, ms);
     *p++ = ' ';
     p = PutDigits(p, static_cast<unsigned>(h), 2);
     *p++ = ':';
@@ -130,14 +141,24 @@ std::size_t WriteLine(char* buf, const TArCommon& rec, int position, int parentP
         const char* t = texts[i];
         const std::size_t width = widths[i];
         std::size_t k = 0;
-        // Whole words of plain bytes are copied as they are.
+        // Whole words are copied; in the first word with a NUL, TAB, CR or
+        // LF the lowest flagged byte is the first such byte.
+        bool ended = false;
         for (; k + 8 <= width; k += 8) {
             const std::uint64_t w = Word(t + k);
-            if (ZeroBytes(w) | ByteIs(w, '\t') | ByteIs(w, '\r') | ByteIs(w, '\n')) break;
             std::memcpy(p, &w, sizeof w);
-            p += 8;
+            const std::uint64_t stop = ZeroBytes(w) | ByteIs(w, '\t') | ByteIs(w, '\r') | ByteIs(w, '\n');
+            if (!stop) {
+                p += 8;
+                continue;
+            }
+            const std::size_t before = __builtin_ctzll(stop) >> 3;
+            p += before;
+            k += before;
+            ended = t[k] == '\0';
+            break;
         }
-        for (; k < width; ++k) {
+        for (; !ended && k < width; ++k) {
             const unsigned char c = static_cast<unsigned char>(t[k]);
             if (c <= '\r') {
                 if (c == '\0') break;
@@ -153,7 +174,8 @@ std::size_t WriteLine(char* buf, const TArCommon& rec, int position, int parentP
 }
 
 // A field of decimal digits with an optional "-", as StrToIntDef reads it.
-int FieldInt(std::string_view v, int def) {
+inline int FieldInt(std::string_view v, int def) {
+    if (v.size() == 1 && static_cast<unsigned>(v[0]) - '0' <= 9) return v[0] - '0';
     const std::size_t neg = !v.empty() && v[0] == '-';
     if (v.size() <= neg || v.size() - neg > 9) return StrToIntDef(v, def);
     int n = 0;
@@ -192,7 +214,7 @@ TDateTime FieldDate(std::string_view v) {
 // zero-filled field).
 template <std::size_t N>
 void FieldText(std::string_view v, char (&field)[N]) {
-    std::memcpy(field, v.data(), FitWholeChars(v, N - 1));
+    if (!v.empty()) std::memcpy(field, v.data(), FitWholeChars(v, N - 1));
 }
 
 }  // namespace
@@ -222,32 +244,33 @@ bool ParseTreeLine(std::string_view line, TArCommon& rec, int& position, int& pa
     position = -1;
     parentPosition = -1;
     if (line.empty()) return false;
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
-    const char* at = begin;
-    for (int field = 0; field < 15; ++field) {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    bool more = true;
+    // The next field, while the line has one.
+    const auto next = [&](std::string_view& v) {
+        if (!more) return false;
         const char* const tab = FindTab(at, end);
-        const std::string_view v(at, static_cast<std::size_t>(tab - at));
-        switch (field) {
-            case 0: position = FieldInt(v, -1); break;
-            case 1: rec.AcFolder = v == "1"; break;
-            case 2: rec.AcINFO = v == "1"; break;
-            case 3: rec.AcType = FieldInt(v, 0); break;
-            case 4: rec.AcRenban = FieldInt(v, 0); break;
-            case 5: rec.AcExtent = FieldInt(v, 0); break;
-            case 6: parentPosition = FieldInt(v, 0); break;
-            case 7: rec.AcRootNo = FieldInt(v, 0); break;
-            case 8: rec.AcYMD = FieldDate(v); break;
-            case 9: FieldText(v, rec.AcUser); break;
-            case 10: FieldText(v, rec.AcName); break;
-            case 11: FieldText(v, rec.AcPath); break;
-            case 12: FieldText(v, rec.AcTitle); break;
-            case 13: FieldText(v, rec.AcComment); break;
-            case 14: FieldText(v, rec.AcPage); break;
-            default: break;
-        }
-        if (tab == end) break;
+        v = std::string_view(at, static_cast<std::size_t>(tab - at));
+        more = tab != end;
         at = tab + 1;
-    }
+        return true;
+    };
+    std::string_view v;
+    if (next(v)) position = FieldInt(v, -1);
+    if (next(v)) rec.AcFolder = v == "1";
+    if (next(v)) rec.AcINFO = v == "1";
+    if (next(v)) rec.AcType = FieldInt(v, 0);
+    if (next(v)) rec.AcRenban = FieldInt(v, 0);
+    if (next(v)) rec.AcExtent = FieldInt(v, 0);
+    if (next(v)) parentPosition = FieldInt(v, 0);
+    if (next(v)) rec.AcRootNo = FieldInt(v, 0);
+    if (next(v)) rec.AcYMD = FieldDate(v);
+    if (next(v)) FieldText(v, rec.AcUser);
+    if (next(v)) FieldText(v, rec.AcName);
+    if (next(v)) FieldText(v, rec.AcPath);
+    if (next(v)) FieldText(v, rec.AcTitle);
+    if (next(v)) FieldText(v, rec.AcComment);
+    if (next(v)) FieldText(v, rec.AcPage);
     return true;
 }

@@ -47,6 +47,10 @@ TEST(TreeLine, FieldsReadAsTheGeneralReadersReadThem) {
     EXPECT_EQ(1, r.AcINFO);
     EXPECT_EQ('\0', r.AcUser[0]);
     EXPECT_EQ(0, r.AcYMD);
+    // Fields past the fifteenth are not read.
+    ASSERT_TRUE(ParseTreeLine("1\t\t\t\t\t\t-1\t\t\t\t\t\t\t\tp\tq\tr", r, pos, parent));
+    EXPECT_EQ(-1, parent);
+    EXPECT_STREQ("p", r.AcPage);
 }
 
 TEST(TreeLine, WrittenAsTheirPartsAreWritten) {
@@ -69,6 +73,25 @@ TEST(TreeLine, WrittenAsTheirPartsAreWritten) {
             std::string data = "x";
             ASSERT_TRUE(AppendTreeLine(data, r, position, 7, message));
             EXPECT_EQ("x" + want + "\r\n", data);
+        }
+    }
+    // A text of every length up to its width, of bytes next to the stop
+    // bytes (NUL, TAB, LF, CR), is written whole; a stop byte at any place
+    // ends it (NUL) or refuses it (TAB, CR, LF).
+    const char near[] = "\x01\x08\x0B\x0C\x0E\x89\x8A\x8D\x80\xFF" "a";
+    for (std::size_t len = 0; len < sizeof r.AcUser; ++len) {
+        std::string text;
+        for (std::size_t k = 0; k < len; ++k) text += near[k % (sizeof near - 1)];
+        for (const char stop : {'\0', '\t', '\r', '\n'}) {
+            TArCommon t = ZeroRecord();
+            std::memcpy(t.AcUser, text.data(), len);
+            if (len + 1 < sizeof t.AcUser) t.AcUser[len] = stop;
+            if (len + 2 < sizeof t.AcUser) t.AcUser[len + 1] = 'z';
+            std::string line, message;
+            const bool refused = stop != '\0' && len + 1 < sizeof t.AcUser;
+            ASSERT_EQ(!refused, FormatTreeLine(t, 1, 0, line, message)) << len;
+            if (refused) EXPECT_NE(std::string::npos, message.find("user")) << len;
+            else EXPECT_EQ("\t" + text + "\t", line.substr(line.find("1899/12/30") + 10, len + 2)) << len;
         }
     }
     // A text holding a TAB, CR or LF is refused with the field's name.

@@ -57,8 +57,14 @@ bool OwnerLogin(const std::string& home, std::string& cookie) {
         std::fprintf(stderr, "bench front-page: no login: %s\n", message.c_str());
         return false;
     }
+    const std::string idPath = pfs::Join(info.dataDir, group.dataName);
+    std::string ids, hash;
+    if (!pfs::ReadFile(idPath, ids) || !front::FindLoginId(ids, "owner", hash)) {
+        std::fprintf(stderr, "bench front-page: no login: the ID is not there\n");
+        return false;
+    }
     cookie = front::LoginCookieName("Guest", group) + "=" +
-             front::LoginCookieValue(key, "Guest", group, "owner", std::time(nullptr) + 86400);
+             front::LoginCookieValue(key, "Guest", group, "owner", hash, std::time(nullptr) + 86400);
     return true;
 }
 

@@ -87,7 +87,18 @@ bool PasswordMatches(const std::string& hash, const std::string& password) {
     if (!Ready() || hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
     char stored[crypto_pwhash_STRBYTES] = {};
     std::memcpy(stored, hash.data(), hash.size());
+    if (crypto_pwhash_str_needs_rehash(stored, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) !=
+        0)
+        return false;
     return crypto_pwhash_str_verify(stored, password.data(), password.size()) == 0;
+}
+
+bool DummyPasswordCheck(const std::string& password) {
+    // Made by HashPassword from a random password nobody kept.
+    static const char kDummy[] =
+        "$argon2id$v=19$m=65536,t=2,p=1$d9XFHRuptu7cLoIk+pQgYw$swOIHbGdbEloOd62hfYqKGNv/SE2sE4+2JwDok/Uqcc";
+    PasswordMatches(kDummy, password);
+    return false;
 }
 
 }  // namespace sec

@@ -31,7 +31,13 @@ bool FromHex(const std::string& hex, std::string& bytes);
 bool HashPassword(const std::string& password, std::string& hash, std::string& err);
 
 // Whether `password` is the one `hash` was made from (false for a text that
-// is no stored form).
+// is no stored form, or one made with other costs than HashPassword's, so
+// that no stored text can make a check take more memory or time than ours).
 bool PasswordMatches(const std::string& hash, const std::string& password);
+
+// Checks `password` against a fixed stored form that no password matches,
+// at the cost of PasswordMatches: what a login of an unknown ID does, so
+// that it takes as long as one of a known ID. Always false.
+bool DummyPasswordCheck(const std::string& password);
 
 }  // namespace sec

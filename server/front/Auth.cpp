@@ -20,12 +20,6 @@ const char* const kBackField = "Back";
 
 namespace {
 
-// The failed logins of each client address: <ROOT>/Tmp/kLoginFile, lines
-// "address TAB failures TAB time of the first", changed under the file's
-// own lock.
-const char kLoginFile[] = "Mordaunt-logins.txt";
-constexpr int kLoginFileAttempts = 200;  // 10 ms apart
-
 // A count of seconds: decimal digits alone, at most 18 of them.
 bool Seconds(const std::string& text, long long& value) {
     return text.size() <= 18 && AllDigits(text) && TryStrToInt64(text, value);
@@ -36,9 +30,9 @@ std::string IdFilePath(const TEntryInfo& info, const TAuthGroup& group) {
 }
 
 std::string LoginMac(const std::string& key, const std::string& user, const TAuthGroup& g, const std::string& id,
-                     const std::string& expiry) {
+                     const std::string& hash, const std::string& expiry) {
     return sec::ToHex(sec::HmacSha256(key, std::string("login") + '\0' + user + '\0' + g.entrance + '\0' +
-                                               g.dataName + '\0' + id + '\0' + expiry));
+                                               g.dataName + '\0' + id + '\0' + hash + '\0' + expiry));
 }
 
 // The value of the cookie `name` in a Cookie header; false when it has none.
@@ -82,65 +76,6 @@ std::string SetCookie(const std::string& cgi, const TCgiRequest& request, const 
     if (JLowerCase(request.https) == "on") text += "; Secure";
     if (maxAge >= 0) text += "; Max-Age=" + std::to_string(maxAge);
     return text;
-}
-
-// The failed-login lines of kLoginFile, open and locked in `file`.
-bool OpenLoginFile(const std::string& root, pfs::File& file, std::string& data) {
-    const std::string path = pfs::Join(pfs::Join(root, "Tmp"), kLoginFile);
-    for (int i = 0; i < kLoginFileAttempts; ++i) {
-        const pfs::OpenResult r = file.Open(path, pfs::OpenMode::ReadWrite);
-        if (r == pfs::OpenResult::Ok) return file.ReadAll(data);
-        if (r != pfs::OpenResult::Busy) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
-bool RewriteLoginFile(pfs::File& file, const std::string& data) {
-    return file.Seek(0) && file.Truncate(0) && file.Write(data);
-}
-
-// Counts a login attempt of `address` before its password is looked at, so
-// that attempts at once count too. False with `retryAfter` seconds when the
-// address has used up its attempts of the window; false with `retryAfter` 0
-// when the attempts cannot be counted.
-bool TakeLoginAttempt(const std::string& root, const std::string& address, std::time_t now, long& retryAfter) {
-    pfs::File file;
-    std::string data;
-    retryAfter = 0;
-    if (!OpenLoginFile(root, file, data)) return false;
-    std::string out;
-    int failures = 0;
-    long long first = now;
-    for (const std::string& line : SplitLines(data)) {
-        const std::vector<std::string> f = SplitTabs(line);
-        long long since = 0;
-        int n = 0;
-        if (f.size() != 3 || !TryStrToInt(f[1], n) || !Seconds(f[2], since) || since <= now - kLoginWindow)
-            continue;
-        if (f[0] == address) {
-            failures = n;
-            first = since;
-            continue;
-        }
-        out += line + "\r\n";
-    }
-    if (failures >= kMaxLoginFailures) {
-        retryAfter = std::max(static_cast<long>(first + kLoginWindow - now), 1L);
-        return false;
-    }
-    out += address + "\t" + std::to_string(failures + 1) + "\t" + std::to_string(first) + "\r\n";
-    return RewriteLoginFile(file, out);
-}
-
-// Forgets the attempts of `address` after a login that succeeded.
-void ForgetLoginAttempts(const std::string& root, const std::string& address) {
-    pfs::File file;
-    std::string data, out;
-    if (!OpenLoginFile(root, file, data)) return;
-    for (const std::string& line : SplitLines(data))
-        if (!line.empty() && SplitTabs(line)[0] != address) out += line + "\r\n";
-    RewriteLoginFile(file, out);
 }
 
 void LoginPage(const std::string& user, const std::string& back, const TAuthGroup& group,
@@ -237,29 +172,84 @@ bool AddLoginId(const std::string& path, const std::string& id, const std::strin
         keyNumber, message);
 }
 
+bool ChangeLoginId(const std::string& path, const std::string& id, const std::string& password, bool remove,
+                   std::string& message) {
+    std::string hash;
+    if (!remove && !sec::HashPassword(password, hash, message)) return false;
+    SetTextDBCount(0);
+    if (!InitialTextDB(0, 1, 1, path, message)) return false;
+    return HoldTextDBLock(
+        0,
+        [&](std::string& m) {
+            std::string data, out;
+            bool found = false;
+            if (pfs::Exists(path) && !pfs::ReadFile(path, data, &m)) return false;
+            for (const std::string& line : SplitLines(data)) {
+                std::vector<std::string> f = SplitTabs(line);
+                if (line.empty()) continue;
+                if (f.size() >= 3 && f[1] == id && !id.empty()) {
+                    found = true;
+                    if (remove) continue;
+                    f[2] = hash;
+                    out += f[0] + "\t" + f[1] + "\t" + f[2];
+                    for (std::size_t i = 3; i < f.size(); ++i) out += "\t" + f[i];
+                    out += "\r\n";
+                    continue;
+                }
+                out += line + "\r\n";
+            }
+            if (!found) {
+                m = "この ID はありません: " + id;
+                return false;
+            }
+            return pfs::WriteFileAtomic(path, out, &m, 0600);
+        },
+        message);
+}
+
+bool IsLoginIdFile(const std::string& entryDir, const std::string& dataName) {
+    std::vector<pfs::DirEntry> entries;
+    if (!pfs::ListDir(entryDir, entries)) return false;
+    const std::string mark = "\t" + std::string(ATTR_AUTH) + "\t";
+    for (const pfs::DirEntry& e : entries) {
+        std::string text;
+        if (e.isDir || e.name.size() < 5 || e.name.compare(e.name.size() - 4, 4, ".ext") != 0 ||
+            !pfs::ReadFile(pfs::Join(entryDir, e.name), text))
+            continue;
+        for (const std::string& line : SplitLines(text)) {
+            if (line.find(mark) == std::string::npos) continue;
+            const std::vector<std::string> f = SplitTabs(line);
+            if (f.size() > 6 && f[1] == "System" && f[6] == ATTR_AUTH && !f[3].empty() &&
+                EntryDataFileName(f[2], f[3]) == dataName)
+                return true;
+        }
+    }
+    return false;
+}
+
 std::string LoginCookieName(const std::string& user, const TAuthGroup& group) {
     return "KelvodraLogin-" + sec::ToHex(user + "!" + group.entrance);
 }
 
 std::string LoginCookieValue(const std::string& key, const std::string& user, const TAuthGroup& group,
-                             const std::string& id, std::time_t expiry) {
+                             const std::string& id, const std::string& hash, std::time_t expiry) {
     const std::string e = std::to_string(static_cast<long long>(expiry));
-    return sec::ToHex(id) + "." + e + "." + LoginMac(key, user, group, id, e);
+    return sec::ToHex(id) + "." + e + "." + LoginMac(key, user, group, id, hash, e);
 }
 
 bool LoginFromCookies(const std::string& key, const std::string& user, const TAuthGroup& group,
-                      const std::string& cookies, std::time_t now, std::string& id) {
+                      const std::string& cookies, const std::string& idFile, std::time_t now, std::string& id) {
     std::string value;
     if (key.empty() || !CookieValue(cookies, LoginCookieName(user, group), value)) return false;
     const std::size_t a = value.find('.'), b = a == std::string::npos ? a : value.find('.', a + 1);
     if (b == std::string::npos) return false;
     const std::string expiry = value.substr(a + 1, b - a - 1);
     long long e = 0;
-    std::string who;
-    if (!sec::FromHex(value.substr(0, a), who) || who.empty() ||
-!Seconds(expiry, e) || e <= static_cast<long long>(now))
+    std::string who, hash;
+    if (!sec::FromHex(value.substr(0, a), who) || who.empty() || !Seconds(expiry, e) ||
+        e <= static_cast<long long>(now) || !FindLoginId(idFile, who, hash))
         return false;
-    if (!sec::EqualSecret(value.substr(b + 1), LoginMac(key, user, group, who, expiry))) return false;
+    if (!sec::EqualSecret(value.substr(b + 1), LoginMac(key, user, group, who, hash, expiry))) return false;
     id = who;
     return true;
 }
@@ -276,15 +266,22 @@ bool RequireLogin(const TServerSettings& settings, const TCgiRequest& request, c
                   const std::string& entry, const TEntryInfo& info, TAuthGroup& group, std::string& loginId,
                   TCgiResponse& response) {
     loginId.clear();
-    std::string message, idFile, hash;
+    std::string message, idFile;
     if (!ReadAuthGroup(info, group, message)) {
         ErrorPage(500, message, response);
         return false;
     }
+    if (IsLoginIdFile(info.entryDir, info.dataName)) {
+        ErrorPage(403,
+                  "このエントリのデータファイルはログイン ID の記録です。ID は MordauntId で変更してください: " +
+                      info.dataName,
+                  response);
+        return false;
+    }
     if (!group.present) return true;
     std::string id;
-    if (LoginFromCookies(settings.key, user, group, request.cookies, std::time(nullptr), id) &&
-        pfs::ReadFile(IdFilePath(info, group), idFile) && FindLoginId(idFile, id, hash)) {
+    if (pfs::ReadFile(IdFilePath(info, group), idFile) &&
+        LoginFromCookies(settings.key, user, group, request.cookies, idFile, std::time(nullptr), id)) {
         loginId = id;
         return true;
     }
@@ -315,45 +312,72 @@ bool ReadLoginTarget(const TServerSettings& settings, const std::string& user, c
     return true;
 }
 
-// A posted login: the form's token, the address's attempts, then the ID and
-// password; a login that passes is sent on to the entry with its cookie.
+// A posted login: the form's token, a place for the password check, the
+// token marked used, the attempt counted, then the ID and password; a login
+// that passes is sent on to the entry with its cookie. An unknown ID costs
+// the check of a known one.
 void AnswerLogin(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
                  const std::string& back, const TEntryInfo& info, const TAuthGroup& group,
                  const std::vector<TField>& fields, TCgiResponse& response) {
-    std::string token, id, password, idFile, hash;
+    std::string token, id, password, idFile, hash, message;
     FindField(fields, kTokenField, token);
     FindField(fields, "ID", id);
     FindField(fields, "PASS", password);
     const std::time_t now = std::time(nullptr);
+    const TLoginSubject who{request.remoteAddr, user + "!" + group.entrance, id};
     if (!FormTokenValid(token, settings.key, TTokenScope{user, back, "login", ""}, now)) {
+        LogLoginAttempt(settings.ROOT, now, who, TLoginOutcome::BadToken);
         LoginPage(user, back, group, settings.key,
                   "このログインは受け付けられません (フォームが古いか、受付番号がありません)。もう一度ログインしてください。",
                   response);
         return;
     }
-    long retryAfter = 0;
-    if (!TakeLoginAttempt(settings.ROOT, request.remoteAddr, now, retryAfter)) {
-        if (retryAfter == 0) {
-            ErrorPage(503, "ログインを受け付けられません (記録を書けません)。しばらくしてからもう一度どうぞ。", response);
+    bool matches = false;
+    {
+        TPasswordCheckPlace place;
+        if (!place.Take(settings.ROOT)) {
+            LogLoginAttempt(settings.ROOT, now, who, TLoginOutcome::Busy);
+            ErrorPage(503, "ただいまログインが混み合っています。しばらくしてからもう一度どうぞ。", response);
             return;
         }
-        ErrorPage(429, "ログインの失敗が続いたため、しばらく受け付けません。", response);
-        response.headers.emplace_back("Retry-After", std::to_string(retryAfter));
-        return;
+        bool already = false;
+        if (!TakeUsedToken(UsedTokenPath(settings.ROOT, user, "login", token), now, already, message)) {
+            LogLoginAttempt(settings.ROOT, now, who, already ? TLoginOutcome::UsedToken : TLoginOutcome::Busy);
+            if (already)
+                LoginPage(user, back, group, settings.key, "このログインはすでに受け付けています。もう一度ログインしてください。",
+                          response);
+            else
+                ErrorPage(503, "ログインを受け付けられません (記録を書けません)。しばらくしてからもう一度どうぞ。", response);
+            return;
+        }
+        long retryAfter = 0;
+        if (!TakeLoginAttempt(settings.ROOT, settings.key, who, now, retryAfter)) {
+            LogLoginAttempt(settings.ROOT, now, who, retryAfter == 0 ? TLoginOutcome::Busy : TLoginOutcome::Limited);
+            if (retryAfter == 0) {
+                ErrorPage(503, "ログインを受け付けられません (記録を書けません)。しばらくしてからもう一度どうぞ。", response);
+                return;
+            }
+            ErrorPage(429, "ログインの失敗が続いたため、しばらく受け付けません。", response);
+            response.headers.emplace_back("Retry-After", std::to_string(retryAfter));
+            return;
+        }
+        const bool known = pfs::ReadFile(IdFilePath(info, group), idFile) && FindLoginId(idFile, id, hash);
+        matches = known ? sec::PasswordMatches(hash, password) : sec::DummyPasswordCheck(password);
     }
-    if (!pfs::ReadFile(IdFilePath(info, group), idFile) || !FindLoginId(idFile, id, hash) ||
-        !sec::PasswordMatches(hash, password)) {
+    if (!matches) {
+        LogLoginAttempt(settings.ROOT, now, who, TLoginOutcome::Failure);
         std::this_thread::sleep_for(std::chrono::seconds(kLoginFailDelay));
         LoginPage(user, back, group, settings.key, group.idName + " かパスワードが違います。", response);
         return;
     }
-    ForgetLoginAttempts(settings.ROOT, request.remoteAddr);
+    ForgetLoginFailures(settings.ROOT, settings.key, who, now);
+    LogLoginAttempt(settings.ROOT, now, who, TLoginOutcome::Success);
     const std::string cgi = CgiPath(settings, request);
     const std::time_t expiry = now + (group.days > 0 ? group.days * 86400L : 86400L);
     SeeOther(EntryAddress(cgi, user, back), response);
     response.headers.emplace_back(
         "Set-Cookie", SetCookie(cgi, request, LoginCookieName(user, group),
-                                LoginCookieValue(settings.key, user, group, id, expiry),
+                                LoginCookieValue(settings.key, user, group, id, hash, expiry),
                                 group.days > 0 ? group.days * 86400 : -1));
 }
 

@@ -11,13 +11,18 @@
 // password's stored form (sec::HashPassword), never the password itself.
 //
 // A login is the cookie LoginCookieName: the ID, its expiry and the server
-// key's HMAC over the user, the entrance, the data file, the ID and the
-// expiry; HttpOnly, SameSite=Strict, its path the front program's. It lasts
-// the group's period in days (column 5); without one the browser keeps it
-// for its session and the server for a day. An ID no longer in the data
-// file is no login. Failed logins of a client address are slowed
-// (kLoginFailDelay) and, after kMaxLoginFailures within kLoginWindow,
-// refused (429) until the window has passed.
+// key's HMAC over the user, the entrance, the data file, the ID, the ID's
+// stored password form and the expiry; HttpOnly, SameSite=Strict, its path
+// the front program's. It lasts the group's period in days (column 5);
+// without one the browser keeps it for its session and the server for a
+// day. An ID no longer in the data file is no login, and neither is one
+// whose password has changed or that was removed and made again: every
+// older cookie of it stops at once. Login attempts are limited as
+// LoginLimits.h says, and the login form's token is good for one attempt.
+//
+// The IDs' file is written by MordauntId alone: the front program serves
+// and writes no entry whose data file is the IDs' file of a group of any of
+// the user's entries.
 //
 // The server key (32 bytes) is made once at install, in
 // <ROOT>/Settings/kServerKeyFile as 64 hexadecimal digits (mode 0600); it
@@ -29,6 +34,7 @@
 #include "server/front/CgiPage.h"
 #include "server/front/EntryInfo.h"
 #include "server/front/FormFields.h"
+#include "server/front/LoginLimits.h"
 #include "server/front/ServerSettings.h"
 
 namespace front {
@@ -38,9 +44,6 @@ extern const char* const kServerKeyFile;
 // The query field that names the entry a login is for.
 extern const char* const kBackField;
 
-constexpr int kMaxLoginFailures = 10;
-constexpr long kLoginWindow = 15 * 60;  // seconds
-constexpr int kLoginFailDelay = 1;      // seconds
 // The longest period a login lasts (days).
 constexpr int kMaxLoginDays = 3650;
 
@@ -73,15 +76,28 @@ bool FindLoginId(const std::string& idFile, const std::string& id, std::string& 
 bool AddLoginId(const std::string& path, const std::string& id, const std::string& password,
                 std::string& message);
 
-// The cookie of a login for the group of `user`'s entry, and its value.
+// Gives `id` of the IDs' file at `path` the stored form of a new
+// `password` (with `remove`: takes the ID's line out), under the file's
+// record lock. False with a message when the file holds no such ID or
+// cannot be written.
+bool ChangeLoginId(const std::string& path, const std::string& id, const std::string& password, bool remove,
+                   std::string& message);
+
+// Whether `dataName` (a data file in `entryDir`'s user's Data folder) is
+// the IDs' file of the authentication group of any entry in `entryDir`.
+bool IsLoginIdFile(const std::string& entryDir, const std::string& dataName);
+
+// The cookie of a login for the group of `user`'s entry, and its value for
+// `id`, whose stored password form is `hash`.
 std::string LoginCookieName(const std::string& user, const TAuthGroup& group);
 std::string LoginCookieValue(const std::string& key, const std::string& user, const TAuthGroup& group,
-                             const std::string& id, std::time_t expiry);
+                             const std::string& id, const std::string& hash, std::time_t expiry);
 
 // The ID of a login the request's cookies hold for the group (signed by
-// `key`, not expired at `now`); false when they hold none.
+// `key` for that ID as the IDs' file text `idFile` holds it, not expired at
+// `now`); false when they hold none.
 bool LoginFromCookies(const std::string& key, const std::string& user, const TAuthGroup& group,
-                      const std::string& cookies, std::time_t now, std::string& id);
+                      const std::string& cookies, const std::string& idFile, std::time_t now, std::string& id);
 
 // Whether a POST comes from this site's own pages: its Origin (or, without
 // one, its Referer) is this site (the scheme and the Host the request came

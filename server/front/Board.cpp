@@ -5,7 +5,9 @@
 
 #include "platform/fs/Fs.h"
 #include "server/front/Board.h"
+#include "server/front/Auth.h"
 #include "server/front/FormToken.h"
+#include "server/front/WindowLimit.h"
 #include "shared/core/BoardFiles.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
@@ -49,27 +51,6 @@ bool FirstPostKey(const std::vector<std::string>& lines, int thread, std::string
         return true;
     }
     return false;
-}
-
-// The recent posts `log` with the post of `kind` ("T" or "R") from
-// `address` at `now` added, in `out`, the lines older than the window
-// dropped. False when the address has made its limit of posts of that kind
-// within the window.
-bool AddRecentPost(const std::string& log, const TBoardLimits& limits, const std::string& kind,
-                   const std::string& address, std::time_t now, std::string& out) {
-    out.clear();
-    int made = 0;
-    for (const std::string& line : SplitLines(log)) {
-        const std::vector<std::string> f = SplitTabs(line);
-        long long at = 0;
-        const bool dated = f.size() == 3 && f[0].size() < 19 && AllDigits(f[0]) && TryStrToInt64(f[0], at);
-        if (!dated || at <= now - limits.window || at > now) continue;
-        if (f[1] == kind && f[2] == address) ++made;
-        out += line + "\r\n";
-    }
-    if (made >= (kind == "T" ? limits.threads : limits.replies)) return false;
-    out += std::to_string(static_cast<long long>(now)) + "\t" + kind + "\t" + address + "\r\n";
-    return true;
 }
 
 // One post line (fields 1 to 13).
@@ -119,12 +100,11 @@ TBoardLimits ReadBoardLimits(const std::string& home) {
     TBoardLimits limits;
     TSetupDat setup;
     if (!setup.Read(home)) return limits;
-    auto positive = [&](const char* key, int def) {
-        int v = 0;
-        return TryStrToInt(setup.Value(key), v) && v > 0 ? v : def;
-    };
+    auto positive = [&](const char* key, int def) { return SetupLimitValue(setup.Value(key), def); };
     limits.threads = positive("BOARDTHREADS", limits.threads);
     limits.replies = positive("BOARDREPLIES", limits.replies);
+    limits.allThreads = positive("BOARDALLTHREADS", limits.allThreads);
+    limits.allReplies = positive("BOARDALLREPLIES", limits.allReplies);
     limits.window = positive("BOARDWINDOW", static_cast<int>(limits.window));
     return limits;
 }
@@ -153,6 +133,11 @@ bool FindBoardTarget(const TServerSettings& settings, const std::string& user,
     target = TBoardTarget();
     target.board = board;
     target.dataDir = dataDir;
+    if (IsLoginIdFile(pfs::Join(pfs::DirName(dataDir), "Entry"), BoardIndexName(board))) {
+        status = 403;
+        message = "この掲示板の索引はログイン ID の記録です: " + BoardIndexName(board);
+        return true;
+    }
     std::string val;
     if (!FindField(query, "Val", val)) return true;
     const std::string prefix = "DATA!" + board;
@@ -219,9 +204,8 @@ private:
     // The form's token added to the used ones; refused when it is there.
     bool MarkToken(std::string& m) {
         if (post_.tokenPath.empty()) return true;
-        std::string tokens;
-        if (!ReadUsedTokens(post_.tokenPath, tokens, m)) return false;
-        if (!AddUsedToken(tokens, post_.token, std::time(nullptr), already_, newTokens_)) {
+        if (!CheckUsedToken(post_.tokenPath, std::time(nullptr), already_, newTokens_, m)) {
+            if (!already_) return false;
             status_ = 200;
             m = "この投稿はすでに受け付けています。";
             return false;
@@ -235,11 +219,16 @@ private:
         if (post_.logPath.empty()) return true;
         std::string log;
         if (!ReadUsedTokens(post_.logPath, log, m)) return false;
-        if (!AddRecentPost(log, post_.limits, newThread_ ? "T" : "R", post_.address, std::time(nullptr), newLog_)) {
+        const TBoardLimits& l = post_.limits;
+        const TWindowLimit limit{newThread_ ? l.threads : l.replies, newThread_ ? l.allThreads : l.allReplies,
+                                 l.window};
+        long retryAfter = 0;
+        if (!AddRecentWrite(log, limit, newThread_ ? "T" : "R", post_.address, std::time(nullptr), newLog_,
+                            retryAfter)) {
             status_ = 429;
             m = std::string(newThread_ ? "新しいスレッド" : "返信") + "は、同じところから " +
-                std::to_string((post_.limits.window + 59) / 60) + " 分に " +
-                std::to_string(newThread_ ? post_.limits.threads : post_.limits.replies) +
+                std::to_string((l.window + 59) / 60) + " 分に " + std::to_string(limit.perAddress) +
+                " 件まで、この掲示板全体で " + std::to_string(limit.overall) +
                 " 件までです。しばらくしてから、もう一度投稿してください。";
             return false;
         }

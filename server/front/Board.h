@@ -53,20 +53,26 @@ std::string FieldOf(const std::vector<std::string>& fields, std::size_t n);
 // The post file of a board: <board>.posts.
 std::string BoardPostFileName(const std::string& board);
 
-// How many posts one client address may make to a board within a window:
-// the server's settings (Setup.dat) "BOARDTHREADS" (new threads, default 5),
-// "BOARDREPLIES" (replies, default 20) and "BOARDWINDOW" (seconds, default
-// 600); a value that is not a whole number above 0 gives the default.
+// How many posts a board takes within a window (WindowLimit.h), from one
+// client address and from every address together: the server's settings
+// (Setup.dat) "BOARDTHREADS" (new threads of an address, default 5),
+// "BOARDREPLIES" (replies of an address, default 20), "BOARDALLTHREADS"
+// (new threads of all, default 10), "BOARDALLREPLIES" (replies of all,
+// default 100) and "BOARDWINDOW" (seconds, default 600); a value that is not
+// a whole number above 0 gives the default. The board-wide limit keeps
+// strangers with many addresses from filling a board's threads in one go.
 struct TBoardLimits {
     int threads = 5;
     int replies = 20;
+    int allThreads = 10;
+    int allReplies = 100;
     long window = 600;
 };
 TBoardLimits ReadBoardLimits(const std::string& home);
 
 // The store of a board's recent posts: <ROOT>/Tmp/Mordaunt-posts-<user>!<board>.log,
-// both names URL-encoded; a line "<time> TAB <T or R> TAB <address>" per post
-// within the window.
+// both names URL-encoded; a line "<time> TAB <T or R> TAB <address group>"
+// per post within the window (AddRecentWrite).
 std::string BoardPostLogPath(const std::string& root, const std::string& user, const std::string& board);
 
 // What a request names when it names a board.
@@ -80,7 +86,8 @@ struct TBoardTarget {
 // the entry part is <board>Info and the board's post file exists. False
 // (not a board; `status` 0) otherwise. True with `status` 400 and a message
 // when it is a board but "Val" is not "DATA!<board>NNNN" with NNNN from 0001
-// to 0999; with `status` 0 when the request is good.
+// to 0999, with `status` 403 when the board's index is the IDs' file of an
+// authentication group (Auth.h); with `status` 0 when the request is good.
 bool FindBoardTarget(const TServerSettings& settings, const std::string& user,
                      const std::string& entry, const std::vector<TField>& query,
                      TBoardTarget& target, int& status, std::string& message);
@@ -116,8 +123,8 @@ using TBoardResort =
 // before. False with an HTTP status and a message, nothing written: 400 a
 // body or (new thread) title that is empty or only blanks and line breaks,
 // 404 an unknown thread, 409 a full board or a thread whose first post is
-// missing, 429 the address's posts of that
-// kind within the window at their limit, 503 the lock held by another
+// missing, 429 the address's, or the whole board's, posts of that kind
+// within the window at their limit, 503 the lock held by another
 // writer, 500 a file that cannot be read or written or the re-sort failing.
 // The post is added to the recent posts in the same change.
 // True once the change is decided: a rename that then fails is left to the

@@ -201,7 +201,7 @@ void ReadBoardPost(const TServerSettings& settings, const TCgiRequest& request, 
     FindField(fields, kTokenField, post.token);
     post.date = FormatDateTime("yyyy/mm/dd hh:nn:ss", Now());
     for (std::string* text : {&post.title, &post.name, &post.body}) *text = DecodeReferences(*text, unsendable);
-    post.tokenPath = UsedTokenPath(settings.ROOT, user, BoardIndexName(target.board));
+    post.tokenPath = UsedTokenPath(settings.ROOT, user, BoardIndexName(target.board), post.token);
     const auto address = request.quilletEnv.find("REMOTE_ADDR");
     if (address != request.quilletEnv.end()) post.address = address->second;
     post.logPath = BoardPostLogPath(settings.ROOT, user, target.board);

@@ -4,6 +4,7 @@
 
 #include "server/front/RecordWrite.h"
 #include "server/front/RowStamp.h"
+#include "server/front/WindowLimit.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Journal.h"
 #include "shared/core/NumConv.h"
@@ -132,25 +133,42 @@ void TEntryRequest::WriteJournaled(const std::string& action, const std::string&
     // The token is looked up under the write's hold of the lock and marked
     // used in the same change as the record; a change or delete then needs
     // the record as its page showed it.
-    const std::string tokenPath = UsedTokenPath(settings_.ROOT, user_, info_.dataName);
+    const std::string tokenPath = UsedTokenPath(settings_.ROOT, user_, info_.dataName, token);
     bool already = false, stale = false;
     std::string newTokens;
     TTextDBAlso also;
-    also.check = [&](std::string& m) {
-        std::string stored;
-        if (!ReadUsedTokens(tokenPath, stored, m)) return false;
-        return AddUsedToken(stored, token, std::time(nullptr), already, newTokens);
-    };
+    also.check = [&](std::string& m) { return CheckUsedToken(tokenPath, std::time(nullptr), already, newTokens, m); };
     if (action == "18" || action == "8")
         also.check = WithRowStamp(also.check, info_.dataPath, button_.key, fields, stale);
     also.files = {{TJournal::TempOf(tokenPath), tokenPath}};
+    // A stranger's registers of a public entry are counted (WindowLimit.h).
+    const std::string logPath = RegisterLogPath(settings_.ROOT, user_, info_.dataName);
+    const bool counted = action == "1" && !group_.present;
+    bool limited = false;
+    long retryAfter = 0;
+    std::string newLog;
+    const TWindowLimit limit = counted ? ReadRegisterLimit(settings_.home) : TWindowLimit();
+    if (counted) {
+        also.check = WithWriteLimit(also.check, logPath, limit, "R", request_.remoteAddr, newLog, limited, retryAfter);
+        also.files.push_back({TJournal::TempOf(logPath), logPath});
+    }
     also.stage = [&](TJournal& journal, std::string& m) {
-        return journal.Stage(TJournal::TempOf(tokenPath), newTokens, m);
+        return journal.Stage(TJournal::TempOf(tokenPath), newTokens, m) &&
+               (!counted || journal.Stage(TJournal::TempOf(logPath), newLog, m));
     };
     std::string writtenKey, message;
     int status = 500;
     if (WriteRecord(info_, button_, action, posted_, also, writtenKey, status, message)) {
         SeeOther(self_ + "&Done=" + action + "-" + writtenKey, response);
+    } else if (limited) {
+        notes_.statusLine = "登録は、同じところから " + std::to_string((limit.window + 59) / 60) + " 分に " +
+                            std::to_string(limit.perAddress) + " 件まで、全体で " + std::to_string(limit.overall) +
+                            " 件までです。しばらくしてから、もう一度送信してください。";
+        Serve(RecordFileText(posted_), response);
+        if (response.status == 200) {
+            response.status = 429;
+            response.headers.emplace_back("Retry-After", std::to_string(retryAfter));
+        }
     } else if (stale) {
         notes_.statusLine = "このレコードは、このページを開いた後に変更されたか、別のレコードになりました。"
                             "いまの内容を確かめて、もう一度操作してください。";

@@ -4,6 +4,7 @@
 #include "platform/secret/Crypto.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 
 namespace front {
@@ -58,27 +59,84 @@ bool FormTokenValid(const std::string& token, const std::string& key, const TTok
     return sec::EqualSecret(token.substr(head.size()), TokenMac(key, scope, head));
 }
 
-std::string UsedTokenPath(const std::string& root, const std::string& user, const std::string& name) {
-    return pfs::Join(pfs::Join(root, "Tmp"), "Mordaunt-used-" + UrlEncode(user) + "!" + UrlEncode(name) + ".tok");
+namespace {
+
+constexpr long kHour = 3600;
+
+// The folder of a store's hour, and that hour's number of a folder name
+// (false for any other name).
+bool HourOf(const std::string& name, long long& hour) {
+    return !name.empty() && name.size() <= 12 && AllDigits(name) && TryStrToInt64(name, hour);
 }
 
-bool AddUsedToken(const std::string& stored, const std::string& token, std::time_t now, bool& already,
-                  std::string& out) {
-    already = false;
-    out.clear();
-    for (const std::string& line : SplitLines(stored)) {
-        const std::string used = line.substr(0, line.find('\t'));
-        long long issued = 0;
-        if (!TokenTime(used, issued) || !Fresh(issued, now)) continue;
-        if (used == token) {
-            already = true;
-            out.clear();
-            return false;
-        }
-        out += line + "\r\n";
+// Removes the hour folders of `store` whose tokens have all expired at
+// `now`, with what they hold.
+void DropExpiredHours(const std::string& store, std::time_t now) {
+    std::vector<pfs::DirEntry> hours, files;
+    if (!pfs::ListDir(store, hours)) return;
+    const long long last = (static_cast<long long>(now) - kTokenLifetime) / kHour - 1;
+    for (const pfs::DirEntry& h : hours) {
+        long long hour = 0;
+        if (!h.isDir || !HourOf(h.name, hour) || hour >= last) continue;
+        const std::string folder = pfs::Join(store, h.name);
+        files.clear();
+        pfs::ListDir(folder, files);
+        for (const pfs::DirEntry& f : files) pfs::RemoveFile(pfs::Join(folder, f.name));
+        pfs::RemoveDir(folder);
     }
-    out += token + "\t" + std::to_string(static_cast<long long>(now)) + "\r\n";
+}
+
+// The hour folder of `path` made, the expired ones of its store gone.
+bool PrepareHour(const std::string& path, std::time_t now, std::string& message) {
+    const std::string hourDir = pfs::DirName(path);
+    DropExpiredHours(pfs::DirName(hourDir), now);
+    std::string err;
+    if (!pfs::MakeDirs(hourDir, &err)) {
+        message = "受付記録を書けません: " + err;
+        return false;
+    }
     return true;
+}
+
+}  // namespace
+
+std::string UsedTokenPath(const std::string& root, const std::string& user, const std::string& name,
+                          const std::string& token) {
+    long long issued = 0;
+    const std::string file = TokenTime(token, issued) ? token : "invalid";
+    return pfs::Join(pfs::Join(pfs::Join(pfs::Join(root, "Tmp"), "Mordaunt-used-" + UrlEncode(user) + "!" +
+                                                                      UrlEncode(name)),
+                               std::to_string(issued / kHour)),
+                     file);
+}
+
+bool CheckUsedToken(const std::string& path, std::time_t now, bool& already, std::string& mark,
+                    std::string& message) {
+    already = pfs::Exists(path);
+    mark.clear();
+    if (already) return false;
+    if (!PrepareHour(path, now, message)) return false;
+    mark = std::to_string(static_cast<long long>(now)) + "\r\n";
+    return true;
+}
+
+bool TakeUsedToken(const std::string& path, std::time_t now, bool& already, std::string& message) {
+    already = false;
+    if (!PrepareHour(path, now, message)) return false;
+    // A second name for a file of our own fails when the token's file is
+    // there already, whoever made it first.
+    const std::string temp = pfs::TempNameOf(path);
+    std::string err;
+    if (!pfs::WriteFileAtomic(temp, std::to_string(static_cast<long long>(now)) + "\r\n", &err, 0600)) {
+        message = "受付記録を書けません: " + err;
+        return false;
+    }
+    const bool made = pfs::Link(temp, path, &err);
+    pfs::RemoveFile(temp);
+    if (made) return true;
+    already = pfs::Exists(path);
+    if (!already) message = "受付記録を書けません: " + err;
+    return false;
 }
 
 bool ReadUsedTokens(const std::string& path, std::string& stored, std::string& message) {

@@ -3,12 +3,14 @@
 // one-time token, and a post that writes must bring one that the server
 // signed for that very form (the site's user, the entry or board, the kind
 // of form and the visitor's login), less than a day old and not used
-// before. The used tokens of a data file (or a board) are kept in a file
-// below <ROOT>/Tmp, read under that data file's record lock and written in
-// one step with the write they are for (one journal), so two posts of the
-// same token cannot both write and a token is marked used exactly when its
-// write is made; a used token is kept until it has expired, however many
-// writes come after it.
+// before. A used token of a data file (or a board) is one small file below
+// <ROOT>/Tmp, looked for under that data file's record lock and made in one
+// step with the write it is for (one journal), so two posts of the same
+// token cannot both write and a token is marked used exactly when its write
+// is made; a used token is kept until it has expired, however many writes
+// come after it. Looking a token up and marking it cost the same however
+// many tokens are kept, and the tokens of an hour go together once they
+// have all expired, so the store holds no more than a day's used tokens.
 //
 // A token is 56 hexadecimal digits: 8 of the time it was issued (seconds
 // since 1970), 16 random ones and 32 of the server key's HMAC over the form
@@ -38,22 +40,32 @@ std::string NewFormToken(const std::string& key, const TTokenScope& scope, std::
 bool FormTokenValid(const std::string& token, const std::string& key, const TTokenScope& scope,
                     std::time_t now);
 
-// The file of the used tokens of the lock domain `name` (a data file or a
-// board's index) of `user`: <ROOT>/Tmp/Mordaunt-used-<user>!<name>.tok, both
-// names URL-encoded so that no two domains share a file.
-std::string UsedTokenPath(const std::string& root, const std::string& user, const std::string& name);
+// The file that marks `token` used in the lock domain `name` (a data file
+// or a board's index) of `user`:
+// <ROOT>/Tmp/Mordaunt-used-<user>!<name>/<hour>/<token>, both names
+// URL-encoded so that no two domains share a folder, <hour> the hour the
+// token was issued (hours since 1970). `token` is one FormTokenValid
+// accepted.
+std::string UsedTokenPath(const std::string& root, const std::string& user, const std::string& name,
+                          const std::string& token);
 
-// The used tokens of a store as `stored` holds them, with `token` marked
-// used at `now`, in `out`: the store to write in the same step as the write
-// the token is for. Lines of tokens issued more than kTokenLifetime ago are
-// dropped (such a token is refused anyway). False with `already` when the
-// token was used before.
-bool AddUsedToken(const std::string& stored, const std::string& token, std::time_t now, bool& already,
-                  std::string& out);
+// Under the domain's lock: whether the token of `path` (UsedTokenPath) is
+// free. True with `mark`, the text to write at `path` in the same step as
+// the write the token is for, once its hour's folder is there; the folders
+// of hours whose tokens have all expired are removed first. False with
+// `already` when the token was used before; false with a message when the
+// folder cannot be made.
+bool CheckUsedToken(const std::string& path, std::time_t now, bool& already, std::string& mark,
+                    std::string& message);
 
-// Reads the store at `path` (empty when there is none yet) under its
-// domain's lock, removing the store's own leftover temporary files first.
-// False with a message when it cannot be read.
+// Marks the token of `path` used at once, for a post that writes nothing
+// else (a login): true when it was free, false with `already` when it was
+// used before, false with a message when it cannot be marked.
+bool TakeUsedToken(const std::string& path, std::time_t now, bool& already, std::string& message);
+
+// Reads a small store of the front program at `path` (empty when there is
+// none yet) under its domain's lock, removing the store's own leftover
+// temporary files first. False with a message when it cannot be read.
 bool ReadUsedTokens(const std::string& path, std::string& stored, std::string& message);
 
 }  // namespace front

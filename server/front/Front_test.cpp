@@ -623,12 +623,15 @@ protected:
 
     // The group of the demo's "Order".
     static TAuthGroup OrderGroup() { return TAuthGroup{true, "Ninshou", "NinshouDT.dat", "ID", 7}; }
-    // A cookie of a login of `id` that ends at `expiry` (default an hour ahead).
-    static std::string OwnerCookie(const std::string& id = "owner", std::time_t expiry = 0) {
-        std::string key;
+    // A cookie of a login of `id` that ends at `expiry` (default an hour
+    // ahead), signed for the ID as the IDs' file holds it now.
+    std::string OwnerCookie(const std::string& id = "owner", std::time_t expiry = 0) const {
+        std::string key, ids, hash;
         sec::FromHex(std::string(64, 'a'), key);
+        pfs::ReadFile(root + "/User/Guest/Data/NinshouDT.dat", ids);
+        FindLoginId(ids, id, hash);
         return LoginCookieName("Guest", OrderGroup()) + "=" +
-               LoginCookieValue(key, "Guest", OrderGroup(), id, expiry ? expiry : std::time(nullptr) + 3600);
+               LoginCookieValue(key, "Guest", OrderGroup(), id, hash, expiry ? expiry : std::time(nullptr) + 3600);
     }
     static constexpr const char* kOwnerPassword = "correct horse";
     // A token the server's key signs for `scope` at `issued` (default now).
@@ -758,7 +761,7 @@ protected:
         for (const auto& x : e)
             // The used tokens, the boards' recent posts and the sweep's stamp stay.
             if (x.name.compare(0, 14, "Mordaunt-used-") != 0 && x.name.compare(0, 15, "Mordaunt-posts-") != 0 &&
-                x.name != kSweepStamp)
+                x.name.compare(0, 19, "Mordaunt-registers-") != 0 && x.name != kLoginTableFile && x.name != kSweepStamp)
                 names.push_back(x.name);
         return names;
     }
@@ -1314,7 +1317,7 @@ TEST_F(FrontCgi, StrangerMeetsTheEntranceAndChangesNothing) {
     std::string otherKey;
     sec::FromHex(std::string(64, 'b'), otherKey);
     const std::string forged = LoginCookieName("Guest", OrderGroup()) + "=" +
-                               LoginCookieValue(otherKey, "Guest", OrderGroup(), "owner", std::time(nullptr) + 3600);
+                               LoginCookieValue(otherKey, "Guest", OrderGroup(), "owner", "", std::time(nullptr) + 3600);
     const std::string strangerToken = SignedToken({"Guest", "Order", "entry", ""});
     const struct {
         const char* what;
@@ -1358,7 +1361,11 @@ TEST_F(FrontCgi, LoginSetsASignedCookieAndLogoutClearsIt) {
     EXPECT_NE(Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x").find("このログインは受け付けられません"),
               std::string::npos);
 
-    const std::string right = Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token);
+    // The form's token is good for one attempt.
+    EXPECT_NE(Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token).find("このログインはすでに受け付けています"),
+              std::string::npos);
+    const std::string right =
+        Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x&Token=" + Token("Parm=Guest!Ninshou&Back=Order"));
     EXPECT_EQ(Location(right), "/bn/Mordaunt.exe?Parm=Guest!Order");
     const std::string set = Header(right, "Set-Cookie");
     const std::string name = LoginCookieName("Guest", OrderGroup()) + "=";
@@ -1377,27 +1384,179 @@ TEST_F(FrontCgi, LoginSetsASignedCookieAndLogoutClearsIt) {
     const std::string out = Cgi("POST", login, "Logout=x");
     EXPECT_EQ(Location(out), kEntrance);
     EXPECT_EQ(Header(out, "Set-Cookie"), name + "; Path=/bn/Mordaunt.exe; HttpOnly; SameSite=Strict; Max-Age=0");
+
+    // Every attempt is in the root's login log, never a password; the log
+    // is the owner's alone.
+    const std::string log = kel::ReadBytes(root + "/Log/" + kLoginLogFile);
+    const std::vector<std::string> lines = SplitLines(log);
+    ASSERT_EQ(lines.size(), 4u) << log;
+    for (const auto& [line, outcome] : std::vector<std::pair<std::string, std::string>>{
+             {lines[0], "FAILED"}, {lines[1], "BAD-TOKEN"}, {lines[2], "USED-TOKEN"}, {lines[3], "OK"}}) {
+        const std::vector<std::string> f = SplitTabs(line);
+        ASSERT_EQ(f.size(), 5u) << line;
+        EXPECT_EQ(f[1] + " " + f[2] + " " + f[3] + " " + f[4], "192.0.2.1 Guest!Ninshou owner " + outcome);
+    }
+    EXPECT_EQ(log.find("wrong"), std::string::npos);
+    EXPECT_EQ(log.find("horse"), std::string::npos);
+    pfs::FileInfo st;
+    ASSERT_TRUE(pfs::Stat(root + "/Log/" + kLoginLogFile, st));
+    EXPECT_EQ(st.mode & 0777, 0600u);
 }
 
-// Failed logins of one address, even at once, stop at the cap: then even
-// the right password is refused there, while another address logs in.
+// A guesser with an ID of its own: its successful logins between the
+// wrong guesses at other IDs (known or not) give back nothing, so the
+// address stops at its cap, where even right passwords are refused, while
+// another address logs in. The ID's count survives the guesser's success.
 TEST_F(FrontCgi, FailedLoginsOfAnAddressAreCapped) {
+    std::string msg;
+    ASSERT_TRUE(AddLoginId(root + "/User/Guest/Data/NinshouDT.dat", "eve", "eve's own", msg)) << msg;
     const std::string login = "Parm=Guest!Ninshou&Back=Order";
-    const std::string token = "&Token=" + Token(login);
+    auto attempt = [&](const std::string& id, const std::string& password) {
+        return Cgi("POST", login, "ID=" + id + "&PASS=" + UrlEncode(password) + "&Login=x&Token=" + Token(login));
+    };
     extraEnv = {"REMOTE_ADDR=192.0.2.7"};
-    std::vector<pid_t> pids;
-    for (int i = 0; i < kMaxLoginFailures; ++i)
-        pids.push_back(StartCgi("POST", login, "ID=guess" + std::to_string(i) + "&PASS=x&Login=x" + token, "",
-                                "guess" + std::to_string(i)));
-    for (int i = 0; i < kMaxLoginFailures; ++i)
-        EXPECT_NE(FinishCgi(pids[static_cast<std::size_t>(i)], "guess" + std::to_string(i)).find("ID かパスワードが違います。"),
-                  std::string::npos);
-    const std::string capped = Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token);
-    EXPECT_EQ(capped.compare(0, 11, "Status: 429"), 0) << capped.substr(0, 300);
-    EXPECT_NE(Header(capped, "Retry-After"), "");
-    EXPECT_EQ(Header(capped, "Set-Cookie"), "");
+    int failures = 0, refusedAt = -1;
+    for (int i = 0; i < 50 && refusedAt < 0; ++i) {
+        const bool own = i % 3 == 2;
+        const std::string answer =
+            own ? attempt("eve", "eve's own") : attempt(i % 2 ? "owner" : "nobody", "guess" + std::to_string(i));
+        if (own && failures < kMaxLoginFailures) {
+            EXPECT_EQ(Location(answer), "/bn/Mordaunt.exe?Parm=Guest!Order") << i;
+        } else if (answer.compare(0, 11, "Status: 429") == 0) {
+            refusedAt = failures;
+            EXPECT_NE(Header(answer, "Retry-After"), "");
+            EXPECT_EQ(Header(answer, "Set-Cookie"), "");
+        } else {
+            EXPECT_NE(answer.find("ID かパスワードが違います。"), std::string::npos) << answer.substr(0, 300);
+            ++failures;
+        }
+    }
+    EXPECT_EQ(refusedAt, kMaxLoginFailures);
+    for (const char* who : {"owner", "eve"}) {
+        const std::string capped = attempt(who, who == std::string("owner") ? kOwnerPassword : "eve's own");
+        EXPECT_EQ(capped.compare(0, 11, "Status: 429"), 0) << who << capped.substr(0, 300);
+    }
     extraEnv = {"REMOTE_ADDR=192.0.2.8"};
-    EXPECT_EQ(Location(Cgi("POST", login, "ID=owner&PASS=correct+horse&Login=x" + token)), "/bn/Mordaunt.exe?Parm=Guest!Order");
+    EXPECT_EQ(Location(attempt("owner", kOwnerPassword)), "/bn/Mordaunt.exe?Parm=Guest!Order");
+}
+
+// While every place for a password check is taken, a login is answered at
+// once with 503 and a time to come back, its token still good.
+TEST_F(FrontCgi, PasswordChecksAtOnceAreCapped) {
+    const std::string login = "Parm=Guest!Ninshou&Back=Order";
+    const std::string body = "ID=owner&PASS=correct+horse&Login=x&Token=" + Token(login);
+    std::vector<pfs::File> places(kMaxPasswordChecks);
+    for (int i = 0; i < kMaxPasswordChecks; ++i)
+        ASSERT_EQ(places[static_cast<std::size_t>(i)].TryLockFile(root + "/Tmp/Mordaunt-check-" + std::to_string(i) + ".lck"),
+                  pfs::OpenResult::Ok);
+    const std::string busy = Cgi("POST", login, body);
+    EXPECT_EQ(busy.compare(0, 11, "Status: 503"), 0) << busy.substr(0, 300);
+    EXPECT_NE(Header(busy, "Retry-After"), "");
+    places[1].ReleaseLockFile();
+    EXPECT_EQ(Location(Cgi("POST", login, body)), "/bn/Mordaunt.exe?Parm=Guest!Order");
+}
+
+// A login ends when its ID's password changes or the ID is removed, even
+// when the same ID is made again; MordauntId does each.
+TEST_F(FrontCgi, ChangedOrRemadeIdsEndOlderLogins) {
+    const std::string idProgram = std::string(KEL_BINDIR) + "/MordauntId ";
+    const std::string ids = root + "/User/Guest/Data/NinshouDT.dat";
+    auto opens = [&](const std::string& cookie) {
+        extraEnv = {"HTTP_COOKIE=" + cookie};
+        return Location(Cgi("GET", "Parm=Guest!Order")).empty();
+    };
+    auto run = [&](const std::string& args, const std::string& input, std::string& output) {
+        kel::WriteBytes(dir.path() + "/in", input);
+        const std::size_t id = args.rfind(' ') + 1;
+        FILE* p = popen((idProgram + args.substr(0, id) + home + " Guest Order " + args.substr(id) + " <" + dir.path() +
+                         "/in").c_str(),
+                        "r");
+        char buf[256];
+        output.clear();
+        while (p && std::fgets(buf, sizeof buf, p)) output += buf;
+        return p && pclose(p) == 0;
+    };
+    std::string out;
+    const std::string first = OwnerCookie();
+    ASSERT_TRUE(opens(first));
+
+    ASSERT_TRUE(run("--password owner", "new secret\n", out)) << out;
+    EXPECT_FALSE(opens(first)) << "the password changed";
+    std::string text = kel::ReadBytes(ids), hash;
+    ASSERT_TRUE(FindLoginId(text, "owner", hash));
+    EXPECT_TRUE(sec::PasswordMatches(hash, "new secret"));
+    const std::string second = OwnerCookie();
+    EXPECT_TRUE(opens(second));
+
+    ASSERT_TRUE(run("--reset owner", "", out));
+    ASSERT_EQ(out.size(), 17u) << out;
+    ASSERT_TRUE(FindLoginId(kel::ReadBytes(ids), "owner", hash));
+    EXPECT_TRUE(sec::PasswordMatches(hash, out.substr(0, 16)));
+    EXPECT_FALSE(opens(second)) << "the password was reset";
+    const std::string third = OwnerCookie();
+
+    ASSERT_TRUE(run("--remove owner", "", out));
+    EXPECT_FALSE(FindLoginId(kel::ReadBytes(ids), "owner", hash));
+    EXPECT_FALSE(opens(third)) << "the ID was removed";
+    ASSERT_TRUE(run("owner", "", out));
+    EXPECT_FALSE(opens(third)) << "the ID was made again";
+    EXPECT_TRUE(opens(OwnerCookie()));
+    EXPECT_FALSE(run("--remove nobody", "", out));
+}
+
+// No entry serves or writes the IDs' file of a group, and no board has it
+// as its index: a register there would add a hash of the visitor's choice.
+TEST_F(FrontCgi, TheIdsFileIsNoEntrysDataFile) {
+    std::string ext = kel::ReadBytes(root + "/User/Guest/Entry/Inquiry.ext");
+    const std::string master = "\tSystem\t\tInquiry\t";
+    const std::size_t at = ext.find(master);
+    ASSERT_NE(at, std::string::npos);
+    ext.replace(at, master.size(), "\tSystem\t\tNinshouDT\t");
+    for (const char* e : {".ent", ".ess"})
+        kel::WriteBytes(root + "/User/Guest/Entry/Members" + e, kel::ReadBytes(root + "/User/Guest/Entry/Inquiry" + e));
+    kel::WriteBytes(root + "/User/Guest/Entry/Members.ext", ext);
+    kel::WriteBytes(root + "/User/Guest/Data/NinshouDT.posts", "");
+    const std::string before = kel::ReadBytes(root + "/User/Guest/Data/NinshouDT.dat");
+    for (const auto& [method, query] : std::vector<std::pair<std::string, std::string>>{
+             {"GET", "Parm=Guest!Members"}, {"POST", "Parm=Guest!Members"}, {"GET", "Parm=Guest!NinshouDTInfo"},
+             {"POST", "Parm=Guest!NinshouDTInfo"}}) {
+        const std::string answer =
+            Cgi(method, query, method == "POST" ? "Title=eve&Name=%24argon2id&Body=b&Post=x&Text%3A4=eve&Submit%3A10=x" : "");
+        EXPECT_EQ(answer.compare(0, 11, "Status: 403"), 0) << method << " " << query << answer.substr(0, 300);
+        EXPECT_NE(answer.find("ログイン ID の記録です"), std::string::npos) << query;
+        EXPECT_EQ(answer.find("$argon2"), std::string::npos) << query;
+    }
+    EXPECT_EQ(kel::ReadBytes(root + "/User/Guest/Data/NinshouDT.dat"), before);
+}
+
+// A public form's registers are limited per address (an IPv6 /64 counting
+// as one) and over all addresses within a window: past either, 429 with
+// the time to come back and the typed text kept, nothing written; a new
+// address stays welcome until the overall limit. An owner's entry is not
+// limited.
+TEST_F(FrontCgi, RegistersOfStrangersAreLimited) {
+    kel::WriteBytes(home + "/Setup.dat",
+                    kel::ReadBytes(home + "/Setup.dat") + "ENTRYREGISTERS\t3\r\nENTRYALLREGISTERS\t5\r\n");
+    const std::string inquiries = root + "/User/Guest/Data/Inquiry.dat";
+    auto post = [&](const std::string& address, const std::string& text) {
+        extraEnv = {"REMOTE_ADDR=" + address};
+        return Cgi("POST", "Parm=Guest!Inquiry", Tokened("Text%3A4=" + text + "&Submit%3A10=x", "Parm=Guest!Inquiry"));
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_NE(Location(post("2001:db8::" + std::to_string(i + 1), "a")), "") << i;
+    const std::string before = kel::ReadBytes(inquiries);
+    const std::string refused = post("2001:db8::99", "typed");
+    EXPECT_EQ(refused.compare(0, 30, "Status: 429 Too Many Requests\r"), 0) << refused.substr(0, 300);
+    const int retry = std::atoi(Header(refused, "Retry-After").c_str());
+    EXPECT_TRUE(retry >= 1 && retry <= 600) << Header(refused, "Retry-After");
+    EXPECT_NE(refused.find("同じところから 10 分に 3 件まで"), std::string::npos);
+    EXPECT_NE(refused.find("Name=\"Text:4\" Value=\"typed\""), std::string::npos) << "the typed text kept";
+    EXPECT_EQ(kel::ReadBytes(inquiries), before);
+    EXPECT_NE(Location(post("192.0.2.1", "b")), "");
+    EXPECT_NE(Location(post("192.0.2.2", "c")), "");
+    EXPECT_EQ(post("192.0.2.3", "d").compare(0, 11, "Status: 429"), 0) << "the overall limit";
+    EXPECT_EQ(SplitLines(kel::ReadBytes(inquiries)).size(), 5u);
+    extraEnv = {"HTTP_COOKIE=" + OwnerCookie(), "REMOTE_ADDR=192.0.2.1"};
+    for (int i = 0; i < 6; ++i) EXPECT_NE(Location(Cgi("POST", "Parm=Guest!Order", Tokened("Text%3A4=x&Submit%3A10=x"))), "");
 }
 
 // A write needs a token the server signed for this entry's form and this
@@ -1440,28 +1599,26 @@ TEST_F(FrontCgi, TokensBindTheirFormAndLogin) {
               "");
 }
 
-// A used token stays used until it expires, however many writes follow.
+// A used token stays used until it expires, however many writes follow;
+// the tokens of an hour that has expired go at the next write.
 TEST_F(FrontCgi, ResentPostAfterManyOtherWritesWritesNothing) {
     const std::string body = Tokened("Text%3A4=once&Submit%3A10=x");
+    const std::string token = body.substr(body.find("&Token=") + 7, 56);
+    const std::string mark = UsedTokenPath(root, "Guest", "Order.dat", token);
+    const std::string store = pfs::DirName(pfs::DirName(mark));
+    const std::string old = store + "/" + std::to_string(std::time(nullptr) / 3600 - 30);
+    ASSERT_TRUE(pfs::MakeDirs(old));
+    kel::WriteBytes(old + "/" + SignedToken({"Guest", "Order", "entry", "owner"}, std::time(nullptr) - 30 * 3600), "");
     ASSERT_NE(Location(Cgi("POST", "Parm=Guest!Order", body)), "");
-    // 5,000 writes of other tokens since, as their store holds them.
-    const std::string store = UsedTokenPath(root, "Guest", "Order.dat");
-    std::string stored = kel::ReadBytes(store), next;
-    ASSERT_EQ(SplitLines(stored).size(), 1u);
-    for (int i = 0; i < 5000; ++i)
-        stored += SignedToken({"Guest", "Order", "entry", "owner"}) + "\t" + std::to_string(std::time(nullptr)) + "\r\n";
-    kel::WriteBytes(store, stored);
+    EXPECT_TRUE(pfs::IsFile(mark));
+    EXPECT_FALSE(pfs::Exists(old));
+    // 2,000 writes of other tokens since.
+    for (int i = 0; i < 2000; ++i)
+        kel::WriteBytes(UsedTokenPath(root, "Guest", "Order.dat", SignedToken({"Guest", "Order", "entry", "owner"})), "");
     const std::string after = Data();
     const std::string again = Cgi("POST", "Parm=Guest!Order", body);
     EXPECT_NE(again.find("この送信はすでに受け付けています。"), std::string::npos) << again.substr(0, 300);
     EXPECT_EQ(Data(), after);
-    // A token issued more than a day ago leaves the store.
-    bool already = false;
-    const std::string fresh = SignedToken({"Guest", "Order", "entry", "owner"});
-    ASSERT_TRUE(AddUsedToken(SignedToken({"Guest", "Order", "entry", "owner"}, 1000) + "\t1000\r\n", fresh,
-                             std::time(nullptr), already, next));
-    EXPECT_EQ(SplitLines(next).size(), 1u);
-    EXPECT_EQ(next.compare(0, fresh.size() + 1, fresh + "\t"), 0) << next;
 }
 
 // A post whose Origin, or without one its Referer, is not this site is
@@ -1805,6 +1962,31 @@ TEST_F(FrontBoard, PostsPerAddressAreLimited) {
     const std::string reply = "Parm=Guest!TalkInfo&Val=DATA!Talk0002";
     EXPECT_NE(Location(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply))).find("&Done=R-0003"), std::string::npos);
     EXPECT_EQ(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply)).compare(0, 12, "Status: 429 "), 0);
+}
+
+// New threads of the whole board are limited as well, however many
+// addresses post them: the board stays open for replies, and for new
+// threads again once the window has passed.
+TEST_F(FrontBoard, NewThreadsOfTheWholeBoardAreLimited) {
+    kel::WriteBytes(home + "/Setup.dat", kel::ReadBytes(home + "/Setup.dat") + "BOARDALLTHREADS\t3\r\n");
+    auto thread = [&](int i) {
+        extraEnv = {"REMOTE_ADDR=192.0.2." + std::to_string(i)};
+        return Cgi("POST", "Parm=Guest!TalkInfo", Tokened("Title=t&Name=n&Body=b&Post=x", "Parm=Guest!TalkInfo"));
+    };
+    for (int i = 1; i <= 3; ++i) EXPECT_NE(Location(thread(i)).find("&Done=T-"), std::string::npos) << i;
+    const std::string refused = thread(4);
+    EXPECT_EQ(refused.compare(0, 12, "Status: 429 "), 0) << refused.substr(0, 300);
+    EXPECT_NE(refused.find("この掲示板全体で 3 件まで"), std::string::npos);
+    EXPECT_FALSE(pfs::Exists(data + "Talk0006.dat"));
+    const std::string reply = "Parm=Guest!TalkInfo&Val=DATA!Talk0001";
+    EXPECT_NE(Location(Cgi("POST", reply, Tokened("Name=n&Body=b&Post=x", reply))).find("&Done=R-"), std::string::npos);
+    // The window past (the store's times moved back), a new thread passes.
+    const std::string log = BoardPostLogPath(root, "Guest", "Talk");
+    std::string moved;
+    for (const std::string& line : SplitLines(kel::ReadBytes(log)))
+        moved += std::to_string(std::atoll(line.c_str()) - 601) + line.substr(line.find('\t')) + "\r\n";
+    kel::WriteBytes(log, moved);
+    EXPECT_NE(Location(thread(5)).find("&Done=T-0006"), std::string::npos);
 }
 
 // A stored lead byte that no trail byte follows does not swallow the "<"

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -944,10 +945,9 @@ TEST_F(FrontCgi, BadRequestsGetAnErrorPageAndChangeNothing) {
     EXPECT_TRUE(TmpFiles().empty());
 
     // Quillet writes no output (its Tmp folder is gone): an error page.
-    std::vector<pfs::DirEntry> used;
-    pfs::ListDir(root + "/Tmp", used);
-    for (const auto& e : used) ASSERT_TRUE(pfs::RemoveFile(root + "/Tmp/" + e.name));
-    ASSERT_TRUE(pfs::RemoveDir(root + "/Tmp"));
+    std::error_code gone;
+    std::filesystem::remove_all(root + "/Tmp", gone);
+    ASSERT_FALSE(pfs::Exists(root + "/Tmp"));
     const std::string page = Cgi("GET", "Parm=Guest!Order");
     EXPECT_EQ(page.compare(0, 11, "Status: 500"), 0) << page;
     EXPECT_NE(page.find("Quillet の出力がありません"), std::string::npos);

@@ -106,8 +106,9 @@ bool SameOrigin(const TCgiRequest& request);
 
 // For the entry `info` of a request: true with its group and the visitor's
 // login ID (empty for an entry without a group) when the entry may be
-// served; false with the answer in `response` (a 303 to the entrance, or an
-// error page).
+// served; false with the answer in `response` (a 303 to the entrance, a 403
+// page for an entry whose data file is an IDs' file (IsLoginIdFile), or
+// another error page).
 bool RequireLogin(const TServerSettings& settings, const TCgiRequest& request, const std::string& user,
                   const std::string& entry, const TEntryInfo& info, TAuthGroup& group, std::string& loginId,
                   TCgiResponse& response);

@@ -63,8 +63,7 @@ namespace {
 
 constexpr long kHour = 3600;
 
-// The folder of a store's hour, and that hour's number of a folder name
-// (false for any other name).
+// The hour a store's folder name stands for (false for any other name).
 bool HourOf(const std::string& name, long long& hour) {
     return !name.empty() && name.size() <= 12 && AllDigits(name) && TryStrToInt64(name, hour);
 }

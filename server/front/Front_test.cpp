@@ -1456,6 +1456,44 @@ TEST_F(FrontCgi, PasswordChecksAtOnceAreCapped) {
     EXPECT_EQ(Location(Cgi("POST", login, body)), "/bn/Mordaunt.exe?Parm=Guest!Order");
 }
 
+// Fifty logins of a known ID at once from five addresses: each is
+// answered (a wrong password or, past the places for a check, 503 at
+// once), and together they stay within a fixed bound of memory.
+TEST_F(FrontCgi, FiftyLoginsAtOnceStayWithinTheirMemory) {
+    const std::string login = "Parm=Guest!Ninshou&Back=Order";
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 50; ++i) {
+        extraEnv = {"REMOTE_ADDR=192.0.2." + std::to_string(i % 5)};
+        const std::string body = "ID=owner&PASS=wrong&Login=x&Token=" + Token(login);
+        pids.push_back(StartCgi("POST", login, body, "", "login" + std::to_string(i)));
+    }
+    // The resident memory of those still running, sampled until all end.
+    long long most = 0;
+    for (std::size_t running = pids.size(); running > 0;) {
+        long long sum = 0;
+        running = 0;
+        for (pid_t pid : pids) {
+            std::string status;
+            if (kill(pid, 0) != 0 || !pfs::ReadFile("/proc/" + std::to_string(pid) + "/status", status)) continue;
+            const std::size_t at = status.find("VmRSS:");
+            if (status.find("State:\tZ") == std::string::npos) ++running;
+            if (at != std::string::npos) sum += std::atoll(status.c_str() + at + 6) * 1024;
+        }
+        most = std::max(most, sum);
+        usleep(5000);
+    }
+    int answered = 0, busy = 0;
+    for (int i = 0; i < 50; ++i) {
+        const std::string answer = FinishCgi(pids[static_cast<std::size_t>(i)], "login" + std::to_string(i));
+        if (answer.find("ID かパスワードが違います。") != std::string::npos) ++answered;
+        else if (answer.compare(0, 11, "Status: 503") == 0 && Header(answer, "Retry-After") != "") ++busy;
+    }
+    EXPECT_EQ(answered + busy, 50);
+    EXPECT_GE(answered, 1);
+    // Each check takes 64 MiB: fifty at once would hold over 3 GiB.
+    EXPECT_LE(most, 1LL << 30) << "at most " << (most >> 20) << " MiB at once";
+}
+
 // A login ends when its ID's password changes or the ID is removed, even
 // when the same ID is made again; MordauntId does each.
 TEST_F(FrontCgi, ChangedOrRemadeIdsEndOlderLogins) {

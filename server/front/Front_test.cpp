@@ -1406,7 +1406,7 @@ TEST_F(FrontCgi, LoginSetsASignedCookieAndLogoutClearsIt) {
 // A guesser with an ID of its own: its successful logins between the
 // wrong guesses at other IDs (known or not) give back nothing, so the
 // address stops at its cap, where even right passwords are refused, while
-// another address logs in. The ID's count survives the guesser's success.
+// another address logs in.
 TEST_F(FrontCgi, FailedLoginsOfAnAddressAreCapped) {
     std::string msg;
     ASSERT_TRUE(AddLoginId(root + "/User/Guest/Data/NinshouDT.dat", "eve", "eve's own", msg)) << msg;

@@ -55,8 +55,7 @@ TSlot ParseSlot(const std::string& text) {
 
 std::string SlotText(const TSlot& s) {
     if (s.digest.empty()) return std::string(kSlotSize - 2, ' ') + "\r\n";
-    return s.digest + "\t" + ZeroPad(std::min(s.failures, 9999), 4) + "\t" + ZeroPad(static_cast<long long>(s.first), 12) +
-           "\r\n";
+    return s.digest + "\t" + ZeroPad(std::min(s.failures, 9999), 4) + "\t" + ZeroPad(s.first, 12) + "\r\n";
 }
 
 // Makes `path` as an empty file of mode 0600 unless it is there.
@@ -72,11 +71,12 @@ bool MakePrivateFile(const std::string& path) {
 // The slots one count may use in the open table.
 class TSlotRun {
 public:
-    TSlotRun(pfs::File& file, const std::string& key, long part, const std::string& what)
-        : file_(file), digest_(sec::ToHex(sec::HmacSha256(key, std::string("login-count") + '\0' + what)).substr(0, kDigestDigits)) {
-        unsigned long long h = 0;
-        for (std::size_t i = 0; i < 12; ++i) h = h * 16 + static_cast<unsigned>(digest_[i] <= '9' ? digest_[i] - '0' : digest_[i] - 'a' + 10);
-        start_ = part * kPartSlots + static_cast<long>(h % static_cast<unsigned long long>(kPartSlots - kProbes + 1));
+    TSlotRun(pfs::File& file, const std::string& key, long part, const std::string& what) : file_(file) {
+        const std::string mac = sec::HmacSha256(key, std::string("login-count") + '\0' + what);
+        digest_ = sec::ToHex(mac).substr(0, kDigestDigits);
+        unsigned long h = 0;
+        for (std::size_t i = 0; i < 4; ++i) h = h * 256 + static_cast<unsigned char>(mac[i]);
+        start_ = part * kPartSlots + static_cast<long>(h % static_cast<unsigned long>(kPartSlots - kProbes + 1));
     }
 
     // Reads the run: the slot of this count, else the one to give it.
@@ -84,7 +84,8 @@ public:
         std::string text(kSlotSize * kProbes, '\0');
         if (!file_.Seek(static_cast<std::int64_t>(start_) * kSlotSize)) return false;
         std::size_t got = 0;
-        for (long n; got < text.size() && (n = file_.Read(&text[got], text.size() - got)) > 0;) got += static_cast<std::size_t>(n);
+        for (long n; got < text.size() && (n = file_.Read(&text[got], text.size() - got)) > 0;)
+            got += static_cast<std::size_t>(n);
         text.resize(got);
         int best = -1;
         for (long i = 0; i < kProbes; ++i) {

@@ -78,7 +78,8 @@ TEST_F(LoginTable, IdsAndAddressesAreCappedApart) {
 // count at its cap is not pushed out by them.
 TEST_F(LoginTable, TheTableKeepsItsSizeAndItsFullCounts) {
     for (int i = 0; i < kMaxIdLoginFailures; ++i) ASSERT_TRUE(Take("198.51.100." + std::to_string(i), "owner"));
-    for (int i = 0; i < 3000; ++i) Take("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250), "g" + std::to_string(i));
+    for (int i = 0; i < 3000; ++i)
+        Take("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250), "g" + std::to_string(i));
     pfs::FileInfo st;
     ASSERT_TRUE(pfs::Stat(root + "/Tmp/" + kLoginTableFile, st));
     EXPECT_LE(st.size, 2 * 1024 * 52);

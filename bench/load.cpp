@@ -149,6 +149,13 @@ int main() {
     bench::ScratchDir tmp("kel-bench-load");
     const std::string root = tmp.path() + "/root";
     if (!pfs::MakeDirs(tmp.path()) || !Run({"/bin/bash", site + "/make-site", root, binDir})) return 1;
+    // Every register of the runs comes from this one address: no limit on
+    // strangers' registers may refuse one.
+    std::string setup;
+    if (!pfs::ReadFile(root + "/Home/Setup.dat", setup) ||
+        !pfs::WriteFileAtomic(root + "/Home/Setup.dat",
+                              setup + "ENTRYREGISTERS\t1000000\r\nENTRYALLREGISTERS\t1000000\r\n"))
+        return 1;
     const std::string dataFile = root + "/User/Guest/Data/Inquiry.dat";
 
     const int port = kel::FreeLoopbackPort();

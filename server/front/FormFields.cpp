@@ -92,7 +92,7 @@ bool ParseFormFields(const std::string& text, std::vector<TField>& fields, std::
         if (piece.empty()) continue;
         const std::size_t eq = piece.find('=');
         TField f;
-        std::string utf8;
+        std::string check;
         if (!DecodeFormText(piece.substr(0, eq), f.name) ||
             (eq != std::string::npos && !DecodeFormText(piece.substr(eq + 1), f.value))) {
             message = "フォームの値を読めません (% の後に 16 進数字 2 桁がありません)";
@@ -107,7 +107,7 @@ bool ParseFormFields(const std::string& text, std::vector<TField>& fields, std::
             f.name = std::move(name);
             f.value = std::move(value);
         }
-        if (!enc::ToUtf8(f.name, utf8) || !enc::ToUtf8(f.value, utf8)) {
+        if (!enc::ToUtf8(f.name, check) || !enc::ToUtf8(f.value, check)) {
             message = "フォームの値が Shift_JIS ではありません: " + enc::FromUtf8Lossy(enc::ToUtf8Lossy(f.name));
             return false;
         }

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <spawn.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <grp.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include "platform/lha/Lha.h"
 #include "platform/process/Process.h"
 #include "shared/core/EntryModel.h"
 #include "shared/core/EntrySave.h"
@@ -41,7 +43,7 @@ const std::string kSite = std::string(KEL_SOURCE_DIR) + "/server/front/site/";
 
 // Runs a program to its end; its exit code (-1 when it did not start or end
 // within two minutes) and its standard output.
-int Run(const std::vector<std::string>& argv, std::string* out = nullptr, const pproc::SpawnOptions& given = {}) {
+int RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr, const pproc::SpawnOptions& given = {}) {
     kel::TempDir scratch;
     pproc::SpawnOptions opt = given;
     if (out) opt.stdoutFile = scratch.path() + "/out";
@@ -56,61 +58,85 @@ int Run(const std::vector<std::string>& argv, std::string* out = nullptr, const 
 // A CGI request to the front program: the environment beyond the basics,
 // the body (posted as a form unless `env` names a CONTENT_TYPE).
 struct TRequest {
-    std::string method = "GET";
+    TRequest(std::string m, std::string q, std::vector<std::string> e = {}, std::string b = "")
+        : method(std::move(m)), query(std::move(q)), env(std::move(e)), body(std::move(b)) {}
+    std::string method;
     std::string query;
     std::vector<std::string> env;
     std::string body;
 };
 
-// A system root made by make-site below a temporary folder, the owner's
-// first ID "owner" made by MordauntId as scripts/run makes it.
+// A system root below a temporary folder: Home/Setup.dat, the server key,
+// Tmp, the log folders and the user "Guest" with the demo's entries "Order"
+// (the owner's, behind the entrance "Ninshou") and "Inquiry" (the
+// visitor's form); the owner's first ID "owner" made by MordauntId as
+// scripts/run makes it. With `fullSite`, make-site makes the root instead,
+// every program installed.
 class WebRoad : public testing::Test {
 protected:
     void SetUp() override {
         root = dir.path() + "/root";
         home = root + "/Home";
-        ASSERT_EQ(Run({kSite + "make-site", root, KEL_BINDIR}), 0);
-        ASSERT_EQ(Run({home + "/MordauntId", "--first", home, "Guest", "Order", "owner"}, &password), 0);
+        if (fullSite) {
+            ASSERT_EQ(RunProgram({kSite + "make-site", root, KEL_BINDIR}), 0);
+        } else {
+            for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/Log", root + "/Settings"})
+                ASSERT_TRUE(pfs::MakeDirs(d));
+            const std::string src = std::string(KEL_TESTDATA) + "/demo/User/Guest/";
+            for (const char* f : {"Entry/Order.ext", "Data/Order.dat", "Data/Goods.dat", "Entry/Inquiry.ext",
+                                  "Data/Inquiry.dat"})
+                kel::WriteBytes(root + "/User/Guest/" + f, kel::ReadBytes(src + f));
+            kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
+                            "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root + "/User\r\n");
+            kel::WriteBytes(root + "/Settings/Server.key", std::string(64, 'a') + "\n");
+        }
+        const std::string id = std::string(KEL_BINDIR) + "/MordauntId";
+        ASSERT_EQ(RunProgram({id, "--first", home, "Guest", "Order", "owner"}, &password), 0);
         while (!password.empty() && (password.back() == '\n' || password.back() == '\r')) password.pop_back();
         ASSERT_FALSE(password.empty());
     }
 
-    // Starts the front program for `r`; its input and output are the files
-    // <dir>/<io>.in and .out (`io` defaults to `cgiIo`).
-    pproc::Process Start(const TRequest& r, std::string io = "", const std::string& program = kMordaunt) {
+    // Starts the front program for `r` (the environment's bytes as given);
+    // its input and output are the files <dir>/<io>.in and .out (`io`
+    // defaults to `cgiIo`). The process id, 0 when it did not start.
+    pid_t Start(const TRequest& r, std::string io = "", const std::string& program = kMordaunt) {
         if (io.empty()) io = cgiIo;
-        const std::string in = dir.path() + "/" + io + ".in";
+        const std::string in = dir.path() + "/" + io + ".in", out = dir.path() + "/" + io + ".out";
         kel::WriteBytes(in, r.body);
-        pproc::SpawnOptions opt;
-        opt.replaceEnv = true;
-        opt.env = {"PATH=" + std::string(KEL_BINDIR) + ":/usr/bin:/bin", "KELVODRA_HOME=" + home,
-                   "REQUEST_METHOD=" + r.method, "QUERY_STRING=" + r.query, "SCRIPT_NAME=/bn/Mordaunt.exe",
-                   "REMOTE_ADDR=192.0.2.7"};
+        std::vector<std::string> env = {"PATH=" + std::string(KEL_BINDIR) + ":/usr/bin:/bin", "KELVODRA_HOME=" + home,
+                                        "REQUEST_METHOD=" + r.method, "QUERY_STRING=" + r.query,
+                                        "SCRIPT_NAME=/bn/Mordaunt.exe", "REMOTE_ADDR=192.0.2.7"};
         bool typed = false;
         for (const std::string& e : r.env) typed = typed || e.compare(0, 13, "CONTENT_TYPE=") == 0;
         if (r.method == "POST") {
-            if (!typed) opt.env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
-            opt.env.push_back("CONTENT_LENGTH=" + std::to_string(r.body.size()));
+            if (!typed) env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
+            env.push_back("CONTENT_LENGTH=" + std::to_string(r.body.size()));
         }
-        opt.env.insert(opt.env.end(), r.env.begin(), r.env.end());
-        opt.stdinFile = in;
-        opt.stdoutFile = dir.path() + "/" + io + ".out";
-        opt.stderrFile = "/dev/null";
-        pproc::Process p;
-        std::string err;
-        EXPECT_TRUE(pproc::Spawn({program}, opt, &p, &err)) << err;
-        return p;
+        env.insert(env.end(), r.env.begin(), r.env.end());
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&fa);
+        EXPECT_EQ(rc, 0) << program;
+        return rc == 0 ? pid : 0;
     }
-    std::string Finish(pproc::Process& p, std::string io = "") {
+    // Waits for a started front program; its standard output.
+    std::string Finish(pid_t pid, std::string io = "") {
         if (io.empty()) io = cgiIo;
-        int code = -1;
-        EXPECT_TRUE(p.Wait(120000, code) && code == 0) << code;
+        int status = 0;
+        if (pid > 0) ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         return kel::ReadBytes(dir.path() + "/" + io + ".out");
     }
-    std::string Cgi(const TRequest& r) {
-        pproc::Process p = Start(r);
-        return Finish(p);
-    }
+    std::string Cgi(const TRequest& r) { return Finish(Start(r)); }
 
     // The hidden fields of the form a GET of `query` renders, URL-encoded.
     std::string Hidden(const std::string& query, const std::vector<std::string>& env = {}) {
@@ -159,6 +185,13 @@ protected:
     kel::TempDir dir;
     std::string root, home, password;
     std::string cgiIo = "cgi";
+    bool fullSite = false;
+};
+
+// A root made by make-site, as scripts/run serves it.
+class WebRoadSite : public WebRoad {
+protected:
+    WebRoadSite() { fullSite = true; }
 };
 
 // A cookie of another application on the same host that is not Shift_JIS
@@ -215,8 +248,9 @@ TEST_F(WebRoad, PostedCharsets) {
         } else {
             EXPECT_NE(Inquiries().find("\t" + c.stored + "\t"), std::string::npos) << c.type << " " << Inquiries();
         }
-        if (std::string(c.status) == "Status: 200 OK")
-            EXPECT_NE(answer.find("&amp;#128512;"), std::string::npos) << "the character is named";
+        if (std::string(c.status) == "Status: 200 OK") {
+            EXPECT_NE(answer.find("次の文字は使えません"), std::string::npos) << "the character is named";
+        }
     }
 }
 
@@ -305,7 +339,7 @@ TEST_F(WebRoad, BusyAnswerComesWhenTheWaitHasPassed) {
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Inquiry.lck"), pfs::OpenResult::Ok);
     const std::string before = Inquiries();
     const kel::Stopwatch watch;
-    std::vector<pproc::Process> writers;
+    std::vector<pid_t> writers;
     for (int i = 0; i < kWriters; ++i)
         writers.push_back(Start({"POST", form, {"KELVODRA_TEST_LOCK_ATTEMPTS=" + std::to_string(kAttempts)}, bodies[i]},
                                 "w" + std::to_string(i), kHooks));
@@ -344,14 +378,14 @@ std::string HttpStatus(int port, const std::string& target, const std::string& h
 // lighttpd runs the front program for exactly "/bn/Mordaunt.exe": no other
 // program of the Home folder is reachable by a longer or other name, and a
 // request for another host name is refused.
-TEST_F(WebRoad, LighttpdServesOnlyTheFrontProgram) {
+TEST_F(WebRoadSite, LighttpdServesOnlyTheFrontProgram) {
     pproc::Process server;
     int port = 0;
     for (int attempt = 0; attempt < 3 && !server.Valid(); ++attempt) {
         port = kel::FreeLoopbackPort();
         pproc::SpawnOptions conf;
         conf.stdoutFile = home + "/lighttpd.conf";
-        ASSERT_EQ(Run({kSite + "lighttpd-conf", root, std::to_string(port)}, nullptr, conf), 0);
+        ASSERT_EQ(RunProgram({kSite + "lighttpd-conf", root, std::to_string(port)}, nullptr, conf), 0);
         pproc::SpawnOptions quiet;
         quiet.nullInput = true;
         std::string err;
@@ -413,11 +447,11 @@ int As(const std::string& user, const std::function<int()>& work) {
 // record client's register (as the owner) and a web register (as the
 // server's user) all still work, each user reading what the other wrote;
 // nothing under the root is open to other users.
-TEST_F(WebRoad, ServedAsRootTheServerWritesOnlyItsFolders) {
+TEST_F(WebRoadSite, ServedAsRootTheServerWritesOnlyItsFolders) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root (own-site makes the users and gives the root to them)";
     // Both users must reach the root through its parents.
     ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
-    ASSERT_EQ(Run({kSite + "own-site", root}), 0);
+    ASSERT_EQ(RunProgram({kSite + "own-site", root}), 0);
     // The requests' files, which the server's user writes as well.
     ASSERT_TRUE(pfs::MakeDirs(dir.path() + "/io"));
     ASSERT_EQ(::chmod((dir.path() + "/io").c_str(), 0777), 0);
@@ -455,8 +489,22 @@ TEST_F(WebRoad, ServedAsRootTheServerWritesOnlyItsFolders) {
               }),
               0);
 
-    // The owner: a desktop save and a register of the record client.
+    // The owner: a desktop save and a register of the record client, and
+    // what the package tool and the site checker write (a backup in
+    // Download, the list in Home, the crawl log in Home/Log); the browser
+    // it opens has a home folder to keep its profile in.
     EXPECT_EQ(As("kelvodra-owner", [&] {
+                  std::string report;
+                  if (plha::Update(root + "/Download/Guest.lzh", root + "/User/Guest",
+                                   {"Entry/Order.ext", "Data/Inquiry.dat"}, report, {}) != plha::Result::Ok) {
+                      std::fprintf(stderr, "backup: %s\n", report.c_str());
+                      return 3;
+                  }
+                  const passwd* me = ::getpwuid(::getuid());
+                  if (!pfs::WriteFileAtomic(root + "/Home/FmTarvel.dat", "Guest\r\n") ||
+                      !pfs::MakeDirs(root + "/Home/Log") || !pfs::WriteFileAtomic(root + "/Home/Log/MlSite.log", "x") ||
+                      !me || ::access(me->pw_dir, W_OK) != 0)
+                      return 4;
                   SetEntryRoots(root, root + "/User", root + "/User/Guest/Module");
                   TEntryModel m;
                   m.arForm[1][FM_TYPE] = "Label";

@@ -282,14 +282,14 @@ void GetAliasFile(TRunState& rs, int index, std::string& name) {
 
 bool WriteImage(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
-    LogLine("WriteImage " + row[FM_VALUE] + "属性:" + row[FM_ZOKUSEI]);
+    LogLine("WriteImage " + LogSafeValue(rs, index, row[FM_VALUE]) + "属性:" + row[FM_ZOKUSEI]);
     if (row[FM_HIDE] == "on"sv) return false;
     const std::string attr = row[FM_ZOKUSEI];
     std::string src = row[FM_VALUE];
     if (attr == ATTR_ALIAS_FILE) GetAliasFile(rs, index, src);
     if (JPos("/", row[FM_VALUE]) == 0 && JPos(":", row[FM_VALUE]) == 0)
         src = "/Usr/" + rs.user + "/Images/" + src;
-    LogLine(" value:" + src);
+    LogLine(" value:" + LogSafeValue(rs, index, src));
     std::string link, shown, anchor;
     if (attr == ATTR_LINK || attr == ATTR_IMAGE_LINK) {
         LogLine(" 画像リンク属性");

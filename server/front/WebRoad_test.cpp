@@ -284,6 +284,12 @@ TEST_F(WebRoad, FilesAreTheServersAndFaultsAreLogged) {
     const std::string answer = Cgi({"POST", form, {cookie}, "Text%3A4=Zebulon+Quartz&Submit%3A10=x" + Hidden(form, {cookie})});
     EXPECT_EQ(Status(answer), "Status: 303 See Other") << answer.substr(0, 400);
     EXPECT_NE(Cgi({"GET", form, {cookie}}).find("Zebulon Quartz"), std::string::npos);
+    // The server program's log holds its last run, this list.
+    const std::string quillet = kel::ReadBytes(home + "/Tmp/Log/Quillet.log");
+    ASSERT_NE(quillet.find("Order"), std::string::npos);
+    EXPECT_EQ(quillet.find("Zebulon"), std::string::npos) << "a protected entry's posted value";
+    EXPECT_NE(quillet.find("<14 bytes>"), std::string::npos) << "its length stands in its place";
+    EXPECT_EQ(quillet.find("佐藤花子"), std::string::npos) << "a protected entry's stored value";
     const std::string inquiry = "Parm=Guest!Inquiry";
     EXPECT_EQ(Status(Cgi({"POST", inquiry, {}, "Text%3A4=x&Submit%3A10=x" + Hidden(inquiry)})), "Status: 303 See Other");
     EXPECT_EQ(Status(Cgi({"GET", "Parm=Guest!NoSuchEntry"})).substr(0, 11), "Status: 404");
@@ -294,11 +300,6 @@ TEST_F(WebRoad, FilesAreTheServersAndFaultsAreLogged) {
     EXPECT_NE(log.find(" 192.0.2.7 404 Parm=Guest!NoSuchEntry\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find(" 192.0.2.7 405 Parm=Guest!Order\r\n"), std::string::npos) << log;
 
-    const std::string quillet = kel::ReadBytes(home + "/Tmp/Log/Quillet.log");
-    ASSERT_NE(quillet.find("Order"), std::string::npos);
-    EXPECT_EQ(quillet.find("Zebulon"), std::string::npos) << "a protected entry's posted value";
-    EXPECT_NE(quillet.find("<14 bytes>"), std::string::npos) << "its length stands in its place";
-    EXPECT_EQ(quillet.find("佐藤花子"), std::string::npos) << "a protected entry's stored value";
 
     for (const std::string& path : {root + "/User/Guest/Data/Order.dat", root + "/User/Guest/Data/Inquiry.dat",
                                     root + "/Log/Mordaunt.log", home + "/Tmp/Log/Quillet.log"}) {

@@ -13,9 +13,9 @@
 #include "server/front/PostCheck.h"
 #include "server/front/ServerSettings.h"
 #include "shared/core/FuConst.h"
-#include "shared/core/TextUtil.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SysRoot.h"
+#include "shared/core/TextUtil.h"
 
 namespace front {
 
@@ -146,19 +146,24 @@ bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, T
     return true;
 }
 
+// A Host value's name: letters lowered, a port taken off.
+std::string HostName(const std::string& host) {
+    std::string name = JLowerCase(host);
+    const std::size_t colon = name.rfind(':');
+    if (colon != std::string::npos && name.find(']', colon) == std::string::npos &&
+        name.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+        name.erase(colon);
+    return name;
+}
+
 // Whether the request names this server: a Host header, when there is one,
 // names the server's own host (HOST of "Setup.dat") or the loopback host,
 // with any port, letters in any case. A page of another name that reaches
 // this server (a name pointed at it by someone else) gets 421.
 bool HostAllowed(const TServerSettings& settings, const TCgiRequest& request, TCgiResponse& response) {
-    std::string name = JLowerCase(request.host);
-    if (name.empty()) return true;
-    const std::size_t colon = name.rfind(':');
-    if (colon != std::string::npos && name.find(']', colon) == std::string::npos) {
-        const std::string port = name.substr(colon + 1);
-        if (port.find_first_not_of("0123456789") == std::string::npos) name.erase(colon);
-    }
-    for (const std::string& own : {JLowerCase(settings.HOST), std::string("localhost"), std::string("127.0.0.1"),
+    if (request.host.empty()) return true;
+    const std::string name = HostName(request.host);
+    for (const std::string& own : {HostName(settings.HOST), std::string("localhost"), std::string("127.0.0.1"),
                                    std::string("[::1]")})
         if (!own.empty() && name == own) return true;
     ErrorPage(421, "このサーバーのホスト名ではありません: " + request.host, response);

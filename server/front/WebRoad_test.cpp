@@ -300,7 +300,6 @@ TEST_F(WebRoad, FilesAreTheServersAndFaultsAreLogged) {
     EXPECT_NE(log.find(" 192.0.2.7 404 Parm=Guest!NoSuchEntry\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find(" 192.0.2.7 405 Parm=Guest!Order\r\n"), std::string::npos) << log;
 
-
     for (const std::string& path : {root + "/User/Guest/Data/Order.dat", root + "/User/Guest/Data/Inquiry.dat",
                                     root + "/Log/Mordaunt.log", home + "/Tmp/Log/Quillet.log"}) {
         struct stat st {};
@@ -326,7 +325,13 @@ TEST_F(WebRoad, BusyAnswerComesWhenTheWaitHasPassed) {
     std::vector<std::string> bodies;
     for (int i = 0; i < kWriters; ++i) bodies.push_back("Text%3A4=w" + std::to_string(i) + "&Submit%3A10=x" + Hidden(form));
 
-    std::vector<pid_t> load;
+    // The load, stopped however the test ends.
+    struct TLoad {
+        std::vector<pid_t> pids;
+        ~TLoad() {
+            for (pid_t pid : pids) ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
+        }
+    } load;
     const unsigned cpus = std::max(1u, std::thread::hardware_concurrency());
     for (unsigned i = 0; i < cpus; ++i) {
         const pid_t pid = fork();
@@ -334,7 +339,7 @@ TEST_F(WebRoad, BusyAnswerComesWhenTheWaitHasPassed) {
             for (volatile unsigned long n = 0;; n = n + 1) {
             }
         }
-        load.push_back(pid);
+        if (pid > 0) load.pids.push_back(pid);
     }
     pfs::File lock;
     ASSERT_EQ(lock.TryLockFile(root + "/User/Guest/Data/Inquiry.lck"), pfs::OpenResult::Ok);
@@ -350,7 +355,6 @@ TEST_F(WebRoad, BusyAnswerComesWhenTheWaitHasPassed) {
         slowest = std::max(slowest, watch.Ms());
         EXPECT_EQ(Status(answer), "Status: 503 Service Unavailable") << i;
     }
-    for (pid_t pid : load) ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
     lock.ReleaseLockFile();
     EXPECT_LE(slowest, kAttempts * 5 + 2000) << "the wait plus 2 s";
     EXPECT_GE(slowest, kAttempts * 5 - 100);

@@ -637,7 +637,9 @@ OpenResult File::TryLockFile(const std::string& path, std::string* err) {
         int fd = ::open(disk.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno != EEXIST) return OpenFailure(path, errno, err);
-            fd = ::open(disk.c_str(), O_RDWR | O_CLOEXEC);
+            // Read only: the lock is the flock, and a lock file another
+            // user of the folder's group made is then taken as well.
+            fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) {
                 if (errno == ENOENT) continue;  // released meanwhile
                 return OpenFailure(path, errno, err);

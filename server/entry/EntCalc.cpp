@@ -200,7 +200,7 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
     TRunCheckItems items(rs);
     std::string output;
     TCheckOptions options;
-    options.secret = row[FM_OPTION] == kPasswordOption ||
+    options.secret = rs.logHidesValues || row[FM_OPTION] == kPasswordOption ||
                      (related != 0 && rs.arForm[related][FM_OPTION] == kPasswordOption);
     if (!CheckText(items, attr, message, output, row[FM_KANREN], relatedValue, data, options)) {
         message = label + " " + message;

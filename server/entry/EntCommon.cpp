@@ -263,11 +263,18 @@ void AssignIfEmpty(std::string& target, const std::string& text) {
 }
 
 std::string LogSafeValue(const TRunState& rs, int item, const std::string& value) {
+    bool hide = rs.logHidesValues;
     if (item >= 0 && item < static_cast<int>(rs.arForm.size())) {
         const std::string& attr = rs.arForm[item][FM_ZOKUSEI];
-        if (attr == "51" || attr == "53" || rs.arForm[item][FM_OPTION] == kPasswordOption) return "****";
+        hide = hide || attr == "51" || attr == "53" || rs.arForm[item][FM_OPTION] == kPasswordOption;
     }
-    return value;
+    return hide ? "<" + std::to_string(value.size()) + " bytes>" : value;
+}
+
+bool HasAuthGroup(const TRunState& rs) {
+    for (const TArFormData& row : rs.arForm)
+        if (row[FM_TYPE] == "System" && row[FM_ZOKUSEI] == ATTR_AUTH && !row[FM_VALUE].empty()) return true;
+    return false;
 }
 
 }  // namespace quillet

@@ -75,8 +75,12 @@ std::string ConvLineBreak(bool toBR, const std::string& text);
 // The target takes the text only when it is empty.
 void AssignIfEmpty(std::string& target, const std::string& text);
 
-// The item's value for the log: "****" for the stored values of attributes
-// 51 and 53 (passwords), the value itself otherwise.
+// The item's value for the log: the value itself, or only its length
+// ("<n bytes>") for an entry with an authentication group (logHidesValues)
+// and for a password item (attributes 51 and 53, the password option).
 std::string LogSafeValue(const TRunState& rs, int item, const std::string& value);
+
+// Whether the entry read into the run state has an authentication group.
+bool HasAuthGroup(const TRunState& rs);
 
 }  // namespace quillet

@@ -192,8 +192,10 @@ TEST_F(EntCommonTest, ItemRoutines) {
     EXPECT_EQ(target, "a");
 
     rs.arForm[4][FM_ZOKUSEI] = "53";
-    EXPECT_EQ(LogSafeValue(rs, 4, "secret"), "****");
+    EXPECT_EQ(LogSafeValue(rs, 4, "secret"), "<6 bytes>");
     EXPECT_EQ(LogSafeValue(rs, 3, "open"), "open");
+    rs.logHidesValues = true;  // an entry with an authentication group
+    EXPECT_EQ(LogSafeValue(rs, 3, "open"), "<4 bytes>");
 }
 
 }  // namespace

@@ -317,6 +317,7 @@ bool MainProcess(TRunState& rs, std::string& message) {
         return false;
     }
     LogLine("glCount=" + std::to_string(rs.glCount));
+    rs.logHidesValues = HasAuthGroup(rs);
 
     ExistsTBLValid(rs);
 

@@ -225,7 +225,7 @@ TEST_F(QuilletTest, NormalRunReadsDefinitionAndVariables) {
     EXPECT_EQ(rs.curTDNumber, 4);
     const std::string log = Log();
     EXPECT_NE(log.find("Parm[3]:master"), std::string::npos);
-    EXPECT_NE(log.find("Error パラメータ変数 ****"), std::string::npos);
+    EXPECT_NE(log.find("Error パラメータ変数 <2 bytes>"), std::string::npos);
     EXPECT_EQ(log.find("&x"), std::string::npos);  // a password item's value stays out of the log
     EXPECT_NE(log.find("  Normal End"), std::string::npos);
 }

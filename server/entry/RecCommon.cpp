@@ -272,7 +272,7 @@ void SetRecordData(TRunState& rs, const std::string& key) {
         // the record writer shows it.
         rs.arForm[item][FM_VALUE] = v;
         rs.arForm[item][FM_REQ] = v;
-        LogLine("  ▼▼arForm[" + std::to_string(item) + "]:=" + v + "  ");
+        LogLine("  ▼▼arForm[" + std::to_string(item) + "]:=" + LogSafeValue(rs, item, v) + "  ");
     }
 }
 

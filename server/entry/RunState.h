@@ -91,6 +91,9 @@ struct TRunState : public THensuuLookup {
     std::string glTgOption;
     bool expanded = false;
     int kinshiLevel = 4;
+    // The entry has an authentication group: its values are the owner's and
+    // the log shows only their lengths (LogSafeValue).
+    bool logHidesValues = false;
 
     // ---- Record table (argument 15) ----
     std::vector<int> recFirst;

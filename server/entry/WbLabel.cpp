@@ -106,14 +106,14 @@ std::string OpenAnchor(const std::string& url, const std::string& rest) {
 bool WriteLabel(TRunState& rs, int index, const std::string& colour) {
     if (!ValidItem(rs, index)) return false;
     const TArFormData& row = rs.arForm[index];
-    LogLine("▽WriteLabel :" + JCopy(row[FM_VALUE], 1, 30));
+    LogLine("▽WriteLabel :" + JCopy(LogSafeValue(rs, index, row[FM_VALUE]), 1, 30));
     if (IsRecordFooterItem(rs, index)) return false;
     const std::string& attr = row[FM_ZOKUSEI];
     if (attr == ATTR_PAGE_INFO || attr == ATTR_RECORD_HEADER || attr == ATTR_PAGE_HEADER || attr == ATTR_PAGE_FOOTER || attr == ATTR_TITLE) return false;
     if ((attr == ATTR_LIST_RECORD_FOOTER || attr == ATTR_RECORD_FOOTER) && rs.PGMENTRY == "Quillet.com") return false;
     std::string line;
     LabelItemLine(rs, index, colour, line);
-    LogLine("◎AddData " + JCopy(line, 1, 30));
+    LogLine("◎AddData " + JCopy(LogSafeValue(rs, index, line), 1, 30));
     AddData(line);
     return true;
 }
@@ -122,8 +122,9 @@ void LabelItemLine(TRunState& rs, int index, const std::string& colour, std::str
     line.clear();
     if (!ValidItem(rs, index)) return;
     TArFormData& row = rs.arForm[index];
-    LogLine("◆.LabelItemLine(" + std::to_string(index) + ")val:" + JCopy(row[FM_VALUE], 1, 30) +
-            ";Req:" + JCopy(row[FM_REQ], 1, 30) + " Temp:" + JCopy(DesignedValue(rs, index), 1, 20) +
+    LogLine("◆.LabelItemLine(" + std::to_string(index) + ")val:" + JCopy(LogSafeValue(rs, index, row[FM_VALUE]), 1, 30) +
+            ";Req:" + JCopy(LogSafeValue(rs, index, row[FM_REQ]), 1, 30) +
+            " Temp:" + JCopy(LogSafeValue(rs, index, DesignedValue(rs, index)), 1, 20) +
             " reqColor:" + colour);
     LogLine(" FM_LINK:" + row[FM_LINK]);
     std::string target;
@@ -233,7 +234,7 @@ void GetLinkLine(TRunState& rs, int index, const std::string& textIn, const std:
     LogLine("kr:" + row[FM_KANREN]);
     LogLine("リンク属性:" + row[FM_ZOKUSEI] + ";" + row[FM_LINK] + ";" + row[FM_KANREN]);
     if (ValidItem(rs, n)) {
-        LogLine("関連 :" + std::to_string(n) + "  :" + rs.arForm[n][FM_REQ]);
+        LogLine("関連 :" + std::to_string(n) + "  :" + LogSafeValue(rs, n, rs.arForm[n][FM_REQ]));
     } else {
         LogLine("関連エラー");
         n = index;
@@ -263,7 +264,7 @@ void GetLinkLine(TRunState& rs, int index, const std::string& textIn, const std:
         text = "<Font " + fontColour + fontSize + ">" + text + "</Font>";
         shown = text;
     }
-    LogLine(" link:" + url + target + " val:" + shown);
+    LogLine(" link:" + LogSafeValue(rs, n, url) + target + " val:" + LogSafeValue(rs, n, shown));
     if (JPos("@", url) > 0 && !StartsWith(JLowerCase(url), "mailto:")) url = "mailto:" + url;
     const std::string low = JLowerCase(url);
     // A text after the link's first blank becomes its target when it has none.

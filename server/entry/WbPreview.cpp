@@ -83,10 +83,9 @@ int ChangeMotoNumber(const TRunState& rs, int index) {
 bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
     if (!ValidIndex(rs, index)) return false;
     TArFormData& row = rs.arForm[index];
-    if (Secret(row)) LogLine("○WriteItemData(WbPreview)[ix:" + std::to_string(index) + "]val:;Req:");
-    else
-        LogLine("○WriteItemData(WbPreview)[ix:" + std::to_string(index) + "]val:" + JCopy(row[FM_VALUE], 1, 30) +
-                ";Req:" + JCopy(row[FM_REQ], 1, 30));
+    LogLine("○WriteItemData(WbPreview)[ix:" + std::to_string(index) + "]val:" +
+            JCopy(LogSafeValue(rs, index, row[FM_VALUE]), 1, 30) + ";Req:" +
+            JCopy(LogSafeValue(rs, index, row[FM_REQ]), 1, 30));
     LogDetail(" FM_LINK:" + row[FM_LINK]);
     if (row[FM_KANREN] == "-1"sv || row[FM_HIDE] == "on"sv || row[FM_LINK] == "on"sv) return false;
     const int only = StrToIntDef(row[FM_FILE], 1);
@@ -101,7 +100,7 @@ bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
         row[FM_REQ] = posted;
     if (row[FM_ZOKUSEI] != ATTR_DATA_LIST && !row[FM_REQ].empty()) {
         row[FM_VALUE] = row[FM_REQ];
-        if (!Secret(row)) LogLine("   Request 入力(30Byte) :" + JCopy(row[FM_REQ], 1, 30));
+        LogLine("   Request 入力(30Byte) :" + JCopy(LogSafeValue(rs, index, row[FM_REQ]), 1, 30));
     }
     // A calculated item whose expression is still there was not calculated
     // (the blank form, or calculation not permitted): nothing to show.
@@ -125,7 +124,7 @@ bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
 bool WriteInput(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
     const bool secret = Secret(row);
-    LogLine("WriteInput " + (secret ? std::string() : row[FM_REQ]));
+    LogLine("WriteInput " + LogSafeValue(rs, index, row[FM_REQ]));
     if (IsRecordFooterItem(rs, index)) return false;
     int n = 0;
     std::string size;
@@ -248,7 +247,7 @@ bool SearchItemRecord(const TRunState& rs, int number, const std::string& suffix
     for (std::size_t i = 0; i < rs.recValue.size() && i < rs.recFirst.size() && i < rs.recSecond.size(); ++i) {
         if (rs.recFirst[i] == number && rs.recSecond[i] == key) {
             value = rs.recValue[i];
-            LogLine(" FOUND " + value);
+            LogLine(" FOUND " + LogSafeValue(rs, number, value));
             return true;
         }
     }
@@ -283,14 +282,14 @@ void GetAliasFile(TRunState& rs, int index, std::string& name) {
 
 bool WriteImage(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
-    LogLine("WriteImage " + row[FM_VALUE] + "属性:" + row[FM_ZOKUSEI]);
+    LogLine("WriteImage " + LogSafeValue(rs, index, row[FM_VALUE]) + "属性:" + row[FM_ZOKUSEI]);
     if (row[FM_HIDE] == "on"sv) return false;
     const std::string attr = row[FM_ZOKUSEI];
     std::string src = row[FM_VALUE];
     if (attr == ATTR_ALIAS_FILE) GetAliasFile(rs, index, src);
     if (JPos("/", row[FM_VALUE]) == 0 && JPos(":", row[FM_VALUE]) == 0)
         src = "/Usr/" + rs.user + "/Images/" + src;
-    LogLine(" value:" + src);
+    LogLine(" value:" + LogSafeValue(rs, index, src));
     std::string link, shown, anchor;
     if (attr == ATTR_LINK || attr == ATTR_IMAGE_LINK) {
         LogLine(" 画像リンク属性");

@@ -79,7 +79,7 @@ void ConvINputKanrenAlias(const TRunState& rs, std::string& value) {
         const TArFormData& row = rs.arForm[i];
         if ((row[FM_TYPE] == "Option" || row[FM_TYPE] == "Radio") && row[FM_KANREN] == value) {
             value = row[FM_VALUE];
-            LogLine("  ==> " + value);
+            LogLine("  ==> " + LogSafeValue(rs, i, value));
             return;
         }
     }
@@ -180,7 +180,7 @@ bool ReplaceVarData(const TRunState& rs, const std::string& name, std::string& v
     for (int i = 1; ValidItem(rs, i); ++i) {
         if (rs.arForm[i][FM_KANREN] == key) {
             value = DisplayValue(rs, i);
-            LogLine("  ☆ MATCH ☆ " + value);
+            LogLine("  ☆ MATCH ☆ " + LogSafeValue(rs, i, value));
             return true;
         }
     }

@@ -1,8 +1,5 @@
 #include "server/front/CgiPage.h"
 
-#include <cstdio>
-
-#include "platform/encoding/Encoding.h"
 #include "shared/core/HtmlTag.h"
 
 namespace front {
@@ -21,6 +18,7 @@ const char* StatusText(int status) {
     case 411: return "Length Required";
     case 413: return "Payload Too Large";
     case 415: return "Unsupported Media Type";
+    case 421: return "Misdirected Request";
     case 429: return "Too Many Requests";
     case 503: return "Service Unavailable";
     case 504: return "Gateway Timeout";
@@ -65,10 +63,10 @@ void ErrorPage(int status, const std::string& message, TCgiResponse& response, c
     if (status == 405) response.headers.emplace_back("Allow", "GET, HEAD, POST");
     if (status == 503) response.headers.emplace_back("Retry-After", "5");
     // A fault of the server may name its files: the visitor is told that it
-    // failed, the web server's error log gets the whole message.
+    // failed, the server's log gets the whole message.
     std::string shown = message;
     if (status >= 500 && message.find('/') != std::string::npos) {
-        std::fprintf(stderr, "Mordaunt: %s\n", enc::ToUtf8Lossy(message).c_str());
+        response.fault = message;
         shown = "サーバーの中で処理できませんでした。しばらくしてからもう一度お試しください。";
     }
     response.body = PageStart("エラー") + "<body>\r\n<h1>エラー</h1>\r\n<p>" + HtmlEscape(shown) + "</p>\r\n";

@@ -42,6 +42,8 @@ struct TCgiResponse {
     // Headers beyond those of every answer ("Location", "Allow", "Retry-After",
     // "Set-Cookie").
     std::vector<std::pair<std::string, std::string>> headers;
+    // A server fault's whole message, for the server's own log (never shown).
+    std::string fault;
     // Status line and headers, then the body, as the web server wants them.
     std::string Text() const;
 };
@@ -49,8 +51,8 @@ struct TCgiResponse {
 // A plain error page: the message escaped, a link back to `back` when it is
 // not empty; "Allow" on 405, "Retry-After" on 503. A server fault's
 // (5xx) message that holds a "/" may name a file of the server: the page
-// then says only that the request failed, and the message goes to standard
-// error (the web server's error log).
+// then says only that the request failed, and the message goes to the
+// answer's `fault` (the front program's log).
 void ErrorPage(int status, const std::string& message, TCgiResponse& response,
                const std::string& back = std::string());
 

@@ -15,6 +15,7 @@
 #include "shared/core/FuConst.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SysRoot.h"
+#include "shared/core/TextUtil.h"
 
 namespace front {
 
@@ -82,19 +83,39 @@ bool ReadTarget(const TCgiRequest& request, std::vector<TField>& query, std::str
     return true;
 }
 
-// Whether a CONTENT_TYPE names a posted form (parameters and the case of
-// letters aside).
-bool IsFormContentType(const std::string& contentType) {
-    std::string type = contentType.substr(0, contentType.find(';'));
-    while (!type.empty() && type.back() == ' ') type.pop_back();
-    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return type == "application/x-www-form-urlencoded";
+// A CONTENT_TYPE's type and its "charset" parameter, letters lowered,
+// blanks and quotes taken off.
+void SplitContentType(const std::string& contentType, std::string& type, std::string& charset) {
+    auto clean = [](std::string text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' && c != '\t' && c != '"') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    std::size_t semi = contentType.find(';');
+    type = clean(contentType.substr(0, semi));
+    charset.clear();
+    while (semi != std::string::npos) {
+        const std::size_t next = contentType.find(';', semi + 1);
+        const std::string param = clean(contentType.substr(semi + 1, next == std::string::npos ? next : next - semi - 1));
+        if (param.compare(0, 8, "charset=") == 0) charset = param.substr(8);
+        semi = next;
+    }
+}
+
+// Whether a charset names Shift_JIS (or none is named).
+bool IsShiftJis(const std::string& charset) {
+    for (const char* name : {"", "shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "csshiftjis", "windows-31j",
+                             "cp932"})
+        if (charset == name) return true;
+    return false;
 }
 
 // The posted fields of a POST (none for GET and HEAD), read before anything
 // else is looked at, so that a bad post changes nothing. False with the
-// error page: no length (411), too long (413), not a form (415), cut short,
-// malformed or holding control characters (400).
+// error page: no length (411), too long (413), not a form or in a character
+// set other than Shift_JIS and UTF-8 (415), cut short, malformed or holding
+// control characters (400). A form posted as UTF-8 is read into Shift_JIS.
 bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, TCgiResponse& response) {
     if (request.method != "POST") return true;
     int length = 0;
@@ -106,7 +127,10 @@ bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, T
         ErrorPage(413, "送信内容が大きすぎます (" + std::to_string(kMaxBody) + " バイトまで)", response);
         return false;
     }
-    if (!IsFormContentType(request.contentType)) {
+    std::string type, charset;
+    SplitContentType(request.contentType, type, charset);
+    const bool utf8 = charset == "utf-8" || charset == "utf8";
+    if (type != "application/x-www-form-urlencoded" || (!utf8 && !IsShiftJis(charset))) {
         ErrorPage(415, "この送信形式には答えられません: " + request.contentType, response);
         return false;
     }
@@ -115,11 +139,35 @@ bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, T
         ErrorPage(400, "送信内容が途中で切れています", response);
         return false;
     }
-    if (!ParseFormFields(body, fields, message) || !CheckControlCharacters(fields, message)) {
+    if (!ParseFormFields(body, fields, message, utf8) || !CheckControlCharacters(fields, message)) {
         ErrorPage(400, message, response);
         return false;
     }
     return true;
+}
+
+// A Host value's name: letters lowered, a port taken off.
+std::string HostName(const std::string& host) {
+    std::string name = JLowerCase(host);
+    const std::size_t colon = name.rfind(':');
+    if (colon != std::string::npos && name.find(']', colon) == std::string::npos &&
+        name.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+        name.erase(colon);
+    return name;
+}
+
+// Whether the request names this server: a Host header, when there is one,
+// names the server's own host (HOST of "Setup.dat") or the loopback host,
+// with any port, letters in any case. A page of another name that reaches
+// this server (a name pointed at it by someone else) gets 421.
+bool HostAllowed(const TServerSettings& settings, const TCgiRequest& request, TCgiResponse& response) {
+    if (request.host.empty()) return true;
+    const std::string name = HostName(request.host);
+    for (const std::string& own : {HostName(settings.HOST), std::string("localhost"), std::string("127.0.0.1"),
+                                   std::string("[::1]")})
+        if (!own.empty() && name == own) return true;
+    ErrorPage(421, "このサーバーのホスト名ではありません: " + request.host, response);
+    return false;
 }
 
 // The server's settings and its key; false with a 500 page.
@@ -156,7 +204,8 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     std::string user, entry;
     TServerSettings settings;
     if (!MethodAllowed(request, response) || !ReadTarget(request, query, user, entry, response) ||
-        !ReadPostedFields(request, fields, response) || !ReadSettings(request.home, settings, response))
+        !ReadPostedFields(request, fields, response) || !ReadSettings(request.home, settings, response) ||
+        !HostAllowed(settings, request, response))
         return;
     SweepTmp(settings.ROOT, std::time(nullptr));
     std::string back;

@@ -12,6 +12,7 @@ bool ReadServerSettings(const std::string& home, TServerSettings& settings, std:
         message = "システム設定ファイルが見つかりません: Setup.dat";
         return false;
     }
+    settings.HOST = setup.Value("HOST");
     settings.ROOT = setup.PathValue("ROOT");
     settings.USERDIR = setup.PathValue("USERDIR");
     settings.PGMENTRY = setup.Value("PGMENTRY");

@@ -6,6 +6,7 @@ namespace front {
 // The server's settings: "Setup.dat" in the Home folder.
 struct TServerSettings {
     std::string home;      // the folder that holds "Setup.dat"
+    std::string HOST;      // the server's host name (its pages' addresses)
     std::string ROOT;
     std::string USERDIR;
     std::string PGMENTRY;

@@ -265,7 +265,9 @@ bool CheckText(const TFmCheckItems& items, const std::string& code, std::string&
     int c = 0;
     const bool numeric = TryStrToInt(code, c);
     const bool secret = options.secret || (numeric && IsSecretCode(c));
-    const auto shown = [secret](const std::string& text) { return secret ? std::string("****") : text; };
+    const auto shown = [secret](const std::string& text) {
+        return secret ? "<" + std::to_string(text.size()) + " bytes>" : text;
+    };
     LogLine("(FmCheck).CheckText(code:" + code + ";str:" + shown(value) + ";kanren:" + shown(kanren) +
             ";fmKanren:" + fmKanren + ")");
     message.clear();

@@ -44,8 +44,8 @@ std::string FormatCheckError(const std::string& label, const std::string& data);
 //     entered and the range options of fmKanren decide (TandokuHanniCheck).
 // True when the value is accepted; false with the reason in `message`.
 // `message` is emptied first. The check is logged; for the password codes 51
-// and 53, and for a check whose options say `secret`, the log shows the value
-// and the related value as "****".
+// and 53, and for a check whose options say `secret`, the log shows only the
+// lengths of the value and the related value ("<n bytes>").
 //
 // The desktop form (the record client and the data manager) differs in three
 // points: a code that is not a number (an empty one too) gives false with
@@ -56,7 +56,8 @@ enum class TCheckForm { Server, Desktop };
 struct TCheckOptions {
     TCheckForm form = TCheckForm::Server;
     // The value or the related value is a password item's (the item whose
-    // option is "#MATCH"): neither reaches the log.
+    // option is "#MATCH"), or the entry's values are the owner's: neither
+    // reaches the log.
     bool secret = false;
 };
 bool CheckText(const TFmCheckItems& items, const std::string& code, std::string& message,

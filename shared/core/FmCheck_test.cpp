@@ -154,7 +154,7 @@ TEST(FmCheck, PasswordValuesReachTheLogMasked) {
     const std::string log = kel::ReadBytes(path);
     for (const char* secret : {"typed-secret", "rel-secret", "kanren-secret"})
         EXPECT_EQ(std::string::npos, log.find(secret)) << secret;
-    EXPECT_NE(std::string::npos, log.find("str:****;kanren:****"));
+    EXPECT_NE(std::string::npos, log.find("str:<12 bytes>;kanren:<"));  // the lengths alone
     EXPECT_NE(std::string::npos, log.find("plain-value"));  // other codes log the value as before
 }
 

@@ -434,7 +434,8 @@ bool LockTextDB(int slot, std::string& message, TTextDBResult* result) {
         message = "Cannot Open LockFile : ";
         return Report(R::Failed, result);
     }
-    // Every attempt made, and the waits of a lock held all the time passed.
+    // The whole wait is measured on the clock: the waits of a lock held all
+    // the time, however slowly a loaded machine gets round to each attempt.
     const auto deadline = std::chrono::steady_clock::now() + gLockDelay * (gLockAttempts - 1);
     for (int attempt = 1;; ++attempt) {
         pfs::File f;  // a lock this process holds already shows as busy too
@@ -454,8 +455,12 @@ bool LockTextDB(int slot, std::string& message, TTextDBResult* result) {
         }
         const bool busy = r == pfs::OpenResult::Busy;
         if (!busy) message = "Cannot Open LockFile : " + s->lockFile;
-        if (attempt >= gLockAttempts && (!busy || std::chrono::steady_clock::now() >= deadline)) break;
-        if (busy) pfs::WaitLockFileGone(s->lockFile, static_cast<int>(gLockDelay.count()));  // else at once
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline || (!busy && attempt >= gLockAttempts)) break;
+        if (busy) {  // else at once
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+            pfs::WaitLockFileGone(s->lockFile, static_cast<int>(std::min<long long>(gLockDelay.count(), left)));
+        }
     }
     if (!message.empty()) return Report(R::WriteFailed, result);
     message = kBusy;

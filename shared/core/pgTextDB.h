@@ -70,11 +70,12 @@ std::string TextDBJournalFile(const std::string& dataFile);
 
 // ---- Lock ------------------------------------------------------------------------
 
-// Takes the slot's lock: 4000 attempts (SetTextDBLockRetry); after an
-// attempt that finds the lock held it waits until the holder lets it go, at
-// most 5 ms, after one that cannot make the lock file it tries again at
-// once. A lock that other writers take in turn is tried on until the full
-// waits would have ended (about 20 s in all). Once the lock is
+// Takes the slot's lock: 4000 attempts 5 ms apart (SetTextDBLockRetry);
+// after an attempt that finds the lock held it waits until the holder lets
+// it go, at most 5 ms, after one that cannot make the lock file it tries
+// again at once (at most 4000 times). A held lock is tried until the waits
+// of all attempts have passed on the clock (about 20 s in all), however
+// slowly a loaded machine comes round to each attempt. Once the lock is
 // held, a journal that a stopped writer left under it (TextDBJournalFile) is
 // carried out or undone (RecoverJournal); when that fails the lock is let go
 // with "Cannot Recover : " + why (WriteFailed). False when all attempts failed, with

@@ -147,14 +147,21 @@ TEST_F(LayoutMouse, TheFramesTableButtonsFollowWhatWasPressed) {
         return !action("BtGyouInsert")->isVisible() && !action("BtRetsuKet")->isVisible() &&
                !action("BtGrHidari")->isEnabled() && !FormMenu()->findChild<QToolButton*>("BtClmCopy")->isEnabled();
     };
-    QWidget* base = tab->View()->PanelBase();
-    const QPoint free = FreePoint(base);
-    Drag(base, free, free, Qt::LeftButton);
+    // A press may lay the page out again: the panels are looked up anew
+    // once that is done.
+    auto base = [&] {
+        Settle();
+        return tab->View()->PanelBase();
+    };
+    const QPoint free = FreePoint(base());
+    Drag(base(), free, free, Qt::LeftButton);
     EXPECT_TRUE(hidden());
+    Settle();
     Drag(Cell(7), FreePoint(Cell(7)), FreePoint(Cell(7)), Qt::LeftButton);
     EXPECT_TRUE(shown());
-    Drag(base, free, free, Qt::LeftButton);
+    Drag(base(), free, free, Qt::LeftButton);
     EXPECT_TRUE(hidden());
+    Settle();
     Drag(Control(4), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
     EXPECT_TRUE(shown());
     // The side area is no table cell either (the press on the control lays

@@ -238,4 +238,27 @@ TEST_F(KeptEdits, TheFramesStyleButtonsFollowTheLabelShownSoOneClickClearsBold) 
     EXPECT_FALSE(style[0]->isChecked());
 }
 
+TEST_F(KeptEdits, TheWholeTableAlignmentAndHiddenBordersReachTheLayouts) {
+    // "全体を左寄せ": the side area stands right of the table, not below it.
+    const int below = tab->Layout().Result().side.top;
+    ASSERT_GT(below, 0);
+    Bar("BtAlignLeft")->trigger();
+    EXPECT_EQ("LEFT", w->Model().props.Value(3, "Align"));
+    EXPECT_EQ(0, tab->Layout().Result().side.top);
+    EXPECT_GT(tab->Layout().Result().side.left, 0);
+    Bar("BtAlignLeft")->trigger();
+    EXPECT_EQ(below, tab->Layout().Result().side.top);
+    // "枠線を非表示" holds for every entry window, this one and the next.
+    Bar("BtWakusen")->trigger();
+    EXPECT_FALSE(tab->Layout().Result().areaBorder);
+    auto* other = dynamic_cast<TFormMake*>(FormMenu()->ShowEntry("Guest", "Order"));
+    ASSERT_NE(nullptr, other);
+    ASSERT_NE(w, other);
+    other->LayoutTab()->Designlayout();
+    EXPECT_FALSE(other->LayoutTab()->Layout().Result().areaBorder);
+    Bar("BtWakusen")->trigger();
+    other->LayoutTab()->Designlayout();
+    EXPECT_TRUE(other->LayoutTab()->Layout().Result().areaBorder);
+}
+
 }  // namespace

@@ -148,10 +148,13 @@ TEST_F(KeptEdits, AJoinedCellKeepsItsSpanWhenTheOpenCellPageChangesNext) {
     Click(d, "BtNaka");
     EXPECT_EQ(2, w->Model().arTDParm[5].colspan);
     EXPECT_EQ(2, w->Model().arTDParm[5].align);
+    // The hidden "完了(&J)" applies the page once more and closes.
+    Child<QPushButton>(d, "BtKanryouJ")->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(2, w->Model().arTDParm[5].colspan);
     Settle();
     Save();
     EXPECT_EQ("2", Saved(".ess", "5", true).at(7));  // column span
-    d->hide();
 }
 
 TEST_F(KeptEdits, AnErasedEntrysCellsAreNormalCellsWhenSavedAndServed) {

@@ -5,7 +5,7 @@
 #   and main.cpp. The folder's parent of parents (the project root) is the
 #   include root, so headers are included as "platform/fs/Fs.h".
 #
-# kel_tests(<name> [QT] [ENGINE] [THREADED <patterns>...] [DEPS <targets>...])
+# kel_tests(<name> [QT] [WHOLE] [ENGINE] [THREADED <patterns>...] [DEPS <targets>...])
 #   One test program <name>_tests from the folder's *_test.cpp files, with the
 #   project's test main; every test is registered with CTest on its own as
 #   <name>.<Suite>.<Test>. The files matching THREADED (tests that run threads
@@ -13,7 +13,11 @@
 #   the CTest label "threaded": the ThreadSanitizer build (KEL_TSAN) builds and
 #   runs only those. Under KEL_SANITIZE a program is registered as a few gtest
 #   shards rather than test by test. With QT the test main makes the QApplication first (offscreen platform unless
-#   QT_QPA_PLATFORM says otherwise), for tests that drive windows. ENGINE marks
+#   QT_QPA_PLATFORM says otherwise), for tests that drive windows. WHOLE marks
+#   a program of window tests that must also pass as one process, as the
+#   program they test opens and closes its windows all day: the plain build
+#   registers it once more as <name>.whole (every test, no filter), and the
+#   sanitizer build runs only that, never one of its tests alone. ENGINE marks
 #   a program that starts the embedded Firebird engine: in the sanitizer build
 #   it runs without LeakSanitizer, whose stop-the-world tracer crashes on the
 #   engine's threads at exit (AddressSanitizer and UBSan still check it).
@@ -112,7 +116,7 @@ if(NOT TARGET kel_threaded_tests)
 endif()
 
 function(kel_tests name)
-  cmake_parse_arguments(ARG "QT;ENGINE" "" "DEPS;THREADED" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WHOLE;ENGINE" "" "DEPS;THREADED" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   set(threaded "")
   foreach(pattern ${ARG_THREADED})
@@ -134,7 +138,7 @@ endfunction()
 # One test program <target> from <srcs>; its tests are named <name>.<Suite>.<Test>
 # whichever program holds them.
 function(_kel_test_program name target srcs label)
-  cmake_parse_arguments(ARG "QT;ENGINE" "" "DEPS;THREADED" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WHOLE;ENGINE" "" "DEPS;THREADED" ${ARGN})
   set(testmain kel_testmain)
   set(pch kel_pch_test)
   if(ARG_QT)
@@ -160,6 +164,20 @@ function(_kel_test_program name target srcs label)
   endif()
   if(ARG_ENGINE AND KEL_SANITIZE)
     list(APPEND props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  endif()
+  if(ARG_WHOLE)
+    # The whole program in one process, its tests in their order: a test
+    # that passes alone but fails beside the others is a fault to mend.
+    set(test ${name}.whole)
+    if(NOT target STREQUAL "${name}_tests")
+      set(test ${name}.mt.whole)
+    endif()
+    add_test(NAME ${test} COMMAND $<TARGET_FILE:${target}>)
+    if(KEL_SANITIZE)
+      set_tests_properties(${test} PROPERTIES ${props} TIMEOUT 2400)
+      return()
+    endif()
+    set_tests_properties(${test} PROPERTIES ${props} TIMEOUT 900)
   endif()
   if(KEL_SANITIZE)
     # Under the sanitizers a process costs a third of a second to start and

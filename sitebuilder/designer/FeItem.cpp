@@ -104,7 +104,7 @@ TFormItem::TFormItem(QWidget* owner) : QDialog(owner) {
     WriteLog("FeItem");
     m_.log = WriteLog;
     m_.direct = [this](int item, int column, const std::string& value) {
-        return bound_ && bound_->LayoutTab()->DirectUpdateItem(item, true, column, value);
+        return bound_ && bound_->LayoutTab()->DirectUpdateItem(item, true, column, value, false);
     };
     m_.applied = [this] {
         if (!bound_) return;
@@ -520,10 +520,24 @@ void TFormItem::ShowItem(TEntryView* w, int item) {
     m_.Show(w->Doc(), item);
     ModelToControls();
     if (FrameServices().Available()) FrameServices().SetIndexJouken(m_.page == 0 || m_.page == 9);
+    FrameFontStyles();
+}
+
+void TFormItem::FrameFontStyles() {
+    // A Label's "太字", "斜体" and "下線" on the frame's B, I and U.
+    if (m_.f.column[FM_TYPE] == "Label" && m_.f.index != 0)
+        FrameServices().SetFontStyles(m_.s.styles[0], m_.s.styles[1], m_.s.styles[2]);
 }
 
 void TFormItem::WindowChanged(TEntryView* w) {
     if (bound_ && bound_ != w) Unbind();
+}
+
+void TFormItem::ShowColumn(TEntryView* w, int item, int column) {
+    if (!w || bound_ != w || m_.current != item) return;
+    m_.ShowColumn(item, column);
+    ModelToControls();
+    FrameFontStyles();
 }
 
 void TFormItem::PageConChange() {

@@ -43,6 +43,9 @@ public:
     void ShowItem(TEntryView* w, int item);
     // Another entry window became current: the dialog forgets its item.
     void WindowChanged(TEntryView* w);
+    // A column of item `item` of window `w` changed outside the dialog: when
+    // the dialog shows that item, it shows the new value.
+    void ShowColumn(TEntryView* w, int item, int column);
     // The pattern and module lists again (after the choosers changed them).
     void SetPatternCombo();
 
@@ -99,6 +102,8 @@ private:
     void RadioGroupClick();
     void ChooseColor();
     void Unbind();
+    // The frame's bold, italic and underline buttons from a Label's styles.
+    void FrameFontStyles();
     void FileNoFromColumn();
     // The bound window laid out again (after a check box the layout reads).
     void LayoutAgain();

@@ -127,7 +127,7 @@ QToolBar* TFormKaiseki::BuildToolBar() {
     btStop_ = tool("BtStop", "中止");
     connect(btStop_, &QToolButton::clicked, this, &TFormKaiseki::Stop);
     connect(tool("BtFolder", "条件"), &QToolButton::clicked, this, [] {
-        FrameServices().ShowSettingsUserTab();
+        FrameServices().ShowSettingsKaisekiTab();
     });
     busyBar_ = new QProgressBar(this);
     busyBar_->setObjectName("Busy");
@@ -442,11 +442,17 @@ void TFormKaiseki::Apply(TFormMake* w, const TKaisekiInput& in, TKaisekiResult& 
             return;
         }
         KaisekiHannei(in, r, header, http && FormHTTP());
-        std::vector<std::string> failures;
+        std::vector<std::string> failures, optionFailures;
         WriteKaisekiFiles(r.files, [](const std::string& path) {
             return Dialogs().MessageBox(path + " があります。置き換えますか", kCaption, mbYesNo | mbIconQuestion) == idYes;
-        }, failures);
+        }, failures, &optionFailures);
         for (const std::string& f : failures) WriteLog(f);
+        // A choice file that could not be written is told where the choice
+        // settings are: in the settings window's status bar.
+        for (const std::string& f : optionFailures) {
+            WriteLog(f);
+            FrameServices().SetSettingsStatus(f);
+        }
         const std::string htm = pfs::Join(KaisekiEmbedDir(in), in.entry + ".htm");
         status = failures.empty() ? "保存完了  Entry:" + in.entry + " 組込HTML:" + htm : failures.front();
     }

@@ -161,6 +161,28 @@ TEST_F(Importer, MissingBoxesAndFilesChangeNothing) {
     EXPECT_EQ(w->Doc().Model().glCount, orderItems);
 }
 
+TEST_F(Importer, TheConditionsButtonAndAChoiceFileThatCannotBeWrittenUseTheSettingsWindow) {
+    TFormSetup* setup = FormSetupWindow();
+    ASSERT_NE(nullptr, setup);
+    k->findChild<QToolButton*>("BtFolder")->click();
+    auto* pages = setup->findChild<QTabWidget*>();
+    ASSERT_NE(nullptr, pages);
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(FromQt(pages->tabText(pages->currentIndex())), "解析条件");
+    // A select with more choices than "件以上" goes to a data file, which
+    // cannot be written (a folder stands in its place).
+    setup->Model().RadioSelect = 3;
+    setup->Model().SpModule = 1;
+    ASSERT_TRUE(pfs::MakeDirs(userDir + "/Data/Imp_1.dat"));
+    const std::string file = tmp / "sel.htm";
+    kel::WriteBytes(file, "<form><table><tr><td><select name=g><option>a<option>b</select></td></tr></table></form>");
+    Target(file, "Imp");
+    Start();
+    const std::string dat = pfs::Join(userDir + "/Data", "Imp_1.dat");
+    EXPECT_EQ(setup->StatusText(), "エラー(Select-Option) Cannot Write " + dat);
+    EXPECT_EQ(k->StatusText().find("Cannot Write"), std::string::npos) << k->StatusText();
+}
+
 TEST_F(Importer, TooManyTablesWriteNothingAndTheWindowReturnsToRest) {
     std::string page = "<form>";
     for (int i = 0; i < 30; ++i) page += "<table><tr><td><input name=a" + std::to_string(i) + "></td></tr></table>";

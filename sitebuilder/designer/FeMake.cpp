@@ -267,6 +267,9 @@ void TFormMake::BindLayoutTab() {
     doc_.SetRecover(&ProgramRecover());
     doc_.SetPositions(&layoutTab_->Layout().ArPos());
     layoutTab_->Layout().SetUndo(&doc_);
+    layoutTab_->Layout().SetShown([this](int item, int column) {
+        if (TFormItem* d = FindFormItem()) d->ShowColumn(this, item, column);
+    });
     new TLayoutMouse(*this);
     doc_.SetMessageBox([](const std::string& m) { Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning); });
     layoutTab_->status = [this](const std::string& t, bool red) {
@@ -275,6 +278,7 @@ void TFormMake::BindLayoutTab() {
     };
     layoutTab_->dialogInputs = [](TLayoutInput& in) {
         DetailToLayout(FindFormDesign() ? FindFormDesign()->Model().detail : TDetailPage(), in);
+        in.btWakusen = FramesHideBorders();
         if (const TFormItem* d = FindFormItem()) {
             in.checkStretch = d->StretchPictures();
             in.checkSeiretsu = d->AlignRadios();

@@ -433,6 +433,11 @@ void TLayoutTab::Inputs() {
     else
         DetailToLayout(TDetailPage(), in);
     if (const TSetupModel* settings = FrameServices().Settings()) in.checkLayout = settings->CheckLayout;
+    // The table stands left or right of the side area as the entry's
+    // "Align" says (what the frame's whole-table buttons show for it).
+    const std::string align = doc_.Model().props.Value(3, "Align");
+    in.btAlignLeft = align == "LEFT";
+    in.btAlignRight = align == "RIGHT";
     in.viewWidth = std::max(400, view_->viewport()->width());
     in.viewHeight = std::max(200, view_->viewport()->height());
     in.imageDir = UserImageDir(doc_.User());
@@ -480,14 +485,14 @@ void TLayoutTab::AddItemTDMember(int item) {
 }
 
 bool TLayoutTab::DirectUpdate(bool show, bool refresh, int column, const std::string& value) {
-    (void)show;
-    return DirectUpdateItem(doc_.SpIndex() > 0 ? doc_.SpIndex() : doc_.SpPos(), refresh, column, value);
+    return DirectUpdateItem(doc_.SpIndex() > 0 ? doc_.SpIndex() : doc_.SpPos(), refresh, column, value, show);
 }
 
-bool TLayoutTab::DirectUpdateItem(int item, bool refresh, int column, const std::string& value) {
+bool TLayoutTab::DirectUpdateItem(int item, bool refresh, int column, const std::string& value, bool show) {
     if (!layout_.DirectUpdate(item, false, column, value)) return false;
     if (column == 0) return true;
     if (rowChanged) rowChanged(item);
     if (refresh) ItemUpdate(item);
+    if (show) layout_.ShowColumn(item, column);
     return true;
 }

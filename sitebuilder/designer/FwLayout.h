@@ -111,10 +111,12 @@ public:
     void ItemUpdate(int item) override;
     void AddItemTDMember(int item) override;
     void ClearSelectedCell() override { layout_.GlGnum() = -1; }
-    // Column `column` of the item in the index spin := value.
+    // Column `column` of the item in the index spin := value; with `show`
+    // the item dialog takes the new value too.
     bool DirectUpdate(bool show, bool refresh, int column, const std::string& value);
-    // The same for item `item`.
-    bool DirectUpdateItem(int item, bool refresh, int column, const std::string& value);
+    // The same for item `item` (the item dialog's own write-backs pass no
+    // `show`).
+    bool DirectUpdateItem(int item, bool refresh, int column, const std::string& value, bool show = true);
 
     TDesignLayout& Layout() { return layout_; }
     TLayoutView* View() const { return view_; }

@@ -304,7 +304,7 @@ void TLayoutMouse::ChangeGroupNumber(int group) {
     w_.LayoutTab()->PaintCellColors(group);
     l.GlGnum() = group;
     WriteLog("★ glGnum:" + std::to_string(group));
-    if (TFormDesign* d = FindFormDesign(); d && d->isVisible()) d->ShowCellPage();
+    ShowTDInfo();
 }
 
 bool TLayoutMouse::eventFilter(QObject* o, QEvent* e) {
@@ -867,6 +867,16 @@ void TLayoutMouse::SeiretsuClick() {
 
 // ---- The data-list row -------------------------------------------------------------------------
 
+namespace {
+
+void PaintDataBox(QWidget* e, const TDataListBox& b) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QColor(RedOf(b.color), GreenOf(b.color), BlueOf(b.color)));
+    e->setPalette(p);
+}
+
+}  // namespace
+
 void TLayoutMouse::MakeDataList(QWidget* last) {
     dataList_ = w_.LayoutTab()->Layout().Result().dataList;
     dataBox_ = -1;
@@ -877,9 +887,7 @@ void TLayoutMouse::MakeDataList(QWidget* last) {
         e->setFrame(false);
         e->setGeometry(b.rect.left, b.rect.top, b.rect.width, b.rect.height);
         e->setToolTip(ToQt(b.hint));
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, QColor(RedOf(b.color), GreenOf(b.color), BlueOf(b.color)));
-        e->setPalette(p);
+        PaintDataBox(e, b);
         e->setProperty(kPropDataBox, static_cast<int>(i));
         e->setContextMenuPolicy(Qt::CustomContextMenu);
         e->installEventFilter(this);
@@ -942,7 +950,11 @@ void TLayoutMouse::AllUnvisibleClick() {
     f[FM_KANREN] = f[FM_KANREN] == "%LAST" ? "" : "%LAST";
     d.DisplayListView();
     w_.ShowRows();
-    Relayout();
+    // The row stays, greyed while the list is off, until the next layout.
+    DisplayTableHeader(d.Model(), dataList_);
+    if (QWidget* last = w_.LayoutTab()->View()->Page()->findChild<QWidget*>("PanelLast"))
+        for (std::size_t i = 0; i < dataList_.boxes.size(); ++i)
+            if (auto* e = last->findChild<QLineEdit*>(QString("EditInput%1").arg(i))) PaintDataBox(e, dataList_.boxes[i]);
 }
 
 void TLayoutMouse::TblColorClick() {
@@ -964,7 +976,10 @@ void EraseItemClick(TEntryView& w) {
     d.Snapshot(1, 0);
     d.Model().arForm.assign(d.Model().arForm.size(), TArFormData{});
     d.Model().glCount = 0;
-    d.Model().arTDParm.assign(d.Model().arTDParm.size(), TTDParm{});
+    // Every cell a fresh normal cell without members, colour or picture.
+    TTDParm fresh{};
+    InitTDParm(fresh, -1, -1);
+    d.Model().arTDParm.assign(d.Model().arTDParm.size(), fresh);
     d.Model().props.Erase();
     d.SetGlIx(0);
     d.SetSpPos(0);

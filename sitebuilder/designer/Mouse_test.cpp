@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "DemoDesigner.h"
+#include "DemoLayout.h"
 #include "shared/core/ColorText.h"
 #include "shared/core/EntryRead.h"
 #include "shared/gui/FeColor.h"
@@ -36,61 +36,7 @@
 
 namespace {
 
-class LayoutMouse : public TDemoDesigner {
-protected:
-    TFormMake* w = nullptr;
-    TLayoutTab* tab = nullptr;
-    TLayoutMouse* mouse = nullptr;
-
-    void SetUp() override {
-        StartOn({"Order.ent", "Order.ess"});
-        w = CurrentFormMake();
-        ASSERT_NE(nullptr, w);
-        w->window()->resize(1300, 700);
-        w->window()->show();
-        Child<QTabWidget>(w, "PageItemCon")->setCurrentIndex(1);
-        tab = w->LayoutTab();
-        tab->Designlayout();
-        mouse = w->findChild<TLayoutMouse*>();
-        ASSERT_NE(nullptr, mouse);
-        QCoreApplication::processEvents();
-    }
-    // The control widget of an item, the panel of a cell.
-    QWidget* Control(int item) const {
-        for (QWidget* c : tab->View()->ControlWidgets())
-            if (c->property(kPropItem).toInt() == item) return c;
-        ADD_FAILURE() << "no control of item " << item;
-        return nullptr;
-    }
-    QWidget* Cell(int cell) const {
-        return tab->View()->PanelBase()->findChild<QWidget*>(QString("Group%1").arg(cell));
-    }
-    // A point of `panel` on none of its children.
-    static QPoint FreePoint(QWidget* panel) {
-        for (int y = panel->height() - 3; y > 1; y -= 4)
-            for (int x = panel->width() - 3; x > 1; x -= 4)
-                if (!panel->childAt(x, y)) return QPoint(x, y);
-        ADD_FAILURE() << "no free point on " << FromQt(panel->objectName());
-        return QPoint(1, 1);
-    }
-    const TArFormData& Item(int i) const { return w->Model().arForm[static_cast<std::size_t>(i)]; }
-    std::string Members(int cell) const { return FixedText(w->Model().arTDParm[static_cast<std::size_t>(cell)].sMember); }
-    // A press at `from` inside `c`, moves to `to` (in the same control's
-    // space at the press) and a release there, with `button`.
-    void Drag(QWidget* c, QPoint from, QPoint to, Qt::MouseButton button) {
-        QWindow* win = c->window()->windowHandle();
-        const QPoint a = c->mapTo(c->window(), from), b = c->mapTo(c->window(), to);
-        QTest::mousePress(win, button, {}, a);
-        for (int step = 1; step <= 4; ++step) QTest::mouseMove(win, a + (b - a) * step / 4);
-        QTest::mouseRelease(win, button, {}, b);
-    }
-    // The re-layout that a mouse command leaves to TimerLayout, and the end
-    // of the double-click time (a next release on the item is a new click).
-    void Settle() {
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->TimerLayout()->isActive() && !mouse->TimerDoubleOff()->isActive(), 5000);
-        QCoreApplication::processEvents();
-    }
-};
+class LayoutMouse : public TDemoLayout {};
 
 TEST_F(LayoutMouse, PressMoveReleaseMovesATextIntoAnotherCellAndUndoBringsItBack) {
     QWidget* text = Control(4);
@@ -201,14 +147,21 @@ TEST_F(LayoutMouse, TheFramesTableButtonsFollowWhatWasPressed) {
         return !action("BtGyouInsert")->isVisible() && !action("BtRetsuKet")->isVisible() &&
                !action("BtGrHidari")->isEnabled() && !FormMenu()->findChild<QToolButton*>("BtClmCopy")->isEnabled();
     };
-    QWidget* base = tab->View()->PanelBase();
-    const QPoint free = FreePoint(base);
-    Drag(base, free, free, Qt::LeftButton);
+    // A press may lay the page out again: the panels are looked up anew
+    // once that is done.
+    auto base = [&] {
+        Settle();
+        return tab->View()->PanelBase();
+    };
+    const QPoint free = FreePoint(base());
+    Drag(base(), free, free, Qt::LeftButton);
     EXPECT_TRUE(hidden());
+    Settle();
     Drag(Cell(7), FreePoint(Cell(7)), FreePoint(Cell(7)), Qt::LeftButton);
     EXPECT_TRUE(shown());
-    Drag(base, free, free, Qt::LeftButton);
+    Drag(base(), free, free, Qt::LeftButton);
     EXPECT_TRUE(hidden());
+    Settle();
     Drag(Control(4), QPoint(5, 5), QPoint(5, 5), Qt::LeftButton);
     EXPECT_TRUE(shown());
     // The side area is no table cell either (the press on the control lays

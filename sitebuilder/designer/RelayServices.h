@@ -22,6 +22,9 @@ public:
         return base_.DownloadEntry(user, entry, message);
     }
     void SetIndexJouken(bool fontButtons) override { base_.SetIndexJouken(fontButtons); }
+    void SetFontStyles(bool bold, bool italic, bool underline) override {
+        base_.SetFontStyles(bold, italic, underline);
+    }
     void ShowLayout() override { base_.ShowLayout(); }
     void WizardStatus(const std::string& text) override { base_.WizardStatus(text); }
     void ShowToolBars(bool visible) override { base_.ShowToolBars(visible); }
@@ -31,6 +34,8 @@ public:
     }
     TSetupModel* Settings() override { return base_.Settings(); }
     void ShowSettingsUserTab() override { base_.ShowSettingsUserTab(); }
+    void ShowSettingsKaisekiTab() override { base_.ShowSettingsKaisekiTab(); }
+    void SetSettingsStatus(const std::string& text) override { base_.SetSettingsStatus(text); }
     void OpenBrowser(const std::string& url, bool second) override { base_.OpenBrowser(url, second); }
     void TransferEntryChanged(const std::string& entry) override { base_.TransferEntryChanged(entry); }
     std::string UserRoot() override { return base_.UserRoot(); }

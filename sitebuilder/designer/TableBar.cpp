@@ -67,6 +67,8 @@ void TableEdit(const std::function<bool(TTableEdit&, std::string&)>& run) {
     if (ok) layout.SpTate() = StrToIntDef(w->Model().arForm[0][FM_GYOU], layout.SpTate());
     if (ok) layout.SpYoko() = StrToIntDef(w->Model().arForm[0][FM_RETSU], layout.SpYoko());
     w->AfterEdit(m);
+    // A joined or split cell shows its new spans (SetTDInfo).
+    if (ok) ShowTDInfo();
 }
 
 // A frame alignment button for the cell: the dialog's button takes its
@@ -77,6 +79,9 @@ void CellAlign(bool vertical, int which, bool down) {
     TDesignLayout& layout = w->LayoutTab()->Layout();
     if (!vertical && layout.GlGnum() < 4) return;
     TFormDesign* d = EnsureFormDesign();
+    // The page holds the selected cell as it stands, whatever was pressed
+    // or edited since the page was last loaded.
+    if (!d->LoadCell()) return;
     TDesignModel& dm = d->Model();
     if (vertical)
         dm.VerticalClick(which, down);
@@ -148,11 +153,8 @@ void EnsureTbItem() {
     add("BtGyouSep", "行の分割", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.GyouBunkatsu(m); }); });
     add("BtRetsuSep", "列の分割", [](bool) { TableEdit([](TTableEdit& e, std::string& m) { return e.RestuBunkatsu(m); }); });
     bar->addSeparator();
-    add("BtWakusen", "枠線を非表示", [](bool down) {
-        if (TEntryView* w = CurrentEntryView()) {
-            w->LayoutTab()->Layout().In().btWakusen = down;
-            w->AfterEdit("");
-        }
+    add("BtWakusen", "枠線を非表示", [](bool) {
+        if (TEntryView* w = CurrentEntryView()) w->AfterEdit("");
     }, true);
     const char* vNames[3] = {"BtGrUp", "BtGrMiddle", "BtGrDown"};
     const char* vHints[3] = {"上寄せ（カラム）", "中央寄せ（カラム）", "下寄せ（カラム）"};
@@ -212,6 +214,11 @@ void UpdateTableBar() {
     for (const char* name : {"BtGyouInsert", "BtGyouKet", "BtGyouSep", "BtRetsuInsert", "BtRetsuKet", "BtRetsuSep",
                              "BtGyouSakujo", "BtRetsuSakujo"})
         BarAction(name)->setVisible(b.structureButtons);
+}
+
+bool FramesHideBorders() {
+    QAction* a = BarAction("BtWakusen");
+    return a && a->isChecked();
 }
 
 void SetTableButtons(bool on) {
@@ -560,10 +567,21 @@ QHBoxLayout* TFormDesign::BuildButtons() {
     auto* cancel = new QPushButton(ToQt("ｷｬﾝｾﾙ(&X)"), this);
     cancel->setObjectName("BtCancel");
     cancel->setToolTip(ToQt("画面を閉じる"));
+    // The hidden "完了(&J)": the cell page applied, the layout again, closed.
+    auto* apply = new QPushButton(ToQt("完了(&J)"), this);
+    apply->setObjectName("BtKanryouJ");
+    apply->hide();
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(apply);
     connect(ok, &QPushButton::clicked, this, &TFormDesign::BtKanryouClick);
+    connect(apply, &QPushButton::clicked, this, [this] {
+        model_.armed = true;
+        CellChanged();
+        if (TEntryView* w = CurrentEntryView()) w->AfterEdit("");
+        close();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return buttons;
 }
@@ -638,25 +656,37 @@ void TFormDesign::ShowTablePage() {
 }
 
 void TFormDesign::ShowCellPage() {
+    if (!LoadCell()) return;
+    pages_->setTabVisible(0, false);
+    pages_->setTabVisible(1, true);
+    pages_->setCurrentIndex(1);
+}
+
+bool TFormDesign::LoadCell() {
     TEntryView* w = CurrentEntryView();
-    if (!w) return;
+    if (!w) return false;
     TDesignLayout& l = w->LayoutTab()->Layout();
     const int g = l.GlGnum();
-    if (g < 0 || g >= static_cast<int>(w->Model().arTDParm.size())) return;
+    if (g < 0 || g >= static_cast<int>(w->Model().arTDParm.size())) return false;
     int row = 0, column = 0;
     l.GetGyouRetsu(g, row, column);
     int width = 0, height = 0;
     for (const TCellPanel& p : l.Result().cells)
         if (p.cell == g) width = p.rect.width, height = p.rect.height;
+    WriteLog(" gnum:" + std::to_string(g) + " 行:" + std::to_string(row) + " 列:" + std::to_string(column));
     model_.armed = false;
     model_.SetTDInfo(g, std::to_string(row), std::to_string(column), w->Model().arTDParm[static_cast<std::size_t>(g)],
                      width, height);
     model_.armed = true;
-    pages_->setTabVisible(0, false);
-    pages_->setTabVisible(1, true);
-    pages_->setCurrentIndex(1);
     ModelToControls();
     UpdateTableBar();
+    return true;
+}
+
+void ShowTDInfo() {
+    TEntryView* w = CurrentEntryView();
+    if (!w || w->Model().glCount < 1) return;
+    EnsureFormDesign()->LoadCell();
 }
 
 void TFormDesign::WindowChanged() {

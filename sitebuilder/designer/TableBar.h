@@ -25,8 +25,15 @@ void UpdateTableBar();
 // alignment buttons and the column copy and shows the structure buttons; a
 // press on the bare base panel (off) disables and hides them. On at start.
 void SetTableButtons(bool on);
+// "枠線を非表示" is down: one state for the program, read by every layout.
+bool FramesHideBorders();
 // Runs the table button `name` of the item tool bar when it is enabled.
 void TriggerTableButton(const char* name);
+// ShowTDInfo: at every press on an item or a cell, and after a table edit,
+// the table dialog's cell page (made when needed, shown or not) and the
+// frame's cell alignment buttons take the current window's selected cell,
+// so that no later command writes another cell's page into it.
+void ShowTDInfo();
 
 class TFormDesign : public QDialog {
     Q_OBJECT
@@ -37,6 +44,9 @@ public:
     void ShowTablePage();
     // The cell page on the current window's selected cell (modeless use).
     void ShowCellPage();
+    // SetTDInfo from the current window's selected cell, the page left as it
+    // is shown; false without a selected cell.
+    bool LoadCell();
     // Another entry window became current: the table page takes its TABLE
     // properties and the cell page its selected cell; without a selected
     // cell the cell page writes nothing until a cell is chosen.

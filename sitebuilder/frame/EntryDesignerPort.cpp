@@ -83,12 +83,15 @@ bool TFrameServices::DownloadEntry(const std::string&, const std::string&, std::
     return NotYet(m, "エントリのダウンロード");
 }
 void TFrameServices::SetIndexJouken(bool) {}
+void TFrameServices::SetFontStyles(bool, bool, bool) {}
 void TFrameServices::ShowLayout() {}
 void TFrameServices::WizardStatus(const std::string&) {}
 void TFrameServices::ShowToolBars(bool) {}
 bool TFrameServices::GuideValue(TEntryWindow*, int, int, const std::string&, std::string&) { return false; }
 TSetupModel* TFrameServices::Settings() { return nullptr; }
 void TFrameServices::ShowSettingsUserTab() {}
+void TFrameServices::ShowSettingsKaisekiTab() {}
+void TFrameServices::SetSettingsStatus(const std::string&) {}
 void TFrameServices::OpenBrowser(const std::string&, bool) {}
 void TFrameServices::TransferEntryChanged(const std::string&) {}
 std::string TFrameServices::UserRoot() { return std::string(); }

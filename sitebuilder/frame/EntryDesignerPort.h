@@ -190,6 +190,8 @@ public:
     virtual bool DownloadEntry(const std::string& user, const std::string& entry, std::string& message);
     // The frame's tool bars for the current item, and its layout view.
     virtual void SetIndexJouken(bool fontButtons);
+    // The bold, italic and underline buttons follow a Label's styles.
+    virtual void SetFontStyles(bool bold, bool italic, bool underline);
     virtual void ShowLayout();
     // Appends a note to the site wizard's status text.
     virtual void WizardStatus(const std::string& text);
@@ -203,8 +205,11 @@ public:
 
     // The settings model (nullptr without the settings window).
     virtual TSetupModel* Settings();
-    // The settings window shows its user tab.
+    // The settings window shows its user tab, or its tab "解析条件".
     virtual void ShowSettingsUserTab();
+    virtual void ShowSettingsKaisekiTab();
+    // The settings window's status bar shows `text`.
+    virtual void SetSettingsStatus(const std::string& text);
     // The URL in the first browser, or the second with `second`.
     virtual void OpenBrowser(const std::string& url, bool second);
     // The settings window's transfer tab takes the entry box's text.

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QCoreApplication>
+#include <QThread>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -725,7 +726,10 @@ void TFormMenu::dropEvent(QDropEvent* e) {
 void TFormMenu::closeEvent(QCloseEvent* e) {
     FormClose();
     e->accept();
-    QCoreApplication::exit(0);
+    // The program ends with its frame. Only a running loop can be ended: an
+    // exit asked while none runs would stay pending and end every later
+    // loop, a modal dialog's among them, as soon as it starts.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void TFormMenu::FormClose() {
@@ -806,6 +810,9 @@ public:
     void SetIndexJouken(bool fontButtons) override {
         if (gFormMenu) gFormMenu->SetIndexJouken(fontButtons);
     }
+    void SetFontStyles(bool bold, bool italic, bool underline) override {
+        if (gFormMenu) gFormMenu->SetFontStyles(bold, italic, underline);
+    }
     void ShowLayout() override {
         if (gFormMenu) gFormMenu->SetSiteMode(false);
     }
@@ -816,6 +823,12 @@ public:
     TSetupModel* Settings() override { return FormSetupWindow() ? &FormSetupWindow()->Model() : nullptr; }
     void ShowSettingsUserTab() override {
         if (TFormSetup* setup = FormSetupWindow()) setup->ShowUserTab();
+    }
+    void ShowSettingsKaisekiTab() override {
+        if (TFormSetup* setup = FormSetupWindow()) setup->ShowKaisekiTab();
+    }
+    void SetSettingsStatus(const std::string& text) override {
+        if (TFormSetup* setup = FormSetupWindow()) setup->SetStatus(text);
     }
     void OpenBrowser(const std::string& url, bool second) override {
         TFormSetup* setup = FormSetupWindow();

@@ -111,6 +111,7 @@ public:
     // The tool bars and the parts the mode shows.
     TFrameToolBars* ToolBars() const { return toolBars_; }
     void SetIndexJouken(bool fontButtons) { toolBars_->SetIndexJouken(fontButtons); }
+    void SetFontStyles(bool bold, bool italic, bool underline) { toolBars_->SetFontStyles(bold, italic, underline); }
     void SetDebugButtons(bool visible) { toolBars_->SetDebugButtons(visible); }
     void ShowToolBars(bool visible) { toolBars_->ShowToolBars(visible); }
     bool PartShown(const std::string& name) const { return toolBars_->PartShown(name); }

@@ -304,7 +304,7 @@ void TFormSetup::BuildMailTab() {
 }
 
 void TFormSetup::BuildKaisekiTab() {
-    auto* tab = new QWidget;
+    auto* tab = tabKaiseki_ = new QWidget;
     tab->setObjectName("TabKaiseki");
     auto* form = new QFormLayout(tab);
     auto* sel = new QWidget(tab);
@@ -491,6 +491,12 @@ void TFormSetup::ShowUserTab() {
 
 void TFormSetup::ShowSystemTab() {
     pages_->setCurrentWidget(tabSystem_);
+    show();
+    raise();
+}
+
+void TFormSetup::ShowKaisekiTab() {
+    pages_->setCurrentWidget(tabKaiseki_);
     show();
     raise();
 }

@@ -65,9 +65,11 @@ public:
     bool SetteiHozon(std::string& message);
     // The user change button.
     void UserChange();
-    // Shows the window on the tab with the user field.
+    // Shows the window on the tab with the user field, on "システム設定" or on
+    // "解析条件".
     void ShowUserTab();
     void ShowSystemTab();
+    void ShowKaisekiTab();
 
     bool ExecBrowser(const std::string& address);
     bool ExecBrowser2(const std::string& address);
@@ -136,6 +138,7 @@ private:
     QWidget* tabSystem_ = nullptr;
     QWidget* tabInfo_ = nullptr;
     QWidget* tabUser_ = nullptr;
+    QWidget* tabKaiseki_ = nullptr;
     QPushButton* btSave_ = nullptr;
     QAction* menuPopup_ = nullptr;
     QButtonGroup* radioUser_ = nullptr;

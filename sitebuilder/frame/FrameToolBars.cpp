@@ -244,6 +244,11 @@ void TFrameToolBars::SetIndexJouken(bool fontButtons) {
     for (QToolButton* b : fontButtons_) b->setEnabled(fontButtons);
 }
 
+void TFrameToolBars::SetFontStyles(bool bold, bool italic, bool underline) {
+    const bool down[3] = {bold, italic, underline};
+    for (int i = 0; i < 3; ++i) fontButtons_[3 + i]->setChecked(down[i]);
+}
+
 void TFrameToolBars::DisableFontButtons() {
     for (QToolButton* b : fontButtons_) b->setEnabled(false);
     fontButtons_[2]->setChecked(false);

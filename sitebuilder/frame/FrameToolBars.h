@@ -59,6 +59,8 @@ public:
     QAction* ToolAction(const std::string& caption) const;
     // The six font buttons are enabled exactly for a Label or Output item.
     void SetIndexJouken(bool fontButtons);
+    // The bold, italic and underline buttons down or up.
+    void SetFontStyles(bool bold, bool italic, bool underline);
     void DisableFontButtons();
     // Shows or hides the analysis button "解析" and the developer dump
     // buttons of the item tool bar together (start-up hides them).

@@ -94,7 +94,14 @@ TDataListRow IchiranListButton(const TEntryModel& m, const std::function<void(co
         int n = 0;
         if (TryStrToInt(t, n) && n >= 1 && n <= k) row.boxes[static_cast<std::size_t>(n - 1)].listed = false;
     }
-    // DisplayTableHeader.
+    Log(" BtIx:" + std::to_string(row.button));
+    DisplayTableHeader(m, row);
+    return row;
+}
+
+void DisplayTableHeader(const TEntryModel& m, TDataListRow& row) {
+    const bool listing = row.button >= 1 && row.button <= m.glCount &&
+                         m.arForm[static_cast<std::size_t>(row.button)][FM_KANREN] == "%LAST";
     TColor head = kBoxColor, tone1 = kBoxColor, tone2 = kBoxColor;
     std::string digits;
     const auto color = [&](const char* name, TColor& c) {
@@ -104,14 +111,12 @@ TDataListRow IchiranListButton(const TEntryModel& m, const std::function<void(co
     color("HeadColor", head);
     color("TwoTone1", tone1);
     color("TwoTone2", tone2);
-    Log(" BtIx:" + std::to_string(row.button));
     for (TDataListBox& b : row.boxes) {
-        if (!b.listed)
+        if (!b.listed || !listing)
             b.color = kNotListed;
         else
             b.color = b.hint == "0" ? head : b.hint == "1" ? tone1 : tone2;
     }
-    return row;
 }
 
 

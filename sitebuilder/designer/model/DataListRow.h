@@ -33,6 +33,11 @@ struct TDataListRow {
 constexpr int kHeadingWidth = 80, kHeadingHeight = 20, kHeadingStep = 83;
 // Builds the row from the items and the TABLE properties.
 TDataListRow IchiranListButton(const TEntryModel& m, const std::function<void(const std::string&)>& log = {});
+// DisplayTableHeader: the boxes' colours from "HeadColor", "TwoTone1" and
+// "TwoTone2"; grey for a column not listed, and for every box once the list
+// button's relation is no longer "%LAST" (the row stays until the next
+// layout, so that the owner can turn the list back on from it).
+void DisplayTableHeader(const TEntryModel& m, TDataListRow& row);
 // The heading of column k: the k-th "Header" element, else the relation
 // after its first "%", else the label.
 std::string KetteaiLabel(const TEntryModel& m, int k, const std::string& label, const std::string& relation);

@@ -177,6 +177,8 @@ void TDesignMouse::KoushinGyouretsuHyouji(int item, int row, int column) {
     const char* area = row == kRowTop ? "TOP" : row == kRowLast ? "LAST" : row == kRowBottom ? "BOTTOM" : nullptr;
     f[FM_GYOU] = area ? area : std::to_string(row);
     f[FM_RETSU] = area ? area : std::to_string(column);
+    l_.ShowColumn(item, FM_GYOU);
+    l_.ShowColumn(item, FM_RETSU);
 }
 
 void TDesignMouse::SeiretsuShitei(int cell) {
@@ -232,7 +234,8 @@ void TDesignMouse::ResizeCell(int cell, int width, int height) {
 }
 
 void TDesignMouse::ChangeTextWidth(int item, int width) {
-    l_.DirectUpdate(item, true, 5, std::to_string(TextLengthForWidth(width)), s_.mouseIsDown);
+    if (l_.DirectUpdate(item, true, FM_INIT, std::to_string(TextLengthForWidth(width)), s_.mouseIsDown))
+        l_.ShowColumn(item, FM_INIT);
 }
 
 void TPasteButton::Press(std::int64_t now, std::int64_t doubleClickMs) {
@@ -253,6 +256,7 @@ bool TDesignMouse::PasteFont(int item, TFontCopy& copy) {
     f[FM_INIT] = copy.init;
     f[FM_CONT] = copy.cont;
     l_.DirectUpdate(item, true, FM_OPTION, copy.option, s_.mouseIsDown);
+    for (const int column : {FM_OPTION, FM_INIT, FM_CONT}) l_.ShowColumn(item, column);
     if (!copy.button.sticky) {
         copy.button.Release();
         copy.Clear();
@@ -374,11 +378,12 @@ bool TDesignMouse::DropImage(TEntryDoc& doc, const std::string& imageDir, const 
 
 void TDesignMouse::ComboBox1Select(int item, const std::string& choice) {
     if (item < 1 || item > m_.glCount) return;
-    l_.DirectUpdate(item, true, FM_VALUE, choice, s_.mouseIsDown);
+    if (l_.DirectUpdate(item, true, FM_VALUE, choice, s_.mouseIsDown)) l_.ShowColumn(item, FM_VALUE);
     for (int i = item + 1; i <= m_.glCount; ++i) {
         TArFormData& f = m_.arForm[static_cast<std::size_t>(i)];
         if (f[FM_TYPE] != "Option") break;
         f[FM_INIT] = f[FM_VALUE] == choice ? "on" : "";
+        l_.ShowColumn(i, FM_INIT);
     }
 }
 

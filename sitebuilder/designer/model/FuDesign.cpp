@@ -324,6 +324,8 @@ void TDesignLayout::ChangeItemSize(int item, int kind, int width, int height) {
         DirectUpdate(item, false, FM_CONT, std::to_string(height));
         DirectUpdate(item, false, FM_INIT, std::to_string(width));
     }
+    ShowColumn(item, FM_CONT);
+    ShowColumn(item, FM_INIT);
 }
 
 bool TDesignLayout::ChangeTableSize(int cell) {

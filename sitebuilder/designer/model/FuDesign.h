@@ -38,6 +38,14 @@ public:
     std::function<void(const std::string&)>& Log() { return s_.log; }
     // Where DirectUpdate's snapshots go; none while nullptr.
     void SetUndo(TUndoRecorder* undo) { undo_ = undo; }
+    // Who shows an item's columns beside the layout (the item dialog): told
+    // by ShowColumn after a layout command changed a column.
+    void SetShown(std::function<void(int item, int column)> shown) { shown_ = std::move(shown); }
+    // DirectUpdate's "show": column `column` of item `item` changed outside
+    // the item dialog, which takes the new value.
+    void ShowColumn(int item, int column) const {
+        if (shown_) shown_(item, column);
+    }
 
     // The table dialog's size and the selected cell.
     int& SpTate() { return s_.spTate; }
@@ -67,7 +75,8 @@ public:
     // the mouse is down), then with `refresh` the item's control is
     // refreshed. Column 0 changes nothing; true.
     bool DirectUpdate(int item, bool refresh, int column, const std::string& value, bool mouseDown = false);
-    // After a resize by mouse: a Memo keeps its size in characters and lines.
+    // After a resize by mouse: a Memo keeps its size in characters and lines
+    // (shown beside the layout).
     void ChangeItemSize(int item, int kind, int width, int height);
     // After the selected cell was resized by mouse (its iwid, ihei, upSize
     // set): carries the size over to its row and column.
@@ -100,6 +109,7 @@ public:
 private:
     TLayoutState s_;
     TUndoRecorder* undo_ = nullptr;
+    std::function<void(int item, int column)> shown_;
     TCellPanels cells_{s_};
     TItemControls controls_{s_};
     TTableGeometry geometry_{s_};

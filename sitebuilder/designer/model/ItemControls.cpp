@@ -43,19 +43,19 @@ void SimpleLook(const TLayoutState& s, const TArFormData& it, int cell, int kind
         break;
     case kKindPattern:
         w = 40;
-        c.color = 0xEEAACC;
+        c.color = 0xCCAAEE;
         c.text = it[FM_ZOKUSEI];
         c.hint = it[FM_ZOKUSEI];
         break;
     case kKindOutput:
         w = 60;
-        c.color = 0xEEFF55;
+        c.color = 0x55FFEE;
         if (c.text.empty()) c.text = GetZokuseiName(kKindOutput, it[FM_ZOKUSEI]);
         c.hint = it[FM_ZOKUSEI];
         break;
     case kKindModule:
         w = 36;
-        c.color = 0xE6FFB6;
+        c.color = 0xB6FFE6;
         c.text = it[FM_ZOKUSEI];
         c.hint = it[FM_ZOKUSEI];
         break;

@@ -279,6 +279,40 @@ void TItemDialog::DisplayItem(int item) {
     Log(" End DisplayItem");
 }
 
+void TItemDialog::ShowColumn(int item, int column) {
+    if (!doc || item != current || f.index != item || item < 1 || item > doc->Model().glCount || column < 1 ||
+        column > kListedItemColumns)
+        return;
+    const TArFormData& r = doc->Model().arForm[static_cast<std::size_t>(item)];
+    f.column[static_cast<std::size_t>(column)] = r[static_cast<std::size_t>(column)];
+    const int code = GetTypeNumber(r[FM_TYPE]);
+    switch (column) {
+    case FM_INIT:
+        if (code == 6 || code == 7 || code == 10) s.initCheck = r[FM_INIT] == "on";
+        if (code == 14 || code == 9) s.maxMember = r[FM_KANREN].empty() ? 5 : StrToIntDef(r[FM_INIT], 5);
+        break;
+    case FM_CONT:
+        if (code == 1 || code == 12) s.styles = StylesOf(r[FM_CONT]);
+        break;
+    case FM_OPTION:
+        if (code == 2) s.keyOption = KeyOptionOf(r[FM_OPTION]);
+        break;
+    case FM_ZOKUSEI:
+        if (code >= 0 && code < static_cast<int>(f.attribute.size())) {
+            f.attribute[static_cast<std::size_t>(code)] =
+                code == KIND_PATTERN || code == KIND_MODULE ? r[FM_ZOKUSEI] : GetZokuseiName(code, r[FM_ZOKUSEI]);
+            LinkVisibility(f.attribute[static_cast<std::size_t>(code)]);
+        }
+        break;
+    case FM_LINK:
+        f.required = r[FM_LINK] == "on";
+        ShowTarget();
+        break;
+    case FM_HIDE: f.hidden = r[FM_HIDE] == "on"; break;
+    default: break;
+    }
+}
+
 void TItemDialog::LinkVisibility(const std::string& text) {
     Log("● .SetLinkVisible :" + text);
     s.linkVisible = IsLinkAttribute(text);

@@ -171,6 +171,12 @@ public:
     void Show(TEntryDoc& d, int item);
     // PageConChange's mark: cleared.
     void PageConChange();
+    // Column `column` of item `item` changed outside the dialog (a layout
+    // command's DirectUpdate with show, a move to another cell): when the
+    // dialog shows that item, its field and the page control that mirrors
+    // the column take the item's value, so that applying the dialog keeps
+    // it. The other fields keep what the user has typed.
+    void ShowColumn(int item, int column);
 
     void StartUpdate();
     // Applies every field to the bound item when an item is shown and the

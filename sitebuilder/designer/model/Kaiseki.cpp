@@ -623,7 +623,7 @@ void TAnalysis::DealSelect(const std::string& tag) {
         buf_[FM_VALUE] = base;
         buf_[FM_ZOKUSEI] = ATTR_DATA_FILE;
         for (const auto& o : options) text += o.first + (o.second ? "\ton" : "") + "\r\n";
-        out_.files.push_back({pfs::Join(pfs::Join(in_.userDir, "Data"), base + ".dat"), text, false});
+        out_.files.push_back({pfs::Join(pfs::Join(in_.userDir, "Data"), base + ".dat"), text, false, true});
     } else {
         std::string base = in_.entry + "_" + name;
         if (!pfs::IsBareName(base)) {
@@ -640,7 +640,7 @@ void TAnalysis::DealSelect(const std::string& tag) {
             text += std::string(num) + "\tOption\t" + gtext + "\t" + o.first + (o.second ? "\ton" : "") + "\r\n";
         }
         const std::string dir = s_.selectMode == 2 ? in_.moduleDir : pfs::Join(in_.userDir, "Entry");
-        out_.files.push_back({pfs::Join(dir, base + ".ent"), text, true});
+        out_.files.push_back({pfs::Join(dir, base + ".ent"), text, true, true});
     }
     AddItem();
 }
@@ -902,13 +902,16 @@ void KaisekiHannei(const TKaisekiInput& in, TKaisekiResult& out, const std::stri
 
 bool WriteKaisekiFiles(const std::vector<TKaisekiFile>& files,
                        const std::function<bool(const std::string& path)>& confirm,
-                       std::vector<std::string>& failures) {
+                       std::vector<std::string>& failures, std::vector<std::string>* optionFailures) {
     bool ok = true;
     for (const TKaisekiFile& f : files) {
         if (f.ask && pfs::Exists(f.path) && !(confirm && confirm(f.path))) continue;
         std::string err;
         if (!pfs::MakeDirs(pfs::DirName(f.path), &err) || !pfs::WriteFileAtomic(f.path, f.text, &err)) {
-            failures.push_back("Cannot Write " + f.path);
+            if (f.selectOption)
+                (optionFailures ? *optionFailures : failures).push_back("エラー(Select-Option) Cannot Write " + f.path);
+            else
+                failures.push_back("Cannot Write " + f.path);
             ok = false;
         }
     }

@@ -46,6 +46,9 @@ struct TKaisekiFile {
     std::string path;
     std::string text;
     bool ask = false;
+    // The choices of a long select element (a data file, a sub-entry or a
+    // module).
+    bool selectOption = false;
 };
 
 // A property row of the entry (tab, caption as FindRow takes it) and its value.
@@ -102,10 +105,12 @@ std::string KaisekiEmbedDir(const TKaisekiInput& in);
 
 // Writes the files (folders made when missing); a file that asks and exists
 // is kept when `confirm` says no. False when any file failed, with the
-// failures' texts ("Cannot Write " and the path) in `failures`.
+// failures' texts ("Cannot Write " and the path) in `failures`; those of the
+// choice files ("エラー(Select-Option) Cannot Write " and the path) go to
+// `optionFailures` when given.
 bool WriteKaisekiFiles(const std::vector<TKaisekiFile>& files,
                        const std::function<bool(const std::string& path)>& confirm,
-                       std::vector<std::string>& failures);
+                       std::vector<std::string>& failures, std::vector<std::string>* optionFailures = nullptr);
 
 // A fetched or read page in Shift_JIS: the charset of `contentType` (the
 // HTTP header's value, may be empty), else the page's own meta charset, else

@@ -83,7 +83,7 @@ TEST_F(SiteTreesTest, AFolderSiteAndADeletedSubtreeAcrossPageChanges) {
     kel::WriteBytes(site + "/docs/a.html", "<title>A</title>");
     kel::WriteBytes(site + "/docs/b.unknown", "x");
     std::string message;
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
     EXPECT_TRUE(pfs::IsFile(root + "/User/Guest/Site/Local_0.tre"));
     const std::vector<std::string> folder = TreeTexts(menu->findChild<QTreeWidget*>("TrFolder1"));
     EXPECT_TRUE(Has(folder, "Welcome"));
@@ -115,7 +115,7 @@ TEST_F(SiteTreesTest, TheImageListButtonShowsTheChosenFolderAgain) {
     kel::WriteBytes(site + "/index.htm", "<title>Welcome</title>");
     kel::WriteBytes(site + "/logo.gif", "GIF");
     std::string message;
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
     menu->findChild<QTabWidget*>("PageCon")->setCurrentIndex(1);
     QTreeWidget* folders = menu->findChild<QTreeWidget*>("TrFolder1");
     ASSERT_GT(folders->topLevelItemCount(), 0);
@@ -176,7 +176,7 @@ TEST_F(SiteTreesTest, TheKindCheckBoxesStartFromTheSettingsFilterTheTreesAndAreK
     EXPECT_TRUE(html->isChecked());
     EXPECT_FALSE(image->isChecked());
     std::string message;
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
     QTabWidget* page = menu->findChild<QTabWidget*>("PageCon");
     page->setCurrentIndex(2);
     std::vector<std::string> sozai = TreeTexts(menu->findChild<QTreeWidget*>("TrSozai1"));
@@ -187,7 +187,7 @@ TEST_F(SiteTreesTest, TheKindCheckBoxesStartFromTheSettingsFilterTheTreesAndAreK
     html->click();
     EXPECT_FALSE(menu->SiteShow()->ListFilter().kind[1]);
     EXPECT_TRUE(menu->SiteShow()->ListFilter().kind[2]);
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
     page->setCurrentIndex(2);
     sozai = TreeTexts(menu->findChild<QTreeWidget*>("TrSozai1"));
     EXPECT_TRUE(Has(sozai, "画像") && Has(sozai, "logo.gif"));
@@ -218,7 +218,7 @@ TEST_F(SiteTreesTest, AFolderScanLetsTheWindowHandleEventsUnderTheWaitMessage) {
         firedInScan = inPump && Trees().Scanning();
         sawWait = EnsureFormMessage()->isVisible();
         std::string again;
-        refused = !Trees().ShowSite(1, 0, "Other", site, again) && again == "サイト探索中";
+        refused = !Trees().ScanSite(1, "Other", site, again) && again == "サイト探索中";
     });
     const std::function<void()> windowPump = Trees().pump;
     Trees().pump = [&] {
@@ -228,7 +228,7 @@ TEST_F(SiteTreesTest, AFolderScanLetsTheWindowHandleEventsUnderTheWaitMessage) {
         inPump = false;
     };
     std::string message;
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Slow", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Slow", site, message)) << message;
     EXPECT_TRUE(fired && firedInScan && sawWait && refused);
     // At least once for every file and folder of the walk.
     EXPECT_GE(pumps, 10);

@@ -108,6 +108,30 @@ TEST_F(SiteTreesTest, AFolderSiteAndADeletedSubtreeAcrossPageChanges) {
     EXPECT_EQ(std::string::npos, kel::ReadBytes(root + "/User/Guest/Site/Local_0.tre").find("a.html"));
 }
 
+// "テキスト" shows a chosen page as its source, "ブラウザ" in the browser.
+TEST_F(SiteTreesTest, TheViewButtonsChooseHowAPageIsShown) {
+    const std::string site = tmp / "site";
+    kel::WriteBytes(site + "/index.htm", "<title>Welcome</title>");
+    std::string message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
+    menu->findChild<QTabWidget*>("PageCon")->setCurrentIndex(1);
+    QTreeWidget* folders = menu->findChild<QTreeWidget*>("TrFolder1");
+    QTreeWidgetItem* page = nullptr;
+    for (QTreeWidgetItemIterator it(folders); *it; ++it)
+        if ((*it)->text(0) == "Welcome") page = *it;
+    ASSERT_NE(nullptr, page);
+    auto* pages = menu->findChild<QTabWidget*>("PageSozai");
+    const QWidget* browser = menu->findChild<QWidget*>("TabBrowser");
+    for (const bool text : {true, false}) {
+        menu->findChild<QToolButton*>(text ? "BtHTMLText" : "BtHTMLBrowser")->click();
+        EXPECT_EQ(!text, menu->SiteShow()->BrowserView());
+        folders->setCurrentItem(folders->topLevelItem(0));
+        pages->setCurrentWidget(const_cast<QWidget*>(browser));
+        folders->setCurrentItem(page);
+        EXPECT_EQ(text, pages->currentWidget() != browser) << text;
+    }
+}
+
 // "画像一覧" shows the chosen folder's images at once and its list again
 // when released; a right-button press only flips it.
 TEST_F(SiteTreesTest, TheImageListButtonShowsTheChosenFolderAgain) {

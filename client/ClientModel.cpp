@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
 #include "shared/core/FmConst.h"
+#include "shared/core/SettingKeys.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 
@@ -26,7 +27,7 @@ void TClientSettings::Read(reg::TRegIniFile& r, std::vector<std::string>& messag
     } else {
         EditPassword = stored;  // an older plain value; the close stores it protected
     }
-    Editor = r.ReadString("Setting", "fmOrrinSetup.Editor", "");
+    Editor = r.ReadString(kKeyEditor.section, kKeyEditor.name, "");
     OpenPDLG = r.ReadString("Setting", "fmClient.OpenPDLG", "");
     Rireki.Read(r, kRirekiPrefix);
 }

@@ -21,7 +21,7 @@ struct TClientSettings {
     std::string ClientUser, ClientName;                    // "Setting" fmEntry.ClientUser/ClientName (read only)
     std::string EditKeyword;                               // "Setting" fmEntry.EditKeyword
     std::string EditPassword;                              // "Setting" fmEntry.EditPassword, stored protected
-    std::string Editor;                                    // "Setting" fmOrrinSetup.Editor (read only)
+    std::string Editor;                                    // the text editor of the site builder's settings (read only)
     std::string OpenPDLG;                                  // "Setting" fmClient.OpenPDLG
     TRireki Rireki;                                        // "Setup" fmClientMenuRireki0..9
 

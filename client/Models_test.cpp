@@ -10,6 +10,7 @@
 #include "platform/registry/Registry.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/Hensuu.h"
+#include "shared/core/SettingKeys.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/testing/TempDir.h"
 #include "shared/testing/TestEnv.h"
@@ -81,8 +82,11 @@ TEST(ClientModel, RegistryValuesKeepThePasswordProtected) {
     EXPECT_EQ((std::vector<std::string>{"1    a", "2    b"}), back.Rireki.Captions());
     // An older plain value is read as it stands.
     r.WriteString("Setting", "fmEntry.EditPassword", "plain");
+    // The editor is the one the site builder's settings window stores.
+    r.WriteString(kKeyEditor.section, kKeyEditor.name, "/usr/bin/editor");
     back.Read(r, messages);
     EXPECT_EQ("plain", back.EditPassword);
+    EXPECT_EQ("/usr/bin/editor", back.Editor);
 }
 
 TEST(SetteiModel, FirstStartHasEveryOptionOnAndTheFileDescending) {

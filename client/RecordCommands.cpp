@@ -138,8 +138,10 @@ bool TRecordCommands::Yobidashi(std::string& message) {
 void TRecordCommands::BtShoukyoClick() {
     ClearCondition();
     panel_.Shoukyo();
+    // The one-line input number 1 (counted from 0) takes the focus.
+    int n = 0;
     for (QWidget* w : panel_.Widgets())
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isVisible()) {
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && n++ == 1) {
             e->setFocus();
             break;
         }

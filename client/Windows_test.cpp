@@ -330,6 +330,15 @@ TEST_F(Merrow, TextSourceRegisterChangeDelete) {
     EXPECT_EQ(ToQt("鈴木 次郎"), LineEdit(c, 2)->text());
     EXPECT_EQ("a\nb", qobject_cast<QPlainTextEdit*>(c->Panel().ItemWidget(6))->toPlainText());
     LineEdit(c, 2)->setText(ToQt("鈴木三郎"));
+    // "画面消去(&E)" empties the screen and puts the focus on one-line input
+    // number 1 (counted from 0): item 2's, though item 1's is shown before it.
+    Click(c, "BtShoukyo");
+    EXPECT_EQ("", FromQt(LineEdit(c, 2)->text()));
+    ASSERT_TRUE(LineEdit(c, 1)->isVisible());
+    EXPECT_EQ(LineEdit(c, 2), c->focusWidget());
+    list->setCurrentItem(nullptr);
+    list->setCurrentItem(list->topLevelItem(2));
+    LineEdit(c, 2)->setText(ToQt("鈴木三郎"));
     Click(c, "BtHenkou");
     EXPECT_NE(std::string::npos, kel::ReadBytes(data).find("0003\t鈴木三郎\tなし"));
     EXPECT_EQ("変更完了 : 1 件", c->PanelText(3));

@@ -4,6 +4,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
+#include "shared/core/SettingKeys.h"
 
 namespace tolvane {
 namespace {
@@ -28,7 +29,7 @@ void TDataSettings::Read(reg::TRegIniFile& r, std::vector<std::string>& messages
     Top = r.ReadInteger(kW, "fmDataDB.Top", Top);
     Width = r.ReadInteger(kW, "fmDataDB.Width", Width);
     Height = r.ReadInteger(kW, "fmDataDB.Height", Height);
-    Str(r, "fmOrrinSetup.Editor", Editor);
+    Editor = r.ReadString(kKeyEditor.section, kKeyEditor.name, Editor);
     const std::string user = r.ReadString(kS, "fmKelvodra.User", "");
     if (!user.empty()) User = user;
     Str(r, "fmDataDB.EditEntry", EditEntry);

@@ -13,7 +13,7 @@ namespace tolvane {
 // The registry values of the main window (key Kelvodra.ini).
 struct TDataSettings {
     int Left = 95, Top = 107, Width = 729, Height = 639;  // "Window" fmDataDB.*
-    // "Setting" fmOrrinSetup.Editor (read only); empty: the desktop's opener.
+    // The text editor of the site builder's settings (read only); empty: the desktop's opener.
     std::string Editor;
     std::string User = "Guest";  // fmKelvodra.User (read only; taken when not empty)
     std::string EditEntry, EditKeyword, ComboData, EditFilename;

@@ -32,17 +32,18 @@ void AppendError(int item, const std::string& message) {
 }
 
 // The record's items as the checks and the calculation see them: the value
-// of an item is its column 0, else its column 4; nothing of a web request.
+// of an item is its column 0, else its column 4; of a web request only the
+// window's user, the title met so far and the record's key.
 class TRecordItems : public THensuuLookup, public TFmCheckItems {
 public:
-    TRecordItems(const TArForm& items, int count)
+    TRecordItems(const TArForm& items, int count, const TCheckVars& known)
         : items_(items), count_(std::min(count, static_cast<int>(items.size()) - 1)),
-          vars_(SetArValue(count_, items)) {}
-    std::string User() const override { return std::string(); }
+          vars_(SetArValue(count_, items)), known_(known) {}
+    std::string User() const override { return known_.user; }
     std::string LinkEntry() const override { return std::string(); }
     std::string ProgramEntry() const override { return std::string(); }
-    std::string Title() const override { return std::string(); }
-    std::string RecordKey() const override { return std::string(); }
+    std::string Title() const override { return known_.title; }
+    std::string RecordKey() const override { return known_.recordKey; }
     std::string Env(const std::string&) const override { return std::string(); }
     int ItemCount() const override { return count_; }
     std::string ItemField(int item, int column) const override {
@@ -69,6 +70,7 @@ private:
     const TArForm& items_;
     int count_;
     std::vector<TFormVariable> vars_;
+    const TCheckVars& known_;
 };
 
 bool IsCalcItem(const TArFormData& row) {
@@ -81,8 +83,9 @@ bool IsCalcItem(const TArFormData& row) {
 
 // The calculation of one item in its desktop form (no web request: the
 // environment outputs are empty).
-bool EnzanCheck(TArForm& items, int count, int item, std::string& message, std::string& value) {
-    TRecordItems vars(items, count);
+bool EnzanCheck(TArForm& items, int count, int item, const TCheckVars& known, std::string& message,
+                std::string& value) {
+    TRecordItems vars(items, count, known);
     TArFormData& row = items[item];
     const std::string attr = row[FM_ZOKUSEI];
     const bool output = row[FM_TYPE] == "Output";
@@ -217,7 +220,7 @@ void GetItemLabel(const TArForm& items, int count, int item, std::string& label)
 }
 
 bool EntryCheckTextZokusei(TArForm& items, int count, int item, std::string& message,
-                           const std::string& label) {
+                           const std::string& label, const TCheckVars& known) {
     TArFormData& row = items[item];
     std::string data = JTrim(row[FM_REQ]);
     int related = 0;
@@ -248,7 +251,7 @@ bool EntryCheckTextZokusei(TArForm& items, int count, int item, std::string& mes
     }
     if (!(related != 0 || row[kColRequired] == "on" || !data.empty()) || row[FM_TYPE] != "Text")
         return true;
-    TRecordItems vars(items, count);
+    TRecordItems vars(items, count, known);
     std::string output;
     TCheckOptions options;
     options.form = TCheckForm::Desktop;
@@ -264,7 +267,8 @@ bool EntryCheckTextZokusei(TArForm& items, int count, int item, std::string& mes
     return true;
 }
 
-bool DealCheck(TArForm& items, int count, TDealResult& result, std::string& message) {
+bool DealCheck(TArForm& items, int count, TDealResult& result, std::string& message, const TCheckVars& given) {
+    TCheckVars known = given;
     count = std::min(count, static_cast<int>(items.size()) - 1);
     bool all = true;
     message.clear();
@@ -277,11 +281,11 @@ bool DealCheck(TArForm& items, int count, TDealResult& result, std::string& mess
         if (kind == "Text" || kind == "Memo" || kind == "RdGrp" || kind == "Password") {
             std::string label;
             GetItemLabel(items, count, i, label);
-            ok = EntryCheckTextZokusei(items, count, i, msg, label);
+            ok = EntryCheckTextZokusei(items, count, i, msg, label, known);
         }
         if (IsCalcItem(row)) {
             std::string value, why;
-            if (EnzanCheck(items, count, i, why, value)) {
+            if (EnzanCheck(items, count, i, known, why, value)) {
                 row[FM_REQ] = value;
             } else {
                 msg = why;
@@ -296,7 +300,7 @@ bool DealCheck(TArForm& items, int count, TDealResult& result, std::string& mess
         }
         if (!row[FM_REQ].empty()) row[FM_VALUE] = row[FM_REQ];
         const std::string& attr = row[FM_ZOKUSEI];
-        if (attr == ATTR_TITLE && result.title.empty()) result.title = row[FM_REQ];
+        if (attr == ATTR_TITLE && result.title.empty()) known.title = result.title = row[FM_REQ];
         if (attr == ATTR_BODY_COLOR && result.value221.empty()) result.value221 = row[FM_REQ];
         if (attr == ATTR_BODY_IMAGE && result.value223.empty()) result.value223 = row[FM_REQ];
     }

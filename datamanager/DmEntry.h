@@ -71,8 +71,14 @@ void ClearCheckErrorText();
 // in column 0. False with `message` (label first); the failure is appended
 // to the error text under the item (the related item for the codes 10, 110
 // and 111).
+// The system variables a desktop check knows: $USER (the window's user),
+// $TITLE (the entry's title, code 220, met so far) and $RECKEY (the key of
+// the record checked); the others are empty.
+struct TCheckVars {
+    std::string user, title, recordKey;
+};
 bool EntryCheckTextZokusei(TArForm& items, int count, int item, std::string& message,
-                           const std::string& label);
+                           const std::string& label, const TCheckVars& known = TCheckVars());
 
 // The values of one record checked and calculated. The entry's title (the
 // value of an item of attribute 220) and two further values (221, 223) are
@@ -86,7 +92,9 @@ struct TDealResult {
 // 300, Output of any attribute but 383, 384, 840 and 200) take their result
 // into column 0; a non-empty column 0 is copied to column 4. True when all
 // passed (message cleared); else false with the last failing item and its
-// message.
-bool DealCheck(TArForm& items, int count, TDealResult& result, std::string& message);
+// message. The checks and calculations see `known`'s user and record key,
+// and the title from the item that carries it on.
+bool DealCheck(TArForm& items, int count, TDealResult& result, std::string& message,
+               const TCheckVars& known = TCheckVars());
 
 }  // namespace tolvane

@@ -33,6 +33,7 @@
 #include "shared/core/EntryRead.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Launcher.h"
+#include "shared/core/SettingKeys.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/db/DM.h"
@@ -370,7 +371,7 @@ TFormEntryList* TFormData::EntryList() {
     };
     l.execBrowser = nullptr;  // the link goes to the status bar only
     l.execBrowser2 = [list](const std::string& address) {
-        const std::string browser = SiteBuilderSetting("Setting", "fmOrrinSetup.EditBrowser2", "");
+        const std::string browser = SiteBuilderSetting(kKeyBrowser2.section, kKeyBrowser2.name, "");
         if (browser.empty()) {
             Dialogs().MessageBox("ブラウザー(2nd) を指定してください", tolvane::kTitle, mbOK | mbIconWarning);
             return false;

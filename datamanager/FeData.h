@@ -58,7 +58,7 @@ public:
     bool ExecEntryHenshuu();
     // The entry list window as this program uses it: a chooser whose
     // "閉じる(&C)" only closes, without "削除(&D)"; an entry's link goes to its
-    // status line, the second browser is "fmOrrinSetup.EditBrowser2", the
+    // status line, the second browser the site builder's settings name, the
     // module folder the site builder's (GetModuleDir on this user root).
     TFormEntryList* EntryList();
     void ToggleExpert() override;  // F6 in the file box

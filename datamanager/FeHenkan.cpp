@@ -50,6 +50,9 @@ void THenkanPage::BuildNameRow(QVBoxLayout* v) {
     nameRow->addWidget(new QLabel(ToQt("データ名称"), this));
     editFname_ = AddEdit(this, nameRow, "EditFname");
     connect(editFname_, &QLineEdit::textChanged, this, [this] { NameChanged(); });
+    // Every key the owner types into the name analyses its file again.
+    connect(editFname_, &QLineEdit::textEdited, this, [this] { BtBunsekiClick(); });
+    connect(editFname_, &QLineEdit::returnPressed, this, [this] { BtBunsekiClick(); });
     connect(AddButton(this, nameRow, "BtBunseki", "分析(&B)"), &QPushButton::clicked, this,
             [this] { BtBunsekiClick(); });
     labelFname_ = new QLabel("0", this);

@@ -266,14 +266,15 @@ bool TKensakuPage::EntryChosen() {
     std::string message;
     const bool ok = model_.EntryKaiseki(User(), Entry(), names, radio, message);
     host_->ShowDataNames(ok, names, radio);
-    if (ok) LoadMidashi();
+    // The headings file's message ("読込完了:" or "読込失敗:" and its path)
+    // follows the analysis's.
+    if (ok) LoadMidashi(message);
     host_->SetPanel(0, message);
     return ok;
 }
 
-void TKensakuPage::LoadMidashi() {
+void TKensakuPage::LoadMidashi(std::string& message) {
     midashi_.clear();
-    std::string message;
     host_->Db()->LoadMidashi(DataName(), midashi_, message);
     std::string text;
     for (const std::string& line : midashi_) text += line + "\n";

@@ -44,8 +44,9 @@ private:
     void BuildLists(QVBoxLayout* v);
     void BuildButtons(QVBoxLayout* v);
     void ShowFields();
-    // Reads the headings (見出し) file of the data name into the index memo.
-    void LoadMidashi();
+    // Reads the headings (見出し) file of the data name into the index memo;
+    // message := "読込完了:" or "読込失敗:" and the file's path.
+    void LoadMidashi(std::string& message);
     std::string User() const;
     std::string Entry() const;
     std::string DataName() const;

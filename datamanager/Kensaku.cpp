@@ -315,7 +315,10 @@ bool TKensakuModel::Check(const std::string& user, const std::string& entry, int
         TDealResult result;
         std::string checkMessage;
         ++checked;
-        if (!DealCheck(items, itemCount, result, checkMessage)) {
+        TCheckVars known;
+        known.user = user;
+        known.recordKey = fields.empty() ? std::string() : fields[0];
+        if (!DealCheck(items, itemCount, result, checkMessage, known)) {
             ++failures;
             last = checkMessage;
             Log("エラー: " + checkMessage);

@@ -11,6 +11,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/FmConst.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
@@ -132,6 +133,29 @@ TEST_F(EntryReader, DealCheckReportsTheLastFailureAndBoth) {
     EXPECT_NE(CheckErrorText().find("[7]:"), std::string::npos) << CheckErrorText();
     EXPECT_EQ(items[8][FM_REQ], "5");  // the calculation on the shared pass
     EXPECT_EQ(items[1][FM_VALUE], "2");
+}
+
+// The data manager's check knows its window's user, the title met so far
+// and the record's key.
+TEST_F(EntryReader, DealCheckFillsUserTitleAndRecordKey) {
+    TArForm items(4);
+    items[1][FM_TYPE] = "Text";
+    items[1][FM_ZOKUSEI] = "1";
+    items[1][FM_REQ] = "0012";
+    items[2][FM_TYPE] = "Label";
+    items[2][FM_ZOKUSEI] = ATTR_TITLE;
+    items[2][FM_REQ] = "注文";
+    items[3][FM_TYPE] = "Output";
+    items[3][FM_ZOKUSEI] = "1";
+    items[3][FM_VALUE] = "$USER/$TITLE/$RECKEY";
+    TDealResult result;
+    std::string message;
+    TCheckVars known;
+    known.user = "Guest";
+    known.recordKey = "0012";
+    EXPECT_TRUE(DealCheck(items, 3, result, message, known)) << message;
+    EXPECT_EQ("注文", result.title);
+    EXPECT_EQ("Guest/注文/0012", items[3][FM_REQ]);
 }
 
 // ---- Analysis -----------------------------------------------------------------------

@@ -187,6 +187,12 @@ TEST_F(TextBase, SearchEditItemWindowAndCheck) {
     auto* entry = Find<QLineEdit>("EditEntry");
     entry->setText("Order");
     Enter(entry);
+    // The headings file's reading ends in status panel 0.
+    EXPECT_EQ(f->PanelText(0), "読込失敗:" + data + "/Order.mds");
+    kel::WriteBytes(data + "/Order.mds", "名前\r\n品名\r\n");
+    Enter(entry);
+    EXPECT_EQ(f->PanelText(0), "読込完了:" + data + "/Order.mds");
+    EXPECT_EQ(Find<QPlainTextEdit>("MemoIndex")->toPlainText(), ToQt("名前\n品名\n"));
     EXPECT_EQ(FromQt(Find<QComboBox>("ComboData")->currentText()), "Order");
     EXPECT_EQ(FromQt(Find<QLineEdit>("EditFname")->text()), "Order");
     EXPECT_TRUE(Find<QRadioButton>("RadioFile_0")->isChecked());
@@ -246,7 +252,10 @@ TEST_F(TextBase, SearchEditItemWindowAndCheck) {
 TEST_F(TextBase, ReorderPageAndFileSearch) {
     kel::WriteBytes(data + "/Shop.dat", "0001\tapple\t100\r\n0002\tpear\t90\r\n");
     QTest::mouseClick(Find<QToolButton>("BtTextBase"), Qt::LeftButton);
-    Find<QLineEdit>("EditFname")->setText("Shop");
+    // Typing the name analyses the file as it goes; "分析(&B)" does it again.
+    QTest::keyClicks(Find<QLineEdit>("EditFname"), "Shop");
+    EXPECT_EQ(f->PanelText(0), "解析完了");
+    ASSERT_EQ(Find<QListWidget>("ListOrg")->count(), 3);
     Click("BtBunseki");
     EXPECT_EQ(f->PanelText(0), "解析完了");
     ASSERT_EQ(Find<QListWidget>("ListOrg")->count(), 3);

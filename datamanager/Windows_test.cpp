@@ -32,6 +32,7 @@
 #include "platform/browser/BrowserHost.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
+#include "shared/core/SettingKeys.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeEntList.h"
 #include "shared/gui/QtText.h"
@@ -380,13 +381,23 @@ TEST_F(Tolvane, EntryListChoosesLinksToItsStatusLineAndRegistersModules) {
         // in the status line.
         dialogs.AnswerNext(idOK);
         list->OpenEntryInBrowser("Guest", "注文", true);
-        {
+        // The browser the site builder's settings window stores is the one started.
+        const auto setBrowser = [](const std::string& program) {
             reg::TRegIniFile r(reg::RegKey::Kelvodra);
-            r.WriteString("Setting", "fmOrrinSetup.EditBrowser2", root + "/no-browser");
-        }
+            r.WriteString(kKeyBrowser2.section, kKeyBrowser2.name, program);
+        };
+        setBrowser(root + "/no-browser");
         list->OpenEntryInBrowser("Guest", "注文", true);
         EXPECT_EQ(list->StatusText(),
                   "ERROR " + root + "/no-browser http://127.0.0.1/bn/Mordaunt.exe?Parm=Guest!%92%8D%95%B6");
+        const std::string opened = root + "/opened.txt";
+        kel::WriteBytes(root + "/browser2.sh",
+                        "#!/bin/sh\necho \"$1\" > " + opened + ".part && mv " + opened + ".part " + opened + "\n");
+        ::chmod((root + "/browser2.sh").c_str(), 0755);
+        setBrowser(root + "/browser2.sh");
+        list->OpenEntryInBrowser("Guest", "注文", true);
+        for (int i = 0; i < 100 && !pfs::Exists(opened); ++i) QTest::qWait(50);
+        EXPECT_EQ(kel::ReadBytes(opened), "http://127.0.0.1/bn/Mordaunt.exe?Parm=Guest!%92%8D%95%B6\n");
         // The module copy overwrites the earlier one in the module user's folder.
         list->ModuleClick();
         EXPECT_EQ(list->StatusText(), "登録完了 注文");

@@ -442,7 +442,7 @@ int main(int argc, char** argv) {
     std::string message;
     // The demo site chosen in the first site box, as a person chooses it.
     menu->SiteCommands()->ChooseSite("ユーザー");
-    if (!trees->ShowSite(1, 0, "GuestFolder", menu->pbUserDir(), message))
+    if (!trees->ScanSite(1, "GuestFolder", menu->pbUserDir(), message))
         std::fprintf(stderr, "BrannockLook: %s\n", message.c_str());
     // The link tree's site selected with "全件表示" down: its material list.
     if (QTreeWidget* link = trees->Tree(0); link->topLevelItemCount() > 0) {

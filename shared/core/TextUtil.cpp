@@ -203,7 +203,9 @@ std::string XorString(unsigned char key, const std::string& text) {
 // ---- Clipboard ------------------------------------------------------------------------------
 
 std::string PasteToEditText(const std::string& clipboard) {
-    return clipboard.substr(0, FitWholeChars(clipboard, kPasteToEditLimit));
+    int bytes = 0;
+    JSkipChars(bytes, clipboard.c_str(), static_cast<int>(kPasteToEditLimit));
+    return clipboard.substr(0, static_cast<std::size_t>(bytes));
 }
 
 // ---- Environment and numbers ---------------------------------------------------------------

@@ -105,12 +105,12 @@ void XorString(unsigned char key, const std::string& text, std::string& result);
 
 // ---- Clipboard (display-free core of PasteToEdit) ----------------------------------------
 
-// At most this many bytes go into the edit box.
+// At most this many characters go into the edit box.
 constexpr std::size_t kPasteToEditLimit = 254;
 
 // The text that PasteToEdit puts into the edit box, from the clipboard text
 // (already Shift_JIS): cut at a NUL byte, then to at most kPasteToEditLimit
-// bytes, whole characters only. The GUI library reads the clipboard and sets
+// characters, a double-byte character counting as one. The GUI library reads the clipboard and sets
 // the box.
 std::string PasteToEditText(const std::string& clipboard);
 

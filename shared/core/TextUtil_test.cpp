@@ -232,8 +232,11 @@ TEST(TextUtil, XorStringScramblesAndRestores) {
 TEST(TextUtil, PasteToEditTextLimitsWholeCharacters) {
     EXPECT_EQ(PasteToEditText(std::string(300, 'a')), std::string(254, 'a'));
     EXPECT_EQ(PasteToEditText("http://x/"), "http://x/");
-    EXPECT_EQ(PasteToEditText(std::string(253, 'a') + "ア"), std::string(253, 'a'));
-    EXPECT_EQ(PasteToEditText(std::string(252, 'a') + "アb"), std::string(252, 'a') + "ア");
+    // Characters, not bytes: a double-byte character counts one.
+    EXPECT_EQ(PasteToEditText(std::string(253, 'a') + "アb"), std::string(253, 'a') + "ア");
+    std::string kana;
+    for (int i = 0; i < 300; ++i) kana += "ア";
+    EXPECT_EQ(PasteToEditText(kana), kana.substr(0, 2 * 254));
     EXPECT_EQ(PasteToEditText(std::string("ab\0cd", 5)), "ab");
 }
 

@@ -12,7 +12,8 @@
 # Test paths (a path may go on after the name, as in "/_echo/a.html", so a
 # crawl takes it for a page):
 #   /_hold               answered only after 60 s
-#   /_slow?ms=N          answered after N ms
+#   /_slow?ms=N          answered after N ms; "/_slow/<path>?ms=N" answers
+#                        with the file <path> of the site when there is one
 #   /_echo               a text/plain body holding the request line, the
 #                        request headers and the posted body
 #   /_cookie?name=value  sets the cookie name=value
@@ -59,7 +60,12 @@ class Handler(SimpleHTTPRequestHandler):
             self.answer(200, b"held")
         elif url.path.startswith("/_slow"):
             time.sleep(int(query.get("ms", ["0"])[0]) / 1000.0)
-            self.answer(200, b"<html><title>slow</title></html>", "text/html")
+            file = os.path.join(FOLDER, "site", url.path[len("/_slow"):].lstrip("/"))
+            if url.path.startswith("/_slow/") and os.path.isfile(file):
+                with open(file, "rb") as f:
+                    self.answer(200, f.read(), "text/html")
+            else:
+                self.answer(200, b"<html><title>slow</title></html>", "text/html")
         elif url.path.startswith("/_echo"):
             length = int(self.headers.get("Content-Length", "0") or "0")
             posted = self.rfile.read(length) if length > 0 else b""

@@ -59,7 +59,7 @@ public:
         kel::WriteBytes(site + "/docs/a.html", "<html></html>");
         TSiteTrees* trees = FormMenu()->SiteTrees();
         std::string message;
-        EXPECT_TRUE(trees->ShowSite(0, 0, "Local", site, message)) << message;
+        EXPECT_TRUE(trees->ScanSite(0, "Local", site, message)) << message;
         const std::string file = userDir + "/Site/Local_0.tre";
         TSiteModel& m = trees->model;
         for (int i = m.Count(0) - 1; i > 0; --i)

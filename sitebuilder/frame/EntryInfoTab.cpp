@@ -44,6 +44,8 @@ void TEntryInfoTab::SetEntry(const std::string& user, const std::string& entry) 
     editEntry_->setText(ToQt(entry));
 }
 
+void TEntryInfoTab::SetUser(const std::string& user) { editUser_->setText(ToQt(user)); }
+
 void TEntryInfoTab::SetDocSaveEnabled(bool on) { btDocSave_->setEnabled(on); }
 
 void TEntryInfoTab::SetDocSaveVisible(bool on) { btDocSave_->setVisible(on); }

@@ -20,6 +20,7 @@ public:
     std::string User() const;
     std::string Entry() const;
     void SetEntry(const std::string& user, const std::string& entry);
+    void SetUser(const std::string& user);
     void SetDocSaveEnabled(bool on);
     void SetDocSaveVisible(bool on);
 

@@ -158,7 +158,6 @@ TImagePage::TImagePage(TSiteTrees& trees, const TEntryList& entries, QWidget* pa
     auto* row = new QHBoxLayout;
     stretch_ = new QCheckBox(ToQt("伸縮表示"), this);
     stretch_->setObjectName("CheckStretch");
-    stretch_->setChecked(true);
     spRetsu_ = new QSpinBox(this);
     spRetsu_->setObjectName("SpRetsu");
     spRetsu_->setRange(1, 20);
@@ -167,7 +166,7 @@ TImagePage::TImagePage(TSiteTrees& trees, const TEntryList& entries, QWidget* pa
     spSize_->setObjectName("SpSize");
     spSize_->setRange(40, 400);
     spSize_->setSingleStep(10);
-    spSize_->setValue(120);
+    spSize_->setValue(100);
     row->addWidget(stretch_);
     row->addSpacing(12);
     row->addWidget(new QLabel(ToQt("列"), this));

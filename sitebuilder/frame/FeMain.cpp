@@ -1,6 +1,7 @@
 #include "sitebuilder/frame/FeMain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -47,9 +49,11 @@
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryChooser.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/EntryInfoTab.h"
 #include "sitebuilder/frame/EntryWindows.h"
 #include "sitebuilder/frame/ToolButtonDrag.h"
 #include "sitebuilder/frame/FeHelp.h"
+#include "sitebuilder/frame/FeImages.h"
 #include "sitebuilder/frame/FeProvider.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
@@ -119,6 +123,15 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     findChild<QLineEdit*>("EditFolder")->setText(ToQt(settings_.EditFolder));
     const bool kinds[5] = {settings_.CkHTML, settings_.CkImage, settings_.CkEntry, settings_.CkData, settings_.CkSonota};
     for (int k = 0; k < 5; ++k) siteShow_->SetKindCheck(k + 1, kinds[k]);
+    for (int i = 0; i < 5; ++i) siteShow_->EntryListView()->setColumnWidth(i, settings_.LV[i]);
+    TImagePage* images = siteShow_->ImagePage();
+    images->SpRetsu()->setValue(settings_.SpRetsu);
+    images->SpSize()->setValue(settings_.SpSize);
+    images->CheckStretch()->setChecked(settings_.CkStretch);
+    siteShow_->InfoTab()->SetUser(settings_.EditUser);
+    siteShow_->SetBrowserView(settings_.BtHTMLBrowser);
+    editSiteURL_->setText(ToQt(settings_.EditSiteURL));
+    ckSiteTree_->setChecked(settings_.CkSiteTree);
     setGeometry(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
     // The tree side at its stored width (never narrower than its controls).
     if (auto* central = qobject_cast<QSplitter*>(centralWidget()))
@@ -229,13 +242,31 @@ QWidget* TFormMenu::BuildSiteSide(QWidget* parent) {
     });
     lbox->addWidget(siteCommands_->BuildButtons(left));
     lbox->addWidget(comboSite1_);
-    lbox->addWidget(pageCon_, 1);
+    // The site's address (site map and search) and "ツリー消去" (a crawl
+    // empties the current tree first).
+    auto* urlRow = new QHBoxLayout;
+    editSiteURL_ = new QLineEdit(left);
+    editSiteURL_->setObjectName("EditSiteURL");
+    ckSiteTree_ = new QCheckBox(ToQt("ツリー消去"), left);
+    ckSiteTree_->setObjectName("CkSiteTree");
+    urlRow->addWidget(new QLabel("URL", left));
+    urlRow->addWidget(editSiteURL_, 1);
+    urlRow->addWidget(ckSiteTree_);
+    lbox->addLayout(urlRow);
+    connect(editSiteURL_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { settings_.EditSiteURL = FromQt(text); });
+    connect(ckSiteTree_, &QCheckBox::toggled, this, [this](bool on) { settings_.CkSiteTree = on; });
+    splitTrees_ = new QSplitter(Qt::Vertical, left);
+    splitTrees_->setObjectName("SplitTrees");
+    splitTrees_->setChildrenCollapsible(false);
+    splitTrees_->addWidget(pageCon_);
+    lbox->addWidget(splitTrees_, 1);
     // The tree side shows its buttons and every tab of both tree pages whole.
     left->setMinimumWidth(std::max({left->minimumSizeHint().width(), pageCon_->tabBar()->sizeHint().width(),
                                     pageCon2_->tabBar()->sizeHint().width()}) +
                           lbox->contentsMargins().left() + lbox->contentsMargins().right());
     box2->addWidget(pageCon2_, 1);
-    lbox->addWidget(panelTree2, 1);
+    splitTrees_->addWidget(panelTree2);
     BindPanelToggle(findChild<QAction*>("MenuTree2"), close2, panelTree2);
     return left;
 }
@@ -601,6 +632,10 @@ void TFormMenu::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!shown_) {
         shown_ = true;
+        // The upper tree pages at their stored height, once the frame is laid out.
+        const QList<int> sizes = splitTrees_->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (total > 0) splitTrees_->setSizes({settings_.PageConH, std::max(1, total - settings_.PageConH)});
         FormShow();
     }
 }
@@ -763,6 +798,16 @@ void TFormMenu::FormClose() {
     settings_.SaveSite2 = FromQt(comboSite2_->currentText());
     bool* kinds[5] = {&settings_.CkHTML, &settings_.CkImage, &settings_.CkEntry, &settings_.CkData, &settings_.CkSonota};
     for (int k = 0; k < 5; ++k) *kinds[k] = siteShow_->KindCheck(k + 1);
+    settings_.PageConH = pageCon_->height();
+    for (int i = 0; i < 5; ++i) settings_.LV[i] = siteShow_->EntryListView()->columnWidth(i);
+    const TImagePage* images = siteShow_->ImagePage();
+    settings_.SpRetsu = images->SpRetsu()->value();
+    settings_.SpSize = images->SpSize()->value();
+    settings_.CkStretch = images->CheckStretch()->isChecked();
+    settings_.EditUser = siteShow_->InfoTab()->User();
+    settings_.EditSiteURL = FromQt(editSiteURL_->text());
+    settings_.BtHTMLBrowser = siteShow_->BrowserView();
+    settings_.CkSiteTree = ckSiteTree_->isChecked();
     settings_.Write(r);
     siteRireki_.Write(r);
     entryRireki_.Write(r);

@@ -26,6 +26,8 @@
 #include "sitebuilder/frame/RirekiMenu.h"
 
 class QAction;
+class QCheckBox;
+class QSplitter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -211,6 +213,9 @@ private:
     QLineEdit* editEntry_ = nullptr;
     QTabWidget* pageCon_ = nullptr;
     QTabWidget* pageCon2_ = nullptr;
+    QSplitter* splitTrees_ = nullptr;  // the upper tree pages over the second side
+    QLineEdit* editSiteURL_ = nullptr;
+    QCheckBox* ckSiteTree_ = nullptr;
     TSiteTrees* siteTrees_ = nullptr;
     TSiteShow* siteShow_ = nullptr;
     TSiteCommands* siteCommands_ = nullptr;

@@ -217,6 +217,8 @@ void TFormSetup::BuildSystemTab() {
 
     auto* gz = Check(tabSystem_, "CheckGazouDir", "使用する", &TSetupModel::CheckGazouDir, 0);
     QLineEdit* gazou = Edit(tabSystem_, "EditGazouDir", &TSetupModel::EditGazouDir, 0);
+    editGazouDir_ = gazou;
+    gazou->installEventFilter(this);  // F2: the picker
     auto* gzrow = new QHBoxLayout;
     gzrow->addWidget(gz);
     gzrow->addWidget(gazou);

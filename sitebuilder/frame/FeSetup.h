@@ -151,6 +151,7 @@ private:
     QCheckBox* checkModel_ = nullptr;
     QCheckBox* checkHinagata_ = nullptr;
     QLineEdit* editUserDir_ = nullptr;
+    QLineEdit* editGazouDir_ = nullptr;
     QLineEdit* editTarget_ = nullptr;
     QLineEdit* editReplace_ = nullptr;
     QLineEdit* editCopyUser_ = nullptr;

@@ -296,6 +296,13 @@ bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
         transfer_.AddClientDefinition();
         return true;
     }
+    // F2 in the image folder: its picker, before the frame's own F2.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched == editGazouDir_ && key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) PickFile(&TSetupModel::EditGazouDir, editGazouDir_);
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

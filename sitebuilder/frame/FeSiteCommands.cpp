@@ -143,7 +143,7 @@ bool TSiteCommands::SiteSelect(int side) {
         return false;
     }
     const int a = side == 0 ? 0 : 5;
-    if (type != 0 && !pfs::IsFile(m.pbUserDir + "/Site/" + id + "_0.tre")) {
+    if (!pfs::IsFile(m.pbUserDir + "/Site/" + id + "_0.tre")) {
         // A listed site that was never saved: its own fresh array, so that
         // what is added to it is saved under its identifier.
         WriteLog("Not Found:" + m.pbUserDir + "/Site/" + id + "_0.tre");
@@ -158,7 +158,7 @@ bool TSiteCommands::SiteSelect(int side) {
         trees_.curCX = side;
         trees_.ShowSitePages(side, type);
         trees_.Refresh(a);
-        trees_.curTG = side * 5;
+        trees_.curTG = side * 5 + (type == 0 ? 1 : 0);
         siteId_ = id;
         missingTree_ = true;
         return false;
@@ -223,7 +223,7 @@ bool TSiteCommands::SiteTansakuDisplay(int tag, int side, bool index, const std:
     std::string message;
     if (type == 1 || type == 2) return TansakuJikkou(type, site, id, index, base, start, message);
     WriteLog(" localPath:" + base);
-    const bool ok = trees_.ShowSite(side, 0, id, base, message);
+    const bool ok = trees_.ScanSite(side, id, base, message);
     if (!ok) SetPanel(3, message);
     WriteLog(" End (SiteDisplay)");
     return ok;
@@ -252,6 +252,17 @@ int TSiteCommands::MakeNewFolder() {
     return added;
 }
 
+namespace {
+
+// A node shows, and its menu and folder list read, the images of its record's type.
+void SetNodeImages(QTreeWidgetItem* node, int type) {
+    node->setIcon(0, TreeImage(TypeImage(type)));
+    node->setData(0, Qt::UserRole + 1, TypeSelectedImage(type));
+    node->setData(0, Qt::UserRole + 2, TypeImage(type));
+}
+
+}  // namespace
+
 bool TSiteCommands::SetFolderType(int type) {
     QTreeWidget* t = CurrentTree();
     if (!t || !t->currentItem()) return false;
@@ -260,7 +271,7 @@ bool TSiteCommands::SetFolderType(int type) {
     TArCommon rec = trees_.model.Rec(a, r);
     rec.AcType = type;
     trees_.model.SetAttributes(a, r, rec);
-    t->currentItem()->setIcon(0, TreeImage(TypeImage(type)));
+    SetNodeImages(t->currentItem(), type);
     return true;
 }
 
@@ -276,7 +287,7 @@ bool TSiteCommands::ChangeAttributes() {
     const TArCommon& rec = trees_.model.Rec(a, r);
     const bool titled = rec.AcTitle[0] != '\0' && rec.AcType != 8;
     t->currentItem()->setText(0, ToQt(titled ? rec.AcTitle : rec.AcName));
-    t->currentItem()->setIcon(0, TreeImage(TypeImage(rec.AcType)));
+    SetNodeImages(t->currentItem(), rec.AcType);
     return true;
 }
 

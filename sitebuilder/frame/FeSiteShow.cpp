@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -190,6 +191,24 @@ void TSiteShow::BuildMaterialPages() {
         if (reComment_->document()->isModified()) info_->SetDocSaveEnabled(true);
     });
     pageSozai_->addTab(reComment_, ToQt("説明（テキスト）"));
+    // How a page is viewed: in the browser or as its source text.
+    auto* view = new QWidget(pageSozai_);
+    auto* viewBox = new QHBoxLayout(view);
+    viewBox->setContentsMargins(0, 0, 0, 0);
+    auto* viewGroup = new QButtonGroup(view);
+    for (QToolButton** b : {&btHTMLBrowser_, &btHTMLText_}) {
+        *b = new QToolButton(view);
+        (*b)->setCheckable(true);
+        (*b)->setAutoRaise(true);
+        viewGroup->addButton(*b);
+        viewBox->addWidget(*b);
+    }
+    btHTMLBrowser_->setObjectName("BtHTMLBrowser");
+    btHTMLBrowser_->setText(ToQt("ブラウザ"));
+    btHTMLText_->setObjectName("BtHTMLText");
+    btHTMLText_->setText(ToQt("テキスト"));
+    btHTMLBrowser_->setChecked(true);
+    pageSozai_->setCornerWidget(view, Qt::TopRightCorner);
     // The page change is the owner's pick of a tab; pages the program turns
     // to only bring the source along.
     connect(pageSozai_->tabBar(), &QTabBar::tabBarClicked, this,
@@ -479,6 +498,9 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
         SetPanel(3, "Not Exists:" + path);
         return;
     }
+    // The text view shows a page on the source page instead of the browser.
+    const int page = pageSozai_->currentIndex();
+    if (btHTMLText_->isChecked() && (page == 0 || page == 3)) pageSozai_->setCurrentWidget(source_);
     if (pageSozai_->currentWidget() == source_) LoadSource(path);
     if (pageSozai_->currentIndex() == 1) pageSozai_->setCurrentWidget(reComment_);
     if (pageSozai_->currentIndex() == 3) pageSozai_->setCurrentIndex(0);
@@ -488,6 +510,10 @@ void TSiteShow::HyoujiHTML(int tag, int record) {
         if (!browser_->Navigate(path, err)) SetPanel(3, err);
     }
 }
+
+bool TSiteShow::BrowserView() const { return btHTMLBrowser_->isChecked(); }
+
+void TSiteShow::SetBrowserView(bool browser) { (browser ? btHTMLBrowser_ : btHTMLText_)->setChecked(true); }
 
 void TSiteShow::PageSozaiChange() {
     WriteLog("PageSozaiChange");
@@ -527,8 +553,8 @@ void TSiteShow::HyoujiFolder(int tag, int record) {
     if (record >= 0 && record < trees_.model.Count(a) &&
         ResolveSitePath(trees_.model.Rec(a, record).AcName, trees_.model.Roots(a, rootPath_), folder, message) &&
         pfs::IsDir(folder)) {
-        std::string err;
-        browser_->LoadHtml("<p>" + HtmlEscape(folder) + "</p>", folder);
+        std::string page;
+        if (FolderListingPage(folder, page)) browser_->LoadHtml(page, folder);
     }
 }
 
@@ -664,7 +690,13 @@ void TSiteShow::ChangePopMenuDesign(int tag) {
     const int a = GetSx(tag), r = TSiteTrees::NodeRecord(n);
     const int type = n && r >= 0 && r < trees_.model.Count(a) && tag != 4 && tag != 9 ? trees_.model.Rec(a, r).AcType : -1;
     const int image = n ? n->data(0, Qt::UserRole + 2).toInt() : -1;
-    popTree_->Show(::ChangePopMenuDesign(tag, image, type, popTree_->Item(TTreeMenu::kEditor)->isVisible()));
+    const TPopMenuDesign d = ::ChangePopMenuDesign(tag, image, type, popTree_->Item(TTreeMenu::kEditor)->isVisible());
+    if (d.wizardTarget) {
+        // "ウィザード実行" on this AP folder models the new site on it.
+        curSX_ = a;
+        curWizard_ = r;
+    }
+    popTree_->Show(d);
 }
 
 bool TSiteShow::CheckSeigousei(int tag) {

@@ -29,6 +29,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -62,6 +63,14 @@ public:
     QWidget* Notebook() const;
     // The image page (notebook page 2).
     TImagePage* ImagePage() const { return imagePage_; }
+    TEntryInfoTab* InfoTab() const { return info_; }
+    // The entry list view (LvEntry).
+    QTreeWidget* EntryListView() const { return lvEntry_; }
+    // The view buttons of the material pages: "ブラウザ" (BtHTMLBrowser,
+    // true) shows a page in the browser, "テキスト" (BtHTMLText, false) as
+    // its source.
+    bool BrowserView() const;
+    void SetBrowserView(bool browser);
     // "画像一覧": the folder tree's chosen node shown again, as images while
     // the button is down.
     void GazouIchiranClick();
@@ -211,6 +220,8 @@ private:
     QTextEdit* reComment_ = nullptr;
     TSozaiListPage* sozaiList_ = nullptr;
     QTreeWidget* lvEntry_ = nullptr;
+    QToolButton* btHTMLBrowser_ = nullptr;
+    QToolButton* btHTMLText_ = nullptr;
     THtmlEditTab* htmlEdit_ = nullptr;
     TEntryInfoTab* info_ = nullptr;
     TMemberPanel* memberPanel_ = nullptr;

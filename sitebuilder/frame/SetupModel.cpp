@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/Launcher.h"
+#include "shared/core/SettingKeys.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 
@@ -69,13 +70,13 @@ void TSetupModel::Load(reg::TRegIniFile& r) {
     if (RadioUser != 1) RadioUser = 0;
     EditGazouDir = r.ReadString("Setting", "fmFwSetup.GazouDir", "");
     EditModule = r.ReadString("Setting", "fmFwSetup.EditModule", "SYS");
-    EditBrowser2 = r.ReadString("Setting", "fmFwSetup.EditBrowser2", "");
+    EditBrowser2 = r.ReadString(kKeyBrowser2.section, kKeyBrowser2.name, "");
     EditBrowser1 = r.ReadString("Setting", "fmFwSetup.EditBrowser1", "");
     CheckGazouDir = r.ReadCheck("Setting", "fmFwSetup.CheckGazouDir", 1, 7);
     CheckStandardBrowser = r.ReadCheck("Setting", "fmFwSetup.StandardBrowser", 1, 7);
     EditUser = r.ReadString("Setting", "fmKelvodra.User", "");
     if (EditUser.empty()) EditUser = DefaultUserName();
-    EditEditor = r.ReadString("Setting", "fmFwSetup.Editor", "");
+    EditEditor = r.ReadString(kKeyEditor.section, kKeyEditor.name, "");
     EditNamazu = r.ReadString("Setting", "fmFwSetup.EditNamazu", "/usr");
     EditASPUser = r.ReadString("Setting", "fmSetting.ASPUser", "");
     EditURLCGI = r.ReadString("Setting", "fmSetting.URLCGI", "");
@@ -132,7 +133,7 @@ bool TSetupModel::SaveRegistry(reg::TRegIniFile& r, std::string& message) const 
         {"Form", "pgm_Entry", EditPGMEntry},
         {"Setting", "fmFwSetup.GazouDir", EditGazouDir},
         {"Setting", "fmFwSetup.EditModule", EditModule},
-        {"Setting", "fmFwSetup.EditBrowser2", EditBrowser2},
+        {kKeyBrowser2.section, kKeyBrowser2.name, EditBrowser2},
         {"Setting", "fmFwSetup.EditBrowser1", EditBrowser1},
         {"Setting", "fmFwSetup.EditSMTPHost", EditSMTPHost},
         {"Setting", "fmFwSetup.EditSMTPPort", EditSMTPPort},
@@ -146,7 +147,7 @@ bool TSetupModel::SaveRegistry(reg::TRegIniFile& r, std::string& message) const 
         {"Setting", "fmFwSetup.StandardBrowser", Check(CheckStandardBrowser, 1)},
         {"Setting", "fmKelvodra.User", EditUser},
         {"Setting", "fmFwSetup.SystemHenkan", Check(CheckSystemHenkan, 1)},
-        {"Setting", "fmFwSetup.Editor", EditEditor},
+        {kKeyEditor.section, kKeyEditor.name, EditEditor},
         {"Kaiseki", "fmFwSetup.File", EditKaisekiFile},
         {"Kaiseki", "fmFwSetup.Home", EditKaisekiHome},
         {"Kaiseki", "fmFwSetup.KumiHozon", EditKumiHozon},

@@ -8,12 +8,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QMenu>
@@ -24,17 +27,20 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
+#include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
 #include "shared/testing/TestEnv.h"
 #include "sitebuilder/frame/CheckerPort.h"
+#include "sitebuilder/frame/EntryInfoTab.h"
 #include "sitebuilder/frame/FeKensaku.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeProvider.h"
 #include "sitebuilder/frame/FeSiteName.h"
 #include "sitebuilder/frame/FeSiteCommands.h"
+#include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FrameTestRoot.h"
 #include "sitebuilder/frame/SetupModel.h"
 #include "sitebuilder/frame/SiteTrees.h"
@@ -123,7 +129,9 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     ASSERT_TRUE(Commands().SaveAllSiteList(message));
     EXPECT_EQ("保存対象ツリー　該当なし", message);
 
-    // A folder site on the second side: scanned onto its folder page and written.
+    // A folder site on the second side: "探索実行" scans it onto its folder
+    // page and writes it; choosing it reads that file.
+    ASSERT_TRUE(Commands().SiteTansakuDisplay(0, 1, false, "手元"));
     Choose(1, "手元");
     EXPECT_EQ(1, W<QTabWidget>("PageCon2")->currentIndex());
     EXPECT_FALSE(W<QTabWidget>("PageCon2")->isTabVisible(0));
@@ -186,6 +194,153 @@ TEST_F(SiteCommandsTest, ChoosingSitesOnBothSidesAndFromTheHistory) {
     EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrKinou2")), "Board.dat"));
     QComboBox* second = W<QComboBox>("ComboSite2");
     EXPECT_EQ(2, second->count());
+}
+
+// A folder site's tree is what the owner saved: choosing the site again,
+// and the next start, read the tree file; only "探索実行" of the site list
+// scans the folder again.
+TEST_F(SiteCommandsTest, AFolderSiteKeepsItsSavedTreeUntilScannedAgain) {
+    const std::string file = root + "/User/Guest/Site/local_0.tre";
+    QTimer::singleShot(0, [] {
+        TFormSiteName* f = EnsureFormSiteName();
+        auto* list = f->findChild<QTreeWidget*>();
+        const auto found = list->findItems(ToQt("手元"), Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        list->setCurrentItem(found.first());
+        QTest::mouseClick(f->findChild<QPushButton*>("BtExec"), Qt::LeftButton);
+    });
+    QTest::mouseClick(W<QPushButton>("BtSiteName"), Qt::LeftButton);
+    ASSERT_TRUE(pfs::IsFile(file));
+    Choose(0, "手元");
+    TSiteModel& m = Trees().model;
+    int page = -1;
+    for (int i = 0; i < m.Count(0); ++i)
+        if (std::string(m.Rec(0, i).AcName) == "index.htm") page = i;
+    ASSERT_GT(page, 0);
+
+    // The owner adds a folder, retitles the page and saves.
+    QTreeWidget* folders = W<QTreeWidget>("TrFolder1");
+    ASSERT_GT(folders->topLevelItemCount(), 0);
+    folders->setCurrentItem(folders->topLevelItem(0));
+    ASSERT_GT(Commands().MakeNewFolder(), 0);
+    TArCommon rec = m.Rec(0, page);
+    StrToFixedBuf("表紙", rec.AcTitle);
+    m.SetAttributes(0, page, rec);
+    std::string message;
+    ASSERT_TRUE(Commands().SaveAllSiteList(message)) << message;
+    const std::string saved = kel::ReadBytes(file);
+    ASSERT_NE(std::string::npos, saved.find("新規フォルダー"));
+    ASSERT_NE(std::string::npos, saved.find("表紙"));
+    // A page added to the folder meanwhile shows only after a new scan.
+    kel::WriteBytes(tmp / "folder/later.htm", "<title>Later</title>");
+
+    const auto holdsTheSavedTree = [&](const char* when) {
+        EXPECT_EQ(saved, kel::ReadBytes(file)) << when;
+        const TSiteModel& m = Trees().model;
+        std::vector<std::string> names, titles;
+        for (int i = 0; i < m.Count(0); ++i) {
+            names.push_back(m.Rec(0, i).AcName);
+            titles.push_back(m.Rec(0, i).AcTitle);
+        }
+        EXPECT_TRUE(Has(names, "新規フォルダー")) << when;
+        EXPECT_TRUE(Has(titles, "表紙")) << when;
+        EXPECT_FALSE(Has(names, "later.htm")) << when;
+        EXPECT_TRUE(Has(TreeTexts(W<QTreeWidget>("TrFolder1")), "新規フォルダー")) << when;
+    };
+    Choose(0, "見本");
+    Choose(0, "手元");
+    holdsTheSavedTree("chosen again");
+    EndBrannock();
+    Start();
+    ASSERT_EQ(ToQt("手元"), W<QComboBox>("ComboSite1")->currentText());
+    holdsTheSavedTree("after a restart");
+
+    ASSERT_TRUE(Commands().SiteTansakuDisplay(0, 0, false, "手元"));
+    EXPECT_NE(std::string::npos, kel::ReadBytes(file).find("later.htm"));
+}
+
+// The frame's own settings come up in their controls and go back from the
+// controls at closing.
+TEST_F(SiteCommandsTest, TheFramesSettingsComeBackThroughACloseAndAStart) {
+    struct Values {
+        int pageConH, lv[5], retsu, size;
+        bool stretch;
+        std::string user, url;
+        bool browser, siteTree;
+    };
+    const auto shown = [this] {
+        Values v{};
+        v.pageConH = W<QTabWidget>("PageCon")->height();
+        auto* lv = W<QTreeWidget>("LvEntry");
+        for (int i = 0; i < 5; ++i) v.lv[i] = lv->columnWidth(i);
+        v.retsu = W<QSpinBox>("SpRetsu")->value();
+        v.size = W<QSpinBox>("SpSize")->value();
+        v.stretch = W<QCheckBox>("CheckStretch")->isChecked();
+        v.user = menu->SiteShow()->InfoTab()->User();
+        v.url = FromQt(W<QLineEdit>("EditSiteURL")->text());
+        v.browser = W<QToolButton>("BtHTMLBrowser")->isChecked();
+        EXPECT_NE(v.browser, W<QToolButton>("BtHTMLText")->isChecked());
+        v.siteTree = W<QCheckBox>("CkSiteTree")->isChecked();
+        return v;
+    };
+    const auto expectShown = [&](const Values& want, const char* when) {
+        const Values v = shown();
+        EXPECT_EQ(want.pageConH, v.pageConH) << when;
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(want.lv[i], v.lv[i]) << when << " LV" << i;
+        EXPECT_EQ(want.retsu, v.retsu) << when;
+        EXPECT_EQ(want.size, v.size) << when;
+        EXPECT_EQ(want.stretch, v.stretch) << when;
+        EXPECT_EQ(want.user, v.user) << when;
+        EXPECT_EQ(want.url, v.url) << when;
+        EXPECT_EQ(want.browser, v.browser) << when;
+        EXPECT_EQ(want.siteTree, v.siteTree) << when;
+    };
+    // A first start shows the defaults.
+    expectShown({140, {120, 80, 60, 120, 200}, 4, 100, false, "", "", true, true},
+                "defaults");
+
+    EndBrannock();
+    const Values stored{180, {70, 71, 72, 73, 74}, 7, 150, false, "Demo", "http://example.test/", false, false};
+    {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        r.WriteInteger("Setting", "fmEntryKanri.PageConH", stored.pageConH);
+        for (int i = 0; i < 5; ++i) r.WriteInteger("Window", "fmEntryKanri.LV" + std::to_string(i), stored.lv[i]);
+        r.WriteInteger("Setup", "fmEntryKanri.SpRetsu", stored.retsu);
+        r.WriteInteger("Setup", "fmEntryKanri.SpSize", stored.size);
+        r.WriteBool("Setup", "fmEntryKanri.CkStretch", stored.stretch);
+        r.WriteString("Setup", "fmEntryKanri.EditUser", stored.user);
+        r.WriteString("Setup", "fmEntryKanri.EditSiteURL", stored.url);
+        r.WriteBool("Setup", "fmEntryKanri.BtHTMLBrowser", stored.browser);
+        r.WriteBool("Setup", "fmEntryKanri.CkSiteTree", stored.siteTree);
+    }
+    Start();
+    expectShown(stored, "stored");
+
+    // The owner changes every one; closing stores them and the next start
+    // shows them.
+    const Values changed{210, {90, 91, 92, 93, 94}, 9, 200, true, "Sys", "http://other.test/", true, true};
+    auto* split = W<QSplitter>("SplitTrees");
+    const QList<int> sizes = split->sizes();
+    split->setSizes({changed.pageConH, sizes.value(0) + sizes.value(1) - changed.pageConH});
+    auto* lv = W<QTreeWidget>("LvEntry");
+    for (int i = 0; i < 5; ++i) lv->setColumnWidth(i, changed.lv[i]);
+    W<QSpinBox>("SpRetsu")->setValue(changed.retsu);
+    W<QSpinBox>("SpSize")->setValue(changed.size);
+    W<QCheckBox>("CheckStretch")->setChecked(changed.stretch);
+    menu->SiteShow()->InfoTab()->SetUser(changed.user);
+    W<QLineEdit>("EditSiteURL")->setText(ToQt(changed.url));
+    W<QToolButton>("BtHTMLBrowser")->click();
+    W<QCheckBox>("CkSiteTree")->click();
+    ASSERT_EQ(changed.pageConH, W<QTabWidget>("PageCon")->height());
+    EndBrannock();
+    {
+        reg::TRegIniFile r(reg::RegKey::Kelvodra);
+        EXPECT_EQ(changed.pageConH, r.ReadInteger("Setting", "fmEntryKanri.PageConH", 0));
+        EXPECT_EQ(changed.size, r.ReadInteger("Setup", "fmEntryKanri.SpSize", 0));
+        EXPECT_EQ(changed.url, r.ReadString("Setup", "fmEntryKanri.EditSiteURL", ""));
+    }
+    Start();
+    expectShown(changed, "changed");
 }
 
 // The provider window's "サイト名": the site list chooses, the first site
@@ -337,6 +492,38 @@ TEST_F(SiteCommandsTest, AttributeChangeRenamesTheNodeByTheTitleRule) {
     EXPECT_FALSE(W<QAction>("MenuAP")->isChecked());
 }
 
+// In a model tree the folder kinds change the node the menu reads; an AP
+// folder's menu makes it the wizard's model.
+TEST_F(SiteCommandsTest, ModelTreeFolderKindsReachTheMenuAndTheWizard) {
+    QTreeWidget* t = W<QTreeWidget>("TrKinou2");
+    QTreeWidgetItem* ap = nullptr;
+    for (QTreeWidgetItemIterator it(t); *it && !ap; ++it)
+        if ((*it)->data(0, Qt::UserRole + 2).toInt() == 4) ap = *it;
+    ASSERT_TRUE(ap);
+    t->setCurrentItem(ap);
+    const auto popUp = [&] {
+        emit t->customContextMenuRequested(QPoint(1, 1));
+        if (QWidget* pop = QApplication::activePopupWidget()) pop->close();
+    };
+    menu->SiteShow()->SetCurSX(-1);
+    menu->SiteShow()->SetCurWizard(-1);
+    popUp();
+    EXPECT_TRUE(W<QAction>("MenuAP")->isChecked());
+    EXPECT_TRUE(W<QAction>("MenuWizard")->isVisible());
+    EXPECT_EQ(8, menu->SiteShow()->CurSX());
+    EXPECT_EQ(TSiteTrees::NodeRecord(ap), menu->SiteShow()->CurWizard());
+
+    W<QAction>("MenuKanri")->trigger();
+    EXPECT_EQ(0, ap->data(0, Qt::UserRole + 2).toInt());
+    popUp();
+    EXPECT_TRUE(W<QAction>("MenuKanri")->isChecked());
+    EXPECT_FALSE(W<QAction>("MenuAP")->isChecked());
+    EXPECT_FALSE(W<QAction>("MenuWizard")->isVisible());
+    W<QAction>("MenuAP")->trigger();
+    EXPECT_EQ(4, ap->data(0, Qt::UserRole + 2).toInt());
+    EXPECT_EQ(5, ap->data(0, Qt::UserRole + 1).toInt());
+}
+
 TEST_F(SiteCommandsTest, IndexBuildRunsTheIndexerAndIsBoundedWhileTheWindowRuns) {
     SaveDemoSite();
     FakeIndexer("exit 0");
@@ -476,7 +663,9 @@ TEST_F(SiteCommandsTest, PanelsNotesAndDebugItemsOfTheSitePart) {
     QTest::keyClick(W<QLineEdit>("EditUser"), Qt::Key_F6);
     EXPECT_FALSE(debug->isVisible());
 
-    // F6 in the first site box shows the log window and chooses the site.
+    // F6 in the first site box shows the log window and chooses the site
+    // (scanned before by "探索実行").
+    ASSERT_TRUE(Commands().SiteTansakuDisplay(0, 0, false, "手元"));
     auto* box = W<QComboBox>("ComboSite1");
     box->setEditText(ToQt("手元"));
     QTest::keyClick(box->lineEdit(), Qt::Key_F6);

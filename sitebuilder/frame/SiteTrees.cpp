@@ -162,38 +162,49 @@ void TSiteTrees::Refresh(int a) {
     }
 }
 
-bool TSiteTrees::ShowSite(int side, int type, const std::string& id, const std::string& base, std::string& message) {
+bool TSiteTrees::BeginSite(int side, int type, std::string& message) {
     if (scanning_) {
         message = "サイト探索中";
         return false;
     }
-    const int a = side == 0 ? 0 : 5;
     ArSiteType[side] = type;
     curCX = side;
     glDisplay = false;
     for (int k = 0; k < 3; ++k) trees_[side * 5 + k]->clear();
-    bool ok = false;
+    return true;
+}
+
+bool TSiteTrees::ShowSite(int side, int type, const std::string& id, const std::string& base, std::string& message) {
+    if (!BeginSite(side, type, message)) return false;
     std::string readBase = base;
-    if (type == 0) {
-        scanList[side].clear();
-        const TFolderScan scan = ScanUnderWait(a, base, id);
-        scanList[side] = scan.list;
-        for (const std::string& line : scan.log) WriteLog(line);
-        message = scan.message;
-        ok = scan.ok;
-        siteBase[side] = base;
-        if (ok) {
-            model.SiteListToArRecord(a, scan.list, scan.root, id, SozaiKinds());
-            glFolderRoot = base;
-            Fill(side * 5 + 1, scan.nodes);
-            std::string saved;
-            SaveTree(a, saved);
-            WriteLog(saved);
-        }
-    } else {
-        ok = model.ReadSiteList(a, id, false, readBase, message);
-        siteBase[side] = readBase;
+    const bool ok = model.ReadSiteList(side == 0 ? 0 : 5, id, false, readBase, message);
+    // A folder site's folder page hangs from the listed folder.
+    siteBase[side] = type == 0 ? base : readBase;
+    if (type == 0) glFolderRoot = base;
+    return ShowRead(side, type, ok, message);
+}
+
+bool TSiteTrees::ScanSite(int side, const std::string& id, const std::string& base, std::string& message) {
+    if (!BeginSite(side, 0, message)) return false;
+    const int a = side == 0 ? 0 : 5;
+    scanList[side].clear();
+    const TFolderScan scan = ScanUnderWait(a, base, id);
+    scanList[side] = scan.list;
+    for (const std::string& line : scan.log) WriteLog(line);
+    message = scan.message;
+    siteBase[side] = base;
+    if (scan.ok) {
+        model.SiteListToArRecord(a, scan.list, scan.root, id, SozaiKinds());
+        glFolderRoot = base;
+        Fill(side * 5 + 1, scan.nodes);
+        std::string saved;
+        SaveTree(a, saved);
+        WriteLog(saved);
     }
+    return ShowRead(side, 0, scan.ok, message);
+}
+
+bool TSiteTrees::ShowRead(int side, int type, bool ok, const std::string& message) {
     WriteLog(message);
     glDisplay = true;
     if (!ok) return false;

@@ -53,16 +53,21 @@ public:
     // (QCoreApplication::processEvents).
     std::function<void()> pump;
 
-    // A site on a side: the tree file of `id` (types 1 and 2) or a scan of
-    // the base folder (type 0, written as <id>_0.tre; the scan runs under the
-    // wait message "サイト探索中" and calls the pump hook as it goes, so the
-    // window keeps handling events), then its link or folder page.
+    // A site on a side from its tree file <id>_0.tre, whatever its type,
+    // then its link page (explored sites) or folder page (folder sites, the
+    // folder page hanging from `base`). A missing or unreadable file fails
+    // with the reader's message and leaves the side's trees empty.
     bool ShowSite(int side, int type, const std::string& id, const std::string& base, std::string& message);
+    // A folder site scanned again from its base folder and written as
+    // <id>_0.tre, then shown on its folder page. The scan runs under the wait
+    // message "サイト探索中" and calls the pump hook as it goes, so the window
+    // keeps handling events.
+    bool ScanSite(int side, const std::string& id, const std::string& base, std::string& message);
     // The pages of a side for a site of `type`: an explored site's link
     // page, or a folder site's folder page, is shown and made current and
     // the other one hidden; the material page is shown.
     void ShowSitePages(int side, int type);
-    // While a folder site is scanned (ShowSite refuses a second one).
+    // While a folder site is scanned (ShowSite and ScanSite refuse meanwhile).
     bool Scanning() const { return scanning_; }
     // The result tree TrResult2 from the hits of the last search (node data:
     // the hit's index).
@@ -77,6 +82,12 @@ public:
     bool SaveTree(int tag, std::string& message);
 
 private:
+    // The start of ShowSite and ScanSite: refused ("サイト探索中") while a scan
+    // runs; else the side takes the type and its trees are emptied.
+    bool BeginSite(int side, int type, std::string& message);
+    // The end of ShowSite and ScanSite: the display switch on again and, when
+    // the site was read, its pages.
+    bool ShowRead(int side, int type, bool ok, const std::string& message);
     TFolderScan ScanUnderWait(int a, const std::string& base, const std::string& id);
     bool scanning_ = false;
     void Fill(int tag, const std::vector<TTreeNode>& nodes);

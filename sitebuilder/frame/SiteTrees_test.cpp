@@ -83,7 +83,7 @@ TEST_F(SiteTreesTest, AFolderSiteAndADeletedSubtreeAcrossPageChanges) {
     kel::WriteBytes(site + "/docs/a.html", "<title>A</title>");
     kel::WriteBytes(site + "/docs/b.unknown", "x");
     std::string message;
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
     EXPECT_TRUE(pfs::IsFile(root + "/User/Guest/Site/Local_0.tre"));
     const std::vector<std::string> folder = TreeTexts(menu->findChild<QTreeWidget*>("TrFolder1"));
     EXPECT_TRUE(Has(folder, "Welcome"));
@@ -108,6 +108,30 @@ TEST_F(SiteTreesTest, AFolderSiteAndADeletedSubtreeAcrossPageChanges) {
     EXPECT_EQ(std::string::npos, kel::ReadBytes(root + "/User/Guest/Site/Local_0.tre").find("a.html"));
 }
 
+// "テキスト" shows a chosen page as its source, "ブラウザ" in the browser.
+TEST_F(SiteTreesTest, TheViewButtonsChooseHowAPageIsShown) {
+    const std::string site = tmp / "site";
+    kel::WriteBytes(site + "/index.htm", "<title>Welcome</title>");
+    std::string message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
+    menu->findChild<QTabWidget*>("PageCon")->setCurrentIndex(1);
+    QTreeWidget* folders = menu->findChild<QTreeWidget*>("TrFolder1");
+    QTreeWidgetItem* page = nullptr;
+    for (QTreeWidgetItemIterator it(folders); *it; ++it)
+        if ((*it)->text(0) == "Welcome") page = *it;
+    ASSERT_NE(nullptr, page);
+    auto* pages = menu->findChild<QTabWidget*>("PageSozai");
+    const QWidget* browser = menu->findChild<QWidget*>("TabBrowser");
+    for (const bool text : {true, false}) {
+        menu->findChild<QToolButton*>(text ? "BtHTMLText" : "BtHTMLBrowser")->click();
+        EXPECT_EQ(!text, menu->SiteShow()->BrowserView());
+        folders->setCurrentItem(folders->topLevelItem(0));
+        pages->setCurrentWidget(const_cast<QWidget*>(browser));
+        folders->setCurrentItem(page);
+        EXPECT_EQ(text, pages->currentWidget() != browser) << text;
+    }
+}
+
 // "画像一覧" shows the chosen folder's images at once and its list again
 // when released; a right-button press only flips it.
 TEST_F(SiteTreesTest, TheImageListButtonShowsTheChosenFolderAgain) {
@@ -115,7 +139,7 @@ TEST_F(SiteTreesTest, TheImageListButtonShowsTheChosenFolderAgain) {
     kel::WriteBytes(site + "/index.htm", "<title>Welcome</title>");
     kel::WriteBytes(site + "/logo.gif", "GIF");
     std::string message;
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
     menu->findChild<QTabWidget*>("PageCon")->setCurrentIndex(1);
     QTreeWidget* folders = menu->findChild<QTreeWidget*>("TrFolder1");
     ASSERT_GT(folders->topLevelItemCount(), 0);
@@ -176,7 +200,7 @@ TEST_F(SiteTreesTest, TheKindCheckBoxesStartFromTheSettingsFilterTheTreesAndAreK
     EXPECT_TRUE(html->isChecked());
     EXPECT_FALSE(image->isChecked());
     std::string message;
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
     QTabWidget* page = menu->findChild<QTabWidget*>("PageCon");
     page->setCurrentIndex(2);
     std::vector<std::string> sozai = TreeTexts(menu->findChild<QTreeWidget*>("TrSozai1"));
@@ -187,7 +211,7 @@ TEST_F(SiteTreesTest, TheKindCheckBoxesStartFromTheSettingsFilterTheTreesAndAreK
     html->click();
     EXPECT_FALSE(menu->SiteShow()->ListFilter().kind[1]);
     EXPECT_TRUE(menu->SiteShow()->ListFilter().kind[2]);
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Local", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Local", site, message)) << message;
     page->setCurrentIndex(2);
     sozai = TreeTexts(menu->findChild<QTreeWidget*>("TrSozai1"));
     EXPECT_TRUE(Has(sozai, "画像") && Has(sozai, "logo.gif"));
@@ -218,7 +242,7 @@ TEST_F(SiteTreesTest, AFolderScanLetsTheWindowHandleEventsUnderTheWaitMessage) {
         firedInScan = inPump && Trees().Scanning();
         sawWait = EnsureFormMessage()->isVisible();
         std::string again;
-        refused = !Trees().ShowSite(1, 0, "Other", site, again) && again == "サイト探索中";
+        refused = !Trees().ScanSite(1, "Other", site, again) && again == "サイト探索中";
     });
     const std::function<void()> windowPump = Trees().pump;
     Trees().pump = [&] {
@@ -228,7 +252,7 @@ TEST_F(SiteTreesTest, AFolderScanLetsTheWindowHandleEventsUnderTheWaitMessage) {
         inPump = false;
     };
     std::string message;
-    ASSERT_TRUE(Trees().ShowSite(0, 0, "Slow", site, message)) << message;
+    ASSERT_TRUE(Trees().ScanSite(0, "Slow", site, message)) << message;
     EXPECT_TRUE(fired && firedInScan && sawWait && refused);
     // At least once for every file and folder of the walk.
     EXPECT_GE(pumps, 10);

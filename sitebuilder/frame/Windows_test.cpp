@@ -14,6 +14,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/wincmd/WinCmd.h"
+#include "shared/core/SettingKeys.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/TempDir.h"
@@ -171,6 +172,9 @@ TEST_F(Brannock, SettingsWindowShowsOnCodesAndSaves) {
     EXPECT_EQ(QString("srv.example.com"), host->text());
     Find<QCheckBox>("CheckProxy")->setChecked(true);
     Find<QCheckBox>("CheckHead")->setChecked(false);
+    // The second browser and the editor go where the other programs read them.
+    Find<QLineEdit>("EditBrowser2")->setText("/opt/browser2/run");
+    Find<QLineEdit>("EditEditor")->setText("/usr/bin/editor");
     QTest::mouseClick(Find<QPushButton>("BtSave"), Qt::LeftButton);
     EXPECT_EQ("設定保存完了 " + home + "/Setup.dat", FormSetupWindow()->StatusText());
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
@@ -178,6 +182,8 @@ TEST_F(Brannock, SettingsWindowShowsOnCodesAndSaves) {
     EXPECT_EQ("7", r.ReadString("Kaiseki", "fmFwSetup.Head", ""));
     EXPECT_EQ("7", r.ReadString("Setting", "fmFwSetup.CheckLayout", ""));
     EXPECT_EQ("srv.example.com", r.ReadString("Form", "host_ROOT", ""));
+    EXPECT_EQ("/opt/browser2/run", r.ReadString(kKeyBrowser2.section, kKeyBrowser2.name, ""));
+    EXPECT_EQ("/usr/bin/editor", r.ReadString(kKeyEditor.section, kKeyEditor.name, ""));
     EXPECT_EQ(0u, kel::ReadBytes(home + "/Setup.dat").find("HOST\tsrv.example.com\r\nROOT\t" + root + "\r\n"));
 }
 
@@ -226,6 +232,16 @@ TEST_F(Brannock, F1AsksForTheFieldsTopic) {
     QTest::keyClick(proxy, Qt::Key_F1);
     ASSERT_EQ(1u, asked.size());
     EXPECT_EQ("|プロキシ・サーバー", asked[0].substr(asked[0].find('|')));
+
+    // F2 in the image folder opens its picker; the chosen file's folder is taken.
+    FormSetupWindow()->ShowSystemTab();
+    Find<QCheckBox>("CheckGazouDir")->click();
+    QLineEdit* gazou = Find<QLineEdit>("EditGazouDir");
+    gazou->setFocus();
+    dialogs.PathNext(tmp / "pictures/logo.gif");
+    QTest::keyClick(gazou, Qt::Key_F2);
+    EXPECT_EQ(ToQt(tmp / "pictures"), gazou->text());
+    EXPECT_EQ(1u, asked.size());
 }
 
 TEST_F(Brannock, F1OpensTheHelpWindowOnTheSettingsScreen) {

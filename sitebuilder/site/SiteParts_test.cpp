@@ -111,6 +111,27 @@ struct TViewSite {
     }
 };
 
+// A folder member shows as its listing: folders first, names escaped and
+// linked, a file's size and every member's date.
+TEST(SiteServices, FolderListingPage) {
+    kel::TempDir tmp;
+    const std::string folder = tmp / "site";
+    kel::WriteBytes(folder + "/a<b>.html", "12345");
+    kel::WriteBytes(folder + "/zz/x.htm", "");
+    pfs::SetMTime(folder + "/a<b>.html", 1700000000);
+    std::string page;
+    ASSERT_TRUE(FolderListingPage(folder, page));
+    const std::size_t dir = page.find("<a href=\"zz/\">zz/</a>");
+    const std::size_t file = page.find("<a href=\"a&lt;b&gt;.html\">a&lt;b&gt;.html</a>");
+    ASSERT_NE(std::string::npos, dir) << page;
+    ASSERT_NE(std::string::npos, file) << page;
+    EXPECT_LT(dir, file);
+    EXPECT_NE(std::string::npos, page.find(">5</td><td>2023/11/"));
+    EXPECT_EQ(std::string::npos, page.find("x.htm"));
+    EXPECT_FALSE(FolderListingPage(tmp / "none", page));
+    EXPECT_TRUE(page.empty());
+}
+
 TEST(SiteViews, LinkAndMaterialTreesFollowTheFilter) {
     TViewSite s;
     const std::vector<TTreeNode> link = LinkTreeNodes(s.m, 0, TStyleFilter{});  // images hidden

@@ -1,6 +1,10 @@
 #include "sitebuilder/site/SiteServices.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/fs/Fs.h"
+#include "shared/core/DateTime.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/TextUtil.h"
 
@@ -107,4 +111,23 @@ const char* TypeDragColor(int type) {
     static const char* const colors[9] = {"",        "#0000FF", "#FF0000", "#FFFF00", "#000000",
                                           "#00FFFF", "#008000", "#808000", "#000080"};
     return type >= 0 && type < 9 ? colors[type] : colors[0];
+}
+
+bool FolderListingPage(const std::string& folder, std::string& page) {
+    page.clear();
+    std::vector<pfs::DirEntry> entries;
+    if (!pfs::ListDir(folder, entries)) return false;
+    std::stable_partition(entries.begin(), entries.end(), [](const pfs::DirEntry& e) { return e.isDir; });
+    page = "<html><body><h3>" + HtmlEscape(folder) + "</h3><table>";
+    for (const pfs::DirEntry& e : entries) {
+        const std::string name = HtmlEscape(e.name + (e.isDir ? "/" : ""));
+        pfs::FileInfo info;
+        const bool known = pfs::Stat(pfs::Join(folder, e.name), info);
+        page += "<tr><td><a href=\"" + name + "\">" + name + "</a></td><td align=\"right\">" +
+                (known && !e.isDir ? std::to_string(info.size) : std::string()) + "</td><td>" +
+                (known ? FormatDateTime("yyyy/mm/dd hh:nn", UnixToDateTime(info.mtime)) : std::string()) +
+                "</td></tr>";
+    }
+    page += "</table></body></html>";
+    return true;
 }

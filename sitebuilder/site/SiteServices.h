@@ -31,6 +31,13 @@ void NormalizePath(std::string& path);
 // scheme ("http://"), a file that cannot be read, or a page without a title.
 bool GetHTMLTitle(const std::string& file, std::string& title);
 
+// The page that shows a folder in the browser: its path as the heading and
+// one row per member (folders first, each with "/"), the name linked to the
+// member relative to the folder, its size in bytes (empty for a folder) and
+// its date "yyyy/mm/dd hh:nn"; names are escaped. False, with the page
+// empty, when the folder cannot be listed.
+bool FolderListingPage(const std::string& folder, std::string& page);
+
 // Image and type by the lower-cased extension: ".htm"/".html" 17 and 1,
 // ".dat" 16 and 4, ".gif"/".jpg"/".jpeg"/".bmp"/".png" 2 and 2; any other
 // extension image 15 with `type` unchanged.

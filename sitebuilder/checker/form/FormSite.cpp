@@ -155,10 +155,7 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
         if (!SaveSiteMapPage(c_, message) && !message.empty()) ShowMessage(message);
         ShowStatus();
     });
-    connect(AddButton(pUrl, urlButtons, "ToolButton1", "並べ替え"), &QPushButton::clicked, this, [this] {
-        c_.list.SortByOya();
-        ShowList();
-    });
+    connect(AddButton(pUrl, urlButtons, "ToolButton1", "並べ替え"), &QPushButton::clicked, this, [this] { SortClick(); });
     connect(AddButton(pUrl, urlButtons, "Button4", "貼付け(&P)"), &QPushButton::clicked, this, [this] { PasteClick(); });
     connect(AddButton(pUrl, urlButtons, "Button2", "条件保存"), &QPushButton::clicked, this, [this] { SaveConditions(); });
     urlButtons->addStretch(1);
@@ -254,10 +251,7 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     QStringList heads;
     for (const char* h : kResultHeadings) heads << ToQt(h);
     uview_->setHeaderLabels(heads);
-    connect(uview_->header(), &QHeaderView::sectionClicked, this, [this] {
-        c_.list.SortByOya();
-        ShowList();
-    });
+    connect(uview_->header(), &QHeaderView::sectionClicked, this, [this] { SortClick(); });
     uview_->installEventFilter(this);
     connect(uview_, &QTreeWidget::itemDoubleClicked, this, [this] { ListCommand(kOpenURL); });
     uview_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -450,6 +444,19 @@ bool TFormSite::StartTansaku(const std::string& label) {
 }
 
 bool TFormSite::Running() const { return c_.stopEnabled && crawl_.engine && !crawl_.engine->Ended(); }
+
+bool TFormSite::SortClick() {
+    // The slots hold the rows they fetch by position: while a crawl runs, or
+    // a stopped one still has a page on its way, the rows keep their places.
+    if (Running() || (crawl_.engine && crawl_.engine->Workers() > 0)) {
+        c_.status[2] = kSortRefused;
+        ShowStatus();
+        return false;
+    }
+    c_.list.SortByOya();
+    ShowList();
+    return true;
+}
 
 void TFormSite::StopClick() {
     c_.stopEnabled = false;

@@ -40,6 +40,11 @@ public:
     void ShowStatus();
     void ShowList();
     bool Running() const;
+    // "並べ替え" and a click on a column heading: the rows in the order of
+    // their parents' numbers. Refused, with kSortRefused in the status bar,
+    // while a crawl runs or a page is still being fetched.
+    bool SortClick();
+    static constexpr const char* kSortRefused = "探索中は並べ替えできません";
     void StopClick();
     // "継続": a stopped crawl goes on.
     void KeizokuClick();

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QLabel>
@@ -293,6 +294,87 @@ TEST(SiteCheckWindows, StopPausesTheCrawlAndKeizokuResumesIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 30000));
     EXPECT_EQ(7, site->Context().list.CtKanryou);
     EXPECT_FALSE(stop->isEnabled());
+    delete site;
+    delete EnsureFormInHTTP();
+}
+
+// The rows keep their identity while pages are on their way: "並べ替え"
+// and a heading click are refused then, so every page's title and links end
+// on its own row; once the crawl has ended the list sorts.
+TEST(SiteCheckWindows, SortingDuringACrawlLeavesEveryRowItsOwnPage) {
+    kel::TempDir tmp;
+    setenv("KELVODRA_CONFIG_DIR", (tmp / "config").c_str(), 1);
+    pfs::MakeDirs(tmp / "config");
+    kel::HttpTestPeer peer;
+    std::string err;
+    ASSERT_TRUE(peer.Start(err)) << err;
+    // a is slow, so b's slow link d is listed before a's link c: the rows
+    // are out of their parents' order while d is fetched.
+    const struct {
+        const char* name;
+        const char* page;
+    } pages[] = {
+        {"index.html", "<title>Top</title><a href=\"/_slow/a.html?ms=700\">a</a><a href=\"/_slow/b.html\">b</a>"},
+        {"a.html", "<title>A</title><a href=\"c.html\">c</a>"},
+        {"b.html", "<title>B</title><a href=\"d.html?ms=1500\">d</a>"},
+        {"c.html", "<title>C</title><a href=\"e.html\">e</a>"},
+        {"d.html", "<title>D</title><a href=\"f.html\">f</a>"},
+        {"e.html", "<title>E</title>"},
+        {"f.html", "<title>F</title>"},
+    };
+    for (const auto& p : pages) kel::WriteBytes(peer.Site() + "/" + p.name, p.page);
+    TFormSite* site = EnsureFormSite();
+    site->show();
+    site->findChild<QLineEdit*>("EditStartURL")->setText(ToQt(peer.Url("/_slow/index.html")));
+    site->findChild<QLineEdit*>("EditInterval")->setText("20");
+    site->findChild<QLineEdit*>("EditThreadMax")->setText("2");
+    site->findChild<QScrollBar*>("ScMaxDepth")->setValue(5);
+    site->findChild<QCheckBox*>("CkAutoClose")->setChecked(false);
+    ASSERT_TRUE(site->StartTansaku("x"));
+    std::vector<TResultRow>& rows = site->Context().list.rows;
+    const auto row = [&rows](const std::string& page) -> const TResultRow* {
+        for (const TResultRow& r : rows)
+            if (r[kColURL].find("/" + page) != std::string::npos) return &r;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const TResultRow* e = row("e.html");
+            return e && (*e)[kColState] == kStDone;
+        },
+        20000));
+    const TResultRow* d = row("d.html");
+    ASSERT_TRUE(d);
+    ASSERT_NE(kStDone, (*d)[kColState]) << "d.html must still be on its way";
+    std::vector<std::string> order;
+    for (const TResultRow& r : rows) order.push_back(r[kColURL]);
+    QTest::mouseClick(site->findChild<QPushButton*>("ToolButton1"), Qt::LeftButton);
+    emit site->findChild<QTreeWidget*>("UView")->header()->sectionClicked(2);
+    EXPECT_EQ(TFormSite::kSortRefused, FromQt(site->findChild<QLabel*>("Panel2")->text()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 30000));
+    std::vector<std::string> after;
+    for (const TResultRow& r : rows) after.push_back(r[kColURL]);
+    EXPECT_EQ(order, std::vector<std::string>(after.begin(), after.begin() + order.size()));
+
+    // Every page's title on its own row, every link under its own page.
+    const struct {
+        const char* page;
+        const char* title;
+        const char* parent;
+    } expect[] = {{"a.html", "A", "index.html"}, {"b.html", "B", "index.html"}, {"c.html", "C", "a.html"},
+                  {"d.html", "D", "b.html"},     {"e.html", "E", "c.html"},     {"f.html", "F", "d.html"}};
+    for (const auto& x : expect) {
+        const TResultRow* r = row(x.page);
+        const TResultRow* p = row(x.parent);
+        ASSERT_TRUE(r && p) << x.page;
+        EXPECT_EQ(kStDone, (*r)[kColState]) << x.page;
+        EXPECT_EQ(x.title, (*r)[kColTitle]) << x.page;
+        EXPECT_EQ((*p)[kColNo], (*r)[kColOya]) << x.page;
+    }
+    // After the crawl the list sorts by the parents' numbers.
+    EXPECT_TRUE(site->SortClick());
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(std::stoi(rows[i - 1][kColOya]), std::stoi(rows[i][kColOya]));
     delete site;
     delete EnsureFormInHTTP();
 }

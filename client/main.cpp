@@ -8,9 +8,11 @@
 #include "client/MerrowStart.h"
 #include "platform/fs/Fs.h"
 #include "shared/gui/Forms.h"
+#include "shared/gui/QtJapanese.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
     app.setApplicationName("Merrow");
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {

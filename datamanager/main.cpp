@@ -10,9 +10,11 @@
 #include "platform/fs/Fs.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/QtJapanese.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
     app.setApplicationName("Tolvane");
     app.setApplicationDisplayName(ToQt("データウィザード"));
     std::vector<std::string> args;

@@ -5,9 +5,11 @@
 #include "guide/FormGuide.h"
 #include "platform/fs/Fs.h"
 #include "shared/gui/Forms.h"
+#include "shared/gui/QtJapanese.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
     app.setApplicationName("Pellin");
     if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     TFormGuide guide(pfs::ProgramDir());

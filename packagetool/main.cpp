@@ -12,9 +12,11 @@
 #include "platform/fs/Fs.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/Forms.h"
+#include "shared/gui/QtJapanese.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
     app.setApplicationName("Saffrey");
     if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     std::string err, detail;

@@ -12,6 +12,7 @@
 #include "sitebuilder/checker/form/SiteChecker.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "shared/gui/QtJapanese.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     }
     if (IsKensakuCommandLine(args)) return RunKensakuCommandLine(args);
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
     app.setApplicationName("Brannock");
     if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     RegisterEntryDesigner();

@@ -256,6 +256,8 @@ bool TFormEntry::ExecHanei(std::string& message) {
     return ok;
 }
 
+void TFormEntry::ShowNinshouPage() { pages_->setCurrentWidget(ninshouPage_); }
+
 bool TFormEntry::SaveClick(std::string& message) {
     if (!ExecHanei(message)) return false;
     TFormMake* w = target_.Window(message);
@@ -383,7 +385,9 @@ bool TFormEntry::AddClick(int page) {
         if (q_.AddItem(page, w->Doc(), message)) {
             lists_[page]->ListToControls();
             lists_[page]->EnableUpdate(true);
-            w->RebuildList();
+            // The new item shows in the list and in the layout at once.
+            w->Doc().DisplayListView();
+            w->AfterEdit(std::string());
             SetStatus("追加完了");
             return true;
         }

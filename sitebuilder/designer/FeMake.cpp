@@ -1,6 +1,7 @@
 #include "sitebuilder/designer/FeMake.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -28,6 +29,8 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/gui/DialogService.h"
+#include "sitebuilder/designer/FeEntry.h"
+#include "sitebuilder/designer/model/EntryCheck.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeItem.h"
@@ -588,7 +591,23 @@ bool TFormMake::EntrySave(std::string& message) {
     ShowUser();
     ShowCaption();
     SetStatus(ok ? doc_.Status(1) : message);
+    // Asked once the save (and a quick edit that saved) is done.
+    if (ok && OpensRecordsToAll(doc_.Model())) QTimer::singleShot(0, this, [this] { AskForNinshou(); });
     return ok;
+}
+
+void TFormMake::AskForNinshou() {
+    if (OpensRecordsToAll(doc_.Model()) &&
+        Dialogs().MessageBox("このエントリのボタンは保存されたデータを表示・変更・削除しますが、認証が設定されて"
+                             "いません。\nページを開いた人は誰でもデータを見たり変えたりできます。\n"
+                             "簡易編集の認証設定を開きますか？",
+                             "確認", mbYesNo | mbIconWarning) == idYes)
+        OpenNinshou();
+}
+
+void TFormMake::OpenNinshou() {
+    FrameServices().KanniHenshuu(doc_.User(), doc_.EntryName(), this);
+    if (TFormEntry* q = FindFormEntry(); q && q->isVisible()) q->ShowNinshouPage();
 }
 
 TSaveContext TFormMake::SaveContext() const {

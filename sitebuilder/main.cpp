@@ -13,6 +13,7 @@
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "shared/gui/QtJapanese.h"
+#include "shared/gui/SmallForms.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     LoadQtJapanese(app);
     app.setApplicationName("Brannock");
     if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
+    // The site builder's help pages lie in the system root.
+    SetApplicationHelpFile(SysRoots().sysRoot + "/Brannock.chm");
+    THTMLHelp help(&app);  // F1: the page of the window at hand
+    help.Loaded();
     RegisterEntryDesigner();
     RegisterSiteChecker();
     StartBrannock(pfs::ProgramDir(), args);

@@ -480,7 +480,13 @@ TEST_F(HelpHandlerTest, F1OpensTheFocusedControlsTopicAndCommandsReachTheHandler
     F1On(inPanel);  // the number is the panel's
     EXPECT_EQ(dir / "Brannock_Help/11.htm", Shown());
     ASSERT_TRUE(HelpCommand(HELP_CONTENTS));
-    F1On(plain);  // no number up to the window: nothing
+    // No number up to the window: the page of the window, else the contents.
+    kel::WriteBytes(dir / "Brannock_Help/FormTest.htm", "<html><body>この画面</body></html>");
+    form.setObjectName("FormTest");
+    F1On(plain);
+    EXPECT_EQ(dir / "Brannock_Help/FormTest.htm", Shown());
+    form.setObjectName("");
+    F1On(plain);
     EXPECT_EQ(dir / "Brannock_Help/index.htm", Shown());
     TTakeF1 own;  // a control with F1 of its own keeps it
     inPanel->installEventFilter(&own);

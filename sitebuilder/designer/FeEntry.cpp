@@ -256,8 +256,6 @@ bool TFormEntry::ExecHanei(std::string& message) {
     return ok;
 }
 
-void TFormEntry::ShowNinshouPage() { pages_->setCurrentWidget(ninshouPage_); }
-
 bool TFormEntry::SaveClick(std::string& message) {
     if (!ExecHanei(message)) return false;
     TFormMake* w = target_.Window(message);

@@ -50,8 +50,6 @@ public:
     bool ReloadEntry(std::string& message);
     // "反映(&G)".
     bool ExecHanei(std::string& message);
-    // The authentication page in front.
-    void ShowNinshouPage();
     // "編集完了(&S)": apply and save; the dialog closes only when the save
     // succeeded.
     bool SaveClick(std::string& message);

@@ -29,7 +29,6 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/gui/DialogService.h"
-#include "sitebuilder/designer/FeEntry.h"
 #include "sitebuilder/designer/model/EntryCheck.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
@@ -607,7 +606,13 @@ void TFormMake::AskForNinshou() {
 
 void TFormMake::OpenNinshou() {
     FrameServices().KanniHenshuu(doc_.User(), doc_.EntryName(), this);
-    if (TFormEntry* q = FindFormEntry(); q && q->isVisible()) q->ShowNinshouPage();
+    // The quick edit is a window of its own; its authentication page by name.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != "FormEntry" || !top->isVisible()) continue;
+        auto* pages = top->findChild<QTabWidget*>("PageControl1");
+        QWidget* ninshou = top->findChild<QWidget*>("TabNinshou");
+        if (pages && ninshou) pages->setCurrentWidget(ninshou);
+    }
 }
 
 TSaveContext TFormMake::SaveContext() const {
@@ -631,6 +636,8 @@ void TFormMake::keyPressEvent(QKeyEvent* e) {
             doc_.SetCopyMode(true);
             WriteLog(" CopyMode ON");
             SetStatus("コピーモード");
+            // The release may reach another control of the window (or another window).
+            qApp->installEventFilter(this);
             break;
         case Qt::Key_Escape:
             unsetCursor();
@@ -646,12 +653,16 @@ void TFormMake::keyPressEvent(QKeyEvent* e) {
 // Copy mode lasts while Ctrl is held: any key coming up ends it and clears
 // its status text.
 void TFormMake::keyReleaseEvent(QKeyEvent* e) {
-    if (doc_.CopyMode() && !e->isAutoRepeat()) {
-        doc_.SetCopyMode(false);
-        WriteLog(" CopyMode OFF");
-        SetStatus("");
-    }
+    if (!e->isAutoRepeat()) EndCopyMode();
     QWidget::keyReleaseEvent(e);
+}
+
+void TFormMake::EndCopyMode() {
+    qApp->removeEventFilter(this);
+    if (!doc_.CopyMode()) return;
+    doc_.SetCopyMode(false);
+    WriteLog(" CopyMode OFF");
+    SetStatus("");
 }
 
 bool TFormMake::ListKey(QKeyEvent* e) {
@@ -684,6 +695,9 @@ bool TFormMake::ListKey(QKeyEvent* e) {
 }
 
 bool TFormMake::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyRelease && o != this && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control &&
+        !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+        EndCopyMode();
     // Compared, never followed: the filter sees events before the list is
     // made and while the window is destroyed.
     if (o == btDrag_) {

@@ -117,6 +117,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    // Ctrl came up: copy mode and its status text end.
+    void EndCopyMode();
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

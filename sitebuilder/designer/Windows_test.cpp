@@ -140,6 +140,11 @@ TEST_F(Designer, CtrlHeldIsCopyModeUntilAKeyComesUp) {
     QTest::keyRelease(w, Qt::Key_Control);
     EXPECT_FALSE(w->Doc().CopyMode());
     EXPECT_EQ("", w->StatusText());
+    // Released over another control of the window, it ends all the same.
+    QTest::keyPress(w, Qt::Key_Control);
+    QTest::keyRelease(w->ListView(), Qt::Key_Control);
+    EXPECT_FALSE(w->Doc().CopyMode());
+    EXPECT_EQ("", w->StatusText());
 }
 
 TEST_F(Designer, AClickedRowShowsWhetherItsItemIsHiddenInThePopUp) {

@@ -199,13 +199,15 @@ TEST_F(QuickModel, DeletingAnItemShiftsTheLaterRowsAndAddingAppends) {
     ASSERT_TRUE(q.DeleteRow(kQuickButton, doc, message));
     EXPECT_FALSE(q.canUpdate[kQuickButton]);
 
-    // "追加": a Memo at the end, at row and column 0, with its list row.
+    // "追加": a Memo at the end, in a row of its own below the table (the
+    // items reach row 2), with its list row.
     q.input = TInputArea{};
     q.InputKindChosen("メモエリア");
     ASSERT_TRUE(q.AddItem(kQuickInput, doc, message)) << message;
     const int added = doc.Model().glCount;
     EXPECT_EQ(doc.Model().arForm[added][FM_TYPE], "Memo");
-    EXPECT_EQ(doc.Model().arForm[added][FM_GYOU] + "," + doc.Model().arForm[added][FM_RETSU], "0,0");
+    EXPECT_EQ(doc.Model().arForm[added][FM_GYOU] + "," + doc.Model().arForm[added][FM_RETSU], "3,1");
+    EXPECT_EQ(q.lists[kQuickInput].back().col[10] + "," + q.lists[kQuickInput].back().col[11], "3,1");
     EXPECT_EQ(doc.Model().arForm[added][FM_INIT] + "x" + doc.Model().arForm[added][FM_CONT], "6x40");
     EXPECT_EQ(q.lists[kQuickInput].back().col[12], std::to_string(added));
 }

@@ -149,7 +149,8 @@ void TQuickEditModel::EntryKaiseki(const TEntryDoc& doc) {
     tableColor = p.Value(3, "BGColor");
     for (int k = 0; k < 3; ++k) data[k] = p.Value(1, kDataRows[k]);
     const std::string& kind = p.Value(1, "種別");
-    if (kind == "TEXT") {
+    // A new entry (no kind yet) keeps its records in a text file.
+    if (kind == "TEXT" || kind.empty()) {
         dataType = 0;
         radioData = 0;
     } else if (kind == "EXCEL") {

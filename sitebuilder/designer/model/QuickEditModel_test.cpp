@@ -289,3 +289,19 @@ TEST_F(QuickModel, TheRememberedBoxesKeepThePasswordProtected) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new entry has no data kind yet: its records go to a text file, so the
+// data page shows the text file, not a database.
+TEST(QuickModelNewEntry, DataKindIsTheTextFile) {
+    TEntryDoc doc(0);
+    doc.SetUser("Guest");
+    doc.SetEntryName("Shop");
+    TQuickEditModel q;
+    q.EntryKaiseki(doc);
+    EXPECT_EQ(0, q.radioData);
+    EXPECT_EQ(0, q.dataType);
+}
+
+}  // namespace

@@ -4,7 +4,9 @@
 // layout's lower area) is saved; the front program and Quillet (CGI mode, as the web server runs
 // them) show every item; a register stores every typed value in its field;
 // the list shows the record; the record client and the data manager read the
-// record file and show every field.
+// record file and show every field. The same road through the site builder's
+// own windows, as a new owner walks it, and the site wizard's shipped model
+// on the fresh root.
 //
 // With KEL_ROAD_LOOK set to a folder (scripts/look road), the root is
 // <folder>/root and is kept, and the record client's and the data manager's
@@ -49,6 +51,8 @@
 #include "sitebuilder/designer/model/CellMembers.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/FeWizard.h"
 #include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/designer/model/FuClient.h"
 #include "sitebuilder/designer/model/FuDesign.h"
@@ -348,8 +352,13 @@ TEST_F(Road, TheOwnersRoadThroughTheWindows) {
     Find<QComboBox>(q, "ComboBtZoku")->setCurrentText(ToQt("登録"));
     type("EditBtValue", "登録");
     QTest::mouseClick(Find<QPushButton>(q, "BtBtUpdate"), Qt::LeftButton);
+    if (!look.empty()) EXPECT_TRUE(q->grab().save(ToQt(look + "/QuickEdit.png")));
     // "編集完了" applies and saves the entry.
     QTest::mouseClick(Find<QPushButton>(q, "BtSave"), Qt::LeftButton);
+    if (!look.empty()) {
+        w->findChild<QTabWidget*>("PageItemCon")->setCurrentWidget(w->LayoutTab());
+        EXPECT_TRUE(FormMenu()->grab().save(ToQt(look + "/Brannock-layout.png")));
+    }
     ASSERT_TRUE(pfs::IsFile(guest + "/Entry/Shop.ent")) << FromQt(w->findChild<QStatusBar*>()->currentMessage());
     // The frame's "全保存" writes the record client's layout too.
     for (QAction* a : FormMenu()->findChildren<QAction*>())
@@ -433,6 +442,57 @@ TEST_F(Road, TheOwnersRoadThroughTheWindows) {
         EXPECT_NE(std::string::npos, values.find("山田花子|")) << values;
         if (!look.empty()) EXPECT_TRUE(dm->grab().save(ToQt(look + "/Tolvane-road.png")));
     }
+}
+
+// The site wizard on a fresh root: the shipped model 掲示板 copies the entry
+// it names into an entry window and saves the new site's tree; a site made
+// with "管理用のフォルダーのみを作成" keeps its root record after the program ends.
+TEST_F(Road, TheWizardsShippedModelAndAFolderOnlySiteOnAFreshRoot) {
+    RegisterEntryDesigner();
+    TFormMenu* menu = StartBrannock(home, {"Guest", "Order"});
+    ASSERT_NE(nullptr, menu);
+    struct End {
+        ~End() {
+            if (FormMenu()) EndBrannock();
+            SetEntryDesignerPort(nullptr);
+            SetFrameServices(nullptr);
+        }
+    } end;
+    QCoreApplication::processEvents();
+    std::string message;
+    ASSERT_TRUE(menu->SiteTrees()->ReadKinou(8, message)) << message;
+    TSiteModel& trees = menu->SiteTrees()->model;
+    ASSERT_GE(trees.Count(8), 3);
+    ASSERT_EQ("掲示板", std::string(trees.Rec(8, 1).AcName));
+
+    TWizard& w = EnsureFormWizard()->Wizard();
+    w.s.EditSiteName = "掲示板サイト";
+    w.s.LabelShikibetsu = "BBS";
+    w.s.LabelKijun = tmp / "bbs";
+    w.s.RadioShori = 1;
+    menu->SiteShow()->SetCurSX(8);
+    menu->SiteShow()->SetCurWizard(1);
+    ASSERT_TRUE(w.GenerateExec(message)) << message;
+    EXPECT_EQ("生成完了", message);
+    bool copied = false;
+    for (int i = 0; i < menu->Slots().kSlots; ++i)
+        if (menu->Slots().arFMAlive[i] && menu->Slots().arFormMake[i]->Entry() == "Board")
+            copied = menu->Slots().arFormMake[i]->Model().glCount > 0;
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(pfs::IsFile(guest + "/Site/BBS_0.tre"));
+
+    // The folders-only way: the root record alone, its tree file at once.
+    w.s.EditSiteName = "管理サイト";
+    w.s.LabelShikibetsu = "KANRI";
+    w.s.LabelKijun = tmp / "kanri";
+    w.s.page = 1;
+    w.s.CkSiteTouroku = false;
+    w.s.RadioSite2 = 3;
+    bool closes = false;
+    ASSERT_EQ(6, w.Exec(closes)) << w.s.status;
+    const std::string tree = kel::ReadBytes(guest + "/Site/KANRI_0.tre");
+    EXPECT_NE(std::string::npos, tree.find("KANRI")) << tree;
+    EXPECT_TRUE(dialogs.Unexpected().empty()) << dialogs.Unexpected().front();
 }
 
 // An entry left at the designer's defaults names no record field: its page

@@ -200,9 +200,14 @@ int TWizard::Step(bool& closes, std::string& message, bool& boxed) {
                     s.CkTorikomi = true;
                     TorikomiChecked();
                     return 2;
-                case 3:
+                case 3: {
                     host_.SetCurSX(0);
-                    return SakuseiSiteMember(message) ? 6 : -1;
+                    if (!SakuseiSiteMember(message)) return -1;
+                    // The site is its root record alone: its tree file at once.
+                    std::string saveMessage;
+                    if (!host_.SaveTree(0, saveMessage)) host_.Log(saveMessage);
+                    return 6;
+                }
                 default: return 3;
             }
         case 2:

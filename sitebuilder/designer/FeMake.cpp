@@ -1,7 +1,6 @@
 #include "sitebuilder/designer/FeMake.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -22,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QTimer>
 
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
@@ -29,7 +29,6 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/gui/DialogService.h"
-#include "sitebuilder/designer/model/EntryCheck.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/designer/FeItem.h"
@@ -41,6 +40,7 @@
 #include "sitebuilder/designer/PopUser.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/designer/model/EntryCheck.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/SetupModel.h"
 
@@ -590,6 +590,8 @@ bool TFormMake::EntrySave(std::string& message) {
     ShowUser();
     ShowCaption();
     SetStatus(ok ? doc_.Status(1) : message);
+    // The frame's status line no longer speaks of an earlier read.
+    if (ok) FrameServices().SetPanel(3, message);
     // Asked once the save (and a quick edit that saved) is done.
     if (ok && OpensRecordsToAll(doc_.Model())) QTimer::singleShot(0, this, [this] { AskForNinshou(); });
     return ok;

@@ -99,7 +99,7 @@ int PlaceUnlistedItems(TEntryModel& m, int columns, int lastCell, TEditNotes& no
             it[FM_TYPE] == "Radio")
             continue;
         const int cell = GetGroupByGyouretsu(it[FM_GYOU], it[FM_RETSU], columns);
-        if (cell < 0 || cell > lastCell) continue;
+        if (cell < 4 || cell > lastCell) continue;
         std::vector<std::string> tokens = MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(cell)].sMember));
         auto at = std::find_if(tokens.begin(), tokens.end(), [i](const std::string& t) {
             int n = 0;

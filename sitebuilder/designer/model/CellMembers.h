@@ -37,10 +37,11 @@ bool ExstsMember(int item, const std::string& list);
 bool AddItemTDMember(TEntryModel& m, int item, int cell, TEditNotes& notes,
                      const std::function<void(const std::string&)>& log = {});
 // Every shown item (not hidden, not a Radio or an Option) that no cell from
-// 0 to lastCell lists joins the list of the cell its row and column name,
-// before the first higher item number there, so a new item stands where its
-// row and column put it. An item whose cell lies past lastCell stays out; a
-// full cell is noted. Returns the number of items placed.
+// 0 to lastCell lists and whose row and column name a table cell (4 to
+// lastCell) joins that cell's list, before the first higher item number
+// there, so a new item stands where its row and column put it. Items of the
+// areas around the table keep their lists as they are; a full cell is
+// noted. Returns the number of items placed.
 int PlaceUnlistedItems(TEntryModel& m, int columns, int lastCell, TEditNotes& notes,
                        const std::function<void(const std::string&)>& log = {});
 // Removes every token equal to the item.

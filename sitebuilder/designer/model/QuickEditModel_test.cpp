@@ -212,6 +212,23 @@ TEST_F(QuickModel, DeletingAnItemShiftsTheLaterRowsAndAddingAppends) {
     EXPECT_EQ(q.lists[kQuickInput].back().col[12], std::to_string(added));
 }
 
+// A label's row and column, shown and changed on the label page, reach its
+// item when the lists are applied.
+TEST_F(QuickModel, ALabelTakesTheRowAndColumnOfItsPage) {
+    ASSERT_TRUE(q.ShowRow(kQuickLabel, 1));
+    const std::string item = q.lists[kQuickLabel][1].col[12];
+    EXPECT_EQ(doc.Model().arForm[static_cast<std::size_t>(std::stoi(item))][FM_GYOU], q.label.row);
+    q.label.row = "2";
+    q.label.column = "3";
+    q.EditToListLabel(doc);
+    bool rebuild = false;
+    std::string message;
+    ASSERT_TRUE(q.ExecHanei(doc, rebuild, message)) << message;
+    const int now = std::stoi(q.lists[kQuickLabel][1].col[12]);
+    EXPECT_EQ("2,3", doc.Model().arForm[static_cast<std::size_t>(now)][FM_GYOU] + "," +
+                         doc.Model().arForm[static_cast<std::size_t>(now)][FM_RETSU]);
+}
+
 TEST_F(QuickModel, ApplyingWritesTheRowsAndTheDatabasePasswordApart) {
     q.title = "新しい題";
     q.ichiran = true;

@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QAction>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -50,6 +49,7 @@
 #include "sitebuilder/designer/FwLayout.h"
 #include "sitebuilder/designer/model/CellMembers.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
 #include "sitebuilder/frame/FeSiteShow.h"
 #include "sitebuilder/frame/FeWizard.h"
@@ -352,14 +352,16 @@ TEST_F(Road, TheOwnersRoadThroughTheWindows) {
     Find<QComboBox>(q, "ComboBtZoku")->setCurrentText(ToQt("登録"));
     type("EditBtValue", "登録");
     QTest::mouseClick(Find<QPushButton>(q, "BtBtUpdate"), Qt::LeftButton);
-    if (!look.empty()) EXPECT_TRUE(q->grab().save(ToQt(look + "/QuickEdit.png")));
+    if (!look.empty()) {
+        EXPECT_TRUE(q->grab().save(ToQt(look + "/QuickEdit.png")));
+    }
     // "編集完了" applies and saves the entry.
     QTest::mouseClick(Find<QPushButton>(q, "BtSave"), Qt::LeftButton);
     if (!look.empty()) {
         w->findChild<QTabWidget*>("PageItemCon")->setCurrentWidget(w->LayoutTab());
         EXPECT_TRUE(FormMenu()->grab().save(ToQt(look + "/Brannock-layout.png")));
     }
-    ASSERT_TRUE(pfs::IsFile(guest + "/Entry/Shop.ent")) << FromQt(w->findChild<QStatusBar*>()->currentMessage());
+    ASSERT_TRUE(pfs::IsFile(guest + "/Entry/Shop.ent")) << w->StatusText();
     // The frame's "全保存" writes the record client's layout too.
     for (QAction* a : FormMenu()->findChildren<QAction*>())
         if (a->text() == ToQt("全保存")) {
@@ -423,7 +425,9 @@ TEST_F(Road, TheOwnersRoadThroughTheWindows) {
         bool shown = false;
         for (QLineEdit* box : c->findChildren<QLineEdit*>()) shown = shown || box->text() == ToQt("山田花子");
         EXPECT_TRUE(shown);
-        if (!look.empty()) EXPECT_TRUE(c->grab().save(ToQt(look + "/Merrow-road.png")));
+        if (!look.empty()) {
+        EXPECT_TRUE(c->grab().save(ToQt(look + "/Merrow-road.png")));
+    }
     }
     {
         TFormData* dm = StartTolvane(home, {"Guest", "Shop"});
@@ -440,7 +444,9 @@ TEST_F(Road, TheOwnersRoadThroughTheWindows) {
         std::string values;
         for (int i = 0; i < fields->count(); ++i) values += FromQt(fields->item(i)->text()) + "|";
         EXPECT_NE(std::string::npos, values.find("山田花子|")) << values;
-        if (!look.empty()) EXPECT_TRUE(dm->grab().save(ToQt(look + "/Tolvane-road.png")));
+        if (!look.empty()) {
+        EXPECT_TRUE(dm->grab().save(ToQt(look + "/Tolvane-road.png")));
+    }
     }
 }
 

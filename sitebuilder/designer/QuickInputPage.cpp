@@ -157,6 +157,9 @@ void TQuickInputPage::KindCaptions(const std::string& kind) {
 
 void TQuickInputPage::FillArea() {
     const TInputArea& a = q_.input;
+    // A row of a kind the box does not offer for new items (an option, a
+    // radio button) keeps its kind when it is updated.
+    if (!a.kind.empty() && kind_->findText(ToQt(a.kind)) < 0) kind_->addItem(ToQt(a.kind));
     kind_->setCurrentText(ToQt(a.kind));
     FillAttributes(a.kind);
     KindCaptions(a.kind);

@@ -282,7 +282,7 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
 // The owner's road through the site builder's own windows, as a new owner
 // walks it: a new entry; a text field, a choice with three options, a text
 // area and a register button added in the item list; their fields named in
-// the quick edit, and a numbering key added there; saved. No layout command
+// the quick edit, and a numbering key added there and moved first; saved. No layout command
 // is used: every item is in the layout and on the served page; a register
 // stores every value; the record client and the data manager show the record.
 TEST_F(Road, TheOwnersRoadThroughTheWindows) {
@@ -344,6 +344,9 @@ TEST_F(Road, TheOwnersRoadThroughTheWindows) {
     QTest::mouseClick(Find<QPushButton>(q, "Button4"), Qt::LeftButton);
     ASSERT_EQ(8, w->Model().glCount);
     EXPECT_NE(nullptr, w->LayoutTab()->Layout().ControlOfItem(8));
+    // The key stands first (a record's key is its first input): "↑" to the top.
+    for (int k = 0; k < 6; ++k) QTest::mouseClick(Find<QPushButton>(q, "Button19"), Qt::LeftButton);
+    ASSERT_EQ(ToQt("%key"), inputs->topLevelItem(0)->text(6));
     // The register button.
     Find<QTabWidget>(q, "PageControl1")->setCurrentWidget(Find<QWidget>(q, "TabButton"));
     auto* buttons = Find<QTreeWidget>(q, "LvSubmit");

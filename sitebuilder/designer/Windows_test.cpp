@@ -172,12 +172,19 @@ TEST_F(Designer, TheQuickEditOnANewNameKeepsTheWindowsItems) {
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
-// A saved entry whose buttons change and delete records, without a login:
+// A saved entry whose buttons list the records, without a login:
 // the save says so and offers the quick edit's authentication page.
 TEST_F(Designer, ASaveThatOpensRecordsToAnyoneOffersTheLoginPage) {
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
     w->Model().props.SetValue(1, "認証(エントリ)", "");
+    bool listButton = false;
+    for (int i = 1; i <= w->Model().glCount && !listButton; ++i)
+        if (w->Model().arForm[static_cast<std::size_t>(i)][FM_TYPE] == "Submit") {
+            w->Model().arForm[static_cast<std::size_t>(i)][FM_ZOKUSEI] = "10";  // データ一覧
+            listButton = true;
+        }
+    ASSERT_TRUE(listButton);
     dialogs.AnswerNext(idYes);  // the overwrite question
     dialogs.AnswerNext(idYes);  // open the authentication page
     std::string message;

@@ -396,6 +396,15 @@ bool TWizard::GenerateExec(std::string& message) {
             } else {
                 host_.Log(from + "=>" + to);
             }
+        } else if (type == 4) {
+            // A data member (the model's record file) is copied to the
+            // current user's data folder unless the user has one.
+            host_.Log(" DATA " + mName);
+            const std::string from = UserDir(mUser) + "/Data/" + mName, to = UserDir(user) + "/Data/" + mName;
+            if (!pfs::Exists(to)) {
+                pfs::MakeDirs(pfs::DirName(to));
+                if (!pfs::CopyFile(from, to)) host_.Log("Cannot Copy : " + from);
+            }
         } else {
             host_.Log(" curFm:" + std::to_string(slot));
             TEntryWindow* w = host_.SlotWindow(slot++, user, message);

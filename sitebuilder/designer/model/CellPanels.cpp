@@ -43,6 +43,12 @@ bool TCellPanels::SetteiArIDParm() {
         if (s_.Cell(c).gyou != 0) continue;
         int row = 0, column = 0;
         s_.GetGyouRetsu(c, row, column);
+        // A cell the table gained from its items (never made, table number
+        // 0) starts as a fresh normal cell, not a heading.
+        if (s_.Cell(c).tableNo == 0) {
+            InitTDParm(s_.Cell(c), row, column);
+            continue;
+        }
         s_.Cell(c).gyou = row;
         s_.Cell(c).retsu = column;
     }

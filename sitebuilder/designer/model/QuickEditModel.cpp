@@ -311,10 +311,16 @@ bool TQuickEditModel::AddItem(int page, TEntryDoc& doc, std::string& message) {
     editing[page] = item;
     listIndex[page] = static_cast<int>(lists[page].size());
     canUpdate[page] = true;
-    if (page == kQuickInput)
+    if (page == kQuickInput) {
         EditToListInput(doc);
-    else
+    } else {
         EditToListSubmit(doc);
+        // The button page has no row and column boxes: its list row keeps
+        // the item's place for the rebuild of the item table.
+        TQuickRow& r = lists[page][static_cast<std::size_t>(listIndex[page])];
+        r.col[10] = std::to_string(rows + 1);
+        r.col[11] = "1";
+    }
     return true;
 }
 

@@ -208,6 +208,9 @@ TEST_F(QuickModel, DeletingAnItemShiftsTheLaterRowsAndAddingAppends) {
     EXPECT_EQ(doc.Model().arForm[added][FM_TYPE], "Memo");
     EXPECT_EQ(doc.Model().arForm[added][FM_GYOU] + "," + doc.Model().arForm[added][FM_RETSU], "3,1");
     EXPECT_EQ(q.lists[kQuickInput].back().col[10] + "," + q.lists[kQuickInput].back().col[11], "3,1");
+    // A button added on its page keeps its place through the rebuild.
+    ASSERT_TRUE(q.AddItem(kQuickButton, doc, message)) << message;
+    EXPECT_EQ(q.lists[kQuickButton].back().col[10] + "," + q.lists[kQuickButton].back().col[11], "4,1");
     EXPECT_EQ(doc.Model().arForm[added][FM_INIT] + "x" + doc.Model().arForm[added][FM_CONT], "6x40");
     EXPECT_EQ(q.lists[kQuickInput].back().col[12], std::to_string(added));
 }

@@ -8,9 +8,14 @@
 #include "client/MerrowStart.h"
 #include "platform/fs/Fs.h"
 #include "shared/gui/Forms.h"
+#include "shared/gui/QtJapanese.h"
+#include "shared/gui/SmallForms.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
+    THTMLHelp help(&app);  // F1: the page of the window at hand in <program>_Help
+    help.Loaded();
     app.setApplicationName("Merrow");
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {

@@ -10,9 +10,14 @@
 #include "platform/fs/Fs.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/QtJapanese.h"
+#include "shared/gui/SmallForms.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
+    THTMLHelp help(&app);  // F1: the page of the window at hand in <program>_Help
+    help.Loaded();
     app.setApplicationName("Tolvane");
     app.setApplicationDisplayName(ToQt("データウィザード"));
     std::vector<std::string> args;

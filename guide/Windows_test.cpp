@@ -12,6 +12,7 @@
 #include "guide/FormGuide.h"
 #include "guide/FormPopGuide.h"
 #include "platform/browser/BrowserHost.h"
+#include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/wincmd/WinCmd.h"
@@ -134,6 +135,32 @@ TEST_F(Pellin, StartsWithTheThemeTextAndCategoriesAndStoresItsValues) {
     EXPECT_TRUE(r.ReadBool("Setting", "fmGuide.CkAuto", false));
     EXPECT_NE(-1, r.ReadInteger("Window", "fmPopGuide.Width", -1));
     EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// The shipped demo theme, installed as Shift_JIS with CR LF: choosing its
+// only theme shows the step panel, its first page and 実行.
+TEST_F(Pellin, TheShippedDemoThemeShowsItsFirstStep) {
+    for (const char* f : {"Theme.txt", "Tejun.htm", "Demo/List.htm", "Demo/Yuubin.htm", "Demo/Step1.htm"}) {
+        std::string text, sjis, lines;
+        ASSERT_TRUE(pfs::ReadFile(std::string(KEL_GUIDE_DATA) + "/" + f, text)) << f;
+        ASSERT_TRUE(enc::FromUtf8(text, sjis)) << f;
+        for (char ch : sjis) lines += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        kel::WriteBytes(wizard + "/" + f, lines);
+    }
+    auto g = Start();
+    TFormPopGuide* pop = g->PopGuide();
+    ASSERT_EQ(1, pop->ListTheme()->count());
+    EXPECT_EQ(ToQt("郵便番号データをサイトに載せる"), pop->ListTheme()->item(0)->text());
+    pop->show();
+    pop->ListTheme()->setCurrentRow(0);
+    pop->BtOK()->click();
+    g->SelectTheme(pop->SelectedCategory(), pop->SelectedTheme());
+    EXPECT_TRUE(g->findChild<QWidget*>("PanelTejun")->isVisible()) << FromQt(g->PanelText());
+    auto* jikkou = g->findChild<QPushButton*>("BtJikkou");
+    ASSERT_NE(nullptr, jikkou);
+    EXPECT_TRUE(jikkou->isVisible());
+    EXPECT_TRUE(jikkou->isEnabled());
+    EXPECT_NE(std::string::npos, FromQt(g->findChild<QPlainTextEdit*>("MemoTheme")->toPlainText()).find("分析"));
 }
 
 // "最前面に表示" keeps the window above the others while ticked; "右端に表示"

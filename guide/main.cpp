@@ -5,9 +5,14 @@
 #include "guide/FormGuide.h"
 #include "platform/fs/Fs.h"
 #include "shared/gui/Forms.h"
+#include "shared/gui/QtJapanese.h"
+#include "shared/gui/SmallForms.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
+    THTMLHelp help(&app);  // F1: the page of the window at hand in <program>_Help
+    help.Loaded();
     app.setApplicationName("Pellin");
     if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     TFormGuide guide(pfs::ProgramDir());

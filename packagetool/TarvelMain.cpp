@@ -54,6 +54,11 @@ TFormMain::TFormMain(const std::string& programDir, const std::vector<std::strin
     Model.SysRoot = SysRootRule(r.ReadString("Form", "sys_ROOT", ""), programDir);
     Model.BackupDir = pfs::Join(Model.SysRoot, "Download");
     Model.ListFile = pfs::Join(programDir, "FmTarvel.dat");
+    QMenu* help = menuBar()->addMenu(ToQt("ヘルプ(&H)"));
+    QAction* topics = help->addAction(ToQt("トピックの検索(&H)"));
+    topics->setObjectName("MenuHelp");
+    connect(topics, &QAction::triggered, this,
+            [programDir, root = Model.SysRoot] { ShowProgramHelp(programDir, root, "Saffrey", {}); });
     editBackup_->setText(ToQt(Model.BackupDir));
     for (int c = 0; c < kPackageColumns; ++c) {
         int w = kPackageColumnWidths[c];

@@ -12,9 +12,14 @@
 #include "platform/fs/Fs.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/Forms.h"
+#include "shared/gui/QtJapanese.h"
+#include "shared/gui/SmallForms.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
+    THTMLHelp help(&app);  // F1: the page of the window at hand in <program>_Help
+    help.Loaded();
     app.setApplicationName("Saffrey");
     if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
     std::string err, detail;

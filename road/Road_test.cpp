@@ -4,7 +4,9 @@
 // layout's lower area) is saved; the front program and Quillet (CGI mode, as the web server runs
 // them) show every item; a register stores every typed value in its field;
 // the list shows the record; the record client and the data manager read the
-// record file and show every field.
+// record file and show every field. The same road through the site builder's
+// own windows, as a new owner walks it, and the site wizard's shipped model
+// on the fresh root.
 //
 // With KEL_ROAD_LOOK set to a folder (scripts/look road), the root is
 // <folder>/root and is kept, and the record client's and the data manager's
@@ -16,7 +18,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QAction>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -38,7 +42,18 @@
 #include "shared/gui/QtText.h"
 #include "shared/testing/FrontCgi.h"
 #include "shared/testing/TempDir.h"
+#include "sitebuilder/designer/DesignerPort.h"
+#include "sitebuilder/designer/FeEntry.h"
+#include "sitebuilder/designer/FeLayout.h"
+#include "sitebuilder/designer/FeMake.h"
+#include "sitebuilder/designer/FwLayout.h"
+#include "sitebuilder/designer/model/CellMembers.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
+#include "sitebuilder/frame/FeMain.h"
+#include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/FeWizard.h"
+#include "sitebuilder/frame/SiteTrees.h"
 #include "sitebuilder/designer/model/FuClient.h"
 #include "sitebuilder/designer/model/FuDesign.h"
 #include "sitebuilder/designer/model/ItemEditor.h"
@@ -262,6 +277,231 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
         }
     }
     EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+// The owner's road through the site builder's own windows, as a new owner
+// walks it: a new entry; a text field, a choice with three options, a text
+// area and a register button added in the item list; their fields named in
+// the quick edit, and a numbering key added there and moved first; saved. No layout command
+// is used: every item is in the layout and on the served page; a register
+// stores every value; the record client and the data manager show the record.
+TEST_F(Road, TheOwnersRoadThroughTheWindows) {
+    RegisterEntryDesigner();
+    StartBrannock(home, {"Guest", "Shop"});
+    struct End {
+        ~End() {
+            if (FormMenu()) EndBrannock();
+            SetEntryDesignerPort(nullptr);
+            SetFrameServices(nullptr);
+        }
+    } end;
+    QCoreApplication::processEvents();
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    ASSERT_EQ(0, w->Model().glCount);
+    ASSERT_EQ("Shop", w->Entry());
+
+    // ---- The item list: "追加" of each kind at the end ----
+    auto* kinds = Find<QComboBox>(w, "ComboItem");
+    auto* insert = Find<QPushButton>(w, "BtInsert");
+    for (const char* kind : {"テキスト項目", "選択項目", "----選択肢", "----選択肢", "----選択肢", "メモエリア", "ボタン"}) {
+        kinds->setCurrentText(ToQt(kind));
+        ASSERT_EQ(ToQt(kind), kinds->currentText());
+        QTest::mouseClick(insert, Qt::LeftButton);
+    }
+    ASSERT_EQ(7, w->Model().glCount);
+    // Every added item is in the layout at once (an option is its choice's).
+    for (int item : {1, 2, 6, 7})
+        EXPECT_NE(nullptr, w->LayoutTab()->Layout().ControlOfItem(item)) << item;
+
+    // ---- The quick edit names the fields ----
+    QTest::mouseClick(Find<QPushButton>(w, "BtKanni"), Qt::LeftButton);
+    TFormEntry* q = FindFormEntry();
+    ASSERT_NE(nullptr, q);
+    ASSERT_TRUE(q->isVisible());
+    ASSERT_EQ(7, w->Model().glCount) << "the quick edit kept the window's items";
+    Find<QTabWidget>(q, "PageControl1")->setCurrentWidget(Find<QWidget>(q, "TabInput"));
+    auto* inputs = Find<QTreeWidget>(q, "LvInput");
+    ASSERT_EQ(6, inputs->topLevelItemCount());
+    const auto type = [&](const char* box, const std::string& text) { Find<QLineEdit>(q, box)->setText(ToQt(text)); };
+    const struct {
+        int row;
+        const char* field;
+        const char* value;
+    } names[] = {{0, "%name", "%name"}, {1, "%choice", "%choice"}, {2, "", "りんご"},
+                 {3, "", "みかん"},     {4, "", "ぶどう"},         {5, "%memo", "%memo"}};
+    for (const auto& n : names) {
+        inputs->setCurrentItem(inputs->topLevelItem(n.row));
+        if (*n.field) type("EditKanren", n.field);
+        type("EditValue", n.value);
+        QTest::mouseClick(Find<QPushButton>(q, "BtUpdate"), Qt::LeftButton);
+    }
+    // A numbering key added in the quick edit.
+    Find<QComboBox>(q, "ComboInputItem")->setCurrentText(ToQt("テキスト項目"));
+    Find<QComboBox>(q, "ComboKEY")->setCurrentText(ToQt("自動採番"));
+    type("EditKanren", "%key");
+    type("EditValue", "%key");
+    QTest::mouseClick(Find<QPushButton>(q, "Button4"), Qt::LeftButton);
+    ASSERT_EQ(8, w->Model().glCount);
+    EXPECT_NE(nullptr, w->LayoutTab()->Layout().ControlOfItem(8));
+    // The key stands first (a record's key is its first input): "↑" to the top.
+    for (int k = 0; k < 6; ++k) QTest::mouseClick(Find<QPushButton>(q, "Button19"), Qt::LeftButton);
+    ASSERT_EQ(ToQt("%key"), inputs->topLevelItem(0)->text(6));
+    // The register button.
+    Find<QTabWidget>(q, "PageControl1")->setCurrentWidget(Find<QWidget>(q, "TabButton"));
+    auto* buttons = Find<QTreeWidget>(q, "LvSubmit");
+    ASSERT_EQ(1, buttons->topLevelItemCount());
+    buttons->setCurrentItem(buttons->topLevelItem(0));
+    Find<QComboBox>(q, "ComboBtZoku")->setCurrentText(ToQt("登録"));
+    type("EditBtValue", "登録");
+    QTest::mouseClick(Find<QPushButton>(q, "BtBtUpdate"), Qt::LeftButton);
+    if (!look.empty()) {
+        EXPECT_TRUE(q->grab().save(ToQt(look + "/QuickEdit.png")));
+    }
+    // "編集完了" applies and saves the entry.
+    QTest::mouseClick(Find<QPushButton>(q, "BtSave"), Qt::LeftButton);
+    if (!look.empty()) {
+        w->findChild<QTabWidget*>("PageItemCon")->setCurrentWidget(w->LayoutTab());
+        EXPECT_TRUE(FormMenu()->grab().save(ToQt(look + "/Brannock-layout.png")));
+    }
+    ASSERT_TRUE(pfs::IsFile(guest + "/Entry/Shop.ent")) << w->StatusText();
+    // The frame's "全保存" writes the record client's layout too.
+    for (QAction* a : FormMenu()->findChildren<QAction*>())
+        if (a->text() == ToQt("全保存")) {
+            a->trigger();
+            break;
+        }
+    ASSERT_TRUE(pfs::IsFile(guest + "/DB/Shop.clt"));
+    std::string message;
+    ASSERT_TRUE(EntryDesignerPort()->MakeFieldTeigi(message)) << message;
+
+    // Every item is listed in a cell of the saved entry.
+    const TEntryModel& m = w->Model();
+    int text = 0, choice = 0, memo = 0, submit = 0, key = 0;
+    for (int i = 1; i <= m.glCount; ++i) {
+        const TArFormData& it = m.arForm[static_cast<std::size_t>(i)];
+        if (it[FM_TYPE] == "Option") continue;
+        bool listed = false;
+        for (const TTDParm& c : m.arTDParm) listed = listed || ExstsMember(i, FixedText(c.sMember));
+        EXPECT_TRUE(listed) << i;
+        if (it[FM_KANREN] == "%name") text = i;
+        if (it[FM_KANREN] == "%choice") choice = i;
+        if (it[FM_KANREN] == "%memo") memo = i;
+        if (it[FM_KANREN] == "%key") key = i;
+        if (it[FM_TYPE] == "Submit") submit = i;
+    }
+    ASSERT_TRUE(text && choice && memo && submit && key);
+
+    // ---- The served page shows every item ----
+    const std::string form = Cgi("Shop", "GET");
+    const auto itemName = [&](const char* kind, int item) { return std::string(kind) + ":" + std::to_string(item); };
+    for (const std::string& control : {"Name=\"" + itemName("Text", text) + "\"",
+                                       "Name=\"" + itemName("Select", choice) + "\"",
+                                       "name=\"" + itemName("Memo", memo) + "\"",
+                                       "name=\"" + itemName("Submit", submit) + "\""})
+        EXPECT_NE(std::string::npos, form.find(control)) << control << "\n" << form;
+    for (const char* option : {"りんご", "みかん", "ぶどう"}) EXPECT_NE(std::string::npos, form.find(option)) << form;
+
+    // ---- A register stores every value ----
+    const std::string token = FormToken(form);
+    ASSERT_NE("", token) << form;
+    const std::string answer = Cgi("Shop", "POST",
+                                   itemName("Text", text) + "=" + UrlEncode("山田花子") + "&" +
+                                       itemName("Select", choice) + "=" + UrlEncode("ぶどう") + "&" +
+                                       itemName("Memo", memo) + "=" + UrlEncode("午前中に") + "&" +
+                                       itemName("Submit", submit) + "=" + UrlEncode("登録") + "&Token=" + token);
+    const std::string data = kel::ReadBytes(guest + "/Data/Shop.dat");
+    for (const char* value : {"0001", "山田花子", "ぶどう", "午前中に"})
+        EXPECT_NE(std::string::npos, data.find(value)) << value << "\n" << data << "\n" << answer;
+
+    // ---- The record client and the data manager show the record ----
+    EndBrannock();
+    {
+        TFormClient* c = StartMerrow(home, {"Guest", "Shop"});
+        QCoreApplication::processEvents();
+        struct EndM {
+            ~EndM() { EndMerrow(); }
+        } endM;
+        auto* rows = Find<QTreeWidget>(c, "LView");
+        ASSERT_EQ(1, rows->topLevelItemCount()) << c->PanelText(3);
+        rows->setCurrentItem(rows->topLevelItem(0));
+        bool shown = false;
+        for (QLineEdit* box : c->findChildren<QLineEdit*>()) shown = shown || box->text() == ToQt("山田花子");
+        EXPECT_TRUE(shown);
+        if (!look.empty()) {
+        EXPECT_TRUE(c->grab().save(ToQt(look + "/Merrow-road.png")));
+    }
+    }
+    {
+        TFormData* dm = StartTolvane(home, {"Guest", "Shop"});
+        QCoreApplication::processEvents();
+        struct EndT {
+            ~EndT() { EndTolvane(); }
+        } endT;
+        Find<QToolButton>(dm, "BtTextBase")->click();
+        Find<QPushButton>(dm, "BtKensaku")->click();
+        auto* records = Find<QListWidget>(dm, "ListIchiran");
+        ASSERT_EQ(1, records->count()) << dm->PanelText(0);
+        records->setCurrentRow(0);
+        auto* fields = Find<QListWidget>(dm, "ListEdit");
+        std::string values;
+        for (int i = 0; i < fields->count(); ++i) values += FromQt(fields->item(i)->text()) + "|";
+        EXPECT_NE(std::string::npos, values.find("山田花子|")) << values;
+        if (!look.empty()) {
+        EXPECT_TRUE(dm->grab().save(ToQt(look + "/Tolvane-road.png")));
+    }
+    }
+}
+
+// The site wizard on a fresh root: the shipped model 掲示板 copies the entry
+// it names into an entry window and saves the new site's tree; a site made
+// with "管理用のフォルダーのみを作成" keeps its root record after the program ends.
+TEST_F(Road, TheWizardsShippedModelAndAFolderOnlySiteOnAFreshRoot) {
+    RegisterEntryDesigner();
+    TFormMenu* menu = StartBrannock(home, {"Guest", "Order"});
+    ASSERT_NE(nullptr, menu);
+    struct End {
+        ~End() {
+            if (FormMenu()) EndBrannock();
+            SetEntryDesignerPort(nullptr);
+            SetFrameServices(nullptr);
+        }
+    } end;
+    QCoreApplication::processEvents();
+    std::string message;
+    ASSERT_TRUE(menu->SiteTrees()->ReadKinou(8, message)) << message;
+    TSiteModel& trees = menu->SiteTrees()->model;
+    ASSERT_GE(trees.Count(8), 3);
+    ASSERT_EQ("掲示板", std::string(trees.Rec(8, 1).AcName));
+
+    TWizard& w = EnsureFormWizard()->Wizard();
+    w.s.EditSiteName = "掲示板サイト";
+    w.s.LabelShikibetsu = "BBS";
+    w.s.LabelKijun = tmp / "bbs";
+    w.s.RadioShori = 1;
+    menu->SiteShow()->SetCurSX(8);
+    menu->SiteShow()->SetCurWizard(1);
+    ASSERT_TRUE(w.GenerateExec(message)) << message;
+    EXPECT_EQ("生成完了", message);
+    bool copied = false;
+    for (int i = 0; i < menu->Slots().kSlots; ++i)
+        if (menu->Slots().arFMAlive[i] && menu->Slots().arFormMake[i]->Entry() == "Board")
+            copied = menu->Slots().arFormMake[i]->Model().glCount > 0;
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(pfs::IsFile(guest + "/Site/BBS_0.tre"));
+
+    // The folders-only way: the root record alone, its tree file at once.
+    w.s.EditSiteName = "管理サイト";
+    w.s.LabelShikibetsu = "KANRI";
+    w.s.LabelKijun = tmp / "kanri";
+    w.s.page = 1;
+    w.s.CkSiteTouroku = false;
+    w.s.RadioSite2 = 3;
+    bool closes = false;
+    ASSERT_EQ(6, w.Exec(closes)) << w.s.status;
+    const std::string tree = kel::ReadBytes(guest + "/Site/KANRI_0.tre");
+    EXPECT_NE(std::string::npos, tree.find("KANRI")) << tree;
+    EXPECT_TRUE(dialogs.Unexpected().empty()) << dialogs.Unexpected().front();
 }
 
 // An entry left at the designer's defaults names no record field: its page

@@ -12,6 +12,8 @@
 #include "sitebuilder/checker/form/SiteChecker.h"
 #include "sitebuilder/designer/DesignerPort.h"
 #include "sitebuilder/frame/FeMain.h"
+#include "shared/gui/QtJapanese.h"
+#include "shared/gui/SmallForms.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
@@ -22,8 +24,13 @@ int main(int argc, char** argv) {
     }
     if (IsKensakuCommandLine(args)) return RunKensakuCommandLine(args);
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
     app.setApplicationName("Brannock");
     if (!EnsureSysRoot(pfs::ProgramDir())) return 1;
+    // The site builder's help pages lie in the system root.
+    SetApplicationHelpFile(SysRoots().sysRoot + "/Brannock.chm");
+    THTMLHelp help(&app);  // F1: the page of the window at hand
+    help.Loaded();
     RegisterEntryDesigner();
     RegisterSiteChecker();
     StartBrannock(pfs::ProgramDir(), args);

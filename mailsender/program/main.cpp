@@ -10,6 +10,7 @@
 #include "mailsender/form/MailSend.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "shared/gui/QtJapanese.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     if (args.size() >= 2) return CorvickBatch(args, options);
 
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
     TFormMail form(args, options);
     form.show();
     app.exec();

@@ -166,9 +166,22 @@ bool THTMLHelp::eventFilter(QObject* watched, QEvent* e) {
     auto* window = static_cast<QWidget*>(watched);
     if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !window->isWindow()) return false;
     QWidget* focus = window->focusWidget();
+    if (!Handles()) return false;
     const int context = HelpContextOf(focus ? focus : window);
-    if (context == 0 || !Handles()) return false;
-    ShowContext(context);
+    if (context != 0) {
+        ShowContext(context);
+        return true;
+    }
+    // Else the page of the nearest window part that has one ("FormMake.htm"),
+    // else the contents.
+    for (QWidget* w = focus ? focus : window; w; w = w->parentWidget()) {
+        const std::string page = FromQt(w->objectName()) + ".htm";
+        if (page.size() > 4 && pfs::IsFile(pfs::Join(HelpFolder(), page))) {
+            ShowPage(page);
+            return true;
+        }
+    }
+    ShowContents();
     return true;
 }
 

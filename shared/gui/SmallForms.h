@@ -70,7 +70,8 @@ public:
 //
 // Loaded with AutoInstall it is the application's help handler: F1 that no
 // control took opens the topic of the focused control's help context
-// (HelpContextOf), and HelpCommand hands it the program's help commands.
+// (HelpContextOf); without a context number the page named after the
+// nearest window part that has one ("<objectName>.htm"), else the contents; HelpCommand hands it the program's help commands.
 class THTMLHelp : public QObject {
 public:
     explicit THTMLHelp(QObject* owner = nullptr);

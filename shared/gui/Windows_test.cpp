@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QTranslator>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include "shared/gui/FeImage.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/Forms.h"
+#include "shared/gui/QtJapanese.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
 #include "shared/gui/WinCmdWindow.h"
@@ -50,6 +53,17 @@ TEST(QtText, JapaneseCrossesTheWidgetBoundary) {
 struct TSlotForm : QWidget {
     explicit TSlotForm(QWidget* owner = nullptr) : QWidget(owner) {}
 };
+
+// Qt's own buttons speak Japanese once its translation is loaded.
+TEST(QtText, QtsOwnButtonsSpeakJapanese) {
+    QTranslator* t = LoadQtJapanese(*QCoreApplication::instance());
+    ASSERT_NE(nullptr, t) << "qtbase_ja is missing (scripts/deps installs it)";
+    QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    EXPECT_EQ(ToQt("はい"), box.button(QDialogButtonBox::Yes)->text().remove('&').left(2));
+    EXPECT_TRUE(box.button(QDialogButtonBox::Cancel)->text().contains(ToQt("キャンセル")));
+    QCoreApplication::removeTranslator(t);
+    delete t;
+}
 
 TEST(Forms, SlotsTakeTheLowestFreeOneAndRefuseATwelfth) {
     TFormSlots<TSlotForm> table;
@@ -466,7 +480,13 @@ TEST_F(HelpHandlerTest, F1OpensTheFocusedControlsTopicAndCommandsReachTheHandler
     F1On(inPanel);  // the number is the panel's
     EXPECT_EQ(dir / "Brannock_Help/11.htm", Shown());
     ASSERT_TRUE(HelpCommand(HELP_CONTENTS));
-    F1On(plain);  // no number up to the window: nothing
+    // No number up to the window: the page of the window, else the contents.
+    kel::WriteBytes(dir / "Brannock_Help/FormTest.htm", "<html><body>この画面</body></html>");
+    form.setObjectName("FormTest");
+    F1On(plain);
+    EXPECT_EQ(dir / "Brannock_Help/FormTest.htm", Shown());
+    form.setObjectName("");
+    F1On(plain);
     EXPECT_EQ(dir / "Brannock_Help/index.htm", Shown());
     TTakeF1 own;  // a control with F1 of its own keeps it
     inPanel->installEventFilter(&own);

@@ -24,6 +24,10 @@ bool MakeRecord(TCrawlContext& c, TSiteModel& m, const std::string& startURL, co
     c.Log(".MakeRecord " + rootName);
     const int tag = 0;
     const int a = GetSx(tag);
+    // A crawl started without a site (the checker's own start) keeps the
+    // identifier of the site the tree shows, so the rebuilt tree is saved
+    // under that site's tree file.
+    const std::string siteId = !c.s.SiteId.empty() || m.Count(a) == 0 ? c.s.SiteId : std::string(m.Rec(a, 0).AcTitle);
     m.Clear(a);
 
     TArCommon site = ZeroRecord();
@@ -43,7 +47,7 @@ bool MakeRecord(TCrawlContext& c, TSiteModel& m, const std::string& startURL, co
         startPath = slash.empty() ? file : slash + file;
     }
     StrToFixedBuf(startPath, site.AcPath);
-    StrToFixedBuf(c.s.SiteId, site.AcTitle);
+    StrToFixedBuf(siteId, site.AcTitle);
     m.AddAt(a, site, kLastChild, -1);
 
     std::map<int, int> recordOfNo;

@@ -128,6 +128,19 @@ TEST_F(Tree, AnEmptyListChangesNothing) {
     EXPECT_FALSE(m.Changed(0));
 }
 
+// A crawl started without a site rebuilds the tree of the site it shows:
+// the records keep that site's identifier, so the tree is saved in its file.
+TEST_F(Tree, ACrawlWithoutASiteKeepsTheShownSitesIdentifier) {
+    ASSERT_TRUE(MakeRecord(c, m, "http://host/", "demo", root + "/x"));
+    c.s.SiteId.clear();
+    ASSERT_TRUE(MakeRecord(c, m, "http://host/", "", root + "/x"));
+    EXPECT_STREQ("demo", m.Rec(0, 0).AcTitle);
+    pfs::MakeDirs(root + "/User/Guest/Site");
+    std::string message;
+    ASSERT_EQ(TSaveResult::Saved, m.SaveTreeRecord(0, message)) << message;
+    EXPECT_TRUE(pfs::IsFile(root + "/User/Guest/Site/demo_0.tre"));
+}
+
 TEST(LinkTree, RecordKinds) {
     for (const auto& [name, type] : std::vector<std::pair<const char*, int>>{
              {"HTML", 1}, {"GIF", 2}, {"JPEG", 2}, {"PNG", 2}, {"ENTRY", 3}, {"CGI", 5}, {"", 5}, {"html", 5}})

@@ -383,7 +383,9 @@ bool TFormEntry::AddClick(int page) {
         if (q_.AddItem(page, w->Doc(), message)) {
             lists_[page]->ListToControls();
             lists_[page]->EnableUpdate(true);
-            w->RebuildList();
+            // The new item shows in the list and in the layout at once.
+            w->Doc().DisplayListView();
+            w->AfterEdit(std::string());
             SetStatus("追加完了");
             return true;
         }

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QTimer>
 
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
@@ -39,6 +40,7 @@
 #include "sitebuilder/designer/PopUser.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
+#include "sitebuilder/designer/model/EntryCheck.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
 #include "sitebuilder/frame/SetupModel.h"
 
@@ -592,7 +594,31 @@ bool TFormMake::EntrySave(std::string& message) {
     ShowUser();
     ShowCaption();
     SetStatus(ok ? doc_.Status(1) : message);
+    // The frame's status line no longer speaks of an earlier read.
+    if (ok) FrameServices().SetPanel(3, message);
+    // Asked once the save (and a quick edit that saved) is done.
+    if (ok && OpensRecordsToAll(doc_.Model())) QTimer::singleShot(0, this, [this] { AskForNinshou(); });
     return ok;
+}
+
+void TFormMake::AskForNinshou() {
+    if (OpensRecordsToAll(doc_.Model()) &&
+        Dialogs().MessageBox("このエントリのボタンは保存されたデータを表示・変更・削除しますが、認証が設定されて"
+                             "いません。\nページを開いた人は誰でもデータを見たり変えたりできます。\n"
+                             "簡易編集の認証設定を開きますか？",
+                             "確認", mbYesNo | mbIconWarning) == idYes)
+        OpenNinshou();
+}
+
+void TFormMake::OpenNinshou() {
+    FrameServices().KanniHenshuu(doc_.User(), doc_.EntryName(), this);
+    // The quick edit is a window of its own; its authentication page by name.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != "FormEntry" || !top->isVisible()) continue;
+        auto* pages = top->findChild<QTabWidget*>("PageControl1");
+        QWidget* ninshou = top->findChild<QWidget*>("TabNinshou");
+        if (pages && ninshou) pages->setCurrentWidget(ninshou);
+    }
 }
 
 TSaveContext TFormMake::SaveContext() const {
@@ -616,6 +642,8 @@ void TFormMake::keyPressEvent(QKeyEvent* e) {
             doc_.SetCopyMode(true);
             WriteLog(" CopyMode ON");
             SetStatus("コピーモード");
+            // The release may reach another control of the window (or another window).
+            qApp->installEventFilter(this);
             break;
         case Qt::Key_Escape:
             unsetCursor();
@@ -631,12 +659,16 @@ void TFormMake::keyPressEvent(QKeyEvent* e) {
 // Copy mode lasts while Ctrl is held: any key coming up ends it and clears
 // its status text.
 void TFormMake::keyReleaseEvent(QKeyEvent* e) {
-    if (doc_.CopyMode() && !e->isAutoRepeat()) {
-        doc_.SetCopyMode(false);
-        WriteLog(" CopyMode OFF");
-        SetStatus("");
-    }
+    if (!e->isAutoRepeat()) EndCopyMode();
     QWidget::keyReleaseEvent(e);
+}
+
+void TFormMake::EndCopyMode() {
+    qApp->removeEventFilter(this);
+    if (!doc_.CopyMode()) return;
+    doc_.SetCopyMode(false);
+    WriteLog(" CopyMode OFF");
+    SetStatus("");
 }
 
 bool TFormMake::ListKey(QKeyEvent* e) {
@@ -669,6 +701,9 @@ bool TFormMake::ListKey(QKeyEvent* e) {
 }
 
 bool TFormMake::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyRelease && o != this && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control &&
+        !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+        EndCopyMode();
     // Compared, never followed: the filter sees events before the list is
     // made and while the window is destroyed.
     if (o == btDrag_) {

@@ -96,6 +96,11 @@ public:
     bool UndoClick() override;
     bool RedoClick() override;
     void AfterEdit(const std::string& status) override;
+    // The quick edit on this window's entry, its authentication page in front.
+    void OpenNinshou();
+    // After a save: an entry whose buttons open its records to anyone asks
+    // whether to open the quick edit's authentication page.
+    void AskForNinshou();
     // After an HTML import: the entry shown, its cells' member lists rebuilt
     // (keeping the spans and alignments of `cells`) and laid out again.
     void ShowImported(const std::vector<TTDParm>& cells);
@@ -112,6 +117,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    // Ctrl came up: copy mode and its status text end.
+    void EndCopyMode();
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

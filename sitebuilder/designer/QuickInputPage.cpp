@@ -1,5 +1,7 @@
 #include "sitebuilder/designer/QuickInputPage.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -48,6 +50,11 @@ QGridLayout* TQuickInputPage::BuildFields() {
     attr_ = AddCombo(this, nullptr, "ComboZokusei", true);
     key_ = AddCombo(this, nullptr, "ComboKEY", true);
     for (int k = 0; k < kKeyMarkCount; ++k) key_->addItem(ToQt(kKeyMarks[k].text));
+    // Every kind and key shows whole, its list without a scroll bar.
+    for (QComboBox* c : {kind_, key_}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMaxVisibleItems(std::max(c->count(), 10));
+    }
     value_ = AddEdit(this, nullptr, "EditValue");
     kanren_ = AddEdit(this, nullptr, "EditKanren");
     row_ = AddEdit(this, nullptr, "EditGyou");
@@ -150,6 +157,9 @@ void TQuickInputPage::KindCaptions(const std::string& kind) {
 
 void TQuickInputPage::FillArea() {
     const TInputArea& a = q_.input;
+    // A row of a kind the box does not offer for new items (an option, a
+    // radio button) keeps its kind when it is updated.
+    if (!a.kind.empty() && kind_->findText(ToQt(a.kind)) < 0) kind_->addItem(ToQt(a.kind));
     kind_->setCurrentText(ToQt(a.kind));
     FillAttributes(a.kind);
     KindCaptions(a.kind);

@@ -48,6 +48,8 @@ void TQuickLabelPage::BuildArea() {
     linkLabel_ = new QLabel(ToQt("リンク"), this);
     kanren_ = AddEdit(this, nullptr, "EditLBKanren");
     hide_ = AddCheck(this, nullptr, "CheckLabelHide", "非表示");
+    row_ = AddEdit(this, nullptr, "EditLabelGyou");
+    column_ = AddEdit(this, nullptr, "EditLabelRetsu");
     grid->addWidget(new QLabel(ToQt("属性"), this), 0, 0);
     grid->addWidget(attr_, 0, 1);
     grid->addWidget(new QLabel(ToQt("ラベル"), this), 0, 2);
@@ -62,6 +64,10 @@ void TQuickLabelPage::BuildArea() {
     grid->addWidget(new QLabel(ToQt("関連"), this), 2, 2);
     grid->addWidget(kanren_, 2, 3);
     grid->addWidget(hide_, 2, 4);
+    grid->addWidget(new QLabel(ToQt("行"), this), 3, 0);
+    grid->addWidget(row_, 3, 1);
+    grid->addWidget(new QLabel(ToQt("列"), this), 3, 2);
+    grid->addWidget(column_, 3, 3);
     box_->addLayout(grid);
     connect(attr_, &QComboBox::currentTextChanged, this,
             [this](const QString& a) { ShowLink(FromQt(a) == kLinkAttribute); });
@@ -98,6 +104,8 @@ void TQuickLabelPage::FillArea() {
     link_->setText(ToQt(a.link));
     kanren_->setText(ToQt(a.relation));
     hide_->setChecked(a.hidden);
+    row_->setText(ToQt(a.row));
+    column_->setText(ToQt(a.column));
     ShowLink(a.attribute == kLinkAttribute);
 }
 
@@ -110,4 +118,6 @@ void TQuickLabelPage::ControlsToArea() {
     a.link = FromQt(link_->text());
     a.relation = FromQt(kanren_->text());
     a.hidden = hide_->isChecked();
+    a.row = FromQt(row_->text());
+    a.column = FromQt(column_->text());
 }

@@ -27,7 +27,8 @@ private:
 
     TQuickColorChooser& colors_;
     QComboBox* attr_ = nullptr;
-    QLineEdit *text_ = nullptr, *font_ = nullptr, *link_ = nullptr, *kanren_ = nullptr;
+    QLineEdit *text_ = nullptr, *font_ = nullptr, *link_ = nullptr, *kanren_ = nullptr, *row_ = nullptr,
+              *column_ = nullptr;
     QLabel *linkLabel_ = nullptr, *fontPanel_ = nullptr;
     QSpinBox* size_ = nullptr;
     QCheckBox* hide_ = nullptr;

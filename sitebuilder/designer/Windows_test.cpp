@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -26,6 +27,7 @@
 #include <QMimeData>
 #include <QApplication>
 
+#include "sitebuilder/designer/FeEntry.h"
 #include "sitebuilder/designer/DemoDesigner.h"
 #include "sitebuilder/designer/RelayServices.h"
 #include "platform/fs/Fs.h"
@@ -140,6 +142,67 @@ TEST_F(Designer, CtrlHeldIsCopyModeUntilAKeyComesUp) {
     QTest::keyRelease(w, Qt::Key_Control);
     EXPECT_FALSE(w->Doc().CopyMode());
     EXPECT_EQ("", w->StatusText());
+    // Released over another control of the window, it ends all the same.
+    QTest::keyPress(w, Qt::Key_Control);
+    QTest::keyRelease(w->ListView(), Qt::Key_Control);
+    EXPECT_FALSE(w->Doc().CopyMode());
+    EXPECT_EQ("", w->StatusText());
+}
+
+// "簡易編集" after a new name was typed over the window's items: the entry
+// has no file yet, so the quick edit opens on those items under the new name
+// and nothing is read over them.
+TEST_F(Designer, TheQuickEditOnANewNameKeepsTheWindowsItems) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    const int count = w->Model().glCount;
+    ASSERT_GT(count, 0);
+    auto* box = w->findChild<QLineEdit*>("EditMkEntry");
+    box->selectAll();
+    QTest::keyClicks(box, "Shop2");
+    auto* kanni = w->findChild<QPushButton*>("BtKanni");
+    ASSERT_TRUE(kanni && kanni->isEnabled());
+    QTest::mouseClick(kanni, Qt::LeftButton);
+    EXPECT_EQ(count, w->Model().glCount);
+    EXPECT_EQ("Shop2", w->Entry());
+    TFormEntry* q = FindFormEntry();
+    ASSERT_NE(nullptr, q);
+    EXPECT_TRUE(q->isVisible());
+    EXPECT_EQ(std::string::npos, w->StatusText().find("見つかりません")) << w->StatusText();
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+// A saved entry whose buttons list the records, without a login:
+// the save says so and offers the quick edit's authentication page.
+TEST_F(Designer, ASaveThatOpensRecordsToAnyoneOffersTheLoginPage) {
+    TFormMake* w = CurrentFormMake();
+    ASSERT_NE(nullptr, w);
+    w->Model().props.SetValue(1, "認証(エントリ)", "");
+    bool listButton = false;
+    for (int i = 1; i <= w->Model().glCount && !listButton; ++i)
+        if (w->Model().arForm[static_cast<std::size_t>(i)][FM_TYPE] == "Submit") {
+            w->Model().arForm[static_cast<std::size_t>(i)][FM_ZOKUSEI] = "10";  // データ一覧
+            listButton = true;
+        }
+    ASSERT_TRUE(listButton);
+    dialogs.AnswerNext(idYes);  // the overwrite question
+    dialogs.AnswerNext(idYes);  // open the authentication page
+    std::string message;
+    ASSERT_TRUE(w->EntrySave(message)) << message;
+    QCoreApplication::processEvents();
+    ASSERT_EQ(2u, dialogs.Shown().size());
+    EXPECT_NE(std::string::npos, dialogs.Shown()[1].find("認証が設定されていません")) << dialogs.Shown()[1];
+    TFormEntry* q = FindFormEntry();
+    ASSERT_NE(nullptr, q);
+    EXPECT_TRUE(q->isVisible());
+    EXPECT_EQ("TabNinshou", q->findChild<QTabWidget*>("PageControl1")->currentWidget()->objectName());
+    // With a login group the save asks nothing more.
+    w->Model().props.SetValue(1, "認証(エントリ)", "Ninshou");
+    dialogs.AnswerNext(idYes);
+    ASSERT_TRUE(w->EntrySave(message)) << message;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(3u, dialogs.Shown().size());
+    EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
 TEST_F(Designer, AClickedRowShowsWhetherItsItemIsHiddenInThePopUp) {

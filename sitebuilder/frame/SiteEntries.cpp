@@ -79,9 +79,15 @@ void TSiteEntries::KanniHenshuu(const std::string& user, const std::string& entr
     }
     const bool site = links_.siteMode && links_.siteMode();
     if (window) {
-        // The window that asked takes the entry, whichever window is current.
-        if ((site || window->User() != user || window->Entry() != entry) &&
-            !window->OpenEntry(user, entry, message)) {
+        // A name typed over items not saved yet names those items: the entry
+        // has no file to read, and reading it would drop them.
+        const std::string ent = GetEntryFileName(user, entry, ".ent");
+        const bool unsaved = window->Model().glCount > 0 && window->User() == user && !ent.empty() &&
+                             !pfs::Exists(ent);
+        if (unsaved) {
+            window->SetEntryName(entry);
+        } else if ((site || window->User() != user || window->Entry() != entry) &&
+                   !window->OpenEntry(user, entry, message)) {
             SetPanel(3, message);
             return;
         }

@@ -200,9 +200,14 @@ int TWizard::Step(bool& closes, std::string& message, bool& boxed) {
                     s.CkTorikomi = true;
                     TorikomiChecked();
                     return 2;
-                case 3:
+                case 3: {
                     host_.SetCurSX(0);
-                    return SakuseiSiteMember(message) ? 6 : -1;
+                    if (!SakuseiSiteMember(message)) return -1;
+                    // The site is its root record alone: its tree file at once.
+                    std::string saveMessage;
+                    if (!host_.SaveTree(0, saveMessage)) host_.Log(saveMessage);
+                    return 6;
+                }
                 default: return 3;
             }
         case 2:
@@ -390,6 +395,15 @@ bool TWizard::GenerateExec(std::string& message) {
                 host_.Log("Cannot Copy : " + from);
             } else {
                 host_.Log(from + "=>" + to);
+            }
+        } else if (type == 4) {
+            // A data member (the model's record file) is copied to the
+            // current user's data folder unless the user has one.
+            host_.Log(" DATA " + mName);
+            const std::string from = UserDir(mUser) + "/Data/" + mName, to = UserDir(user) + "/Data/" + mName;
+            if (!pfs::Exists(to)) {
+                pfs::MakeDirs(pfs::DirName(to));
+                if (!pfs::CopyFile(from, to)) host_.Log("Cannot Copy : " + from);
             }
         } else {
             host_.Log(" curFm:" + std::to_string(slot));

@@ -270,10 +270,11 @@ TEST_F(Wizard, PagesFollowTheChoicesAndEachSuccessAnswersTheGuide) {
         EXPECT_EQ(c.next, W().s.page);
         EXPECT_EQ((std::vector<std::string>{"Brannock:Wizard!OK"}), answers) << c.site2;
     }
-    // The folder-only way left the site's root record in tree 0.
+    // The folder-only way left the site's root record in tree 0, saved.
     EXPECT_EQ(1, Model().Count(0));
     EXPECT_EQ(tmp / "site", std::string(Model().Rec(0, 0).AcName));
     EXPECT_TRUE(pfs::IsDir(tmp / "site"));
+    EXPECT_NE(std::string::npos, Read(Model().TreeFilePath(0)).find("PAGES"));
 
     // The outside-data way checked the import box and shows the source entry.
     W().s.page = 1;

@@ -103,7 +103,10 @@ TFormSite* EnsureFormSite() {
 TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
     setObjectName("FormSite");
     setWindowTitle(ToQt("サイトチェック"));
-    c_.s.EditStartURL = "http://127.0.0.1:8080/";
+    // The web server the settings name (host_ROOT), else the demo's.
+    const TSetupModel* setup = CheckerFrame().Settings();
+    const std::string host = setup ? TSetupModel::TrimHost(setup->EditHostRoot) : std::string();
+    c_.s.EditStartURL = "http://" + (host.empty() ? std::string("127.0.0.1:8080") : host) + "/";
     c_.log = [](const std::string& line) { WriteLog(line); };
     c_.pump = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 

@@ -83,6 +83,40 @@ bool AddItemTDMember(TEntryModel& m, int item, int cell, TEditNotes& notes,
     return true;
 }
 
+int PlaceUnlistedItems(TEntryModel& m, int columns, int lastCell, TEditNotes& notes,
+                       const std::function<void(const std::string&)>& log) {
+    lastCell = std::min(lastCell, static_cast<int>(m.arTDParm.size()) - 1);
+    std::vector<bool> listed(static_cast<std::size_t>(std::max(m.glCount, 0)) + 1, false);
+    for (int c = 0; c <= lastCell; ++c)
+        for (const std::string& t : MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(c)].sMember))) {
+            int n = 0;
+            if (TryStrToInt(t, n) && n >= 1 && n <= m.glCount) listed[static_cast<std::size_t>(n)] = true;
+        }
+    int placed = 0;
+    for (int i = 1; i <= m.glCount; ++i) {
+        const TArFormData& it = m.arForm[static_cast<std::size_t>(i)];
+        if (listed[static_cast<std::size_t>(i)] || it[FM_HIDE] == "on" || it[FM_TYPE] == "Option" ||
+            it[FM_TYPE] == "Radio")
+            continue;
+        const int cell = GetGroupByGyouretsu(it[FM_GYOU], it[FM_RETSU], columns);
+        if (cell < 4 || cell > lastCell) continue;
+        std::vector<std::string> tokens = MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(cell)].sMember));
+        auto at = std::find_if(tokens.begin(), tokens.end(), [i](const std::string& t) {
+            int n = 0;
+            return TryStrToInt(t, n) && n > i;
+        });
+        tokens.insert(at, std::to_string(i));
+        if (static_cast<int>(JoinMembers(tokens).size()) > kMemberBytes) {
+            notes.Full(cell);
+            continue;
+        }
+        StoreMembers(m, cell, tokens, notes);
+        Say(log, Fmt(" 未配置アイテム ix:%d => gNum:%d", i, cell));
+        ++placed;
+    }
+    return placed;
+}
+
 void KaijoTDMember(TEntryModel& m, int item, int cell) {
     if (cell < 0 || cell >= static_cast<int>(m.arTDParm.size())) return;
     TTDParm& p = m.arTDParm[static_cast<std::size_t>(cell)];

@@ -36,6 +36,14 @@ bool ExstsMember(int item, const std::string& list);
 // an Option; false with a note when it would not fit.
 bool AddItemTDMember(TEntryModel& m, int item, int cell, TEditNotes& notes,
                      const std::function<void(const std::string&)>& log = {});
+// Every shown item (not hidden, not a Radio or an Option) that no cell from
+// 0 to lastCell lists and whose row and column name a table cell (4 to
+// lastCell) joins that cell's list, before the first higher item number
+// there, so a new item stands where its row and column put it. Items of the
+// areas around the table keep their lists as they are; a full cell is
+// noted. Returns the number of items placed.
+int PlaceUnlistedItems(TEntryModel& m, int columns, int lastCell, TEditNotes& notes,
+                       const std::function<void(const std::string&)>& log = {});
 // Removes every token equal to the item.
 void KaijoTDMember(TEntryModel& m, int item, int cell);
 // Item n deleted: its tokens dropped, higher numbers one lower.

@@ -43,8 +43,17 @@ bool TCellPanels::SetteiArIDParm() {
         if (s_.Cell(c).gyou != 0) continue;
         int row = 0, column = 0;
         s_.GetGyouRetsu(c, row, column);
-        s_.Cell(c).gyou = row;
-        s_.Cell(c).retsu = column;
+        TTDParm& p = s_.Cell(c);
+        p.gyou = row;
+        p.retsu = column;
+        // A cell the table gained from its items (a record never made: table
+        // number, kind and spans all 0) is a normal cell of table 1, not a
+        // heading.
+        if (p.tableNo == 0 && p.td == 0 && p.rowspan == 0 && p.colspan == 0) {
+            p.tableNo = 1;
+            p.td = 1;
+            p.rowspan = p.colspan = 1;
+        }
     }
     return result;
 }

@@ -5,6 +5,19 @@
 #include "shared/core/NumConv.h"
 #include "sitebuilder/designer/model/ItemListView.h"
 
+bool OpensRecordsToAll(const TEntryModel& model) {
+    if (!model.props.Value(1, "認証(エントリ)").empty()) return false;
+    // 変更, 変更(#MATCH), 登録or変更, 呼出 (three), 削除 (two), データ一覧, ソート一覧, 検索.
+    static const char* const kRecordButtons[] = {"18", "26", "2", "7", "17", "27", "8", "20", "10", "21", "11"};
+    for (int i = 1; i <= model.glCount && i < static_cast<int>(model.arForm.size()); ++i) {
+        const TArFormData& it = model.arForm[static_cast<std::size_t>(i)];
+        if (it[FM_TYPE] != "Submit") continue;
+        for (const char* code : kRecordButtons)
+            if (it[FM_ZOKUSEI] == code) return true;
+    }
+    return false;
+}
+
 // The regrouping walks of shared/core with this check's rules: an owner of
 // attribute "450" starts no group, so its members join the group before;
 // a member before any owner takes the group the walk starts with (0 for the

@@ -9,6 +9,11 @@
 
 #include "shared/core/EntryModel.h"
 
+// True when a button of the entry shows, changes or deletes stored records
+// (a list, a search, a call, a change or a delete) while the entry has no
+// authentication group: anyone who opens the page may do so.
+bool OpensRecordsToAll(const TEntryModel& model);
+
 class TEntryCheck {
 public:
     // `expanded`: the item list shows every Option and Radio (folded members

@@ -144,6 +144,12 @@ bool TDesignLayout::Designlayout() {
     s_.spTate = std::max(1, rows);
     s_.spYoko = std::max(1, columns);
     const bool valid = cells_.GenerateTable();
+    if (valid) {
+        // An item added since the member lists were made joins its cell.
+        TEditNotes notes;
+        PlaceUnlistedItems(s_.model, s_.spYoko, s_.model.curTDNumber + 3, notes, s_.log);
+        for (const std::string& n : notes.lines) s_.r.messages.push_back(n);
+    }
     DesignItemSakusei(valid);
     geometry_.HenkouTableSize(true);
     geometry_.HihyoujiTable();

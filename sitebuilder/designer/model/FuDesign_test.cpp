@@ -118,6 +118,45 @@ TEST(LayoutModel, NumberingAndTableSize) {
     EXPECT_EQ(4, l1.Result().cells[0].cell);
 }
 
+// An item added after the member lists were made (by the item list or the
+// quick edit) joins the cell its row and column name, in item order, and is
+// laid out; hidden items, radios and options stay out of the lists.
+TEST(LayoutModel, AnItemAddedLaterJoinsItsCellInItemOrder) {
+    TFixedMeasurer fm;
+    TEntryModel m = Make({{"Text", "a", "", "", "1", "1"}, {"Text", "b", "", "", "1", "1"}, {"Text", "c", "", "", "2", "1"}});
+    ASSERT_TRUE(TDesignLayout(m, fm).Designlayout());
+    ASSERT_EQ("1;2;", FixedText(m.arTDParm[4].sMember));
+    ASSERT_EQ("3;", FixedText(m.arTDParm[5].sMember));
+
+    // Item 2 left out of its list (an insertion before the lists knew it),
+    // items 4 to 7 appended: one in the first cell, one hidden, a radio and
+    // one in a new row below the table.
+    SetFixedString("1;", m.arTDParm[4].sMember);
+    m.glCount = 7;
+    const Row more[4] = {{"Text", "d", "", "", "1", "1"}, {"Text", "h", "", "", "2", "1"},
+                         {"Radio", "r", "", "", "2", "1"}, {"Memo", "m", "", "", "3", "1"}};
+    for (int k = 0; k < 4; ++k) {
+        TArFormData& r = m.arForm[static_cast<std::size_t>(4 + k)];
+        r[FM_TYPE] = more[k].kind;
+        r[FM_VALUE] = more[k].value;
+        r[FM_GYOU] = more[k].row;
+        r[FM_RETSU] = more[k].column;
+    }
+    m.arForm[5][FM_HIDE] = "on";
+    TDesignLayout l(m, fm);
+    ASSERT_TRUE(l.Designlayout());
+    EXPECT_EQ("1;2;4;", FixedText(m.arTDParm[4].sMember));
+    EXPECT_EQ("3;", FixedText(m.arTDParm[5].sMember));
+    EXPECT_EQ("7;", FixedText(m.arTDParm[6].sMember));
+    for (int item : {2, 4, 7}) {
+        const TLayoutControl* c = Of(l, item);
+        ASSERT_NE(nullptr, c) << item;
+        EXPECT_EQ(item == 7 ? 6 : 4, c->cell) << item;
+    }
+    EXPECT_EQ(nullptr, Of(l, 5));
+    EXPECT_TRUE(l.Result().valid) << l.Result().status;
+}
+
 TEST(LayoutModel, ValidCheckMessages) {
     TFixedMeasurer fm;
     TEntryModel m = Make({{"Text", "a", "", "", "1", "1"}, {"Text", "b", "", "", "1", "2"}, {"Text", "c", "", "", "TOP", ""}});

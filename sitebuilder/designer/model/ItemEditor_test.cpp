@@ -8,6 +8,7 @@
 #include "sitebuilder/designer/model/DesignDialog.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/FuTable.h"
+#include "sitebuilder/designer/model/EntryCheck.h"
 #include "sitebuilder/designer/model/ItemEditor.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/designer/model/RegionCopy.h"
@@ -582,3 +583,20 @@ TEST(DesignDialog, ColourListsAndChoosers) {
 }
 
 }  // namespace
+
+// An entry whose buttons show, change or delete stored records is open to
+// anyone until it has an authentication group; a register alone is not.
+TEST(EntryLogin, ButtonsThatOpenRecordsWithoutALogin) {
+    struct Case { const char* attribute; const char* login; bool open; };
+    for (const Case& c : {Case{"1", "", false}, Case{"10", "", true}, Case{"18", "", true}, Case{"8", "", true},
+                          Case{"11", "", true}, Case{"10", "Ninshou", false}}) {
+        TEntryModel m;
+        m.glCount = 2;
+        m.arForm[1][FM_TYPE] = "Text";
+        m.arForm[1][FM_ZOKUSEI] = "10";  // an attribute code of another kind counts for nothing
+        m.arForm[2][FM_TYPE] = "Submit";
+        m.arForm[2][FM_ZOKUSEI] = c.attribute;
+        m.props.SetValue(1, "認証(エントリ)", c.login);
+        EXPECT_EQ(c.open, OpensRecordsToAll(m)) << c.attribute << " " << c.login;
+    }
+}

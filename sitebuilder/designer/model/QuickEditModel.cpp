@@ -5,6 +5,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
+#include "shared/core/EntryRead.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
@@ -148,7 +149,8 @@ void TQuickEditModel::EntryKaiseki(const TEntryDoc& doc) {
     tableColor = p.Value(3, "BGColor");
     for (int k = 0; k < 3; ++k) data[k] = p.Value(1, kDataRows[k]);
     const std::string& kind = p.Value(1, "種別");
-    if (kind == "TEXT") {
+    // A new entry (no kind yet) keeps its records in a text file.
+    if (kind == "TEXT" || kind.empty()) {
         dataType = 0;
         radioData = 0;
     } else if (kind == "EXCEL") {
@@ -194,6 +196,8 @@ bool TQuickEditModel::ShowRow(int page, int index) {
         label.link = c[7];
         label.relation = c[6];
         label.hidden = c[8] == "on";
+        label.row = c[10];
+        label.column = c[11];
     } else if (page == kQuickInput) {
         input.kind = r.caption;
         input.attribute = c[5];
@@ -241,6 +245,8 @@ void TQuickEditModel::EditToListLabel(TEntryDoc& doc) {
     c[7] = label.link;
     c[6] = label.relation;
     c[8] = On(label.hidden);
+    c[10] = label.row;
+    c[11] = label.column;
     if (TArFormData* it = EditedItem(*r, editing[kQuickLabel], doc)) RowToItem(*r, *it);
 }
 
@@ -293,17 +299,28 @@ bool TQuickEditModel::AddItem(int page, TEntryDoc& doc, std::string& message) {
         return false;
     }
     message.clear();
+    // A new item takes a row of its own below the table, so the page shows it
+    // (the side area, row 0, is the designer's alone).
+    int rows = 0, columns = 0;
+    GyouRetsuKeisan(&doc.Model().arForm[0], doc.Model().glCount, doc.Model().arForm, rows, columns);
     if (!TItemEditor(doc).TsuikaItem(doc.Model().glCount, 0, 1, kind, nullptr, message)) return false;
     const int item = doc.Model().glCount;
-    doc.Model().arForm[static_cast<std::size_t>(item)][FM_GYOU] = "0";
-    doc.Model().arForm[static_cast<std::size_t>(item)][FM_RETSU] = "0";
+    doc.Model().arForm[static_cast<std::size_t>(item)][FM_GYOU] = std::to_string(rows + 1);
+    doc.Model().arForm[static_cast<std::size_t>(item)][FM_RETSU] = "1";
+    if (page == kQuickInput) input.row = std::to_string(rows + 1), input.column = "1";
     editing[page] = item;
     listIndex[page] = static_cast<int>(lists[page].size());
     canUpdate[page] = true;
-    if (page == kQuickInput)
+    if (page == kQuickInput) {
         EditToListInput(doc);
-    else
+    } else {
         EditToListSubmit(doc);
+        // The button page has no row and column boxes: its list row keeps
+        // the item's place for the rebuild of the item table.
+        TQuickRow& r = lists[page][static_cast<std::size_t>(listIndex[page])];
+        r.col[10] = std::to_string(rows + 1);
+        r.col[11] = "1";
+    }
     return true;
 }
 

@@ -26,7 +26,7 @@ int GetInputKey(const std::string& mark);
 
 // The label page's edit area.
 struct TLabelArea {
-    std::string attribute, fontColor, text, link, relation;
+    std::string attribute, fontColor, text, link, relation, row, column;
     int size = 4;
     bool hidden = false;
 };

@@ -199,15 +199,37 @@ TEST_F(QuickModel, DeletingAnItemShiftsTheLaterRowsAndAddingAppends) {
     ASSERT_TRUE(q.DeleteRow(kQuickButton, doc, message));
     EXPECT_FALSE(q.canUpdate[kQuickButton]);
 
-    // "追加": a Memo at the end, at row and column 0, with its list row.
+    // "追加": a Memo at the end, in a row of its own below the table (the
+    // items reach row 2), with its list row.
     q.input = TInputArea{};
     q.InputKindChosen("メモエリア");
     ASSERT_TRUE(q.AddItem(kQuickInput, doc, message)) << message;
     const int added = doc.Model().glCount;
     EXPECT_EQ(doc.Model().arForm[added][FM_TYPE], "Memo");
-    EXPECT_EQ(doc.Model().arForm[added][FM_GYOU] + "," + doc.Model().arForm[added][FM_RETSU], "0,0");
+    EXPECT_EQ(doc.Model().arForm[added][FM_GYOU] + "," + doc.Model().arForm[added][FM_RETSU], "3,1");
+    EXPECT_EQ(q.lists[kQuickInput].back().col[10] + "," + q.lists[kQuickInput].back().col[11], "3,1");
+    // A button added on its page keeps its place through the rebuild.
+    ASSERT_TRUE(q.AddItem(kQuickButton, doc, message)) << message;
+    EXPECT_EQ(q.lists[kQuickButton].back().col[10] + "," + q.lists[kQuickButton].back().col[11], "4,1");
     EXPECT_EQ(doc.Model().arForm[added][FM_INIT] + "x" + doc.Model().arForm[added][FM_CONT], "6x40");
     EXPECT_EQ(q.lists[kQuickInput].back().col[12], std::to_string(added));
+}
+
+// A label's row and column, shown and changed on the label page, reach its
+// item when the lists are applied.
+TEST_F(QuickModel, ALabelTakesTheRowAndColumnOfItsPage) {
+    ASSERT_TRUE(q.ShowRow(kQuickLabel, 1));
+    const std::string item = q.lists[kQuickLabel][1].col[12];
+    EXPECT_EQ(doc.Model().arForm[static_cast<std::size_t>(std::stoi(item))][FM_GYOU], q.label.row);
+    q.label.row = "2";
+    q.label.column = "3";
+    q.EditToListLabel(doc);
+    bool rebuild = false;
+    std::string message;
+    ASSERT_TRUE(q.ExecHanei(doc, rebuild, message)) << message;
+    const int now = std::stoi(q.lists[kQuickLabel][1].col[12]);
+    EXPECT_EQ("2,3", doc.Model().arForm[static_cast<std::size_t>(now)][FM_GYOU] + "," +
+                         doc.Model().arForm[static_cast<std::size_t>(now)][FM_RETSU]);
 }
 
 TEST_F(QuickModel, ApplyingWritesTheRowsAndTheDatabasePasswordApart) {
@@ -284,6 +306,22 @@ TEST_F(QuickModel, TheRememberedBoxesKeepThePasswordProtected) {
     back.LoadSettings(r);
     EXPECT_EQ(back.db.password, "geheim");
     EXPECT_EQ(back.etEntry, "Order");
+}
+
+}  // namespace
+
+namespace {
+
+// A new entry has no data kind yet: its records go to a text file, so the
+// data page shows the text file, not a database.
+TEST(QuickModelNewEntry, DataKindIsTheTextFile) {
+    TEntryDoc doc(0);
+    doc.SetUser("Guest");
+    doc.SetEntryName("Shop");
+    TQuickEditModel q;
+    q.EntryKaiseki(doc);
+    EXPECT_EQ(0, q.radioData);
+    EXPECT_EQ(0, q.dataType);
 }
 
 }  // namespace

@@ -158,11 +158,15 @@ bool RadioWrite(TRunState& rs, int index, const std::string& sel) {
         if (row[FM_HIDE] == "on") continue;
         const std::string& v = useOption ? row[FM_OPTION] : row[FM_VALUE];
         const std::string mark = v == sel || (sel.empty() && row[FM_INIT] == "on") ? "Checked" : "";
+        // A choice the front program reads (a sort field, AND or OR of the
+        // search words) posts the radio's own value.
+        const bool ownValue = row[FM_ZOKUSEI] == ATTR_SORT1 || row[FM_ZOKUSEI] == ATTR_SORT2 ||
+                              group[FM_ZOKUSEI] == ATTR_SEARCH_MODE;
         std::string caption = DesignedValue(rs, i);
         if (!group[FM_OPTION].empty())
             caption = "<font color=\"" + AttrQuote(row[FM_OPTION]) + "\">" + caption + "</font>";
-        AddData(std::string(kCRLF) + "<Input type=Radio Name=\"" + name + "\" Value=\"" + AttrQuote(key) + "\"" +
-                mark + " >" + caption);
+        AddData(std::string(kCRLF) + "<Input type=Radio Name=\"" + name + "\" Value=\"" +
+                AttrQuote(ownValue ? v : key) + "\"" + mark + " >" + caption);
         if (++rs.wb.radioCount == rs.wb.radioColumns) {
             AddData("<BR>");
             rs.wb.radioCount = 0;

@@ -82,7 +82,7 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, con
     response.body += "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"
                      "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +
                      NewFormToken(settings.key, scope, std::time(nullptr)) + "\">" +
-                     RowStampFields(fragment, data) + "\r\n";
+                     RowStampFields(fragment, data) + notes.hiddenHtml + "\r\n";
     response.body += LayOutList(fragment, notes.stack);
     response.body += "</form>\r\n" + notes.logoutForm + "</body></html>\r\n";
 }

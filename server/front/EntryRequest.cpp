@@ -17,6 +17,15 @@ TEntryRequest::TEntryRequest(const TServerSettings& settings, const TCgiRequest&
 void TEntryRequest::Answer(const std::vector<TField>& query, const std::vector<TField>& fields,
                            TCgiResponse& response) {
     if (!Open(response) || !ReadPost(fields, response)) return;
+    // The list a search or a sorted list chose goes on with its pages (a
+    // visitor's form lists nothing).
+    std::string message;
+    if (!ReadListChoice(fields, static_cast<int>(info_.varLines.size()), list_, message)) {
+        ErrorPage(400, message, response, self_);
+        return;
+    }
+    if (visitorForm_) list_ = TListChoice();
+    ApplyListChoice(list_, call_);
     std::string recordText;
     if (button_.nextPage) {
         if (!TurnPage(response)) return;
@@ -25,10 +34,7 @@ void TEntryRequest::Answer(const std::vector<TField>& query, const std::vector<T
         if (!PressedAction(action, response)) return;
         recordText = RecordFileText(posted_);
         if (button_.hasKey && !visitorForm_) call_.resumeKey = PageResumeKey(info_, button_.key);
-        if (Writes(action)) {
-            Write(action, fields, recordText, response);
-            return;
-        }
+        if (Act(action, fields, recordText, response)) return;
     } else {
         recordText = RecordFileText(posted_);
     }
@@ -88,25 +94,27 @@ bool TEntryRequest::PressedAction(std::string& action, TCgiResponse& response) {
     return true;
 }
 
-bool TEntryRequest::Writes(const std::string& action) const {
-    return action == "1" || ((action == "18" || action == "8") && button_.hasKey);
-}
-
 void TEntryRequest::Write(const std::string& action, const std::vector<TField>& fields,
                           const std::string& recordText, TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
     std::string token;
     FindField(fields, kTokenField, token);
-    if (!FormTokenValid(token, settings_.key, scope_, std::time(nullptr))) {
-        notes_.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
-                            "もう一度送信してください。";
-        Serve(recordText, response);
-        return;
-    }
     if (!ValuesAccepted(action)) {
         Serve(recordText, response);
         return;
     }
     WriteJournaled(action, token, fields, response);
+}
+
+bool TEntryRequest::TokenAccepted(const std::vector<TField>& fields, const std::string& recordText,
+                                  TCgiResponse& response) {
+    std::string token;
+    FindField(fields, kTokenField, token);
+    if (FormTokenValid(token, settings_.key, scope_, std::time(nullptr))) return true;
+    notes_.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
+                        "もう一度送信してください。";
+    Serve(recordText, response);
+    return false;
 }
 
 bool TEntryRequest::ValuesAccepted(const std::string& action) {
@@ -173,6 +181,7 @@ void TEntryRequest::ShowReceipt(const std::vector<TField>& query) {
 }
 
 void TEntryRequest::Serve(const std::string& recordText, TCgiResponse& response) {
+    notes_.hiddenHtml += ListChoiceFields(list_);
     ServeEntry(settings_, request_, call_, scope_, info_.dataPath, recordText, notes_, response);
 }
 

@@ -10,6 +10,7 @@
 
 #include "server/front/Auth.h"
 #include "server/front/Button.h"
+#include "server/front/ButtonActions.h"
 #include "server/front/CgiPage.h"
 #include "server/front/EntryInfo.h"
 #include "server/front/EntryPage.h"
@@ -45,9 +46,31 @@ private:
     // The action code of the pressed button's item; false with a 400 page
     // when the entry has no such button.
     bool PressedAction(std::string& action, TCgiResponse& response);
-    // Whether `action` writes the record file: register, or change and
-    // delete of a listed record.
-    bool Writes(const std::string& action) const;
+    // Carries out the pressed button's `action` (ButtonActions.cpp); false
+    // when the answer is the entry page again with the posted values.
+    bool Act(const std::string& action, const std::vector<TField>& fields, const std::string& recordText,
+             TCgiResponse& response);
+    // Whether the post carries a token for this form; false with the page
+    // served again, saying so.
+    bool TokenAccepted(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // A change or delete of the record the blank form holds (its key field).
+    void WriteCalled(const std::string& action, const std::vector<TField>& fields, const std::string& recordText,
+                     TCgiResponse& response);
+    // A change or delete of the one record the typed match values find.
+    void WriteMatched(const std::string& action, const std::vector<TField>& fields, const std::string& recordText,
+                      TCgiResponse& response);
+    // A call-up (7, 17 or 27): the record shown in the blank form.
+    void CallUp(int code, const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // A search (11) or sorted list (21): the list Quillet writes for it.
+    void ShowList(int code, const std::vector<TField>& fields, const std::string& recordText,
+                  TCgiResponse& response);
+    // The value checks alone (3), or the confirmation page (4).
+    void CheckOnly(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    void Confirm(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // A jump to an entry (13, 22, 24) or an address (9).
+    void Jump(int code, const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // The page again, naming the action that is not carried out here.
+    void Refuse(const std::string& action, const std::string& recordText, TCgiResponse& response);
     // The write of a pressed register, change or delete button.
     void Write(const std::string& action, const std::vector<TField>& fields, const std::string& recordText,
                TCgiResponse& response);
@@ -79,6 +102,7 @@ private:
     TPostedItems posted_;
     std::vector<unsigned> unsendable_;  // posted characters without a Shift_JIS form
     TPageNotes notes_;
+    TListChoice list_;  // the search words and sort fields of the list shown
 };
 
 }  // namespace front

@@ -1,0 +1,258 @@
+// The buttons of an entry page beyond register, change and delete of a
+// listed record: each passes the checks of a write (the login Open asked
+// for, the form's token, the one reading of the posted fields; a write also
+// the row's fingerprint) before it acts.
+#include <ctime>
+
+#include "platform/fs/Fs.h"
+#include "server/front/EntryRequest.h"
+#include "server/front/RecordWrite.h"
+#include "server/front/RowStamp.h"
+#include "shared/core/HtmlTag.h"
+#include "shared/core/NumConv.h"
+#include "shared/core/SysRoot.h"
+
+namespace front {
+
+namespace {
+
+// The hidden field of record `key`'s fingerprint as the data file holds it.
+std::string StampField(const std::string& key, const std::string& row) {
+    return "<input type=hidden name=\"" + HtmlEscape(RowStampName(key)) + "\" value=\"" + RowFingerprint(row) + "\">";
+}
+
+}  // namespace
+
+bool TEntryRequest::Act(const std::string& action, const std::vector<TField>& fields,
+                        const std::string& recordText, TCgiResponse& response) {
+    const int code = StrToIntDef(action, -1);
+    switch (code) {
+    case kActNone:
+    case kActReset:
+    case kActDataList:
+        return false;
+    case kActRegister:
+        Write(action, fields, recordText, response);
+        return true;
+    case kActChange:
+    case kActDelete:
+        if (button_.hasKey) Write(action, fields, recordText, response);
+        else WriteCalled(action, fields, recordText, response);
+        return true;
+    case kActRegisterOrChange: {
+        // A change when the form holds the key of a stored record.
+        std::string data, row;
+        pfs::ReadFile(info_.dataPath, data);
+        const std::string key = button_.hasKey ? button_.key : TypedKey(info_, posted_, button_.key);
+        if (!key.empty() && StoredRow(data, key, row)) {
+            if (button_.hasKey) Write(std::to_string(kActChange), fields, recordText, response);
+            else WriteCalled(std::to_string(kActChange), fields, recordText, response);
+        } else {
+            Write(std::to_string(kActRegister), fields, recordText, response);
+        }
+        return true;
+    }
+    case kActChangeMatch:
+        WriteMatched(std::to_string(kActChange), fields, recordText, response);
+        return true;
+    case kActDeleteMatch:
+        WriteMatched(std::to_string(kActDelete), fields, recordText, response);
+        return true;
+    case kActCall:
+    case kActCallMatch:
+    case kActCall2nd:
+        CallUp(code, fields, recordText, response);
+        return true;
+    case kActSearch:
+    case kActSortList:
+        ShowList(code, fields, recordText, response);
+        return true;
+    case kActCheck:
+        CheckOnly(fields, recordText, response);
+        return true;
+    case kActConfirm:
+        Confirm(fields, recordText, response);
+        return true;
+    case kActErase:
+        if (!TokenAccepted(fields, recordText, response)) return true;
+        list_ = TListChoice();
+        ApplyListChoice(list_, call_);
+        Serve(std::string(), response);
+        return true;
+    case kActJump:
+    case kActEntryCall:
+    case kActEntrySwitch:
+    case kActJumpEntry:
+        Jump(code, fields, recordText, response);
+        return true;
+    default:
+        Refuse(action, recordText, response);
+        return true;
+    }
+}
+
+void TEntryRequest::WriteCalled(const std::string& action, const std::vector<TField>& fields,
+                                const std::string& recordText, TCgiResponse& response) {
+    const std::string key = TypedKey(info_, posted_, button_.key);
+    if (!SafeKey(key)) {
+        notes_.statusLine = "レコードを呼び出してから" + ActionName(action) + "してください。";
+        Serve(recordText, response);
+        return;
+    }
+    RowAs(posted_, std::string(), key, false);
+    button_.hasKey = true;
+    button_.key = key;
+    Write(action, fields, recordText, response);
+}
+
+void TEntryRequest::WriteMatched(const std::string& action, const std::vector<TField>& fields,
+                                 const std::string& recordText, TCgiResponse& response) {
+    const std::vector<TMatchValue> match = MatchValues(info_, posted_, button_.key);
+    std::string data;
+    pfs::ReadFile(info_.dataPath, data);
+    const std::vector<std::string> keys = match.empty() ? std::vector<std::string>() : MatchingKeys(data, match);
+    if (match.empty()) notes_.statusLine = "照合する項目に値を入力してください。";
+    else if (keys.empty()) notes_.statusLine = "一致するレコードがありません。";
+    else if (keys.size() > 1)
+        notes_.statusLine = "一致するレコードが " + std::to_string(keys.size()) +
+                            " 件あります。1 件に絞れるように入力してください。";
+    if (keys.size() != 1) {
+        Serve(recordText, response);
+        return;
+    }
+    // The record as it was matched: a change in between refuses the write.
+    std::string row;
+    StoredRow(data, keys[0], row);
+    std::vector<TField> stamped = {{RowStampName(keys[0]), RowFingerprint(row)}};
+    stamped.insert(stamped.end(), fields.begin(), fields.end());
+    // Only what was typed changes the record.
+    RowAs(posted_, button_.key, keys[0], true);
+    button_.hasKey = true;
+    button_.key = keys[0];
+    Write(action, stamped, recordText, response);
+}
+
+void TEntryRequest::CallUp(int code, const std::vector<TField>& fields, const std::string& recordText,
+                           TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
+    std::string data;
+    pfs::ReadFile(info_.dataPath, data);
+    std::string key;
+    if (code == kActCall) {
+        key = button_.hasKey ? button_.key : TypedKey(info_, posted_, button_.key);
+        if (key.empty()) notes_.statusLine = "呼び出すレコードのキーを入力してください。";
+    } else {
+        const std::vector<TMatchValue> match = MatchValues(info_, posted_, button_.key);
+        const std::vector<std::string> keys = match.empty() ? std::vector<std::string>() : MatchingKeys(data, match);
+        std::size_t at = 0;
+        if (code == kActCall2nd) {
+            // The match after the record the form shows.
+            const std::string shown = TypedKey(info_, posted_, button_.key);
+            for (std::size_t k = 0; k < keys.size(); ++k)
+                if (keys[k] == shown) at = k + 1;
+        }
+        if (match.empty()) notes_.statusLine = "照合する項目に値を入力してください。";
+        else if (at < keys.size()) key = keys[at];
+        else notes_.statusLine = at == 0 ? "一致するレコードがありません。" : "次に一致するレコードはありません。";
+    }
+    std::string row;
+    if (!key.empty() && !StoredRow(data, key, row)) notes_.statusLine = "No." + key + " のレコードはありません。";
+    if (row.empty()) {
+        Serve(recordText, response);
+        return;
+    }
+    // The blank form alone, holding the record.
+    notes_.statusLine = "No." + key + " を呼び出しました。";
+    notes_.hiddenHtml = StampField(key, row);
+    list_ = TListChoice();
+    ApplyListChoice(list_, call_);
+    call_.resumeKey = FormOnlyKey();
+    Serve(CalledRecordText(info_, row), response);
+}
+
+void TEntryRequest::ShowList(int code, const std::vector<TField>& fields, const std::string& recordText,
+                             TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
+    TListChoice choice;
+    std::string message;
+    if (visitorForm_ || !ReadSearchWords(info_, posted_, button_.key, choice, message)) {
+        if (visitorForm_) message = "この画面では一覧を表示しません。";
+        notes_.errors.push_back(message);
+        Serve(recordText, response);
+        return;
+    }
+    if (code == kActSortList) {
+        ReadSortChoice(info_, posted_, choice);
+    } else {
+        choice.sort1 = list_.sort1;
+        choice.sort2 = list_.sort2;
+    }
+    list_ = choice;
+    ApplyListChoice(list_, call_);
+    call_.resumeKey = "-1";
+    std::string words;
+    for (const std::string& w : list_.words) words += (words.empty() ? "" : " ") + w;
+    if (!words.empty()) notes_.statusLine = "検索: " + words + (list_.all ? " (すべてを含む)" : " (いずれかを含む)");
+    if (list_.sort1 != 0 && code == kActSortList)
+        notes_.statusLine += std::string(notes_.statusLine.empty() ? "" : " ") + "並べ替え: 項目 " +
+                             std::to_string(list_.sort1) + (list_.sort2 ? ", " + std::to_string(list_.sort2) : "");
+    Serve(recordText, response);
+}
+
+void TEntryRequest::CheckOnly(const std::vector<TField>& fields, const std::string& recordText,
+                              TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
+    if (!unsendable_.empty()) notes_.errorHtml = UnsendableHtml(unsendable_);
+    else if (CheckPostedRow(info_, posted_, button_.key, notes_.errors))
+        notes_.statusLine = "入力内容に誤りはありません (まだ登録していません)。";
+    Serve(recordText, response);
+}
+
+void TEntryRequest::Confirm(const std::vector<TField>& fields, const std::string& recordText,
+                            TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
+    int registerLine = 0;
+    for (std::size_t n = 1; n < info_.lines.size() && registerLine == 0; ++n)
+        if (info_.lines[n].kind == "Submit" && info_.lines[n].attr == "1") registerLine = static_cast<int>(n);
+    if (registerLine == 0) {
+        notes_.statusLine = "このエントリには登録ボタンがないため、入力内容を確認できません。";
+        Serve(recordText, response);
+        return;
+    }
+    if (button_.hasKey || !ValuesAccepted(std::to_string(kActRegister))) {
+        if (button_.hasKey) notes_.statusLine = "入力内容の確認は入力欄の内容について行います。";
+        Serve(recordText, response);
+        return;
+    }
+    std::string token;
+    FindField(fields, kTokenField, token);
+    response = TCgiResponse();
+    response.body = PageStart(entry_) + "<body>\r\n" + ConfirmHtml(info_, posted_, registerLine, token, self_) +
+                    notes_.logoutForm + "</body></html>\r\n";
+}
+
+void TEntryRequest::Jump(int code, const std::vector<TField>& fields, const std::string& recordText,
+                         TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
+    std::string location, user, entry, message;
+    const bool toEntry = code != kActJump;
+    bool ok = JumpTarget(info_.lines[static_cast<std::size_t>(button_.line)], toEntry, call_.cgiPath, user_, location,
+                         user, entry, message);
+    if (ok && toEntry && !pfs::IsFile(pfs::Join(UserFolder(settings_.USERDIR, user), "Entry/" + entry + ".ext"))) {
+        ok = false;
+        message = "行き先のエントリがありません: " + entry;
+    }
+    if (!ok) {
+        notes_.statusLine = message;
+        Serve(recordText, response);
+        return;
+    }
+    SeeOther(location, response);
+}
+
+void TEntryRequest::Refuse(const std::string& action, const std::string& recordText, TCgiResponse& response) {
+    notes_.statusLine = "このボタン (" + ActionName(action) + ") の機能は、このサーバーでは使えません。";
+    Serve(recordText, response);
+}
+
+}  // namespace front

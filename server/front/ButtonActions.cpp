@@ -243,8 +243,8 @@ void RowAs(TPostedItems& posted, const std::string& rowKey, const std::string& k
     posted.items = std::move(row);
 }
 
-std::string ConfirmHtml(const TEntryInfo& info, const TPostedItems& posted, int registerLine,
-                        const std::string& token, const std::string& self) {
+std::string ConfirmHtml(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                        int registerLine, const std::string& token, const std::string& self) {
     std::string html = "<p class=\"status\">この内容で登録します。よろしければ「登録」を押してください。</p>\r\n"
                        "<table class=\"kel-confirm\" border=1>\r\n";
     for (std::size_t k = 1; k < info.varLines.size(); ++k) {
@@ -253,7 +253,7 @@ std::string ConfirmHtml(const TEntryInfo& info, const TPostedItems& posted, int 
         const TEntryLine& line = info.lines[static_cast<std::size_t>(n)];
         if (!line.shown || line.attr == "52") continue;
         std::string value;
-        RowValue(posted, n, "", value);
+        RowValue(posted, n, rowKey, value);
         if (line.attr == "51" || line.attr == "53" || line.kind == "Password") value = std::string(JLength(value), '*');
         std::string shown = HtmlEscape(value);
         for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at))
@@ -262,9 +262,11 @@ std::string ConfirmHtml(const TEntryInfo& info, const TPostedItems& posted, int 
     }
     html += "</table>\r\n<form method=post accept-charset=\"Shift_JIS\">\r\n"
             "<input type=hidden name=\"Token\" value=\"" + HtmlEscape(token) + "\">";
+    // The row's values as the blank form's, which the register button stores.
     for (const TPostedItem& item : posted.items) {
-        if (!item.key.empty()) continue;
-        html += "<input type=hidden name=\"" + HtmlEscape(item.kind + ":" + std::to_string(item.line)) +
+        if (item.key != rowKey || (rowKey.empty() && item.kind == "REC")) continue;
+        html += "<input type=hidden name=\"" +
+                HtmlEscape(info.lines[static_cast<std::size_t>(item.line)].kind + ":" + std::to_string(item.line)) +
                 "\" value=\"" + HtmlEscape(item.value) + "\">";
     }
     html += "\r\n<input type=submit name=\"Submit:" + std::to_string(registerLine) + "\" value=\"登録\">\r\n</form>\r\n"

@@ -124,12 +124,13 @@ std::string CalledRecordText(const TEntryInfo& info, const std::string& line);
 // dropped as well.
 void RowAs(TPostedItems& posted, const std::string& rowKey, const std::string& key, bool typedOnly);
 
-// The confirmation page's body of the typed blank form: a table of each
-// record field's label and value (escaped), then a form posting the same
-// values with `token` to the register button of line `registerLine`, and a
-// link back to `self`.
-std::string ConfirmHtml(const TEntryInfo& info, const TPostedItems& posted, int registerLine,
-                        const std::string& token, const std::string& self);
+// The confirmation page's body of the values typed into the row of
+// `rowKey` ("" the blank form): a table of each shown record field's label
+// and value (escaped; a password as "*"), then a form posting the same
+// values as the blank form's with `token` to the register button of line
+// `registerLine`, and a link back to `self`.
+std::string ConfirmHtml(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
+                        int registerLine, const std::string& token, const std::string& self);
 
 // The address a jump button goes to. `button` is the Submit line; its
 // parameter (column 6), else its link (column 12), names the target. An

@@ -5,8 +5,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/testing/SmtpTestPeer.h"
 #include "shared/testing/TempDir.h"
 
 extern char** environ;
@@ -64,8 +68,10 @@ TEntryModel MemberModel() {
         {"Submit", {{FM_VALUE, "注文へ"}, {FM_ZOKUSEI, "13"}, {FM_CONT, "Order"}}},                       // 26
         {"Submit", {{FM_VALUE, "外へ"}, {FM_ZOKUSEI, "9"}, {FM_CONT, "https://example.com/a b"}}},         // 27
         {"Submit", {{FM_VALUE, "危険"}, {FM_ZOKUSEI, "9"}, {FM_CONT, "javascript:alert(1)"}}},           // 28
-        {"Submit", {{FM_VALUE, "転送"}, {FM_ZOKUSEI, "32"}}},      // 29
+        {"Submit", {{FM_VALUE, "転送"}, {FM_ZOKUSEI, "32"}, {FM_CONT, "owner@example.jp"}}},  // 29
         {"Output", {{FM_VALUE, "合計;;;計@SUM;"}, {FM_ZOKUSEI, "384"}, {FM_GYOU, "TOP"}}},
+        {"Submit", {{FM_VALUE, "外部"}, {FM_ZOKUSEI, "38"}, {FM_CONT, "/tmp/kel-front-listed"}}},  // 31
+        {"Submit", {{FM_VALUE, "送る"}, {FM_ZOKUSEI, "41"}}},      // 32
     };
     for (std::size_t k = 0; k < items.size(); ++k) {
         TArFormData& row = m.arForm[k + 1];
@@ -73,11 +79,13 @@ TEntryModel MemberModel() {
         row[TBLNUM] = "1";
         row[FM_GYOU] = "1";
         row[FM_RETSU] = std::to_string(k < 4 ? k + 1 : 5);
+        if (k + 1 == 30) row[FM_GYOU] = "TOP";
         for (const auto& c : items[k].columns) row[c.first] = c.second;
     }
     m.glCount = static_cast<int>(items.size());
     std::string last;
-    for (std::size_t k = 5; k <= 29; ++k) last += std::to_string(k) + ";";
+    for (std::size_t k = 5; k <= 32; ++k)
+        if (k != 30) last += std::to_string(k) + ";";
     const std::vector<std::string> members = {"1;", "2;", "3;", "4;", last};
     m.arForm[0][FM_GYOU] = "1";
     m.arForm[0][FM_RETSU] = std::to_string(members.size());
@@ -91,12 +99,69 @@ TEntryModel MemberModel() {
     return m;
 }
 
+// The demo entry "OrderSearch": the sample "Order" as the site builder
+// opens it, with a search field, the AND/OR choice, the sort choice and the
+// search, sorted-list, call-up and confirm buttons in the row's last cell,
+// and a footer that
+// sums the quantities; the same records and the same login. Its files are
+// what the site builder's save writes; KEL_UPDATE_GOLDEN=1 writes them into
+// the demo fixtures.
+TEST(FrontActionsDemo, OrderSearchEntryFilesAreTheSiteBuildersSave) {
+    kel::TempDir t;
+    const std::string fixtures = std::string(KEL_TESTDATA) + "/demo/User/Guest/Entry/";
+    ASSERT_TRUE(pfs::MakeDirs(t.path() + "/User/Guest/Data"));
+    for (const char* ext : {".ess", ".ent", ".ext"})
+        kel::WriteBytes(t.path() + "/User/Guest/Entry/Order" + ext, kel::ReadBytes(fixtures + "Order" + ext));
+    SetEntryRoots(t.path(), t.path() + "/User", t.path() + "/User/Guest/Module");
+    TEntryModel m;
+    std::string msg;
+    int cells = 0;
+    bool fromExt = false;
+    ASSERT_TRUE(ReadEntry(m, "Guest", "Order", msg, cells, nullptr, nullptr, fromExt)) << msg;
+    ASSERT_EQ(m.glCount, 13);
+    const std::vector<std::pair<const char*, std::vector<std::pair<int, const char*>>>> items = {
+        {"Text", {{FM_OPTION, "#KEYWORD"}, {FM_INIT, "10"}, {FM_ZOKUSEI, "0"}}},
+        {"Select", {{FM_ZOKUSEI, "257"}}},
+        {"Option", {{FM_VALUE, "AND"}}},
+        {"Option", {{FM_VALUE, "OR"}}},
+        {"RdGrp", {{FM_ZOKUSEI, "0"}}},
+        {"Radio", {{FM_VALUE, "お名前順"}, {FM_ZOKUSEI, "871"}, {FM_KANREN, "%name"}}},
+        {"Radio", {{FM_VALUE, "数量順"}, {FM_ZOKUSEI, "871"}, {FM_KANREN, "%qty"}}},
+        {"Submit", {{FM_VALUE, "検索"}, {FM_ZOKUSEI, "11"}}},
+        {"Submit", {{FM_VALUE, "並べ替え"}, {FM_ZOKUSEI, "21"}}},
+        {"Submit", {{FM_VALUE, "呼出"}, {FM_ZOKUSEI, "7"}}},
+        {"Submit", {{FM_VALUE, "内容表示"}, {FM_ZOKUSEI, "4"}}},
+        {"Output", {{FM_VALUE, "合計;;;計@SUM;;;;"}, {FM_ZOKUSEI, "384"}, {FM_GYOU, "TOP"}, {FM_RETSU, "1"}}},
+    };
+    std::string members = "10;11;12;";
+    for (const auto& it : items) {
+        const int n = ++m.glCount;
+        TArFormData& row = m.arForm[n];
+        row[FM_TYPE] = it.first;
+        row[TBLNUM] = "1";
+        row[FM_GYOU] = "1";
+        row[FM_RETSU] = "8";
+        for (const auto& c : it.second) row[c.first] = c.second;
+        if (row[FM_GYOU] == "1") members += std::to_string(n) + ";";
+    }
+    SetFixedString(members.c_str(), m.arTDParm[11].sMember);
+    m.props.SetValue(2, "<TITLE>", "ご注文の検索");
+    ASSERT_TRUE(SaveEntry(m, nullptr, msg, "OrderSearch", "Guest")) << msg;
+    for (const char* ext : {".ess", ".ent", ".ext"}) {
+        const std::string saved = kel::ReadBytes(t.path() + "/User/Guest/Entry/OrderSearch" + ext);
+        ASSERT_FALSE(saved.empty()) << ext;
+        if (std::getenv("KEL_UPDATE_GOLDEN")) kel::WriteBytes(fixtures + "OrderSearch" + ext, saved);
+        EXPECT_EQ(saved, kel::ReadBytes(fixtures + "OrderSearch" + ext))
+            << "OrderSearch" << ext << " (KEL_UPDATE_GOLDEN=1 rewrites it)";
+    }
+}
+
 class FrontActions : public testing::Test {
 protected:
     void SetUp() override {
         root = dir.path() + "/root";
         home = root + "/Home";
-        for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/User/Guest/Entry", root + "/User/Guest/Data"})
+        for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/Log", root + "/User/Guest/Entry", root + "/User/Guest/Data"})
             ASSERT_TRUE(pfs::MakeDirs(d));
         kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
                                              "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root + "/User\r\n");
@@ -125,7 +190,6 @@ protected:
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(&e[0]);
         envp.push_back(nullptr);
-        const std::string program = std::string(KEL_BINDIR) + "/Mordaunt";
         std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
@@ -177,10 +241,21 @@ protected:
         return Cgi("GET", location.substr(location.find('?') + 1));
     }
     std::string Data() { return kel::ReadBytes(dataFile); }
+    // Runs the programs from copies in Home, as an installed root does: the
+    // mail sender reads the settings beside itself.
+    void InstallPrograms() {
+        for (const char* p : {"Mordaunt", "Quillet", "Corvick"}) {
+            const std::string to = home + "/" + p;
+            kel::WriteBytes(to, kel::ReadBytes(std::string(KEL_BINDIR) + "/" + p));
+            chmod(to.c_str(), 0755);
+        }
+        program = home + "/Mordaunt";
+    }
     std::string QuilletLog() { return kel::ReadBytes(home + "/Tmp/Log/Quillet.log"); }
 
     kel::TempDir dir;
     std::string root, home, dataFile;
+    std::string program = std::string(KEL_BINDIR) + "/Mordaunt";
 };
 
 // Which records a page lists: their keys in page order.
@@ -322,8 +397,52 @@ TEST_F(FrontActions, JumpsGoWhereTheOwnerSaidAndNowhereElse) {
     EXPECT_EQ(script.find("Location:"), std::string::npos);
     EXPECT_NE(script.find("移動できません"), std::string::npos);
     // An action the front program does not carry out names itself.
-    const std::string mail = Press({{"Submit:29-0001", "転送"}});
-    EXPECT_NE(mail.find("このボタン (メール転送) の機能は、このサーバーでは使えません"), std::string::npos);
+    const std::string upload = Press({{"Submit:32-0001", "送る"}});
+    EXPECT_NE(upload.find("このボタン (アップロード) の機能は、このサーバーでは使えません"), std::string::npos);
+}
+
+TEST_F(FrontActions, MailButtonRegistersThenMailsTheRecord) {
+    kel::SmtpTestPeer peer;
+    std::string err;
+    ASSERT_TRUE(peer.Start(err)) << err;
+    InstallPrograms();
+    const std::string setup = kel::ReadBytes(home + "/Setup.dat");
+    kel::WriteBytes(home + "/Setup.dat", setup + "SMTP\t" + peer.Server() + "\r\nMAILFROM\tform@example.jp\r\n");
+    std::string page = Follow(Press({{"REC:2-0001", "森"}, {"REC:4-0001", "9"}, {"Submit:29-0001", "転送"}}));
+    EXPECT_NE(page.find("登録完了 : No.0005 (メールを送信しました)"), std::string::npos) << page;
+    const auto mails = peer.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].rcpt, std::vector<std::string>{"owner@example.jp"});
+    EXPECT_NE(mails[0].hdrSubject.find("Member No.0005"), std::string::npos) << mails[0].hdrSubject;
+    // No server to take it: the record is stored all the same.
+    peer.Stop();
+    page = Follow(Press({{"REC:2-0001", "林"}, {"Submit:29-0001", "転送"}}));
+    EXPECT_NE(page.find("登録完了 : No.0006 (メールは送信できませんでした。登録は済んでいます)"), std::string::npos) << page;
+    EXPECT_NE(Data().find("0006\t林\t"), std::string::npos);
+    std::vector<pfs::DirEntry> left;
+    pfs::ListDir(root + "/Tmp", left);
+    for (const auto& e : left) EXPECT_EQ(e.name.find(".prm"), std::string::npos) << e.name;
+}
+
+TEST_F(FrontActions, OutsideProgramRunsOnlyWhenListed) {
+    // The button names a script that writes its arguments beside itself.
+    const std::string script = dir.path() + "/listed", out = dir.path() + "/listed.out";
+    kel::WriteBytes(script, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/listed.out\"\n");
+    chmod(script.c_str(), 0755);
+    const std::string extPath = root + "/User/Guest/Entry/Member.ext";
+    std::string ext = kel::ReadBytes(extPath);
+    const std::string named = "/tmp/kel-front-listed";
+    ASSERT_NE(ext.find(named), std::string::npos);
+    ext.replace(ext.find(named), named.size(), script);
+    kel::WriteBytes(extPath, ext);
+    std::string page = Press({{"REC:2-0001", "a;b $(x)"}, {"Submit:31-0001", "外部"}});
+    EXPECT_NE(page.find("PROGRAMS) にないため、実行しません: " + script), std::string::npos) << page;
+    EXPECT_FALSE(pfs::Exists(out));
+    kel::WriteBytes(home + "/Setup.dat", kel::ReadBytes(home + "/Setup.dat") + "PROGRAMS\t/bin/true;" + script + "\r\n");
+    page = Press({{"REC:2-0001", "a;b $(x)"}, {"REC:4-0001", "5"}, {"Submit:31-0001", "外部"}});
+    EXPECT_NE(page.find("プログラムを実行しました"), std::string::npos) << page;
+    // Each value of the row one argument, as typed.
+    EXPECT_EQ(kel::ReadBytes(out), "a;b $(x)||5|");
 }
 
 TEST_F(FrontActions, ActionsNeedTheFormsToken) {

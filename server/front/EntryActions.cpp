@@ -2,19 +2,28 @@
 // listed record: each passes the checks of a write (the login Open asked
 // for, the form's token, the one reading of the posted fields; a write also
 // the row's fingerprint) before it acts.
+#include <cstdio>
 #include <ctime>
 
 #include "platform/fs/Fs.h"
 #include "server/front/EntryRequest.h"
+#include "server/front/MailRecord.h"
 #include "server/front/RecordWrite.h"
 #include "server/front/RowStamp.h"
+#include "server/front/ServerProgram.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SetupDat.h"
 #include "shared/core/SysRoot.h"
+#include "shared/core/TextUtil.h"
 
 namespace front {
 
 namespace {
+
+// How long a listed program may run (milliseconds) before it is stopped.
+constexpr int kProgramWaitMs = 10000;
 
 // The hidden field of record `key`'s fingerprint as the data file holds it.
 std::string StampField(const std::string& key, const std::string& row) {
@@ -78,6 +87,14 @@ bool TEntryRequest::Act(const std::string& action, const std::vector<TField>& fi
         list_ = TListChoice();
         ApplyListChoice(list_, call_);
         Serve(std::string(), response);
+        return true;
+    case kActMail:
+        // A mail button registers the form's record and mails it.
+        mailPressed_ = true;
+        Write(std::to_string(kActRegister), fields, recordText, response);
+        return true;
+    case kActExternal:
+        RunListed(fields, recordText, response);
         return true;
     case kActJump:
     case kActEntryCall:
@@ -219,15 +236,14 @@ void TEntryRequest::Confirm(const std::vector<TField>& fields, const std::string
         Serve(recordText, response);
         return;
     }
-    if (button_.hasKey || !ValuesAccepted(std::to_string(kActRegister))) {
-        if (button_.hasKey) notes_.statusLine = "入力内容の確認は入力欄の内容について行います。";
+    if (!ValuesAccepted(std::to_string(kActRegister))) {
         Serve(recordText, response);
         return;
     }
     std::string token;
     FindField(fields, kTokenField, token);
     response = TCgiResponse();
-    response.body = PageStart(entry_) + "<body>\r\n" + ConfirmHtml(info_, posted_, registerLine, token, self_) +
+    response.body = PageStart(entry_) + "<body>\r\n" + ConfirmHtml(info_, posted_, button_.key, registerLine, token, self_) +
                     notes_.logoutForm + "</body></html>\r\n";
 }
 
@@ -248,6 +264,67 @@ void TEntryRequest::Jump(int code, const std::vector<TField>& fields, const std:
         return;
     }
     SeeOther(location, response);
+}
+
+int TEntryRequest::MailLine() const {
+    const int pressed = button_.line;
+    if (mailPressed_) return pressed;
+    std::string links = info_.lines[static_cast<std::size_t>(pressed)].Col(FM_OPTION);
+    while (!links.empty()) {
+        const std::string name = GetToken(";", links);
+        if (name.empty()) break;
+        for (std::size_t n = 1; n < info_.lines.size(); ++n) {
+            const TEntryLine& line = info_.lines[n];
+            if (line.kind == "Submit" && line.attr == std::to_string(kActMail) && line.Col(FM_KANREN) == "%" + name)
+                return static_cast<int>(n);
+        }
+    }
+    return 0;
+}
+
+std::string TEntryRequest::MailAfterWrite(const std::string& key) {
+    const int mail = MailLine();
+    if (mail == 0) return std::string();
+    const TEntryLine& button = info_.lines[static_cast<std::size_t>(mail)];
+    std::string data, row, message;
+    pfs::ReadFile(info_.dataPath, data);
+    const bool sent = StoredRow(data, key, row) &&
+                      MailRecord(settings_, info_, JTrim(button.Col(FM_CONT)),
+                                 button.Col(FM_VALUE) + " " + entry_ + " No." + key, row, message);
+    // The record is stored whatever becomes of its mail.
+    if (!sent) std::fprintf(stderr, "Mordaunt: mail of %s No.%s: %s\n", entry_.c_str(), key.c_str(), message.c_str());
+    return sent ? "&Mail=1" : "&Mail=0";
+}
+
+void TEntryRequest::RunListed(const std::vector<TField>& fields, const std::string& recordText,
+                              TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
+    const std::string program = JTrim(info_.lines[static_cast<std::size_t>(button_.line)].Col(FM_CONT));
+    TSetupDat setup;
+    setup.Read(settings_.home);
+    std::string list = setup.Value("PROGRAMS");
+    bool listed = false;
+    while (!list.empty() && !listed) listed = JTrim(GetToken(";", list)) == program;
+    if (program.empty() || program[0] != '/' || !listed) {
+        notes_.statusLine = "このボタン (" + ActionName(std::to_string(kActExternal)) +
+                            ") のプログラムはサーバーの設定 (Setup.dat の PROGRAMS) にないため、実行しません: " + program;
+        Serve(recordText, response);
+        return;
+    }
+    // The row's record fields, each one argument.
+    std::vector<std::string> args;
+    for (std::size_t k = 1; k < info_.varLines.size(); ++k) {
+        std::string value;
+        posted_.Find(info_.varLines[k], button_.key, value);
+        args.push_back(StoredValue(value));
+    }
+    int status = 0;
+    std::string message;
+    notes_.statusLine = RunServerProgram(settings_, program, args, {}, kProgramWaitMs, status, message)
+                            ? "プログラムを実行しました。"
+                            : "プログラムを実行できませんでした。";
+    if (!message.empty()) std::fprintf(stderr, "Mordaunt: %s\n", message.c_str());
+    Serve(recordText, response);
 }
 
 void TEntryRequest::Refuse(const std::string& action, const std::string& recordText, TCgiResponse& response) {

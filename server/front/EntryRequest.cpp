@@ -158,7 +158,8 @@ void TEntryRequest::WriteJournaled(const std::string& action, const std::string&
     std::string writtenKey, message;
     int status = 500;
     if (WriteRecord(info_, button_, action, posted_, also, writtenKey, status, message)) {
-        SeeOther(self_ + "&Done=" + action + "-" + writtenKey, response);
+        SeeOther(self_ + "&Done=" + action + "-" + writtenKey + (action == "1" ? MailAfterWrite(writtenKey) : ""),
+                 response);
     } else if (stale) {
         notes_.statusLine = "このレコードは、このページを開いた後に変更されたか、別のレコードになりました。"
                             "いまの内容を確かめて、もう一度操作してください。";
@@ -175,6 +176,9 @@ void TEntryRequest::WriteJournaled(const std::string& action, const std::string&
 void TEntryRequest::ShowReceipt(const std::vector<TField>& query) {
     std::string done, code, key;
     if (request_.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes_.statusLine)) {
+        std::string mail;
+        if (FindField(query, "Mail", mail) && (mail == "1" || mail == "0"))
+            notes_.statusLine += mail == "1" ? " (メールを送信しました)" : " (メールは送信できませんでした。登録は済んでいます)";
         if (!ReceiptHolds(info_.dataPath, code, key)) notes_.statusLine.clear();
         else if (!visitorForm_) call_.resumeKey = PageResumeKey(info_, key);
     }

@@ -69,6 +69,18 @@ private:
     void Confirm(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
     // A jump to an entry (13, 22, 24) or an address (9).
     void Jump(int code, const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // The Submit line of the mail button a register mails its record with:
+    // the pressed mail button (32), or one the pressed button links to
+    // (its option names the mail button's relation); 0 for none.
+    int MailLine() const;
+    // After a register of record `key`: the record mailed when MailLine
+    // names a mail button; the receipt's "&Mail=1" (sent) or "&Mail=0", or
+    // "" when there is no mail to send.
+    std::string MailAfterWrite(const std::string& key);
+    // An outside program (38): run only when the server's settings list it
+    // ("PROGRAMS" in Setup.dat: absolute paths separated by ";"), without a
+    // shell, the row's record fields as its arguments, within a time limit.
+    void RunListed(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
     // The page again, naming the action that is not carried out here.
     void Refuse(const std::string& action, const std::string& recordText, TCgiResponse& response);
     // The write of a pressed register, change or delete button.
@@ -103,6 +115,7 @@ private:
     std::vector<unsigned> unsendable_;  // posted characters without a Shift_JIS form
     TPageNotes notes_;
     TListChoice list_;  // the search words and sort fields of the list shown
+    bool mailPressed_ = false;  // the pressed button is a mail button
 };
 
 }  // namespace front

@@ -215,7 +215,8 @@ async function buttons(page, port) {
   await page.fill('[name="Text:4"]', 'Suzuki Jiro');
   await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11"]')]);
   if (!(await page.locator('p.status').textContent()).includes('変更完了')) fail('call-up: the change was not made');
-  if (!dataLines().includes('0003\tSuzuki Jiro\t\t4\t10\t')) fail(`call-up: data file ${JSON.stringify(dataLines())}`);
+  // The goods select offers no empty choice: the first is posted.
+  if (!dataLines().includes('0003\tSuzuki Jiro\tりんご\t4\t10\t')) fail(`call-up: data file ${JSON.stringify(dataLines())}`);
   // Confirm a row's values, then register them.
   await page.fill('[name="REC:4-0001"]', 'Mori');
   await Promise.all([page.waitForNavigation(), page.click('[name="Submit:24-0001"]')]);
@@ -223,7 +224,7 @@ async function buttons(page, port) {
   if (dataLines().length !== 3) fail('confirm: something was written');
   await Promise.all([page.waitForNavigation(), page.click('[name="Submit:10"]')]);
   if (!(await page.locator('p.status').textContent()).includes('登録完了')) fail('confirm: the register was not made');
-  if (!dataLines().includes('0004\tMori\t\t3\t120\t')) fail(`confirm: data file ${JSON.stringify(dataLines())}`);
+  if (!dataLines().includes('0004\tMori\tりんご\t3\t120\t')) fail(`confirm: data file ${JSON.stringify(dataLines())}`);
 }
 
 // A page of another origin (another port) whose form posts a delete to

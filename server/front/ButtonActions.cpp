@@ -306,12 +306,20 @@ bool JumpTarget(const TEntryLine& button, bool entry, const std::string& cgiPath
     }
     static const char hex[] = "0123456789ABCDEF";
     location.clear();
-    for (unsigned char c : target) {
+    auto encode = [&](unsigned char c) { location += std::string("%") + hex[c >> 4] + hex[c & 15]; };
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(target[i]);
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            // Both bytes of a double-byte character (its second may be ASCII).
+            encode(c);
+            if (i + 1 < target.size()) encode(static_cast<unsigned char>(target[++i]));
+            continue;
+        }
         if (c <= 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '\\') {
             message = "行き先のアドレスに使えない文字があります: " + target;
             return false;
         }
-        if (c >= 0x80) location += std::string("%") + hex[c >> 4] + hex[c & 15];
+        if (c >= 0x80) encode(c);
         else location += static_cast<char>(c);
     }
     return true;

@@ -66,7 +66,7 @@ TEntryModel MemberModel() {
         {"Submit", {{FM_VALUE, "内容表示"}, {FM_ZOKUSEI, "4"}}},   // 24
         {"Submit", {{FM_VALUE, "消去"}, {FM_ZOKUSEI, "5"}}},       // 25
         {"Submit", {{FM_VALUE, "注文へ"}, {FM_ZOKUSEI, "13"}, {FM_CONT, "Order"}}},                       // 26
-        {"Submit", {{FM_VALUE, "外へ"}, {FM_ZOKUSEI, "9"}, {FM_CONT, "https://example.com/a b"}}},         // 27
+        {"Submit", {{FM_VALUE, "外へ"}, {FM_ZOKUSEI, "9"}, {FM_CONT, "https://example.com/a?b=日本"}}},         // 27
         {"Submit", {{FM_VALUE, "危険"}, {FM_ZOKUSEI, "9"}, {FM_CONT, "javascript:alert(1)"}}},           // 28
         {"Submit", {{FM_VALUE, "転送"}, {FM_ZOKUSEI, "32"}, {FM_CONT, "owner@example.jp"}}},  // 29
         {"Output", {{FM_VALUE, "合計;;;計@SUM;"}, {FM_ZOKUSEI, "384"}, {FM_GYOU, "TOP"}}},
@@ -390,9 +390,10 @@ TEST_F(FrontActions, JumpsGoWhereTheOwnerSaidAndNowhereElse) {
     EXPECT_EQ(entry.compare(0, 12, "Status: 303 "), 0);
     EXPECT_NE(entry.find("\r\nLocation: /bn/Mordaunt.exe?Parm=Guest!Order\r\n"), std::string::npos)
         << entry.substr(0, 300);
+    // Another site: a link, which the form's own-site rule lets the browser follow.
     const std::string web = Press({{"Submit:27-0001", "外へ"}});
-    EXPECT_EQ(web.find("Location:"), std::string::npos) << "a blank in the address";
-    EXPECT_NE(web.find("使えない文字"), std::string::npos);
+    EXPECT_EQ(web.find("Location:"), std::string::npos);
+    EXPECT_NE(web.find("<a href=\"https://example.com/a?b=%93%FA%96%7B\">"), std::string::npos) << web;
     const std::string script = Press({{"Submit:28-0001", "危険"}});
     EXPECT_EQ(script.find("Location:"), std::string::npos);
     EXPECT_NE(script.find("移動できません"), std::string::npos);

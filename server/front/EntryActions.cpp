@@ -263,7 +263,15 @@ void TEntryRequest::Jump(int code, const std::vector<TField>& fields, const std:
         Serve(recordText, response);
         return;
     }
-    SeeOther(location, response);
+    if (location[0] == '/') {
+        SeeOther(location, response);
+        return;
+    }
+    // Another site: the page's form may only post to this site, which a
+    // browser also holds a redirect to, so the visitor follows a link.
+    response = TCgiResponse();
+    response.body = PageStart(entry_) + "<body>\r\n<p class=\"status\">次のページへ移動します: <a href=\"" +
+                    HtmlEscape(location) + "\">" + HtmlEscape(location) + "</a></p>\r\n</body></html>\r\n";
 }
 
 int TEntryRequest::MailLine() const {

@@ -67,7 +67,8 @@ private:
     // The value checks alone (3), or the confirmation page (4).
     void CheckOnly(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
     void Confirm(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
-    // A jump to an entry (13, 22, 24) or an address (9).
+    // A jump to an entry (13, 22, 24) or an address (9): 303 to an entry or
+    // a path of this site, a page with the link to another site.
     void Jump(int code, const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
     // The Submit line of the mail button a register mails its record with:
     // the pressed mail button (32), or one the pressed button links to

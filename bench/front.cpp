@@ -245,7 +245,7 @@ int main() {
     const double search = quilletMs("名前77", "0"), sorted = quilletMs("-0", "4");
     if (!pfs::ReadFile(root + "/Tmp/bench-front.htm", out) || out.find("REC:4-") == std::string::npos)
         std::fprintf(stderr, "bench front-page: the sorted list wrote no records\n");
-    std::printf("bench front-search: %.2f x plain-page (target <= 10)\n", quillet > 0 ? search / quillet : 0);
+    std::printf("bench front-search: %.2f x plain-page (target <= 3)\n", quillet > 0 ? search / quillet : 0);
     std::fflush(stdout);
     std::fprintf(stderr, "  (Quillet: plain page %.2f ms, search %.2f ms, sorted list %.2f ms)\n", quillet, search,
                  sorted);

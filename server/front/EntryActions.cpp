@@ -3,12 +3,10 @@
 // for, the form's token, the one reading of the posted fields; a write also
 // the row's fingerprint) before it acts.
 #include <cstdio>
-#include <ctime>
 
 #include "platform/fs/Fs.h"
 #include "server/front/EntryRequest.h"
 #include "server/front/MailRecord.h"
-#include "server/front/RecordWrite.h"
 #include "server/front/RowStamp.h"
 #include "server/front/ServerProgram.h"
 #include "shared/core/HtmlTag.h"
@@ -17,6 +15,7 @@
 #include "shared/core/SetupDat.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
+#include "shared/core/pgTextDB.h"
 
 namespace front {
 

@@ -161,7 +161,8 @@ protected:
     void SetUp() override {
         root = dir.path() + "/root";
         home = root + "/Home";
-        for (const std::string& d : {home + "/Tmp/Log", root + "/Tmp", root + "/Log", root + "/User/Guest/Entry", root + "/User/Guest/Data"})
+        for (const std::string& d :
+             {home + "/Tmp/Log", root + "/Tmp", root + "/Log", root + "/User/Guest/Entry", root + "/User/Guest/Data"})
             ASSERT_TRUE(pfs::MakeDirs(d));
         kel::WriteBytes(home + "/Setup.dat", "HOST\t127.0.0.1\r\nROOT\t" + root + "\r\nCGIPATH\t\r\n"
                                              "PGMENTRY\t/bn/Mordaunt.exe\r\nUSERDIR\t" + root + "/User\r\n");

@@ -72,6 +72,8 @@ TEntryModel MemberModel() {
         {"Output", {{FM_VALUE, "合計;;;計@SUM;"}, {FM_ZOKUSEI, "384"}, {FM_GYOU, "TOP"}}},
         {"Submit", {{FM_VALUE, "外部"}, {FM_ZOKUSEI, "38"}, {FM_CONT, "/tmp/kel-front-listed"}}},  // 31
         {"Submit", {{FM_VALUE, "送る"}, {FM_ZOKUSEI, "41"}}},      // 32
+        {"Submit", {{FM_VALUE, "一覧"}, {FM_ZOKUSEI, "40"}, {FM_CONT, "Images"}}},  // 33
+        {"Submit", {{FM_VALUE, "上へ"}, {FM_ZOKUSEI, "40"}, {FM_CONT, ".."}}},      // 34
     };
     for (std::size_t k = 0; k < items.size(); ++k) {
         TArFormData& row = m.arForm[k + 1];
@@ -84,7 +86,7 @@ TEntryModel MemberModel() {
     }
     m.glCount = static_cast<int>(items.size());
     std::string last;
-    for (std::size_t k = 5; k <= 32; ++k)
+    for (std::size_t k = 5; k <= 34; ++k)
         if (k != 30) last += std::to_string(k) + ";";
     const std::vector<std::string> members = {"1;", "2;", "3;", "4;", last};
     m.arForm[0][FM_GYOU] = "1";
@@ -398,6 +400,13 @@ TEST_F(FrontActions, JumpsGoWhereTheOwnerSaidAndNowhereElse) {
     const std::string script = Press({{"Submit:28-0001", "危険"}});
     EXPECT_EQ(script.find("Location:"), std::string::npos);
     EXPECT_NE(script.find("移動できません"), std::string::npos);
+    // A file list of the user's folder the button names; no other folder.
+    ASSERT_TRUE(pfs::MakeDirs(root + "/User/Guest/Images/sub"));
+    kel::WriteBytes(root + "/User/Guest/Images/b.png", "x");
+    kel::WriteBytes(root + "/User/Guest/Images/a<b>.jpg", "x");
+    const std::string files = Press({{"Submit:33-0001", "一覧"}});
+    EXPECT_NE(files.find("Images のファイル (2 件): a&lt;b&gt;.jpg, b.png"), std::string::npos) << files;
+    EXPECT_NE(Press({{"Submit:34-0001", "上へ"}}).find("このボタンのフォルダがありません: .."), std::string::npos);
     // An action the front program does not carry out names itself.
     const std::string upload = Press({{"Submit:32-0001", "送る"}});
     EXPECT_NE(upload.find("このボタン (アップロード) の機能は、このサーバーでは使えません"), std::string::npos);

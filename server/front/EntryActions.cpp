@@ -23,6 +23,8 @@ namespace {
 
 // How long a listed program may run (milliseconds) before it is stopped.
 constexpr int kProgramWaitMs = 10000;
+// The most file names a file list shows.
+constexpr int kMaxListedFiles = 200;
 
 // The hidden field of record `key`'s fingerprint as the data file holds it.
 std::string StampField(const std::string& key, const std::string& row) {
@@ -94,6 +96,9 @@ bool TEntryRequest::Act(const std::string& action, const std::vector<TField>& fi
         return true;
     case kActExternal:
         RunListed(fields, recordText, response);
+        return true;
+    case kActFileList:
+        ListFiles(fields, recordText, response);
         return true;
     case kActJump:
     case kActEntryCall:
@@ -301,6 +306,28 @@ std::string TEntryRequest::MailAfterWrite(const std::string& key) {
     // The record is stored whatever becomes of its mail.
     if (!sent) std::fprintf(stderr, "Mordaunt: mail of %s No.%s: %s\n", entry_.c_str(), key.c_str(), message.c_str());
     return sent ? "&Mail=1" : "&Mail=0";
+}
+
+void TEntryRequest::ListFiles(const std::vector<TField>& fields, const std::string& recordText,
+                              TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
+    const std::string folder = JTrim(info_.lines[static_cast<std::size_t>(button_.line)].Col(FM_CONT));
+    const std::string path = pfs::Join(UserFolder(settings_.USERDIR, user_), folder);
+    std::vector<pfs::DirEntry> entries;
+    if (!pfs::IsBareName(folder) || !pfs::IsDir(path) || !pfs::ListDir(path, entries)) {
+        notes_.statusLine = "このボタンのフォルダがありません: " + folder;
+        Serve(recordText, response);
+        return;
+    }
+    std::string names;
+    int count = 0;
+    for (const pfs::DirEntry& e : entries) {
+        if (e.isDir || e.isLink || e.name[0] == '.') continue;
+        if (++count <= kMaxListedFiles) names += (names.empty() ? "" : ", ") + e.name;
+    }
+    notes_.statusLine = folder + " のファイル (" + std::to_string(count) + " 件): " + (names.empty() ? "なし" : names) +
+                        (count > kMaxListedFiles ? " ..." : "");
+    Serve(recordText, response);
 }
 
 void TEntryRequest::RunListed(const std::vector<TField>& fields, const std::string& recordText,

@@ -78,6 +78,9 @@ private:
     // names a mail button; the receipt's "&Mail=1" (sent) or "&Mail=0", or
     // "" when there is no mail to send.
     std::string MailAfterWrite(const std::string& key);
+    // A file list (40): the names of the files in the folder of the user
+    // that the button's parameter names, in the page's status line.
+    void ListFiles(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
     // An outside program (38): run only when the server's settings list it
     // ("PROGRAMS" in Setup.dat: absolute paths separated by ";"), without a
     // shell, the row's record fields as its arguments, within a time limit.

@@ -18,6 +18,7 @@
 #include "server/front/Auth.h"
 #include "server/front/ButtonActions.h"
 #include "server/front/ExchangeFiles.h"
+#include "server/front/Upload.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
 #include "shared/core/HtmlTag.h"
@@ -71,7 +72,7 @@ TEntryModel MemberModel() {
         {"Submit", {{FM_VALUE, "転送"}, {FM_ZOKUSEI, "32"}, {FM_CONT, "owner@example.jp"}}},  // 29
         {"Output", {{FM_VALUE, "合計;;;計@SUM;"}, {FM_ZOKUSEI, "384"}, {FM_GYOU, "TOP"}}},
         {"Submit", {{FM_VALUE, "外部"}, {FM_ZOKUSEI, "38"}, {FM_CONT, "/tmp/kel-front-listed"}}},  // 31
-        {"Submit", {{FM_VALUE, "送る"}, {FM_ZOKUSEI, "41"}}},      // 32
+        {"Submit", {{FM_VALUE, "セット"}, {FM_ZOKUSEI, "16"}}},    // 32
         {"Submit", {{FM_VALUE, "一覧"}, {FM_ZOKUSEI, "40"}, {FM_CONT, "Images"}}},  // 33
         {"Submit", {{FM_VALUE, "上へ"}, {FM_ZOKUSEI, "40"}, {FM_CONT, ".."}}},      // 34
     };
@@ -180,14 +181,15 @@ protected:
     }
 
     // Runs Mordaunt with the CGI environment and `body` on standard input.
-    std::string Cgi(const std::string& method, const std::string& query, const std::string& body = "") {
+    std::string Cgi(const std::string& method, const std::string& query, const std::string& body = "",
+                    const std::string& type = "application/x-www-form-urlencoded") {
         const std::string in = dir.path() + "/cgi.in", out = dir.path() + "/cgi.out";
         kel::WriteBytes(in, body);
         std::vector<std::string> env = {"PATH=" + std::string(KEL_BINDIR) + ":/usr/bin:/bin", "KELVODRA_HOME=" + home,
                                         "REQUEST_METHOD=" + method, "QUERY_STRING=" + query,
                                         "SCRIPT_NAME=/bn/Mordaunt.exe", "HTTP_USER_AGENT=test"};
         if (method == "POST") {
-            env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
+            env.push_back("CONTENT_TYPE=" + type);
             env.push_back("CONTENT_LENGTH=" + std::to_string(body.size()));
         }
         std::vector<char*> envp;
@@ -408,8 +410,8 @@ TEST_F(FrontActions, JumpsGoWhereTheOwnerSaidAndNowhereElse) {
     EXPECT_NE(files.find("Images のファイル (2 件): a&lt;b&gt;.jpg, b.png"), std::string::npos) << files;
     EXPECT_NE(Press({{"Submit:34-0001", "上へ"}}).find("このボタンのフォルダがありません: .."), std::string::npos);
     // An action the front program does not carry out names itself.
-    const std::string upload = Press({{"Submit:32-0001", "送る"}});
-    EXPECT_NE(upload.find("このボタン (アップロード) の機能は、このサーバーでは使えません"), std::string::npos);
+    const std::string set = Press({{"Submit:32-0001", "セット"}});
+    EXPECT_NE(set.find("このボタン (項目セット) の機能は、このサーバーでは使えません"), std::string::npos);
 }
 
 TEST_F(FrontActions, MailButtonRegistersThenMailsTheRecord) {
@@ -454,6 +456,71 @@ TEST_F(FrontActions, OutsideProgramRunsOnlyWhenListed) {
     EXPECT_NE(page.find("プログラムを実行しました"), std::string::npos) << page;
     // Each value of the row one argument, as typed.
     EXPECT_EQ(kel::ReadBytes(out), "a;b $(x)||5|");
+}
+
+// The entry "Photo": a title and a picture of the kinds png and jpg, sent
+// with the upload button.
+TEntryModel PhotoModel() {
+    TEntryModel m;
+    const std::vector<std::vector<std::pair<int, const char*>>> items = {
+        {{FM_TYPE, "Text"}, {FM_VALUE, "%key"}, {FM_ZOKUSEI, "52"}, {FM_KANREN, "%key"}},
+        {{FM_TYPE, "Text"}, {FM_VALUE, "%title"}, {FM_ZOKUSEI, "0"}, {FM_KANREN, "%title"}},
+        {{FM_TYPE, "Text"}, {FM_VALUE, "%photo"}, {FM_OPTION, "png;jpg"}, {FM_ZOKUSEI, "901"}, {FM_KANREN, "%photo"}},
+        {{FM_TYPE, "Submit"}, {FM_VALUE, "送る"}, {FM_ZOKUSEI, "41"}},
+    };
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        TArFormData& row = m.arForm[k + 1];
+        row[TBLNUM] = "1";
+        row[FM_GYOU] = "1";
+        row[FM_RETSU] = std::to_string(k + 1);
+        for (const auto& c : items[k]) row[c.first] = c.second;
+    }
+    m.glCount = static_cast<int>(items.size());
+    m.arForm[0][FM_GYOU] = "1";
+    m.arForm[0][FM_RETSU] = "4";
+    m.curTDNumber = 4;
+    m.maxTDNumber = 7;
+    for (int c = 0; c <= 7; ++c) InitTDParm(m.arTDParm[c], 1, c < 4 ? 1 : c - 3);
+    for (int k = 0; k < 4; ++k) SetFixedString((std::to_string(k + 1) + ";").c_str(), m.arTDParm[k + 4].sMember);
+    m.props.SetValue(1, "保存ファイル名１", "Photo");
+    return m;
+}
+
+TEST_F(FrontActions, UploadStoresSafeNamesOfAllowedKinds) {
+    std::string msg;
+    ASSERT_TRUE(SaveEntry(PhotoModel(), nullptr, msg, "Photo", "Guest")) << msg;
+    kel::WriteBytes(root + "/User/Guest/Data/Photo.dat", "");
+    const std::string form = Cgi("GET", "Parm=Guest!Photo");
+    ASSERT_NE(form.find("enctype=\"multipart/form-data\""), std::string::npos) << form;
+    ASSERT_NE(form.find("type=file"), std::string::npos);
+    const std::string mark = "name=\"Token\" value=\"";
+    const std::size_t at = form.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    const std::string token = form.substr(at + mark.size(), 56);
+    auto post = [&](const std::string& fileName, const std::string& bytes) {
+        const std::string b = "kelboundary";
+        std::string body = "--" + b + "\r\nContent-Disposition: form-data; name=\"Token\"\r\n\r\n" + token + "\r\n" +
+                           "--" + b + "\r\nContent-Disposition: form-data; name=\"Text:2\"\r\n\r\n夏の海\r\n" +
+                           "--" + b + "\r\nContent-Disposition: form-data; name=\"Text:3\"; filename=\"" + fileName +
+                           "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + bytes + "\r\n" +
+                           "--" + b + "\r\nContent-Disposition: form-data; name=\"Submit:4\"\r\n\r\nx\r\n--" + b + "--\r\n";
+        return Cgi("POST", "Parm=Guest!Photo", body, "multipart/form-data; boundary=" + b);
+    };
+    // A kind the field does not take: nothing stored, nothing written.
+    const std::string refused = post("run.sh", "#!/bin/sh");
+    EXPECT_NE(refused.find("この種類のファイルは送れません (png;jpg): run.sh"), std::string::npos) << refused;
+    EXPECT_EQ(kel::ReadBytes(root + "/User/Guest/Data/Photo.dat"), "");
+    EXPECT_FALSE(pfs::Exists(root + "/User/Guest/Images"));
+    // The name reduced to safe characters, below Images; the record holds it.
+    std::string bytes(1000, '\0');
+    bytes[5] = '\r';
+    const std::string done = post("C:\\tmp\\..\\my photo.PNG", bytes);
+    EXPECT_EQ(done.compare(0, 12, "Status: 303 "), 0) << done.substr(0, 600);
+    EXPECT_EQ(kel::ReadBytes(root + "/User/Guest/Images/my_photo.PNG"), bytes);
+    EXPECT_EQ(kel::ReadBytes(root + "/User/Guest/Data/Photo.dat"), "0001\t夏の海\tmy_photo.PNG\r\n");
+    // Too large a file is refused before anything is read further.
+    const std::string large = post("big.png", std::string(kMaxUploadBytes + 1, 'x'));
+    EXPECT_EQ(large.compare(0, 12, "Status: 400 "), 0) << large.substr(0, 300);
 }
 
 TEST_F(FrontActions, ActionsNeedTheFormsToken) {

@@ -2,6 +2,7 @@
 // listed record: each passes the checks of a write (the login Open asked
 // for, the form's token, the one reading of the posted fields; a write also
 // the row's fingerprint) before it acts.
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/fs/Fs.h"
@@ -96,6 +97,9 @@ bool TEntryRequest::Act(const std::string& action, const std::vector<TField>& fi
         return true;
     case kActExternal:
         RunListed(fields, recordText, response);
+        return true;
+    case kActUpload:
+        Upload(fields, recordText, response);
         return true;
     case kActFileList:
         ListFiles(fields, recordText, response);
@@ -306,6 +310,63 @@ std::string TEntryRequest::MailAfterWrite(const std::string& key) {
     // The record is stored whatever becomes of its mail.
     if (!sent) std::fprintf(stderr, "Mordaunt: mail of %s No.%s: %s\n", entry_.c_str(), key.c_str(), message.c_str());
     return sent ? "&Mail=1" : "&Mail=0";
+}
+
+void TEntryRequest::Upload(const std::vector<TField>& fields, const std::string& recordText,
+                           TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
+    const std::string images = pfs::Join(UserFolder(settings_.USERDIR, user_), "Images");
+    // Each upload field of the row takes the file posted for it.
+    std::vector<std::pair<std::string, const TUpload*>> stored;
+    for (std::size_t n = 1; n < info_.lines.size(); ++n) {
+        const TEntryLine& line = info_.lines[n];
+        if (line.kind != "Text" || line.attr != ATTR_UPLOAD) continue;
+        const std::string field = button_.hasKey ? "REC:" + std::to_string(n) + "-" + button_.key
+                                                 : "Text:" + std::to_string(n);
+        for (const TUpload& file : uploads_) {
+            if (file.field != field) continue;
+            const std::string kinds = line.Col(FM_OPTION).empty() ? std::string("jpg;jpeg;png;gif") : line.Col(FM_OPTION);
+            std::string name = SafeFileName(file.fileName);
+            if (name.empty() || !AllowedKind(name, kinds)) {
+                notes_.errors.push_back("この種類のファイルは送れません (" + kinds + "): " + file.fileName);
+                break;
+            }
+            // A name another file has already gets a number.
+            const std::size_t dot = name.rfind('.');
+            for (int k = 2; pfs::Exists(pfs::Join(images, name)) || std::any_of(stored.begin(), stored.end(),
+                                                                          [&](const auto& s) { return s.first == name; });
+                 ++k)
+                name = name.substr(0, dot) + "-" + std::to_string(k) + name.substr(dot);
+            stored.emplace_back(name, &file);
+            posted_.items.erase(std::remove_if(posted_.items.begin(), posted_.items.end(),
+                                               [&](const TPostedItem& i) {
+                                                   return i.line == static_cast<int>(n) && i.key == button_.key;
+                                               }),
+                                posted_.items.end());
+            posted_.items.push_back(TPostedItem{button_.hasKey ? "REC" : "Text", static_cast<int>(n), button_.key, name});
+            break;
+        }
+    }
+    if (!notes_.errors.empty() || stored.empty()) {
+        if (stored.empty() && notes_.errors.empty()) notes_.statusLine = "送るファイルを選んでください。";
+        Serve(recordText, response);
+        return;
+    }
+    std::string err;
+    if (!pfs::MakeDirs(images, &err)) {
+        ErrorPage(500, "ファイルを保存できません: " + err, response, self_);
+        return;
+    }
+    for (const auto& s : stored)
+        if (!pfs::WriteFileAtomic(pfs::Join(images, s.first), s.second->bytes, &err)) {
+            for (const auto& done : stored) pfs::RemoveFile(pfs::Join(images, done.first));
+            ErrorPage(500, "ファイルを保存できません: " + err, response, self_);
+            return;
+        }
+    Write(std::to_string(kActRegister), fields, recordText, response);
+    // A register refused keeps no file.
+    if (response.status != 303)
+        for (const auto& s : stored) pfs::RemoveFile(pfs::Join(images, s.first));
 }
 
 void TEntryRequest::ListFiles(const std::vector<TField>& fields, const std::string& recordText,

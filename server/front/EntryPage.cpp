@@ -78,7 +78,8 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, con
     response.status = 200;
     response.headers.clear();
     response.body = PageStart(call.entry) + "<body>\r\n" + NotesHtml(notes);
-    response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n";
+    response.body += std::string("<form method=post accept-charset=\"Shift_JIS\"") +
+                     (notes.multipart ? " enctype=\"multipart/form-data\"" : "") + ">\r\n";
     response.body += "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"
                      "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +
                      NewFormToken(settings.key, scope, std::time(nullptr)) + "\">" +

@@ -60,6 +60,8 @@ bool TEntryRequest::Open(TCgiResponse& response) {
     visitorForm_ = IsVisitorForm(info_);
     if (visitorForm_) call_.resumeKey = FormOnlyKey();
     notes_.stack = visitorForm_;
+    for (const TEntryLine& line : info_.lines)
+        if (line.kind == "Text" && line.attr == ATTR_UPLOAD) notes_.multipart = true;
     if (group_.present) notes_.logoutForm = LogoutForm(call_.cgiPath, user_, entry_, group_, scope_.login);
     return true;
 }

@@ -19,6 +19,7 @@
 #include "server/front/PostCheck.h"
 #include "server/front/QuilletCall.h"
 #include "server/front/ServerSettings.h"
+#include "server/front/Upload.h"
 
 namespace front {
 
@@ -29,6 +30,9 @@ public:
                   const std::string& entry);
     TEntryRequest(const TEntryRequest&) = delete;
     TEntryRequest& operator=(const TEntryRequest&) = delete;
+
+    // The files of a multipart post, for an upload button.
+    void TakeUploads(std::vector<TUpload> files) { uploads_ = std::move(files); }
 
     // Answers with the entry page, a write's redirect to its receipt, or an
     // error page. `query` are the address's fields, `fields` the posted ones.
@@ -78,6 +82,11 @@ private:
     // names a mail button; the receipt's "&Mail=1" (sent) or "&Mail=0", or
     // "" when there is no mail to send.
     std::string MailAfterWrite(const std::string& key);
+    // An upload (41): the files posted for the row's upload fields (Text
+    // items of attribute 901) stored in the user's Images folder under safe
+    // names, of the kinds each field's option allows ("jpg;jpeg;png;gif"
+    // when empty), and the row registered with the stored names.
+    void Upload(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
     // A file list (40): the names of the files in the folder of the user
     // that the button's parameter names, in the page's status line.
     void ListFiles(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
@@ -120,6 +129,7 @@ private:
     TPageNotes notes_;
     TListChoice list_;  // the search words and sort fields of the list shown
     bool mailPressed_ = false;  // the pressed button is a mail button
+    std::vector<TUpload> uploads_;
 };
 
 }  // namespace front

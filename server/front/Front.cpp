@@ -12,6 +12,7 @@
 #include "server/front/FormFields.h"
 #include "server/front/PostCheck.h"
 #include "server/front/ServerSettings.h"
+#include "server/front/Upload.h"
 #include "shared/core/FuConst.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SysRoot.h"
@@ -94,8 +95,10 @@ bool IsFormContentType(const std::string& contentType) {
 // The posted fields of a POST (none for GET and HEAD), read before anything
 // else is looked at, so that a bad post changes nothing. False with the
 // error page: no length (411), too long (413), not a form (415), cut short,
-// malformed or holding control characters (400).
-bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, TCgiResponse& response) {
+// malformed or holding control characters (400). A multipart/form-data post
+// also gives its files.
+bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, std::vector<TUpload>& files,
+                      TCgiResponse& response) {
     if (request.method != "POST") return true;
     int length = 0;
     if (!TryStrToInt(request.contentLength, length) || length < 0) {
@@ -106,7 +109,9 @@ bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, T
         ErrorPage(413, "送信内容が大きすぎます (" + std::to_string(kMaxBody) + " バイトまで)", response);
         return false;
     }
-    if (!IsFormContentType(request.contentType)) {
+    std::string boundary;
+    const bool multipart = IsMultipart(request.contentType, boundary);
+    if (!multipart && !IsFormContentType(request.contentType)) {
         ErrorPage(415, "この送信形式には答えられません: " + request.contentType, response);
         return false;
     }
@@ -115,7 +120,9 @@ bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, T
         ErrorPage(400, "送信内容が途中で切れています", response);
         return false;
     }
-    if (!ParseFormFields(body, fields, message) || !CheckControlCharacters(fields, message)) {
+    const bool parsed = multipart ? ParseMultipart(body, boundary, fields, files, message) && ShiftJisFields(fields, message)
+                                  : ParseFormFields(body, fields, message);
+    if (!parsed || !CheckControlCharacters(fields, message)) {
         ErrorPage(400, message, response);
         return false;
     }
@@ -153,10 +160,11 @@ bool AnswerBoard(const TServerSettings& settings, const TCgiRequest& request, co
 void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     response = TCgiResponse();
     std::vector<TField> query, fields;
+    std::vector<TUpload> files;
     std::string user, entry;
     TServerSettings settings;
     if (!MethodAllowed(request, response) || !ReadTarget(request, query, user, entry, response) ||
-        !ReadPostedFields(request, fields, response) || !ReadSettings(request.home, settings, response))
+        !ReadPostedFields(request, fields, files, response) || !ReadSettings(request.home, settings, response))
         return;
     SweepTmp(settings.ROOT, std::time(nullptr));
     std::string back;
@@ -165,7 +173,9 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         return;
     }
     if (AnswerBoard(settings, request, user, entry, query, fields, response)) return;
-    TEntryRequest(settings, request, user, entry).Answer(query, fields, response);
+    TEntryRequest page(settings, request, user, entry);
+    page.TakeUploads(std::move(files));
+    page.Answer(query, fields, response);
 }
 
 }  // namespace front

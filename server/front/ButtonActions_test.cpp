@@ -489,6 +489,14 @@ TEntryModel PhotoModel() {
 TEST_F(FrontActions, UploadStoresSafeNamesOfAllowedKinds) {
     std::string msg;
     ASSERT_TRUE(SaveEntry(PhotoModel(), nullptr, msg, "Photo", "Guest")) << msg;
+    // The browser test's upload entry is this save; KEL_UPDATE_GOLDEN=1
+    // writes it there.
+    for (const char* ext : {".ess", ".ent", ".ext"}) {
+        const std::string saved = kel::ReadBytes(root + "/User/Guest/Entry/Photo" + ext);
+        const std::string fixture = std::string(KEL_TESTDATA) + "/upload/Photo" + ext;
+        if (std::getenv("KEL_UPDATE_GOLDEN")) kel::WriteBytes(fixture, saved);
+        EXPECT_EQ(saved, kel::ReadBytes(fixture)) << fixture << " (KEL_UPDATE_GOLDEN=1 rewrites it)";
+    }
     kel::WriteBytes(root + "/User/Guest/Data/Photo.dat", "");
     const std::string form = Cgi("GET", "Parm=Guest!Photo");
     ASSERT_NE(form.find("enctype=\"multipart/form-data\""), std::string::npos) << form;

@@ -14,8 +14,8 @@
 // typed values kept, the Order list scrolling in its box under headings that
 // line up, the board's refusals keeping the typed text; screenshots of these
 // pages go to BINDIR/../look. Then the buttons of "OrderSearch": a search,
-// a sorted list, a call-up then a change, a confirmation then a register.
-// Last it logs out, and Order sends it to the entrance again.
+// a sorted list, a call-up then a change, a confirmation then a register;
+// and an upload to a test entry. Last it logs out, and Order sends it to the entrance again.
 //   node demo_test.mjs BINDIR [SCREENSHOT]
 // Exit status 0 passed, 1 failed, 77 skipped (no chromium installed).
 import { spawn, spawnSync } from 'node:child_process';
@@ -183,6 +183,7 @@ async function main() {
   await phone(page, port, url);
 
   await buttons(page, port);
+  await upload(page, port);
 
   // Log-out: Order sends the browser to its entrance again.
   await page.goto(url);
@@ -225,6 +226,26 @@ async function buttons(page, port) {
   await Promise.all([page.waitForNavigation(), page.click('[name="Submit:10"]')]);
   if (!(await page.locator('p.status').textContent()).includes('登録完了')) fail('confirm: the register was not made');
   if (!dataLines().includes('0004\tMori\tりんご\t3\t120\t')) fail(`confirm: data file ${JSON.stringify(dataLines())}`);
+}
+
+// An upload: the test's entry "Photo" (testdata/upload) takes a picture
+// with a title; the file is stored under a safe name in the user's Images
+// folder and the record holds that name.
+async function upload(page, port) {
+  for (const ext of ['.ess', '.ent', '.ext']) {
+    fs.copyFileSync(path.join(here, '../testdata/upload/Photo' + ext), path.join(root, 'User', 'Guest', 'Entry', 'Photo' + ext));
+  }
+  fs.writeFileSync(path.join(root, 'User', 'Guest', 'Data', 'Photo.dat'), '');
+  await page.goto(`http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!Photo`);
+  const png = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8ffff3f0005fe02fea7d6a4f30000000049454e44ae426082', 'hex');
+  await page.fill('[name="Text:2"]', 'sea');
+  await page.setInputFiles('[name="Text:3"]', { name: 'my photo.png', mimeType: 'image/png', buffer: png });
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:4"]')]);
+  if (!(await page.locator('p.status').textContent()).includes('登録完了')) fail('upload: no receipt');
+  const stored = path.join(root, 'User', 'Guest', 'Images', 'my_photo.png');
+  if (!fs.existsSync(stored) || !fs.readFileSync(stored).equals(png)) fail('upload: the file is not stored as sent');
+  const data = decoder.decode(fs.readFileSync(path.join(root, 'User', 'Guest', 'Data', 'Photo.dat')));
+  if (data !== '0001\tsea\tmy_photo.png\r\n') fail(`upload: data file ${JSON.stringify(data)}`);
 }
 
 // A page of another origin (another port) whose form posts a delete to

@@ -501,11 +501,10 @@ TEST_F(FrontActions, UploadStoresSafeNamesOfAllowedKinds) {
     const std::string form = Cgi("GET", "Parm=Guest!Photo");
     ASSERT_NE(form.find("enctype=\"multipart/form-data\""), std::string::npos) << form;
     ASSERT_NE(form.find("type=file"), std::string::npos);
-    const std::string mark = "name=\"Token\" value=\"";
-    const std::size_t at = form.find(mark);
-    ASSERT_NE(at, std::string::npos);
-    const std::string token = form.substr(at + mark.size(), 56);
     auto post = [&](const std::string& fileName, const std::string& bytes) {
+        // A fresh page's token.
+        const std::string page = Cgi("GET", "Parm=Guest!Photo"), mark = "name=\"Token\" value=\"";
+        const std::string token = page.substr(page.find(mark) + mark.size(), 56);
         const std::string b = "kelboundary";
         std::string body = "--" + b + "\r\nContent-Disposition: form-data; name=\"Token\"\r\n\r\n" + token + "\r\n" +
                            "--" + b + "\r\nContent-Disposition: form-data; name=\"Text:2\"\r\n\r\n夏の海\r\n" +
@@ -526,6 +525,11 @@ TEST_F(FrontActions, UploadStoresSafeNamesOfAllowedKinds) {
     EXPECT_EQ(done.compare(0, 12, "Status: 303 "), 0) << done.substr(0, 600);
     EXPECT_EQ(kel::ReadBytes(root + "/User/Guest/Images/my_photo.PNG"), bytes);
     EXPECT_EQ(kel::ReadBytes(root + "/User/Guest/Data/Photo.dat"), "0001\t夏の海\tmy_photo.PNG\r\n");
+    // The same name again, twice: numbered.
+    post("my photo.PNG", "2");
+    post("my photo.PNG", "3");
+    EXPECT_EQ(kel::ReadBytes(root + "/User/Guest/Images/my_photo-3.PNG"), "3");
+    EXPECT_NE(kel::ReadBytes(root + "/User/Guest/Data/Photo.dat").find("0003\t夏の海\tmy_photo-3.PNG\r\n"), std::string::npos);
     // Too large a file is refused before anything is read further.
     const std::string large = post("big.png", std::string(kMaxUploadBytes + 1, 'x'));
     EXPECT_EQ(large.compare(0, 12, "Status: 400 "), 0) << large.substr(0, 300);

@@ -332,11 +332,12 @@ void TEntryRequest::Upload(const std::vector<TField>& fields, const std::string&
                 break;
             }
             // A name another file has already gets a number.
-            const std::size_t dot = name.rfind('.');
-            for (int k = 2; pfs::Exists(pfs::Join(images, name)) || std::any_of(stored.begin(), stored.end(),
-                                                                          [&](const auto& s) { return s.first == name; });
-                 ++k)
-                name = name.substr(0, dot) + "-" + std::to_string(k) + name.substr(dot);
+            const std::string base = name.substr(0, name.rfind('.')), ext = name.substr(name.rfind('.'));
+            auto taken = [&](const std::string& n) {
+                return pfs::Exists(pfs::Join(images, n)) ||
+                       std::any_of(stored.begin(), stored.end(), [&](const auto& s) { return s.first == n; });
+            };
+            for (int k = 2; taken(name); ++k) name = base + "-" + std::to_string(k) + ext;
             stored.emplace_back(name, &file);
             posted_.items.erase(std::remove_if(posted_.items.begin(), posted_.items.end(),
                                                [&](const TPostedItem& i) {

@@ -8,6 +8,9 @@
 // directly as a CGI program (no web server) and Quillet alone with the
 // arguments the front program gives it, each the median of its own runs.
 //
+// Beside it, a search of the same 10,000 records against the plain page,
+// both as Quillet writes them for the front program (bench front-search).
+//
 // The demo root is made by server/front/site/make-site in a temporary
 // folder from the programs of the build (build/bin), the server listens on a
 // free loopback port and is stopped at the end.
@@ -234,6 +237,24 @@ int main() {
     if (!pfs::ReadFile(root + "/Tmp/bench-front.htm", out) || out.find("REC:4-0030") == std::string::npos) {
         std::fprintf(stderr, "bench front-page: Quillet alone wrote no page of 30 records\n");
     }
+    // A search of the 10,000 records (a word 111 of them hold) and the sorted
+    // list by quantity, beside the plain page, each the first page Quillet
+    // writes for the front program.
+    auto quilletMs = [&](const std::string& keywords, const std::string& sort1) {
+        front::TQuilletCall c = call;
+        c.keywords = keywords;
+        c.sortField1 = sort1;
+        std::vector<std::string> argv = front::BuildQuilletArgs(c);
+        argv.insert(argv.begin(), home + "/Quillet");
+        return MedianRunMs(argv, quilletOpt, 30);
+    };
+    const double search = quilletMs("名前77", "0"), sorted = quilletMs("-0", "4");
+    if (!pfs::ReadFile(root + "/Tmp/bench-front.htm", out) || out.find("REC:4-") == std::string::npos)
+        std::fprintf(stderr, "bench front-page: the sorted list wrote no records\n");
+    std::printf("bench front-search: %.2f x plain-page (target <= 3)\n", quillet > 0 ? search / quillet : 0);
+    std::fflush(stdout);
+    std::fprintf(stderr, "  (Quillet: plain page %.2f ms, search %.2f ms, sorted list %.2f ms)\n", quillet, search,
+                 sorted);
     std::fprintf(stderr,
                  "  (front page: through the server %.2f ms, fixed page of %zu bytes %.2f ms; "
                  "front program alone %.2f ms, of which Quillet %.2f ms, the front program's own %.2f ms; "

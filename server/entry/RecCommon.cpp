@@ -147,6 +147,9 @@ int SortDataFile(TRunState& rs, const std::string& path, std::string& message) {
             break;
         }
     }
+    // The footer cells add up every listed record, not only the page's.
+    if (ls.footerCells)
+        for (const std::string& line : lines) AddFooterCells(rs, line);
     bool pageBreak = false;
     if (rs.pageSize < 1) {
         message = "Error Break件数";
@@ -332,7 +335,8 @@ void ShowTableFooter(TRunState& rs) {
     std::string rest = footer;
     for (int c = 1; c <= rs.glRetsu[1]; ++c) {
         std::string piece = rest.empty() ? std::string() : GetToken(";", rest);
-        if (piece.find('@') != std::string::npos) piece = ReplaceSumRecord(rs, piece);
+        if (rs.list.footerCells) piece = FooterCellText(rs, c - 1, piece);
+        else if (piece.find('@') != std::string::npos) piece = ReplaceSumRecord(rs, piece);
         if (!piece.empty()) piece = "<b>" + piece + "</b>";
         AddHtmlCell(1, piece);
     }
@@ -353,10 +357,34 @@ void SetShuukeiFooter(TRunState& rs, const std::string& footer) {
         } else if (JPos("@AVE", pieces[k]) > 0) {
             cells[k].mode = 2;
             LogLine("▲ arFoot[" + std::to_string(k) + "]= AVE");
-        } else {
-            cells[k].text = pieces[k];
         }
+        cells[k].text = pieces[k];
     }
+}
+
+void AddFooterCells(TRunState& rs, const std::string& line) {
+    std::vector<TFootCell>& cells = rs.calc.arFoot;
+    std::string rest = line;
+    for (std::size_t k = 0; k < cells.size() && !rest.empty(); ++k) {
+        const std::string field = GetToken("\t", rest);
+        long long v = 0;
+        if ((cells[k].mode != 1 && cells[k].mode != 2) || !TryStrToInt64(JTrim(field), v)) continue;
+        cells[k].sum += v;
+        ++cells[k].count;
+    }
+}
+
+std::string FooterCellText(const TRunState& rs, int k, const std::string& piece) {
+    const std::vector<TFootCell>& cells = rs.calc.arFoot;
+    if (k < 0 || k >= static_cast<int>(cells.size())) return piece;
+    const TFootCell& cell = cells[static_cast<std::size_t>(k)];
+    if (cell.mode != 1 && cell.mode != 2) return piece;
+    const std::string before = piece.substr(0, piece.find('@'));
+    if (cell.mode == 1) return before + std::to_string(cell.sum);
+    if (cell.count == 0) return before + "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", static_cast<double>(cell.sum) / cell.count);
+    return before + text;
 }
 
 }  // namespace quillet

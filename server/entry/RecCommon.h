@@ -76,7 +76,16 @@ std::string ReplaceSumRecord(const TRunState& rs, const std::string& cell);
 // The footer row of the list table from the last "384" item (nothing when
 // it is empty or "$NONE"): one "<th>" cell per column of table 1.
 void ShowTableFooter(TRunState& rs);
-// The "@SUM"/"@AVE" footer cells of the sorted list.
+// The "@SUM"/"@AVE" footer cells of the sorted list: one per ";" piece of
+// the footer text, the piece kept as the cell's text.
 void SetShuukeiFooter(TRunState& rs, const std::string& footer);
+// Adds a record line to the footer cells: field k + 1 (the key is field 1)
+// read as an integer goes to cell k when that cell sums or averages; other
+// values are not counted.
+void AddFooterCells(TRunState& rs, const std::string& line);
+// The text of footer cell k for its footer piece: the text before "@"
+// followed by the cell's sum ("@SUM") or average ("@AVE", 15 significant
+// digits; 0 over no value); a literal piece as it is.
+std::string FooterCellText(const TRunState& rs, int k, const std::string& piece);
 
 }  // namespace quillet

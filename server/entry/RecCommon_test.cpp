@@ -114,6 +114,20 @@ TEST_F(RecCommonTest, FooterWithSums) {
     EXPECT_EQ(HtmlBuffer(), "");
 }
 
+// "@SUM" and "@AVE" cells add up the integer values of their field (cell k
+// takes field k + 1, the key being field 1); other values are not counted.
+TEST_F(RecCommonTest, FooterCellsSumAndAverageTheirFields) {
+    rs.glRetsu[1] = 4;
+    rs.arForm[5][FM_ZOKUSEI] = "384";
+    rs.arForm[5][FM_VALUE] = "Count;n=@SUM;avg @AVE;@AVE";
+    SetShuukeiFooter(rs, rs.arForm[5][FM_VALUE]);
+    rs.list.footerCells = true;
+    for (const char* line : {"0001\t4\t10\tx", "0002\t-1\tabc\t", "0003\t7\t15"}) AddFooterCells(rs, line);
+    ShowTableFooter(rs);
+    EXPECT_EQ(HtmlBuffer(), "<tr align=right >\r<th><b>Count</b></th>\r<th><b>n=10</b></th>\r"
+                            "<th><b>avg 12.5</b></th>\r<th><b>0</b></th>\r</tr>\r");
+}
+
 TEST_F(RecCommonTest, SortedListNeedsEveryKeywordThePlainListAny) {
     rs.keywords[0] = "a";
     rs.keywords[1] = "b";

@@ -291,6 +291,9 @@ void DealRec(TRunState& rs, const std::string& key, const std::string& nextKey,
     if (rs.expanded) SetRecordData(rs, key);
     CalculationPass(rs);
     if (ls.sumsSetUp) ShuukeiShori(rs);
+    // A plain list adds each record it writes to the footer cells (the
+    // sorted list adds every listed one).
+    if (ls.footerCells && rs.sortField1 == 0) AddFooterCells(rs, line);
     std::string message;
     DealCheck(rs, message);
     AddHtmlLine(ls.recHeader);

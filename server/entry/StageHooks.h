@@ -18,6 +18,8 @@ void SetShuukeiFooter(TRunState& rs, const std::string& footer);
 bool SumRecordSetup(TRunState& rs, const std::string& footer);
 // Adds the record's values to the column sums.
 void ShuukeiShori(TRunState& rs);
+// Adds a record line's fields to the "@SUM"/"@AVE" footer cells.
+void AddFooterCells(TRunState& rs, const std::string& line);
 // The footer row of the list table.
 void ShowTableFooter(TRunState& rs);
 // The expanded record's values into the items.

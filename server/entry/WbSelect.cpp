@@ -156,13 +156,17 @@ bool RadioWrite(TRunState& rs, int index, const std::string& sel) {
     for (int i = index + 1; ValidItem(rs, i) && rs.arForm[i][FM_TYPE] == "Radio"; ++i) {
         const TArFormData& row = rs.arForm[i];
         if (row[FM_HIDE] == "on") continue;
-        const std::string& v = useOption ? row[FM_OPTION] : row[FM_VALUE];
+        // A choice the front program reads (a sort field, AND or OR of the
+        // search words) posts the radio's own designed value.
+        const bool ownValue = row[FM_ZOKUSEI] == ATTR_SORT1 || row[FM_ZOKUSEI] == ATTR_SORT2 ||
+                              group[FM_ZOKUSEI] == ATTR_SEARCH_MODE;
+        const std::string v = ownValue ? DesignedValue(rs, i) : useOption ? row[FM_OPTION] : row[FM_VALUE];
         const std::string mark = v == sel || (sel.empty() && row[FM_INIT] == "on") ? "Checked" : "";
         std::string caption = DesignedValue(rs, i);
         if (!group[FM_OPTION].empty())
             caption = "<font color=\"" + AttrQuote(row[FM_OPTION]) + "\">" + caption + "</font>";
-        AddData(std::string(kCRLF) + "<Input type=Radio Name=\"" + name + "\" Value=\"" + AttrQuote(key) + "\"" +
-                mark + " >" + caption);
+        AddData(std::string(kCRLF) + "<Input type=Radio Name=\"" + name + "\" Value=\"" +
+                AttrQuote(ownValue ? v : key) + "\"" + mark + " >" + caption);
         if (++rs.wb.radioCount == rs.wb.radioColumns) {
             AddData("<BR>");
             rs.wb.radioCount = 0;

@@ -114,7 +114,9 @@ bool IsVisitorForm(const TEntryInfo& info) {
     bool registers = false;
     for (const TEntryLine& line : info.lines) {
         if (line.kind != "Submit") continue;
-        if (line.attr == "18" || line.attr == "8" || line.attr == "10") return false;
+        // Buttons that list, call up or change stored records.
+        for (const char* code : {"18", "8", "10", "2", "7", "11", "17", "20", "21", "26", "27"})
+            if (line.attr == code) return false;
         if (line.attr == "1") registers = true;
     }
     return registers;

@@ -59,8 +59,9 @@ bool ReadEntryVariables(const TServerSettings& settings, const std::string& user
                         std::string& message);
 
 // Whether an entry is a visitor's form: its only writing button is register
-// (attribute 1; no change 18, no delete 8) and it has no data list button
-// (attribute 10, "データ一覧", the owner's choice to show the records). The
+// (attribute 1) and no button lists, calls up or changes stored records
+// (change, delete, data list, search, sorted list, call-up and their match
+// forms: the owner's choice to show the records). The
 // front program shows such an entry's blank form alone, never the records
 // others wrote.
 bool IsVisitorForm(const TEntryInfo& info);

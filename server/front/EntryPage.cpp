@@ -78,11 +78,12 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, con
     response.status = 200;
     response.headers.clear();
     response.body = PageStart(call.entry) + "<body>\r\n" + NotesHtml(notes);
-    response.body += "<form method=post accept-charset=\"Shift_JIS\">\r\n";
+    response.body += std::string("<form method=post accept-charset=\"Shift_JIS\"") +
+                     (notes.multipart ? " enctype=\"multipart/form-data\"" : "") + ">\r\n";
     response.body += "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"
                      "<input type=hidden name=\"" + std::string(kTokenField) + "\" value=\"" +
                      NewFormToken(settings.key, scope, std::time(nullptr)) + "\">" +
-                     RowStampFields(fragment, data) + "\r\n";
+                     RowStampFields(fragment, data) + notes.hiddenHtml + "\r\n";
     response.body += LayOutList(fragment, notes.stack);
     response.body += "</form>\r\n" + notes.logoutForm + "</body></html>\r\n";
 }

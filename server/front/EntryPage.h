@@ -15,7 +15,9 @@ struct TPageNotes {
     std::vector<std::string> errors;    // refused values
     std::string logoutForm;             // the log-out form of a visitor with a login
     std::string errorHtml;              // a refusal that is HTML already
+    std::string hiddenHtml;             // more hidden fields of the form (HTML)
     bool stack = false;                 // a visitor's form (LayOutList)
+    bool multipart = false;             // the form posts files (an upload field)
 };
 
 // Runs Quillet for the call and wraps its output in the page: the notes

@@ -18,6 +18,15 @@ TEntryRequest::TEntryRequest(const TServerSettings& settings, const TCgiRequest&
 void TEntryRequest::Answer(const std::vector<TField>& query, const std::vector<TField>& fields,
                            TCgiResponse& response) {
     if (!Open(response) || !ReadPost(fields, response)) return;
+    // The list a search or a sorted list chose goes on with its pages (a
+    // visitor's form lists nothing).
+    std::string message;
+    if (!ReadListChoice(fields, static_cast<int>(info_.varLines.size()), list_, message)) {
+        ErrorPage(400, message, response, self_);
+        return;
+    }
+    if (visitorForm_) list_ = TListChoice();
+    ApplyListChoice(list_, call_);
     std::string recordText;
     if (button_.nextPage) {
         if (!TurnPage(response)) return;
@@ -26,10 +35,7 @@ void TEntryRequest::Answer(const std::vector<TField>& query, const std::vector<T
         if (!PressedAction(action, response)) return;
         recordText = RecordFileText(posted_);
         if (button_.hasKey && !visitorForm_) call_.resumeKey = PageResumeKey(info_, button_.key);
-        if (Writes(action)) {
-            Write(action, fields, recordText, response);
-            return;
-        }
+        if (Act(action, fields, recordText, response)) return;
     } else {
         recordText = RecordFileText(posted_);
     }
@@ -55,6 +61,8 @@ bool TEntryRequest::Open(TCgiResponse& response) {
     visitorForm_ = IsVisitorForm(info_);
     if (visitorForm_) call_.resumeKey = FormOnlyKey();
     notes_.stack = visitorForm_;
+    for (const TEntryLine& line : info_.lines)
+        if (line.kind == "Text" && line.attr == ATTR_UPLOAD) notes_.multipart = true;
     if (group_.present) notes_.logoutForm = LogoutForm(call_.cgiPath, user_, entry_, group_, scope_.login);
     return true;
 }
@@ -89,25 +97,27 @@ bool TEntryRequest::PressedAction(std::string& action, TCgiResponse& response) {
     return true;
 }
 
-bool TEntryRequest::Writes(const std::string& action) const {
-    return action == "1" || ((action == "18" || action == "8") && button_.hasKey);
-}
-
 void TEntryRequest::Write(const std::string& action, const std::vector<TField>& fields,
                           const std::string& recordText, TCgiResponse& response) {
+    if (!TokenAccepted(fields, recordText, response)) return;
     std::string token;
     FindField(fields, kTokenField, token);
-    if (!FormTokenValid(token, settings_.key, scope_, std::time(nullptr))) {
-        notes_.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
-                            "もう一度送信してください。";
-        Serve(recordText, response);
-        return;
-    }
     if (!ValuesAccepted(action)) {
         Serve(recordText, response);
         return;
     }
     WriteJournaled(action, token, fields, response);
+}
+
+bool TEntryRequest::TokenAccepted(const std::vector<TField>& fields, const std::string& recordText,
+                                  TCgiResponse& response) {
+    std::string token;
+    FindField(fields, kTokenField, token);
+    if (FormTokenValid(token, settings_.key, scope_, std::time(nullptr))) return true;
+    notes_.statusLine = "この送信は受け付けられません (フォームが古いか、受付番号がありません)。"
+                        "もう一度送信してください。";
+    Serve(recordText, response);
+    return false;
 }
 
 bool TEntryRequest::ValuesAccepted(const std::string& action) {
@@ -159,7 +169,8 @@ void TEntryRequest::WriteJournaled(const std::string& action, const std::string&
     std::string writtenKey, message;
     int status = 500;
     if (WriteRecord(info_, button_, action, posted_, also, writtenKey, status, message)) {
-        SeeOther(self_ + "&Done=" + action + "-" + writtenKey, response);
+        SeeOther(self_ + "&Done=" + action + "-" + writtenKey + (action == "1" ? MailAfterWrite(writtenKey) : ""),
+                 response);
     } else if (limited) {
         notes_.statusLine = "登録は、同じところから " + std::to_string((limit.window + 59) / 60) + " 分に " +
                             std::to_string(limit.perAddress) + " 件まで、全体で " + std::to_string(limit.overall) +
@@ -185,12 +196,16 @@ void TEntryRequest::WriteJournaled(const std::string& action, const std::string&
 void TEntryRequest::ShowReceipt(const std::vector<TField>& query) {
     std::string done, code, key;
     if (request_.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes_.statusLine)) {
+        std::string mail;
+        if (FindField(query, "Mail", mail) && (mail == "1" || mail == "0"))
+            notes_.statusLine += mail == "1" ? " (メールを送信しました)" : " (メールは送信できませんでした。登録は済んでいます)";
         if (!ReceiptHolds(info_.dataPath, code, key)) notes_.statusLine.clear();
         else if (!visitorForm_) call_.resumeKey = PageResumeKey(info_, key);
     }
 }
 
 void TEntryRequest::Serve(const std::string& recordText, TCgiResponse& response) {
+    notes_.hiddenHtml += ListChoiceFields(list_);
     ServeEntry(settings_, request_, call_, scope_, info_.dataPath, recordText, notes_, response);
 }
 

@@ -10,6 +10,7 @@
 
 #include "server/front/Auth.h"
 #include "server/front/Button.h"
+#include "server/front/ButtonActions.h"
 #include "server/front/CgiPage.h"
 #include "server/front/EntryInfo.h"
 #include "server/front/EntryPage.h"
@@ -18,6 +19,7 @@
 #include "server/front/PostCheck.h"
 #include "server/front/QuilletCall.h"
 #include "server/front/ServerSettings.h"
+#include "server/front/Upload.h"
 
 namespace front {
 
@@ -28,6 +30,9 @@ public:
                   const std::string& entry);
     TEntryRequest(const TEntryRequest&) = delete;
     TEntryRequest& operator=(const TEntryRequest&) = delete;
+
+    // The files of a multipart post, for an upload button.
+    void TakeUploads(std::vector<TUpload> files) { uploads_ = std::move(files); }
 
     // Answers with the entry page, a write's redirect to its receipt, or an
     // error page. `query` are the address's fields, `fields` the posted ones.
@@ -45,9 +50,52 @@ private:
     // The action code of the pressed button's item; false with a 400 page
     // when the entry has no such button.
     bool PressedAction(std::string& action, TCgiResponse& response);
-    // Whether `action` writes the record file: register, or change and
-    // delete of a listed record.
-    bool Writes(const std::string& action) const;
+    // Carries out the pressed button's `action` (ButtonActions.cpp); false
+    // when the answer is the entry page again with the posted values.
+    bool Act(const std::string& action, const std::vector<TField>& fields, const std::string& recordText,
+             TCgiResponse& response);
+    // Whether the post carries a token for this form; false with the page
+    // served again, saying so.
+    bool TokenAccepted(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // A change or delete of the record the blank form holds (its key field).
+    void WriteCalled(const std::string& action, const std::vector<TField>& fields, const std::string& recordText,
+                     TCgiResponse& response);
+    // A change or delete of the one record the typed match values find.
+    void WriteMatched(const std::string& action, const std::vector<TField>& fields, const std::string& recordText,
+                      TCgiResponse& response);
+    // A call-up (7, 17 or 27): the record shown in the blank form.
+    void CallUp(int code, const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // A search (11) or sorted list (21): the list Quillet writes for it.
+    void ShowList(int code, const std::vector<TField>& fields, const std::string& recordText,
+                  TCgiResponse& response);
+    // The value checks alone (3), or the confirmation page (4).
+    void CheckOnly(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    void Confirm(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // A jump to an entry (13, 22, 24) or an address (9): 303 to an entry or
+    // a path of this site, a page with the link to another site.
+    void Jump(int code, const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // The Submit line of the mail button a register mails its record with:
+    // the pressed mail button (32), or one the pressed button links to
+    // (its option names the mail button's relation); 0 for none.
+    int MailLine() const;
+    // After a register of record `key`: the record mailed when MailLine
+    // names a mail button; the receipt's "&Mail=1" (sent) or "&Mail=0", or
+    // "" when there is no mail to send.
+    std::string MailAfterWrite(const std::string& key);
+    // An upload (41): the files posted for the row's upload fields (Text
+    // items of attribute 901) stored in the user's Images folder under safe
+    // names, of the kinds each field's option allows ("jpg;jpeg;png;gif"
+    // when empty), and the row registered with the stored names.
+    void Upload(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // A file list (40): the names of the files in the folder of the user
+    // that the button's parameter names, in the page's status line.
+    void ListFiles(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // An outside program (38): run only when the server's settings list it
+    // ("PROGRAMS" in Setup.dat: absolute paths separated by ";"), without a
+    // shell, the row's record fields as its arguments, within a time limit.
+    void RunListed(const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // The page again, naming the action that is not carried out here.
+    void Refuse(const std::string& action, const std::string& recordText, TCgiResponse& response);
     // The write of a pressed register, change or delete button.
     void Write(const std::string& action, const std::vector<TField>& fields, const std::string& recordText,
                TCgiResponse& response);
@@ -79,6 +127,9 @@ private:
     TPostedItems posted_;
     std::vector<unsigned> unsendable_;  // posted characters without a Shift_JIS form
     TPageNotes notes_;
+    TListChoice list_;  // the search words and sort fields of the list shown
+    bool mailPressed_ = false;  // the pressed button is a mail button
+    std::vector<TUpload> uploads_;
 };
 
 }  // namespace front

@@ -92,7 +92,6 @@ bool ParseFormFields(const std::string& text, std::vector<TField>& fields, std::
         if (piece.empty()) continue;
         const std::size_t eq = piece.find('=');
         TField f;
-        std::string check;
         if (!DecodeFormText(piece.substr(0, eq), f.name) ||
             (eq != std::string::npos && !DecodeFormText(piece.substr(eq + 1), f.value))) {
             message = "フォームの値を読めません (% の後に 16 進数字 2 桁がありません)";
@@ -107,11 +106,17 @@ bool ParseFormFields(const std::string& text, std::vector<TField>& fields, std::
             f.name = std::move(name);
             f.value = std::move(value);
         }
-        if (!enc::ToUtf8(f.name, check) || !enc::ToUtf8(f.value, check)) {
-            message = "フォームの値が Shift_JIS ではありません: " + enc::FromUtf8Lossy(enc::ToUtf8Lossy(f.name));
-            return false;
-        }
         fields.push_back(std::move(f));
+    }
+    return ShiftJisFields(fields, message);
+}
+
+bool ShiftJisFields(const std::vector<TField>& fields, std::string& message) {
+    std::string utf8;
+    for (const TField& f : fields) {
+        if (enc::ToUtf8(f.name, utf8) && enc::ToUtf8(f.value, utf8)) continue;
+        message = "フォームの値が Shift_JIS ではありません: " + enc::FromUtf8Lossy(enc::ToUtf8Lossy(f.name));
+        return false;
     }
     return true;
 }

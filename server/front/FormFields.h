@@ -26,6 +26,10 @@ bool DecodeFormText(const std::string& text, std::string& out);
 bool ParseFormFields(const std::string& text, std::vector<TField>& fields, std::string& message,
                      bool utf8 = false);
 
+// Whether every name and value is Shift_JIS text; false with a message
+// naming the first field that is not.
+bool ShiftJisFields(const std::vector<TField>& fields, std::string& message);
+
 // The value of the first field called `name`; false when there is none.
 bool FindField(const std::vector<TField>& fields, const std::string& name, std::string& value);
 

@@ -12,6 +12,7 @@
 #include "server/front/FormFields.h"
 #include "server/front/PostCheck.h"
 #include "server/front/ServerSettings.h"
+#include "server/front/Upload.h"
 #include "shared/core/FuConst.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SysRoot.h"
@@ -115,8 +116,10 @@ bool IsShiftJis(const std::string& charset) {
 // else is looked at, so that a bad post changes nothing. False with the
 // error page: no length (411), too long (413), not a form or in a character
 // set other than Shift_JIS and UTF-8 (415), cut short, malformed or holding
-// control characters (400). A form posted as UTF-8 is read into Shift_JIS.
-bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, TCgiResponse& response) {
+// control characters (400). A form posted as UTF-8 is read into Shift_JIS; a
+// multipart/form-data post also gives its files.
+bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, std::vector<TUpload>& files,
+                      TCgiResponse& response) {
     if (request.method != "POST") return true;
     int length = 0;
     if (!TryStrToInt(request.contentLength, length) || length < 0) {
@@ -127,10 +130,11 @@ bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, T
         ErrorPage(413, "送信内容が大きすぎます (" + std::to_string(kMaxBody) + " バイトまで)", response);
         return false;
     }
-    std::string type, charset;
+    std::string type, charset, boundary;
     SplitContentType(request.contentType, type, charset);
     const bool utf8 = charset == "utf-8" || charset == "utf8";
-    if (type != "application/x-www-form-urlencoded" || (!utf8 && !IsShiftJis(charset))) {
+    const bool multipart = IsMultipart(request.contentType, boundary);
+    if (!multipart && (type != "application/x-www-form-urlencoded" || (!utf8 && !IsShiftJis(charset)))) {
         ErrorPage(415, "この送信形式には答えられません: " + request.contentType, response);
         return false;
     }
@@ -139,7 +143,9 @@ bool ReadPostedFields(const TCgiRequest& request, std::vector<TField>& fields, T
         ErrorPage(400, "送信内容が途中で切れています", response);
         return false;
     }
-    if (!ParseFormFields(body, fields, message, utf8) || !CheckControlCharacters(fields, message)) {
+    const bool parsed = multipart ? ParseMultipart(body, boundary, fields, files, message) && ShiftJisFields(fields, message)
+                                  : ParseFormFields(body, fields, message, utf8);
+    if (!parsed || !CheckControlCharacters(fields, message)) {
         ErrorPage(400, message, response);
         return false;
     }
@@ -201,10 +207,11 @@ bool AnswerBoard(const TServerSettings& settings, const TCgiRequest& request, co
 void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
     response = TCgiResponse();
     std::vector<TField> query, fields;
+    std::vector<TUpload> files;
     std::string user, entry;
     TServerSettings settings;
     if (!MethodAllowed(request, response) || !ReadTarget(request, query, user, entry, response) ||
-        !ReadPostedFields(request, fields, response) || !ReadSettings(request.home, settings, response) ||
+        !ReadPostedFields(request, fields, files, response) || !ReadSettings(request.home, settings, response) ||
         !HostAllowed(settings, request, response))
         return;
     SweepTmp(settings.ROOT, std::time(nullptr));
@@ -214,7 +221,9 @@ void HandleRequest(const TCgiRequest& request, TCgiResponse& response) {
         return;
     }
     if (AnswerBoard(settings, request, user, entry, query, fields, response)) return;
-    TEntryRequest(settings, request, user, entry).Answer(query, fields, response);
+    TEntryRequest page(settings, request, user, entry);
+    page.TakeUploads(std::move(files));
+    page.Answer(query, fields, response);
 }
 
 }  // namespace front

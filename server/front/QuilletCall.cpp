@@ -25,7 +25,7 @@ std::vector<std::string> BuildQuilletArgs(const TQuilletCall& c) {
         c.sortField1,                               // 11
         c.sortField2,                               // 12
         c.recOrder,                                 // 13
-        "-0",                                       // 14 no keywords
+        c.keywords,                                 // 14
         c.recordName.empty() ? "-0" : c.recordName, // 15
         "",                                         // 16
         "",                                         // 17

@@ -20,6 +20,7 @@ struct TQuilletCall {
     std::string resumeKey = "-1";
     std::string sortField1 = "0", sortField2 = "0";
     std::string recOrder{ATTR_ASCENDING};
+    std::string keywords = "-0";  // "-0" none, else at most 8 joined by ","
     std::string recordName;      // bare name in <ROOT>/Tmp, or empty
 };
 

@@ -137,6 +137,7 @@ constexpr std::string_view ATTR_MATCHING_FILES = "831";  // Output: the files ma
 constexpr std::string_view ATTR_NOT_CALCULATED = "840";  // Output: a value the calculation leaves alone
 constexpr std::string_view ATTR_CALC_PERMIT = "841";     // Check: calculation is permitted while "on"
 constexpr std::string_view ATTR_SHOW_WHEN_ON = "842";    // Check: the item is shown only while "on"
+constexpr std::string_view ATTR_SEARCH_MODE = "257";     // Select, RdGrp: AND or OR of the search words
 constexpr std::string_view ATTR_SORT1 = "871";           // Radio: the first sort field
 constexpr std::string_view ATTR_SORT2 = "872";           // Radio: the second sort field
 constexpr std::string_view ATTR_ASCENDING = "880";       // the record order: oldest first

@@ -13,8 +13,9 @@
 // width, a character without a Shift_JIS form refused by name with the
 // typed values kept, the Order list scrolling in its box under headings that
 // line up, the board's refusals keeping the typed text; screenshots of these
-// pages go to BINDIR/../look. Last it logs out, and Order sends it to the
-// entrance again.
+// pages go to BINDIR/../look. Then the buttons of "OrderSearch": a search,
+// a sorted list, a call-up then a change, a confirmation then a register;
+// and an upload to a test entry. Last it logs out, and Order sends it to the entrance again.
 //   node demo_test.mjs BINDIR [SCREENSHOT]
 // Exit status 0 passed, 1 failed, 77 skipped (no chromium installed).
 import { spawn, spawnSync } from 'node:child_process';
@@ -181,11 +182,70 @@ async function main() {
   await board(page, port);
   await phone(page, port, url);
 
+  await buttons(page, port);
+  await upload(page, port);
+
   // Log-out: Order sends the browser to its entrance again.
   await page.goto(url);
   await Promise.all([page.waitForNavigation(), page.click('[name="Logout"]')]);
   await page.goto(url);
   if (!page.url().endsWith('Parm=Guest!Ninshou&Back=Order')) fail(`after the log-out Order went to ${page.url()}`);
+}
+
+// The buttons of "OrderSearch" (the same records, behind the same login):
+// a search, a sorted list with its footer sum, a call-up then a change, a
+// confirmation then a register.
+async function buttons(page, port) {
+  fs.writeFileSync(dataFile, '0001\tYamada\t\t3\t120\t\r\n0002\tSato\t\t5\t80\t\r\n0003\tSuzuki\t\t4\t10\t\r\n');
+  const url = `http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!OrderSearch`;
+  const listed = async () => (await page.locator('[name^="REC:4-"]').evaluateAll((els) => els.map((e) => e.name))).join(' ');
+  await page.goto(url);
+  if (await listed() !== 'REC:4-0001 REC:4-0002 REC:4-0003') fail(`OrderSearch lists ${await listed()}`);
+  // Search: the word typed into a row's search field filters the list.
+  await page.fill('[name="REC:14-0001"]', 'sato');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:21-0001"]')]);
+  if (await listed() !== 'REC:4-0002') fail(`search: ${await listed()}`);
+  // Sorted list by name, the quantities summed in the footer.
+  await page.check('[name="REC:18"][value="お名前順"]');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:22-0002"]')]);
+  if (await listed() !== 'REC:4-0002 REC:4-0003 REC:4-0001') fail(`sorted list: ${await listed()}`);
+  if (await page.locator('th', { hasText: '計12' }).count() !== 1) fail('sorted list: no footer sum 12');
+  // Call-up, then change the called record.
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:23-0003"]')]);
+  if (await page.inputValue('[name="Text:4"]') !== 'Suzuki') fail('call-up: the form does not hold record 0003');
+  await page.fill('[name="Text:4"]', 'Suzuki Jiro');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:11"]')]);
+  if (!(await page.locator('p.status').textContent()).includes('変更完了')) fail('call-up: the change was not made');
+  // The goods select offers no empty choice: the first is posted.
+  if (!dataLines().includes('0003\tSuzuki Jiro\tりんご\t4\t10\t')) fail(`call-up: data file ${JSON.stringify(dataLines())}`);
+  // Confirm a row's values, then register them.
+  await page.fill('[name="REC:4-0001"]', 'Mori');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:24-0001"]')]);
+  if (await page.locator('td', { hasText: 'Mori' }).count() !== 1) fail('confirm: the values are not shown');
+  if (dataLines().length !== 3) fail('confirm: something was written');
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:10"]')]);
+  if (!(await page.locator('p.status').textContent()).includes('登録完了')) fail('confirm: the register was not made');
+  if (!dataLines().includes('0004\tMori\tりんご\t3\t120\t')) fail(`confirm: data file ${JSON.stringify(dataLines())}`);
+}
+
+// An upload: the test's entry "Photo" (testdata/upload) takes a picture
+// with a title; the file is stored under a safe name in the user's Images
+// folder and the record holds that name.
+async function upload(page, port) {
+  for (const ext of ['.ess', '.ent', '.ext']) {
+    fs.copyFileSync(path.join(here, '../testdata/upload/Photo' + ext), path.join(root, 'User', 'Guest', 'Entry', 'Photo' + ext));
+  }
+  fs.writeFileSync(path.join(root, 'User', 'Guest', 'Data', 'Photo.dat'), '');
+  await page.goto(`http://127.0.0.1:${port}/bn/Mordaunt.exe?Parm=Guest!Photo`);
+  const png = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8ffff3f0005fe02fea7d6a4f30000000049454e44ae426082', 'hex');
+  await page.fill('[name="Text:2"]', 'sea');
+  await page.setInputFiles('[name="Text:3"]', { name: 'my photo.png', mimeType: 'image/png', buffer: png });
+  await Promise.all([page.waitForNavigation(), page.click('[name="Submit:4"]')]);
+  if (!(await page.locator('p.status').textContent()).includes('登録完了')) fail('upload: no receipt');
+  const stored = path.join(root, 'User', 'Guest', 'Images', 'my_photo.png');
+  if (!fs.existsSync(stored) || !fs.readFileSync(stored).equals(png)) fail('upload: the file is not stored as sent');
+  const data = decoder.decode(fs.readFileSync(path.join(root, 'User', 'Guest', 'Data', 'Photo.dat')));
+  if (data !== '0001\tsea\tmy_photo.png\r\n') fail(`upload: data file ${JSON.stringify(data)}`);
 }
 
 // A page of another origin (another port) whose form posts a delete to

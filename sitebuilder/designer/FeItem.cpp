@@ -471,6 +471,7 @@ void TFormItem::BuildButtons(QVBoxLayout* box) {
 void TFormItem::Initial() {
     WriteLog("Initial(FormItem)");
     Unbind();
+    DisplayItemCount();
     WriteLog(".SetZokuseiCombo");
     SetPatternCombo();
     Resize();
@@ -489,6 +490,18 @@ void TFormItem::SetPatternCombo() {
         c->setCurrentIndex(c->findText(keep));
     }
     loading_ = false;
+}
+
+void TFormItem::DisplayItemCount() {
+    nextNumber_.fill(0);
+    TLayoutTab* tab = bound_ ? bound_->LayoutTab() : nullptr;
+    if (!tab) return;
+    const TLayoutResult& r = tab->Layout().Result();
+    for (std::size_t k = 0; k < nextNumber_.size(); ++k) nextNumber_[k] = r.lastSlot[k] + 1;
+}
+
+int TFormItem::NextNumber(int kind) const {
+    return kind >= 0 && kind < kKindCodes ? nextNumber_[static_cast<std::size_t>(kind)] : 0;
 }
 
 // The window bound may outlive the dialog: its "destroyed" must not reach it.
@@ -517,6 +530,7 @@ void TFormItem::ShowItem(TEntryView* w, int item) {
     }
     WriteLog("ShowItem(arItemへの移送) [" + std::to_string(item) + "]:");
     m_.active = isVisible();
+    DisplayItemCount();
     m_.Show(w->Doc(), item);
     ModelToControls();
     if (FrameServices().Available()) FrameServices().SetIndexJouken(m_.page == 0 || m_.page == 9);

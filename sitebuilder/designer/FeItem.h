@@ -12,6 +12,7 @@
 #include <string>
 
 #include "sitebuilder/designer/model/ItemDialog.h"
+#include "sitebuilder/designer/model/LayoutResult.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -48,6 +49,10 @@ public:
     void ShowColumn(TEntryView* w, int item, int column);
     // The pattern and module lists again (after the choosers changed them).
     void SetPatternCombo();
+    // The hidden next-number field of a kind code (the bound window's layout
+    // counter of that kind plus one; 0 with no window bound), kept for
+    // developers and never shown.
+    int NextNumber(int kind) const;
 
     // "完了(&C)": applies everything and closes; "キャンセル(&E)" closes.
     void KanryouClick();
@@ -105,6 +110,8 @@ private:
     // The frame's bold, italic and underline buttons from a Label's styles.
     void FrameFontStyles();
     void FileNoFromColumn();
+    // The hidden next-number fields from the bound window's layout.
+    void DisplayItemCount();
     // The bound window laid out again (after a check box the layout reads).
     void LayoutAgain();
     void WriteRegistry();
@@ -114,6 +121,7 @@ private:
     QPointer<TEntryView> bound_;
     bool loading_ = false;
     std::string layout_;  // the hidden EditLayout
+    std::array<int, kKindCodes> nextNumber_{};  // the hidden next numbers
 
     QTabWidget* pages_ = nullptr;
     std::array<QComboBox*, kItemPages> attr_{};

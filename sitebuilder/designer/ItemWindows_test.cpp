@@ -526,4 +526,13 @@ TEST_F(ItemWindows, TheKindListDecidesOnceTheDialogIsHidden) {
     EXPECT_EQ("タイプ変更 1 件", w->StatusText());
 }
 
+TEST_F(ItemWindows, TheHiddenNextNumbersFollowTheBoundWindowsLayout) {
+    TFormItem* d = Open(3);
+    const TLayoutResult& r = CurrentFormMake()->LayoutTab()->Layout().Result();
+    ASSERT_GE(r.lastSlot[kKindText], 0);  // Order lays out text boxes
+    for (int k = 0; k < kKindCodes; ++k) EXPECT_EQ(r.lastSlot[static_cast<std::size_t>(k)] + 1, d->NextNumber(k)) << k;
+    d->Initial();  // no window bound any more
+    EXPECT_EQ(0, d->NextNumber(kKindText));
+}
+
 }  // namespace

@@ -1482,13 +1482,17 @@ TEST_F(FrontCgi, FiftyLoginsAtOnceStayWithinTheirMemory) {
         most = std::max(most, sum);
         usleep(5000);
     }
-    int answered = 0, busy = 0;
+    // Each is checked, refused as busy, or (once the ID's failures reach
+    // their cap, which a slow run can reach first) refused as limited.
+    int answered = 0, busy = 0, limited = 0;
     for (int i = 0; i < 50; ++i) {
         const std::string answer = FinishCgi(pids[static_cast<std::size_t>(i)], "login" + std::to_string(i));
+        const bool retry = Header(answer, "Retry-After") != "";
         if (answer.find("ID かパスワードが違います。") != std::string::npos) ++answered;
-        else if (answer.compare(0, 11, "Status: 503") == 0 && Header(answer, "Retry-After") != "") ++busy;
+        else if (answer.compare(0, 11, "Status: 503") == 0 && retry) ++busy;
+        else if (answer.compare(0, 11, "Status: 429") == 0 && retry) ++limited;
     }
-    EXPECT_EQ(answered + busy, 50);
+    EXPECT_EQ(answered + busy + limited, 50);
     EXPECT_GE(answered, 1);
     // Each check takes 64 MiB: fifty at once would hold over 3 GiB.
     EXPECT_LE(most, 1LL << 30) << "at most " << (most >> 20) << " MiB at once";

@@ -279,20 +279,24 @@ void TEntryRequest::Confirm(const std::vector<TField>& fields, const std::string
 void TEntryRequest::Jump(int code, const std::vector<TField>& fields, const std::string& recordText,
                          TCgiResponse& response) {
     if (!TokenAccepted(fields, recordText, response)) return;
-    std::string location, user, entry, message;
-    const bool toEntry = code != kActJump;
-    bool ok = JumpTarget(info_.lines[static_cast<std::size_t>(button_.line)], toEntry, call_.cgiPath, user_, location,
-                         user, entry, message);
-    if (ok && toEntry && !pfs::IsFile(pfs::Join(UserFolder(settings_.USERDIR, user), "Entry/" + entry + ".ext"))) {
-        ok = false;
-        message = "行き先のエントリがありません: " + entry;
-    }
-    if (!ok) {
-        notes_.statusLine = message;
+    std::string location;
+    if (!JumpLocation(info_.lines[static_cast<std::size_t>(button_.line)], code, location, notes_.statusLine)) {
         Serve(recordText, response);
         return;
     }
     GoTo(location, response);
+}
+
+bool TEntryRequest::JumpLocation(const TEntryLine& button, int code, std::string& location,
+                                 std::string& message) const {
+    std::string user, entry;
+    const bool toEntry = code != kActJump;
+    if (!JumpTarget(button, toEntry, call_.cgiPath, user_, location, user, entry, message)) return false;
+    if (toEntry && !pfs::IsFile(pfs::Join(UserFolder(settings_.USERDIR, user), "Entry/" + entry + ".ext"))) {
+        message = "行き先のエントリがありません: " + entry;
+        return false;
+    }
+    return true;
 }
 
 void TEntryRequest::GoTo(const std::string& location, TCgiResponse& response) {
@@ -329,19 +333,11 @@ void TEntryRequest::AfterWrite(const std::string& action, const std::string& key
             continue;
         }
         if (code == kActJump || code == kActEntryCall || code == kActEntrySwitch || code == kActJumpEntry) {
-            std::string location, user, entry, message;
-            const bool toEntry = code != kActJump;
-            bool ok = JumpTarget(button, toEntry, call_.cgiPath, user_, location, user, entry, message);
-            if (ok && toEntry &&
-                !pfs::IsFile(pfs::Join(UserFolder(settings_.USERDIR, user), "Entry/" + entry + ".ext"))) {
-                ok = false;
-                message = "行き先のエントリがありません: " + entry;
-            }
-            if (!ok) {
+            std::string message;
+            if (!JumpLocation(button, code, jump, message)) {
                 failed = name + ": " + message;
                 break;
             }
-            jump = location;
             continue;
         }
         failed = name + " は書き込みの後には実行できません。";

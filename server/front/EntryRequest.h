@@ -75,6 +75,9 @@ private:
     // A jump to an entry (13, 22, 24) or an address (9): 303 to an entry or
     // a path of this site, a page with the link to another site.
     void Jump(int code, const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
+    // Where jump button `button` (action `code`) goes; false with a message
+    // for a target that is not allowed or an entry that does not exist.
+    bool JumpLocation(const TEntryLine& button, int code, std::string& location, std::string& message) const;
     // 303 to a path of this site; another site's address as a page with the
     // link (the page's form may only post to this site).
     void GoTo(const std::string& location, TCgiResponse& response);

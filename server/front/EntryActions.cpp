@@ -324,8 +324,8 @@ void TEntryRequest::AfterWrite(const std::string& action, const std::string& key
             std::string data, row, message;
             pfs::ReadFile(info_.dataPath, data);
             sent = StoredRow(data, key, row) &&
-                              MailRecord(settings_, info_, JTrim(button.Col(FM_CONT)),
-                                         button.Col(FM_VALUE) + " " + entry_ + " No." + key, row, message);
+                   MailRecord(settings_, info_, JTrim(button.Col(FM_CONT)),
+                              button.Col(FM_VALUE) + " " + entry_ + " No." + key, row, message);
             // The record is stored whatever becomes of its mail.
             if (!sent)
                 std::fprintf(stderr, "Mordaunt: mail of %s No.%s: %s\n", entry_.c_str(), key.c_str(), message.c_str());
@@ -355,10 +355,14 @@ void TEntryRequest::AfterWrite(const std::string& action, const std::string& key
     // could not follow.
     std::string code, written;
     DoneLine(done, code, written, notes_.statusLine);
-    if (!mailNote.empty()) notes_.statusLine += sent ? " (メールを送信しました)" : " (メールは送信できませんでした)";
+    if (!mailNote.empty()) notes_.statusLine += MailLine(sent);
     notes_.statusLine += " 連動を中止しました: " + failed;
     if (!visitorForm_ && action != std::to_string(kActDelete)) call_.resumeKey = PageResumeKey(info_, key);
     Serve(std::string(), response);
+}
+
+std::string TEntryRequest::MailLine(bool sent) {
+    return sent ? " (メールを送信しました)" : " (メールは送信できませんでした。登録は済んでいます)";
 }
 
 std::string TEntryRequest::MailNote(const std::string& done, bool sent) const {

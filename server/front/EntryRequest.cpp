@@ -197,8 +197,10 @@ void TEntryRequest::ShowReceipt(const std::vector<TField>& query) {
     std::string done, code, key;
     if (request_.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes_.statusLine)) {
         std::string mail;
-        if (FindField(query, "Mail", mail) && mail.size() > 2 && sec::EqualSecret("&Mail=" + mail, MailNote(done, mail[0] == '1')))
-            notes_.statusLine += mail[0] == '1' ? " (メールを送信しました)" : " (メールは送信できませんでした。登録は済んでいます)";
+        if (FindField(query, "Mail", mail)) {
+            const bool sent = mail.compare(0, 1, "1") == 0;
+            if (sec::EqualSecret("&Mail=" + mail, MailNote(done, sent))) notes_.statusLine += MailLine(sent);
+        }
         if (!ReceiptHolds(info_.dataPath, code, key)) notes_.statusLine.clear();
         else if (!visitorForm_) call_.resumeKey = PageResumeKey(info_, key);
     }

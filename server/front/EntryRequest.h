@@ -91,6 +91,8 @@ private:
     // "1" (sent) or "0", a dot and the server key's MAC over the entry, the
     // write and the bit, so no link can claim a mail that was not sent.
     std::string MailNote(const std::string& done, bool sent) const;
+    // The receipt's words for a mail sent or not.
+    static std::string MailLine(bool sent);
     // An upload (41): the files posted for the row's upload fields (Text
     // items of attribute 901) stored in the user's Images folder under safe
     // names, of the kinds each field's option allows ("jpg;jpeg;png;gif"

@@ -81,6 +81,7 @@ TEntryModel MemberModel() {
         {"Submit", {{FM_VALUE, "登録危険"}, {FM_ZOKUSEI, "1"}, {FM_OPTION, "28;29"}}},      // 37
         {"Submit", {{FM_VALUE, "確認移動"}, {FM_ZOKUSEI, "3"}, {FM_OPTION, "Go"}}},         // 38
         {"Submit", {{FM_VALUE, "移動"}, {FM_ZOKUSEI, "9"}, {FM_KANREN, "%Go"}, {FM_CONT, "/x/y"}}},  // 39
+        {"Submit", {{FM_VALUE, "検索移動"}, {FM_ZOKUSEI, "11"}, {FM_OPTION, "25;39"}}},  // 40
     };
     for (std::size_t k = 0; k < items.size(); ++k) {
         TArFormData& row = m.arForm[k + 1];
@@ -473,6 +474,9 @@ TEST_F(FrontActions, LinkedButtonsRunInOrderAndStopAtTheFirstThatCannot) {
     EXPECT_EQ(answer.find("Location:"), std::string::npos);
     answer = Press({{"Text:4", "12"}, {"Submit:38", "確認移動"}});
     EXPECT_NE(answer.find("\r\nLocation: /x/y\r\n"), std::string::npos) << answer.substr(0, 300);
+    // Only a write carries on: a search names the jump it cannot follow.
+    answer = Press({{"Text:5", "山田"}, {"Submit:40", "検索移動"}});
+    EXPECT_NE(answer.find("検索 の後には「移動」(ジャンプ(汎用)) を実行できません。"), std::string::npos) << answer;
 }
 
 TEST_F(FrontActions, ReceiptTellsOfAMailOnlyWhenTheServerSaysSo) {

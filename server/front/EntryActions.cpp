@@ -33,6 +33,13 @@ std::string StampField(const std::string& key, const std::string& row) {
     return "<input type=hidden name=\"" + HtmlEscape(RowStampName(key)) + "\" value=\"" + RowFingerprint(row) + "\">";
 }
 
+// A linked button that has nothing to do after another: the blank form
+// (the receipt shows it), a reset, the record list, or no action.
+bool IsQuietLink(const std::string& attr) {
+    const int code = StrToIntDef(attr, -1);
+    return code == kActNone || code == kActReset || code == kActErase || code == kActDataList;
+}
+
 }  // namespace
 
 bool TEntryRequest::Act(const std::string& pressed, const std::vector<TField>& fields,
@@ -57,6 +64,20 @@ bool TEntryRequest::Act(const std::string& pressed, const std::vector<TField>& f
         linked_.erase(linked_.begin());
         action = info_.lines[static_cast<std::size_t>(button_.line)].attr;
         code = StrToIntDef(action, -1);
+    }
+    // Only a write carries buttons on after it; any other action ends the
+    // answer, so a button linked to follow it is named instead of skipped.
+    static const std::vector<int> writes = {kActRegister, kActRegisterOrChange, kActDelete, kActChange,
+                                            kActDeleteMatch, kActChangeMatch, kActMail, kActUpload};
+    if (std::find(writes.begin(), writes.end(), code) == writes.end()) {
+        for (const int n : linked_) {
+            const TEntryLine& next = info_.lines[static_cast<std::size_t>(n)];
+            if (IsQuietLink(next.attr)) continue;
+            notes_.statusLine = ActionName(action) + " の後には「" + next.Col(FM_VALUE) + "」(" +
+                                ActionName(next.attr) + ") を実行できません。";
+            Serve(recordText, response);
+            return true;
+        }
     }
     switch (code) {
     case kActNone:
@@ -319,7 +340,7 @@ void TEntryRequest::AfterWrite(const std::string& action, const std::string& key
         const TEntryLine& button = info_.lines[static_cast<std::size_t>(n)];
         const int code = StrToIntDef(button.attr, -1);
         const std::string name = "「" + button.Col(FM_VALUE) + "」(" + ActionName(button.attr) + ")";
-        if (code == kActNone || code == kActReset || code == kActErase || code == kActDataList) continue;
+        if (IsQuietLink(button.attr)) continue;
         if (code == kActMail && action != std::to_string(kActDelete) && mailNote.empty()) {
             std::string data, row, message;
             pfs::ReadFile(info_.dataPath, data);

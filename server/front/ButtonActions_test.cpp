@@ -263,6 +263,14 @@ protected:
         }
         program = home + "/Mordaunt";
     }
+    // The installed programs, mailing through `peer` (started here).
+    void MailThrough(kel::SmtpTestPeer& peer) {
+        std::string err;
+        ASSERT_TRUE(peer.Start(err)) << err;
+        InstallPrograms();
+        const std::string setup = kel::ReadBytes(home + "/Setup.dat");
+        kel::WriteBytes(home + "/Setup.dat", setup + "SMTP\t" + peer.Server() + "\r\nMAILFROM\tform@example.jp\r\n");
+    }
     std::string QuilletLog() { return kel::ReadBytes(home + "/Tmp/Log/Quillet.log"); }
 
     kel::TempDir dir;
@@ -423,11 +431,7 @@ TEST_F(FrontActions, JumpsGoWhereTheOwnerSaidAndNowhereElse) {
 
 TEST_F(FrontActions, MailButtonRegistersThenMailsTheRecord) {
     kel::SmtpTestPeer peer;
-    std::string err;
-    ASSERT_TRUE(peer.Start(err)) << err;
-    InstallPrograms();
-    const std::string setup = kel::ReadBytes(home + "/Setup.dat");
-    kel::WriteBytes(home + "/Setup.dat", setup + "SMTP\t" + peer.Server() + "\r\nMAILFROM\tform@example.jp\r\n");
+    ASSERT_NO_FATAL_FAILURE(MailThrough(peer));
     std::string page = Follow(Press({{"REC:2-0001", "森"}, {"REC:4-0001", "9"}, {"Submit:29-0001", "転送"}}));
     EXPECT_NE(page.find("登録完了 : No.0005 (メールを送信しました)"), std::string::npos) << page;
     const auto mails = peer.Mails();
@@ -446,11 +450,7 @@ TEST_F(FrontActions, MailButtonRegistersThenMailsTheRecord) {
 
 TEST_F(FrontActions, LinkedButtonsRunInOrderAndStopAtTheFirstThatCannot) {
     kel::SmtpTestPeer peer;
-    std::string err;
-    ASSERT_TRUE(peer.Start(err)) << err;
-    InstallPrograms();
-    const std::string setup = kel::ReadBytes(home + "/Setup.dat");
-    kel::WriteBytes(home + "/Setup.dat", setup + "SMTP\t" + peer.Server() + "\r\nMAILFROM\tform@example.jp\r\n");
+    ASSERT_NO_FATAL_FAILURE(MailThrough(peer));
     // Register, then the mail button, then the entry jump.
     std::string answer = Press({{"REC:2-0001", "森"}, {"REC:4-0001", "9"}, {"Submit:35-0001", "登録転送移動"}});
     EXPECT_NE(answer.find("\r\nLocation: /bn/Mordaunt.exe?Parm=Guest!Order\r\n"), std::string::npos)

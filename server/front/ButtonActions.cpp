@@ -325,4 +325,28 @@ bool JumpTarget(const TEntryLine& button, bool entry, const std::string& cgiPath
     return true;
 }
 
+bool LinkedButtons(const TEntryInfo& info, int line, std::vector<int>& linked, std::string& message) {
+    linked.clear();
+    if (line <= 0 || line >= static_cast<int>(info.lines.size())) return true;
+    std::string parts = info.lines[static_cast<std::size_t>(line)].Col(FM_OPTION);
+    while (!parts.empty()) {
+        const std::string part = JTrim(GetToken(";", parts));
+        if (part.empty()) break;
+        int found = 0;
+        const int number = StrToIntDef(part, 0);
+        for (std::size_t n = 1; n < info.lines.size() && found == 0; ++n) {
+            const TEntryLine& other = info.lines[n];
+            if (other.kind != "Submit") continue;
+            if (number > 0 ? static_cast<int>(n) == number : other.Col(FM_KANREN) == "%" + part)
+                found = static_cast<int>(n);
+        }
+        if (found == 0) {
+            message = "このボタンの連動先がエントリにありません: " + part;
+            return false;
+        }
+        if (found != line && std::find(linked.begin(), linked.end(), found) == linked.end()) linked.push_back(found);
+    }
+    return true;
+}
+
 }  // namespace front

@@ -132,6 +132,13 @@ void RowAs(TPostedItems& posted, const std::string& rowKey, const std::string& k
 std::string ConfirmHtml(const TEntryInfo& info, const TPostedItems& posted, const std::string& rowKey,
                         int registerLine, const std::string& token, const std::string& self);
 
+// The Submit lines button `line` is linked to, in the order its option
+// (column 3, ";"-separated, read up to its first empty part) names them:
+// a number names that item, a word the Submit button whose relation is
+// "%" and the word. The button itself and repeats are left out. False with
+// a message naming a part that names no button of the entry.
+bool LinkedButtons(const TEntryInfo& info, int line, std::vector<int>& linked, std::string& message);
+
 // The address a jump button goes to. `button` is the Submit line; its
 // parameter (column 6), else its link (column 12), names the target. An
 // entry jump (`entry` true) takes "<entry>" of `user` or "<user>!<entry>"

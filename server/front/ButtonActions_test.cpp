@@ -75,6 +75,13 @@ TEntryModel MemberModel() {
         {"Submit", {{FM_VALUE, "セット"}, {FM_ZOKUSEI, "16"}}},    // 32
         {"Submit", {{FM_VALUE, "一覧"}, {FM_ZOKUSEI, "40"}, {FM_CONT, "Images"}}},  // 33
         {"Submit", {{FM_VALUE, "上へ"}, {FM_ZOKUSEI, "40"}, {FM_CONT, ".."}}},      // 34
+        // Linked buttons: by item number and by relation.
+        {"Submit", {{FM_VALUE, "登録転送移動"}, {FM_ZOKUSEI, "1"}, {FM_OPTION, "29;26"}}},  // 35
+        {"Submit", {{FM_VALUE, "連動先なし"}, {FM_ZOKUSEI, "1"}, {FM_OPTION, "Nowhere"}}},  // 36
+        {"Submit", {{FM_VALUE, "登録危険"}, {FM_ZOKUSEI, "1"}, {FM_OPTION, "28;29"}}},      // 37
+        {"Submit", {{FM_VALUE, "確認移動"}, {FM_ZOKUSEI, "3"}, {FM_OPTION, "Go"}}},         // 38
+        {"Submit", {{FM_VALUE, "移動"}, {FM_ZOKUSEI, "9"}, {FM_KANREN, "%Go"}, {FM_CONT, "/x/y"}}},  // 39
+        {"Submit", {{FM_VALUE, "検索移動"}, {FM_ZOKUSEI, "11"}, {FM_OPTION, "25;39"}}},  // 40
     };
     for (std::size_t k = 0; k < items.size(); ++k) {
         TArFormData& row = m.arForm[k + 1];
@@ -87,7 +94,7 @@ TEntryModel MemberModel() {
     }
     m.glCount = static_cast<int>(items.size());
     std::string last;
-    for (std::size_t k = 5; k <= 34; ++k)
+    for (std::size_t k = 5; k <= items.size(); ++k)
         if (k != 30) last += std::to_string(k) + ";";
     const std::vector<std::string> members = {"1;", "2;", "3;", "4;", last};
     m.arForm[0][FM_GYOU] = "1";
@@ -256,6 +263,14 @@ protected:
         }
         program = home + "/Mordaunt";
     }
+    // The installed programs, mailing through `peer` (started here).
+    void MailThrough(kel::SmtpTestPeer& peer) {
+        std::string err;
+        ASSERT_TRUE(peer.Start(err)) << err;
+        InstallPrograms();
+        const std::string setup = kel::ReadBytes(home + "/Setup.dat");
+        kel::WriteBytes(home + "/Setup.dat", setup + "SMTP\t" + peer.Server() + "\r\nMAILFROM\tform@example.jp\r\n");
+    }
     std::string QuilletLog() { return kel::ReadBytes(home + "/Tmp/Log/Quillet.log"); }
 
     kel::TempDir dir;
@@ -416,11 +431,7 @@ TEST_F(FrontActions, JumpsGoWhereTheOwnerSaidAndNowhereElse) {
 
 TEST_F(FrontActions, MailButtonRegistersThenMailsTheRecord) {
     kel::SmtpTestPeer peer;
-    std::string err;
-    ASSERT_TRUE(peer.Start(err)) << err;
-    InstallPrograms();
-    const std::string setup = kel::ReadBytes(home + "/Setup.dat");
-    kel::WriteBytes(home + "/Setup.dat", setup + "SMTP\t" + peer.Server() + "\r\nMAILFROM\tform@example.jp\r\n");
+    ASSERT_NO_FATAL_FAILURE(MailThrough(peer));
     std::string page = Follow(Press({{"REC:2-0001", "森"}, {"REC:4-0001", "9"}, {"Submit:29-0001", "転送"}}));
     EXPECT_NE(page.find("登録完了 : No.0005 (メールを送信しました)"), std::string::npos) << page;
     const auto mails = peer.Mails();
@@ -435,6 +446,46 @@ TEST_F(FrontActions, MailButtonRegistersThenMailsTheRecord) {
     std::vector<pfs::DirEntry> left;
     pfs::ListDir(root + "/Tmp", left);
     for (const auto& e : left) EXPECT_EQ(e.name.find(".prm"), std::string::npos) << e.name;
+}
+
+TEST_F(FrontActions, LinkedButtonsRunInOrderAndStopAtTheFirstThatCannot) {
+    kel::SmtpTestPeer peer;
+    ASSERT_NO_FATAL_FAILURE(MailThrough(peer));
+    // Register, then the mail button, then the entry jump.
+    std::string answer = Press({{"REC:2-0001", "森"}, {"REC:4-0001", "9"}, {"Submit:35-0001", "登録転送移動"}});
+    EXPECT_NE(answer.find("\r\nLocation: /bn/Mordaunt.exe?Parm=Guest!Order\r\n"), std::string::npos)
+        << answer.substr(0, 300);
+    EXPECT_NE(Data().find("0005\t森\t\t9\r\n"), std::string::npos);
+    ASSERT_EQ(peer.Mails().size(), 1u);
+    EXPECT_NE(peer.Mails()[0].hdrSubject.find("Member No.0005"), std::string::npos);
+    // A link to a button the entry lacks: nothing written.
+    answer = Press({{"REC:2-0001", "林"}, {"Submit:36-0001", "連動先なし"}});
+    EXPECT_NE(answer.find("このボタンの連動先がエントリにありません: Nowhere"), std::string::npos);
+    EXPECT_EQ(Data().find("林"), std::string::npos);
+    // A jump to a script address stops the chain: the record stands, the
+    // mail after it is not sent, the page says why.
+    answer = Press({{"REC:2-0001", "林"}, {"Submit:37-0001", "登録危険"}});
+    EXPECT_EQ(answer.find("Location:"), std::string::npos);
+    EXPECT_NE(answer.find("登録完了 : No.0006 連動を中止しました: 「危険」(ジャンプ(汎用)): "), std::string::npos) << answer;
+    EXPECT_NE(Data().find("0006\t林\t"), std::string::npos);
+    EXPECT_EQ(peer.Mails().size(), 1u);
+    // A value check ahead of a jump: the jump only with values that pass.
+    answer = Press({{"Text:4", "abc"}, {"Submit:38", "確認移動"}});
+    EXPECT_EQ(answer.find("Location:"), std::string::npos);
+    answer = Press({{"Text:4", "12"}, {"Submit:38", "確認移動"}});
+    EXPECT_NE(answer.find("\r\nLocation: /x/y\r\n"), std::string::npos) << answer.substr(0, 300);
+    // Only a write carries on: a search names the jump it cannot follow.
+    answer = Press({{"Text:5", "山田"}, {"Submit:40", "検索移動"}});
+    EXPECT_NE(answer.find("検索 の後には「移動」(ジャンプ(汎用)) を実行できません。"), std::string::npos) << answer;
+}
+
+TEST_F(FrontActions, ReceiptTellsOfAMailOnlyWhenTheServerSaysSo) {
+    // A link made by hand cannot claim a mail for a stored record.
+    for (const char* forged : {"1", "0", "1.00", "1.0123456789abcdef0123456789abcdef"}) {
+        const std::string page = Cgi("GET", std::string("Parm=Guest!Member&Done=1-0001&Mail=") + forged);
+        EXPECT_NE(page.find("登録完了 : No.0001"), std::string::npos) << forged;
+        EXPECT_EQ(page.find("メール"), std::string::npos) << forged;
+    }
 }
 
 TEST_F(FrontActions, OutsideProgramRunsOnlyWhenListed) {

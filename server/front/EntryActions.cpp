@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/fs/Fs.h"
+#include "platform/secret/Crypto.h"
 #include "server/front/EntryRequest.h"
 #include "server/front/MailRecord.h"
 #include "server/front/RowStamp.h"
@@ -32,11 +33,52 @@ std::string StampField(const std::string& key, const std::string& row) {
     return "<input type=hidden name=\"" + HtmlEscape(RowStampName(key)) + "\" value=\"" + RowFingerprint(row) + "\">";
 }
 
+// A linked button that has nothing to do after another: the blank form
+// (the receipt shows it), a reset, the record list, or no action.
+bool IsQuietLink(const std::string& attr) {
+    const int code = StrToIntDef(attr, -1);
+    return code == kActNone || code == kActReset || code == kActErase || code == kActDataList;
+}
+
 }  // namespace
 
-bool TEntryRequest::Act(const std::string& action, const std::vector<TField>& fields,
+bool TEntryRequest::Act(const std::string& pressed, const std::vector<TField>& fields,
                         const std::string& recordText, TCgiResponse& response) {
-    const int code = StrToIntDef(action, -1);
+    std::string action = pressed, message;
+    int code = StrToIntDef(action, -1);
+    if (!LinkedButtons(info_, button_.line, linked_, message)) {
+        notes_.statusLine = message;
+        Serve(recordText, response);
+        return true;
+    }
+    // A value check ahead of linked buttons lets them run only when the
+    // typed values pass; each linked button then runs as if pressed.
+    while (code == kActCheck && !linked_.empty()) {
+        if (!TokenAccepted(fields, recordText, response)) return true;
+        if (!unsendable_.empty() || !CheckPostedRow(info_, posted_, button_.key, notes_.errors)) {
+            if (!unsendable_.empty()) notes_.errorHtml = UnsendableHtml(unsendable_);
+            Serve(recordText, response);
+            return true;
+        }
+        button_.line = linked_.front();
+        linked_.erase(linked_.begin());
+        action = info_.lines[static_cast<std::size_t>(button_.line)].attr;
+        code = StrToIntDef(action, -1);
+    }
+    // Only a write carries buttons on after it; any other action ends the
+    // answer, so a button linked to follow it is named instead of skipped.
+    static const std::vector<int> writes = {kActRegister, kActRegisterOrChange, kActDelete, kActChange,
+                                            kActDeleteMatch, kActChangeMatch, kActMail, kActUpload};
+    if (std::find(writes.begin(), writes.end(), code) == writes.end()) {
+        for (const int n : linked_) {
+            const TEntryLine& next = info_.lines[static_cast<std::size_t>(n)];
+            if (IsQuietLink(next.attr)) continue;
+            notes_.statusLine = ActionName(action) + " の後には「" + next.Col(FM_VALUE) + "」(" +
+                                ActionName(next.attr) + ") を実行できません。";
+            Serve(recordText, response);
+            return true;
+        }
+    }
     switch (code) {
     case kActNone:
     case kActReset:
@@ -92,7 +134,7 @@ bool TEntryRequest::Act(const std::string& action, const std::vector<TField>& fi
         return true;
     case kActMail:
         // A mail button registers the form's record and mails it.
-        mailPressed_ = true;
+        linked_.insert(linked_.begin(), button_.line);
         Write(std::to_string(kActRegister), fields, recordText, response);
         return true;
     case kActExternal:
@@ -258,19 +300,27 @@ void TEntryRequest::Confirm(const std::vector<TField>& fields, const std::string
 void TEntryRequest::Jump(int code, const std::vector<TField>& fields, const std::string& recordText,
                          TCgiResponse& response) {
     if (!TokenAccepted(fields, recordText, response)) return;
-    std::string location, user, entry, message;
-    const bool toEntry = code != kActJump;
-    bool ok = JumpTarget(info_.lines[static_cast<std::size_t>(button_.line)], toEntry, call_.cgiPath, user_, location,
-                         user, entry, message);
-    if (ok && toEntry && !pfs::IsFile(pfs::Join(UserFolder(settings_.USERDIR, user), "Entry/" + entry + ".ext"))) {
-        ok = false;
-        message = "行き先のエントリがありません: " + entry;
-    }
-    if (!ok) {
-        notes_.statusLine = message;
+    std::string location;
+    if (!JumpLocation(info_.lines[static_cast<std::size_t>(button_.line)], code, location, notes_.statusLine)) {
         Serve(recordText, response);
         return;
     }
+    GoTo(location, response);
+}
+
+bool TEntryRequest::JumpLocation(const TEntryLine& button, int code, std::string& location,
+                                 std::string& message) const {
+    std::string user, entry;
+    const bool toEntry = code != kActJump;
+    if (!JumpTarget(button, toEntry, call_.cgiPath, user_, location, user, entry, message)) return false;
+    if (toEntry && !pfs::IsFile(pfs::Join(UserFolder(settings_.USERDIR, user), "Entry/" + entry + ".ext"))) {
+        message = "行き先のエントリがありません: " + entry;
+        return false;
+    }
+    return true;
+}
+
+void TEntryRequest::GoTo(const std::string& location, TCgiResponse& response) {
     if (location[0] == '/') {
         SeeOther(location, response);
         return;
@@ -282,34 +332,65 @@ void TEntryRequest::Jump(int code, const std::vector<TField>& fields, const std:
                     HtmlEscape(location) + "\">" + HtmlEscape(location) + "</a></p>\r\n</body></html>\r\n";
 }
 
-int TEntryRequest::MailLine() const {
-    const int pressed = button_.line;
-    if (mailPressed_) return pressed;
-    std::string links = info_.lines[static_cast<std::size_t>(pressed)].Col(FM_OPTION);
-    while (!links.empty()) {
-        const std::string name = GetToken(";", links);
-        if (name.empty()) break;
-        for (std::size_t n = 1; n < info_.lines.size(); ++n) {
-            const TEntryLine& line = info_.lines[n];
-            if (line.kind == "Submit" && line.attr == std::to_string(kActMail) && line.Col(FM_KANREN) == "%" + name)
-                return static_cast<int>(n);
+void TEntryRequest::AfterWrite(const std::string& action, const std::string& key, TCgiResponse& response) {
+    const std::string done = action + "-" + key;
+    std::string mailNote, jump, failed;
+    bool sent = false;
+    for (const int n : linked_) {
+        const TEntryLine& button = info_.lines[static_cast<std::size_t>(n)];
+        const int code = StrToIntDef(button.attr, -1);
+        const std::string name = "「" + button.Col(FM_VALUE) + "」(" + ActionName(button.attr) + ")";
+        if (IsQuietLink(button.attr)) continue;
+        if (code == kActMail && action != std::to_string(kActDelete) && mailNote.empty()) {
+            std::string data, row, message;
+            pfs::ReadFile(info_.dataPath, data);
+            sent = StoredRow(data, key, row) &&
+                   MailRecord(settings_, info_, JTrim(button.Col(FM_CONT)),
+                              button.Col(FM_VALUE) + " " + entry_ + " No." + key, row, message);
+            // The record is stored whatever becomes of its mail.
+            if (!sent)
+                std::fprintf(stderr, "Mordaunt: mail of %s No.%s: %s\n", entry_.c_str(), key.c_str(), message.c_str());
+            mailNote = MailNote(done, sent);
+            continue;
         }
+        if (code == kActJump || code == kActEntryCall || code == kActEntrySwitch || code == kActJumpEntry) {
+            std::string message;
+            if (!JumpLocation(button, code, jump, message)) {
+                failed = name + ": " + message;
+                break;
+            }
+            continue;
+        }
+        failed = name + " は書き込みの後には実行できません。";
+        break;
     }
-    return 0;
+    if (failed.empty() && !jump.empty()) {
+        GoTo(jump, response);
+        return;
+    }
+    if (failed.empty()) {
+        SeeOther(self_ + "&Done=" + done + mailNote, response);
+        return;
+    }
+    // The write stands; the receipt tells of it and of the button that
+    // could not follow.
+    std::string code, written;
+    DoneLine(done, code, written, notes_.statusLine);
+    if (!mailNote.empty()) notes_.statusLine += MailLine(sent);
+    notes_.statusLine += " 連動を中止しました: " + failed;
+    if (!visitorForm_ && action != std::to_string(kActDelete)) call_.resumeKey = PageResumeKey(info_, key);
+    Serve(std::string(), response);
 }
 
-std::string TEntryRequest::MailAfterWrite(const std::string& key) {
-    const int mail = MailLine();
-    if (mail == 0) return std::string();
-    const TEntryLine& button = info_.lines[static_cast<std::size_t>(mail)];
-    std::string data, row, message;
-    pfs::ReadFile(info_.dataPath, data);
-    const bool sent = StoredRow(data, key, row) &&
-                      MailRecord(settings_, info_, JTrim(button.Col(FM_CONT)),
-                                 button.Col(FM_VALUE) + " " + entry_ + " No." + key, row, message);
-    // The record is stored whatever becomes of its mail.
-    if (!sent) std::fprintf(stderr, "Mordaunt: mail of %s No.%s: %s\n", entry_.c_str(), key.c_str(), message.c_str());
-    return sent ? "&Mail=1" : "&Mail=0";
+std::string TEntryRequest::MailLine(bool sent) {
+    return sent ? " (メールを送信しました)" : " (メールは送信できませんでした。登録は済んでいます)";
+}
+
+std::string TEntryRequest::MailNote(const std::string& done, bool sent) const {
+    const std::string bit = sent ? "1" : "0";
+    return "&Mail=" + bit + "." +
+           sec::ToHex(sec::HmacSha256(settings_.key, "mail\t" + user_ + "\t" + entry_ + "\t" + done + "\t" + bit))
+               .substr(0, 32);
 }
 
 void TEntryRequest::Upload(const std::vector<TField>& fields, const std::string& recordText,

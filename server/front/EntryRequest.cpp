@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/secret/Crypto.h"
 #include "server/front/RecordWrite.h"
 #include "server/front/RowStamp.h"
 #include "server/front/WindowLimit.h"
@@ -169,8 +170,7 @@ void TEntryRequest::WriteJournaled(const std::string& action, const std::string&
     std::string writtenKey, message;
     int status = 500;
     if (WriteRecord(info_, button_, action, posted_, also, writtenKey, status, message)) {
-        SeeOther(self_ + "&Done=" + action + "-" + writtenKey + (action == "1" ? MailAfterWrite(writtenKey) : ""),
-                 response);
+        AfterWrite(action, writtenKey, response);
     } else if (limited) {
         notes_.statusLine = "登録は、同じところから " + std::to_string((limit.window + 59) / 60) + " 分に " +
                             std::to_string(limit.perAddress) + " 件まで、全体で " + std::to_string(limit.overall) +
@@ -197,8 +197,10 @@ void TEntryRequest::ShowReceipt(const std::vector<TField>& query) {
     std::string done, code, key;
     if (request_.method != "POST" && FindField(query, "Done", done) && DoneLine(done, code, key, notes_.statusLine)) {
         std::string mail;
-        if (FindField(query, "Mail", mail) && (mail == "1" || mail == "0"))
-            notes_.statusLine += mail == "1" ? " (メールを送信しました)" : " (メールは送信できませんでした。登録は済んでいます)";
+        if (FindField(query, "Mail", mail)) {
+            const bool sent = mail.compare(0, 1, "1") == 0;
+            if (sec::EqualSecret("&Mail=" + mail, MailNote(done, sent))) notes_.statusLine += MailLine(sent);
+        }
         if (!ReceiptHolds(info_.dataPath, code, key)) notes_.statusLine.clear();
         else if (!visitorForm_) call_.resumeKey = PageResumeKey(info_, key);
     }

@@ -50,9 +50,10 @@ private:
     // The action code of the pressed button's item; false with a 400 page
     // when the entry has no such button.
     bool PressedAction(std::string& action, TCgiResponse& response);
-    // Carries out the pressed button's `action` (ButtonActions.cpp); false
-    // when the answer is the entry page again with the posted values.
-    bool Act(const std::string& action, const std::vector<TField>& fields, const std::string& recordText,
+    // Carries out the pressed button's `pressed` action, then the buttons it
+    // is linked to (EntryActions.cpp); false when the answer is the entry
+    // page again with the posted values.
+    bool Act(const std::string& pressed, const std::vector<TField>& fields, const std::string& recordText,
              TCgiResponse& response);
     // Whether the post carries a token for this form; false with the page
     // served again, saying so.
@@ -74,14 +75,24 @@ private:
     // A jump to an entry (13, 22, 24) or an address (9): 303 to an entry or
     // a path of this site, a page with the link to another site.
     void Jump(int code, const std::vector<TField>& fields, const std::string& recordText, TCgiResponse& response);
-    // The Submit line of the mail button a register mails its record with:
-    // the pressed mail button (32), or one the pressed button links to
-    // (its option names the mail button's relation); 0 for none.
-    int MailLine() const;
-    // After a register of record `key`: the record mailed when MailLine
-    // names a mail button; the receipt's "&Mail=1" (sent) or "&Mail=0", or
-    // "" when there is no mail to send.
-    std::string MailAfterWrite(const std::string& key);
+    // Where jump button `button` (action `code`) goes; false with a message
+    // for a target that is not allowed or an entry that does not exist.
+    bool JumpLocation(const TEntryLine& button, int code, std::string& location, std::string& message) const;
+    // 303 to a path of this site; another site's address as a page with the
+    // link (the page's form may only post to this site).
+    void GoTo(const std::string& location, TCgiResponse& response);
+    // After write `action` of record `key`: the buttons the pressed one is
+    // linked to, in order (a mail button mails the record, a jump goes where
+    // it names, an erase leaves the receipt's blank form); then the receipt,
+    // or the jump. The first that cannot run stops the rest, its message on
+    // the receipt's page.
+    void AfterWrite(const std::string& action, const std::string& key, TCgiResponse& response);
+    // The receipt's mail note of write `done` ("<code>-<key>"): "&Mail=" and
+    // "1" (sent) or "0", a dot and the server key's MAC over the entry, the
+    // write and the bit, so no link can claim a mail that was not sent.
+    std::string MailNote(const std::string& done, bool sent) const;
+    // The receipt's words for a mail sent or not.
+    static std::string MailLine(bool sent);
     // An upload (41): the files posted for the row's upload fields (Text
     // items of attribute 901) stored in the user's Images folder under safe
     // names, of the kinds each field's option allows ("jpg;jpeg;png;gif"
@@ -128,7 +139,7 @@ private:
     std::vector<unsigned> unsendable_;  // posted characters without a Shift_JIS form
     TPageNotes notes_;
     TListChoice list_;  // the search words and sort fields of the list shown
-    bool mailPressed_ = false;  // the pressed button is a mail button
+    std::vector<int> linked_;  // the Submit lines still to run after the pressed one
     std::vector<TUpload> uploads_;
 };
 

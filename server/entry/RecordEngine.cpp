@@ -231,9 +231,10 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
         }
         if (!done) {
             row[FM_REQ].clear();
-            // A button's caption and an option's text belong to the item, not
-            // to the record: they stay in every record row.
-            if (row[FM_TYPE] == "Submit"sv || row[FM_TYPE] == "Option"sv) {
+            // A button's caption, an option's text and a label's text belong
+            // to the item, not to the record: they stay in every record row,
+            // as the blank form shows them.
+            if (row[FM_TYPE] == "Submit"sv || row[FM_TYPE] == "Option"sv || row[FM_TYPE] == "Label"sv) {
                 row[FM_VALUE] = DesignedValue(rs, i);
             } else {
                 row[FM_VALUE].clear();

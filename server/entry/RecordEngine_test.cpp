@@ -151,8 +151,8 @@ TEST_F(RecordEngineTest, FailuresAndRecordKinds) {
 // button carry the keys in quoted attributes.
 TEST_F(RecordEngineTest, RecordLinesAreFilteredAndFootersWritten) {
     TRunState rs = State();
-    rs.arForm.assign(3, TArFormData());
-    rs.glCount = 2;
+    rs.arForm.assign(4, TArFormData());
+    rs.glCount = 3;
     rs.arForm[1][FM_TYPE] = "Text";
     rs.arForm[1][FM_VALUE] = "%name";
     rs.arForm[1][FM_GYOU] = "0";
@@ -161,6 +161,9 @@ TEST_F(RecordEngineTest, RecordLinesAreFilteredAndFootersWritten) {
     rs.arForm[2][FM_TYPE] = "Label";
     rs.arForm[2][FM_VALUE] = "<b>ok</b>";
     rs.arForm[2][FM_ZOKUSEI] = "203";
+    rs.arForm[3][FM_TYPE] = "Label";  // a label of the lower area
+    rs.arForm[3][FM_VALUE] = "ご注文";
+    rs.arForm[3][FM_GYOU] = "LAST";
     rs.arValue = {"%key", "%name"};
     rs.pageSize = 1;
     rs.glRecord = "0002";
@@ -174,24 +177,26 @@ TEST_F(RecordEngineTest, RecordLinesAreFilteredAndFootersWritten) {
     EXPECT_NE(out.find("<Input type=Hidden Name=\"SYSREC\" Value=\"-0001\">\r"), std::string::npos);
     EXPECT_NE(out.find("<hr>\r"), std::string::npos);  // no table layout
     EXPECT_EQ(rs.arForm[1][FM_VALUE], "%name");          // designed value back after the record
+    EXPECT_NE(out.find("ご注文"), std::string::npos);     // the lower area's label in the record row
 }
 
-TEST_F(RecordEngineTest, ButtonsAndOptionsKeepTheirTextInRecordRows) {
+TEST_F(RecordEngineTest, ButtonsOptionsAndLabelsKeepTheirTextInRecordRows) {
     TRunState rs = State();
-    rs.arForm.assign(4, TArFormData());
-    rs.glCount = 3;
-    const char* kinds[] = {"", "Submit", "Option", "Text"};
-    const char* values[] = {"", "登録", "赤", "固定"};
-    for (int i = 1; i <= 3; ++i) {
+    rs.arForm.assign(5, TArFormData());
+    rs.glCount = 4;
+    const char* kinds[] = {"", "Submit", "Option", "Text", "Label"};
+    const char* values[] = {"", "登録", "赤", "固定", "お名前"};
+    for (int i = 1; i <= 4; ++i) {
         rs.arForm[i][FM_TYPE] = kinds[i];
         rs.arForm[i][FM_VALUE] = values[i];
     }
-    rs.list.savedValue = {"", "登録", "赤", "固定"};
+    rs.list.savedValue = {"", "登録", "赤", "固定", "お名前"};
     rs.arValue = {"%key"};
     MoveDataToOutput(rs, "0001");
-    EXPECT_EQ(rs.arForm[1][FM_VALUE], "登録");  // a button's caption
-    EXPECT_EQ(rs.arForm[2][FM_VALUE], "赤");    // an option's text
-    EXPECT_EQ(rs.arForm[3][FM_VALUE], "");      // an input's designed value is no record data
+    EXPECT_EQ(rs.arForm[1][FM_VALUE], "登録");    // a button's caption
+    EXPECT_EQ(rs.arForm[2][FM_VALUE], "赤");      // an option's text
+    EXPECT_EQ(rs.arForm[3][FM_VALUE], "");        // an input's designed value is no record data
+    EXPECT_EQ(rs.arForm[4][FM_VALUE], "お名前");  // a label reads as on the blank form
 }
 
 // The blank form writes the items outside the tables: "TOP" first, then row

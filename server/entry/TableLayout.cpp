@@ -22,6 +22,21 @@ int LastCell(const TRunState& rs) {
 
 const char* EndTag(int kind) { return kind == 0 || kind == 1 ? CellCloseTagTable[kind + 1] : CellCloseTagTable[0]; }
 
+// Whether cell i holds nothing and takes no part in a span.
+bool IsBlankCell(const TRunState& rs, int i) {
+    const TTDParm& td = rs.arTDParm[i];
+    if (td.proxy > 0 || td.proxy == -1 || td.rowspan > 1) return false;
+    return td.proxy == -2 || FixedText(td.sMember).empty();
+}
+
+// Whether the row of cell `first` (cells first..last in row order) is blank:
+// a row emptied by deleting its items is left out of the page.
+bool IsBlankRow(const TRunState& rs, int first, int last) {
+    for (int i = first; i <= last && rs.arTDParm[i].gyou == rs.arTDParm[first].gyou; ++i)
+        if (!IsBlankCell(rs, i)) return false;
+    return true;
+}
+
 }  // namespace
 
 void TableDealItemHyouji(TRunState& rs) {
@@ -83,6 +98,11 @@ bool ProduceTABLE(TRunState& rs, int t) {
     int previous = -1;
     for (int i = 4; i <= last; ++i) {
         const TTDParm& td = rs.arTDParm[i];
+        if (td.gyou != previous && IsBlankRow(rs, i, last)) {
+            const int row = td.gyou;
+            while (i < last && rs.arTDParm[i + 1].gyou == row) ++i;
+            continue;
+        }
         if (td.gyou != previous) {
             if (previous != -1) AddData(tableLess ? "<br>" : "</TR>");
             previous = td.gyou;
@@ -101,7 +121,7 @@ bool ProduceTABLE(TRunState& rs, int t) {
             AddData(EndTag(td.td));
         }
     }
-    AddData(tableLess ? "<br>" : "</TR>");
+    if (previous != -1 || last < 4) AddData(tableLess ? "<br>" : "</TR>");
     if (!ItemBuffer().empty()) {
         AddHtmlLine(ItemBuffer());
         ItemBuffer().clear();

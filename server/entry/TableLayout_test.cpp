@@ -53,18 +53,32 @@ TEST_F(TableLayoutTest, LayoutTable) {
         std::string out;  // the output buffer
         bool result;
     } cases[] = {
-        {"3 columns, 7 cells", 7, 3, [](TRunState&) {},
-         "<TR>" + e + e + e + "</TR><TR>" + e + e + e + "</TR><TR>" + e + "</TR>\r", false},
+        {"3 columns, 7 cells", 7, 3, [](TRunState& rs) { Members(rs, 8, "1;"); },
+         "<TR>" + e + "<td>" + Button(1) + "\r\n</td>" + e + "</TR>\r", true},
+        {"rows without items are left out", 7, 3, [](TRunState&) {}, "", false},
+        {"empty cell spanning two rows", 2, 1,
+         [](TRunState& rs) {
+             rs.arTDParm[4].rowspan = 2;
+             rs.arTDParm[4].proxy = -1;
+             rs.arTDParm[5].proxy = 4;
+         },
+         "<TR><td Rowspan=2>&nbsp;</td></TR><TR></TR>\r", false},
         {"span-covered cell", 3, 3, [](TRunState& rs) { rs.arTDParm[5].proxy = 4; },
          "<TR>" + e + e + "</TR>\r", false},
-        {"cell outside the file", 2, 2, [](TRunState& rs) { rs.arTDParm[5].proxy = -2; Members(rs, 5, "1;"); },
-         "<TR>" + e + e + "</TR>\r", false},
-        {"empty header cell and colspan", 2, 2,
+        {"cell outside the file", 2, 2,
+         [](TRunState& rs) {
+             rs.arTDParm[5].proxy = -2;
+             Members(rs, 5, "1;");
+             Members(rs, 4, "2;");
+         },
+         "<TR><td>" + Button(2) + "\r\n</td>" + e + "</TR>\r", true},
+        {"header cell and empty colspan", 2, 2,
          [](TRunState& rs) {
              rs.arTDParm[4].td = 0;
              rs.arTDParm[5].colspan = 2;
+             Members(rs, 4, "1;");
          },
-         "<TR><th>&nbsp;</th><td Colspan=2>&nbsp;</td></TR>\r", false},
+         "<TR><th>" + Button(1) + "\r\n</th><td Colspan=2>&nbsp;</td></TR>\r", true},
         {"member list 5;-;7;", 1, 1, [](TRunState& rs) { Members(rs, 4, "5;-;7;"); },
          "<TR><td>" + Button(5) + "\r\n<BR>" + Button(7) + "\r\n</td></TR>\r", true},
         {"item of another table", 1, 1,
@@ -80,7 +94,7 @@ TEST_F(TableLayoutTest, LayoutTable) {
              rs.list.tableLess = true;
              Members(rs, 5, "3;");
          },
-         Button(3) + "\r\n<br><br>\r", true},
+         Button(3) + "\r\n<br>\r", true},
         {"zero columns", 3, 0, [](TRunState& rs) { Members(rs, 4, "3;"); }, "", false},
     };
     for (const auto& c : cases) {

@@ -90,6 +90,8 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
             info.pageSize = f.size() > 3 && TryStrToInt(f[3], n) ? n : kDefaultPageSize;
             info.pageMode = f.size() > 2 && f[2] == "on";
         }
+        // The entry's title: the value of its last title item that has one.
+        if (el.attr == ATTR_TITLE && f.size() > 3 && !f[3].empty()) info.title = f[3];
         el.cols = std::move(f);
         info.lines.push_back(std::move(el));
     }

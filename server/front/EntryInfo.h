@@ -37,6 +37,7 @@ struct TEntryInfo {
     std::string recOrder;  // ATTR_ASCENDING or ATTR_DESCENDING
     int pageSize = kDefaultPageSize;  // records on a page: the page-break item's value
     bool pageMode = false; // the "820" item's option is "on" (Quillet's other walk)
+    std::string title;     // the title setting ("220" item's value); empty without one
 };
 
 // Reads the entry of `user`: the lines of its ".ext", its variables (through

@@ -77,7 +77,7 @@ void ServeEntry(const TServerSettings& settings, const TCgiRequest& request, con
     if (!RunQuillet(settings, request, call, recordText, fragment, response)) return;
     response.status = 200;
     response.headers.clear();
-    response.body = PageStart(call.entry) + "<body>\r\n" + NotesHtml(notes);
+    response.body = PageStart(notes.title.empty() ? call.entry : notes.title) + "<body>\r\n" + NotesHtml(notes);
     response.body += std::string("<form method=post accept-charset=\"Shift_JIS\"") +
                      (notes.multipart ? " enctype=\"multipart/form-data\"" : "") + ">\r\n";
     response.body += "<button type=submit disabled hidden aria-hidden=\"true\" tabindex=\"-1\"></button>"

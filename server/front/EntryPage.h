@@ -11,6 +11,7 @@ namespace front {
 
 // What a page shows above its form.
 struct TPageNotes {
+    std::string title;                  // the page's title; the entry's name when empty
     std::string statusLine;             // a write's result or why nothing was written
     std::vector<std::string> errors;    // refused values
     std::string logoutForm;             // the log-out form of a visitor with a login

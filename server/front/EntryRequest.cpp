@@ -208,6 +208,7 @@ void TEntryRequest::ShowReceipt(const std::vector<TField>& query) {
 
 void TEntryRequest::Serve(const std::string& recordText, TCgiResponse& response) {
     notes_.hiddenHtml += ListChoiceFields(list_);
+    notes_.title = info_.title;
     ServeEntry(settings_, request_, call_, scope_, info_.dataPath, recordText, notes_, response);
 }
 

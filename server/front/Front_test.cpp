@@ -785,7 +785,7 @@ const std::string kPageHead =
                 "X-Content-Type-Options: nosniff\r\n"
                 "Content-Security-Policy: object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'self'\r\n\r\n"
                 "<html><head><meta charset=\"Shift_JIS\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                "<title>Order</title>\r\n") +
+                "<title>ご注文</title>\r\n") +
     kPageStyle + "</head>\r\n<body>\r\n";
 
 // How often `what` occurs in `text`.

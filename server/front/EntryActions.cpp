@@ -293,7 +293,7 @@ void TEntryRequest::Confirm(const std::vector<TField>& fields, const std::string
     std::string token;
     FindField(fields, kTokenField, token);
     response = TCgiResponse();
-    response.body = PageStart(entry_) + "<body>\r\n" + ConfirmHtml(info_, posted_, button_.key, registerLine, token, self_) +
+    response.body = PageStart(PageTitle()) + "<body>\r\n" + ConfirmHtml(info_, posted_, button_.key, registerLine, token, self_) +
                     notes_.logoutForm + "</body></html>\r\n";
 }
 
@@ -328,7 +328,7 @@ void TEntryRequest::GoTo(const std::string& location, TCgiResponse& response) {
     // Another site: the page's form may only post to this site, which a
     // browser also holds a redirect to, so the visitor follows a link.
     response = TCgiResponse();
-    response.body = PageStart(entry_) + "<body>\r\n<p class=\"status\">次のページへ移動します: <a href=\"" +
+    response.body = PageStart(PageTitle()) + "<body>\r\n<p class=\"status\">次のページへ移動します: <a href=\"" +
                     HtmlEscape(location) + "\">" + HtmlEscape(location) + "</a></p>\r\n</body></html>\r\n";
 }
 

@@ -121,6 +121,8 @@ private:
     void ShowReceipt(const std::vector<TField>& query);
     // The entry page with `recordText` handed to Quillet.
     void Serve(const std::string& recordText, TCgiResponse& response);
+    // The pages' title: the entry's title setting, its name without one.
+    const std::string& PageTitle() const { return info_.title.empty() ? entry_ : info_.title; }
     // A visitor's form lists no records: its resume key lies past every key.
     std::string FormOnlyKey() const;
 

@@ -52,11 +52,12 @@ inline int ServeFixedPage(const char* sizeText) {
     return 0;
 }
 
-// The lighttpd configuration lines that serve "/bn/floor.cgi" by running
-// `program` as the floor CGI program with pages of `pageSize` bytes.
+// The lighttpd configuration lines that serve "/floor.cgi" (outside "/bn/",
+// where nothing but the front program is served) by running `program` as the
+// floor CGI program with pages of `pageSize` bytes.
 inline std::string FloorConf(const std::string& program, const std::string& pageSize) {
-    return "alias.url += ( \"/bn/floor.cgi\" => \"" + program + "\" )\n"
-           "$HTTP[\"url\"] =~ \"^/bn/floor\\.cgi$\" {\n  cgi.assign = ( \"\" => \"\" )\n"
+    return "alias.url += ( \"/floor.cgi\" => \"" + program + "\" )\n"
+           "$HTTP[\"url\"] =~ \"^/floor\\.cgi$\" {\n  cgi.assign = ( \"\" => \"\" )\n"
            "  setenv.add-environment += ( \"" + std::string(kFixedPageVar) + "\" => \"" + pageSize + "\" )\n}\n";
 }
 

@@ -188,12 +188,12 @@ int main() {
 
     using clock = std::chrono::steady_clock;
     std::vector<double> front, floor;
-    for (int i = 0; i < 10; ++i) Get(port, pageUrl, cookie), Get(port, "/bn/floor.cgi");
+    for (int i = 0; i < 10; ++i) Get(port, pageUrl, cookie), Get(port, "/floor.cgi");
     for (int i = 0; i < 100; ++i) {
         auto t0 = clock::now();
         const std::string a = Get(port, pageUrl, cookie);
         auto t1 = clock::now();
-        const std::string b = Get(port, "/bn/floor.cgi");
+        const std::string b = Get(port, "/floor.cgi");
         auto t2 = clock::now();
         if (a.size() < body.size() || Body(b).size() != body.size()) {
             std::fprintf(stderr,

@@ -75,7 +75,7 @@ double TimedRead(int port) {
 // A read of the floor page: its time, or -1 when it is not answered 200.
 double TimedFloorRead(int port) {
     const auto t0 = Clock::now();
-    const std::string a = Get(port, "/bn/floor.cgi");
+    const std::string a = Get(port, "/floor.cgi");
     const auto t1 = Clock::now();
     return a.compare(0, 12, "HTTP/1.0 200") == 0 ? Ms(t0, t1) : -1;
 }

@@ -22,6 +22,7 @@
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/testing/FrontCgi.h"
 #include "shared/testing/SmtpTestPeer.h"
 #include "shared/testing/TempDir.h"
 
@@ -199,17 +200,8 @@ protected:
             env.push_back("CONTENT_TYPE=" + type);
             env.push_back("CONTENT_LENGTH=" + std::to_string(body.size()));
         }
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&fa);
+        const pid_t pid = kel::SpawnCgi(program, env, in, out);
+        EXPECT_NE(pid, 0) << program;
         int status = 0;
         if (pid > 0) waitpid(pid, &status, 0);
         return kel::ReadBytes(out);

@@ -39,6 +39,7 @@
 #include "shared/core/HtmlTag.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
+#include "shared/testing/FrontCgi.h"
 #include "shared/testing/TempDir.h"
 
 extern char** environ;
@@ -665,19 +666,9 @@ protected:
             env.push_back("CONTENT_TYPE=application/x-www-form-urlencoded");
             env.push_back("CONTENT_LENGTH=" + (length.empty() ? std::to_string(body.size()) : length));
         }
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&fa);
-        EXPECT_EQ(rc, 0);
-        return rc == 0 ? pid : 0;
+        const pid_t pid = kel::SpawnCgi(program, env, in, out);
+        EXPECT_NE(pid, 0);
+        return pid;
     }
 
     // Takes `lockFile` as another writer would (in `lock`), posts `body` as

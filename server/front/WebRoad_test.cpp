@@ -30,6 +30,7 @@
 #include "shared/core/EntryRead.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/pgTextDB.h"
+#include "shared/testing/FrontCgi.h"
 #include "shared/testing/FreePort.h"
 #include "shared/testing/PeerProcess.h"
 #include "shared/testing/Stopwatch.h"
@@ -113,20 +114,9 @@ protected:
             env.push_back("CONTENT_LENGTH=" + std::to_string(r.body.size()));
         }
         env.insert(env.end(), r.env.begin(), r.env.end());
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&fa);
-        EXPECT_EQ(rc, 0) << program;
-        return rc == 0 ? pid : 0;
+        const pid_t pid = kel::SpawnCgi(program, env, in, out, true);
+        EXPECT_NE(pid, 0) << program;
+        return pid;
     }
     // Waits for a started front program; its standard output.
     std::string Finish(pid_t pid, std::string io = "") {

@@ -1,6 +1,10 @@
 #pragma once
 // Test helper: one run of the front program as the web server runs it, a
 // CGI request with a clean environment.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +43,27 @@ inline bool RunFrontCgi(const std::string& program, const std::vector<std::strin
         return false;
     }
     return pfs::ReadFile(out, output, &err);
+}
+
+// Starts `program` with `env` as its whole environment, standard input from
+// the file `in` and standard output into the file `out` (made 0600), and
+// standard error into /dev/null when `quiet`: the process id, 0 when it did
+// not start. The caller waits for it.
+inline pid_t SpawnCgi(const std::string& program, std::vector<std::string> env, const std::string& in,
+                      const std::string& out, bool quiet = false) {
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (quiet) posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : 0;
 }
 
 }  // namespace kel

@@ -48,6 +48,7 @@
 #include "shared/gui/SmallForms.h"
 #include "shared/gui/QtText.h"
 #include "shared/testing/FreePort.h"
+#include "shared/testing/DemoServer.h"
 #include "shared/testing/FrontCgi.h"
 #include "shared/testing/PeerProcess.h"
 #include "shared/testing/TempDir.h"
@@ -640,18 +641,6 @@ TEST_F(Merrow, TheFirstDisplayTriesTheConnectOnceMore) {
     EXPECT_EQ(2u, tries);
 }
 
-// Something listens on the loopback port.
-bool Listening(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    if (fd >= 0) close(fd);
-    return ok;
-}
-
 // End to end on a site made by make-site, whose copy of the sample entry also
 // holds a check box and a picture item: Chromium registers a record through
 // lighttpd and Mordaunt into the very line the data manager's search page is
@@ -676,26 +665,9 @@ TEST_F(Merrow, BrowserRegistersMerrowListsAndChangesMordauntShows) {
     // lighttpd on a free loopback port.
     pproc::Process server;
     int port = 0;
-    for (int attempt = 0; attempt < 3 && !server.Valid(); ++attempt) {
-        port = kel::FreeLoopbackPort();
-        pproc::SpawnOptions conf;
-        conf.stdoutFile = home + "/lighttpd.conf";
-        pproc::Process p;
-        ASSERT_TRUE(pproc::Spawn({KEL_SOURCE_DIR "/server/front/site/lighttpd-conf", root, std::to_string(port)},
-                                 conf, &p, &err)) << err;
-        ASSERT_TRUE(p.Wait(30000, code) && code == 0);
-        pproc::SpawnOptions quiet;
-        quiet.nullInput = true;
-        // In a process group of its own: lighttpd signals its whole group when it stops.
-        ASSERT_TRUE(pproc::Spawn({"setsid", "lighttpd", "-D", "-f", home + "/lighttpd.conf"}, quiet, &server, &err)) << err;
-        bool up = false;
-        for (int i = 0; i < 200 && !up && !server.TryWait(code); ++i) {
-            up = Listening(port);
-            if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!up) kel::StopPeer(server), server = pproc::Process();
-    }
-    ASSERT_TRUE(server.Valid()) << "lighttpd did not start";
+    ASSERT_TRUE(kel::StartDemoLighttpd(KEL_SOURCE_DIR "/server/front/site/lighttpd-conf", root, home + "/lighttpd.conf",
+                                       server, port, err))
+        << err;
     struct Stop {
         pproc::Process& p;
         ~Stop() { kel::StopPeer(p); }

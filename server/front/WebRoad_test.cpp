@@ -30,6 +30,7 @@
 #include "shared/core/EntryRead.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/pgTextDB.h"
+#include "shared/testing/DemoServer.h"
 #include "shared/testing/FrontCgi.h"
 #include "shared/testing/FreePort.h"
 #include "shared/testing/PeerProcess.h"
@@ -376,24 +377,9 @@ std::string HttpStatus(int port, const std::string& target, const std::string& h
 TEST_F(WebRoadSite, LighttpdServesOnlyTheFrontProgram) {
     pproc::Process server;
     int port = 0;
-    for (int attempt = 0; attempt < 3 && !server.Valid(); ++attempt) {
-        port = kel::FreeLoopbackPort();
-        pproc::SpawnOptions conf;
-        conf.stdoutFile = home + "/lighttpd.conf";
-        ASSERT_EQ(RunProgram({kSite + "lighttpd-conf", root, std::to_string(port)}, nullptr, conf), 0);
-        pproc::SpawnOptions quiet;
-        quiet.nullInput = true;
-        std::string err;
-        ASSERT_TRUE(pproc::Spawn({"setsid", "lighttpd", "-D", "-f", home + "/lighttpd.conf"}, quiet, &server, &err));
-        bool up = false;
-        int code = 0;
-        for (int i = 0; i < 200 && !up && !server.TryWait(code); ++i) {
-            up = !HttpStatus(port, "/", "127.0.0.1").empty();
-            if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!up) kel::StopPeer(server), server = pproc::Process();
-    }
-    ASSERT_TRUE(server.Valid()) << "lighttpd did not start";
+    std::string err;
+    ASSERT_TRUE(kel::StartDemoLighttpd(kSite + "lighttpd-conf", root, home + "/lighttpd.conf", server, port, err))
+        << err;
     struct Stop {
         pproc::Process& p;
         ~Stop() { kel::StopPeer(p); }

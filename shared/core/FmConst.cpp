@@ -3,21 +3,21 @@
 // ---- Item kinds ------------------------------------------------------------------
 
 const TKindDef KindTable[kKindCount] = {
-    {"Label", "ラベル", "1"},
-    {"Text", "テキスト項目", "2"},
-    {"Memo", "メモエリア", "4"},
-    {"Submit", "ボタン", "5"},
-    {"Check", "チェックボックス", "7"},
-    {"RdGrp", "ラジオグループ", "14"},
-    {"Radio", "ラジオボタン", "6"},
-    {"Select", "選択項目", "9"},
-    {"Option", "----選択肢", "10"},
-    {"Output", "出力項目", "12"},
-    {"Image", "画像", "8"},
-    {"Pattern", "パターン", "11"},
-    {"Module", "モジュール", "15"},
-    {"LabelTx", "ラベル＆テキスト", "0"},
-    {"System", "システム条件", "13"},
+    {"Label", "ラベル", "1", KIND_LABEL},
+    {"Text", "テキスト項目", "2", KIND_TEXT},
+    {"Memo", "メモエリア", "4", KIND_MEMO},
+    {"Submit", "ボタン", "5", KIND_SUBMIT},
+    {"Check", "チェックボックス", "7", KIND_CHECK},
+    {"RdGrp", "ラジオグループ", "14", KIND_RDGRP},
+    {"Radio", "ラジオボタン", "6", KIND_RADIO},
+    {"Select", "選択項目", "9", KIND_SELECT},
+    {"Option", "----選択肢", "10", KIND_OPTION},
+    {"Output", "出力項目", "12", KIND_OUTPUT},
+    {"Image", "画像", "8", KIND_IMAGE},
+    {"Pattern", "パターン", "11", KIND_PATTERN},
+    {"Module", "モジュール", "15", KIND_MODULE},
+    {"LabelTx", "ラベル＆テキスト", "0", KIND_LABELTX},
+    {"System", "システム条件", "13", KIND_SYSTEM},
 };
 
 // ---- Attribute tables --------------------------------------------------------------

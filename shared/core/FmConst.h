@@ -53,20 +53,27 @@ constexpr int kWindowFormRows = 801;
 
 // ---- Item kinds ------------------------------------------------------------------
 
+// Kind codes. KIND_NONE stands for any text that is no kind keyword. LabelTx and
+// Password are kind keywords without a code of their own (GetTypeNumber gives 0
+// for them); their values lie outside the codes so that no table takes them for one.
+enum TItemKind : int {
+    KIND_NONE = 0,
+    KIND_LABEL = 1, KIND_TEXT = 2, KIND_MEMO = 4, KIND_SUBMIT = 5, KIND_RADIO = 6,
+    KIND_CHECK = 7, KIND_IMAGE = 8, KIND_SELECT = 9, KIND_OPTION = 10, KIND_PATTERN = 11,
+    KIND_OUTPUT = 12, KIND_SYSTEM = 13, KIND_RDGRP = 14, KIND_MODULE = 15,
+    KIND_LABELTX = 100, KIND_PASSWORD = 101,
+};
+
 struct TKindDef {
     const char* keyword;  // "Label"
     const char* display;  // "ラベル"
     const char* code;     // "1" (the kind code as text)
+    TItemKind kind;       // KIND_LABEL
 };
+// The kinds the designer offers, in its order. "Password" is not among them: older
+// entries still carry it, and KindOf (ItemKinds.h) reads it.
 constexpr int kKindCount = 15;
 extern const TKindDef KindTable[kKindCount];
-
-// Kind codes.
-enum : int {
-    KIND_LABEL = 1, KIND_TEXT = 2, KIND_MEMO = 4, KIND_SUBMIT = 5, KIND_RADIO = 6,
-    KIND_CHECK = 7, KIND_IMAGE = 8, KIND_SELECT = 9, KIND_OPTION = 10, KIND_PATTERN = 11,
-    KIND_OUTPUT = 12, KIND_SYSTEM = 13, KIND_RDGRP = 14, KIND_MODULE = 15,
-};
 
 // ---- Attribute codes ----------------------------------------------------------------
 

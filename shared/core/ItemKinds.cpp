@@ -1,5 +1,6 @@
 #include "shared/core/ItemKinds.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -21,28 +22,21 @@ TZokuseiTable Table(const TZokuseiDef (&rows)[N]) {
 
 // ---- Kinds ------------------------------------------------------------------------
 
-int GetTypeNumber(const std::string& kind) {
+TItemKind KindOf(std::string_view keyword) {
     // Views compare their sizes first: most names are passed over without a byte compared.
-    static constexpr std::pair<std::string_view, int> kKinds[] = {
-        {"Label", KIND_LABEL},
-        {"Text", KIND_TEXT},
-        {"Memo", KIND_MEMO},
-        {"Submit", KIND_SUBMIT},
-        {"Check", KIND_CHECK},
-        {"RdGrp", KIND_RDGRP},
-        {"Radio", KIND_RADIO},
-        {"Select", KIND_SELECT},
-        {"Image", KIND_IMAGE},
-        {"Output", KIND_OUTPUT},
-        {"Pattern", KIND_PATTERN},
-        {"System", KIND_SYSTEM},
-        {"Option", KIND_OPTION},
-        {"Module", KIND_MODULE},
-    };
-    const std::string_view k = kind;
-    for (const auto& [name, code] : kKinds)
-        if (k == name) return code;
-    return 0;
+    static const auto kKeywords = [] {
+        std::array<std::string_view, kKindCount> keywords{};
+        for (int i = 0; i < kKindCount; ++i) keywords[i] = KindTable[i].keyword;
+        return keywords;
+    }();
+    for (int i = 0; i < kKindCount; ++i)
+        if (keyword == kKeywords[i]) return KindTable[i].kind;
+    return keyword == "Password" ? KIND_PASSWORD : KIND_NONE;
+}
+
+int GetTypeNumber(const std::string& kind) {
+    const TItemKind k = KindOf(kind);
+    return k == KIND_LABELTX || k == KIND_PASSWORD ? 0 : k;
 }
 
 bool GetTypeName(const std::string& keyword, int& code, std::string& display) {

@@ -3,11 +3,16 @@
 // (FmConst.h). Where a routine reads a window (a combo box, the item dialog,
 // the settings window) it takes a small interface that the window implements.
 #include <string>
+#include <string_view>
 
 #include "shared/core/Color.h"
 #include "shared/core/FmConst.h"
 
 // ---- Kinds ------------------------------------------------------------------------
+
+// The kind of a keyword in an item's kind column: the keywords of the kind
+// table and "Password"; KIND_NONE for any other text.
+TItemKind KindOf(std::string_view keyword);
 
 // The kind code of a keyword: Label 1, Text 2, Memo 4, Submit 5, Check 7,
 // RdGrp 14, Radio 6, Select 9, Image 8, Output 12, Pattern 11, System 13,

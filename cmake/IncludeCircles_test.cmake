@@ -1,5 +1,6 @@
 # Run as a test: the configure-time include check refuses a circle planted in
-# a scratch tree, accepts it once listed as known, and refuses a second one.
+# a scratch tree, accepts it once listed as known, and refuses a second one,
+# and one that a header declaring another unit's function closes.
 #   cmake -DSCRATCH=<empty folder> -P IncludeCircles_test.cmake
 file(REMOVE_RECURSE ${SCRATCH})
 file(WRITE ${SCRATCH}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
@@ -58,4 +59,61 @@ file(WRITE ${SCRATCH}/lib/Plain.cpp "#include \"lib/Plain.h\"\n")
 configure(accepted)
 if(NOT out MATCHES "gone [^\n]*file lib/Feed lib/Queue")
   message(FATAL_ERROR "the broken circle was not reported as gone:\n${out}")
+endif()
+
+# A header that declares functions other units define hides the arrows of the
+# calls made through it: quill/Hooks.h declares q::WriteLabel (quill/Label.cpp)
+# for quill/Preview.cpp, whose header quill/Label.cpp includes.
+file(WRITE ${SCRATCH}/known "# none\n")
+file(WRITE ${SCRATCH}/quill/Label.h "namespace q {\nbool WriteLabel(int item);\n}\n")
+file(WRITE ${SCRATCH}/quill/Label.cpp "#include \"quill/Label.h\"
+#include \"quill/Preview.h\"
+namespace q {
+namespace {
+bool Tidy(int item) { return item != 0; }
+}
+bool WriteLabel(int item) { return Shown(item) && Tidy(item); }
+}
+")
+file(WRITE ${SCRATCH}/quill/Preview.h "namespace q {
+bool Shown(int item);
+// The labels: bool WriteLabel(int item);
+bool Tidy(int item);
+}
+namespace view {
+bool WriteLabel(int item);
+}
+")
+file(WRITE ${SCRATCH}/quill/Preview.cpp "#include \"quill/Preview.h\"
+#include \"quill/Hooks.h\"
+namespace q {
+bool Shown(int item) { return item > 0; }
+bool Write(int item) { return WriteLabel(item); }
+}
+")
+file(WRITE ${SCRATCH}/quill/Hooks.h "#pragma once\nnamespace q {\nbool WriteLabel(int item);\n}\n")
+configure(refused)
+if(NOT out MATCHES "NEW: quill/Hooks quill/Label quill/Preview"
+   OR NOT out MATCHES "quill/Hooks -> quill/Label  \\(quill/Hooks.h:3 declares q::WriteLabel\\)")
+  message(FATAL_ERROR "the declaration of another unit's function was not refused:\n${out}")
+endif()
+
+# The dispatch in a unit above the writers: no circle. The comment, the
+# function of another namespace and the one of an unnamed namespace in
+# quill/Preview.h and quill/Label.cpp draw no arrow.
+file(REMOVE ${SCRATCH}/quill/Hooks.h)
+file(WRITE ${SCRATCH}/quill/Preview.cpp "#include \"quill/Preview.h\"
+namespace q {
+bool Shown(int item) { return item > 0; }
+}
+")
+file(WRITE ${SCRATCH}/quill/Dispatch.cpp "#include \"quill/Label.h\"
+#include \"quill/Preview.h\"
+namespace q {
+bool Write(int item) { return WriteLabel(item); }
+}
+")
+configure(accepted)
+if(out MATCHES "quill")
+  message(FATAL_ERROR "an arrow was drawn where there is none:\n${out}")
 endif()

@@ -277,4 +277,29 @@ bool HasAuthGroup(const TRunState& rs) {
     return false;
 }
 
+namespace {
+
+bool ValidIndex(const TRunState& rs, int index) {
+    return index >= 1 && index < static_cast<int>(rs.arForm.size());
+}
+
+}  // namespace
+
+std::string RecordSuffix(const TRunState& rs) {
+    return rs.list.inRecord ? rs.list.curKey : std::string();
+}
+
+std::string DesignedValue(const TRunState& rs, int index) {
+    if (index >= 0 && index < static_cast<int>(rs.list.savedValue.size())) return rs.list.savedValue[index];
+    return ValidIndex(rs, index) ? rs.arForm[index][FM_VALUE] : std::string();
+}
+
+bool IsRecordFooterItem(const TRunState& rs, int index) {
+    return ValidIndex(rs, index) && rs.arForm[index][FM_ZOKUSEI] == ATTR_RECORD_FOOTER && rs.arForm[index][FM_HIDE] != "on";
+}
+
+int ChangeMotoNumber(const TRunState& rs, int index) {
+    return ValidIndex(rs, index) ? StrToIntDef(rs.arForm[index][FM_TEMP], index) : index;
+}
+
 }  // namespace quillet

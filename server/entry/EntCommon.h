@@ -83,4 +83,19 @@ std::string LogSafeValue(const TRunState& rs, int item, const std::string& value
 // Whether the entry read into the run state has an authentication group.
 bool HasAuthGroup(const TRunState& rs);
 
+// "-" + the current record's key while a record of the list is written,
+// empty otherwise.
+std::string RecordSuffix(const TRunState& rs);
+
+// The item's value as designed: kept by the record engine while record
+// values pass through the value column; column 4 before that.
+std::string DesignedValue(const TRunState& rs, int index);
+
+// Attribute "204" and column 13 not "on": written only in the record footer.
+bool IsRecordFooterItem(const TRunState& rs, int index);
+
+// Column 17 (the item's number before expansion) as an integer; `index`
+// when it is no number.
+int ChangeMotoNumber(const TRunState& rs, int index);
+
 }  // namespace quillet

@@ -4,7 +4,7 @@
 
 #include "server/entry/EntCommon.h"
 #include "server/entry/HtmlAttr.h"
-#include "server/entry/StageHooks.h"
+#include "server/entry/RecCommon.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"

@@ -9,6 +9,7 @@
 #include "server/entry/ListTable.h"
 #include "server/entry/RecCommon.h"
 #include "server/entry/RecordEngine.h"
+#include "server/entry/SortedList.h"
 #include "server/entry/Tag.h"
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"

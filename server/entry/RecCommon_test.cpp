@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "server/entry/RecordEngine.h"
 #include "shared/core/WbCommon.h"
 #include "shared/testing/TempDir.h"
 
@@ -126,39 +125,6 @@ TEST_F(RecCommonTest, FooterCellsSumAndAverageTheirFields) {
     ShowTableFooter(rs);
     EXPECT_EQ(HtmlBuffer(), "<tr align=right >\r<th><b>Count</b></th>\r<th><b>n=10</b></th>\r"
                             "<th><b>avg 12.5</b></th>\r<th><b>0</b></th>\r</tr>\r");
-}
-
-TEST_F(RecCommonTest, SortedListNeedsEveryKeywordThePlainListAny) {
-    rs.keywords[0] = "a";
-    rs.keywords[1] = "b";
-    rs.keywordCount = 1;
-    EXPECT_FALSE(ExistsKeyword(rs, "0001\tonly a here"));
-    EXPECT_TRUE(ExistKeyword(rs, "0001\tonly a here"));
-    EXPECT_TRUE(ExistsKeyword(rs, "0002\tA and b"));  // lowered line
-    rs.keywords[0] = "Tokyo";
-    rs.keywordCount = 0;
-    EXPECT_TRUE(ExistsKeyword(rs, "0003\tTokyo"));    // exactly
-    EXPECT_FALSE(ExistsKeyword(rs, "0003\ttokyo"));
-    rs.keywords[0].clear();
-    EXPECT_TRUE(ExistsKeyword(rs, "anything"));
-    rs.keywordCount = -1;
-    EXPECT_TRUE(ExistsKeyword(rs, "anything"));
-}
-
-TEST_F(RecCommonTest, SortListEntries) {
-    kel::WriteBytes(dir / "d.dat", "0001\tb\t30\r\n0002\ta\t10\r\n0003\tB\t20\r\n0002\ta\t10\r\n");
-    rs.sortField1 = 2;
-    rs.sortField2 = 3;
-    std::vector<std::string> entries;
-    std::string message;
-    EXPECT_EQ(SortListDisplay(rs, dir / "d.dat", entries, message), 3);
-    // Without regard to case: "B 20" before "b 30"; the repeated line once.
-    EXPECT_EQ(entries, (std::vector<std::string>{"a 10\t0002\ta\t10", "B 20\t0003\tB\t20",
-                                                 "b 30\t0001\tb\t30"}));
-    rs.sortField1 = 9;  // a field the lines do not have
-    EXPECT_EQ(SortEntry(rs, "0001\tx"), " \t0001\tx");
-    EXPECT_EQ(SortListDisplay(rs, dir / "none.dat", entries, message), 0);
-    EXPECT_EQ(message.rfind("SortListDisplay:", 0), 0u);
 }
 
 }  // namespace

@@ -8,10 +8,11 @@
 #include "server/entry/EntCommon.h"
 #include "server/entry/HtmlAttr.h"
 #include "server/entry/ListTable.h"
-#include "server/entry/StageHooks.h"
+#include "server/entry/RecCommon.h"
+#include "server/entry/Stages.h"
 #include "server/entry/TableLayout.h"
 #include "server/entry/Tag.h"
-#include "server/entry/WbPreview.h"
+#include "server/entry/WbSelect.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/Hensuu.h"
@@ -289,14 +290,7 @@ void DealRec(TRunState& rs, const std::string& key, const std::string& nextKey,
     ls.inRecord = true;
     ls.pageKeys.push_back(FirstField(line));
     MoveDataToOutput(rs, line);
-    if (rs.expanded) SetRecordData(rs, key);
-    CalculationPass(rs);
-    if (ls.sumsSetUp) ShuukeiShori(rs);
-    // A plain list adds each record it writes to the footer cells (the
-    // sorted list adds every listed one).
-    if (ls.footerCells && rs.sortField1 == 0) AddFooterCells(rs, line);
-    std::string message;
-    DealCheck(rs, message);
+    RecordStages(rs, key, line);
     AddHtmlLine(ls.recHeader);
     NonTableItem(rs, "TOP");
     const bool tables = rs.tableLayout && !ls.tableLess;

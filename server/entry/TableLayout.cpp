@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "server/entry/EntCommon.h"
-#include "server/entry/WbPreview.h"
+#include "server/entry/Stages.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"

@@ -6,7 +6,6 @@
 #include "server/entry/EntCommon.h"
 #include "server/entry/HtmlAttr.h"
 #include "server/entry/Tag.h"
-#include "server/entry/WbPreview.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"

@@ -7,7 +7,6 @@
 #include "server/entry/HtmlAttr.h"
 #include "server/entry/Tag.h"
 #include "server/entry/WbCalendar.h"
-#include "server/entry/WbPreview.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Hensuu.h"
 #include "shared/core/JStr.h"

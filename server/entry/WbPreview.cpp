@@ -5,9 +5,10 @@
 #include "platform/fs/Fs.h"
 #include "server/entry/EntCommon.h"
 #include "server/entry/HtmlAttr.h"
-#include "server/entry/StageHooks.h"
 #include "server/entry/Tag.h"
+#include "server/entry/WbLabel.h"
 #include "shared/core/Hensuu.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -26,10 +27,6 @@ constexpr int kAliasSlot = 4;
 
 bool Secret(const TArFormData& row) { return row[FM_ZOKUSEI] == "51"sv || row[FM_ZOKUSEI] == "53"sv; }
 
-bool ValidIndex(const TRunState& rs, int index) {
-    return index >= 1 && index < static_cast<int>(rs.arForm.size());
-}
-
 // The item's text at the run's tag level: working values (column 0, from
 // records and requests) through the strict filter.
 std::string FilteredValue(const TRunState& rs, const TArFormData& row) {
@@ -37,88 +34,15 @@ std::string FilteredValue(const TRunState& rs, const TArFormData& row) {
                                 : FilterKinshiTag(rs.kinshiLevel, row[FM_VALUE]);
 }
 
-bool Dispatch(TRunState& rs, int index, const std::string& colour) {
-    const std::string kind = rs.arForm[index][FM_TYPE];
-    if (kind == "Label"sv) return WriteLabel(rs, index, colour);
-    if (kind == "Text"sv) return WriteInput(rs, index);
-    if (kind == "Output"sv) return WriteOutput(rs, index);
-    if (kind == "Submit"sv) return WriteSubmit(rs, index);
-    if (kind == "Check"sv) return WriteCheckBox(rs, index);
-    if (kind == "Select"sv || kind == "RdGrp"sv) {
-        SetSelectedValue(rs, index);
-        const std::string data = DesignedValue(rs, index);
-        return kind == "Select"sv ? WriteSelect(rs, index, data) : WriteRdGrp(rs, index, data);
-    }
-    if (kind == "Memo"sv) return WriteMemo(rs, index);
-    if (kind == "Image"sv) return WriteImage(rs, index);
-    return false;
-}
-
-// Whether a text holds an item reference: "$" followed by a digit.
-bool HoldsItemReference(const std::string& text) {
-    for (std::size_t at = JFind("$", text); at != std::string::npos; at = JFind("$", text, at + 1))
-        if (at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9') return true;
-    return false;
-}
-
 }  // namespace
 
-std::string RecordSuffix(const TRunState& rs) {
-    return rs.list.inRecord ? rs.list.curKey : std::string();
-}
-
-std::string DesignedValue(const TRunState& rs, int index) {
-    if (index >= 0 && index < static_cast<int>(rs.list.savedValue.size())) return rs.list.savedValue[index];
-    return ValidIndex(rs, index) ? rs.arForm[index][FM_VALUE] : std::string();
-}
-
-bool IsRecordFooterItem(const TRunState& rs, int index) {
-    return ValidIndex(rs, index) && rs.arForm[index][FM_ZOKUSEI] == ATTR_RECORD_FOOTER && rs.arForm[index][FM_HIDE] != "on"sv;
-}
-
-int ChangeMotoNumber(const TRunState& rs, int index) {
-    return ValidIndex(rs, index) ? StrToIntDef(rs.arForm[index][FM_TEMP], index) : index;
-}
-
-bool WriteItemData(TRunState& rs, int index, const std::string& colour) {
-    if (!ValidIndex(rs, index)) return false;
+void TakePostedValue(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
-    LogLine("○WriteItemData(WbPreview)[ix:" + std::to_string(index) + "]val:" +
-            JCopy(LogSafeValue(rs, index, row[FM_VALUE]), 1, 30) + ";Req:" +
-            JCopy(LogSafeValue(rs, index, row[FM_REQ]), 1, 30));
-    LogDetail(" FM_LINK:" + row[FM_LINK]);
-    if (row[FM_KANREN] == "-1"sv || row[FM_HIDE] == "on"sv || row[FM_LINK] == "on"sv) return false;
-    const int only = StrToIntDef(row[FM_FILE], 1);
-    if ((only == 2 && rs.list.recKind == REC_REFERENCE) || (only == 3 && rs.list.recKind == REC_ROOT)) return false;
-    // A posted value of the item (the record file of a post the front
-    // program renders again) shows in place of the stored one.
-    const std::string& kind = row[FM_TYPE];
+    const TItemKind kind = KindOf(row[FM_TYPE]);
+    if (Secret(row) || rs.recordFileArg == "-0"sv || rs.recordFileArg.empty()) return;
+    if (kind != KIND_TEXT && kind != KIND_MEMO && kind != KIND_SELECT && kind != KIND_RDGRP) return;
     std::string posted;
-    if (!Secret(row) && rs.recordFileArg != "-0"sv && !rs.recordFileArg.empty() &&
-        (kind == "Text"sv || kind == "Memo"sv || kind == "Select"sv || kind == "RdGrp"sv) &&
-        SearchItemRecord(rs, ChangeMotoNumber(rs, index), RecordSuffix(rs), posted))
-        row[FM_REQ] = posted;
-    if (row[FM_ZOKUSEI] != ATTR_DATA_LIST && !row[FM_REQ].empty()) {
-        row[FM_VALUE] = row[FM_REQ];
-        LogLine("   Request 入力(30Byte) :" + JCopy(LogSafeValue(rs, index, row[FM_REQ]), 1, 30));
-    }
-    // A calculated item whose expression is still there was not calculated
-    // (the blank form, or calculation not permitted): nothing to show.
-    if (row[FM_ZOKUSEI] == ATTR_CALC && HoldsItemReference(row[FM_VALUE])) row[FM_VALUE].clear();
-    if (row[FM_ZOKUSEI] != ATTR_AS_IS) {
-        if (JPos("$", row[FM_VALUE]) > 0) row[FM_VALUE] = ParmHenkan(rs, row[FM_VALUE]);
-        if (JPos("%", row[FM_VALUE]) > 0) row[FM_VALUE] = ReplaceAllVariable(rs, row[FM_VALUE]);
-        if (JPos("%", row[FM_LINK]) > 0) row[FM_LINK] = ReplaceAllVariable(rs, row[FM_LINK]);
-        if (JPos("%", row[FM_CONT]) > 0) row[FM_CONT] = ReplaceAllVariable(rs, row[FM_CONT]);
-        if (JPos("$", row[FM_CONT]) > 0) {
-            std::string t;
-            SystemHensuu(rs, row[FM_CONT], row[FM_KANREN], t);
-            if (!t.empty()) row[FM_CONT] = t;
-        }
-    }
-    const bool wrote = Dispatch(rs, index, colour);
-    LogLine(" End  WriteItemData");
-    return wrote;
+    if (SearchItemRecord(rs, ChangeMotoNumber(rs, index), RecordSuffix(rs), posted)) row[FM_REQ] = posted;
 }
 
 bool WriteInput(TRunState& rs, int index) {

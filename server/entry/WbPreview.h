@@ -1,10 +1,8 @@
 #pragma once
-// The item writers of the form-entry server program: WriteItemData decides
-// whether an item is shown, brings its current value into its value column,
-// applies the variable substitutions and calls the writer of its kind. The
-// writers of Text, Memo, Submit, Check and Image items live here; all of them
-// append their HTML to the item buffer (AddData), which the table layout or
-// the record engine moves into the output buffer.
+// The writers of Text, Memo, Submit, Check and Image items of the form-entry
+// server program (WriteItemData, Stages.h, calls them by kind). They append
+// their HTML to the item buffer (AddData), which the table layout or the
+// record engine moves into the output buffer.
 //
 // Form field names: "Text:7" outside the record list; "REC:7-0012" while the
 // record with key 0012 is written (rs.list.inRecord, rs.list.curKey).
@@ -16,26 +14,11 @@
 
 namespace quillet {
 
-// "-" + the current record's key while a record of the list is written,
-// empty otherwise.
-std::string RecordSuffix(const TRunState& rs);
-
-// The item's value as designed: kept by the record engine while record
-// values pass through the value column; column 4 before that.
-std::string DesignedValue(const TRunState& rs, int index);
-
-// Writes item `index` (colour: a colour taken from another item, may be
-// empty). True when the writer wrote something. An error inside a writer
-// writes "Error アイテム毎の処理[<index>][FM_TYPE]:<kind> " + "<br>" into the
-// output buffer and gives false.
-bool WriteItemData(TRunState& rs, int index, const std::string& colour);
-
-// Attribute "204" and column 13 not "on": written only in the record footer.
-bool IsRecordFooterItem(const TRunState& rs, int index);
-
-// Column 17 (the item's number before expansion) as an integer; `index`
-// when it is no number.
-int ChangeMotoNumber(const TRunState& rs, int index);
+// The value posted for item `index` when the front program renders a post
+// again (the record table of argument 15) becomes the item's working value
+// (column 0): for Text, Memo, Select and RdGrp items, never for a hidden copy
+// or a password.
+void TakePostedValue(TRunState& rs, int index);
 
 bool WriteInput(TRunState& rs, int index);
 bool WriteMemo(TRunState& rs, int index);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "server/entry/Stages.h"
 #include "shared/core/WbCommon.h"
 #include "shared/testing/TempDir.h"
 

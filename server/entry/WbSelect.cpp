@@ -9,7 +9,6 @@
 #include "server/entry/HtmlAttr.h"
 #include "server/entry/Tag.h"
 #include "server/entry/WbCalendar.h"
-#include "server/entry/WbPreview.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/FileUtil.h"
 #include "shared/core/LogCommon.h"

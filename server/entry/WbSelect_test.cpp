@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "server/entry/WbFixture.h"
-#include "server/entry/WbPreview.h"
+#include "server/entry/Stages.h"
 
 namespace quillet {
 namespace {

@@ -72,7 +72,7 @@ bool KyokaEnzan(const TRunState& rs) {
 
 bool KankyouHensuu(const TRunState& rs, int item, std::string& value) {
     const TArFormData& row = rs.arForm[item];
-    if (row[FM_TYPE] == "Pattern"sv) {
+    if (KindOf(row[FM_TYPE]) == KIND_PATTERN) {
         value = row[FM_VALUE];
         return true;
     }
@@ -109,7 +109,7 @@ bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string&
             " ItemLabel:" + label);
     value.clear();
     message.clear();
-    const bool output = row[FM_TYPE] == "Output"sv;
+    const bool output = KindOf(row[FM_TYPE]) == KIND_OUTPUT;
     const std::string attr = row[FM_ZOKUSEI];
     if (output && !KankyouHensuu(rs, item, value)) {
         value = JPos("$", row[FM_VALUE]) == 0 ? DisplayValue(rs, item) : HenkanLine(rs, row[FM_VALUE]);
@@ -182,7 +182,7 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
             LogLine("   DEFAULT値:" + LogSafeValue(rs, item, data));
         } else if (row[kColRequired] != "on"sv) {
             // An attribute code the Text table does not know (each of its codes has a text).
-            if (row[FM_TYPE] == "Text"sv && !attr.empty() && GetZokuseiName(KIND_TEXT, attr).empty()) {
+            if (KindOf(row[FM_TYPE]) == KIND_TEXT && !attr.empty() && GetZokuseiName(KIND_TEXT, attr).empty()) {
                 message = label + " Not Found 属性コード  " + attr + ":" + std::to_string(item);
                 return false;
             }
@@ -193,7 +193,7 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
     }
     int n = 0;
     const bool relation = TryStrToInt(row[FM_KANREN], n) && n != 0;
-    if (!((relation || !row[kColRequired].empty() || !data.empty()) && row[FM_TYPE] == "Text"sv)) {
+    if (!((relation || !row[kColRequired].empty() || !data.empty()) && KindOf(row[FM_TYPE]) == KIND_TEXT)) {
         LogLine(" not 関連 not 必須 and ブランク");
         return true;
     }
@@ -217,10 +217,10 @@ bool DealCheck(TRunState& rs, std::string& message) {
     bool result = true;
     for (int i = 1; i <= ItemCount(rs); ++i) {
         TArFormData& row = rs.arForm[i];
-        const std::string& kind = row[FM_TYPE];
+        const TItemKind kind = KindOf(row[FM_TYPE]);
         bool ok = true;
         std::string msg;
-        if (kind == "Text"sv || kind == "Memo"sv || kind == "RdGrp"sv || kind == "Password"sv) {
+        if (kind == KIND_TEXT || kind == KIND_MEMO || kind == KIND_RDGRP || kind == KIND_PASSWORD) {
             // A value the record or the request brought stays the working
             // value; only an item without one takes its designed value.
             if (row[FM_REQ].empty()) row[FM_REQ] = ParmHenkan(rs, row[FM_VALUE]);

@@ -8,6 +8,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryLines.h"
 #include "shared/core/EntryText.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -175,7 +176,7 @@ bool ReadFormEntry(TRunState& rs, std::string& message, const std::string& exten
         const bool hidden = row[FM_HIDE] == "on";
         int v;
         if (TryStrToInt(row[FM_GYOU], v) && v > rs.tblRowMax[t] && !hidden) rs.tblRowMax[t] = v;
-        if (row[FM_TYPE] != "System") {
+        if (KindOf(row[FM_TYPE]) != KIND_SYSTEM) {
             if (!TryStrToInt(row[FM_RETSU], v)) {
                 LogLine(" error tbl");
             } else if (v > rs.glRetsu[t] && !hidden) {
@@ -227,12 +228,6 @@ std::string GetModuleDir(const TRunState& rs, const std::string& user) {
     return UserFolder(rs.USERDIR, user.empty() ? std::string("Sys") : user) + "/Module";
 }
 
-bool EntryCheckFileField(const std::string& kind, const std::string& fileList,
-                         const std::string& fileNo) {
-    if (fileList.empty() && kind != "Option" && kind != "Radio") return true;
-    return !fileNo.empty() && fileList.find(fileNo) != std::string::npos;
-}
-
 int RelationNumber(const TRunState& rs, int item) {
     if (item < 0 || item >= static_cast<int>(rs.arForm.size())) return item;
     std::string rel = rs.arForm[item][FM_KANREN];
@@ -273,7 +268,7 @@ std::string LogSafeValue(const TRunState& rs, int item, const std::string& value
 
 bool HasAuthGroup(const TRunState& rs) {
     for (const TArFormData& row : rs.arForm)
-        if (row[FM_TYPE] == "System" && row[FM_ZOKUSEI] == ATTR_AUTH && !row[FM_VALUE].empty()) return true;
+        if (KindOf(row[FM_TYPE]) == KIND_SYSTEM && row[FM_ZOKUSEI] == ATTR_AUTH && !row[FM_VALUE].empty()) return true;
     return false;
 }
 

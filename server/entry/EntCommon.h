@@ -61,10 +61,6 @@ std::string GetModuleDir(const TRunState& rs, const std::string& user);
 
 // ---- Small item routines ------------------------------------------------------
 
-// True when the file list is empty and the kind is neither "Option" nor
-// "Radio"; otherwise true when the file number occurs in the file list.
-bool EntryCheckFileField(const std::string& kind, const std::string& fileList,
-                         const std::string& fileNo);
 // Column 11 up to its first ";" as an integer; `item` itself when that is no
 // number.
 int RelationNumber(const TRunState& rs, int item);

@@ -16,6 +16,7 @@
 #include "shared/core/CompareText.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/Hensuu.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -125,7 +126,7 @@ void KaisekiEntryData(TRunState& rs) {
             rs.pageSize = TryStrToInt(row[FM_VALUE], n) ? n : kDefaultPageSize;
             ls.pageMode = row[FM_OPTION];
         } else if (attr == ATTR_COMMAND) {
-            if (row[FM_TYPE] == "System"sv && row[FM_VALUE] == "時刻参照型"sv) ls.jikkouRef = true;
+            if (KindOf(row[FM_TYPE]) == KIND_SYSTEM && row[FM_VALUE] == "時刻参照型"sv) ls.jikkouRef = true;
         } else if (attr == ATTR_PAGE_HEADER) {
             ls.listHeader = row[FM_VALUE];
         } else if (attr == ATTR_PAGE_FOOTER) {
@@ -133,9 +134,10 @@ void KaisekiEntryData(TRunState& rs) {
         } else if (attr == ATTR_LIST_RECORD_HEADER) {
             ls.recHeader = row[FM_VALUE];
         } else if (attr == ATTR_LIST_RECORD_FOOTER) {
-            if (row[FM_TYPE] == "Label"sv) {
+            const TItemKind kind = KindOf(row[FM_TYPE]);
+            if (kind == KIND_LABEL) {
                 if (row[FM_HIDE] != "on"sv) ls.recFooter += row[FM_VALUE];
-            } else if (row[FM_TYPE] == "Submit"sv) {
+            } else if (kind == KIND_SUBMIT) {
                 ls.recFooter += GetWriteSubmit(rs, i);
             } else {
                 LogLine(" ※※※　Invalid  (AddPageFooter)");
@@ -214,16 +216,17 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
     const TListState& ls = rs.list;
     for (int i = 1; i <= ItemCount(rs); ++i) {
         TArFormData& row = rs.arForm[i];
-        if (row[FM_TYPE] == "System"sv || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_HEADER || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_FOOTER) continue;
+        const TItemKind kind = KindOf(row[FM_TYPE]);
+        if (kind == KIND_SYSTEM || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_HEADER || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_FOOTER) continue;
         if (i < static_cast<int>(ls.savedLink.size())) row[FM_LINK] = ls.savedLink[i];
         std::string source = DesignedValue(rs, i);
-        if (rs.glRecord == "SYSSUB"sv && row[FM_TYPE] != "Option"sv) source = row[FM_KANREN];
+        if (rs.glRecord == "SYSSUB"sv && kind != KIND_OPTION) source = row[FM_KANREN];
         bool done = false;
         if (JPos("%", source) > 0) {
             bool replaced = false;
             std::string text = RecordVariables(rs, source, replaced);
             if (replaced) {
-                if (row[FM_TYPE] != "Label"sv && row[FM_TYPE] != "Image"sv) row[FM_LINK].clear();
+                if (kind != KIND_LABEL && kind != KIND_IMAGE) row[FM_LINK].clear();
             } else if (!VariableByNumber(rs, source, text)) {
                 text = source;
             }
@@ -235,7 +238,7 @@ void MoveDataToOutput(TRunState& rs, const std::string& line) {
             // A button's caption, an option's text and a label's text belong
             // to the item, not to the record: they stay in every record row,
             // as the blank form shows them.
-            if (row[FM_TYPE] == "Submit"sv || row[FM_TYPE] == "Option"sv || row[FM_TYPE] == "Label"sv) {
+            if (kind == KIND_SUBMIT || kind == KIND_OPTION || kind == KIND_LABEL) {
                 row[FM_VALUE] = DesignedValue(rs, i);
             } else {
                 row[FM_VALUE].clear();
@@ -264,7 +267,7 @@ void NonTableItem(TRunState& rs, const std::string& rowText) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
         const TArFormData& row = rs.arForm[i];
         if (row[FM_GYOU] != rowText || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_HEADER || row[FM_ZOKUSEI] == ATTR_LIST_RECORD_FOOTER) continue;
-        if (row[FM_TYPE] == "System"sv) continue;
+        if (KindOf(row[FM_TYPE]) == KIND_SYSTEM) continue;
         if (row[FM_ZOKUSEI] == ATTR_MODULE && !DisplayValue(rs, i).empty()) WriteSelect(rs, i, DesignedValue(rs, i));
         else WriteItemData(rs, i, std::string());
     }

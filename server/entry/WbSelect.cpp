@@ -11,6 +11,7 @@
 #include "server/entry/WbCalendar.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/FileUtil.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SysRoot.h"
@@ -64,7 +65,7 @@ std::string GetDefaultRadioValue(const TRunState& rs, int index) {
     if (!ValidItem(rs, index)) return std::string();
     const TArFormData& group = rs.arForm[index];
     if (!group[FM_VALUE].empty()) return group[FM_VALUE];
-    for (int i = index + 1; ValidItem(rs, i) && rs.arForm[i][FM_TYPE] == "Radio"; ++i) {
+    for (int i = index + 1; ValidItem(rs, i) && KindOf(rs.arForm[i][FM_TYPE]) == KIND_RADIO; ++i) {
         const TArFormData& row = rs.arForm[i];
         if (row[FM_INIT] == "on") return group[FM_ZOKUSEI] == ATTR_FONT_COLOR ? row[FM_OPTION] : row[FM_VALUE];
     }
@@ -76,7 +77,8 @@ void ConvINputKanrenAlias(const TRunState& rs, std::string& value) {
     if (value.empty()) return;
     for (int i = 1; ValidItem(rs, i); ++i) {
         const TArFormData& row = rs.arForm[i];
-        if ((row[FM_TYPE] == "Option" || row[FM_TYPE] == "Radio") && row[FM_KANREN] == value) {
+        const TItemKind kind = KindOf(row[FM_TYPE]);
+        if ((kind == KIND_OPTION || kind == KIND_RADIO) && row[FM_KANREN] == value) {
             value = row[FM_VALUE];
             LogLine("  ==> " + LogSafeValue(rs, i, value));
             return;
@@ -99,7 +101,7 @@ bool WriteSelect(TRunState& rs, int index, const std::string& dataName) {
             data = row[FM_CONT];
             LogLine("  ModuleName(属性:ALIAS(FILE)): " + data);
         }
-        result = WriteSentakuData(rs, index, data, "Select");
+        result = WriteSentakuData(rs, index, data, KIND_SELECT);
     } else if (attr == ATTR_CALENDAR) {
         result = SelectCalendar(rs, index);
     } else if (attr == ATTR_MODULE || attr == ATTR_ENTRY) {
@@ -119,7 +121,7 @@ bool WriteRdGrp(TRunState& rs, int index, const std::string& dataName) {
     LogLine(".WriteRdGrp (" + std::to_string(index) + ")  glSelData:" + rs.wb.glSelData + " ");
     rs.wb.radioColumns = StrToIntDef(row[FM_INIT], 5);
     rs.wb.radioCount = 0;
-    if (row[FM_ZOKUSEI] == ATTR_DATA_FILE) return WriteSentakuData(rs, index, dataName, "RdGrp");
+    if (row[FM_ZOKUSEI] == ATTR_DATA_FILE) return WriteSentakuData(rs, index, dataName, KIND_RDGRP);
     return RadioWrite(rs, index, rs.wb.glSelData.empty() ? DisplayValue(rs, index) : rs.wb.glSelData);
 }
 
@@ -127,7 +129,7 @@ void OptionWrite(TRunState& rs, int index, const std::string& selIn) {
     LogLine(".OptionWrite " + selIn);
     std::string sel = selIn;
     const bool firstByDefault = ValidItem(rs, index) && rs.arForm[index][FM_INIT] == "on";
-    for (int i = index + 1; ValidItem(rs, i) && rs.arForm[i][FM_TYPE] == "Option"; ++i) {
+    for (int i = index + 1; ValidItem(rs, i) && KindOf(rs.arForm[i][FM_TYPE]) == KIND_OPTION; ++i) {
         const TArFormData& row = rs.arForm[i];
         if (row[FM_HIDE] == "on") continue;
         const std::string& v = row[FM_VALUE];
@@ -152,7 +154,7 @@ bool RadioWrite(TRunState& rs, int index, const std::string& sel) {
     std::string key = RecordSuffix(rs);
     if (!key.empty() && key[0] == '-') key.erase(0, 1);
     const std::string name = "REC:" + std::to_string(index);
-    for (int i = index + 1; ValidItem(rs, i) && rs.arForm[i][FM_TYPE] == "Radio"; ++i) {
+    for (int i = index + 1; ValidItem(rs, i) && KindOf(rs.arForm[i][FM_TYPE]) == KIND_RADIO; ++i) {
         const TArFormData& row = rs.arForm[i];
         if (row[FM_HIDE] == "on") continue;
         // A choice the front program reads (a sort field, AND or OR of the
@@ -190,10 +192,10 @@ bool ReplaceVarData(const TRunState& rs, const std::string& name, std::string& v
     return false;
 }
 
-bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const std::string& kindName) {
-    LogLine(".WriteSentakuData  moduleName " + kindName);
+bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, TItemKind kind) {
     if (!ValidItem(rs, index)) return false;
     const TArFormData& row = rs.arForm[index];
+    LogLine(".WriteSentakuData  moduleName " + row[FM_TYPE]);
     std::string name = nameIn;
     if (name.empty()) {
         name = rs.wb.glSelData;
@@ -219,7 +221,7 @@ bool WriteSentakuData(TRunState& rs, int index, const std::string& nameIn, const
         return false;
     }
     const int n = row[FM_CONT] == "#AUTO" ? 2 : StrToIntDef(row[FM_CONT], 1);
-    const bool radio = kindName == "RdGrp";
+    const bool radio = kind == KIND_RDGRP;
     const bool tableLess = rs.list.tableLess;
     int perRow = 5;
     if (radio) {
@@ -283,7 +285,7 @@ bool ModuleSubEntry(TRunState& rs, int index, const std::string& name) {
         if (v.empty()) continue;
         if (!initial.empty()) LogLine("initSel:" + initial);
         const bool mark = SameChoice(row[FM_REQ], v) || (row[FM_REQ].empty() && initial == "on");
-        if (kind == "Option") AddData(std::string("<Option") + (mark ? " SELECTED" : "") + ">" + v + kCRLF);
+        if (KindOf(kind) == KIND_OPTION) AddData(std::string("<Option") + (mark ? " SELECTED" : "") + ">" + v + kCRLF);
     }
     AddData("</SELECT>");
     f.Close();

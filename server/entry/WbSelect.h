@@ -43,8 +43,8 @@ void OptionWrite(TRunState& rs, int index, const std::string& sel);
 // record list). True.
 bool RadioWrite(TRunState& rs, int index, const std::string& sel);
 
-// Choices from a data file as options (`kindName` "Select") or radio buttons
-// ("RdGrp"). An empty name takes glSelData; a "%name" or "$name" that names
+// Choices from a data file as options (`kind` KIND_SELECT) or radio buttons
+// (KIND_RDGRP). An empty name takes glSelData; a "%name" or "$name" that names
 // an item's relation takes that item's value. At most one choice is marked:
 // the first whose field is the group's working value, glSelData, or empty.
 // The file can be a record file filled by visitors, so each choice is written
@@ -52,7 +52,7 @@ bool RadioWrite(TRunState& rs, int index, const std::string& sel);
 // False (logged) when the name is no bare name or the file cannot be read;
 // false with "不正な FieldNo " in the output buffer when the field number is
 // outside 1 to 20.
-bool WriteSentakuData(TRunState& rs, int index, const std::string& name, const std::string& kindName);
+bool WriteSentakuData(TRunState& rs, int index, const std::string& name, TItemKind kind);
 
 // The Option lines of <name>.ent in the system user's Module folder ("452")
 // or the user's Entry folder ("903"), then "</SELECT>". False with a red

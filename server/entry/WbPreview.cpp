@@ -38,8 +38,8 @@ std::string FilteredValue(const TRunState& rs, const TArFormData& row) {
 
 void TakePostedValue(TRunState& rs, int index) {
     TArFormData& row = rs.arForm[index];
-    const TItemKind kind = KindOf(row[FM_TYPE]);
     if (Secret(row) || rs.recordFileArg == "-0"sv || rs.recordFileArg.empty()) return;
+    const TItemKind kind = KindOf(row[FM_TYPE]);
     if (kind != KIND_TEXT && kind != KIND_MEMO && kind != KIND_SELECT && kind != KIND_RDGRP) return;
     std::string posted;
     if (SearchItemRecord(rs, ChangeMotoNumber(rs, index), RecordSuffix(rs), posted)) row[FM_REQ] = posted;

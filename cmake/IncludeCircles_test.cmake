@@ -63,10 +63,18 @@ endif()
 
 # A header that declares functions other units define hides the arrows of the
 # calls made through it: quill/Hooks.h declares q::WriteLabel (quill/Label.cpp)
-# for quill/Preview.cpp, whose header quill/Label.cpp includes.
-file(WRITE ${SCRATCH}/known "# none\n")
-file(WRITE ${SCRATCH}/quill/Label.h "namespace q {\nbool WriteLabel(int item);\n}\n")
-file(WRITE ${SCRATCH}/quill/Label.cpp "#include \"quill/Label.h\"
+# for quill/Preview.cpp, whose header quill/Label.cpp includes. The check
+# itself is run on this tree (a configure adds nothing to what it shows).
+function(check expect)
+  execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/../scripts/include-circles ${SCRATCH}/quill
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(expect STREQUAL "refused" AND rc EQUAL 0 OR expect STREQUAL "accepted" AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "expected ${expect}, the check gave ${rc}:\n${out}${err}")
+  endif()
+  set(out "${out}${err}" PARENT_SCOPE)
+endfunction()
+file(WRITE ${SCRATCH}/quill/quill/Label.h "namespace q {\nbool WriteLabel(int item);\n}\n")
+file(WRITE ${SCRATCH}/quill/quill/Label.cpp "#include \"quill/Label.h\"
 #include \"quill/Preview.h\"
 namespace q {
 namespace {
@@ -75,7 +83,7 @@ bool Tidy(int item) { return item != 0; }
 bool WriteLabel(int item) { return Shown(item) && Tidy(item); }
 }
 ")
-file(WRITE ${SCRATCH}/quill/Preview.h "namespace q {
+file(WRITE ${SCRATCH}/quill/quill/Preview.h "namespace q {
 bool Shown(int item);
 // The labels: bool WriteLabel(int item);
 bool Tidy(int item);
@@ -84,16 +92,16 @@ namespace view {
 bool WriteLabel(int item);
 }
 ")
-file(WRITE ${SCRATCH}/quill/Preview.cpp "#include \"quill/Preview.h\"
+file(WRITE ${SCRATCH}/quill/quill/Preview.cpp "#include \"quill/Preview.h\"
 #include \"quill/Hooks.h\"
 namespace q {
 bool Shown(int item) { return item > 0; }
 bool Write(int item) { return WriteLabel(item); }
 }
 ")
-file(WRITE ${SCRATCH}/quill/Hooks.h "#pragma once\nnamespace q {\nbool WriteLabel(int item);\n}\n")
-configure(refused)
-if(NOT out MATCHES "NEW: quill/Hooks quill/Label quill/Preview"
+file(WRITE ${SCRATCH}/quill/quill/Hooks.h "#pragma once\nnamespace q {\nbool WriteLabel(int item);\n}\n")
+check(refused)
+if(NOT out MATCHES "  quill/Hooks quill/Label quill/Preview\n"
    OR NOT out MATCHES "quill/Hooks -> quill/Label  \\(quill/Hooks.h:3 declares q::WriteLabel\\)")
   message(FATAL_ERROR "the declaration of another unit's function was not refused:\n${out}")
 endif()
@@ -101,19 +109,16 @@ endif()
 # The dispatch in a unit above the writers: no circle. The comment, the
 # function of another namespace and the one of an unnamed namespace in
 # quill/Preview.h and quill/Label.cpp draw no arrow.
-file(REMOVE ${SCRATCH}/quill/Hooks.h)
-file(WRITE ${SCRATCH}/quill/Preview.cpp "#include \"quill/Preview.h\"
+file(REMOVE ${SCRATCH}/quill/quill/Hooks.h)
+file(WRITE ${SCRATCH}/quill/quill/Preview.cpp "#include \"quill/Preview.h\"
 namespace q {
 bool Shown(int item) { return item > 0; }
 }
 ")
-file(WRITE ${SCRATCH}/quill/Dispatch.cpp "#include \"quill/Label.h\"
+file(WRITE ${SCRATCH}/quill/quill/Dispatch.cpp "#include \"quill/Label.h\"
 #include \"quill/Preview.h\"
 namespace q {
 bool Write(int item) { return WriteLabel(item); }
 }
 ")
-configure(accepted)
-if(out MATCHES "quill")
-  message(FATAL_ERROR "an arrow was drawn where there is none:\n${out}")
-endif()
+check(accepted)

@@ -3,8 +3,8 @@
 #   close a circle, between units (a .h with its .cpp) or between folders,
 #   that does not lie within a circle listed in <known> (see
 #   scripts/include-circles). A file that declares a function another unit
-#   defines counts as including that unit. The known circles are listed as the configure
-#   goes on; a change of <known> configures again.
+#   defines counts as including that unit. The known circles are listed as
+#   the configure goes on; a change of <known> configures again.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(KEL_INCLUDE_CIRCLES ${CMAKE_CURRENT_LIST_DIR}/../scripts/include-circles)
 

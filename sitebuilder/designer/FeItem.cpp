@@ -1,5 +1,7 @@
 #include "sitebuilder/designer/FeItem.h"
 
+#include <iterator>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,8 +93,9 @@ const char* HelpTitle(int column) {
 }
 
 // The help subject word of each page's attribute list (F1).
-const char* const kHelpWord[kItemPages] = {"ラベル", "テキスト項目", "メモ項目", "ボタン", "チェックボックス", "ラジオグループ",
-                                           "ラジオグループ", "選択項目", "選択肢", "出力項目", "画像", "パターン", "モジュール"};
+const char* const kHelpWord[] = {"ラベル", "テキスト項目", "メモ項目", "ボタン", "チェックボックス", "ラジオグループ",
+                                 "ラジオグループ", "選択項目", "選択肢", "出力項目", "画像", "パターン", "モジュール"};
+static_assert(std::size(kHelpWord) == kItemPages, "one help word per page");
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "sitebuilder/frame/FrameToolBars.h"
 
+#include <iterator>
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -108,9 +110,10 @@ void TFrameToolBars::BuildEditBar(QToolBar* edit) {
 }
 
 void TFrameToolBars::BuildItemBar(QToolBar* items) {
-    const char* hints[kItemTools] = {"ラベル", "テキスト項目", "テキストエリア", "ボタン", "チェックボックス",
-                                     "ラジオグループ", "ラジオボタン", "選択項目", "選択肢", "出力項目",
-                                     "画像", "パターン", "モジュール"};
+    static const char* const hints[] = {"ラベル", "テキスト項目", "テキストエリア", "ボタン", "チェックボックス",
+                                        "ラジオグループ", "ラジオボタン", "選択項目", "選択肢", "出力項目",
+                                        "画像", "パターン", "モジュール"};
+    static_assert(std::size(hints) == kItemTools, "one hint per item tool");
     for (int tag = 0; tag < kItemTools; ++tag) {
         auto* b = new QToolButton(items);
         b->setObjectName(QString("Bt") + DesignerKeyword(tag));

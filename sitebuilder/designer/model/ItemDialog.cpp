@@ -1,6 +1,7 @@
 #include "sitebuilder/designer/model/ItemDialog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "shared/core/FmConst.h"
@@ -9,9 +10,10 @@
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 
-const char* const kPageCaption[kItemPages] = {"ラベル", "テキスト入力", "メモ", "ボタン", "ﾁｪｯｸﾎﾞｯｸｽ",
-                                               "ﾗｼﾞｵｸﾞﾙｰﾌﾟ", "ラジオボタン", "選択項目", "選択肢",
-                                               "出力項目", "画像", "パターン", "モジュール"};
+const char* const kPageCaption[] = {"ラベル", "テキスト入力", "メモ", "ボタン", "ﾁｪｯｸﾎﾞｯｸｽ",
+                                    "ﾗｼﾞｵｸﾞﾙｰﾌﾟ", "ラジオボタン", "選択項目", "選択肢",
+                                    "出力項目", "画像", "パターン", "モジュール"};
+static_assert(std::size(kPageCaption) == kItemPages, "one caption per page");
 
 namespace {
 

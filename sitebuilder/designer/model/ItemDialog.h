@@ -20,7 +20,7 @@
 // One page per kind the designer offers: page p shows DesignerKind(p)
 // (ItemKinds.h; 0 "ラベル" .. 12 "モジュール").
 constexpr int kItemPages = kDesignerKindCount;
-extern const char* const kPageCaption[kItemPages];
+extern const char* const kPageCaption[];  // one per page
 
 // SetPageType's table: the page of a kind keyword (Label 0, Text 1, Memo 2,
 // Submit 3, Check 4, RdGrp 5, Radio 6, Select 7, Option 8, Output 9, Image 10,

@@ -2,7 +2,7 @@
 
 // ---- Item kinds ------------------------------------------------------------------
 
-const TKindDef KindTable[kKindCount] = {
+constexpr TKindDef KindTable[kKindCount] = {
     {"Label", "ラベル", "1", KIND_LABEL},
     {"Text", "テキスト項目", "2", KIND_TEXT},
     {"Memo", "メモエリア", "4", KIND_MEMO},
@@ -19,6 +19,8 @@ const TKindDef KindTable[kKindCount] = {
     {"LabelTx", "ラベル＆テキスト", "0", KIND_LABELTX},
     {"System", "システム条件", "13", KIND_SYSTEM},
 };
+static_assert(KindTable[kDesignerKindCount].kind == KIND_LABELTX && KindTable[kDesignerKindCount + 1].kind == KIND_SYSTEM,
+              "the designer offers the kind table's rows before LabelTx and System");
 
 // ---- Attribute tables --------------------------------------------------------------
 

@@ -74,6 +74,10 @@ struct TKindDef {
 // entries still carry it, and KindOf (ItemKinds.h) reads it.
 constexpr int kKindCount = 15;
 extern const TKindDef KindTable[kKindCount];
+// The kinds the designer offers as new items, tool buttons and item-dialog
+// pages: the table's first rows. LabelTx and System close the table and are
+// never offered (FmConst.cpp checks the table against this count).
+constexpr int kDesignerKindCount = kKindCount - 2;
 
 // ---- Attribute codes ----------------------------------------------------------------
 

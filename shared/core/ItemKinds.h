@@ -42,6 +42,38 @@ public:
 // Radio, Option, Pattern and Module. Then selects the first entry.
 void SetupDisplay(TComboItems& combo, bool all);
 
+// ---- Groups and keywords (the site builder's designer and frame) ------------------
+
+// A Select owns the Option items after it, an RdGrp the Radio items after it.
+constexpr bool IsGroupKind(TItemKind kind) { return kind == KIND_SELECT || kind == KIND_RDGRP; }
+constexpr bool IsMemberKind(TItemKind kind) { return kind == KIND_OPTION || kind == KIND_RADIO; }
+// The kind of a group's members: Radio for RdGrp, Option for any other kind.
+constexpr TItemKind MemberKindOf(TItemKind group) { return group == KIND_RDGRP ? KIND_RADIO : KIND_OPTION; }
+
+// The keyword of a kind as the kind column stores it (the kind table's, and
+// "Password"); an empty text for KIND_NONE.
+inline const char* KeywordOf(TItemKind kind) {
+    for (const TKindDef& k : KindTable)
+        if (k.kind == kind) return k.keyword;
+    return kind == KIND_PASSWORD ? "Password" : "";
+}
+
+// The designer numbers the kinds it offers (tool buttons, new items, item-dialog
+// pages) by their row in the kind table: index i is KindTable[i], 0 <= i <
+// kDesignerKindCount. Outside that range: KIND_NONE and "".
+inline TItemKind DesignerKind(int index) {
+    return index >= 0 && index < kDesignerKindCount ? KindTable[index].kind : KIND_NONE;
+}
+inline const char* DesignerKeyword(int index) {
+    return index >= 0 && index < kDesignerKindCount ? KindTable[index].keyword : "";
+}
+// The designer's index of a kind; -1 for a kind it does not offer.
+inline int DesignerIndexOf(TItemKind kind) {
+    for (int i = 0; i < kDesignerKindCount; ++i)
+        if (KindTable[i].kind == kind) return i;
+    return -1;
+}
+
 // ---- Attributes -------------------------------------------------------------------
 
 // The attribute table of a kind code (1 Label, 2 Text, 4 Memo, 5 Submit, 6

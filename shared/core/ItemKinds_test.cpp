@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -236,6 +237,43 @@ TEST(ItemKinds, GetImageDir) {
     s.dir.clear();
     EXPECT_EQ(GetImageDir(&s, "/root/User", "Guest"), "/root/User/Guest/Images");
     EXPECT_EQ(GetImageDir(nullptr, "/r", "u"), "/r/u/Images");
+}
+
+}  // namespace
+
+// ---- Groups, keywords and the designer's kind index ------------------------------
+
+namespace {
+
+TEST(ItemKinds, GroupsKeywordsAndDesignerIndex) {
+    // Every kind goes back to the keyword it was read from.
+    for (const TKindDef& k : KindTable) EXPECT_EQ(KindOf(KeywordOf(k.kind)), k.kind) << k.keyword;
+    EXPECT_STREQ(KeywordOf(KIND_PASSWORD), "Password");
+    EXPECT_STREQ(KeywordOf(KIND_NONE), "");
+
+    for (const TKindDef& k : KindTable) {
+        SCOPED_TRACE(k.keyword);
+        const bool group = k.kind == KIND_SELECT || k.kind == KIND_RDGRP;
+        const bool member = k.kind == KIND_OPTION || k.kind == KIND_RADIO;
+        EXPECT_EQ(IsGroupKind(k.kind), group);
+        EXPECT_EQ(IsMemberKind(k.kind), member);
+    }
+    EXPECT_EQ(MemberKindOf(KIND_RDGRP), KIND_RADIO);
+    EXPECT_EQ(MemberKindOf(KIND_SELECT), KIND_OPTION);
+
+    // The designer offers every kind but LabelTx and System, in the table's order.
+    std::vector<std::string> offered;
+    for (int i = 0; i < kDesignerKindCount; ++i) {
+        offered.push_back(DesignerKeyword(i));
+        EXPECT_EQ(DesignerIndexOf(DesignerKind(i)), i);
+    }
+    EXPECT_EQ(offered, (std::vector<std::string>{"Label", "Text", "Memo", "Submit", "Check", "RdGrp", "Radio",
+                                                 "Select", "Option", "Output", "Image", "Pattern", "Module"}));
+    for (const TItemKind k : {KIND_LABELTX, KIND_SYSTEM, KIND_PASSWORD, KIND_NONE}) EXPECT_EQ(DesignerIndexOf(k), -1);
+    for (const int i : {-1, kDesignerKindCount}) {
+        EXPECT_EQ(DesignerKind(i), KIND_NONE);
+        EXPECT_STREQ(DesignerKeyword(i), "");
+    }
 }
 
 }  // namespace

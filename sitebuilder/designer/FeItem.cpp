@@ -1,5 +1,7 @@
 #include "sitebuilder/designer/FeItem.h"
 
+#include <iterator>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "platform/registry/Registry.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 #include "shared/gui/FeColor.h"
@@ -90,8 +93,9 @@ const char* HelpTitle(int column) {
 }
 
 // The help subject word of each page's attribute list (F1).
-const char* const kHelpWord[kItemPages] = {"ラベル", "テキスト項目", "メモ項目", "ボタン", "チェックボックス", "ラジオグループ",
-                                           "ラジオグループ", "選択項目", "選択肢", "出力項目", "画像", "パターン", "モジュール"};
+const char* const kHelpWord[] = {"ラベル", "テキスト項目", "メモ項目", "ボタン", "チェックボックス", "ラジオグループ",
+                                 "ラジオグループ", "選択項目", "選択肢", "出力項目", "画像", "パターン", "モジュール"};
+static_assert(std::size(kHelpWord) == kItemPages, "one help word per page");
 
 }  // namespace
 
@@ -141,11 +145,7 @@ void TFormItem::BuildPages(QVBoxLayout* box) {
         auto* pbox = new QVBoxLayout(page);
         pbox->setContentsMargins(4, 4, 4, 4);
         auto* combo = new QComboBox(page);
-        static const char* const names[kItemPages] = {"ComboLabel", "ComboText", "ComboMemo", "ComboSubmit",
-                                                      "ComboCheck", "ComboRdGrp", "ComboRadio", "ComboSelect",
-                                                      "ComboOption", "ComboOutput", "ComboImage", "ComboPattern",
-                                                      "ComboModule"};
-        combo->setObjectName(names[p]);
+        combo->setObjectName(QString("Combo") + DesignerKeyword(p));
         combo->installEventFilter(this);
         attr_[static_cast<std::size_t>(p)] = combo;
         auto* row = new QHBoxLayout;
@@ -446,7 +446,7 @@ void TFormItem::BuildButtons(QVBoxLayout* box) {
     // The help window's guide comes with site management.
     connect(btZokusei_, &QPushButton::clicked, this, [this] { GuideFromItemGamen(FM_ZOKUSEI); });
     connect(btValue_, &QPushButton::clicked, this, [this] {
-        if (m_.page == 10)
+        if (DesignerKind(m_.page) == KIND_IMAGE)
             ChooseImage();
         else
             GuideFromItemGamen(FM_VALUE);
@@ -533,13 +533,13 @@ void TFormItem::ShowItem(TEntryView* w, int item) {
     DisplayItemCount();
     m_.Show(w->Doc(), item);
     ModelToControls();
-    if (FrameServices().Available()) FrameServices().SetIndexJouken(m_.page == 0 || m_.page == 9);
+    if (FrameServices().Available()) FrameServices().SetIndexJouken(DesignerKind(m_.page) == KIND_LABEL || DesignerKind(m_.page) == KIND_OUTPUT);
     FrameFontStyles();
 }
 
 void TFormItem::FrameFontStyles() {
     // A Label's "太字", "斜体" and "下線" on the frame's B, I and U.
-    if (m_.f.column[FM_TYPE] == "Label" && m_.f.index != 0)
+    if (KindOf(m_.f.column[FM_TYPE]) == KIND_LABEL && m_.f.index != 0)
         FrameServices().SetFontStyles(m_.s.styles[0], m_.s.styles[1], m_.s.styles[2]);
 }
 
@@ -556,7 +556,7 @@ void TFormItem::ShowColumn(TEntryView* w, int item, int column) {
 
 void TFormItem::PageConChange() {
     for (int p = 0; p < kItemPages; ++p) {
-        pages_->setTabVisible(p, p != kOptionPage && (m_.allTabs || p == m_.page));
+        pages_->setTabVisible(p, DesignerKind(p) != KIND_OPTION && (m_.allTabs || p == m_.page));
         // The page control takes the height of the page shown.
         const QSizePolicy::Policy v = p == m_.page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
         pages_->widget(p)->setSizePolicy(QSizePolicy::Preferred, v);
@@ -732,8 +732,8 @@ void TFormItem::EditChoices() {
         return true;
     });
     if (!ok || !w) return;
-    WriteLog("▲＝＝＝＞ :" + std::string(kPageKind[m_.page]));
-    m_.f.column[FM_TYPE] = kPageKind[m_.page];
+    WriteLog("▲＝＝＝＞ :" + std::string(DesignerKeyword(m_.page)));
+    m_.f.column[FM_TYPE] = DesignerKeyword(m_.page);
     w->ShowRows();
     d.SelectListForm(item);
     w->LayoutTab()->Designlayout();
@@ -782,7 +782,7 @@ bool TFormItem::FieldKey(QObject* o, QKeyEvent* k) {
                 FrameServices().ShowHelp(0, HelpTitle(column), FromQt(pages_->tabText(m_.page)));
             return true;
         case Qt::Key_F2:
-            if (column == FM_OPTION && (m_.page == 0 || m_.page == 9)) {
+            if (column == FM_OPTION && (DesignerKind(m_.page) == KIND_LABEL || DesignerKind(m_.page) == KIND_OUTPUT)) {
                 ChooseColor();
                 m_.StartUpdate();
                 m_.DoneUpdate();

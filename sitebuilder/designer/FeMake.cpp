@@ -556,7 +556,7 @@ void TFormMake::PatternClick() {
     const std::string name = p->ChosenName();
     const int item = doc_.SpIndex();
     if (name.empty() || item < 1 || item > doc_.Model().glCount) return;
-    if (doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE] != "Pattern") return;
+    if (KindOf(doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE]) != KIND_PATTERN) return;
     doc_.Model().arForm[static_cast<std::size_t>(item)][FM_ZOKUSEI] = name;
     const int row = doc_.ListRowOf(item);
     if (row >= 0) {

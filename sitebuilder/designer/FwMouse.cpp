@@ -42,31 +42,12 @@
 
 namespace {
 
-// The new-item kind index of a kind keyword, -1 for none.
-int KindIndexOf(const std::string& kind) {
-    for (int i = 0; i < 13; ++i)
-        if (NewItemKind(i) == kind) return i;
-    return -1;
-}
+// The designer's kind index of a kind keyword, -1 for none.
+int KindIndexOf(const std::string& kind) { return DesignerIndexOf(KindOf(kind)); }
 
-// The new-item kind index of a design control's kind code.
-int PressedKindOf(int kind) {
-    switch (kind) {
-    case kKindLabel: return 0;
-    case kKindText: return 1;
-    case kKindMemo: return 2;
-    case kKindSubmit: return 3;
-    case kKindCheck: return 4;
-    case kKindRdGrp: return 5;
-    case kKindRadio: return 6;
-    case kKindSelect: return 7;
-    case kKindOutput: return 9;
-    case kKindImage: return 10;
-    case kKindPattern: return 11;
-    case kKindModule: return 12;
-    default: return -1;
-    }
-}
+// The designer's kind index of a design control's kind code (its item's
+// kind code); -1 for a cell or panel, and for Option, which has no control.
+int PressedKindOf(int kind) { return kind == KIND_OPTION ? -1 : DesignerIndexOf(static_cast<TItemKind>(kind)); }
 
 // The group of a fixed panel by its name; -1 for none.
 int FixedGroup(const QObject* o) {
@@ -665,7 +646,7 @@ void TLayoutMouse::ShowCellDialog() {
 void TLayoutMouse::StartCopyDrag(const TTarget& t) {
     const TEntryDoc& d = w_.Doc();
     if (t.item < 1 || t.item > d.Model().glCount || pressedKind_ < 0) return;
-    TDesignerDrag drag{NewItemKind(pressedKind_), {}, {}};
+    TDesignerDrag drag{DesignerKeyword(pressedKind_), {}, {}};
     const TArFormData& f = d.Model().arForm[static_cast<std::size_t>(t.item)];
     for (int c = 1; c <= kListedItemColumns; ++c) drag.item.push_back(f[static_cast<std::size_t>(c)]);
     std::string data;
@@ -714,7 +695,8 @@ bool TLayoutMouse::DropOnCell(const TDesignerDrag& d, int group, int x, int y) {
              " ==============");
     std::string message;
     bool ok = false;
-    if (d.kind == "Image" && !d.path.empty()) {
+    const TItemKind kind = KindOf(d.kind);
+    if (kind == KIND_IMAGE && !d.path.empty()) {
         int width = 0, height = 0;
         std::string disk;
         if (pfs::ToDisk(d.path, disk)) {
@@ -736,7 +718,7 @@ bool TLayoutMouse::DropOnCell(const TDesignerDrag& d, int group, int x, int y) {
         if (!message.empty()) Dialogs().MessageBox(message, "確認", mbOK | mbIconWarning);
         return false;
     }
-    if (d.kind == "Image") w_.ShowValueBox();  // the picture's file name
+    if (kind == KIND_IMAGE) w_.ShowValueBox();  // the picture's file name
     doc.DisplayListView();
     w_.ShowRows();
     Relayout();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shared/core/FmConst.h"
 #include "shared/gui/FormControls.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
@@ -34,7 +35,7 @@ TFormZokusei::TFormZokusei(QWidget* owner) : QDialog(owner) {
 
 void TFormZokusei::SetZokuseiList(int kind) {
     list_->clear();
-    for (const std::string& t : ZokuseiList(kind, kind == 11 ? PatternNames() : std::vector<std::string>()))
+    for (const std::string& t : ZokuseiList(kind, kind == KIND_PATTERN ? PatternNames() : std::vector<std::string>()))
         list_->addItem(ToQt(t));
 }
 

@@ -22,8 +22,20 @@ namespace {
 const char* const kInputHeaders[13] = {"種類", "ｵﾌﾟｼｮﾝ", "値", "表示長", "入力長", "属性", "関連（識別）",
                                        "必須", "非表示", "ﾌｧｲﾙ", "行", "列", "ix"};
 // The kinds whose attribute texts ComboSelected offers.
-const char* const kAttributeKinds[] = {"テキスト項目", "ラジオグループ", "チェックボックス", "メモエリア",
-                                       "出力項目",     "選択項目",       "ラベル",           "ボタン"};
+// The kinds whose attribute list the page offers.
+bool ListsAttributes(TItemKind kind) {
+    switch (kind) {
+        case KIND_TEXT:
+        case KIND_RDGRP:
+        case KIND_CHECK:
+        case KIND_MEMO:
+        case KIND_OUTPUT:
+        case KIND_SELECT:
+        case KIND_LABEL:
+        case KIND_SUBMIT: return true;
+        default: return false;
+    }
+}
 constexpr int kKeyMarkCount = 5;
 
 }  // namespace
@@ -141,16 +153,14 @@ void TQuickInputPage::KindChosen(const std::string& kind) {
 
 void TQuickInputPage::FillAttributes(const std::string& kind) {
     attr_->clear();
-    bool listed = false;
-    for (const char* k : kAttributeKinds) listed = listed || kind == k;
-    if (!listed) return;
-    std::string keyword;
-    const TZokuseiTable t = ZokuseiTableOf(GetTypeFromName(kind, keyword));
+    const TItemKind k = KindOfDisplay(kind);
+    if (!ListsAttributes(k)) return;
+    const TZokuseiTable t = ZokuseiTableOf(k);
     for (int k = 0; k < t.count; ++k) attr_->addItem(ToQt(t.rows[k].text));
 }
 
 void TQuickInputPage::KindCaptions(const std::string& kind) {
-    const bool size = kind == "メモエリア" || kind == "画像";
+    const bool size = KindOfDisplay(kind) == KIND_MEMO || KindOfDisplay(kind) == KIND_IMAGE;
     lenLabel_->setText(ToQt(size ? "  縦" : "表示長"));
     maxLabel_->setText(ToQt(size ? "　横" : "入力長"));
 }

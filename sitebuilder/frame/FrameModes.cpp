@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shared/core/FmConst.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
 
 const std::vector<TModePart>& ModeParts() {
@@ -55,9 +55,7 @@ std::string HeadPageNote(int page) {
     return page >= 0 && page < 4 ? notes[page] : "";
 }
 
-std::string ItemToolKind(int tag) {
-    return tag >= 0 && tag < kItemTools ? KindTable[tag].keyword : "";
-}
+std::string ItemToolKind(int tag) { return DesignerKeyword(tag); }
 
 void TToolDoubleClick::Expire() {
     if (open_ && clock_() >= until_) TimerOff();
@@ -84,4 +82,7 @@ std::string FontSizeStep(const std::string& size, int step) {
     return std::to_string(n);
 }
 
-bool FontButtonsFor(const std::string& kind) { return kind == "Label" || kind == "Output"; }
+bool FontButtonsFor(const std::string& kind) {
+    const TItemKind k = KindOf(kind);
+    return k == KIND_LABEL || k == KIND_OUTPUT;
+}

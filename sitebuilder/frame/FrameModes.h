@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/FmConst.h"
+
 // When a part of the frame shows.
 enum class TShowIn { Always, Never, SiteMode, EntryMode };
 
@@ -32,9 +34,9 @@ TGamenGuide GamenGuide(bool siteMode);
 // page).
 std::string HeadPageNote(int page);
 
-// The item tool bar: the button of tag i (0..12) inserts an item of the kind
-// keyword ItemToolKind(i).
-constexpr int kItemTools = 13;
+// The item tool bar: the button of tag i (0..12, the designer's kind index)
+// inserts an item of the kind keyword ItemToolKind(i).
+constexpr int kItemTools = kDesignerKindCount;
 std::string ItemToolKind(int tag);
 // Tags of the font-copy and column-copy buttons.
 constexpr int kFontCopyTag = 20, kColumnCopyTag = 21;

@@ -1,5 +1,7 @@
 #include "sitebuilder/frame/FrameToolBars.h"
 
+#include <iterator>
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -10,7 +12,7 @@
 #include <QToolButton>
 #include <chrono>
 
-#include "shared/core/FmConst.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
@@ -108,14 +110,13 @@ void TFrameToolBars::BuildEditBar(QToolBar* edit) {
 }
 
 void TFrameToolBars::BuildItemBar(QToolBar* items) {
-    const char* names[kItemTools] = {"BtLabel", "BtText", "BtMemo", "BtSubmit", "BtCheck", "BtRdGrp", "BtRadio",
-                                     "BtSelect", "BtOption", "BtOutput", "BtImage", "BtPattern", "BtModule"};
-    const char* hints[kItemTools] = {"ラベル", "テキスト項目", "テキストエリア", "ボタン", "チェックボックス",
-                                     "ラジオグループ", "ラジオボタン", "選択項目", "選択肢", "出力項目",
-                                     "画像", "パターン", "モジュール"};
+    static const char* const hints[] = {"ラベル", "テキスト項目", "テキストエリア", "ボタン", "チェックボックス",
+                                        "ラジオグループ", "ラジオボタン", "選択項目", "選択肢", "出力項目",
+                                        "画像", "パターン", "モジュール"};
+    static_assert(std::size(hints) == kItemTools, "one hint per item tool");
     for (int tag = 0; tag < kItemTools; ++tag) {
         auto* b = new QToolButton(items);
-        b->setObjectName(names[tag]);
+        b->setObjectName(QString("Bt") + DesignerKeyword(tag));
         b->setText(ToQt(hints[tag]));
         b->setToolTip(ToQt(hints[tag]));
         b->setStatusTip(ToQt(hints[tag]));
@@ -123,7 +124,7 @@ void TFrameToolBars::BuildItemBar(QToolBar* items) {
         items->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, tag] { ItemToolClick(tag); });
         new TToolButtonDrag(b, tag);
-        if (std::string(names[tag]) == "BtPattern" || std::string(names[tag]) == "BtModule") {
+        if (DesignerKind(tag) == KIND_PATTERN || DesignerKind(tag) == KIND_MODULE) {
             b->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(b, &QWidget::customContextMenuRequested, this, [this, tag] {
                 if (TEntryWindow* w = frame_.Slots().Current()) w->SetStatus("ContPopup " + std::to_string(tag));

@@ -13,8 +13,9 @@ int FirebirdNaming(TArForm& items, int count) {
     for (int i = 1; i <= count && i < static_cast<int>(items.size()); ++i) {
         TArFormData& it = items[static_cast<std::size_t>(i)];
         const std::string& kind = it[FM_TYPE];
-        if (kind == "Option" || kind == "Radio") continue;
-        if (IsNotDataItem(kind, it[FM_ZOKUSEI], it[FM_FILE], it[FM_KANREN]) && kind != "Pattern") continue;
+        const TItemKind type = KindOf(kind);
+        if (IsMemberKind(type)) continue;
+        if (IsNotDataItem(kind, it[FM_ZOKUSEI], it[FM_FILE], it[FM_KANREN]) && type != KIND_PATTERN) continue;
         ++k;
         if (k == 1) {
             it[FM_KANREN] = "%FLD_KEY";

@@ -5,6 +5,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryModel.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/Launcher.h"
 #include "shared/core/TextUtil.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
@@ -174,7 +175,7 @@ void TSetupTransfer::MakeUploadList() {
         if (setup_.CheckUpImage) {
             for (int i = 1; i <= count; ++i) {
                 const TArFormData& item = m->arForm[i];
-                if (item[FM_TYPE] == "Image" && !item[FM_VALUE].empty()) lines.push_back("Images/" + item[FM_VALUE]);
+                if (KindOf(item[FM_TYPE]) == KIND_IMAGE && !item[FM_VALUE].empty()) lines.push_back("Images/" + item[FM_VALUE]);
             }
         }
         if (setup_.CheckUpData) {

@@ -6,6 +6,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 #include "shared/gui/DialogService.h"
@@ -352,7 +353,7 @@ void TWizard::CopyImageInEntry(const TEntryModel& entry, const std::string& from
     for (int i = 1; i <= entry.glCount && i < static_cast<int>(entry.arForm.size()); ++i) {
         const TArFormData& item = entry.arForm[i];
         const std::string& file = item[FM_VALUE];
-        if (item[FM_TYPE] != "Image" || file.empty() || !Bare(file, m)) continue;
+        if (KindOf(item[FM_TYPE]) != KIND_IMAGE || file.empty() || !Bare(file, m)) continue;
         const std::string from = UserDir(fromUser) + "/Images/" + file, to = UserDir(toUser) + "/Images/" + file;
         if (pfs::Exists(to)) continue;
         pfs::MakeDirs(pfs::DirName(to));

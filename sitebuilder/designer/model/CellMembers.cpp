@@ -4,6 +4,7 @@
 
 #include "shared/core/EntryRead.h"
 #include "shared/core/Fmt.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
 
 namespace {
@@ -69,8 +70,7 @@ bool AddItemTDMember(TEntryModel& m, int item, int cell, TEditNotes& notes,
     TTDParm& p = m.arTDParm[static_cast<std::size_t>(cell)];
     const std::string list = FixedText(p.sMember);
     if (ExstsMember(item, list)) return true;
-    const std::string& kind = m.arForm[static_cast<std::size_t>(item)][FM_TYPE];
-    if (kind == "Option" || kind == "Radio") {
+    if (IsMemberKind(KindOf(m.arForm[static_cast<std::size_t>(item)][FM_TYPE]))) {
         Say(log, " Option or Radio メンバー参加不可");
         return true;
     }
@@ -95,9 +95,7 @@ int PlaceUnlistedItems(TEntryModel& m, int columns, int lastCell, TEditNotes& no
     int placed = 0;
     for (int i = 1; i <= m.glCount; ++i) {
         const TArFormData& it = m.arForm[static_cast<std::size_t>(i)];
-        if (listed[static_cast<std::size_t>(i)] || it[FM_HIDE] == "on" || it[FM_TYPE] == "Option" ||
-            it[FM_TYPE] == "Radio")
-            continue;
+        if (listed[static_cast<std::size_t>(i)] || it[FM_HIDE] == "on" || IsMemberKind(KindOf(it[FM_TYPE]))) continue;
         const int cell = GetGroupByGyouretsu(it[FM_GYOU], it[FM_RETSU], columns);
         if (cell < 4 || cell > lastCell) continue;
         std::vector<std::string> tokens = MemberTokens(FixedText(m.arTDParm[static_cast<std::size_t>(cell)].sMember));

@@ -10,14 +10,14 @@
 #include "shared/core/TextUtil.h"
 
 std::vector<std::string> ZokuseiList(int kind, const std::vector<std::string>& patternNames) {
-    if (kind == 11) {
+    if (kind == KIND_PATTERN) {
         std::vector<std::string> out;
         for (const std::string& n : patternNames) out.push_back(JTrim(n));
         return out;
     }
     std::vector<std::string> out;
     const TZokuseiTable t = ZokuseiTableOf(kind);
-    for (int i = kind == 5 ? 1 : 0; i < t.count; ++i) out.push_back(t.rows[i].text);
+    for (int i = kind == KIND_SUBMIT ? 1 : 0; i < t.count; ++i) out.push_back(t.rows[i].text);
     return out;
 }
 

@@ -57,12 +57,13 @@ TDataListRow IchiranListButton(const TEntryModel& m, const std::function<void(co
     for (int j = 1; j <= m.glCount; ++j) {
         const TArFormData& f = items[static_cast<std::size_t>(j)];
         const std::string& kind = f[FM_TYPE];
-        if (kind == "Radio" || kind == "Option") continue;
+        const TItemKind type = KindOf(kind);
+        if (IsMemberKind(type)) continue;
         const bool field = !IsNotDataItem(kind, f[FM_ZOKUSEI], f[FM_FILE], f[FM_KANREN]) ||
-                           (kind == "Pattern" && f[FM_KANREN].rfind('%', 0) == 0);
+                           (type == KIND_PATTERN && f[FM_KANREN].rfind('%', 0) == 0);
         if (!field || !(f[FM_FILE].empty() || f[FM_FILE] == "1")) continue;
         std::string label = f[FM_KANREN].rfind('%', 0) == 0 ? f[FM_KANREN].substr(1)
-                            : kind == "Label"                ? f[FM_VALUE]
+                            : k == KIND_LABEL                ? f[FM_VALUE]
                                                              : std::string();
         TDataListBox b;
         b.hint = "0";

@@ -4,6 +4,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/ItemKinds.h"
 #include "sitebuilder/designer/model/ItemEditor.h"
 
 
@@ -252,7 +253,7 @@ void TPasteButton::Press(std::int64_t now, std::int64_t doubleClickMs) {
 bool TDesignMouse::PasteFont(int item, TFontCopy& copy) {
     if (!copy.button.down || item < 1 || item > m_.glCount) return false;
     TArFormData& f = m_.arForm[static_cast<std::size_t>(item)];
-    if (f[FM_TYPE] != "Label") return false;
+    if (KindOf(f[FM_TYPE]) != KIND_LABEL) return false;
     f[FM_INIT] = copy.init;
     f[FM_CONT] = copy.cont;
     l_.DirectUpdate(item, true, FM_OPTION, copy.option, s_.mouseIsDown);
@@ -277,12 +278,6 @@ bool TDesignMouse::PasteColumn(int cell, TColumnCopy& copy) {
     return true;
 }
 
-std::string NewItemKind(int kindIndex) {
-    static const char* const kinds[] = {"Label", "Text",   "Memo",  "Submit", "Check",   "RdGrp", "Radio",
-                                        "Select", "Option", "Output", "Image", "Pattern", "Module"};
-    return kindIndex >= 0 && kindIndex < 13 ? kinds[kindIndex] : "";
-}
-
 void ConvGyouretsu(const TDesignLayout& l, int group, std::string& row, std::string& column) {
     if (group == 0) {
         row = column = "0";
@@ -300,19 +295,19 @@ void ConvGyouretsu(const TDesignLayout& l, int group, std::string& row, std::str
 bool TDesignMouse::DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target, int id, int x, int y,
                                int copySource, std::string& message) {
     message.clear();
-    const std::string kind = NewItemKind(kindIndex);
-    if (target == kDropBase || kind.empty()) return false;
+    const TItemKind kind = DesignerKind(kindIndex);
+    if (target == kDropBase || kind == KIND_NONE) return false;
     int group = id;
     if (target == kDropCell) {
-        if (kind == "Radio" || kind == "Option") {
-            message = kind == "Radio" ? "ドロップ不可（ラジオグループ以外）" : "ドロップ不可（選択項目以外）";
+        if (IsMemberKind(kind)) {
+            message = kind == KIND_RADIO ? "ドロップ不可（ラジオグループ以外）" : "ドロップ不可（選択項目以外）";
             return false;
         }
         if (group < 0) group = 0;
         doc.SetSpPos(m_.glCount);
     } else {
         const bool radio = target == kDropRdGrp;
-        if (kind != (radio ? "Radio" : "Option")) {
+        if (kind != (radio ? KIND_RADIO : KIND_OPTION)) {
             message = radio ? "ドロップ不可（ラジオボタン以外）" : "ドロップ不可（選択肢以外）";
             return false;
         }
@@ -328,7 +323,7 @@ bool TDesignMouse::DropNewItem(TEntryDoc& doc, int kindIndex, TDropTarget target
     std::string dropRow, dropColumn;
     ConvGyouretsu(l_, group, dropRow, dropColumn);
     doc.SetDrop(dropRow, dropColumn);
-    const bool ok = TItemEditor(doc).CreateListItem(copySource, 1, kind, nullptr, message);
+    const bool ok = TItemEditor(doc).CreateListItem(copySource, 1, KeywordOf(kind), nullptr, message);
     int added = doc.SpPos();
     doc.SetDrop("", "");
     if (!ok) return false;
@@ -373,7 +368,7 @@ bool TDesignMouse::DropImage(TEntryDoc& doc, const std::string& imageDir, const 
         m_.arForm[0][FM_INIT] = std::to_string(width);
         m_.arForm[0][FM_CONT] = std::to_string(height);
     }
-    return DropNewItem(doc, 10, kDropCell, group, x, y, 0, message);
+    return DropNewItem(doc, DesignerIndexOf(KIND_IMAGE), kDropCell, group, x, y, 0, message);
 }
 
 void TDesignMouse::ComboBox1Select(int item, const std::string& choice) {
@@ -381,7 +376,7 @@ void TDesignMouse::ComboBox1Select(int item, const std::string& choice) {
     if (l_.DirectUpdate(item, true, FM_VALUE, choice, s_.mouseIsDown)) l_.ShowColumn(item, FM_VALUE);
     for (int i = item + 1; i <= m_.glCount; ++i) {
         TArFormData& f = m_.arForm[static_cast<std::size_t>(i)];
-        if (f[FM_TYPE] != "Option") break;
+        if (KindOf(f[FM_TYPE]) != KIND_OPTION) break;
         f[FM_INIT] = f[FM_VALUE] == choice ? "on" : "";
         l_.ShowColumn(i, FM_INIT);
     }

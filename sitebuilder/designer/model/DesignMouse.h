@@ -109,8 +109,6 @@ struct TColumnCopy {
 // Where a drop lands: a cell or fixed panel (by group), a radio group box or
 // a Select control (by item), or the bare base panel.
 enum TDropTarget { kDropCell, kDropRdGrp, kDropSelect, kDropBase };
-// The keyword of a new-item kind index (0 Label .. 12 Module); "" outside.
-std::string NewItemKind(int kindIndex);
 // ConvGyouretsu: the row and column texts a new item in `group` takes.
 void ConvGyouretsu(const TDesignLayout& l, int group, std::string& row, std::string& column);
 
@@ -163,7 +161,8 @@ public:
     bool PasteFont(int item, TFontCopy& copy);
     // A table cell pressed while column copy is down takes the colour.
     bool PasteColumn(int cell, TColumnCopy& copy);
-    // A tool button of new-item kind `kindIndex` dropped on `target` at
+    // A tool button of the designer's kind index `kindIndex` (DesignerKind,
+    // ItemKinds.h) dropped on `target` at
     // (x, y) in the layout: a new item goes to the end of the entry (a Radio
     // or Option after its group's members) and, in a cell, takes the cell's
     // row and column and its place in the member list. `copySource` (0 none)

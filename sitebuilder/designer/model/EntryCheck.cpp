@@ -11,7 +11,7 @@ bool OpensRecordsToAll(const TEntryModel& model) {
     static const char* const kRecordButtons[] = {"18", "26", "2", "7", "17", "27", "8", "20", "10", "21", "11"};
     for (int i = 1; i <= model.glCount && i < static_cast<int>(model.arForm.size()); ++i) {
         const TArFormData& it = model.arForm[static_cast<std::size_t>(i)];
-        if (it[FM_TYPE] != "Submit") continue;
+        if (KindOf(it[FM_TYPE]) != KIND_SUBMIT) continue;
         for (const char* code : kRecordButtons)
             if (it[FM_ZOKUSEI] == code) return true;
     }
@@ -27,9 +27,10 @@ int TEntryCheck::HenseiRadioGroup() {
     TGroupWalk walk(false);
     for (int i = 1; i <= model_.glCount; ++i) {
         TArFormData& r = model_.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "RdGrp" && r[FM_ZOKUSEI] != ATTR_DATA_FILE) {
+        const TItemKind kind = KindOf(r[FM_TYPE]);
+        if (kind == KIND_RDGRP && r[FM_ZOKUSEI] != ATTR_DATA_FILE) {
             walk.Owner(i, r);
-        } else if (r[FM_TYPE] == "Radio") {
+        } else if (kind == KIND_RADIO) {
             walk.Member(r);
             Log(" =>  Group:" + std::to_string(walk.Group()));
         }
@@ -42,10 +43,11 @@ void TEntryCheck::HenseiSelectOption(int& group) {
     TGroupWalk walk(true, group);
     for (int i = 1; i <= model_.glCount; ++i) {
         TArFormData& r = model_.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "Select" && r[FM_ZOKUSEI] != ATTR_DATA_FILE) {
+        const TItemKind kind = KindOf(r[FM_TYPE]);
+        if (kind == KIND_SELECT && r[FM_ZOKUSEI] != ATTR_DATA_FILE) {
             walk.Owner(i, r);
             Log("選択項目[" + std::to_string(i) + "]:" + std::to_string(walk.Group()));
-        } else if (r[FM_TYPE] == "Option") {
+        } else if (kind == KIND_OPTION) {
             walk.Member(r);
             Log("選択肢[" + std::to_string(i) + "]:group:" + std::to_string(walk.Group()));
         }
@@ -58,7 +60,7 @@ void TEntryCheck::ItemFieldClearValid() {
     Log("ItemFieldClearValid");
     for (int i = 1; i <= model_.glCount; ++i) {
         TArFormData& r = model_.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] != "Option" && r[FM_TYPE] != "Radio") continue;
+        if (!IsMemberKind(KindOf(r[FM_TYPE]))) continue;
         if (r[FM_FILE] != "0" && r[FM_FILE] != "-1") r[FM_FILE].clear();
         r[FM_LINK].clear();
         r[FM_FIELD].clear();

@@ -252,7 +252,7 @@ void TEntryDoc::ShowItem(int item, TItemFields& f) {
     spIndex_ = spPos_ = item;
     f.modified = false;
     for (int k = 1; k <= kListedItemColumns; ++k) f.column[k] = r[k];
-    f.column6Width = r[FM_TYPE] == "Submit" ? 99 : 33;
+    f.column6Width = KindOf(r[FM_TYPE]) == KIND_SUBMIT ? 99 : 33;
     if (f.page >= 0 && f.page < static_cast<int>(f.attribute.size()))
         f.attribute[f.page] = f.page == KIND_PATTERN || f.page == KIND_MODULE ? r[FM_ZOKUSEI] : GetZokuseiName(f.page, r[FM_ZOKUSEI]);
     f.required = r[FM_LINK] == "on";
@@ -272,7 +272,8 @@ void TEntryDoc::EditToLView(int item, int listRow, bool withOption, TItemFields&
     std::string text, code;
     HanneiZokusei(model_.arForm, item, f, text, code);
     r[FM_ZOKUSEI] = code;
-    if (r[FM_TYPE] != "Label" && r[FM_TYPE] != "Image") r[FM_LINK] = f.required ? "on" : "";
+    const TItemKind kind = KindOf(r[FM_TYPE]);
+    if (kind != KIND_LABEL && kind != KIND_IMAGE) r[FM_LINK] = f.required ? "on" : "";
     r[FM_HIDE] = f.hidden ? "on" : "";
     if (r[FM_ZOKUSEI].empty() && !curZokusei_.empty()) {
         Log(" Savein:" + curZokusei_);
@@ -287,9 +288,8 @@ void TEntryDoc::KoushinItem(TItemFields& f) {
     Log(".KoushinItem");
     if (spList_ < 0) return;
     EditToLView(spPos_, spList_, true, f);
-    const std::string& kind = model_.arForm[spPos_][FM_TYPE];
-    if (kind == "RdGrp") ChangeKouzokumember(spPos_, "Radio");
-    if (kind == "Select") ChangeKouzokumember(spPos_, "Option");
+    const TItemKind kind = KindOf(model_.arForm[spPos_][FM_TYPE]);
+    if (IsGroupKind(kind)) ChangeKouzokumember(spPos_, MemberKindOf(kind));
     if (hooks_) hooks_->ItemUpdate(spPos_);
     SeigouseiCheck();
 }
@@ -314,23 +314,22 @@ bool TEntryDoc::TensouValue(const std::vector<int>& selectedRows, int column, co
     }
     message = "VALUE :" + value;
     if (spPos_ >= 1 && spPos_ <= model_.glCount) {
-        const std::string& kind = model_.arForm[spPos_][FM_TYPE];
-        if (kind == "RdGrp") ChangeKouzokumember(spPos_, "Radio");
-        if (kind == "Select") ChangeKouzokumember(spPos_, "Option");
+        const TItemKind kind = KindOf(model_.arForm[spPos_][FM_TYPE]);
+        if (IsGroupKind(kind)) ChangeKouzokumember(spPos_, MemberKindOf(kind));
         if (hooks_ && model_.arForm[spPos_][FM_HIDE] != "on") hooks_->AddItemTDMember(spPos_);
     }
     return true;
 }
 
-void TEntryDoc::ChangeKouzokumember(int item, const std::string& kind) {
+void TEntryDoc::ChangeKouzokumember(int item, TItemKind member) {
     Log("ChangeKouzokumember");
     if (item < 1 || item > model_.glCount) return;
     TArFormData& boss = model_.arForm[static_cast<std::size_t>(item)];
     if (boss[FM_ZOKUSEI] != ATTR_DATA_FILE) boss[FM_HAICHI] = std::to_string(item);
     for (int i = item + 1; i <= model_.glCount; ++i) {
         TArFormData& r = model_.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] != "Option" && r[FM_TYPE] != "Radio") break;
-        r[FM_TYPE] = kind;
+        if (!IsMemberKind(KindOf(r[FM_TYPE]))) break;
+        r[FM_TYPE] = KeywordOf(member);
         r[FM_HAICHI] = std::to_string(item);
         r[FM_GYOU] = boss[FM_GYOU];
         r[FM_RETSU] = boss[FM_RETSU];

@@ -222,8 +222,9 @@ public:
     bool TensouValue(const std::vector<int>& selectedRows, int column, const std::string& text,
                      const std::string& value, std::string& message);
 
-    // After the item dialog changed a Select or RdGrp: its members follow.
-    void ChangeKouzokumember(int item, const std::string& kind);
+    // After the item dialog changed a Select or RdGrp: its members follow
+    // and take the kind `member`.
+    void ChangeKouzokumember(int item, TItemKind member);
 
     // ---- Editing the item list ----
     // The commands are TItemEditor's and TRegionCopy's, on this document.

@@ -287,17 +287,17 @@ void TDesignLayout::ItemUpdate(int item) {
     s_.Log(".ItemUpdate[" + std::to_string(item) + "]");
     if (item < 1 || item > s_.model.glCount) return;
     int owner = item;
-    const std::string& kind = s_.Item(item)[FM_TYPE];
-    if (kind == "Radio" || kind == "Option") {
+    const TItemKind kind = KindOf(s_.Item(item)[FM_TYPE]);
+    if (IsMemberKind(kind)) {
         // The group named in column 10, else the group the item follows.
-        const char* group = kind == "Radio" ? "RdGrp" : "Select";
+        const TItemKind group = kind == KIND_RADIO ? KIND_RDGRP : KIND_SELECT;
         int n = 0;
-        if (TryStrToInt(s_.Item(item)[FM_HAICHI], n) && n >= 1 && n <= s_.model.glCount && s_.Item(n)[FM_TYPE] == group) {
+        if (TryStrToInt(s_.Item(item)[FM_HAICHI], n) && n >= 1 && n <= s_.model.glCount && KindOf(s_.Item(n)[FM_TYPE]) == group) {
             owner = n;
         } else {
-            for (n = item - 1; n >= 1 && s_.Item(n)[FM_TYPE] == kind; --n) {
+            for (n = item - 1; n >= 1 && KindOf(s_.Item(n)[FM_TYPE]) == kind; --n) {
             }
-            if (n >= 1 && s_.Item(n)[FM_TYPE] == group) owner = n;
+            if (n >= 1 && KindOf(s_.Item(n)[FM_TYPE]) == group) owner = n;
         }
     }
     // Only an item that has a control can be refreshed.

@@ -4,6 +4,7 @@
 
 #include "shared/core/EntryRead.h"
 #include "shared/core/Fmt.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 
@@ -26,8 +27,7 @@ void SankaTDMember(TEntryModel& m, const std::vector<TArPos>& arPos, bool first,
         // A Radio or Option stands in its group, not in the cell's lines.
         const bool known = n > 0 && n < static_cast<int>(arPos.size()) &&
                            !(n < static_cast<int>(m.arForm.size()) &&
-                             (m.arForm[static_cast<std::size_t>(n)][FM_TYPE] == "Radio" ||
-                              m.arForm[static_cast<std::size_t>(n)][FM_TYPE] == "Option"));
+                             IsMemberKind(KindOf(m.arForm[static_cast<std::size_t>(n)][FM_TYPE])));
         const TArPos* p = known ? &arPos[static_cast<std::size_t>(n)] : nullptr;
         if (p && (*p)[PS_SY] + (*p)[PS_HEI] < top) {
             out.push_back(t);
@@ -90,7 +90,7 @@ std::vector<TRendouLine> OptionRendou(const TEntryModel& m, int item) {
     }
     for (int i = 1; i <= m.glCount; ++i) {
         const TArFormData& it = m.arForm[static_cast<std::size_t>(i)];
-        if (i == item || it[FM_TYPE] != "Submit") continue;
+        if (i == item || KindOf(it[FM_TYPE]) != KIND_SUBMIT) continue;
         char buf[512];
         std::snprintf(buf, sizeof buf, "%2d %-14s %-s", i, it[FM_VALUE].c_str(), it[FM_KANREN].c_str());
         TRendouLine line{i, buf, false};

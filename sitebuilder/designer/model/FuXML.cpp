@@ -223,9 +223,8 @@ bool ListXMLItems(const TEntryDoc& doc, std::vector<TXmlItemRow>& rows, std::str
     for (int i = 1; i <= m.glCount; ++i) {
         const TArFormData& it = m.arForm[static_cast<std::size_t>(i)];
         const std::string& kind = it[FM_TYPE];
-        if (kind == "Label") label = it[FM_VALUE];
-        if (IsNotDataItem(kind, it[FM_ZOKUSEI], it[FM_FILE], it[FM_KANREN]) || kind == "Radio" || kind == "Option")
-            continue;
+        if (KindOf(kind) == KIND_LABEL) label = it[FM_VALUE];
+        if (IsNotDataItem(kind, it[FM_ZOKUSEI], it[FM_FILE], it[FM_KANREN]) || IsMemberKind(KindOf(kind))) continue;
         TXmlItemRow r;
         r.item = i;
         r.name = !it[FM_KANREN].empty() && it[FM_KANREN][0] == '%' ? it[FM_KANREN].substr(1) : label;

@@ -310,7 +310,7 @@ void TItemControls::TakeSelect(int item, int cell, int& height) {
     if (it[FM_ZOKUSEI] == ATTR_DATA_FILE) {
         ReadChoiceFile(it[FM_VALUE], c.choices);
     } else {
-        for (int j = item + 1; j <= s_.model.glCount && s_.Item(j)[FM_TYPE] == "Option"; ++j)
+        for (int j = item + 1; j <= s_.model.glCount && KindOf(s_.Item(j)[FM_TYPE]) == KIND_OPTION; ++j)
             c.choices.push_back(s_.Item(j)[FM_VALUE]);
     }
     for (const std::string& s : c.choices) width = std::max(width, 7 * Bytes(s));
@@ -332,7 +332,7 @@ void TItemControls::RdGrpChoices(int item, std::vector<std::string>& choices, in
         ReadChoiceFile(it[FM_VALUE], choices);
         return;
     }
-    for (int j = item + 1; j <= s_.model.glCount && s_.Item(j)[FM_TYPE] == "Radio"; ++j) {
+    for (int j = item + 1; j <= s_.model.glCount && KindOf(s_.Item(j)[FM_TYPE]) == KIND_RADIO; ++j) {
         choices.push_back(s_.Item(j)[FM_VALUE]);
         if (s_.Item(j)[FM_INIT] == "on") def = j - item - 1;
     }

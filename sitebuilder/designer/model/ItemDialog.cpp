@@ -1,16 +1,19 @@
 #include "sitebuilder/designer/model/ItemDialog.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "shared/core/FmConst.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 
-const char* const kPageCaption[kItemPages] = {"ラベル", "テキスト入力", "メモ", "ボタン", "ﾁｪｯｸﾎﾞｯｸｽ",
-                                               "ﾗｼﾞｵｸﾞﾙｰﾌﾟ", "ラジオボタン", "選択項目", "選択肢",
-                                               "出力項目", "画像", "パターン", "モジュール"};
-const char* const kPageKind[kItemPages] = {"Label", "Text",   "Memo",   "Submit", "Check", "RdGrp",  "Radio",
-                                            "Select", "Option", "Output", "Image",  "Pattern", "Module"};
+const char* const kPageCaption[] = {"ラベル", "テキスト入力", "メモ", "ボタン", "ﾁｪｯｸﾎﾞｯｸｽ",
+                                    "ﾗｼﾞｵｸﾞﾙｰﾌﾟ", "ラジオボタン", "選択項目", "選択肢",
+                                    "出力項目", "画像", "パターン", "モジュール"};
+static_assert(std::size(kPageCaption) == kItemPages, "one caption per page");
 
 namespace {
 
@@ -21,11 +24,8 @@ std::vector<std::string> Parts(std::string text) {
     return out;
 }
 
-// The kind code of each page.
-constexpr int kPageCode[kItemPages] = {1, 2, 4, 5, 7, 14, 6, 9, 10, 12, 8, 11, 15};
-
 // Per field, one mark per page 0..12 ('1' shown).
-const char* const kVisible[] = {
+constexpr std::string_view kVisible[] = {
     "1111110101111",  // FileGroup
     "1111111111110",  // Value
     "0111101001111",  // OptionCaption
@@ -42,19 +42,17 @@ const char* const kVisible[] = {
     "0000000000000",  // FieldNo
 };
 
-int PageOfCode(int code) {
-    for (int p = 0; p < kItemPages; ++p)
-        if (kPageCode[p] == code) return p;
-    return 0;
+constexpr bool OneMarkPerPage() {
+    for (const std::string_view marks : kVisible)
+        if (marks.size() != kItemPages) return false;
+    return true;
 }
+static_assert(OneMarkPerPage(), "every field needs one mark per page");
 
 }  // namespace
 
 int PageOfKind(const std::string& kind) {
-    if (kind == "Table") return 13;
-    for (int p = 0; p < kItemPages; ++p)
-        if (kind == kPageKind[p]) return p;
-    return 0;
+    return kind == "Table" ? kItemPages : std::max(0, DesignerIndexOf(KindOf(kind)));
 }
 
 bool FieldVisible(int page, TItemField field) {
@@ -64,25 +62,25 @@ bool FieldVisible(int page, TItemField field) {
 
 TPageCaptions CaptionsOf(int page) {
     TPageCaptions c;
-    switch (page) {
-        case 0:
+    switch (DesignerKind(page)) {
+        case KIND_LABEL:
             c.len = "サイズ";
             c.fontGroup = true;
             break;
-        case 1: c.max = "入力文字数"; break;
-        case 2:
+        case KIND_TEXT: c.max = "入力文字数"; break;
+        case KIND_MEMO:
             c.len = "  縦";
             c.max = "　横";
             break;
-        case 3: c.maxTop = 145; break;
-        case 5:
+        case KIND_SUBMIT: c.maxTop = 145; break;
+        case KIND_RDGRP:
             c.max = "ﾃﾞｰﾀﾌｧｲﾙ";
             c.option = "グループ";
             break;
-        case 6: c.option = "色"; break;
-        case 7: c.max = "ﾃﾞｰﾀﾌｧｲﾙ"; break;
-        case 9: c.fontGroup = true; break;
-        case 10:
+        case KIND_RADIO: c.option = "色"; break;
+        case KIND_SELECT: c.max = "ﾃﾞｰﾀﾌｧｲﾙ"; break;
+        case KIND_OUTPUT: c.fontGroup = true; break;
+        case KIND_IMAGE:
             c.len = "　横";
             c.max = "  縦";
             break;
@@ -94,15 +92,16 @@ TPageCaptions CaptionsOf(int page) {
 std::vector<std::string> AttributeList(int page, const std::vector<std::string>& patterns,
                                        const std::vector<std::string>& modules) {
     if (page < 0 || page >= kItemPages) return {};
-    if (page == 11) return patterns;
+    const TItemKind kind = DesignerKind(page);
+    if (kind == KIND_PATTERN) return patterns;
     std::vector<std::string> out;
-    if (page == 12) {
+    if (kind == KIND_MODULE) {
         out.push_back("");
         out.insert(out.end(), modules.begin(), modules.end());
         return out;
     }
-    const TZokuseiTable t = ZokuseiTableOf(kPageCode[page]);
-    for (int i = page == 3 ? 1 : 0; i < t.count; ++i) out.push_back(t.rows[i].text);
+    const TZokuseiTable t = ZokuseiTableOf(kind);
+    for (int i = kind == KIND_SUBMIT ? 1 : 0; i < t.count; ++i) out.push_back(t.rows[i].text);
     return out;
 }
 
@@ -203,11 +202,12 @@ TGroupChoices GroupChoices(const TEntryModel& m, int item) {
     TGroupChoices c;
     if (item < 1 || item > m.glCount) return c;
     const TArFormData& head = m.arForm[static_cast<std::size_t>(item)];
-    const std::string member = head[FM_TYPE] == "RdGrp" ? "Radio" : head[FM_TYPE] == "Select" ? "Option" : "";
-    if (member.empty()) return c;
+    const TItemKind group = KindOf(head[FM_TYPE]);
+    if (!IsGroupKind(group)) return c;
+    const TItemKind member = MemberKindOf(group);
     for (int i = 1; i <= m.glCount; ++i) {
         const TArFormData& r = m.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] != member || r[FM_HAICHI] != head[FM_HAICHI]) continue;
+        if (KindOf(r[FM_TYPE]) != member || r[FM_HAICHI] != head[FM_HAICHI]) continue;
         if (r[FM_INIT] == "on") c.selected = static_cast<int>(c.values.size());
         c.values.push_back(r[FM_VALUE]);
     }
@@ -241,7 +241,7 @@ void TItemDialog::Show(TEntryDoc& d, int item) {
     for (std::size_t k = 0; k < attributes.size(); ++k)
         if (static_cast<int>(k) != f.page) f.attribute[k] = attributes[k];
     page = PageOfKind(d.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE]);
-    if (page == 13) page = 0;
+    if (page == kItemPages) page = 0;  // "Table"
     PageConChange();
     DisplayItem(item);
     f.modified = false;
@@ -251,26 +251,26 @@ void TItemDialog::DisplayItem(int item) {
     Log("▲DisplayItem  idx:" + std::to_string(item) + "  curIndex:" + std::to_string(current));
     const TArFormData& r = doc->Model().arForm[static_cast<std::size_t>(item)];
     const int code = GetTypeNumber(r[FM_TYPE]);
-    if (code == 14 || code == 9) s.choices = GroupChoices(doc->Model(), item);
+    if (IsGroupKind(KindOf(r[FM_TYPE]))) s.choices = GroupChoices(doc->Model(), item);
     if (item == current) {
         Log("  idx = curIndex");
         return;
     }
     current = item;
     f.index = item;
-    page = PageOfCode(code);
+    page = std::max(0, DesignerIndexOf(KindOf(r[FM_TYPE])));
     Log(" glShubetsu:" + std::to_string(code));
     LinkVisibility(code >= 0 && code < static_cast<int>(f.attribute.size()) ? f.attribute[static_cast<std::size_t>(code)]
                                                                            : std::string());
     PageConChange();
-    if (code == 6 || code == 10) s.initCheck = r[FM_INIT] == "on";
+    if (code == KIND_RADIO || code == KIND_OPTION) s.initCheck = r[FM_INIT] == "on";
     s.fileButtons = FileButtonsOf(r[FM_FILE]);
     // The font group shows the item's own styles on both of its pages, so a
     // style click never writes another item's list.
-    if (code == 1 || code == 12) s.styles = StylesOf(r[FM_CONT]);
-    if (code == 2) s.keyOption = KeyOptionOf(r[FM_OPTION]);
-    if (code == 14 || code == 9) s.maxMember = r[FM_KANREN].empty() ? 5 : StrToIntDef(r[FM_INIT], 5);
-    if (code == 5) {
+    if (code == KIND_LABEL || code == KIND_OUTPUT) s.styles = StylesOf(r[FM_CONT]);
+    if (code == KIND_TEXT) s.keyOption = KeyOptionOf(r[FM_OPTION]);
+    if (code == KIND_RDGRP || code == KIND_SELECT) s.maxMember = r[FM_KANREN].empty() ? 5 : StrToIntDef(r[FM_INIT], 5);
+    if (code == KIND_SUBMIT) {
         s.special = SpecialOf(r[FM_KANREN]);
         s.linkage = OptionRendou(doc->Model(), item);
     }
@@ -288,14 +288,14 @@ void TItemDialog::ShowColumn(int item, int column) {
     const int code = GetTypeNumber(r[FM_TYPE]);
     switch (column) {
     case FM_INIT:
-        if (code == 6 || code == 7 || code == 10) s.initCheck = r[FM_INIT] == "on";
-        if (code == 14 || code == 9) s.maxMember = r[FM_KANREN].empty() ? 5 : StrToIntDef(r[FM_INIT], 5);
+        if (code == KIND_RADIO || code == KIND_CHECK || code == KIND_OPTION) s.initCheck = r[FM_INIT] == "on";
+        if (code == KIND_RDGRP || code == KIND_SELECT) s.maxMember = r[FM_KANREN].empty() ? 5 : StrToIntDef(r[FM_INIT], 5);
         break;
     case FM_CONT:
-        if (code == 1 || code == 12) s.styles = StylesOf(r[FM_CONT]);
+        if (code == KIND_LABEL || code == KIND_OUTPUT) s.styles = StylesOf(r[FM_CONT]);
         break;
     case FM_OPTION:
-        if (code == 2) s.keyOption = KeyOptionOf(r[FM_OPTION]);
+        if (code == KIND_TEXT) s.keyOption = KeyOptionOf(r[FM_OPTION]);
         break;
     case FM_ZOKUSEI:
         if (code >= 0 && code < static_cast<int>(f.attribute.size())) {

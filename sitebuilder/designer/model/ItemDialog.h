@@ -17,14 +17,14 @@
 
 // ---- Pages ----------------------------------------------------------------------------
 
-constexpr int kItemPages = 13;           // 0 "ラベル" .. 12 "モジュール"
-constexpr int kOptionPage = 8;           // "選択肢": its tab is never shown
-extern const char* const kPageCaption[kItemPages];
-extern const char* const kPageKind[kItemPages];  // kind keyword of each page
+// One page per kind the designer offers: page p shows DesignerKind(p)
+// (ItemKinds.h; 0 "ラベル" .. 12 "モジュール").
+constexpr int kItemPages = kDesignerKindCount;
+extern const char* const kPageCaption[];  // one per page
 
-// SetPageType's table: Label 0, Text 1, Memo 2, Submit 3, Check 4, RdGrp 5,
-// Radio 6, Select 7, Option 8, Output 9, Image 10, Pattern 11, Module 12,
-// "Table" 13, anything else 0.
+// SetPageType's table: the page of a kind keyword (Label 0, Text 1, Memo 2,
+// Submit 3, Check 4, RdGrp 5, Radio 6, Select 7, Option 8, Output 9, Image 10,
+// Pattern 11, Module 12), "Table" kItemPages, anything else 0.
 int PageOfKind(const std::string& kind);
 
 // The fields whose visibility depends on the page.

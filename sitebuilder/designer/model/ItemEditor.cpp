@@ -9,14 +9,6 @@
 #include "shared/core/NumConv.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 
-namespace {
-
-std::string MemberKindOf(const std::string& kind) { return kind == "RdGrp" ? "Radio" : "Option"; }
-
-}  // namespace
-
-bool TItemEditor::IsGroupKind(const std::string& kind) { return kind == "Select" || kind == "RdGrp"; }
-
 void TItemEditor::Renumber(const std::vector<int>& conv) {
     TEditNotes notes;
     doc_.Table().Renumber(conv, notes);
@@ -34,22 +26,25 @@ std::vector<int> TItemEditor::Reorder(const std::vector<int>& order) {
 // ---- Insertion -----------------------------------------------------------------------------
 
 std::string TItemEditor::SetDefaultValue(const std::string& kind, const std::string& valueBox) {
-    if (kind == "Label") return "ラベル";
-    if (kind == "Submit") return "ボタン";
-    if (kind == "Check") return "チェック";
-    if (kind == "Radio") return "ラジオ";
-    if (kind == "Image") return valueBox;
-    return "";
+    switch (KindOf(kind)) {
+        case KIND_LABEL: return "ラベル";
+        case KIND_SUBMIT: return "ボタン";
+        case KIND_CHECK: return "チェック";
+        case KIND_RADIO: return "ラジオ";
+        case KIND_IMAGE: return valueBox;
+        default: return "";
+    }
 }
 
 bool TItemEditor::CheckInsert(int& position) const {
     if (position < 1 || position > doc_.Model().glCount) return false;
     const TArFormData& boss = doc_.Model().arForm[static_cast<std::size_t>(position)];
-    if (!IsGroupKind(boss[FM_TYPE])) return false;
+    const TItemKind group = KindOf(boss[FM_TYPE]);
+    if (!IsGroupKind(group)) return false;
     int last = position;
     while (last + 1 <= doc_.Model().glCount && doc_.Model().arForm[static_cast<std::size_t>(last + 1)][FM_HAICHI] == boss[FM_HAICHI])
         ++last;
-    if (last != position && doc_.Model().arForm[static_cast<std::size_t>(last)][FM_TYPE] == MemberKindOf(boss[FM_TYPE])) {
+    if (last != position && KindOf(doc_.Model().arForm[static_cast<std::size_t>(last)][FM_TYPE]) == MemberKindOf(group)) {
         doc_.Log(" BossItem => index:" + std::to_string(last));
         position = last;
     }
@@ -59,11 +54,11 @@ bool TItemEditor::CheckInsert(int& position) const {
 int TItemEditor::HyoukaGroupFromIndex(int item) const {
     if (doc_.Tenkai() || item < 1 || item > doc_.Model().glCount) return 1;
     const TArFormData& head = doc_.Model().arForm[static_cast<std::size_t>(item)];
-    const std::string member = MemberKindOf(head[FM_TYPE]);
+    const TItemKind member = MemberKindOf(KindOf(head[FM_TYPE]));
     int n = 1;
     while (item + n <= doc_.Model().glCount) {
         const TArFormData& r = doc_.Model().arForm[static_cast<std::size_t>(item + n)];
-        if (r[FM_TYPE] != member || r[FM_HAICHI] != head[FM_HAICHI]) break;
+        if (KindOf(r[FM_TYPE]) != member || r[FM_HAICHI] != head[FM_HAICHI]) break;
         ++n;
     }
     doc_.Log("  Count:" + std::to_string(n));
@@ -103,11 +98,12 @@ bool TItemEditor::TsuikaItem(int position, int copySource, int count, const std:
     if (hadItems) row = at[FM_GYOU], column = at[FM_RETSU], table = at[TBLNUM];
     if (!doc_.DropRow().empty()) row = doc_.DropRow();
     if (!doc_.DropColumn().empty()) column = doc_.DropColumn();
+    const TItemKind newKind = KindOf(kind);
     for (int k = 1; k <= count; ++k) {
         const int r = position + k;
         TArFormData& it = doc_.Model().arForm[static_cast<std::size_t>(r)];
         it[FM_TYPE] = kind;
-        if (kind == "Radio" || kind == "Option") {
+        if (IsMemberKind(newKind)) {
             int group = 0, pos = 0;
             if (position != 0 && GetGroupNumber(doc_.Model().arForm, r - 1, group, pos))
                 it[FM_HAICHI] = std::to_string(group);
@@ -119,7 +115,7 @@ bool TItemEditor::TsuikaItem(int position, int copySource, int count, const std:
         it[FM_GYOU] = row;
         it[FM_RETSU] = column;
         it[TBLNUM] = table;
-        if (kind == "Image") {
+        if (newKind == KIND_IMAGE) {
             it[FM_INIT] = doc_.Model().arForm[0][FM_INIT];
             it[FM_CONT] = doc_.Model().arForm[0][FM_CONT];
         }
@@ -179,8 +175,9 @@ std::vector<int> TItemEditor::BangouFurinaoshi() {
     const TItemListView list = doc_.ListView();
     for (int i = 1; i <= doc_.Model().glCount; ++i) {
         TArFormData& r = doc_.Model().arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "Select") select = &r;
-        if (r[FM_TYPE] == "Option" && !list.IsFolded(i) && select && r[FM_HAICHI] == (*select)[FM_HAICHI]) {
+        const TItemKind kind = KindOf(r[FM_TYPE]);
+        if (kind == KIND_SELECT) select = &r;
+        if (kind == KIND_OPTION && !list.IsFolded(i) && select && r[FM_HAICHI] == (*select)[FM_HAICHI]) {
             r[FM_GYOU] = (*select)[FM_GYOU];
             r[FM_RETSU] = (*select)[FM_RETSU];
         }
@@ -197,11 +194,11 @@ bool TItemEditor::SakujoItem(const std::vector<int>& selected, bool withGroups, 
         for (int item : selected) {
             if (item < 1 || item > doc_.Model().glCount) continue;
             if (!gone[static_cast<std::size_t>(item)]) gone[static_cast<std::size_t>(item)] = true, ++n;
-            const std::string& kind = doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE];
+            const TItemKind kind = KindOf(doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE]);
             if (!IsGroupKind(kind)) continue;
             doc_.Log(" GROUP=======");
-            const std::string member = MemberKindOf(kind);
-            for (int k = item + 1; k <= doc_.Model().glCount && doc_.Model().arForm[static_cast<std::size_t>(k)][FM_TYPE] == member; ++k)
+            const TItemKind member = MemberKindOf(kind);
+            for (int k = item + 1; k <= doc_.Model().glCount && KindOf(doc_.Model().arForm[static_cast<std::size_t>(k)][FM_TYPE]) == member; ++k)
                 if (!gone[static_cast<std::size_t>(k)]) gone[static_cast<std::size_t>(k)] = true, ++n;
         }
     } else {
@@ -311,7 +308,7 @@ int TItemEditor::ChangeListAll(const std::vector<int>& selected, const std::stri
     for (int item : selected) {
         if (item < 1 || item > doc_.Model().glCount) continue;
         doc_.Model().arForm[static_cast<std::size_t>(item)][static_cast<std::size_t>(column)] = value;
-        if (column == FM_TYPE && IsGroupKind(value)) ChangeMemberType(value, item + 1);
+        if (column == FM_TYPE && IsGroupKind(KindOf(value))) ChangeMemberType(value, item + 1);
     }
     doc_.SeigouseiCheck();
     doc_.DisplayListView();
@@ -319,12 +316,12 @@ int TItemEditor::ChangeListAll(const std::vector<int>& selected, const std::stri
 }
 
 void TItemEditor::ChangeMemberType(const std::string& kind, int first) {
-    const std::string member = MemberKindOf(kind);
-    const std::string old = member == "Radio" ? "Option" : "Radio";
+    const TItemKind member = MemberKindOf(KindOf(kind));
+    const TItemKind old = member == KIND_RADIO ? KIND_OPTION : KIND_RADIO;
     for (int i = first; i >= 1 && i <= doc_.Model().glCount; ++i) {
         TArFormData& r = doc_.Model().arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] != old) break;
-        r[FM_TYPE] = member;
+        if (KindOf(r[FM_TYPE]) != old) break;
+        r[FM_TYPE] = KeywordOf(member);
     }
 }
 
@@ -336,7 +333,7 @@ void TItemEditor::Radio1Click(int item) {
     doc_.Snapshot(1, 0);
     for (int i = owner + 1; i <= doc_.Model().glCount; ++i) {
         TArFormData& r = doc_.Model().arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] != "Radio") break;
+        if (KindOf(r[FM_TYPE]) != KIND_RADIO) break;
         r[FM_INIT] = i == item ? "on" : "";
     }
     doc_.DisplayListView();
@@ -348,9 +345,9 @@ int TItemEditor::MakeRadioGroup(std::string& message) {
     int needed = 0;
     bool inside = false;
     for (int i = 1; i <= doc_.Model().glCount; ++i) {
-        const std::string& kind = doc_.Model().arForm[static_cast<std::size_t>(i)][FM_TYPE];
-        if (kind == "RdGrp") inside = true;
-        else if (kind != "Radio") inside = false;
+        const TItemKind kind = KindOf(doc_.Model().arForm[static_cast<std::size_t>(i)][FM_TYPE]);
+        if (kind == KIND_RDGRP) inside = true;
+        else if (kind != KIND_RADIO) inside = false;
         else if (!inside) ++needed, inside = true;
     }
     if (needed > 0 && doc_.Model().glCount + needed > kMaxItems) {
@@ -366,9 +363,9 @@ int TItemEditor::MakeRadioGroup(std::string& message) {
         int loose = 0;
         inside = false;
         for (int i = 1; i <= doc_.Model().glCount && loose == 0; ++i) {
-            const std::string& kind = doc_.Model().arForm[static_cast<std::size_t>(i)][FM_TYPE];
-            if (kind == "RdGrp") inside = true;
-            else if (kind != "Radio") inside = false;
+            const TItemKind kind = KindOf(doc_.Model().arForm[static_cast<std::size_t>(i)][FM_TYPE]);
+            if (kind == KIND_RDGRP) inside = true;
+            else if (kind != KIND_RADIO) inside = false;
             else if (!inside) loose = i;
         }
         if (loose == 0) break;
@@ -396,12 +393,11 @@ int TItemEditor::MakeRadioGroup(std::string& message) {
 
 bool TItemEditor::Hannei(int item, const std::vector<std::string>& lines, TItemFields& f, std::string& message) {
     doc_.Log("●Hannei ");
-    if (item < 1 || item > doc_.Model().glCount || !IsGroupKind(doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE])) {
+    if (item < 1 || item > doc_.Model().glCount || !IsGroupKind(KindOf(doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE]))) {
         message = "選択項目またはラジオグループではありません";
         return false;
     }
-    const std::string kind = doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE];
-    const std::string member = MemberKindOf(kind);
+    const TItemKind member = MemberKindOf(KindOf(doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE]));
     std::vector<std::string> values;
     for (const std::string& l : lines)
         if (!l.empty()) values.push_back(l);
@@ -409,7 +405,7 @@ bool TItemEditor::Hannei(int item, const std::vector<std::string>& lines, TItemF
     int members = 0;
     while (item + members + 1 <= doc_.Model().glCount) {
         const TArFormData& r = doc_.Model().arForm[static_cast<std::size_t>(item + members + 1)];
-        if (r[FM_TYPE] != member || r[FM_HAICHI] != group) break;
+        if (KindOf(r[FM_TYPE]) != member || r[FM_HAICHI] != group) break;
         ++members;
     }
     if (doc_.Model().glCount - members + static_cast<int>(values.size()) > kMaxItems) {
@@ -438,12 +434,12 @@ bool TItemEditor::Hannei(int item, const std::vector<std::string>& lines, TItemF
     for (const std::string& v : values) {
         f.column[FM_VALUE] = v;
         std::string m;
-        if (!TsuikaItem(position, 0, 1, member, &f, m)) break;
+        if (!TsuikaItem(position, 0, 1, KeywordOf(member), &f, m)) break;
         ++position;
     }
     f.column[FM_KANREN] = relation;
     doc_.Model().arForm[static_cast<std::size_t>(item)][FM_KANREN] = relation;
-    if (member == "Radio") {
+    if (member == KIND_RADIO) {
         doc_.Checker().HenseiRadioGroup();
     } else {
         int group = 0;

@@ -20,9 +20,6 @@ public:
     TItemEditor(const TItemEditor&) = delete;
     TItemEditor& operator=(const TItemEditor&) = delete;
 
-    // A Select or a RdGrp: an item that leads a group of members.
-    static bool IsGroupKind(const std::string& kind);
-
     // ---- Insertion ----
     // Inserts `count` items of `kind` after item `position` (after the last
     // member when it names a Select or RdGrp). `copySource` (0 none) gives

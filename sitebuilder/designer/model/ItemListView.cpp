@@ -10,7 +10,7 @@ const char* const kListCaption[kListColumns] = {"種類", "No",  "Type", "ｵﾌ
 bool TItemListView::IsFolded(int item) const {
     if (expanded_) return false;
     const TArFormData& r = model_.arForm[item];
-    return (r[FM_TYPE] == "Option" || r[FM_TYPE] == "Radio") && !r[FM_HAICHI].empty();
+    return IsMemberKind(KindOf(r[FM_TYPE])) && !r[FM_HAICHI].empty();
 }
 
 TListRow TItemListView::Row(int item) const {

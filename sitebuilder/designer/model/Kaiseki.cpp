@@ -187,7 +187,7 @@ private:
     int limit_ = 500;
 
     TArFormData buf_{};
-    std::string lastKind_;
+    TItemKind lastKind_ = KIND_NONE;
     std::string label_, cellParm_;
     int count_ = 0;
     bool refusedShown_ = false;
@@ -218,12 +218,12 @@ void TAnalysis::Place(TArFormData& row) {
 }
 
 bool TAnalysis::AddForm(TArFormData& row) {
-    const std::string& kind = row[FM_TYPE];
-    if (kind != "Output" && count_ > 0 && count_ == out_.glCount && lastKind_ == "Label") {
+    const TItemKind kind = KindOf(row[FM_TYPE]);
+    if (kind != KIND_OUTPUT && count_ > 0 && count_ == out_.glCount && lastKind_ == KIND_LABEL) {
         TArFormData& last = out_.arForm[static_cast<std::size_t>(count_)];
         if (last[FM_TYPE] == "Label" && last[FM_VALUE].empty() && last[FM_ZOKUSEI] != "52" &&
             last[FM_GYOU] == row[FM_GYOU] && last[FM_RETSU] == row[FM_RETSU]) {
-            last[FM_TYPE] = kind;
+            last[FM_TYPE] = row[FM_TYPE];
             for (int c = FM_OPTION; c <= FM_SHIFT + 1; ++c)
                 if (last[static_cast<std::size_t>(c)].empty()) last[static_cast<std::size_t>(c)] = row[static_cast<std::size_t>(c)];
             lastKind_ = kind;
@@ -231,7 +231,7 @@ bool TAnalysis::AddForm(TArFormData& row) {
         }
     }
     ++count_;
-    if (kind != "Output") {
+    if (kind != KIND_OUTPUT) {
         const int cell = (cur_ > 0 || counter_ == 1) ? counter_ : 0;
         if (cell < kTDParmCount) {
             TTDParm& rec = out_.arTDParm[static_cast<std::size_t>(cell)];
@@ -250,7 +250,7 @@ bool TAnalysis::AddForm(TArFormData& row) {
     dst.fill(std::string());
     dst[FM_NO] = std::to_string(count_);
     for (int c = FM_TYPE; c <= FM_SHIFT + 1; ++c) dst[static_cast<std::size_t>(c)] = row[static_cast<std::size_t>(c)];
-    if (kind == "Output") dst[FM_HIDE] = "on";
+    if (kind == KIND_OUTPUT) dst[FM_HIDE] = "on";
     out_.glCount = count_;
     lastKind_ = kind;
     return true;
@@ -258,7 +258,7 @@ bool TAnalysis::AddForm(TArFormData& row) {
 
 void TAnalysis::AddItem(bool clear) {
     Place(buf_);
-    const bool radio = buf_[FM_TYPE] == "Radio";
+    const bool radio = KindOf(buf_[FM_TYPE]) == KIND_RADIO;
     const bool added = AddForm(buf_);
     radio_ = radio && added ? count_ : 0;
     if (clear) buf_.fill(std::string());
@@ -348,7 +348,7 @@ void TAnalysis::AddLink(const std::string& text) {
 
 // Text and a formatting tag after a radio button become its label.
 bool TAnalysis::RadioLabel(const std::string& text, const std::string& lowerTag, const std::string& tag) {
-    if (radio_ == 0 || lastKind_ != "Radio") {
+    if (radio_ == 0 || lastKind_ != KIND_RADIO) {
         radio_ = 0;
         return false;
     }
@@ -424,7 +424,7 @@ void TAnalysis::DealBody(const std::string& tag) {
 // ---- Tables ---------------------------------------------------------------------------
 
 bool TAnalysis::DealTable(const std::string& text, const std::string& tag, const std::string&) {
-    lastKind_.clear();
+    lastKind_ = KIND_NONE;
     radio_ = 0;
     WriteLabel(text);
     if (!anyTable_) {
@@ -578,7 +578,7 @@ void TAnalysis::DealSelect(const std::string& tag) {
     int group = count_ + 1;
     for (int i = 1; i <= out_.glCount; ++i) {
         const TArFormData& r = out_.arForm[static_cast<std::size_t>(i)];
-        if (r[FM_TYPE] == "Select" && r[FM_VALUE] == name) {
+        if (KindOf(r[FM_TYPE]) == KIND_SELECT && r[FM_VALUE] == name) {
             group = StrToIntDef(r[FM_HAICHI], i);
             break;
         }
@@ -672,7 +672,8 @@ void TAnalysis::DealInput(const std::string& text, const std::string& tag) {
     }
     buf_[FM_TYPE] = kind;
     buf_[FM_ZOKUSEI] = attr;
-    if (kind != "Check" && kind != "Radio") buf_[FM_VALUE] = Trimmed(Attr("value", tag));
+    const TItemKind input = KindOf(kind);
+    if (input != KIND_CHECK && input != KIND_RADIO) buf_[FM_VALUE] = Trimmed(Attr("value", tag));
     const bool checked = FindCI("checked", tag) != std::string::npos;
     if (checked) buf_[FM_INIT] = "on";
     std::string v;
@@ -680,14 +681,14 @@ void TAnalysis::DealInput(const std::string& text, const std::string& tag) {
     if (AttrOf("maxlength", tag, v)) buf_[FM_CONT] = v;
     if (AttrOf("align", tag, v)) buf_[FM_HAICHI] = v;
     if (AttrOf("color", tag, v)) buf_[FM_OPTION] = v;
-    if (kind == "Check" && s_.elements) buf_[FM_VALUE] = Attr("name", tag);
-    if (kind == "Radio") {
+    if (input == KIND_CHECK && s_.elements) buf_[FM_VALUE] = Attr("name", tag);
+    if (input == KIND_RADIO) {
         std::string name = Attr("name", tag);
         if (name.empty()) name = std::to_string(count_ + 1);
         int group = 0;
         for (int i = 1; i <= out_.glCount; ++i) {
             const TArFormData& r = out_.arForm[static_cast<std::size_t>(i)];
-            if (r[FM_TYPE] == "RdGrp" && r[FM_VALUE] == name) {
+            if (KindOf(r[FM_TYPE]) == KIND_RDGRP && r[FM_VALUE] == name) {
                 group = i;
                 break;
             }
@@ -879,7 +880,7 @@ void RewriteElements(std::string& text, TArForm& items, int count, std::vector<s
     rewrite(text);
     for (int i = 1; i <= count; ++i) rewrite(items[static_cast<std::size_t>(i)][FM_CONT]);
     for (int i = 1; i <= count; ++i)
-        if (items[static_cast<std::size_t>(i)][FM_TYPE] == "Check") items[static_cast<std::size_t>(i)][FM_VALUE].clear();
+        if (KindOf(items[static_cast<std::size_t>(i)][FM_TYPE]) == KIND_CHECK) items[static_cast<std::size_t>(i)][FM_VALUE].clear();
 }
 
 std::string KaisekiEmbedDir(const TKaisekiInput& in) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shared/core/Color.h"
+#include "shared/core/FmConst.h"
 #include "sitebuilder/designer/model/DataListRow.h"
 
 // The button face and window colours of the layout (Windows defaults).
@@ -23,11 +24,13 @@ constexpr TColor kColorBlue = 0xFF0000;
 // The selected cell while cells are shown in their colours.
 constexpr TColor kColorSelected = 0xCCCAEE;
 
-// Kind codes of the controls (and of a cell panel).
+// Kind codes of the controls: the item kind codes (an Option has no control
+// of its own), and a cell panel.
 enum TKindCode {
-    kKindLabel = 1, kKindText = 2, kKindMemo = 4, kKindSubmit = 5, kKindRadio = 6, kKindCheck = 7,
-    kKindImage = 8, kKindSelect = 9, kKindPattern = 11, kKindOutput = 12, kKindRdGrp = 14,
-    kKindModule = 15, kKindCell = 16
+    kKindLabel = KIND_LABEL, kKindText = KIND_TEXT, kKindMemo = KIND_MEMO, kKindSubmit = KIND_SUBMIT,
+    kKindRadio = KIND_RADIO, kKindCheck = KIND_CHECK, kKindImage = KIND_IMAGE, kKindSelect = KIND_SELECT,
+    kKindPattern = KIND_PATTERN, kKindOutput = KIND_OUTPUT, kKindRdGrp = KIND_RDGRP, kKindModule = KIND_MODULE,
+    kKindCell = 16
 };
 constexpr int kKindCodes = 17;
 // Slots per kind's control table (0..499).

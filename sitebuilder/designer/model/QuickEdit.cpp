@@ -83,12 +83,25 @@ TQuickRow ItemToQuickRow(const TArFormData& item, int ix) {
 }
 
 int QuickListOf(const TArFormData& item) {
-    const std::string& kind = item[FM_TYPE];
-    if (kind == "Label") return 0;
-    if (kind == "Image") return item[FM_KANREN].compare(0, 1, "%") == 0 ? 1 : 0;
-    for (const char* input : {"Text", "Memo", "Check", "RdGrp", "Radio", "Select", "Option", "Output"})
-        if (kind == input) return 1;
-    if (kind == "Submit" || kind == "Pattern") return 2;
+    switch (KindOf(item[FM_TYPE])) {
+        case KIND_LABEL: return 0;
+        case KIND_IMAGE: return item[FM_KANREN].compare(0, 1, "%") == 0 ? 1 : 0;
+        case KIND_TEXT:
+        case KIND_MEMO:
+        case KIND_CHECK:
+        case KIND_RDGRP:
+        case KIND_RADIO:
+        case KIND_SELECT:
+        case KIND_OPTION:
+        case KIND_OUTPUT: return 1;
+        case KIND_SUBMIT:
+        case KIND_PATTERN: return 2;
+        case KIND_MODULE:
+        case KIND_SYSTEM:
+        case KIND_LABELTX:
+        case KIND_PASSWORD:
+        case KIND_NONE: return -1;
+    }
     return -1;
 }
 
@@ -129,11 +142,18 @@ std::string FileNumberText(const bool (&pressed)[3]) {
     return text.empty() ? "1" : text;
 }
 
+TItemKind KindOfDisplay(const std::string& display) {
+    std::string keyword;
+    GetTypeFromName(display, keyword);
+    return KindOf(keyword);
+}
+
 void KindLengthDefaults(const std::string& kind, std::string& length, std::string& max) {
-    if (kind == "メモエリア" && (length.empty() || max.empty())) {
+    const TItemKind k = KindOfDisplay(kind);
+    if (k == KIND_MEMO && (length.empty() || max.empty())) {
         length = "6";
         max = "40";
-    } else if (kind == "画像" && (length.empty() || max.empty())) {
+    } else if (k == KIND_IMAGE && (length.empty() || max.empty())) {
         length = max = "30";
     }
 }

@@ -51,6 +51,10 @@ bool MoveQuickRow(TQuickList& list, int& index, bool up);
 // each pressed one, "1" when none is.
 std::string FileNumberText(const bool (&pressed)[3]);
 
+// The kind of a kind's display name ("テキスト項目" KIND_TEXT); KIND_NONE
+// for any other text.
+TItemKind KindOfDisplay(const std::string& display);
+
 // The length boxes after choosing a kind by its display name: "メモエリア"
 // fills 6 and 40 unless both hold text, "画像" 30 and 30 when either is
 // empty; other kinds leave them.

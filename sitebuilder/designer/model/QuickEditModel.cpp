@@ -201,7 +201,7 @@ bool TQuickEditModel::ShowRow(int page, int index) {
     } else if (page == kQuickInput) {
         input.kind = r.caption;
         input.attribute = c[5];
-        input.key = r.caption == "テキスト項目" ? kKeyMarks[GetInputKey(c[1])].text : c[1];
+        input.key = KindOfDisplay(r.caption) == KIND_TEXT ? kKeyMarks[GetInputKey(c[1])].text : c[1];
         input.relation = c[6];
         input.value = c[2];
         input.row = c[10];
@@ -256,7 +256,7 @@ void TQuickEditModel::EditToListInput(TEntryDoc& doc) {
     auto& c = r->col;
     r->caption = input.kind;
     c[5] = input.attribute;
-    c[1] = input.kind == "テキスト項目" ? KeyMarkOf(input.key) : input.key;
+    c[1] = KindOfDisplay(input.kind) == KIND_TEXT ? KeyMarkOf(input.key) : input.key;
     c[2] = input.cookie ? "$COOKIE" : input.value;
     c[6] = input.relation;
     c[10] = input.row;
@@ -435,16 +435,17 @@ bool TQuickEditModel::ExecRemake(TEntryDoc& doc, std::string& message) {
             const auto& c = r.col;
             it[FM_NO] = ZeroPad(n, 3);
             it[FM_TYPE] = Keyword(r.caption);
-            it[FM_ZOKUSEI] = it[FM_TYPE] == "Pattern" ? c[5] : AttributeCode(it[FM_TYPE], c[5]);
+            const TItemKind kind = KindOf(it[FM_TYPE]);
+            it[FM_ZOKUSEI] = kind == KIND_PATTERN ? c[5] : AttributeCode(it[FM_TYPE], c[5]);
             const int columns[10] = {FM_OPTION, FM_VALUE, FM_INIT, FM_CONT, FM_GYOU, FM_RETSU,
                                      FM_KANREN, FM_LINK, FM_HIDE, FM_FILE};
             const int fromList[10] = {1, 2, 3, 4, 10, 11, 6, 7, 8, 9};
             for (int k = 0; k < 10; ++k) it[columns[k]] = c[fromList[k]];
             if (page == kQuickInput) {
-                if (it[FM_TYPE] == "RdGrp" || it[FM_TYPE] == "Select") {
+                if (IsGroupKind(kind)) {
                     it[FM_OPTION] = std::to_string(n);
                     owner = n;
-                } else if (owner != 0 && (it[FM_TYPE] == "Radio" || it[FM_TYPE] == "Option")) {
+                } else if (owner != 0 && IsMemberKind(kind)) {
                     it[FM_HAICHI] = std::to_string(owner);
                 }
             }

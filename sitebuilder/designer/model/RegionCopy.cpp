@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/core/EntryLines.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/ItemEditor.h"
@@ -27,7 +28,7 @@ void TRegionCopy::CopyRegion(int mode, const std::vector<int>& selected) {
     };
     for (int item : selected) {
         if (item < 1 || item > doc_.Model().glCount) continue;
-        const int n = TItemEditor::IsGroupKind(doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE]) ? TItemEditor(doc_).HyoukaGroupFromIndex(item) : 1;
+        const int n = IsGroupKind(KindOf(doc_.Model().arForm[static_cast<std::size_t>(item)][FM_TYPE])) ? TItemEditor(doc_).HyoukaGroupFromIndex(item) : 1;
         for (int k = 0; k < n; ++k) pick(item + k);
     }
     if (mode == 2) doc_.Buffer().MarkCut();

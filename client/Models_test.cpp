@@ -13,6 +13,7 @@
 #include "shared/core/SettingKeys.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/testing/TempDir.h"
+#include "shared/testing/SettingRowsCheck.h"
 #include "shared/testing/TestEnv.h"
 
 namespace {
@@ -112,6 +113,22 @@ TEST(SetteiModel, FirstStartHasEveryOptionOnAndTheFileDescending) {
     EXPECT_FALSE(again.CkFileOrder);
     EXPECT_EQ(12, again.SpKen);
     EXPECT_EQ(0, TextDBFileOrder());
+}
+
+TEST(SetteiModel, EveryRowReadsBackWhatItWrites) {
+    kel::TestFolders folders;
+    reg::TRegIniFile r(reg::RegKey::Common);
+    TSetteiModel m;
+    kel::SetOtherValues(TSetteiModel::OptionRows(), m);
+    kel::SetOtherValues(TSetteiModel::PositionRows(), m);
+    m.Write(r);
+    m.WritePosition(r);
+    TSetteiModel back;
+    back.Read(r);
+    kel::ExpectSameValues(TSetteiModel::OptionRows(), m, back);
+    kel::ExpectSameValues(TSetteiModel::PositionRows(), m, back);
+    kel::ExpectUniqueKeys<TSetteiModel>({TSetteiModel::OptionRows(), TSetteiModel::PositionRows()});
+    SetTextDBFileOrder(1);
 }
 
 TEST(SetteiModel, XorKeySetting) {

@@ -90,6 +90,26 @@ TEST(ClientModel, RegistryValuesKeepThePasswordProtected) {
     EXPECT_EQ("/usr/bin/editor", back.Editor);
 }
 
+TEST(ClientModel, EveryRegistryRowReadsBackWhatItWrites) {
+    kel::TestFolders folders;
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    TClientSettings s;
+    kel::SetOtherValues(TClientSettings::Rows(), s);
+    std::vector<std::string> messages;
+    s.Write(r, messages);
+    TClientSettings back;
+    back.Read(r, messages);
+    EXPECT_TRUE(messages.empty());
+    kel::ExpectSameValues(TClientSettings::Rows(), s, back);
+    kel::ExpectUniqueKeys<TClientSettings>({TClientSettings::Rows()});
+    // The designer's last client definition: written under the keys read here.
+    r.WriteString(kKeyClientUser.section, kKeyClientUser.name, "u");
+    r.WriteString(kKeyClientName.section, kKeyClientName.name, "e");
+    back.Read(r, messages);
+    EXPECT_EQ("u", back.ClientUser);
+    EXPECT_EQ("e", back.ClientName);
+}
+
 TEST(SetteiModel, FirstStartHasEveryOptionOnAndTheFileDescending) {
     kel::TestFolders folders;
     SetTextDBFileOrder(0);

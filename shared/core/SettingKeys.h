@@ -19,3 +19,7 @@ inline constexpr TSettingKey kKeyEditor{"Setting", "fmFwSetup.Editor"};
 // The site builder's user, set in its settings window; the data manager
 // starts with it.
 inline constexpr TSettingKey kKeyUser{"Setting", "fmKelvodra.User"};
+// The entry whose client definition the designer wrote last (its user and
+// name); the record client opens it when nothing else names one.
+inline constexpr TSettingKey kKeyClientUser{"Setting", "fmEntry.ClientUser"};
+inline constexpr TSettingKey kKeyClientName{"Setting", "fmEntry.ClientName"};

@@ -173,10 +173,16 @@ void ReadSettings(const Rows& rows, Store& r, M& m) {
 }
 
 // Writes the rows in table order and stops at the first one the store
-// refuses: false.
+// refuses: false. A row of the model's own code is written by `own(row)` in
+// its place (true when written).
+template <class Rows, class M, class Store, class Own>
+bool WriteSettings(const Rows& rows, Store& r, const M& m, Own&& own) {
+    for (const auto& row : rows)
+        if (row.Has(kSettingOwnCode) ? !own(row) : !WriteSetting(row, r, m)) return false;
+    return true;
+}
+
 template <class Rows, class M, class Store>
 bool WriteSettings(const Rows& rows, Store& r, const M& m) {
-    for (const auto& row : rows)
-        if (!WriteSetting(row, r, m)) return false;
-    return true;
+    return WriteSettings(rows, r, m, [](const auto&) { return true; });
 }

@@ -10,6 +10,7 @@
 #include "shared/core/EntryText.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SettingKeys.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/JStr.h"
 #include "sitebuilder/designer/model/DBPassword.h"
@@ -500,8 +501,8 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
         return false;
     }
     reg::TRegIniFile reg(reg::RegKey::Kelvodra);
-    reg.WriteString("Setting", "fmEntry.ClientUser", user);
-    reg.WriteString("Setting", "fmEntry.ClientName", entry);
+    reg.WriteString(kKeyClientUser.section, kKeyClientUser.name, user);
+    reg.WriteString(kKeyClientName.section, kKeyClientName.name, entry);
     message = "保存完了 " + file;
     return true;
 }

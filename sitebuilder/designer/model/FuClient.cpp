@@ -122,6 +122,139 @@ bool WriteWhole(const TFileWriter& writer, const std::string& path, const std::s
 // The DB folder of `file`, made when missing.
 bool MakeDBDir(const std::string& file, std::string& err) { return pfs::MakeDirs(pfs::DirName(file), &err); }
 
+// The Control lines of the hidden data items, Submits and Outputs.
+void AddControlLines(const TEntryModel& m, TCltFile& out) {
+    namespace F = clt::control;
+    for (int i = 1; i <= m.glCount; ++i) {
+        const TArFormData& row = Row(m, i);
+        const TItemKind kind = KindOf(row[FM_TYPE]);
+        if ((row[FM_HIDE] != "on" || row[FM_FIELD].empty()) && kind != KIND_SUBMIT && kind != KIND_OUTPUT) continue;
+        out.lines.push_back(TCltLine(clt::kControl)
+                                .Set(F::Kind, row[FM_TYPE])
+                                .Set(F::Field, row[FM_FIELD])
+                                .Set(F::Option, row[FM_OPTION])
+                                .Set(F::Value, row[FM_VALUE])
+                                .Set(F::Attribute, row[FM_ZOKUSEI])
+                                .Set(F::Relation, row[FM_KANREN]));
+    }
+}
+
+// The line of one control of the record client's input panel: the control
+// `c` placed in the layout `r`, and its item `it` of the entry `m`.
+using TItemLine = TCltLine (*)(const TEntryModel& m, const TLayoutResult& r, const TLayoutControl& c,
+                               const TArFormData& it);
+
+TCltLine TextLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::text;
+    TCltLine line("Text");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::Value, it[FM_VALUE])
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::Attribute, it[FM_ZOKUSEI])
+        .Set(F::Hidden, ClientShows(c) ? it[FM_HIDE] : std::string("on"))
+        .Set(F::Link, it[FM_LINK])
+        .Set(F::Option, it[FM_OPTION]);
+}
+
+TCltLine LabelLine(const TEntryModel& m, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::label;
+    std::string kind;
+    const int linked = getPopButtonNo(m, r, it[FM_KANREN], kind);
+    TCltLine line("Label");
+    line.Set(F::Slot, c.slot);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::Caption, c.text)
+        .Set(F::Color, Decimal(CellColor(r, c.cell)))
+        .Set(F::LinkedSlot, linked)
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::LinkedKind, kind)
+        .Set(F::FontColor, Decimal(c.fontColor));
+}
+
+TCltLine CheckLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::check;
+    TCltLine line("Check");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::Color, Decimal(c.color))
+        .Set(F::Checked, c.checked ? "on" : "")
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::Attribute, it[FM_ZOKUSEI])
+        .Set(F::Caption, c.text);
+}
+
+TCltLine WindowSelectLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c,
+                          const TArFormData& it) {
+    return SelectLine(c, it, BaseRect(r, c), c.text);
+}
+
+TCltLine RdGrpLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::rdgrp;
+    const std::string group = it[FM_HAICHI].empty() ? std::to_string(c.item) : it[FM_HAICHI];
+    TCltLine line("RdGrp");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::Color, Decimal(CellColor(r, c.cell)))
+        .Set(F::Value, it[FM_VALUE])
+        .Set(F::Group, group)
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::Attribute, it[FM_ZOKUSEI]);
+}
+
+// A Radio keeps its rectangle in its group's cell.
+TCltLine RadioLine(const TEntryModel&, const TLayoutResult&, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::radio;
+    TCltLine line("Radio");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, c.rect)
+        .Set(F::Value, it[FM_VALUE])
+        .Set(F::Group, it[FM_HAICHI])
+        .Set(F::Initial, it[FM_INIT]);
+}
+
+TCltLine MemoLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::memo;
+    TCltLine line("Memo");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c)).Set(F::Relation, it[FM_KANREN]).Set(F::Attribute, it[FM_ZOKUSEI]);
+}
+
+TCltLine ImageLine(const TEntryModel& m, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::image;
+    std::string kind;
+    TCltLine line("Image");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::LinkedSlot, getPopButtonNo(m, r, it[FM_KANREN], kind))
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::Attribute, it[FM_ZOKUSEI])
+        .Set(F::OptionSlot, getPopButtonNo(m, r, it[FM_OPTION], kind));
+}
+
+// One line per control the record client shows, kind by kind in slot order
+// (Text and Image lines also for controls it does not show); a Select's
+// Option lines follow it.
+void AddItemLines(const TEntryModel& m, const TLayoutResult& r, TCltFile& out) {
+    struct TKindLines {
+        int kind;
+        bool shownOnly;
+        TItemLine line;
+    };
+    static const TKindLines kinds[] = {
+        {kKindText, false, TextLine},         {kKindLabel, true, LabelLine}, {kKindCheck, true, CheckLine},
+        {kKindSelect, true, WindowSelectLine}, {kKindRdGrp, true, RdGrpLine}, {kKindRadio, true, RadioLine},
+        {kKindMemo, true, MemoLine},          {kKindImage, false, ImageLine},
+    };
+    for (const TKindLines& k : kinds) {
+        for (const TLayoutControl* c : OfKind(r, k.kind)) {
+            if (!c || c->item < 1 || c->item > m.glCount || (k.shownOnly && !ClientShows(*c))) continue;
+            out.lines.push_back(k.line(m, r, *c, Row(m, c->item)));
+            if (k.kind == kKindSelect) OptionLines(m.arForm, m.glCount, c->item, out);
+        }
+    }
+}
+
 }  // namespace
 
 std::string DefinitionFile(const TEntryDoc& doc, const std::string& suffix) {
@@ -323,123 +456,8 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
         add(panel);
     }
 
-    for (int i = 1; i <= m.glCount; ++i) {
-        const TArFormData& row = Row(m, i);
-        const TItemKind kind = KindOf(row[FM_TYPE]);
-        if ((row[FM_HIDE] == "on" && !row[FM_FIELD].empty()) || kind == KIND_SUBMIT || kind == KIND_OUTPUT) {
-            namespace F = clt::control;
-            add(TCltLine(clt::kControl)
-                    .Set(F::Kind, row[FM_TYPE])
-                    .Set(F::Field, row[FM_FIELD])
-                    .Set(F::Option, row[FM_OPTION])
-                    .Set(F::Value, row[FM_VALUE])
-                    .Set(F::Attribute, row[FM_ZOKUSEI])
-                    .Set(F::Relation, row[FM_KANREN]));
-        }
-    }
-
-    for (const TLayoutControl* c : OfKind(r, kKindText)) {
-        const TArFormData* it = item(c);
-        if (!it) continue;
-        namespace F = clt::text;
-        TCltLine line("Text");
-        line.Set(F::Slot, c->slot).Set(F::Field, (*it)[FM_FIELD]);
-        SetRect(line, F::Left, BaseRect(r, *c))
-            .Set(F::Value, (*it)[FM_VALUE])
-            .Set(F::Relation, (*it)[FM_KANREN])
-            .Set(F::Attribute, (*it)[FM_ZOKUSEI])
-            .Set(F::Hidden, ClientShows(*c) ? (*it)[FM_HIDE] : std::string("on"))
-            .Set(F::Link, (*it)[FM_LINK])
-            .Set(F::Option, (*it)[FM_OPTION]);
-        add(line);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindLabel)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        std::string kind;
-        const int linked = getPopButtonNo(m, r, (*it)[FM_KANREN], kind);
-        namespace F = clt::label;
-        TCltLine line("Label");
-        line.Set(F::Slot, c->slot);
-        SetRect(line, F::Left, BaseRect(r, *c))
-            .Set(F::Caption, c->text)
-            .Set(F::Color, Decimal(CellColor(r, c->cell)))
-            .Set(F::LinkedSlot, linked)
-            .Set(F::Relation, (*it)[FM_KANREN])
-            .Set(F::LinkedKind, kind)
-            .Set(F::FontColor, Decimal(c->fontColor));
-        add(line);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindCheck)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        namespace F = clt::check;
-        TCltLine line("Check");
-        line.Set(F::Slot, c->slot).Set(F::Field, (*it)[FM_FIELD]);
-        SetRect(line, F::Left, BaseRect(r, *c))
-            .Set(F::Color, Decimal(c->color))
-            .Set(F::Checked, c->checked ? "on" : "")
-            .Set(F::Relation, (*it)[FM_KANREN])
-            .Set(F::Attribute, (*it)[FM_ZOKUSEI])
-            .Set(F::Caption, c->text);
-        add(line);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindSelect)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        add(SelectLine(*c, *it, BaseRect(r, *c), c->text));
-        OptionLines(m.arForm, m.glCount, c->item, out);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindRdGrp)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        const std::string group = (*it)[FM_HAICHI].empty() ? std::to_string(c->item) : (*it)[FM_HAICHI];
-        namespace F = clt::rdgrp;
-        TCltLine line("RdGrp");
-        line.Set(F::Slot, c->slot).Set(F::Field, (*it)[FM_FIELD]);
-        SetRect(line, F::Left, BaseRect(r, *c))
-            .Set(F::Color, Decimal(CellColor(r, c->cell)))
-            .Set(F::Value, (*it)[FM_VALUE])
-            .Set(F::Group, group)
-            .Set(F::Relation, (*it)[FM_KANREN])
-            .Set(F::Attribute, (*it)[FM_ZOKUSEI]);
-        add(line);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindRadio)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        namespace F = clt::radio;
-        TCltLine line("Radio");
-        line.Set(F::Slot, c->slot).Set(F::Field, (*it)[FM_FIELD]);
-        SetRect(line, F::Left, c->rect)
-            .Set(F::Value, (*it)[FM_VALUE])
-            .Set(F::Group, (*it)[FM_HAICHI])
-            .Set(F::Initial, (*it)[FM_INIT]);
-        add(line);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindMemo)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        namespace F = clt::memo;
-        TCltLine line("Memo");
-        line.Set(F::Slot, c->slot).Set(F::Field, (*it)[FM_FIELD]);
-        SetRect(line, F::Left, BaseRect(r, *c)).Set(F::Relation, (*it)[FM_KANREN]).Set(F::Attribute, (*it)[FM_ZOKUSEI]);
-        add(line);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindImage)) {
-        const TArFormData* it = item(c);
-        if (!it) continue;
-        std::string kind;
-        namespace F = clt::image;
-        TCltLine line("Image");
-        line.Set(F::Slot, c->slot).Set(F::Field, (*it)[FM_FIELD]);
-        SetRect(line, F::Left, BaseRect(r, *c))
-            .Set(F::LinkedSlot, getPopButtonNo(m, r, (*it)[FM_KANREN], kind))
-            .Set(F::Relation, (*it)[FM_KANREN])
-            .Set(F::Attribute, (*it)[FM_ZOKUSEI])
-            .Set(F::OptionSlot, getPopButtonNo(m, r, (*it)[FM_OPTION], kind));
-        add(line);
-    }
+    AddControlLines(m, out);
+    AddItemLines(m, r, out);
 
     // Selects that patterns bring: from the entry expanded into a table of
     // its own (the window's table is only read).

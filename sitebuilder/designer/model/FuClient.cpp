@@ -380,6 +380,40 @@ bool ExistsNoList(const TEntryModel& model, std::string& line) {
     return !v.empty();
 }
 
+namespace {
+
+// The DBTYPE line of the entry's data source: its database (the password
+// protected; false with `err` when it cannot be) or its text file.
+bool SourceLine(const TEntryDoc& doc, TCltLine& line, bool& databaseSource, std::string& err) {
+    const TPropertyRows& p = doc.Model().props;
+    std::string server, database, table, dbUser, password;
+    databaseSource = GetDatabaseInfo(doc, server, database, table, dbUser, password);
+    if (databaseSource) {
+        std::string sealed;
+        if (!password.empty() && !sec::ProtectText(password, sealed, err)) return false;
+        namespace F = clt::dbbase;
+        line = TCltLine(clt::kDbType);
+        line.Set(clt::dbtype::Type, 1)
+            .Set(F::Server, server)
+            .Set(F::Database, database)
+            .Set(F::Table, table)
+            .Set(F::User, dbUser)
+            .Set(F::Password, sealed)
+            .Set(F::DispOrder, p.Value(kSystem, "表示順"));
+        return true;
+    }
+    namespace F = clt::dbtext;
+    line = TCltLine(clt::kDbType);
+    line.Set(clt::dbtype::Type, 0)
+        .Set(F::DataName, p.Value(kSystem, "保存ファイル名１"))
+        .Set(F::FileOrder, p.Value(kSystem, "保存順(1)"))
+        .Set(F::PageSize, p.Number(kSystem, TPropertyRows::FindRow(kSystem, "PageBreak件数")))
+        .Set(F::DispOrder, p.Value(kSystem, "表示順"));
+    return true;
+}
+
+}  // namespace
+
 bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::string& message,
                   const TFileWriter& writer) {
     Log(doc, ".SaveClientAP");
@@ -410,35 +444,15 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
             .Set(clt::apinfo::Title, p.Value(kHtml, "<TITLE>"))
             .Set(clt::apinfo::Color, p.Value(kHtml, "<BODY>Color")));
 
-    std::string server, database, table, dbUser, password;
-    std::string dispFile;
-    const bool databaseSource = GetDatabaseInfo(doc, server, database, table, dbUser, password);
-    if (databaseSource) {
-        std::string sealed, err;
-        if (!password.empty() && !sec::ProtectText(password, sealed, err)) {
-            message = "Cannot Write " + file + " (" + err + ")";
-            return false;
-        }
-        namespace F = clt::dbbase;
-        add(TCltLine(clt::kDbType)
-                .Set(clt::dbtype::Type, 1)
-                .Set(F::Server, server)
-                .Set(F::Database, database)
-                .Set(F::Table, table)
-                .Set(F::User, dbUser)
-                .Set(F::Password, sealed)
-                .Set(F::DispOrder, p.Value(kSystem, "表示順")));
-        dispFile = DefinitionFile(doc, "_disp.mst");
-    } else {
-        namespace F = clt::dbtext;
-        add(TCltLine(clt::kDbType)
-                .Set(clt::dbtype::Type, 0)
-                .Set(F::DataName, p.Value(kSystem, "保存ファイル名１"))
-                .Set(F::FileOrder, p.Value(kSystem, "保存順(1)"))
-                .Set(F::PageSize, p.Number(kSystem, TPropertyRows::FindRow(kSystem, "PageBreak件数")))
-                .Set(F::DispOrder, p.Value(kSystem, "表示順")));
-        dispFile = DefinitionFile(doc, "_text.mst");
+    bool databaseSource = false;
+    TCltLine source;
+    std::string err;
+    if (!SourceLine(doc, source, databaseSource, err)) {
+        message = "Cannot Write " + file + " (" + err + ")";
+        return false;
     }
+    add(source);
+    const std::string dispFile = DefinitionFile(doc, databaseSource ? "_disp.mst" : "_text.mst");
 
     TCltLine cnt(clt::kItemCnt);
     cnt.Set(clt::itemcnt::MaxGroup, maxGnum).Set(clt::itemcnt::ItemCount, m.glCount);
@@ -512,7 +526,6 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
     std::string noList;
     if (ExistsNoList(m, noList)) out.AddText(noList);
 
-    std::string err;
     if (!MakeDBDir(file, err) || !WriteWhole(writer, file, WriteClt(out), err)) {
         message = "Cannot Write " + file + " (" + err + ")";
         Log(doc, message);

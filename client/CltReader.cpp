@@ -120,6 +120,8 @@ private:
     void DbType(const TFields& t);
     // A Control or System line (`control`), or a Text or Output line.
     void OneLine(const TFields& t, const std::string& keyword, bool control, TItemKind kind);
+    // The lines known by their beginning: true when `line` is one.
+    bool PrefixLine(const TCltLine& line, const TFields& t);
     void ListOn(const TFields& t);
     void Memo(const TFields& t);
     void Check(const TFields& t);
@@ -174,33 +176,7 @@ TCltControl& TReader::Add(TCtl kind, const TGeometry& g) {
 void TReader::Line(const TCltLine& line) {
     if (line.Count() == 1 && line.Field(1).empty()) return;
     const TFields t(line);
-    // Lines recognised by their beginning.
-    if (line.StartsWith(clt::kDisp)) return Disp(t);
-    if (line.StartsWith(clt::kGrid)) {
-        // Only a column read so far takes the width.
-        const int c = t.Int(clt::grid::Column, -1);
-        if (c >= 0 && c < static_cast<int>(def_.columns.size())) def_.columns[c].width = t.Int(clt::grid::Width, 0);
-        else Log(" GRID ignored " + t.F(clt::grid::Column));
-        return;
-    }
-    if (line.StartsWith(clt::kFormSize)) {
-        def_.formWidth = t.Int(clt::formsize::Width, 0);
-        def_.formHeight = t.Int(clt::formsize::Height, 0);
-        def_.bodyHeight = t.Int(clt::formsize::BodyHeight, 0);
-        def_.noteHeight = t.Int(clt::formsize::NoteHeight, 0);
-        return;
-    }
-    if (line.StartsWith(clt::kNoList)) {
-        // Numbers up to the highest item read so far mark their columns.
-        std::string rest = t.From(clt::nolist::Items);
-        while (!rest.empty()) {
-            const std::string number = JTrim(GetToken(";", rest));
-            int n = 0;
-            if (TryStrToInt(number, n) && n >= 1 && n <= def_.ItemMax()) noList_.push_back(n);
-            else if (!number.empty()) Log(" NOLIST ignored " + number);
-        }
-        return;
-    }
+    if (PrefixLine(line, t)) return;
     const std::string& kw = t.f[0];
     if (kw == clt::kSysInfo) return;
     if (kw == clt::kListOn) return ListOn(t);
@@ -254,6 +230,39 @@ void TReader::Line(const TCltLine& line) {
     case KIND_LABELTX:
     case KIND_PASSWORD: return;  // no line of the file
     }
+}
+
+bool TReader::PrefixLine(const TCltLine& line, const TFields& t) {
+    if (line.StartsWith(clt::kDisp)) {
+        Disp(t);
+        return true;
+    }
+    if (line.StartsWith(clt::kGrid)) {
+        // Only a column read so far takes the width.
+        const int c = t.Int(clt::grid::Column, -1);
+        if (c >= 0 && c < static_cast<int>(def_.columns.size())) def_.columns[c].width = t.Int(clt::grid::Width, 0);
+        else Log(" GRID ignored " + t.F(clt::grid::Column));
+        return true;
+    }
+    if (line.StartsWith(clt::kFormSize)) {
+        def_.formWidth = t.Int(clt::formsize::Width, 0);
+        def_.formHeight = t.Int(clt::formsize::Height, 0);
+        def_.bodyHeight = t.Int(clt::formsize::BodyHeight, 0);
+        def_.noteHeight = t.Int(clt::formsize::NoteHeight, 0);
+        return true;
+    }
+    if (line.StartsWith(clt::kNoList)) {
+        // Numbers up to the highest item read so far mark their columns.
+        std::string rest = t.From(clt::nolist::Items);
+        while (!rest.empty()) {
+            const std::string number = JTrim(GetToken(";", rest));
+            int n = 0;
+            if (TryStrToInt(number, n) && n >= 1 && n <= def_.ItemMax()) noList_.push_back(n);
+            else if (!number.empty()) Log(" NOLIST ignored " + number);
+        }
+        return true;
+    }
+    return false;
 }
 
 void TReader::ListOn(const TFields& t) {

@@ -206,29 +206,29 @@ void TReader::Line(const TCltLine& line) {
     if (kw == clt::kControl) return OneLine(t, kw, true, KIND_SYSTEM);
     // The item lines carry their kind's keyword.
     switch (const TItemKind kind = KindOf(kw)) {
-    case KIND_SYSTEM: return OneLine(t, kw, true, kind);
-    case KIND_TEXT:
-    case KIND_OUTPUT: return OneLine(t, kw, false, kind);
-    case KIND_MEMO: return Memo(t);
-    case KIND_LABEL: return Label(t);
-    case KIND_CHECK: return Check(t);
-    case KIND_SELECT:
-    case KIND_RDGRP: return Choice(t, kw, kind);
-    case KIND_OPTION:
-        if (lastSelect_ < 0 || t.F(clt::option::Value).empty()) {
-            Log(" Option ignored");
+        case KIND_SYSTEM: return OneLine(t, kw, true, kind);
+        case KIND_TEXT:
+        case KIND_OUTPUT: return OneLine(t, kw, false, kind);
+        case KIND_MEMO: return Memo(t);
+        case KIND_LABEL: return Label(t);
+        case KIND_CHECK: return Check(t);
+        case KIND_SELECT:
+        case KIND_RDGRP: return Choice(t, kw, kind);
+        case KIND_OPTION:
+            if (lastSelect_ < 0 || t.F(clt::option::Value).empty()) {
+                Log(" Option ignored");
+                return;
+            }
+            def_.controls[lastSelect_].choices.push_back(t.F(clt::option::Value));
             return;
-        }
-        def_.controls[lastSelect_].choices.push_back(t.F(clt::option::Value));
-        return;
-    case KIND_RADIO: return Radio(t);
-    case KIND_SUBMIT: SetButtonVisible(t.Int(clt::submit::Action, 0), def_.buttons); return;
-    case KIND_IMAGE: return Image(t);
-    case KIND_NONE:
-    case KIND_PATTERN:
-    case KIND_MODULE:
-    case KIND_LABELTX:
-    case KIND_PASSWORD: return;  // no line of the file
+        case KIND_RADIO: return Radio(t);
+        case KIND_SUBMIT: SetButtonVisible(t.Int(clt::submit::Action, 0), def_.buttons); return;
+        case KIND_IMAGE: return Image(t);
+        case KIND_NONE:
+        case KIND_PATTERN:
+        case KIND_MODULE:
+        case KIND_LABELTX:
+        case KIND_PASSWORD: return;  // no line of the file
     }
 }
 

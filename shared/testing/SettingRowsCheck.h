@@ -21,10 +21,10 @@ void SetOtherValues(const std::vector<TSettingRow<M>>& rows, M& m) {
     for (const TSettingRow<M>& row : rows) {
         ++n;
         switch (row.type) {
-        case TSettingType::Text: m.*row.text = std::string(row.textDefault) + "値" + std::to_string(n); break;
-        case TSettingType::Number: row.NumberOf(m) = row.numberDefault + n + 1; break;
-        case TSettingType::Flag: m.*row.flag = row.numberDefault == 0; break;
-        case TSettingType::Check: m.*row.flag = row.numberDefault != row.onCode; break;
+            case TSettingType::Text: m.*row.text = std::string(row.textDefault) + "値" + std::to_string(n); break;
+            case TSettingType::Number: row.NumberOf(m) = row.numberDefault + n + 1; break;
+            case TSettingType::Flag: m.*row.flag = row.numberDefault == 0; break;
+            case TSettingType::Check: m.*row.flag = row.numberDefault != row.onCode; break;
         }
     }
 }
@@ -37,10 +37,10 @@ void ExpectSameValues(const std::vector<TSettingRow<M>>& rows, const M& written,
         if (!row.Writes() && !row.Has(kSettingOwnCode)) continue;
         if (!row.Reads() && !row.Has(kSettingOwnCode)) continue;
         switch (row.type) {
-        case TSettingType::Text: EXPECT_EQ(written.*row.text, read.*row.text) << row.name; break;
-        case TSettingType::Number: EXPECT_EQ(row.NumberOf(written), row.NumberOf(read)) << row.name; break;
-        case TSettingType::Flag:
-        case TSettingType::Check: EXPECT_EQ(written.*row.flag, read.*row.flag) << row.name; break;
+            case TSettingType::Text: EXPECT_EQ(written.*row.text, read.*row.text) << row.name; break;
+            case TSettingType::Number: EXPECT_EQ(row.NumberOf(written), row.NumberOf(read)) << row.name; break;
+            case TSettingType::Flag:
+            case TSettingType::Check: EXPECT_EQ(written.*row.flag, read.*row.flag) << row.name; break;
         }
     }
 }

@@ -115,6 +115,9 @@ private:
     // not from 1 to kMaxItems.
     int Item(const TFields& t, int i, const char* keyword);
     void Grow(int item);
+    // Item `item`'s record afresh: its kind, its control's number and the
+    // next list position.
+    TArKoumoku& NewItem(int item, int kind, int control);
     TCltControl& Add(TCtl kind, const TGeometry& g);
     void Disp(const TFields& t);
     void DbType(const TFields& t);
@@ -162,6 +165,15 @@ void TReader::Grow(int item) {
         def_.hidden.resize(n);
         def_.doubleByte.resize(n);
     }
+}
+
+TArKoumoku& TReader::NewItem(int item, int kind, int control) {
+    TArKoumoku& k = def_.items[item];
+    k = TArKoumoku();
+    k.kind = kind;
+    k.control = control;
+    k.listPos = dataItems_++;
+    return k;
 }
 
 TCltControl& TReader::Add(TCtl kind, const TGeometry& g) {
@@ -284,11 +296,7 @@ void TReader::Memo(const TFields& t) {
     if (!item) return;
     TCltControl& c = Add(TCtl::Memo, t.Geom(F::Left));
     c.tag = c.item = item;
-    TArKoumoku& k = def_.items[item];
-    k = TArKoumoku();
-    k.kind = kKoumokuMemo;
-    k.control = c.number;
-    k.listPos = dataItems_++;
+    TArKoumoku& k = NewItem(item, kKoumokuMemo, c.number);
     k.field = Relation(t.F(F::Relation));
     def_.zokusei[item] = Attribute(t.F(F::Attribute));
 }
@@ -303,11 +311,7 @@ void TReader::Check(const TFields& t) {
     c.color = static_cast<TColor>(t.Int(F::Color, 0));
     c.checked = t.On(F::Checked);
     c.text = t.F(F::Caption);
-    TArKoumoku& k = def_.items[item];
-    k = TArKoumoku();
-    k.kind = kKoumokuCheck;
-    k.control = c.number;
-    k.listPos = dataItems_++;
+    TArKoumoku& k = NewItem(item, kKoumokuCheck, c.number);
     k.field = Relation(t.F(F::Relation));
     def_.zokusei[item] = Attribute(t.F(F::Attribute));
     def_.initial[item] = t.On(F::Checked) ? "on" : "";
@@ -408,10 +412,7 @@ void TReader::OneLine(const TFields& t, const std::string& kw, bool control, TIt
     const int item = Item(t, T::Field, kw.c_str());
     if (!item) return;
     const int number = lineInputs_++;
-    TArKoumoku& k = def_.items[item];
-    k = TArKoumoku();
-    k.kind = kKoumokuLine;
-    k.listPos = dataItems_++;
+    TArKoumoku& k = NewItem(item, kKoumokuLine, number);
     TGeometry g;
     TEditPlace place = TEditPlace::Body;
     std::string value;
@@ -459,7 +460,6 @@ void TReader::OneLine(const TFields& t, const std::string& kw, bool control, TIt
     c.place = place;
     c.slot = control ? -1 : t.Int(T::Slot, -1);
     c.text = ShownValue(value);
-    k.control = number;
 }
 
 void TReader::Label(const TFields& t) {
@@ -493,12 +493,8 @@ void TReader::Image(const TFields& t) {
     TCltControl& c = Add(TCtl::Picture, t.Geom(F::Left));
     c.tag = c.item = item;
     c.slot = t.Int(F::Slot, -1);
-    TArKoumoku& k = def_.items[item];
-    k = TArKoumoku();
-    k.kind = kKoumokuPicture;
-    k.control = c.number;
+    TArKoumoku& k = NewItem(item, kKoumokuPicture, c.number);
     k.picture = c.number;
-    k.listPos = dataItems_++;
     k.field = Relation(t.F(F::Relation));
     k.attribute = Attribute(t.F(F::Attribute));
     def_.zokusei[item] = k.attribute;
@@ -524,11 +520,7 @@ void TReader::Choice(const TFields& t, const std::string& kw, TItemKind kind) {
     // The Select's option or the RdGrp's group names the control.
     c.tagText = t.F(select ? int{S::Option} : int{G::Group});
     c.tag = StrToIntDef(JTrim(c.tagText), 0);
-    TArKoumoku& k = def_.items[item];
-    k = TArKoumoku();
-    k.kind = select ? kKoumokuSelect : kKoumokuRdGrp;
-    k.control = c.number;
-    k.listPos = dataItems_++;
+    TArKoumoku& k = NewItem(item, select ? kKoumokuSelect : kKoumokuRdGrp, c.number);
     k.field = Relation(t.F(S::Relation));
     if (select) {
         c.text = ShownValue(t.F(S::Value));

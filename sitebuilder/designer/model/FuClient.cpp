@@ -42,13 +42,14 @@ TCltLine& SetRect(TCltLine& line, int left, const TRect& g) {
     return line.Set(left, g.left).Set(left + 1, g.top).Set(left + 2, g.height).Set(left + 3, g.width);
 }
 
-// A Select line: the control's slot and rectangle, its shown value, and the
-// field number, attribute, option and relation of the item `it` (the
-// window's, or a pattern's expansion's).
-TCltLine SelectLine(const TLayoutControl& c, const TArFormData& it, const TRect& g, const std::string& value) {
+// A Select line: the control's slot, the field number of the window's item,
+// the rectangle, the shown value, and the attribute, option and relation of
+// the item `it` (the window's, or a pattern's expansion's).
+TCltLine SelectLine(const TLayoutControl& c, const std::string& field, const TRect& g, const std::string& value,
+                    const TArFormData& it) {
     namespace F = clt::select;
     TCltLine line("Select");
-    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    line.Set(F::Slot, c.slot).Set(F::Field, field);
     return SetRect(line, F::Left, g)
         .Set(F::Value, value)
         .Set(F::Attribute, it[FM_ZOKUSEI])
@@ -186,7 +187,7 @@ TCltLine CheckLine(const TEntryModel&, const TLayoutResult& r, const TLayoutCont
 
 TCltLine WindowSelectLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c,
                           const TArFormData& it) {
-    return SelectLine(c, it, BaseRect(r, c), c.text);
+    return SelectLine(c, it[FM_FIELD], BaseRect(r, c), c.text, it);
 }
 
 TCltLine RdGrpLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
@@ -490,7 +491,7 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
                 if (KindOf(ex[FM_TYPE]) != KIND_SELECT) continue;
                 TRect g = BaseRect(r, *c);
                 g.width *= 2;
-                add(SelectLine(*c, ex, g, c->text));
+                add(SelectLine(*c, (*it)[FM_FIELD], g, c->text, ex));
                 OptionLines(scratch, count, c->item, out);
             }
         }

@@ -8,44 +8,60 @@
 #include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
 
+namespace {
+using M = TClientSettings;
+// Stored protected by Read and Write themselves.
+constexpr TSettingKey kKeyPassword{"Setting", "fmEntry.EditPassword"};
+}  // namespace
+
+const std::vector<TSettingRow<M>>& TClientSettings::Rows() {
+    static const std::vector<TSettingRow<M>> rows = {
+        SettingNumber("Window", "fmAPClient.Left", &M::Left, 254),
+        SettingNumber("Window", "fmAPClient.Top", &M::Top, 132),
+        SettingNumber("Window", "fmAPClient.Width", &M::Width, 597),
+        SettingNumber("Window", "fmAPClient.Height", &M::Height, 534),
+        SettingNumber("Setting", "fmAPClient.BodyHei", &M::BodyHei, 118, kSettingReadOnly),
+        SettingNumber("Setting", "fmAPClient.NoteHei", &M::NoteHei, 201, kSettingReadOnly),
+        SettingText(kKeyClientUser.section, kKeyClientUser.name, &M::ClientUser, "", kSettingReadOnly),
+        SettingText(kKeyClientName.section, kKeyClientName.name, &M::ClientName, "", kSettingReadOnly),
+        SettingText("Setting", "fmEntry.EditKeyword", &M::EditKeyword),
+        SettingText(kKeyPassword.section, kKeyPassword.name, &M::EditPassword, "", kSettingOwnCode),
+        SettingText(kKeyEditor.section, kKeyEditor.name, &M::Editor, "", kSettingReadOnly),
+        SettingText("Setting", "fmClient.OpenPDLG", &M::OpenPDLG),
+    };
+    return rows;
+}
+
+TClientSettings::TClientSettings() { SettingDefaults(Rows(), *this); }
+
 void TClientSettings::Read(reg::TRegIniFile& r, std::vector<std::string>& messages) {
-    Left = r.ReadInteger("Window", "fmAPClient.Left", Left);
-    Top = r.ReadInteger("Window", "fmAPClient.Top", Top);
-    Width = r.ReadInteger("Window", "fmAPClient.Width", Width);
-    Height = r.ReadInteger("Window", "fmAPClient.Height", Height);
-    BodyHei = r.ReadInteger("Setting", "fmAPClient.BodyHei", BodyHei);
-    NoteHei = r.ReadInteger("Setting", "fmAPClient.NoteHei", NoteHei);
-    ClientUser = r.ReadString("Setting", "fmEntry.ClientUser", "");
-    ClientName = r.ReadString("Setting", "fmEntry.ClientName", "");
-    EditKeyword = r.ReadString("Setting", "fmEntry.EditKeyword", "");
-    const std::string stored = r.ReadString("Setting", "fmEntry.EditPassword", "");
+    ReadSettings(Rows(), r, *this);
+    const std::string stored = r.ReadString(kKeyPassword.section, kKeyPassword.name, "");
     EditPassword.clear();
     if (sec::IsProtected(stored)) {
         std::string err;
         if (!sec::UnprotectText(stored, EditPassword, err))
-            messages.push_back("fmEntry.EditPassword: " + err);
+            messages.push_back(std::string(kKeyPassword.name) + ": " + err);
     } else {
         EditPassword = stored;  // an older plain value; the close stores it protected
     }
-    Editor = r.ReadString(kKeyEditor.section, kKeyEditor.name, "");
-    OpenPDLG = r.ReadString("Setting", "fmClient.OpenPDLG", "");
     Rireki.Read(r, kRirekiPrefix);
 }
 
 void TClientSettings::Write(reg::TRegIniFile& r, std::vector<std::string>& messages) const {
-    r.WriteInteger("Window", "fmAPClient.Left", Left);
-    r.WriteInteger("Window", "fmAPClient.Top", Top);
-    r.WriteInteger("Window", "fmAPClient.Width", Width);
-    r.WriteInteger("Window", "fmAPClient.Height", Height);
-    r.WriteString("Setting", "fmEntry.EditKeyword", EditKeyword);
-    std::string sealed, err;
-    if (EditPassword.empty())
-        r.WriteString("Setting", "fmEntry.EditPassword", "");
-    else if (sec::ProtectText(EditPassword, sealed, err))
-        r.WriteString("Setting", "fmEntry.EditPassword", sealed);
-    else
-        messages.push_back("fmEntry.EditPassword not stored: " + err);
-    r.WriteString("Setting", "fmClient.OpenPDLG", OpenPDLG);
+    // The password goes in its row's place, protected.
+    const auto password = [&](const TSettingRow<M>&) {
+        std::string sealed, err;
+        if (EditPassword.empty()) {
+            r.WriteString(kKeyPassword.section, kKeyPassword.name, "");
+        } else if (sec::ProtectText(EditPassword, sealed, err)) {
+            r.WriteString(kKeyPassword.section, kKeyPassword.name, sealed);
+        } else {
+            messages.push_back(std::string(kKeyPassword.name) + " not stored: " + err);
+        }
+        return true;
+    };
+    WriteSettings(Rows(), r, *this, password);
     Rireki.Write(r, kRirekiPrefix);
 }
 

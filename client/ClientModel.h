@@ -10,21 +10,27 @@
 
 #include "client/CltReader.h"
 #include "shared/core/Hensuu.h"
+#include "shared/core/SettingRows.h"
 #include "shared/gui/Rireki.h"
 
 namespace reg { class TRegIniFile; }
 
-// The main window's registry values (key Kelvodra.ini).
+// The main window's registry values (key Kelvodra.ini): each is one row of
+// Rows (section, key, default); the constructor puts the defaults in.
 struct TClientSettings {
-    int Left = 254, Top = 132, Width = 597, Height = 534;  // "Window" fmAPClient.*
-    int BodyHei = 118, NoteHei = 201;                      // "Setting" fmAPClient.BodyHei/NoteHei (read only)
-    std::string ClientUser, ClientName;                    // "Setting" fmEntry.ClientUser/ClientName (read only)
-    std::string EditKeyword;                               // "Setting" fmEntry.EditKeyword
-    std::string EditPassword;                              // "Setting" fmEntry.EditPassword, stored protected
-    std::string Editor;                                    // the text editor of the site builder's settings (read only)
-    std::string OpenPDLG;                                  // "Setting" fmClient.OpenPDLG
-    TRireki Rireki;                                        // "Setup" fmClientMenuRireki0..9
+    TClientSettings();
 
+    int Left, Top, Width, Height;        // the window's placement
+    int BodyHei, NoteHei;                // read only
+    std::string ClientUser, ClientName;  // the designer's last client definition (read only)
+    std::string EditKeyword;
+    std::string EditPassword;            // stored protected (the row's own code)
+    std::string Editor;                  // the text editor of the site builder's settings (read only)
+    std::string OpenPDLG;
+    TRireki Rireki;                      // "Setup" fmClientMenuRireki0..9
+
+    // Every value in the order Write writes them.
+    static const std::vector<TSettingRow<TClientSettings>>& Rows();
     // Reads every value; the password is unprotected (an older plain value
     // is taken as it stands, once: the close stores it protected). Problems
     // go to `messages` (never the password).

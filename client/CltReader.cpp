@@ -9,6 +9,7 @@
 #include "shared/core/EntryLines.h"
 #include "shared/core/FmCheck.h"
 #include "shared/core/FmConst.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
@@ -114,13 +115,22 @@ private:
     // not from 1 to kMaxItems.
     int Item(const TFields& t, int i, const char* keyword);
     void Grow(int item);
+    // Item `item`'s record afresh: its kind, its control's number and the
+    // next list position.
+    TArKoumoku& NewItem(int item, int kind, int control);
     TCltControl& Add(TCtl kind, const TGeometry& g);
     void Disp(const TFields& t);
     void DbType(const TFields& t);
-    void OneLine(const TFields& t, const std::string& keyword);
+    // A Control or System line (`control`), or a Text or Output line.
+    void OneLine(const TFields& t, const std::string& keyword, bool control, TItemKind kind);
+    // The lines known by their beginning: true when `line` is one.
+    bool PrefixLine(const TCltLine& line, const TFields& t);
+    void ListOn(const TFields& t);
+    void Memo(const TFields& t);
+    void Check(const TFields& t);
     void Label(const TFields& t);
     void Image(const TFields& t);
-    void Choice(const TFields& t, const std::string& keyword);
+    void Choice(const TFields& t, const std::string& keyword, TItemKind kind);
     void Radio(const TFields& t);
     std::string Password(const std::string& stored) const;
 
@@ -157,6 +167,15 @@ void TReader::Grow(int item) {
     }
 }
 
+TArKoumoku& TReader::NewItem(int item, int kind, int control) {
+    TArKoumoku& k = def_.items[item];
+    k = TArKoumoku();
+    k.kind = kind;
+    k.control = control;
+    k.listPos = dataItems_++;
+    return k;
+}
+
 TCltControl& TReader::Add(TCtl kind, const TGeometry& g) {
     TCltControl c;
     c.kind = kind;
@@ -169,130 +188,142 @@ TCltControl& TReader::Add(TCtl kind, const TGeometry& g) {
 void TReader::Line(const TCltLine& line) {
     if (line.Count() == 1 && line.Field(1).empty()) return;
     const TFields t(line);
-    // Lines recognised by their beginning.
-    if (line.StartsWith("disp")) return Disp(t);
-    if (line.StartsWith("GRID")) {
+    if (PrefixLine(line, t)) return;
+    const std::string& kw = t.f[0];
+    if (kw == clt::kSysInfo) return;
+    if (kw == clt::kListOn) return ListOn(t);
+    if (kw == clt::kDbType) return DbType(t);
+    if (kw == clt::kApInfo) {
+        def_.appName = t.F(clt::apinfo::Title);
+        std::string digits;
+        TColor c = 0;
+        def_.hasAppColor = ConvColorTextToWin(t.F(clt::apinfo::Color), c, digits);
+        def_.appColor = c;
+        return;
+    }
+    if (kw == clt::kItemCnt) {
+        Log(" ITEMCNT " + t.From(clt::itemcnt::MaxGroup));
+        return;
+    }
+    if (kw == clt::kTlPanel) {
+        TCltControl& p = Add(TCtl::CellPanel, t.Geom(clt::tlpanel::Left));
+        p.tag = p.number + 1;
+        std::string digits;
+        TColor c = 0;
+        p.hasColor = ConvColorTextToWin("#" + t.From(clt::tlpanel::Color), c, digits);
+        p.color = c;
+        p.raised = opt_.frameLines;
+        return;
+    }
+    if (kw == clt::kControl) return OneLine(t, kw, true, KIND_SYSTEM);
+    // The item lines carry their kind's keyword.
+    switch (const TItemKind kind = KindOf(kw)) {
+        case KIND_SYSTEM: return OneLine(t, kw, true, kind);
+        case KIND_TEXT:
+        case KIND_OUTPUT: return OneLine(t, kw, false, kind);
+        case KIND_MEMO: return Memo(t);
+        case KIND_LABEL: return Label(t);
+        case KIND_CHECK: return Check(t);
+        case KIND_SELECT:
+        case KIND_RDGRP: return Choice(t, kw, kind);
+        case KIND_OPTION:
+            if (lastSelect_ < 0 || t.F(clt::option::Value).empty()) {
+                Log(" Option ignored");
+                return;
+            }
+            def_.controls[lastSelect_].choices.push_back(t.F(clt::option::Value));
+            return;
+        case KIND_RADIO: return Radio(t);
+        case KIND_SUBMIT: SetButtonVisible(t.Int(clt::submit::Action, 0), def_.buttons); return;
+        case KIND_IMAGE: return Image(t);
+        case KIND_NONE:
+        case KIND_PATTERN:
+        case KIND_MODULE:
+        case KIND_LABELTX:
+        case KIND_PASSWORD: return;  // no line of the file
+    }
+}
+
+bool TReader::PrefixLine(const TCltLine& line, const TFields& t) {
+    if (line.StartsWith(clt::kDisp)) {
+        Disp(t);
+        return true;
+    }
+    if (line.StartsWith(clt::kGrid)) {
         // Only a column read so far takes the width.
-        const int c = t.Int(2, -1);
-        if (c >= 0 && c < static_cast<int>(def_.columns.size())) def_.columns[c].width = t.Int(3, 0);
-        else Log(" GRID ignored " + t.F(2));
-        return;
+        const int c = t.Int(clt::grid::Column, -1);
+        if (c >= 0 && c < static_cast<int>(def_.columns.size())) def_.columns[c].width = t.Int(clt::grid::Width, 0);
+        else Log(" GRID ignored " + t.F(clt::grid::Column));
+        return true;
     }
-    if (line.StartsWith("FormSize")) {
-        def_.formWidth = t.Int(2, 0);
-        def_.formHeight = t.Int(3, 0);
-        def_.bodyHeight = t.Int(4, 0);
-        def_.noteHeight = t.Int(5, 0);
-        return;
+    if (line.StartsWith(clt::kFormSize)) {
+        def_.formWidth = t.Int(clt::formsize::Width, 0);
+        def_.formHeight = t.Int(clt::formsize::Height, 0);
+        def_.bodyHeight = t.Int(clt::formsize::BodyHeight, 0);
+        def_.noteHeight = t.Int(clt::formsize::NoteHeight, 0);
+        return true;
     }
-    if (line.StartsWith("NOLIST")) {
+    if (line.StartsWith(clt::kNoList)) {
         // Numbers up to the highest item read so far mark their columns.
-        std::string rest = t.From(2);
+        std::string rest = t.From(clt::nolist::Items);
         while (!rest.empty()) {
             const std::string number = JTrim(GetToken(";", rest));
             int n = 0;
             if (TryStrToInt(number, n) && n >= 1 && n <= def_.ItemMax()) noList_.push_back(n);
             else if (!number.empty()) Log(" NOLIST ignored " + number);
         }
-        return;
+        return true;
     }
-    const std::string& kw = t.f[0];
-    if (kw == "SYSINFO") return;
-    if (kw == "LISTON") {
-        def_.listOn = t.F(2) != "1";
-        def_.listOnColumns.clear();
-        for (int i = 4; i <= static_cast<int>(t.f.size()); ++i) {
-            std::string rest = t.F(i);
-            TListColumn col;
-            col.caption = GetToken("!", rest);
-            col.width = 2 * StrToIntDef(JTrim(rest), 30);
-            def_.listOnColumns.push_back(col);
-        }
-        if (!def_.listOnColumns.empty()) def_.listOnColumns[0].width = 32;
-        return;
+    return false;
+}
+
+void TReader::ListOn(const TFields& t) {
+    def_.listOn = t.F(clt::liston::Hidden) != "1";
+    def_.listOnColumns.clear();
+    for (int i = clt::liston::FirstColumn; i <= static_cast<int>(t.f.size()); ++i) {
+        std::string rest = t.F(i);
+        TListColumn col;
+        col.caption = GetToken("!", rest);
+        col.width = 2 * StrToIntDef(JTrim(rest), 30);
+        def_.listOnColumns.push_back(col);
     }
-    if (kw == "DBTYPE") return DbType(t);
-    if (kw == "APINFO") {
-        def_.appName = t.F(2);
-        std::string digits;
-        TColor c = 0;
-        def_.hasAppColor = ConvColorTextToWin(t.F(3), c, digits);
-        def_.appColor = c;
-        return;
-    }
-    if (kw == "ITEMCNT") {
-        Log(" ITEMCNT " + t.From(2));
-        return;
-    }
-    if (kw == "TL_PANEL") {
-        TCltControl& p = Add(TCtl::CellPanel, t.Geom(3));
-        p.tag = p.number + 1;
-        std::string digits;
-        TColor c = 0;
-        p.hasColor = ConvColorTextToWin("#" + t.From(7), c, digits);
-        p.color = c;
-        p.raised = opt_.frameLines;
-        return;
-    }
-    if (kw == "Control" || kw == "System" || kw == "Text" || kw == "Output") return OneLine(t, kw);
-    if (kw == "Memo") {
-        const int item = Item(t, 3, "Memo");
-        if (!item) return;
-        TCltControl& c = Add(TCtl::Memo, t.Geom(4));
-        c.tag = c.item = item;
-        TArKoumoku& k = def_.items[item];
-        k = TArKoumoku();
-        k.kind = kKoumokuMemo;
-        k.control = c.number;
-        k.listPos = dataItems_++;
-        k.field = Relation(t.F(8));
-        def_.zokusei[item] = Attribute(t.F(9));
-        return;
-    }
-    if (kw == "Label") return Label(t);
-    if (kw == "Check") {
-        const int item = Item(t, 3, "Check");
-        if (!item) return;
-        TCltControl& c = Add(TCtl::Check, t.Geom(4));
-        c.tag = c.item = item;
-        c.hasColor = true;
-        c.color = static_cast<TColor>(t.Int(8, 0));
-        c.checked = t.On(9);
-        c.text = t.F(12);
-        TArKoumoku& k = def_.items[item];
-        k = TArKoumoku();
-        k.kind = kKoumokuCheck;
-        k.control = c.number;
-        k.listPos = dataItems_++;
-        k.field = Relation(t.F(10));
-        def_.zokusei[item] = Attribute(t.F(11));
-        def_.initial[item] = t.On(9) ? "on" : "";
-        return;
-    }
-    if (kw == "Select" || kw == "RdGrp") return Choice(t, kw);
-    if (kw == "Option") {
-        if (lastSelect_ < 0 || t.F(2).empty()) {
-            Log(" Option ignored");
-            return;
-        }
-        def_.controls[lastSelect_].choices.push_back(t.F(2));
-        return;
-    }
-    if (kw == "Radio") return Radio(t);
-    if (kw == "Submit") {
-        SetButtonVisible(t.Int(9, 0), def_.buttons);
-        return;
-    }
-    if (kw == "Image") return Image(t);
+    if (!def_.listOnColumns.empty()) def_.listOnColumns[0].width = 32;
+}
+
+void TReader::Memo(const TFields& t) {
+    namespace F = clt::memo;
+    const int item = Item(t, F::Field, "Memo");
+    if (!item) return;
+    TCltControl& c = Add(TCtl::Memo, t.Geom(F::Left));
+    c.tag = c.item = item;
+    TArKoumoku& k = NewItem(item, kKoumokuMemo, c.number);
+    k.field = Relation(t.F(F::Relation));
+    def_.zokusei[item] = Attribute(t.F(F::Attribute));
+}
+
+void TReader::Check(const TFields& t) {
+    namespace F = clt::check;
+    const int item = Item(t, F::Field, "Check");
+    if (!item) return;
+    TCltControl& c = Add(TCtl::Check, t.Geom(F::Left));
+    c.tag = c.item = item;
+    c.hasColor = true;
+    c.color = static_cast<TColor>(t.Int(F::Color, 0));
+    c.checked = t.On(F::Checked);
+    c.text = t.F(F::Caption);
+    TArKoumoku& k = NewItem(item, kKoumokuCheck, c.number);
+    k.field = Relation(t.F(F::Relation));
+    def_.zokusei[item] = Attribute(t.F(F::Attribute));
+    def_.initial[item] = t.On(F::Checked) ? "on" : "";
 }
 
 void TReader::Disp(const TFields& t) {
     TListColumn col;
-    col.exportLabel = t.F(4);
-    col.width = t.Int(7, 0) + 40;
-    col.caption = t.F(8);
+    col.exportLabel = t.F(clt::disp::Name);
+    col.width = t.Int(clt::disp::Length, 0) + 40;
+    col.caption = t.F(clt::disp::Caption);
     const int n = static_cast<int>(def_.columns.size()) + 1;  // the item of this field
-    if (t.F(10) == "○" && n <= kMaxItems) {
+    if (t.F(clt::disp::DoubleByte) == "○" && n <= kMaxItems) {
         Grow(n);
         def_.doubleByte[n] = true;
     }
@@ -316,7 +347,7 @@ std::string TReader::Password(const std::string& stored) const {
 void TReader::DbType(const TFields& t) {
     TCltSource& s = def_.source;
     int code = -1;
-    TryStrToInt(JTrim(t.F(2)), code);
+    TryStrToInt(JTrim(t.F(clt::dbtype::Type)), code);
     if (code == 0) s.choice = 0;
     else if (code == 1 || code == 2) s.choice = 1;
     s.kind = code >= 2 ? code : s.choice;
@@ -336,58 +367,60 @@ void TReader::DbType(const TFields& t) {
     // ("host/port"), field 4 is a path and field 7 scrambled bytes, so a "/"
     // there tells nothing; the older layout's database file is field 5.
     bool older = false;
-    for (int i = 5; i <= static_cast<int>(t.f.size()); ++i)
-        if (i != 7 && t.F(i).find('/') != std::string::npos) older = true;
+    for (int i = clt::dbbase::Table; i <= static_cast<int>(t.f.size()); ++i)
+        if (i != clt::dbbase::Password && t.F(i).find('/') != std::string::npos) older = true;
     if (older) {
-        s.dataName = t.F(3);
-        s.server = t.F(4);
-        splitServer(t.F(5));
-        s.user = t.F(6);
-        s.password = Password(t.F(7));
-        s.dispDescending = t.On(8);
-        s.table = t.F(9);
+        namespace F = clt::dbolder;
+        s.dataName = t.F(F::DataName);
+        s.server = t.F(F::Server);
+        splitServer(t.F(F::Database));
+        s.user = t.F(F::User);
+        s.password = Password(t.F(F::Password));
+        s.dispDescending = t.On(F::DispOrder);
+        s.table = t.F(F::Table);
         Log(" DBTYPE(旧形式) " + s.server + " " + s.database + " " + s.table);
         return;
     }
     if (s.choice == 0) {
-        s.dataName = t.F(3);
+        namespace F = clt::dbtext;
+        s.dataName = t.F(F::DataName);
         s.textSettings = true;
-        s.fileDescending = t.On(4);
-        s.pageSize = t.Int(5, 30);
-        s.dispDescending = t.On(6);
+        s.fileDescending = t.On(F::FileOrder);
+        s.pageSize = t.Int(F::PageSize, kDefaultPageSize);
+        s.dispDescending = t.On(F::DispOrder);
         Log(" DBTYPE(テキスト) " + s.dataName);
         return;
     }
-    s.server = t.F(3);
-    splitServer(t.F(4));
-    s.table = t.F(5);
-    s.user = t.F(6);
-    s.password = Password(t.F(7));
-    s.dispDescending = t.On(8);
+    namespace F = clt::dbbase;
+    s.server = t.F(F::Server);
+    splitServer(t.F(F::Database));
+    s.table = t.F(F::Table);
+    s.user = t.F(F::User);
+    s.password = Password(t.F(F::Password));
+    s.dispDescending = t.On(F::DispOrder);
     Log(" DBTYPE(DB) " + s.server + " " + s.database + " " + s.table + " " + s.user);
 }
 
-void TReader::OneLine(const TFields& t, const std::string& kw) {
-    const bool control = kw == "Control" || kw == "System";
-    if (control && t.F(2) == "Submit") {
-        SetButtonVisible(t.Int(6, 0), def_.buttons);
+void TReader::OneLine(const TFields& t, const std::string& kw, bool control, TItemKind kind) {
+    namespace C = clt::control;
+    namespace T = clt::text;
+    if (control && KindOf(t.F(C::Kind)) == KIND_SUBMIT) {
+        SetButtonVisible(t.Int(C::Attribute, 0), def_.buttons);
         return;
     }
-    const int item = Item(t, 3, kw.c_str());
+    static_assert(int{C::Field} == int{T::Field}, "Control and Text lines keep the field number in one place");
+    const int item = Item(t, T::Field, kw.c_str());
     if (!item) return;
     const int number = lineInputs_++;
-    TArKoumoku& k = def_.items[item];
-    k = TArKoumoku();
-    k.kind = kKoumokuLine;
-    k.listPos = dataItems_++;
+    TArKoumoku& k = NewItem(item, kKoumokuLine, number);
     TGeometry g;
     TEditPlace place = TEditPlace::Body;
     std::string value;
     if (control) {
-        k.option = t.F(4);
-        value = t.F(5);
-        k.attribute = Attribute(t.F(6));
-        k.field = item == 1 ? std::string("FLD_KEY") : Relation(t.F(7));
+        k.option = t.F(C::Option);
+        value = t.F(C::Value);
+        k.attribute = Attribute(t.F(C::Attribute));
+        k.field = item == 1 ? std::string("FLD_KEY") : Relation(t.F(C::Relation));
         def_.initial[item] = value;
         def_.zokusei[item] = k.attribute;
         if (item == 1) {
@@ -398,21 +431,21 @@ void TReader::OneLine(const TFields& t, const std::string& kw) {
             def_.hidden[item] = true;
         }
     } else {
-        g = t.Geom(4);
-        value = t.F(8);
+        g = t.Geom(T::Left);
+        value = t.F(T::Value);
         k.value = value;
-        k.field = Relation(t.F(9));
-        k.attribute = Attribute(t.F(10));
-        k.required = t.On(12);
-        k.option = t.F(13);
+        k.field = Relation(t.F(T::Relation));
+        k.attribute = Attribute(t.F(T::Attribute));
+        k.required = t.On(T::Link);  // an "on" link column marks a required input
+        k.option = t.F(T::Option);
         def_.initial[item] = value;
         def_.zokusei[item] = k.attribute;
-        const bool hiddenText = kw == "Output" || t.On(11);
-        if (kw == "Text" && t.On(11) && number == 0) place = TEditPlace::KeyTextEdit;
+        const bool hiddenText = kind == KIND_OUTPUT || t.On(T::Hidden);
+        if (kind == KIND_TEXT && t.On(T::Hidden) && number == 0) place = TEditPlace::KeyTextEdit;
         else if (hiddenText) place = TEditPlace::System;
-        const int slot = t.Int(2, -1);
+        const int slot = t.Int(T::Slot, -1);
         // A slot numbers one of an entry's text inputs: never above its items.
-        if (kw == "Text" && slot >= 0 && slot <= kMaxItems) {
+        if (kind == KIND_TEXT && slot >= 0 && slot <= kMaxItems) {
             if (static_cast<int>(textSlot_.size()) <= slot) textSlot_.resize(slot + 1, 0);
             textSlot_[slot] = item;
         }
@@ -425,79 +458,80 @@ void TReader::OneLine(const TFields& t, const std::string& kw) {
     c.number = number;  // one-line inputs count the window's key edits too
     c.tag = c.item = item;
     c.place = place;
-    c.slot = control ? -1 : t.Int(2, -1);
+    c.slot = control ? -1 : t.Int(T::Slot, -1);
     c.text = ShownValue(value);
-    k.control = number;
 }
 
 void TReader::Label(const TFields& t) {
-    const int target = t.Int(9, 0);
+    namespace F = clt::label;
+    const int target = t.Int(F::LinkedSlot, 0);
     if (target < 0) {
-        TCltControl& c = Add(TCtl::Caption, t.Geom(3));
-        c.text = t.F(7);
-        const int bg = t.Int(8, 0), fg = t.Int(12, 0);
+        TCltControl& c = Add(TCtl::Caption, t.Geom(F::Left));
+        c.text = t.F(F::Caption);
+        const int bg = t.Int(F::Color, 0), fg = t.Int(F::FontColor, 0);
         c.hasColor = bg != 0;
         c.color = static_cast<TColor>(bg);
         c.hasFontColor = fg > 0;
         c.fontColor = static_cast<TColor>(fg);
         return;
     }
-    TCltControl& c = Add(TCtl::PicButton, t.Geom(3));
-    c.text = t.F(7);
+    TCltControl& c = Add(TCtl::PicButton, t.Geom(F::Left));
+    c.text = t.F(F::Caption);
     c.tag = buttons_++;
     if (static_cast<int>(def_.popBtn.size()) < buttons_) def_.popBtn.resize(buttons_);
     TPopBtn& b = def_.popBtn[c.tag];
-    b.kind = t.F(11) == "Text" ? 2 : t.F(11) == "Image" ? 8 : 0;
+    const TItemKind linked = KindOf(t.F(F::LinkedKind));
+    b.kind = linked == KIND_TEXT || linked == KIND_IMAGE ? linked : 0;
     b.target = target;
-    b.name = t.F(10);
+    b.name = t.F(F::Relation);
 }
 
 void TReader::Image(const TFields& t) {
-    const int item = Item(t, 3, "Image");
+    namespace F = clt::image;
+    const int item = Item(t, F::Field, "Image");
     if (!item) return;
-    TCltControl& c = Add(TCtl::Picture, t.Geom(4));
+    TCltControl& c = Add(TCtl::Picture, t.Geom(F::Left));
     c.tag = c.item = item;
-    c.slot = t.Int(2, -1);
-    TArKoumoku& k = def_.items[item];
-    k = TArKoumoku();
-    k.kind = kKoumokuPicture;
-    k.control = c.number;
+    c.slot = t.Int(F::Slot, -1);
+    TArKoumoku& k = NewItem(item, kKoumokuPicture, c.number);
     k.picture = c.number;
-    k.listPos = dataItems_++;
-    k.field = Relation(t.F(9));
-    k.attribute = Attribute(t.F(10));
+    k.field = Relation(t.F(F::Relation));
+    k.attribute = Attribute(t.F(F::Attribute));
     def_.zokusei[item] = k.attribute;
     if (static_cast<int>(def_.popBtn.size()) <= c.number) def_.popBtn.resize(c.number + 1);
     imageSlot_.emplace_back(c.slot, c.number);
     // The partner: the Text slot of the option's link, else of the relation's.
-    const int partner = t.Int(11, -1) >= 0 ? t.Int(11, -1) : t.Int(8, -1);
+    const int partner =
+        t.Int(F::OptionSlot, -1) >= 0 ? t.Int(F::OptionSlot, -1) : t.Int(F::LinkedSlot, -1);
     imagePartnerSlot_.emplace_back(c.number, partner);
 }
 
-void TReader::Choice(const TFields& t, const std::string& kw) {
-    const int item = Item(t, 3, kw.c_str());
+void TReader::Choice(const TFields& t, const std::string& kw, TItemKind kind) {
+    namespace S = clt::select;
+    namespace G = clt::rdgrp;
+    static_assert(int{S::Field} == int{G::Field} && int{S::Left} == int{G::Left} &&
+                      int{S::Relation} == int{G::Relation},
+                  "Select and RdGrp lines share these fields");
+    const int item = Item(t, S::Field, kw.c_str());
     if (!item) return;
-    const bool select = kw == "Select";
-    TCltControl& c = Add(select ? TCtl::Select : TCtl::RdGrp, t.Geom(4));
+    const bool select = kind == KIND_SELECT;
+    TCltControl& c = Add(select ? TCtl::Select : TCtl::RdGrp, t.Geom(S::Left));
     c.item = item;
-    c.tagText = t.F(10);
+    // The Select's option or the RdGrp's group names the control.
+    c.tagText = t.F(select ? int{S::Option} : int{G::Group});
     c.tag = StrToIntDef(JTrim(c.tagText), 0);
-    TArKoumoku& k = def_.items[item];
-    k = TArKoumoku();
-    k.kind = select ? kKoumokuSelect : kKoumokuRdGrp;
-    k.control = c.number;
-    k.listPos = dataItems_++;
-    k.field = Relation(t.F(11));
+    TArKoumoku& k = NewItem(item, select ? kKoumokuSelect : kKoumokuRdGrp, c.number);
+    k.field = Relation(t.F(S::Relation));
     if (select) {
-        c.text = ShownValue(t.F(8));
-        def_.zokusei[item] = Attribute(t.F(9));
-        def_.initial[item] = t.F(8);
+        c.text = ShownValue(t.F(S::Value));
+        def_.zokusei[item] = Attribute(t.F(S::Attribute));
+        def_.initial[item] = t.F(S::Value);
         lastSelect_ = static_cast<int>(def_.controls.size()) - 1;
     } else {
         c.hasColor = true;
-        c.color = static_cast<TColor>(t.Int(8, 0));
-        def_.zokusei[item] = Attribute(t.F(12));
-        def_.initial[item] = t.F(9);
+        c.color = static_cast<TColor>(t.Int(G::Color, 0));
+        def_.zokusei[item] = Attribute(t.F(G::Attribute));
+        def_.initial[item] = t.F(G::Value);
     }
     k.attribute = def_.zokusei[item];
 }
@@ -508,19 +542,19 @@ void TReader::Radio(const TFields& t) {
         const TCltControl& g = def_.controls[i];
         if (g.kind != TCtl::RdGrp) continue;
         if (first < 0) first = i;
-        if (match < 0 && g.tagText == t.F(9)) match = i;
+        if (match < 0 && g.tagText == t.F(clt::radio::Group)) match = i;
     }
     if (first < 0) {
         Log(" Radio ignored (no RdGrp)");
         return;
     }
     const int group = match >= 0 ? match : first;
-    TCltControl& c = Add(TCtl::Radio, t.Geom(4));
-    c.text = t.F(8);
+    TCltControl& c = Add(TCtl::Radio, t.Geom(clt::radio::Left));
+    c.text = t.F(clt::radio::Value);
     c.group = group;
     c.tag = def_.controls[group].tag;
     c.item = def_.controls[group].item;
-    c.checked = t.On(10);
+    c.checked = t.On(clt::radio::Initial);
 }
 
 void TReader::Finish() {
@@ -535,10 +569,10 @@ void TReader::Finish() {
                 def_.items[i].partner = textItem(pp.second);
     }
     for (TPopBtn& b : def_.popBtn) {
-        if (b.kind == 8) {
+        if (b.kind == KIND_IMAGE) {
             for (const auto& is : imageSlot_)
                 if (is.first == b.target) b.picture = is.second;
-        } else if (b.kind == 2) {
+        } else if (b.kind == KIND_TEXT) {
             b.targetItem = textItem(b.target);
             for (const auto& pp : imagePartnerSlot_)
                 if (b.picture < 0 && pp.second == b.target) b.picture = pp.first;

@@ -13,6 +13,7 @@
 #include "shared/core/SettingKeys.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/testing/TempDir.h"
+#include "shared/testing/SettingRowsCheck.h"
 #include "shared/testing/TestEnv.h"
 
 namespace {
@@ -89,6 +90,26 @@ TEST(ClientModel, RegistryValuesKeepThePasswordProtected) {
     EXPECT_EQ("/usr/bin/editor", back.Editor);
 }
 
+TEST(ClientModel, EveryRegistryRowReadsBackWhatItWrites) {
+    kel::TestFolders folders;
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    TClientSettings s;
+    kel::SetOtherValues(TClientSettings::Rows(), s);
+    std::vector<std::string> messages;
+    s.Write(r, messages);
+    TClientSettings back;
+    back.Read(r, messages);
+    EXPECT_TRUE(messages.empty());
+    kel::ExpectSameValues(TClientSettings::Rows(), s, back);
+    kel::ExpectUniqueKeys<TClientSettings>({TClientSettings::Rows()});
+    // The designer's last client definition: written under the keys read here.
+    r.WriteString(kKeyClientUser.section, kKeyClientUser.name, "u");
+    r.WriteString(kKeyClientName.section, kKeyClientName.name, "e");
+    back.Read(r, messages);
+    EXPECT_EQ("u", back.ClientUser);
+    EXPECT_EQ("e", back.ClientName);
+}
+
 TEST(SetteiModel, FirstStartHasEveryOptionOnAndTheFileDescending) {
     kel::TestFolders folders;
     SetTextDBFileOrder(0);
@@ -112,6 +133,22 @@ TEST(SetteiModel, FirstStartHasEveryOptionOnAndTheFileDescending) {
     EXPECT_FALSE(again.CkFileOrder);
     EXPECT_EQ(12, again.SpKen);
     EXPECT_EQ(0, TextDBFileOrder());
+}
+
+TEST(SetteiModel, EveryRowReadsBackWhatItWrites) {
+    kel::TestFolders folders;
+    reg::TRegIniFile r(reg::RegKey::Common);
+    TSetteiModel m;
+    kel::SetOtherValues(TSetteiModel::OptionRows(), m);
+    kel::SetOtherValues(TSetteiModel::PositionRows(), m);
+    m.Write(r);
+    m.WritePosition(r);
+    TSetteiModel back;
+    back.Read(r);
+    kel::ExpectSameValues(TSetteiModel::OptionRows(), m, back);
+    kel::ExpectSameValues(TSetteiModel::PositionRows(), m, back);
+    kel::ExpectUniqueKeys<TSetteiModel>({TSetteiModel::OptionRows(), TSetteiModel::PositionRows()});
+    SetTextDBFileOrder(1);
 }
 
 TEST(SetteiModel, XorKeySetting) {

@@ -22,6 +22,7 @@
 #include "client/RecordListPage.h"
 #include "client/TextKensakuPage.h"
 #include "platform/fs/Fs.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/core/TextUtil.h"
@@ -71,7 +72,7 @@ bool TRecordCommands::TextKensaku(bool withKeywords) {
     std::vector<std::string> lines;
     std::string message;
     const bool ok = pager_.Search(dataFile_, withKeywords ? FromQt(w_.textPage->EditKeyword()->text()) : std::string(),
-                                  w_.textPage->Or(), m ? m->SpKen : 30, m ? m->CkMuseigen : true, lines, message);
+                                  w_.textPage->Or(), m ? m->SpKen : kDefaultPageSize, m ? m->CkMuseigen : true, lines, message);
     std::vector<std::vector<std::string>> rows;
     for (const std::string& l : lines) rows.push_back(SplitTabs(l));
     ShowList(rows);

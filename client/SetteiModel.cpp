@@ -1,51 +1,53 @@
 #include "client/SetteiModel.h"
 
 #include "platform/registry/Registry.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/pgTextDB.h"
 
-namespace {
-const char* const kSetting = "Setting";
+using M = TSetteiModel;
+
+const std::vector<TSettingRow<M>>& TSetteiModel::OptionRows() {
+    static const std::vector<TSettingRow<M>> rows = {
+        SettingFlag("Setting", "fmClient.CkAuto", &M::CheckAuto, true),
+        SettingFlag("Setting", "fmClient.CkZokusei", &M::CheckZokusei, true),
+        SettingFlag("Setting", "fmClient.CkZenken", &M::CkZenken, true),
+        SettingFlag("Setting", "fmClient.CkAfterDel", &M::CkAfterDel, true),
+        SettingFlag("Setting", "fmClient.CkWakusen", &M::CkWakusen, true),
+        SettingFlag("Setting", "fmClient.CkStretch", &M::CkStretch, true),
+        SettingText("Setting", "fmClient.EdNotEmpty", &M::EditNotEmpty, "*"),
+        SettingText("Setting", "fmClient.EdEmpty", &M::EditEmpty, "#"),
+        SettingFlag("Setting", "fmClient.CkMuseigen", &M::CkMuseigen, true),
+        SettingNumber("Setting", "fmAPClient.SpKen", &M::SpKen, kDefaultPageSize),
+        SettingFlag("Setting", "fmClient.CkFileOrder", &M::CkFileOrder, true),
+        SettingFlag("Setting", "fmClient.CkDispOrder", &M::CkDispOrder, true),
+    };
+    return rows;
+}
+
+const std::vector<TSettingRow<M>>& TSetteiModel::PositionRows() {
+    static const std::vector<TSettingRow<M>> rows = {
+        SettingNumber("Window", "fmGeneral.Left", &M::Left, -1),
+        SettingNumber("Window", "fmGeneral.Top", &M::Top, -1),
+    };
+    return rows;
+}
+
+TSetteiModel::TSetteiModel() {
+    SettingDefaults(OptionRows(), *this);
+    SettingDefaults(PositionRows(), *this);
 }
 
 void TSetteiModel::Read(reg::TRegIniFile& r) {
-    CheckAuto = r.ReadBool(kSetting, "fmClient.CkAuto", true);
-    CheckZokusei = r.ReadBool(kSetting, "fmClient.CkZokusei", true);
-    CkZenken = r.ReadBool(kSetting, "fmClient.CkZenken", true);
-    CkAfterDel = r.ReadBool(kSetting, "fmClient.CkAfterDel", true);
-    CkWakusen = r.ReadBool(kSetting, "fmClient.CkWakusen", true);
-    CkStretch = r.ReadBool(kSetting, "fmClient.CkStretch", true);
-    EditNotEmpty = r.ReadString(kSetting, "fmClient.EdNotEmpty", "*");
-    EditEmpty = r.ReadString(kSetting, "fmClient.EdEmpty", "#");
-    CkMuseigen = r.ReadBool(kSetting, "fmClient.CkMuseigen", true);
-    SpKen = r.ReadInteger(kSetting, "fmAPClient.SpKen", 30);
-    CkFileOrder = r.ReadBool(kSetting, "fmClient.CkFileOrder", true);
-    CkDispOrder = r.ReadBool(kSetting, "fmClient.CkDispOrder", true);
-    Left = r.ReadInteger("Window", "fmGeneral.Left", Left);
-    Top = r.ReadInteger("Window", "fmGeneral.Top", Top);
+    ReadSettings(OptionRows(), r, *this);
+    ReadSettings(PositionRows(), r, *this);
     SetFileOrder(CkFileOrder);
     SetDispOrder(CkDispOrder);
 }
 
-void TSetteiModel::Write(reg::TRegIniFile& r) const {
-    r.WriteBool(kSetting, "fmClient.CkAuto", CheckAuto);
-    r.WriteBool(kSetting, "fmClient.CkZokusei", CheckZokusei);
-    r.WriteBool(kSetting, "fmClient.CkZenken", CkZenken);
-    r.WriteBool(kSetting, "fmClient.CkAfterDel", CkAfterDel);
-    r.WriteBool(kSetting, "fmClient.CkWakusen", CkWakusen);
-    r.WriteBool(kSetting, "fmClient.CkStretch", CkStretch);
-    r.WriteString(kSetting, "fmClient.EdNotEmpty", EditNotEmpty);
-    r.WriteString(kSetting, "fmClient.EdEmpty", EditEmpty);
-    r.WriteBool(kSetting, "fmClient.CkMuseigen", CkMuseigen);
-    r.WriteInteger(kSetting, "fmAPClient.SpKen", SpKen);
-    r.WriteBool(kSetting, "fmClient.CkFileOrder", CkFileOrder);
-    r.WriteBool(kSetting, "fmClient.CkDispOrder", CkDispOrder);
-}
+void TSetteiModel::Write(reg::TRegIniFile& r) const { WriteSettings(OptionRows(), r, *this); }
 
-void TSetteiModel::WritePosition(reg::TRegIniFile& r) const {
-    r.WriteInteger("Window", "fmGeneral.Left", Left);
-    r.WriteInteger("Window", "fmGeneral.Top", Top);
-}
+void TSetteiModel::WritePosition(reg::TRegIniFile& r) const { WriteSettings(PositionRows(), r, *this); }
 
 void TSetteiModel::SetFileOrder(bool descending) {
     CkFileOrder = descending;

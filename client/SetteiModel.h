@@ -1,28 +1,39 @@
 #pragma once
 // The record client's options, free of widgets: every value the settings
-// window TFormSettei shows, with its value in Common.ini (section "Setting",
-// check boxes stored as 1 or 0) and its default, the window's position, and
-// the process-wide state two of them set the moment they change: the text
-// record database's file order and the display-order text.
+// window TFormSettei shows, the window's position, and the process-wide state
+// two of them set the moment they change: the text record database's file
+// order and the display-order text. Each stored value is one row of
+// OptionRows or PositionRows (Common.ini: key, default, check boxes stored as
+// 1 or 0); the constructor puts the defaults in.
 #include <string>
+#include <vector>
+
+#include "shared/core/SettingRows.h"
 
 namespace reg { class TRegIniFile; }
 
 class TSetteiModel {
 public:
-    bool CheckAuto = true;     // "fmClient.CkAuto": connect (or list) at start-up
-    bool CheckZokusei = true;  // "fmClient.CkZokusei": the system's attribute checks
-    bool CkZenken = true;      // "fmClient.CkZenken"
-    bool CkAfterDel = true;    // "fmClient.CkAfterDel"
-    bool CkWakusen = true;     // "fmClient.CkWakusen": frame lines of the input screen
-    bool CkStretch = true;     // "fmClient.CkStretch"
-    std::string EditNotEmpty = "*";  // "fmClient.EdNotEmpty"
-    std::string EditEmpty = "#";     // "fmClient.EdEmpty"
-    bool CkMuseigen = true;    // "fmClient.CkMuseigen": no page size
-    int SpKen = 30;            // "fmAPClient.SpKen": records per page
-    bool CkFileOrder = true;   // "fmClient.CkFileOrder": data file kept descending
-    bool CkDispOrder = true;   // "fmClient.CkDispOrder": list shown descending
-    int Left = -1, Top = -1;   // "Window" "fmGeneral.Left/Top" (-1: the window's own)
+    TSetteiModel();
+
+    bool CheckAuto;     // connect (or list) at start-up
+    bool CheckZokusei;  // the system's attribute checks
+    bool CkZenken;
+    bool CkAfterDel;
+    bool CkWakusen;     // frame lines of the input screen
+    bool CkStretch;
+    std::string EditNotEmpty;
+    std::string EditEmpty;
+    bool CkMuseigen;    // no page size
+    int SpKen;          // records per page
+    bool CkFileOrder;   // data file kept descending
+    bool CkDispOrder;   // list shown descending
+    int Left, Top;      // the window's position (-1: the window's own)
+
+    // The options the save button writes ("Setting"), in their stored order.
+    static const std::vector<TSettingRow<TSetteiModel>>& OptionRows();
+    // The window's position ("Window"), written when the window closes.
+    static const std::vector<TSettingRow<TSetteiModel>>& PositionRows();
 
     // Reads every option and the position; the live state follows the
     // stored orders (SetFileOrder, SetDispOrder).

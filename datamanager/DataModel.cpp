@@ -11,9 +11,10 @@ namespace {
 
 constexpr const char* kW = "Window";
 constexpr const char* kS = "Setting";
+// Stored protected by Read and Write themselves.
+constexpr TSettingKey kKeyPassword{kS, "fmDataDB.EditPassword"};
 
-void Str(reg::TRegIniFile& r, const char* name, std::string& v) { v = r.ReadString(kS, name, v); }
-void Bool(reg::TRegIniFile& r, const char* name, bool& v) { v = r.ReadBool(kS, name, v); }
+using M = TDataSettings;
 
 bool Upper(const std::string& a, const char* b) {
     std::string u = a;
@@ -24,79 +25,67 @@ bool Upper(const std::string& a, const char* b) {
 
 }  // namespace
 
+const std::vector<TSettingRow<M>>& TDataSettings::Rows() {
+    static const std::vector<TSettingRow<M>> rows = {
+        SettingNumber(kW, "fmDataDB.Left", &M::Left, 95),
+        SettingNumber(kW, "fmDataDB.Top", &M::Top, 107),
+        SettingNumber(kW, "fmDataDB.Width", &M::Width, 729),
+        SettingNumber(kW, "fmDataDB.Height", &M::Height, 639),
+        SettingText(kKeyEditor.section, kKeyEditor.name, &M::Editor, "", kSettingReadOnly),
+        SettingText(kKeyUser.section, kKeyUser.name, &M::User, "Guest", kSettingReadOnly | kSettingKeepOnEmpty),
+        SettingText(kS, "fmDataDB.EditEntry", &M::EditEntry),
+        SettingText(kS, "fmDataDB.EditKeyword", &M::EditKeyword, "", kSettingWriteOnly),
+        SettingText(kS, "fmDataDB.ComboData", &M::ComboData),
+        SettingText(kS, "fmDataDB.EditFilename", &M::EditFilename),
+        SettingText(kS, "fmDataDB.EditDataname", &M::EditDataname, "Test"),
+        SettingText(kS, "fmDataDB.EditFname", &M::EditFname),
+        SettingText(kS, "fmDataDB.EditParm", &M::EditParm),
+        SettingText(kS, "fmDataDB.EditServerName", &M::EditServerName),
+        SettingText(kS, "fmDataDB.EditDatabase", &M::EditDatabase),
+        SettingText(kS, "fmDataDB.EditDBUser", &M::EditDBUser, "SYSDBA"),
+        SettingText(kS, "fmDataDB.ComboTable", &M::ComboTable),
+        SettingText(kS, "fmDataDB.EditJouken", &M::EditJouken),
+        SettingText(kS, "fmDataDB.EditSQL", &M::EditSQL),
+        SettingText(kS, "fmDataDB.SpStSize", &M::SpStSize, "30"),
+        SettingText(kS, "fmDataDB.SpStDisp", &M::SpStDisp, "30"),
+        SettingText(kS, "fmDataDB.SpFrom", &M::SpFrom, "2"),
+        SettingText(kS, "fmDataDB.SpTo", &M::SpTo, "99999"),
+        SettingFlag(kS, "fmDataDB.CkInnyoufu", &M::CkInnyoufu, false),
+        SettingFlag(kS, "fmDataDB.CkSentou", &M::CkSentou, true),
+        SettingFlag(kS, "fmDataDB.CkTsuika", &M::CkTsuika, false),
+        SettingFlag(kS, "fmDataDB.CkBunseki", &M::CkBunseki, true),
+        SettingFlag(kS, "fmDataDB.CkLogin", &M::CkLogin, false),
+        SettingFlag(kS, "fmDataDB.BtTextBase", &M::BtTextBase, false, kSettingWriteOnly),
+        SettingNumber(kS, "fmDataDB.RadioImport", &M::RadioImport, 3),
+        SettingText(kKeyPassword.section, kKeyPassword.name, &M::EditPassword, "quorvanel", kSettingOwnCode),
+    };
+    return rows;
+}
+
+TDataSettings::TDataSettings() { SettingDefaults(Rows(), *this); }
+
 void TDataSettings::Read(reg::TRegIniFile& r, std::vector<std::string>& messages) {
-    Left = r.ReadInteger(kW, "fmDataDB.Left", Left);
-    Top = r.ReadInteger(kW, "fmDataDB.Top", Top);
-    Width = r.ReadInteger(kW, "fmDataDB.Width", Width);
-    Height = r.ReadInteger(kW, "fmDataDB.Height", Height);
-    Editor = r.ReadString(kKeyEditor.section, kKeyEditor.name, Editor);
-    const std::string user = r.ReadString(kS, "fmKelvodra.User", "");
-    if (!user.empty()) User = user;
-    Str(r, "fmDataDB.EditEntry", EditEntry);
-    Str(r, "fmDataDB.EditKeyword", EditKeyword);
-    EditKeyword.clear();
-    Str(r, "fmDataDB.ComboData", ComboData);
-    Str(r, "fmDataDB.EditFilename", EditFilename);
-    Str(r, "fmDataDB.EditDataname", EditDataname);
-    Str(r, "fmDataDB.EditFname", EditFname);
-    Str(r, "fmDataDB.EditParm", EditParm);
-    RadioImport = r.ReadInteger(kS, "fmDataDB.RadioImport", RadioImport);
+    ReadSettings(Rows(), r, *this);
     if (RadioImport < -1 || RadioImport > 3) RadioImport = 3;
-    Bool(r, "fmDataDB.CkInnyoufu", CkInnyoufu);
-    Bool(r, "fmDataDB.CkSentou", CkSentou);
-    Bool(r, "fmDataDB.CkTsuika", CkTsuika);
-    Bool(r, "fmDataDB.CkBunseki", CkBunseki);
-    Str(r, "fmDataDB.EditServerName", EditServerName);
-    Str(r, "fmDataDB.EditDatabase", EditDatabase);
-    Str(r, "fmDataDB.EditDBUser", EditDBUser);
-    const std::string stored = r.ReadString(kS, "fmDataDB.EditPassword", "");
+    const std::string stored = r.ReadString(kKeyPassword.section, kKeyPassword.name, "");
     if (!stored.empty()) {
         if (sec::IsProtected(stored)) {
             std::string plain, err;
             if (sec::UnprotectText(stored, plain, err)) EditPassword = plain;
-            else messages.push_back("fmDataDB.EditPassword: " + err);
+            else messages.push_back(std::string(kKeyPassword.name) + ": " + err);
         } else {
             EditPassword = stored;  // an older plain value, stored protected at the close
         }
     }
-    Str(r, "fmDataDB.ComboTable", ComboTable);
-    Bool(r, "fmDataDB.CkLogin", CkLogin);
-    Str(r, "fmDataDB.EditJouken", EditJouken);
-    Str(r, "fmDataDB.EditSQL", EditSQL);
-    Str(r, "fmDataDB.SpStSize", SpStSize);
-    Str(r, "fmDataDB.SpStDisp", SpStDisp);
-    Str(r, "fmDataDB.SpFrom", SpFrom);
-    Str(r, "fmDataDB.SpTo", SpTo);
 }
 
 void TDataSettings::Write(reg::TRegIniFile& r, std::vector<std::string>& messages) const {
-    bool ok = r.WriteInteger(kW, "fmDataDB.Left", Left) && r.WriteInteger(kW, "fmDataDB.Top", Top) &&
-              r.WriteInteger(kW, "fmDataDB.Width", Width) &&
-              r.WriteInteger(kW, "fmDataDB.Height", Height);
-    const std::pair<const char*, const std::string*> strings[] = {
-        {"fmDataDB.EditEntry", &EditEntry},       {"fmDataDB.EditKeyword", &EditKeyword},
-        {"fmDataDB.ComboData", &ComboData},       {"fmDataDB.EditFilename", &EditFilename},
-        {"fmDataDB.EditDataname", &EditDataname}, {"fmDataDB.EditFname", &EditFname},
-        {"fmDataDB.EditParm", &EditParm},         {"fmDataDB.EditServerName", &EditServerName},
-        {"fmDataDB.EditDatabase", &EditDatabase}, {"fmDataDB.EditDBUser", &EditDBUser},
-        {"fmDataDB.ComboTable", &ComboTable},     {"fmDataDB.EditJouken", &EditJouken},
-        {"fmDataDB.EditSQL", &EditSQL},           {"fmDataDB.SpStSize", &SpStSize},
-        {"fmDataDB.SpStDisp", &SpStDisp},         {"fmDataDB.SpFrom", &SpFrom},
-        {"fmDataDB.SpTo", &SpTo},
-    };
-    for (const auto& s : strings) ok = r.WriteString(kS, s.first, *s.second) && ok;
-    const std::pair<const char*, bool> bools[] = {
-        {"fmDataDB.CkInnyoufu", CkInnyoufu}, {"fmDataDB.CkSentou", CkSentou},
-        {"fmDataDB.CkTsuika", CkTsuika},     {"fmDataDB.CkBunseki", CkBunseki},
-        {"fmDataDB.CkLogin", CkLogin},       {"fmDataDB.BtTextBase", BtTextBase},
-    };
-    for (const auto& b : bools) ok = r.WriteBool(kS, b.first, b.second) && ok;
-    ok = r.WriteInteger(kS, "fmDataDB.RadioImport", RadioImport) && ok;
+    bool ok = WriteSettings(Rows(), r, *this);
     std::string protectedText, err;
     if (sec::ProtectText(EditPassword, protectedText, err))
-        ok = r.WriteString(kS, "fmDataDB.EditPassword", protectedText) && ok;
+        ok = r.WriteString(kKeyPassword.section, kKeyPassword.name, protectedText) && ok;
     else
-        messages.push_back("fmDataDB.EditPassword: " + err);
+        messages.push_back(std::string(kKeyPassword.name) + ": " + err);
     if (!ok) messages.push_back(r.LastError());
 }
 

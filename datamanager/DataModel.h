@@ -6,33 +6,40 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/SettingRows.h"
+
 namespace reg { class TRegIniFile; }
 
 namespace tolvane {
 
-// The registry values of the main window (key Kelvodra.ini).
+// The registry values of the main window (key Kelvodra.ini): each is one
+// row of Rows (section, key, default); the constructor puts the defaults in.
 struct TDataSettings {
-    int Left = 95, Top = 107, Width = 729, Height = 639;  // "Window" fmDataDB.*
+    TDataSettings();
+
+    int Left, Top, Width, Height;  // the window's placement
     // The text editor of the site builder's settings (read only); empty: the desktop's opener.
     std::string Editor;
-    std::string User = "Guest";  // fmKelvodra.User (read only; taken when not empty)
+    std::string User;  // the site builder's user (read only; taken when not empty)
     std::string EditEntry, EditKeyword, ComboData, EditFilename;
-    std::string EditDataname = "Test";
+    std::string EditDataname;
     std::string EditFname, EditParm;
-    int RadioImport = 3;
-    bool CkInnyoufu = false, CkSentou = true, CkTsuika = false, CkBunseki = true;
+    int RadioImport;
+    bool CkInnyoufu, CkSentou, CkTsuika, CkBunseki;
     std::string EditServerName, EditDatabase;
-    std::string EditDBUser = "SYSDBA";
-    std::string EditPassword = "quorvanel";  // stored protected
+    std::string EditDBUser;
+    std::string EditPassword;  // stored protected (the row's own code)
     std::string ComboTable;
-    bool CkLogin = false;
+    bool CkLogin;
     std::string EditJouken, EditSQL;
-    std::string SpStSize = "30", SpStDisp = "30", SpFrom = "2", SpTo = "99999";
-    bool BtTextBase = false;  // written only
+    std::string SpStSize, SpStDisp, SpFrom, SpTo;
+    bool BtTextBase;  // written only
 
-    // Reads every value in table order; the keyword is emptied again; the
-    // password is unprotected (a plain value of an older version is taken
-    // as it stands). Problems go to `messages` (never the password).
+    // Every value in the order Write writes them.
+    static const std::vector<TSettingRow<TDataSettings>>& Rows();
+    // Reads every value; the keyword is emptied again; the password is
+    // unprotected (a plain value of an older version is taken as it stands).
+    // Problems go to `messages` (never the password).
     void Read(reg::TRegIniFile& r, std::vector<std::string>& messages);
     // Writes the placement and the Setting values (the password protected;
     // nothing when it cannot be protected).

@@ -12,6 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/FmConst.h"
+#include "shared/testing/SettingRowsCheck.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
@@ -336,6 +337,21 @@ TEST(DataModel, SettingsDefaultsAndProtectedPassword) {
     EXPECT_EQ(again.RadioImport, 1);
     EXPECT_EQ(again.EditPassword, "secret");
     EXPECT_EQ(again.EditKeyword, "");  // emptied at start
+}
+
+TEST(DataModel, EveryRowReadsBackWhatItWrites) {
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    std::vector<std::string> messages;
+    TDataSettings s;
+    kel::SetOtherValues(TDataSettings::Rows(), s);
+    s.RadioImport = 1;  // a choice there is: others read back as 3
+    s.Write(r, messages);
+    EXPECT_TRUE(messages.empty());
+    TDataSettings back;
+    back.Read(r, messages);
+    EXPECT_TRUE(messages.empty());
+    kel::ExpectSameValues(TDataSettings::Rows(), s, back);
+    kel::ExpectUniqueKeys<TDataSettings>({TDataSettings::Rows()});
 }
 
 // ---- Import helpers ---------------------------------------------------------------

@@ -17,6 +17,13 @@ TCltLine& TCltLine::operator<<(const std::string& value) {
     return *this;
 }
 
+TCltLine& TCltLine::Set(int i, const std::string& value) {
+    if (i < 2) return *this;
+    if (Count() < i) fields.resize(static_cast<std::size_t>(i));
+    fields[static_cast<std::size_t>(i - 1)] = EntryFieldText(value);
+    return *this;
+}
+
 void TCltFile::AddText(const std::string& line) { lines.emplace_back(SplitTabs(line)); }
 
 TCltFile ReadClt(const std::string& text) {

@@ -32,6 +32,16 @@ TEST(Clt, ValuesKeepTheirLineAndFields) {
     EXPECT_FALSE(read.lines[1].StartsWith("Labels"));
 }
 
+TEST(Clt, NamedFieldsLandWhereTheyAreNumbered) {
+    // Set fills the fields before a named one with empty ones and stores a
+    // value as << does; a later Set replaces a field.
+    TCltLine line(clt::kDisp);
+    line.Set(clt::disp::Index, 0).Set(clt::disp::Length, 60).Set(clt::disp::DoubleByte, "○");
+    line.Set(clt::disp::Name, "a\tb").Set(clt::disp::Index, 1);
+    EXPECT_EQ("disp\t1\t\ta b\t\t\t60\t\t\t○\r\n", WriteClt({{line}}));
+    EXPECT_EQ("60", line.Field(clt::disp::Length));
+}
+
 TEST(Clt, TheDesignersFilesReadAndWriteAgainUnchanged) {
     for (const char* path : {"/client/testdata/Writer.clt", "/server/front/testdata/demo/User/Guest/DB/Order.clt"}) {
         std::string text;

@@ -512,7 +512,7 @@ void TFormSetup::closeEvent(QCloseEvent* e) {
     r.WriteInteger("Window", "fmFwSetup.Top", y());
     r.WriteInteger("Window", "fmFwSetup.Width", width());
     r.WriteInteger("Window", "fmFwSetup.Height", height());
-    r.WriteBool("Setting", "fmFwSetup.CkSeigousei", model_.CheckSeigousei);
+    model_.WriteAtClose(r);
     WriteLog(" Close(FeSetup)");
     e->ignore();
     hide();

@@ -97,62 +97,51 @@ std::vector<std::string> StartEntryList(const std::string& entry, std::vector<st
     return ok;
 }
 
-// ---- History ----------------------------------------------------------------------------
-
 // ---- Frame values -------------------------------------------------------------------------
 
-void TMainSettings::Read(reg::TRegIniFile& r) {
-    Left = r.ReadInteger("Window", "fmVeskMain.Left", 5);
-    Top = r.ReadInteger("Window", "fmVeskMain.Top", 2);
-    Width = r.ReadInteger("Window", "fmVeskMain.Width", 782);
-    Height = r.ReadInteger("Window", "fmVeskMain.Height", 643);
-    blSite = r.ReadBool("Setting", "fmVeskMain.blSite", true);
-    SaveEntry = r.ReadString("Setting", "fmEntryKanri.SaveEntry", "EntryList.mst");
-    SaveSite1 = r.ReadString("Setting", "fmEntryKanri.SaveSite1", "ユーザー");
-    SaveSite2 = r.ReadString("Setting", "fmEntryKanri.SaveSite2", "");
-    PageConH = r.ReadInteger("Setting", "fmEntryKanri.PageConH", 140);
-    Entry = r.ReadString("Setting", "fmVeskMain.Entry", "");
-    EditFolder = r.ReadString("Setup", "fmEntryKanri.EditFolder", "");
-    for (int i = 0; i < 5; ++i)
-        LV[i] = r.ReadInteger("Window", "fmEntryKanri.LV" + std::to_string(i), LV[i]);
-    CkHTML = r.ReadBool("Setting", "fmEntryKanri.CkHTML", true);
-    CkImage = r.ReadBool("Setting", "fmEntryKanri.CkImage", false);
-    CkEntry = r.ReadBool("Setting", "fmEntryKanri.CkEntry", true);
-    CkData = r.ReadBool("Setting", "fmEntryKanri.CkData", false);
-    CkSonota = r.ReadBool("Setting", "fmEntryKanri.CkSonota", false);
-    SpRetsu = r.ReadInteger("Setup", "fmEntryKanri.SpRetsu", 4);
-    SpSize = r.ReadInteger("Setup", "fmEntryKanri.SpSize", 100);
-    CkStretch = r.ReadBool("Setup", "fmEntryKanri.CkStretch", false);
-    EditUser = r.ReadString("Setup", "fmEntryKanri.EditUser", "");
-    EditSiteURL = r.ReadString("Setup", "fmEntryKanri.EditSiteURL", "");
-    BtHTMLBrowser = r.ReadBool("Setup", "fmEntryKanri.BtHTMLBrowser", true);
-    CkSiteTree = r.ReadBool("Setup", "fmEntryKanri.CkSiteTree", true);
-    PnTree = r.ReadInteger("Setup", "fmEntryKanri.PnTree", 193);
+namespace {
+using M = TMainSettings;
+template <int I>
+int& ListColumn(M& m) { return m.LV[I]; }
+}  // namespace
+
+const std::vector<TSettingRow<M>>& TMainSettings::Rows() {
+    static const std::vector<TSettingRow<M>> rows = {
+        SettingNumber("Window", "fmVeskMain.Left", &M::Left, 5),
+        SettingNumber("Window", "fmVeskMain.Top", &M::Top, 2),
+        SettingNumber("Window", "fmVeskMain.Width", &M::Width, 782),
+        SettingNumber("Window", "fmVeskMain.Height", &M::Height, 643),
+        SettingFlag("Setting", "fmVeskMain.blSite", &M::blSite, true, kSettingReadOnly),
+        SettingText("Setting", "fmVeskMain.Entry", &M::Entry, "", kSettingWriteIfSet),
+        SettingText("Setting", "fmEntryKanri.SaveEntry", &M::SaveEntry, "EntryList.mst"),
+        SettingText("Setting", "fmEntryKanri.SaveSite1", &M::SaveSite1, "ユーザー"),
+        SettingText("Setting", "fmEntryKanri.SaveSite2", &M::SaveSite2),
+        SettingText("Setup", "fmEntryKanri.EditFolder", &M::EditFolder),
+        SettingText("Setup", "fmEntryKanri.EditUser", &M::EditUser),
+        SettingText("Setup", "fmEntryKanri.EditSiteURL", &M::EditSiteURL),
+        SettingNumber("Setting", "fmEntryKanri.PageConH", &M::PageConH, 140),
+        SettingElement<M>("Window", "fmEntryKanri.LV0", ListColumn<0>, 120),
+        SettingElement<M>("Window", "fmEntryKanri.LV1", ListColumn<1>, 80),
+        SettingElement<M>("Window", "fmEntryKanri.LV2", ListColumn<2>, 60),
+        SettingElement<M>("Window", "fmEntryKanri.LV3", ListColumn<3>, 120),
+        SettingElement<M>("Window", "fmEntryKanri.LV4", ListColumn<4>, 200),
+        SettingNumber("Setup", "fmEntryKanri.SpRetsu", &M::SpRetsu, 4),
+        SettingNumber("Setup", "fmEntryKanri.SpSize", &M::SpSize, 100),
+        SettingFlag("Setup", "fmEntryKanri.CkStretch", &M::CkStretch, false),
+        SettingFlag("Setup", "fmEntryKanri.BtHTMLBrowser", &M::BtHTMLBrowser, true),
+        SettingFlag("Setup", "fmEntryKanri.CkSiteTree", &M::CkSiteTree, true),
+        SettingNumber("Setup", "fmEntryKanri.PnTree", &M::PnTree, 193),
+        SettingFlag("Setting", "fmEntryKanri.CkHTML", &M::CkHTML, true),
+        SettingFlag("Setting", "fmEntryKanri.CkImage", &M::CkImage, false),
+        SettingFlag("Setting", "fmEntryKanri.CkEntry", &M::CkEntry, true),
+        SettingFlag("Setting", "fmEntryKanri.CkData", &M::CkData, false),
+        SettingFlag("Setting", "fmEntryKanri.CkSonota", &M::CkSonota, false),
+    };
+    return rows;
 }
 
-void TMainSettings::Write(reg::TRegIniFile& r) const {
-    r.WriteInteger("Window", "fmVeskMain.Left", Left);
-    r.WriteInteger("Window", "fmVeskMain.Top", Top);
-    r.WriteInteger("Window", "fmVeskMain.Width", Width);
-    r.WriteInteger("Window", "fmVeskMain.Height", Height);
-    if (!Entry.empty()) r.WriteString("Setting", "fmVeskMain.Entry", Entry);
-    r.WriteString("Setting", "fmEntryKanri.SaveEntry", SaveEntry);
-    r.WriteString("Setting", "fmEntryKanri.SaveSite1", SaveSite1);
-    r.WriteString("Setting", "fmEntryKanri.SaveSite2", SaveSite2);
-    r.WriteString("Setup", "fmEntryKanri.EditFolder", EditFolder);
-    r.WriteString("Setup", "fmEntryKanri.EditUser", EditUser);
-    r.WriteString("Setup", "fmEntryKanri.EditSiteURL", EditSiteURL);
-    r.WriteInteger("Setting", "fmEntryKanri.PageConH", PageConH);
-    for (int i = 0; i < 5; ++i) r.WriteInteger("Window", "fmEntryKanri.LV" + std::to_string(i), LV[i]);
-    r.WriteInteger("Setup", "fmEntryKanri.SpRetsu", SpRetsu);
-    r.WriteInteger("Setup", "fmEntryKanri.SpSize", SpSize);
-    r.WriteBool("Setup", "fmEntryKanri.CkStretch", CkStretch);
-    r.WriteBool("Setup", "fmEntryKanri.BtHTMLBrowser", BtHTMLBrowser);
-    r.WriteBool("Setup", "fmEntryKanri.CkSiteTree", CkSiteTree);
-    r.WriteInteger("Setup", "fmEntryKanri.PnTree", PnTree);
-    r.WriteBool("Setting", "fmEntryKanri.CkHTML", CkHTML);
-    r.WriteBool("Setting", "fmEntryKanri.CkImage", CkImage);
-    r.WriteBool("Setting", "fmEntryKanri.CkEntry", CkEntry);
-    r.WriteBool("Setting", "fmEntryKanri.CkData", CkData);
-    r.WriteBool("Setting", "fmEntryKanri.CkSonota", CkSonota);
-}
+TMainSettings::TMainSettings() { SettingDefaults(Rows(), *this); }
+
+void TMainSettings::Read(reg::TRegIniFile& r) { ReadSettings(Rows(), r, *this); }
+
+void TMainSettings::Write(reg::TRegIniFile& r) const { WriteSettings(Rows(), r, *this); }

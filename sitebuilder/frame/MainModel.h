@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/SettingRows.h"
 #include "shared/gui/Rireki.h"
 
 namespace reg { class TRegIniFile; }
@@ -52,22 +53,27 @@ TStartArgs ParseCommandLine(const std::vector<std::string>& args, std::vector<st
 // Names that are not bare names are left out with a message.
 std::vector<std::string> StartEntryList(const std::string& entry, std::vector<std::string>& messages);
 
-// The frame's own registry values.
+// The frame's own registry values: each is one row of Rows (section, key,
+// default); the constructor puts the defaults in, Read and Write walk the rows.
 struct TMainSettings {
-    int Left = 5, Top = 2, Width = 782, Height = 643;        // "Window" fmVeskMain.*
-    int LV[5] = {120, 80, 60, 120, 200};                     // "Window" fmEntryKanri.LV0..4
-    bool blSite = true;                                       // "Setting" fmVeskMain.blSite (read only)
-    std::string Entry;                                        // "Setting" fmVeskMain.Entry
-    std::string SaveEntry = "EntryList.mst";                  // "Setting" fmEntryKanri.SaveEntry
-    std::string SaveSite1 = "ユーザー", SaveSite2;            // "Setting" fmEntryKanri.SaveSite1/2
-    int PageConH = 140;                                       // "Setting" fmEntryKanri.PageConH
-    bool CkHTML = true, CkImage = false, CkEntry = true, CkData = false, CkSonota = false;  // "Setting"
-    int SpRetsu = 4, SpSize = 100;                            // "Setup"
-    bool CkStretch = false;                                   // "Setup"
-    std::string EditUser, EditSiteURL, EditFolder;            // "Setup"
-    bool BtHTMLBrowser = true, CkSiteTree = true;             // "Setup"
-    int PnTree = 193;                                         // "Setup"
+    TMainSettings();
 
+    int Left, Top, Width, Height;  // the frame's placement
+    int LV[5];                     // the entry list's column widths
+    bool blSite;                   // read only
+    std::string Entry;             // the entry opened at start (written only when not empty)
+    std::string SaveEntry;
+    std::string SaveSite1, SaveSite2;
+    int PageConH;
+    bool CkHTML, CkImage, CkEntry, CkData, CkSonota;
+    int SpRetsu, SpSize;
+    bool CkStretch;
+    std::string EditUser, EditSiteURL, EditFolder;
+    bool BtHTMLBrowser, CkSiteTree;
+    int PnTree;
+
+    // Every stored value in the order the frame writes them at closing.
+    static const std::vector<TSettingRow<TMainSettings>>& Rows();
     void Read(reg::TRegIniFile& r);
     // Everything the frame writes at closing ("fmVeskMain.Entry" only when not
     // empty; "fmVeskMain.blSite" never).

@@ -7,6 +7,8 @@
 
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
+#include "shared/core/SettingKeys.h"
+#include "shared/testing/SettingRowsCheck.h"
 #include "shared/testing/TempDir.h"
 #include "sitebuilder/frame/ItemEdit.h"
 #include "sitebuilder/frame/MainModel.h"
@@ -204,6 +206,54 @@ TEST(SetupModel, SaveWritesOnCodesAndReadsHostBack) {
     EXPECT_EQ("mail.example.com", again.EditSMTPHost);
     EXPECT_TRUE(again.CheckHead);
     EXPECT_FALSE(again.CheckLayout);
+}
+
+TEST(SetupModel, EveryRowReadsBackWhatItWrites) {
+    TRootFixture f;
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    TSetupModel m = f.Model();
+    kel::SetOtherValues(TSetupModel::SaveRows(), m);
+    kel::SetOtherValues(TSetupModel::CloseRows(), m);
+    m.RadioUser = 1;  // a choice there is: others read back as 0
+    std::string message;
+    ASSERT_TRUE(m.SaveRegistry(r, message)) << message;
+    ASSERT_TRUE(m.WriteAtClose(r));
+    TSetupModel back = f.Model();
+    back.Load(r);
+    kel::ExpectSameValues(TSetupModel::SaveRows(), m, back);
+    kel::ExpectSameValues(TSetupModel::CloseRows(), m, back);
+    kel::ExpectUniqueKeys<TSetupModel>({TSetupModel::SaveRows(), TSetupModel::CloseRows()});
+}
+
+TEST(SetupModel, StoredEmptyTextsAndTheProgramPath) {
+    TRootFixture f;
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    r.WriteString("Form", "host_ROOT", "");
+    r.WriteString("Form", "pgm_Entry", "/elsewhere");
+    r.WriteString(kKeyUser.section, kKeyUser.name, "");
+    r.WriteString("Setting", "fmFwSetup.EditSMTPPort", "");
+    TSetupModel m = f.Model();
+    m.EditHostRoot = "h";
+    m.EditSMTPPort = "2525";
+    m.Load(r);
+    EXPECT_EQ(kDefaultHost, m.EditHostRoot);  // an empty host gives the default
+    EXPECT_EQ("2525", m.EditSMTPPort);        // an empty SMTP value leaves the field
+    EXPECT_EQ(kPgmEntry, m.EditPGMEntry);     // written, never read
+    EXPECT_EQ("Guest", m.EditUser);
+}
+
+TEST(MainSettings, EveryRowReadsBackWhatItWrites) {
+    TRootFixture f;
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    TMainSettings s;
+    s.Write(r);
+    EXPECT_FALSE(r.ValueExists("Setting", "fmVeskMain.Entry"));  // written only when set
+    kel::SetOtherValues(TMainSettings::Rows(), s);
+    s.Write(r);
+    TMainSettings back;
+    back.Read(r);
+    kel::ExpectSameValues(TMainSettings::Rows(), s, back);
+    kel::ExpectUniqueKeys<TMainSettings>({TMainSettings::Rows()});
 }
 
 TEST(SetupModel, FirstStartWritesEverythingOnce) {

@@ -144,6 +144,7 @@ void TTransferMeter::End() {
 }
 
 TProviderModel::TProviderModel() {
+    SettingDefaults(Rows(), *this);
     session_.SetPump([this] {
         if (pump) pump();
     });
@@ -187,22 +188,24 @@ void TProviderModel::Changed() {
     if (changed) changed();
 }
 
-void TProviderModel::Load(reg::TRegIniFile& r) {
-    CheckProxy = r.ReadBool(kSetting, "fmProvider.CkProxsy", false);
-    CkPassive = r.ReadBool(kSetting, "fmProvider.CkPassive", false);
-    CkTransfer = r.ReadBool(kSetting, "fmProvider.CkTransfer", true);
-    EditIPAddress = r.ReadString(kSetting, "fmProvider.IPAddress", "");
-    EditPort = r.ReadString(kSetting, "fmProvider.Port", "21");
+const std::vector<TSettingRow<TProviderModel>>& TProviderModel::Rows() {
+    using M = TProviderModel;
+    static const std::vector<TSettingRow<M>> rows = {
+        SettingFlag(kSetting, "fmProvider.CkProxsy", &M::CheckProxy, false),
+        SettingFlag(kSetting, "fmProvider.CkPassive", &M::CkPassive, false),
+        SettingFlag(kSetting, "fmProvider.CkTransfer", &M::CkTransfer, true),
+        SettingText(kSetting, "fmProvider.IPAddress", &M::EditIPAddress),
+        SettingText(kSetting, "fmProvider.Port", &M::EditPort, "21"),
+    };
+    return rows;
 }
 
+void TProviderModel::Load(reg::TRegIniFile& r) { ReadSettings(Rows(), r, *this); }
+
 bool TProviderModel::Save(reg::TRegIniFile& r, std::string& message) const {
-    const bool ok = r.WriteBool(kSetting, "fmProvider.CkProxsy", CheckProxy) &&
-                    r.WriteBool(kSetting, "fmProvider.CkPassive", CkPassive) &&
-                    r.WriteBool(kSetting, "fmProvider.CkTransfer", CkTransfer) &&
-                    r.WriteString(kSetting, "fmProvider.IPAddress", EditIPAddress) &&
-                    r.WriteString(kSetting, "fmProvider.Port", EditPort);
-    if (!ok) message = r.LastError();
-    return ok;
+    if (WriteSettings(Rows(), r, *this)) return true;
+    message = r.LastError();
+    return false;
 }
 
 TColor TProviderModel::HeaderColor() const {

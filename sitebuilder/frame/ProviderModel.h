@@ -16,6 +16,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/net/Ftp.h"
 #include "shared/core/Color.h"
+#include "shared/core/SettingRows.h"
 
 namespace reg { class TRegIniFile; }
 
@@ -92,14 +93,16 @@ public:
     std::string EditUpHost, EditUpUser, EditUpPass;
     std::string EditUpFolder = "/";
     std::string EditCurFolder;  // the current local folder
-    bool CkPassive = false;     // "fmProvider.CkPassive"
-    bool CkTransfer = true;     // "fmProvider.CkTransfer"
-    bool CheckProxy = false;    // "fmProvider.CkProxsy"
-    std::string EditIPAddress;  // "fmProvider.IPAddress"
-    std::string EditPort = "21";  // "fmProvider.Port"
+    // Stored: each a row of Rows (section, key, default); the constructor
+    // puts the defaults in.
+    bool CkPassive, CkTransfer, CheckProxy;
+    std::string EditIPAddress, EditPort;
     bool TraceCheckBox = false;
 
+    // The stored values in the order Save writes them.
+    static const std::vector<TSettingRow<TProviderModel>>& Rows();
     void Load(reg::TRegIniFile& r);
+    // False with the registry's message at the first value that fails.
     bool Save(reg::TRegIniFile& r, std::string& message) const;
 
     // ---- What the window shows ----

@@ -9,7 +9,10 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/testing/FtpTestPeer.h"
+#include "platform/registry/Registry.h"
+#include "shared/testing/SettingRowsCheck.h"
 #include "shared/testing/TempDir.h"
+#include "shared/testing/TestEnv.h"
 
 namespace {
 
@@ -44,6 +47,21 @@ TEST(ParseListLine, UnixAndDosLines) {
         EXPECT_EQ(c.isDir, isDir) << c.line;
         EXPECT_EQ(c.name, name) << c.line;
     }
+}
+
+TEST(ProviderModel, EveryRowReadsBackWhatItWrites) {
+    kel::TestFolders folders;
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    TProviderModel m;
+    EXPECT_TRUE(m.CkTransfer);
+    EXPECT_EQ("21", m.EditPort);
+    kel::SetOtherValues(TProviderModel::Rows(), m);
+    std::string message;
+    ASSERT_TRUE(m.Save(r, message)) << message;
+    TProviderModel back;
+    back.Load(r);
+    kel::ExpectSameValues(TProviderModel::Rows(), m, back);
+    kel::ExpectUniqueKeys<TProviderModel>({TProviderModel::Rows()});
 }
 
 TEST(ProviderModel, TextModeIsForTextFilesOnly) {

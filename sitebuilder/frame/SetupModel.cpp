@@ -41,11 +41,13 @@ bool IsHttp(const std::string& a) {
     return a.compare(0, 7, "http://") == 0 || a.compare(0, 8, "https://") == 0;
 }
 
-std::string Check(bool on, int onCode) { return std::to_string(on ? onCode : 7); }
+using M = TSetupModel;
 
 }  // namespace
 
 TSetupModel::TSetupModel(std::string programDir) : programDir_(std::move(programDir)) {
+    SettingDefaults(SaveRows(), *this);
+    SettingDefaults(CloseRows(), *this);
     personalDir = DesktopDocumentsDir;
     startProgram = [](const std::string& program, const std::string& argument) {
         return ExecProgram(program, std::vector<std::string>{argument});
@@ -57,131 +59,80 @@ std::string TSetupModel::SetupDatPath() const { return pfs::Join(programDir_, kS
 
 // ---- Registry -------------------------------------------------------------------
 
+const std::vector<TSettingRow<M>>& TSetupModel::SaveRows() {
+    static const std::vector<TSettingRow<M>> rows = {
+        SettingText("Form", "sys_ROOT", &M::EditSysRoot),
+        SettingText("Form", "host_ROOT", &M::EditHostRoot, kDefaultHost, kSettingDefaultOnEmpty),
+        SettingText("Form", "CGI_ROOT", &M::EditCGIRoot),
+        SettingText("Form", "USER_ROOT", &M::EditUserDir),
+        SettingText("Form", "pgm_Entry", &M::EditPGMEntry, kPgmEntry, kSettingWriteOnly),
+        SettingText("Setting", "fmFwSetup.GazouDir", &M::EditGazouDir),
+        SettingText("Setting", "fmFwSetup.EditModule", &M::EditModule, "SYS"),
+        SettingText(kKeyBrowser2.section, kKeyBrowser2.name, &M::EditBrowser2),
+        SettingText("Setting", "fmFwSetup.EditBrowser1", &M::EditBrowser1),
+        // Stored SMTP values replace the design texts only when not empty.
+        SettingText("Setting", "fmFwSetup.EditSMTPHost", &M::EditSMTPHost, kDefaultHost, kSettingKeepOnEmpty),
+        SettingText("Setting", "fmFwSetup.EditSMTPPort", &M::EditSMTPPort, "25", kSettingKeepOnEmpty),
+        SettingText("Setting", "fmFwSetup.EditSMTPUser", &M::EditSMTPUser, "", kSettingKeepOnEmpty),
+        SettingText("Setting", "fmFwSetup.EditNamazu", &M::EditNamazu, "/usr"),
+        SettingNumber("Setting", "fmFwSetup.RadioUser", &M::RadioUser, 0),
+        SettingCheck("Setting", "fmFwSetup.CheckLayout", &M::CheckLayout, 1, 1),
+        SettingCheck("Setting", "fmFwSetup.CheckKakunin", &M::CheckKakunin, 1, 7),
+        SettingCheck("Setting", "fmFwSetup.CheckUserChange", &M::CheckUserChange, 1, 7),
+        SettingCheck("Setting", "fmFwSetup.CheckGazouDir", &M::CheckGazouDir, 1, 7),
+        SettingCheck("Setting", "fmFwSetup.StandardBrowser", &M::CheckStandardBrowser, 1, 7),
+        SettingText(kKeyUser.section, kKeyUser.name, &M::EditUser, DefaultUserName(), kSettingDefaultOnEmpty),
+        SettingCheck("Setting", "fmFwSetup.SystemHenkan", &M::CheckSystemHenkan, 1, 7),
+        SettingText(kKeyEditor.section, kKeyEditor.name, &M::EditEditor),
+        SettingText("Kaiseki", "fmFwSetup.File", &M::EditKaisekiFile, "Kaiseki.log"),
+        SettingText("Kaiseki", "fmFwSetup.Home", &M::EditKaisekiHome),
+        SettingText("Kaiseki", "fmFwSetup.KumiHozon", &M::EditKumiHozon),
+        SettingNumber("Kaiseki", "fmFwSetup.Select", &M::RadioSelect, 1),
+        SettingNumber("Kaiseki", "fmFwSetup.SpCount", &M::SpCount, 500),
+        SettingNumber("Kaiseki", "fmFwSetup.SpMax", &M::SpMax, 3000),
+        SettingNumber("Kaiseki", "fmFwSetup.SpModule", &M::SpModule, 50),
+        SettingCheck("Kaiseki", "fmFwSetup.Head", &M::CheckHead, 6, 7),
+        SettingCheck("Kaiseki", "fmFwSetup.Bunri", &M::CheckBunri, 6, 7),
+        SettingCheck("Kaiseki", "fmFwSetup.Base", &M::CheckBase, 6, 7),
+        SettingCheck("Kaiseki", "fmFwSetup.Hidden", &M::CheckHidden, 6, 7),
+        SettingCheck("Setting", "fmFwSetup.Elements", &M::CheckElements, 6, 7),
+        SettingCheck("Setting", "fmFwSetup.Yuusen", &M::CheckYuusen, 6, 7),
+        SettingCheck("Setting", "fmFwSetup.CkJidou", &M::CheckJidou, 6, 7),
+        SettingCheck("Setting", "fmFwSetup.CkAll", &M::CheckAll, 6, 7),
+        SettingCheck("Setting", "fmFwSetup.CkLocal", &M::CheckLocal, 6, 7),
+        SettingCheck("Setting", "fmFwSetup.CkUpEntry", &M::CheckUpEntry, 6, 6),
+        SettingCheck("Setting", "fmFwSetup.CkUpHTML", &M::CheckUpHTML, 6, 6),
+        SettingCheck("Setting", "fmFwSetup.CkUpImage", &M::CheckUpImage, 6, 7),
+        SettingCheck("Setting", "fmFwSetup.CkUpData", &M::CheckUpData, 6, 7),
+        SettingText("Setting", "fmSetting.IPAddress", &M::EditIPAddress),
+        SettingText("Setting", "fmSetting.HTTPPort", &M::EditPort),
+        SettingCheck("Setting", "fmSetting.CheckProxy", &M::CheckProxy, 1, 7),
+        SettingText("Setting", "fmSetting.ASPUser", &M::EditASPUser),
+        SettingText("Setting", "fmSetting.URLCGI", &M::EditURLCGI),
+    };
+    return rows;
+}
+
+const std::vector<TSettingRow<M>>& TSetupModel::CloseRows() {
+    static const std::vector<TSettingRow<M>> rows = {
+        SettingFlag("Setting", "fmFwSetup.CkSeigousei", &M::CheckSeigousei, false),
+    };
+    return rows;
+}
+
 void TSetupModel::Load(reg::TRegIniFile& r) {
-    EditSysRoot = r.ReadString("Form", "sys_ROOT", "");
-    EditUserDir = r.ReadString("Form", "USER_ROOT", "");
-    EditHostRoot = r.ReadString("Form", "host_ROOT", "");
-    if (EditHostRoot.empty()) EditHostRoot = kDefaultHost;
-    EditCGIRoot = r.ReadString("Form", "CGI_ROOT", "");
-    EditPGMEntry = kPgmEntry;
-
-    CheckSeigousei = r.ReadBool("Setting", "fmFwSetup.CkSeigousei", false);
-    RadioUser = r.ReadInteger("Setting", "fmFwSetup.RadioUser", 0);
+    ReadSettings(SaveRows(), r, *this);
+    ReadSettings(CloseRows(), r, *this);
     if (RadioUser != 1) RadioUser = 0;
-    EditGazouDir = r.ReadString("Setting", "fmFwSetup.GazouDir", "");
-    EditModule = r.ReadString("Setting", "fmFwSetup.EditModule", "SYS");
-    EditBrowser2 = r.ReadString(kKeyBrowser2.section, kKeyBrowser2.name, "");
-    EditBrowser1 = r.ReadString("Setting", "fmFwSetup.EditBrowser1", "");
-    CheckGazouDir = r.ReadCheck("Setting", "fmFwSetup.CheckGazouDir", 1, 7);
-    CheckStandardBrowser = r.ReadCheck("Setting", "fmFwSetup.StandardBrowser", 1, 7);
-    EditUser = r.ReadString("Setting", "fmKelvodra.User", "");
-    if (EditUser.empty()) EditUser = DefaultUserName();
-    EditEditor = r.ReadString(kKeyEditor.section, kKeyEditor.name, "");
-    EditNamazu = r.ReadString("Setting", "fmFwSetup.EditNamazu", "/usr");
-    EditASPUser = r.ReadString("Setting", "fmSetting.ASPUser", "");
-    EditURLCGI = r.ReadString("Setting", "fmSetting.URLCGI", "");
-    CheckSystemHenkan = r.ReadCheck("Setting", "fmFwSetup.SystemHenkan", 1, 7);
-
-    RadioSelect = r.ReadInteger("Kaiseki", "fmFwSetup.Select", 1);
-    SpCount = r.ReadInteger("Kaiseki", "fmFwSetup.SpCount", 500);
-    SpModule = r.ReadInteger("Kaiseki", "fmFwSetup.SpModule", 50);
-    SpMax = r.ReadInteger("Kaiseki", "fmFwSetup.SpMax", 3000);
-    EditKumiHozon = r.ReadString("Kaiseki", "fmFwSetup.KumiHozon", "");
-    EditKaisekiFile = r.ReadString("Kaiseki", "fmFwSetup.File", "Kaiseki.log");
-    EditKaisekiHome = r.ReadString("Kaiseki", "fmFwSetup.Home", "");
-    CheckHead = r.ReadCheck("Kaiseki", "fmFwSetup.Head", 6, 7);
-    CheckBunri = r.ReadCheck("Kaiseki", "fmFwSetup.Bunri", 6, 7);
-    CheckBase = r.ReadCheck("Kaiseki", "fmFwSetup.Base", 6, 7);
-    CheckHidden = r.ReadCheck("Kaiseki", "fmFwSetup.Hidden", 6, 7);
-
-    CheckElements = r.ReadCheck("Setting", "fmFwSetup.Elements", 6, 7);
-    CheckYuusen = r.ReadCheck("Setting", "fmFwSetup.Yuusen", 6, 7);
-    CheckJidou = r.ReadCheck("Setting", "fmFwSetup.CkJidou", 6, 7);
-    CheckLocal = r.ReadCheck("Setting", "fmFwSetup.CkLocal", 6, 7);
-    CheckAll = r.ReadCheck("Setting", "fmFwSetup.CkAll", 6, 7);
-    CheckUpEntry = r.ReadCheck("Setting", "fmFwSetup.CkUpEntry", 6, 6);
-    CheckUpHTML = r.ReadCheck("Setting", "fmFwSetup.CkUpHTML", 6, 6);
-    CheckUpImage = r.ReadCheck("Setting", "fmFwSetup.CkUpImage", 6, 7);
-    CheckUpData = r.ReadCheck("Setting", "fmFwSetup.CkUpData", 6, 7);
-    EditIPAddress = r.ReadString("Setting", "fmSetting.IPAddress", "");
-    EditPort = r.ReadString("Setting", "fmSetting.HTTPPort", "");
-    CheckProxy = r.ReadCheck("Setting", "fmSetting.CheckProxy", 1, 7);
-    CheckLayout = r.ReadCheck("Setting", "fmFwSetup.CheckLayout", 1, 1);
-    CheckKakunin = r.ReadCheck("Setting", "fmFwSetup.CheckKakunin", 1, 7);
-    CheckUserChange = r.ReadCheck("Setting", "fmFwSetup.CheckUserChange", 1, 7);
-
-    // Stored SMTP host and user replace the design texts; so does a port.
-    const std::string smtpHost = r.ReadString("Setting", "fmFwSetup.EditSMTPHost", "");
-    if (!smtpHost.empty()) EditSMTPHost = smtpHost;
-    const std::string smtpUser = r.ReadString("Setting", "fmFwSetup.EditSMTPUser", "");
-    if (!smtpUser.empty()) EditSMTPUser = smtpUser;
-    const std::string smtpPort = r.ReadString("Setting", "fmFwSetup.EditSMTPPort", "");
-    if (!smtpPort.empty()) EditSMTPPort = smtpPort;
 }
 
 bool TSetupModel::SaveRegistry(reg::TRegIniFile& r, std::string& message) const {
-    struct V {
-        const char* section;
-        const char* name;
-        std::string value;
-    };
-    const std::vector<V> values = {
-        {"Form", "sys_ROOT", EditSysRoot},
-        {"Form", "host_ROOT", EditHostRoot},
-        {"Form", "CGI_ROOT", EditCGIRoot},
-        {"Form", "USER_ROOT", EditUserDir},
-        {"Form", "pgm_Entry", EditPGMEntry},
-        {"Setting", "fmFwSetup.GazouDir", EditGazouDir},
-        {"Setting", "fmFwSetup.EditModule", EditModule},
-        {kKeyBrowser2.section, kKeyBrowser2.name, EditBrowser2},
-        {"Setting", "fmFwSetup.EditBrowser1", EditBrowser1},
-        {"Setting", "fmFwSetup.EditSMTPHost", EditSMTPHost},
-        {"Setting", "fmFwSetup.EditSMTPPort", EditSMTPPort},
-        {"Setting", "fmFwSetup.EditSMTPUser", EditSMTPUser},
-        {"Setting", "fmFwSetup.EditNamazu", EditNamazu},
-        {"Setting", "fmFwSetup.RadioUser", std::to_string(RadioUser)},
-        {"Setting", "fmFwSetup.CheckLayout", Check(CheckLayout, 1)},
-        {"Setting", "fmFwSetup.CheckKakunin", Check(CheckKakunin, 1)},
-        {"Setting", "fmFwSetup.CheckUserChange", Check(CheckUserChange, 1)},
-        {"Setting", "fmFwSetup.CheckGazouDir", Check(CheckGazouDir, 1)},
-        {"Setting", "fmFwSetup.StandardBrowser", Check(CheckStandardBrowser, 1)},
-        {"Setting", "fmKelvodra.User", EditUser},
-        {"Setting", "fmFwSetup.SystemHenkan", Check(CheckSystemHenkan, 1)},
-        {kKeyEditor.section, kKeyEditor.name, EditEditor},
-        {"Kaiseki", "fmFwSetup.File", EditKaisekiFile},
-        {"Kaiseki", "fmFwSetup.Home", EditKaisekiHome},
-        {"Kaiseki", "fmFwSetup.KumiHozon", EditKumiHozon},
-        {"Kaiseki", "fmFwSetup.Select", std::to_string(RadioSelect)},
-        {"Kaiseki", "fmFwSetup.SpCount", std::to_string(SpCount)},
-        {"Kaiseki", "fmFwSetup.SpMax", std::to_string(SpMax)},
-        {"Kaiseki", "fmFwSetup.SpModule", std::to_string(SpModule)},
-        {"Kaiseki", "fmFwSetup.Head", Check(CheckHead, 6)},
-        {"Kaiseki", "fmFwSetup.Bunri", Check(CheckBunri, 6)},
-        {"Kaiseki", "fmFwSetup.Base", Check(CheckBase, 6)},
-        {"Kaiseki", "fmFwSetup.Hidden", Check(CheckHidden, 6)},
-        {"Setting", "fmFwSetup.Elements", Check(CheckElements, 6)},
-        {"Setting", "fmFwSetup.Yuusen", Check(CheckYuusen, 6)},
-        {"Setting", "fmFwSetup.CkJidou", Check(CheckJidou, 6)},
-        {"Setting", "fmFwSetup.CkAll", Check(CheckAll, 6)},
-        {"Setting", "fmFwSetup.CkLocal", Check(CheckLocal, 6)},
-        {"Setting", "fmFwSetup.CkUpEntry", Check(CheckUpEntry, 6)},
-        {"Setting", "fmFwSetup.CkUpHTML", Check(CheckUpHTML, 6)},
-        {"Setting", "fmFwSetup.CkUpImage", Check(CheckUpImage, 6)},
-        {"Setting", "fmFwSetup.CkUpData", Check(CheckUpData, 6)},
-        {"Setting", "fmSetting.IPAddress", EditIPAddress},
-        {"Setting", "fmSetting.HTTPPort", EditPort},
-        {"Setting", "fmSetting.CheckProxy", Check(CheckProxy, 1)},
-        {"Setting", "fmSetting.ASPUser", EditASPUser},
-        {"Setting", "fmSetting.URLCGI", EditURLCGI},
-    };
-    for (const V& v : values) {
-        if (!r.WriteString(v.section, v.name, v.value)) {
-            message = "設定保存失敗 " + r.FileName() + " " + r.LastError();
-            return false;
-        }
-    }
-    return true;
+    if (WriteSettings(SaveRows(), r, *this)) return true;
+    message = "設定保存失敗 " + r.FileName() + " " + r.LastError();
+    return false;
 }
+
+bool TSetupModel::WriteAtClose(reg::TRegIniFile& r) const { return WriteSettings(CloseRows(), r, *this); }
 
 // ---- "Setup.dat" -------------------------------------------------------------------
 

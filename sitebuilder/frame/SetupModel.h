@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shared/core/HtmlTag.h"  // kPgmEntry, kDefaultHost
+#include "shared/core/SettingRows.h"
 
 namespace reg { class TRegIniFile; }
 
@@ -34,42 +35,29 @@ public:
     TLogSink log;
 
     // ---- The live settings (named after the fields of the settings window) ----
-    // Section "Form".
-    std::string EditSysRoot;   // "sys_ROOT"
-    std::string EditUserDir;   // "USER_ROOT"
-    std::string EditHostRoot = kDefaultHost;  // "host_ROOT"
-    std::string EditCGIRoot;   // "CGI_ROOT"
-    std::string EditPGMEntry = kPgmEntry;     // "pgm_Entry"
-    // Section "Setting".
-    std::string EditUser = "Guest";           // "fmKelvodra.User"
-    int RadioUser = 0;                        // "fmFwSetup.RadioUser": 0 "標準", 1 "Windows"
-    std::string EditGazouDir;                 // "fmFwSetup.GazouDir"
-    bool CheckGazouDir = false;               // "fmFwSetup.CheckGazouDir" 1/7
-    std::string EditModule = "SYS";           // "fmFwSetup.EditModule"
-    std::string EditBrowser1;                 // "fmFwSetup.EditBrowser1"
-    std::string EditBrowser2;                 // "fmFwSetup.EditBrowser2"
-    bool CheckStandardBrowser = false;        // "fmFwSetup.StandardBrowser" 1/7
-    std::string EditEditor;                   // "fmFwSetup.Editor" (empty: the desktop's opener)
-    std::string EditNamazu = "/usr";          // "fmFwSetup.EditNamazu": the folder whose bin/ holds mknmz
-    bool CheckSystemHenkan = false;           // "fmFwSetup.SystemHenkan" 1/7
-    bool CheckLayout = true;                  // "fmFwSetup.CheckLayout" 1/7
-    bool CheckKakunin = false;                // "fmFwSetup.CheckKakunin" 1/7
-    bool CheckUserChange = false;             // "fmFwSetup.CheckUserChange" 1/7
-    bool CheckElements = false, CheckYuusen = false, CheckJidou = false, CheckLocal = false,
-         CheckAll = false;                    // 6/7
-    bool CheckUpEntry = true, CheckUpHTML = true, CheckUpImage = false, CheckUpData = false;  // 6/7
-    bool CheckSeigousei = false;              // "fmFwSetup.CkSeigousei" (written at close)
-    std::string EditSMTPHost = kDefaultHost, EditSMTPPort = "25", EditSMTPUser;
-    std::string EditASPUser, EditURLCGI;      // "fmSetting.ASPUser", "fmSetting.URLCGI"
-    std::string EditIPAddress, EditPort;      // "fmSetting.IPAddress", "fmSetting.HTTPPort"
-    bool CheckProxy = false;                  // "fmSetting.CheckProxy" 1/7
-    // Section "Kaiseki".
-    int RadioSelect = 1;                      // "fmFwSetup.Select"
-    int SpCount = 500, SpMax = 3000, SpModule = 50;
-    std::string EditKumiHozon;                // "fmFwSetup.KumiHozon"
-    std::string EditKaisekiFile = "Kaiseki.log";  // "fmFwSetup.File"
-    std::string EditKaisekiHome;              // "fmFwSetup.Home"
-    bool CheckHead = false, CheckBunri = false, CheckBase = false, CheckHidden = false;  // 6/7
+    // Each stored one is a row of SaveRows or CloseRows (section, key,
+    // default, on-code); the constructor puts the defaults in.
+    std::string EditSysRoot, EditUserDir, EditHostRoot, EditCGIRoot, EditPGMEntry;
+    std::string EditUser;
+    int RadioUser;                  // 0 "標準", 1 "Windows"
+    std::string EditGazouDir;
+    bool CheckGazouDir;
+    std::string EditModule;
+    std::string EditBrowser1, EditBrowser2;
+    bool CheckStandardBrowser;
+    std::string EditEditor;         // empty: the desktop's opener
+    std::string EditNamazu;         // the folder whose bin/ holds mknmz
+    bool CheckSystemHenkan, CheckLayout, CheckKakunin, CheckUserChange;
+    bool CheckElements, CheckYuusen, CheckJidou, CheckLocal, CheckAll;
+    bool CheckUpEntry, CheckUpHTML, CheckUpImage, CheckUpData;
+    bool CheckSeigousei;            // written when the window closes
+    std::string EditSMTPHost, EditSMTPPort, EditSMTPUser;
+    std::string EditASPUser, EditURLCGI;
+    std::string EditIPAddress, EditPort;
+    bool CheckProxy;
+    int RadioSelect, SpCount, SpMax, SpModule;
+    std::string EditKumiHozon, EditKaisekiFile, EditKaisekiHome;
+    bool CheckHead, CheckBunri, CheckBase, CheckHidden;
     // Not stored.
     std::string EditPattern = "Pattern";
     std::string EditKumikomiDir;
@@ -79,13 +67,20 @@ public:
     std::string CurrentEntry;
 
     // ---- Registry ----
-    // Reads every value of the window's creation with its default and on-code;
-    // the host, CGI root and SMTP values are read back from what the last save
+    // The values a save writes (sections "Form", "Setting", "Kaiseki"), in
+    // their stored order.
+    static const std::vector<TSettingRow<TSetupModel>>& SaveRows();
+    // The values the window writes when it closes.
+    static const std::vector<TSettingRow<TSetupModel>>& CloseRows();
+    // Reads every value of both tables with its default and on-code; the
+    // host, CGI root and SMTP values are read back from what the last save
     // wrote. The front program's path is always kPgmEntry afterwards.
     void Load(reg::TRegIniFile& r);
-    // Writes the values a save writes (sections "Form", "Setting", "Kaiseki").
-    // False with the registry's message at the first value that fails.
+    // Writes SaveRows. False with the registry's message at the first value
+    // that fails.
     bool SaveRegistry(reg::TRegIniFile& r, std::string& message) const;
+    // Writes CloseRows.
+    bool WriteAtClose(reg::TRegIniFile& r) const;
 
     // ---- "Setup.dat" ----
     // Its lines in their fixed order: HOST, ROOT, CGIPATH, PGMENTRY, USERDIR,

@@ -10,6 +10,7 @@
 #include "shared/core/EntryText.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
+#include "shared/core/SettingKeys.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/JStr.h"
 #include "sitebuilder/designer/model/DBPassword.h"
@@ -23,12 +24,38 @@ void Log(const TEntryDoc& doc, const std::string& s) {
     doc.Log(s);
 }
 
-bool IsPatternKind(const std::string& kind) { return kind == "Pattern" || kind == "Module"; }
+bool IsPatternKind(const std::string& kind) {
+    const TItemKind k = KindOf(kind);
+    return k == KIND_PATTERN || k == KIND_MODULE;
+}
+
+// Neither a Radio nor an Option holds a data field of its own.
+bool HoldsNoField(const std::string& kind) {
+    const TItemKind k = KindOf(kind);
+    return k == KIND_RADIO || k == KIND_OPTION;
+}
 
 const TArFormData& Row(const TEntryModel& m, int i) { return m.arForm[static_cast<std::size_t>(i)]; }
 
-// The four fields of a rectangle: left, top, height, width.
-TCltLine& operator<<(TCltLine& line, const TRect& g) { return line << g.left << g.top << g.height << g.width; }
+// The four fields of a rectangle from `left` on: left, top, height, width.
+TCltLine& SetRect(TCltLine& line, int left, const TRect& g) {
+    return line.Set(left, g.left).Set(left + 1, g.top).Set(left + 2, g.height).Set(left + 3, g.width);
+}
+
+// A Select line: the control's slot, the field number of the window's item,
+// the rectangle, the shown value, and the attribute, option and relation of
+// the item `it` (the window's, or a pattern's expansion's).
+TCltLine SelectLine(const TLayoutControl& c, const std::string& field, const TRect& g, const std::string& value,
+                    const TArFormData& it) {
+    namespace F = clt::select;
+    TCltLine line("Select");
+    line.Set(F::Slot, c.slot).Set(F::Field, field);
+    return SetRect(line, F::Left, g)
+        .Set(F::Value, value)
+        .Set(F::Attribute, it[FM_ZOKUSEI])
+        .Set(F::Option, it[FM_OPTION])
+        .Set(F::Relation, it[FM_KANREN]);
+}
 
 // The variable an item's own relation names: its row's rule, or for a
 // Pattern or Module the variable its relation hands to the first item of its
@@ -82,9 +109,10 @@ std::vector<const TLayoutControl*> OfKind(const TLayoutResult& r, int kind) {
 }
 
 void OptionLines(const TArForm& items, int count, int select, TCltFile& out) {
-    for (int k = select + 1; k <= count && items[static_cast<std::size_t>(k)][FM_TYPE] == "Option"; ++k)
-        out.lines.push_back(TCltLine("Option") << items[static_cast<std::size_t>(k)][FM_VALUE]
-                                               << items[static_cast<std::size_t>(k)][FM_HAICHI]);
+    for (int k = select + 1; k <= count && KindOf(items[static_cast<std::size_t>(k)][FM_TYPE]) == KIND_OPTION; ++k)
+        out.lines.push_back(TCltLine("Option")
+                                .Set(clt::option::Value, items[static_cast<std::size_t>(k)][FM_VALUE])
+                                .Set(clt::option::Placement, items[static_cast<std::size_t>(k)][FM_HAICHI]));
 }
 
 bool WriteWhole(const TFileWriter& writer, const std::string& path, const std::string& data, std::string& err) {
@@ -94,6 +122,139 @@ bool WriteWhole(const TFileWriter& writer, const std::string& path, const std::s
 
 // The DB folder of `file`, made when missing.
 bool MakeDBDir(const std::string& file, std::string& err) { return pfs::MakeDirs(pfs::DirName(file), &err); }
+
+// The Control lines of the hidden data items, Submits and Outputs.
+void AddControlLines(const TEntryModel& m, TCltFile& out) {
+    namespace F = clt::control;
+    for (int i = 1; i <= m.glCount; ++i) {
+        const TArFormData& row = Row(m, i);
+        const TItemKind kind = KindOf(row[FM_TYPE]);
+        if ((row[FM_HIDE] != "on" || row[FM_FIELD].empty()) && kind != KIND_SUBMIT && kind != KIND_OUTPUT) continue;
+        out.lines.push_back(TCltLine(clt::kControl)
+                                .Set(F::Kind, row[FM_TYPE])
+                                .Set(F::Field, row[FM_FIELD])
+                                .Set(F::Option, row[FM_OPTION])
+                                .Set(F::Value, row[FM_VALUE])
+                                .Set(F::Attribute, row[FM_ZOKUSEI])
+                                .Set(F::Relation, row[FM_KANREN]));
+    }
+}
+
+// The line of one control of the record client's input panel: the control
+// `c` placed in the layout `r`, and its item `it` of the entry `m`.
+using TItemLine = TCltLine (*)(const TEntryModel& m, const TLayoutResult& r, const TLayoutControl& c,
+                               const TArFormData& it);
+
+TCltLine TextLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::text;
+    TCltLine line("Text");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::Value, it[FM_VALUE])
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::Attribute, it[FM_ZOKUSEI])
+        .Set(F::Hidden, ClientShows(c) ? it[FM_HIDE] : std::string("on"))
+        .Set(F::Link, it[FM_LINK])
+        .Set(F::Option, it[FM_OPTION]);
+}
+
+TCltLine LabelLine(const TEntryModel& m, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::label;
+    std::string kind;
+    const int linked = getPopButtonNo(m, r, it[FM_KANREN], kind);
+    TCltLine line("Label");
+    line.Set(F::Slot, c.slot);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::Caption, c.text)
+        .Set(F::Color, Decimal(CellColor(r, c.cell)))
+        .Set(F::LinkedSlot, linked)
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::LinkedKind, kind)
+        .Set(F::FontColor, Decimal(c.fontColor));
+}
+
+TCltLine CheckLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::check;
+    TCltLine line("Check");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::Color, Decimal(c.color))
+        .Set(F::Checked, c.checked ? "on" : "")
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::Attribute, it[FM_ZOKUSEI])
+        .Set(F::Caption, c.text);
+}
+
+TCltLine WindowSelectLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c,
+                          const TArFormData& it) {
+    return SelectLine(c, it[FM_FIELD], BaseRect(r, c), c.text, it);
+}
+
+TCltLine RdGrpLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::rdgrp;
+    const std::string group = it[FM_HAICHI].empty() ? std::to_string(c.item) : it[FM_HAICHI];
+    TCltLine line("RdGrp");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::Color, Decimal(CellColor(r, c.cell)))
+        .Set(F::Value, it[FM_VALUE])
+        .Set(F::Group, group)
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::Attribute, it[FM_ZOKUSEI]);
+}
+
+// A Radio keeps its rectangle in its group's cell.
+TCltLine RadioLine(const TEntryModel&, const TLayoutResult&, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::radio;
+    TCltLine line("Radio");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, c.rect)
+        .Set(F::Value, it[FM_VALUE])
+        .Set(F::Group, it[FM_HAICHI])
+        .Set(F::Initial, it[FM_INIT]);
+}
+
+TCltLine MemoLine(const TEntryModel&, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::memo;
+    TCltLine line("Memo");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c)).Set(F::Relation, it[FM_KANREN]).Set(F::Attribute, it[FM_ZOKUSEI]);
+}
+
+TCltLine ImageLine(const TEntryModel& m, const TLayoutResult& r, const TLayoutControl& c, const TArFormData& it) {
+    namespace F = clt::image;
+    std::string kind;
+    TCltLine line("Image");
+    line.Set(F::Slot, c.slot).Set(F::Field, it[FM_FIELD]);
+    return SetRect(line, F::Left, BaseRect(r, c))
+        .Set(F::LinkedSlot, getPopButtonNo(m, r, it[FM_KANREN], kind))
+        .Set(F::Relation, it[FM_KANREN])
+        .Set(F::Attribute, it[FM_ZOKUSEI])
+        .Set(F::OptionSlot, getPopButtonNo(m, r, it[FM_OPTION], kind));
+}
+
+// One line per control the record client shows, kind by kind in slot order
+// (Text and Image lines also for controls it does not show); a Select's
+// Option lines follow it.
+void AddItemLines(const TEntryModel& m, const TLayoutResult& r, TCltFile& out) {
+    struct TKindLines {
+        int kind;
+        bool shownOnly;
+        TItemLine line;
+    };
+    static const TKindLines kinds[] = {
+        {kKindText, false, TextLine},         {kKindLabel, true, LabelLine}, {kKindCheck, true, CheckLine},
+        {kKindSelect, true, WindowSelectLine}, {kKindRdGrp, true, RdGrpLine}, {kKindRadio, true, RadioLine},
+        {kKindMemo, true, MemoLine},          {kKindImage, false, ImageLine},
+    };
+    for (const TKindLines& k : kinds) {
+        for (const TLayoutControl* c : OfKind(r, k.kind)) {
+            if (!c || c->item < 1 || c->item > m.glCount || (k.shownOnly && !ClientShows(*c))) continue;
+            out.lines.push_back(k.line(m, r, *c, Row(m, c->item)));
+            if (k.kind == kKindSelect) OptionLines(m.arForm, m.glCount, c->item, out);
+        }
+    }
+}
 
 }  // namespace
 
@@ -109,7 +270,7 @@ std::vector<TFieldVariable> DataFieldVariables(const TEntryDoc& doc) {
     for (int i = 1; i <= m.glCount; ++i) {
         const TArFormData& row = Row(m, i);
         std::string name;
-        if (row[FM_TYPE] == "Radio" || row[FM_TYPE] == "Option") continue;
+        if (HoldsNoField(row[FM_TYPE])) continue;
         if (OwnVariable(row, name)) own.push_back({i, 0, name});
     }
     auto sequential = [&own] {
@@ -159,14 +320,14 @@ void SetFieldNumber(TEntryDoc& doc, int& next) {
     }
     for (int i = 1; i <= m.glCount; ++i) {
         TArFormData& row = m.arForm[static_cast<std::size_t>(i)];
-        if (row[FM_TYPE] == "Radio" || row[FM_TYPE] == "Option") continue;
+        if (HoldsNoField(row[FM_TYPE])) continue;
         const int n = number[static_cast<std::size_t>(i)];
         row[FM_FIELD] = n > 0 ? std::to_string(n) : std::string();
         if (n > 0) Log(doc, "  arForm[" + std::to_string(i) + "] FieldNum:" + std::to_string(n));
     }
     for (int i = 1; i <= m.glCount; ++i) {
         TArFormData& row = m.arForm[static_cast<std::size_t>(i)];
-        if (row[FM_TYPE] == "Image" && !row[FM_KANREN].empty() && row[FM_KANREN][0] == '%') {
+        if (KindOf(row[FM_TYPE]) == KIND_IMAGE && !row[FM_KANREN].empty() && row[FM_KANREN][0] == '%') {
             row[FM_FIELD] = std::to_string(next++);
             Log(doc, " 画像ブロブ入力 " + std::to_string(i));
         }
@@ -204,7 +365,7 @@ std::string GetLayoutInfo(const std::string& file) {
     TCltFile kept;
     if (!pfs::IsFile(file) || !pfs::ReadFile(file, data)) return std::string();
     for (const TCltLine& line : ReadClt(data).lines)
-        if (line.StartsWith("GRID") || line.StartsWith("FormSize")) kept.lines.push_back(line);
+        if (line.StartsWith(clt::kGrid) || line.StartsWith(clt::kFormSize)) kept.lines.push_back(line);
     return WriteClt(kept);
 }
 
@@ -216,9 +377,43 @@ bool ExistsPattern(const TEntryModel& model) {
 
 bool ExistsNoList(const TEntryModel& model, std::string& line) {
     const std::string& v = model.props.Value(kTable, "NoList");
-    line = v.empty() ? std::string() : "NOLIST\t" + EntryFieldText(v);
+    line = v.empty() ? std::string() : std::string(clt::kNoList) + "\t" + EntryFieldText(v);
     return !v.empty();
 }
+
+namespace {
+
+// The DBTYPE line of the entry's data source: its database (the password
+// protected; false with `err` when it cannot be) or its text file.
+bool SourceLine(const TEntryDoc& doc, TCltLine& line, bool& databaseSource, std::string& err) {
+    const TPropertyRows& p = doc.Model().props;
+    std::string server, database, table, dbUser, password;
+    databaseSource = GetDatabaseInfo(doc, server, database, table, dbUser, password);
+    if (databaseSource) {
+        std::string sealed;
+        if (!password.empty() && !sec::ProtectText(password, sealed, err)) return false;
+        namespace F = clt::dbbase;
+        line = TCltLine(clt::kDbType);
+        line.Set(clt::dbtype::Type, 1)
+            .Set(F::Server, server)
+            .Set(F::Database, database)
+            .Set(F::Table, table)
+            .Set(F::User, dbUser)
+            .Set(F::Password, sealed)
+            .Set(F::DispOrder, p.Value(kSystem, "表示順"));
+        return true;
+    }
+    namespace F = clt::dbtext;
+    line = TCltLine(clt::kDbType);
+    line.Set(clt::dbtype::Type, 0)
+        .Set(F::DataName, p.Value(kSystem, "保存ファイル名１"))
+        .Set(F::FileOrder, p.Value(kSystem, "保存順(1)"))
+        .Set(F::PageSize, p.Number(kSystem, TPropertyRows::FindRow(kSystem, "PageBreak件数")))
+        .Set(F::DispOrder, p.Value(kSystem, "表示順"));
+    return true;
+}
+
+}  // namespace
 
 bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::string& message,
                   const TFileWriter& writer) {
@@ -242,30 +437,26 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
         return c && c->item >= 1 && c->item <= m.glCount ? &Row(m, c->item) : nullptr;
     };
 
-    add(TCltLine("SYSINFO") << user << user << m.glCount);
-    add(TCltLine("APINFO") << p.Value(kHtml, "<TITLE>") << p.Value(kHtml, "<BODY>Color"));
-
-    std::string server, database, table, dbUser, password;
-    std::string dispFile;
-    const bool databaseSource = GetDatabaseInfo(doc, server, database, table, dbUser, password);
-    if (databaseSource) {
-        std::string sealed, err;
-        if (!password.empty() && !sec::ProtectText(password, sealed, err)) {
-            message = "Cannot Write " + file + " (" + err + ")";
-            return false;
-        }
-        add(TCltLine("DBTYPE") << 1 << server << database << table << dbUser << sealed
-                               << p.Value(kSystem, "表示順"));
-        dispFile = DefinitionFile(doc, "_disp.mst");
-    } else {
-        add(TCltLine("DBTYPE") << 0 << p.Value(kSystem, "保存ファイル名１") << p.Value(kSystem, "保存順(1)")
-                               << p.Number(kSystem, TPropertyRows::FindRow(kSystem, "PageBreak件数"))
-                               << p.Value(kSystem, "表示順"));
-        dispFile = DefinitionFile(doc, "_text.mst");
+    {
+        namespace F = clt::sysinfo;
+        add(TCltLine(clt::kSysInfo).Set(F::User, user).Set(F::User2, user).Set(F::ItemCount, m.glCount));
     }
+    add(TCltLine(clt::kApInfo)
+            .Set(clt::apinfo::Title, p.Value(kHtml, "<TITLE>"))
+            .Set(clt::apinfo::Color, p.Value(kHtml, "<BODY>Color")));
 
-    TCltLine cnt("ITEMCNT");
-    cnt << maxGnum << m.glCount;
+    bool databaseSource = false;
+    TCltLine source;
+    std::string err;
+    if (!SourceLine(doc, source, databaseSource, err)) {
+        message = "Cannot Write " + file + " (" + err + ")";
+        return false;
+    }
+    add(source);
+    const std::string dispFile = DefinitionFile(doc, databaseSource ? "_disp.mst" : "_text.mst");
+
+    TCltLine cnt(clt::kItemCnt);
+    cnt.Set(clt::itemcnt::MaxGroup, maxGnum).Set(clt::itemcnt::ItemCount, m.glCount);
     for (int k : {kKindLabel, kKindText, kKindMemo, kKindSubmit, kKindRadio, kKindCheck, kKindImage, kKindSelect,
                   kKindPattern, kKindOutput, kKindRdGrp})
         cnt << r.lastSlot[static_cast<std::size_t>(k)];
@@ -274,70 +465,14 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
         if (c.cell < 4 || c.cell > maxGnum) continue;
         std::string hex, html;
         ColorToHTML(c.color, hex, html);
-        add(TCltLine("TL_PANEL") << c.cell << c.rect << html);
+        TCltLine panel(clt::kTlPanel);
+        panel.Set(clt::tlpanel::Cell, c.cell);
+        SetRect(panel, clt::tlpanel::Left, c.rect).Set(clt::tlpanel::Color, html);
+        add(panel);
     }
 
-    for (int i = 1; i <= m.glCount; ++i) {
-        const TArFormData& row = Row(m, i);
-        if ((row[FM_HIDE] == "on" && !row[FM_FIELD].empty()) || row[FM_TYPE] == "Submit" || row[FM_TYPE] == "Output")
-            add(TCltLine("Control") << row[FM_TYPE] << row[FM_FIELD] << row[FM_OPTION] << row[FM_VALUE]
-                                    << row[FM_ZOKUSEI] << row[FM_KANREN]);
-    }
-
-    for (const TLayoutControl* c : OfKind(r, kKindText)) {
-        const TArFormData* it = item(c);
-        if (!it) continue;
-        add(TCltLine("Text") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_VALUE] << (*it)[FM_KANREN]
-                             << (*it)[FM_ZOKUSEI] << (ClientShows(*c) ? (*it)[FM_HIDE] : std::string("on"))
-                             << (*it)[FM_LINK] << (*it)[FM_OPTION]);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindLabel)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        std::string kind;
-        const int linked = getPopButtonNo(m, r, (*it)[FM_KANREN], kind);
-        add(TCltLine("Label") << c->slot << BaseRect(r, *c) << c->text << Decimal(CellColor(r, c->cell)) << linked
-                              << (*it)[FM_KANREN] << kind << Decimal(c->fontColor));
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindCheck)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        add(TCltLine("Check") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(c->color)
-                              << (c->checked ? "on" : "") << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI] << c->text);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindSelect)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        add(TCltLine("Select") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << c->text << (*it)[FM_ZOKUSEI]
-                               << (*it)[FM_OPTION] << (*it)[FM_KANREN]);
-        OptionLines(m.arForm, m.glCount, c->item, out);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindRdGrp)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        const std::string group = (*it)[FM_HAICHI].empty() ? std::to_string(c->item) : (*it)[FM_HAICHI];
-        add(TCltLine("RdGrp") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << Decimal(CellColor(r, c->cell))
-                              << (*it)[FM_VALUE] << group << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindRadio)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        add(TCltLine("Radio") << c->slot << (*it)[FM_FIELD] << c->rect << (*it)[FM_VALUE] << (*it)[FM_HAICHI]
-                              << (*it)[FM_INIT]);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindMemo)) {
-        const TArFormData* it = item(c);
-        if (!it || !ClientShows(*c)) continue;
-        add(TCltLine("Memo") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c) << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]);
-    }
-    for (const TLayoutControl* c : OfKind(r, kKindImage)) {
-        const TArFormData* it = item(c);
-        if (!it) continue;
-        std::string kind;
-        add(TCltLine("Image") << c->slot << (*it)[FM_FIELD] << BaseRect(r, *c)
-                              << getPopButtonNo(m, r, (*it)[FM_KANREN], kind) << (*it)[FM_KANREN] << (*it)[FM_ZOKUSEI]
-                              << getPopButtonNo(m, r, (*it)[FM_OPTION], kind));
-    }
+    AddControlLines(m, out);
+    AddItemLines(m, r, out);
 
     // Selects that patterns bring: from the entry expanded into a table of
     // its own (the window's table is only read).
@@ -353,11 +488,10 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
                 const TArFormData* it = item(c);
                 if (!it || !ClientShows(*c) || c->item > count) continue;
                 const TArFormData& ex = scratch[static_cast<std::size_t>(c->item)];
-                if (ex[FM_TYPE] != "Select") continue;
+                if (KindOf(ex[FM_TYPE]) != KIND_SELECT) continue;
                 TRect g = BaseRect(r, *c);
                 g.width *= 2;
-                add(TCltLine("Select") << c->slot << (*it)[FM_FIELD] << g << c->text << ex[FM_ZOKUSEI]
-                                       << ex[FM_OPTION] << ex[FM_KANREN]);
+                add(SelectLine(*c, (*it)[FM_FIELD], g, c->text, ex));
                 OptionLines(scratch, count, c->item, out);
             }
         }
@@ -366,7 +500,7 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
     std::string disp;
     if (pfs::IsFile(dispFile) && pfs::ReadFile(dispFile, disp)) {
         for (const std::string& line : SplitLines(disp))
-            if (!line.empty() && line[0] != '#') out.AddText("disp\t" + line);
+            if (!line.empty() && line[0] != '#') out.AddText(std::string(clt::kDisp) + "\t" + line);
     } else {
         Log(doc, "Cannot Read :" + dispFile);
         // A text source without the data manager's layout: one line per data
@@ -376,7 +510,14 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
         if (!databaseSource)
             for (const TFieldVariable& v : DataFieldVariables(doc)) {
                 const std::string name = v.name.substr(1);
-                add(TCltLine("disp") << (v.number - 1) << "on" << name << "" << "" << 60 << name << "" << "○");
+                namespace F = clt::disp;
+                add(TCltLine(clt::kDisp)
+                        .Set(F::Index, v.number - 1)
+                        .Set(F::Shown, "on")
+                        .Set(F::Name, name)
+                        .Set(F::Length, 60)
+                        .Set(F::Caption, name)
+                        .Set(F::DoubleByte, "○"));
             }
     }
     if (!kept.empty()) {
@@ -386,15 +527,14 @@ bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::stri
     std::string noList;
     if (ExistsNoList(m, noList)) out.AddText(noList);
 
-    std::string err;
     if (!MakeDBDir(file, err) || !WriteWhole(writer, file, WriteClt(out), err)) {
         message = "Cannot Write " + file + " (" + err + ")";
         Log(doc, message);
         return false;
     }
     reg::TRegIniFile reg(reg::RegKey::Kelvodra);
-    reg.WriteString("Setting", "fmEntry.ClientUser", user);
-    reg.WriteString("Setting", "fmEntry.ClientName", entry);
+    reg.WriteString(kKeyClientUser.section, kKeyClientUser.name, user);
+    reg.WriteString(kKeyClientName.section, kKeyClientName.name, entry);
     message = "保存完了 " + file;
     return true;
 }
@@ -411,11 +551,11 @@ bool MakeFieldTeigi(const TEntryDoc& doc, std::string& message, const TFileWrite
     bool first = true;
     for (const TFieldVariable& v : DataFieldVariables(doc)) {
         const TArFormData& row = Row(m, v.item);
-        const std::string& kind = row[FM_TYPE];
+        const TItemKind kind = KindOf(row[FM_TYPE]);
         int code = first ? 0 : 3;
         std::string size = first ? "0" : "30";
-        if (kind == "Check" || kind == "RdGrp" || kind == "Select") size = "10";
-        if (kind == "Memo") {
+        if (kind == KIND_CHECK || kind == KIND_RDGRP || kind == KIND_SELECT) size = "10";
+        if (kind == KIND_MEMO) {
             code = 8;
             size = "0";
         }

@@ -68,8 +68,9 @@ std::string DefinitionFile(const TEntryDoc& doc, const std::string& suffix);
 // Writes the client definition of the window (numbering its fields first).
 // True with "保存完了 " + path; false with "Cannot Write " + path (and the
 // reason) when the file cannot be written, the old file then unchanged. After
-// a complete file the registry values "fmEntry.ClientUser" and
-// "fmEntry.ClientName" (section "Setting") name the window's user and entry.
+// a complete file the registry values kKeyClientUser and kKeyClientName
+// (SettingKeys.h; the record client reads them) name the window's user and
+// entry.
 bool SaveClientAP(TEntryDoc& doc, const TLayoutResult& r, int maxGnum, std::string& message,
                   const TFileWriter& writer = nullptr);
 

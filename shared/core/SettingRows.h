@@ -172,14 +172,15 @@ void ReadSettings(const Rows& rows, Store& r, M& m) {
     for (const auto& row : rows) ReadSetting(row, r, m);
 }
 
-// Writes the rows in table order and stops at the first one the store
-// refuses: false. A row of the model's own code is written by `own(row)` in
+// Writes the rows in table order; false when the store refused any of them
+// (the others are written all the same). A row of the model's own code is written by `own(row)` in
 // its place (true when written).
 template <class Rows, class M, class Store, class Own>
 bool WriteSettings(const Rows& rows, Store& r, const M& m, Own&& own) {
+    bool ok = true;
     for (const auto& row : rows)
-        if (row.Has(kSettingOwnCode) ? !own(row) : !WriteSetting(row, r, m)) return false;
-    return true;
+        if (row.Has(kSettingOwnCode) ? !own(row) : !WriteSetting(row, r, m)) ok = false;
+    return ok;
 }
 
 template <class Rows, class M, class Store>

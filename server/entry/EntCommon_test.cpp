@@ -4,6 +4,7 @@
 
 #include "server/entry/QuilletFixture.h"
 #include "shared/core/EntryText.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/TDParm.h"
 
 namespace quillet {

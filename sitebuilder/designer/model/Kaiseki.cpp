@@ -10,6 +10,7 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
@@ -221,7 +222,7 @@ bool TAnalysis::AddForm(TArFormData& row) {
     const std::string& kind = row[FM_TYPE];
     if (kind != "Output" && count_ > 0 && count_ == out_.glCount && lastKind_ == "Label") {
         TArFormData& last = out_.arForm[static_cast<std::size_t>(count_)];
-        if (last[FM_TYPE] == "Label" && last[FM_VALUE].empty() && last[FM_ZOKUSEI] != "52" &&
+        if (last[FM_TYPE] == "Label" && last[FM_VALUE].empty() && last[FM_ZOKUSEI] != ATTR_HIDDEN &&
             last[FM_GYOU] == row[FM_GYOU] && last[FM_RETSU] == row[FM_RETSU]) {
             last[FM_TYPE] = kind;
             for (int c = FM_OPTION; c <= FM_SHIFT + 1; ++c)

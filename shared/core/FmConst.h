@@ -90,7 +90,7 @@ constexpr std::string_view ATTR_PLAIN = "0";             // Text, Submit, Check,
 // Text and Label:
 constexpr std::string_view ATTR_TEXT_OLD = "1";          // Text, older entries: taken as no attribute
 constexpr std::string_view ATTR_EQUALS_RELATED = "10";   // Text: the value must equal the related item's value
-constexpr std::string_view ATTR_PASSWORD_WIDE = "51";    // Text: a password typed in full-width characters
+constexpr std::string_view ATTR_PASSWORD_WIDE = "51";    // Text: a password in full-width characters (served as an empty hidden field)
 constexpr std::string_view ATTR_HIDDEN = "52";           // Text, Label: a hidden field, neither shown nor checked
 constexpr std::string_view ATTR_PASSWORD = "53";         // Text: a password (an <input type=password>)
 // Memo: how the text area wraps its lines, as the server writes it (the

@@ -663,11 +663,11 @@ void TAnalysis::DealInput(const std::string& text, const std::string& tag) {
         kind = "Submit";
     } else if (type == "reset") {
         kind = "Submit";
-        attr = "6";
+        attr = ATTR_RESET;
     } else if (type == "hidden") {
-        attr = "52";
+        attr = ATTR_HIDDEN;
     } else if (type == "password") {
-        attr = "51";
+        attr = ATTR_PASSWORD_WIDE;
     } else if (type == "file") {
         attr = ATTR_UPLOAD;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/FileUtil.h"
+#include "shared/core/FmConst.h"
 #include "shared/db/DM.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeImage.h"
@@ -60,7 +61,7 @@ void TClientPictures::BtGazouClick(int tag) {
     if (button >= static_cast<int>(def_.popBtn.size())) return;
     const TPopBtn& b = def_.popBtn[static_cast<std::size_t>(button)];
     if (b.target < 0) return;
-    QLineEdit* control = b.kind == 2 ? panel_.LineEdit(b.targetItem) : nullptr;
+    QLineEdit* control = b.kind == KIND_TEXT ? panel_.LineEdit(b.targetItem) : nullptr;
     if (!control) control = dataEdit_;
     if (!drop) {
         const std::string current = FromQt(control->text());

@@ -1,8 +1,7 @@
 #pragma once
 // What one run of the record client shares process-wide: the export window,
 // the settings window and the record database module. StartMerrow
-// (client/MerrowStart.h) sets them and EndMerrow clears them; the settings
-// window's accessor is FormSetteiWindow (client/FeSettei.h).
+// (client/MerrowStart.h) sets them and EndMerrow clears them.
 class TDM;
 class TFormOut;
 class TFormSettei;
@@ -15,6 +14,8 @@ struct TClientShared {
 };
 void SetClientShared(const TClientShared& shared);
 
+// The program's settings window (nullptr before StartMerrow).
+TFormSettei* FormSetteiWindow();
 // The export window (nullptr before StartMerrow).
 TFormOut* FormOutWindow();
 // The settings window's options (nullptr before StartMerrow).

@@ -16,12 +16,13 @@
 
 int ActionButtonKind(int code) {
     switch (code) {
-        case 7: case 17: case 27: return 1;
-        case 1: return 2;
-        case 2: case 26: return 3;
-        case 18: return 4;
-        case 8: case 20: return 5;
-        case 4: case 10: case 11: case 21: case 25: return 6;
+        case AttrNumber(ATTR_CALL): case AttrNumber(ATTR_CALL_MATCH): case AttrNumber(ATTR_CALL_2ND): return 1;
+        case AttrNumber(ATTR_REGISTER): return 2;
+        case AttrNumber(ATTR_REGISTER_OR_CHANGE): case AttrNumber(ATTR_CHANGE_MATCH): return 3;
+        case AttrNumber(ATTR_CHANGE): return 4;
+        case AttrNumber(ATTR_DELETE): case AttrNumber(ATTR_DELETE_MATCH): return 5;
+        case AttrNumber(ATTR_CONFIRM): case AttrNumber(ATTR_RECORD_LIST): case AttrNumber(ATTR_SEARCH):
+        case AttrNumber(ATTR_SORT_LIST): case AttrNumber(ATTR_SEARCH_OLD): return 6;
         default: return 0;  // 40, 42 and codes not listed
     }
 }
@@ -36,9 +37,9 @@ void SetButtonVisible(int code, TCltButtons& b) {
         case 6: b.dbKensaku = true; break;
         default: break;
     }
-    if (code == 17) b.passCall = true;
-    if (code == 20) b.passDelete = true;
-    if (code == 26) b.passChange = true;
+    if (code == AttrNumber(ATTR_CALL_MATCH)) b.passCall = true;
+    if (code == AttrNumber(ATTR_DELETE_MATCH)) b.passDelete = true;
+    if (code == AttrNumber(ATTR_CHANGE_MATCH)) b.passChange = true;
 }
 
 bool TCltDef::ColumnHidden(int c) const {

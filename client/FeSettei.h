@@ -41,6 +41,3 @@ private:
     QSpinBox* spKen_ = nullptr;
     QLabel* labelKen_ = nullptr;
 };
-
-// The program's settings window (nullptr before StartMerrow).
-TFormSettei* FormSetteiWindow();

@@ -73,14 +73,6 @@ private:
     const TCheckVars& known_;
 };
 
-bool IsCalcItem(const TArFormData& row) {
-    const std::string& kind = row[FM_TYPE];
-    const std::string& attr = row[FM_ZOKUSEI];
-    if (kind == "Label" || kind == "Text") return attr == ATTR_CALC;
-    if (kind == "Output") return attr != ATTR_LIST_HEADER && attr != ATTR_LIST_FOOTER && attr != ATTR_NONE && attr != ATTR_NOT_CALCULATED;
-    return false;
-}
-
 // The calculation of one item in its desktop form (no web request: the
 // environment outputs are empty).
 bool EnzanCheck(TArForm& items, int count, int item, const TCheckVars& known, std::string& message,
@@ -88,7 +80,7 @@ bool EnzanCheck(TArForm& items, int count, int item, const TCheckVars& known, st
     TRecordItems vars(items, count, known);
     TArFormData& row = items[item];
     const std::string attr = row[FM_ZOKUSEI];
-    const bool output = row[FM_TYPE] == "Output";
+    const bool output = KindOf(row[FM_TYPE]) == KIND_OUTPUT;
     value.clear();
     message.clear();
     if (output) {
@@ -175,7 +167,7 @@ bool ReadFormEntry(bool append, int& count, TArForm& items, bool expand, const s
         if (row[FM_HIDE] != "on") {
             int v = 0;
             if (TryStrToInt(row[FM_GYOU], v)) gLayout.rowMax[table] = std::max(gLayout.rowMax[table], v);
-            if (row[FM_TYPE] != "System" && TryStrToInt(row[FM_RETSU], v))
+            if (KindOf(row[FM_TYPE]) != KIND_SYSTEM && TryStrToInt(row[FM_RETSU], v))
                 gLayout.colMax[table] = std::max(gLayout.colMax[table], v);
         }
         count = n;
@@ -190,21 +182,17 @@ bool ReadFormEntry(bool append, int& count, TArForm& items, bool expand, const s
 
 bool IsNotDataItem(const std::string& kind, const std::string& attribute,
                    const std::string& fileNumber, const std::string& relation) {
-    if (kind == "System" || fileNumber == "0") return true;
-    static const char* const kInputs[] = {"Text",   "Radio",  "RdGrp",  "Check",   "Memo",
-                                          "Select", "Option", "Output", "Password"};
-    for (const char* k : kInputs)
-        if (kind == k) return false;
-    if (attribute == ATTR_SORT1 || attribute == ATTR_SORT2) return false;
-    if (kind == "Image" && !relation.empty() && relation[0] == '%') return false;
-    return true;
+    // The shared rule, but an Image whose relation names a variable holds its file's name.
+    if (KindOf(kind) == KIND_IMAGE && fileNumber != "0" && !relation.empty() && relation[0] == '%') return false;
+    return ::IsNotDataItem(kind, attribute, fileNumber, relation);
 }
 
 void GetItemLabel(const TArForm& items, int count, int item, std::string& label) {
     label.clear();
     const TArFormData& row = items[item];
-    if (row[FM_TYPE] == "RdGrp" || row[FM_TYPE] == "Select") label = row[kColGroupLabel];
-    if (label.empty() && item > 1 && items[item - 1][FM_TYPE] == "Label") label = items[item - 1][FM_VALUE];
+    const TItemKind kind = KindOf(row[FM_TYPE]);
+    if (kind == KIND_RDGRP || kind == KIND_SELECT) label = row[kColGroupLabel];
+    if (label.empty() && item > 1 && KindOf(items[item - 1][FM_TYPE]) == KIND_LABEL) label = items[item - 1][FM_VALUE];
     if (label.empty() && !row[FM_KANREN].empty() && row[FM_KANREN][0] == '%')
         label = row[FM_KANREN].substr(1);
     if (label.empty()) {
@@ -243,13 +231,13 @@ bool EntryCheckTextZokusei(TArForm& items, int count, int item, std::string& mes
                 AppendError(item, message);
                 return false;
             }
-        } else if (row[FM_TYPE] == "Text" && GetZokuseiName(KIND_TEXT, attr).empty()) {
+        } else if (KindOf(row[FM_TYPE]) == KIND_TEXT && GetZokuseiName(KIND_TEXT, attr).empty()) {
             message = label + " Not Found 属性コード  " + attr + ":" + std::to_string(item);
             AppendError(item, message);
             return false;
         }
     }
-    if (!(related != 0 || row[kColRequired] == "on" || !data.empty()) || row[FM_TYPE] != "Text")
+    if (!(related != 0 || row[kColRequired] == "on" || !data.empty()) || KindOf(row[FM_TYPE]) != KIND_TEXT)
         return true;
     TRecordItems vars(items, count, known);
     std::string output;
@@ -260,7 +248,7 @@ bool EntryCheckTextZokusei(TArForm& items, int count, int item, std::string& mes
     if (!CheckText(vars, attr, message, output, row[FM_KANREN], relatedValue, data, options)) {
         message = label + " " + message;
         const int code = LastCheckCode();
-        AppendError(code == 10 || code == 110 || code == 111 ? related : item, message);
+        AppendError(code == AttrNumber(ATTR_EQUALS_RELATED) || code == 110 || code == 111 ? related : item, message);
         return false;
     }
     if (!output.empty()) row[FM_REQ] = output;
@@ -275,10 +263,10 @@ bool DealCheck(TArForm& items, int count, TDealResult& result, std::string& mess
     result.failedItem = 0;
     for (int i = 1; i <= count; ++i) {
         TArFormData& row = items[i];
-        const std::string& kind = row[FM_TYPE];
+        const TItemKind kind = KindOf(row[FM_TYPE]);
         std::string msg;
         bool ok = true;
-        if (kind == "Text" || kind == "Memo" || kind == "RdGrp" || kind == "Password") {
+        if (kind == KIND_TEXT || kind == KIND_MEMO || kind == KIND_RDGRP || kind == KIND_PASSWORD) {
             std::string label;
             GetItemLabel(items, count, i, label);
             ok = EntryCheckTextZokusei(items, count, i, msg, label, known);

@@ -43,11 +43,9 @@ void ResetEntryLayout();
 bool ReadFormEntry(bool append, int& count, TArForm& items, bool expand, const std::string& folder,
                    const std::string& entry, const std::string& extension, std::string& message);
 
-// True when the item holds no record field: kind "System" or file number
-// "0"; the input kinds (Text, Radio, RdGrp, Check, Memo, Select, Option,
-// Output, Password) and the attributes 871 and 872 hold one; an "Image"
-// whose relation starts with "%" holds one (its file name); any other kind
-// holds none.
+// True when the item holds no record field: the shared IsNotDataItem
+// (ItemKinds.h), except that an Image whose relation starts with "%" and
+// whose file number is not "0" holds one (its file name).
 bool IsNotDataItem(const std::string& kind, const std::string& attribute,
                    const std::string& fileNumber, const std::string& relation);
 

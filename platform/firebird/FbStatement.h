@@ -14,6 +14,10 @@
 
 namespace fb {
 
+// The integer of a value: a whole column's number, or a text of an optional
+// sign and digits only. False for null and anything else.
+bool ValueAsInteger(const Value& v, long long& out);
+
 // A column value exactly as the engine sent it, to bind it back unchanged
 // (the key of a row, whatever its type).
 struct RawValue {

@@ -42,8 +42,4 @@ struct Value {
     long long number = 0;   // its value when whole
 };
 
-// The integer of a value: a whole column's number, or a text of an optional
-// sign and digits only. False for null and anything else.
-bool ValueAsInteger(const Value& v, long long& out);
-
 }  // namespace fb

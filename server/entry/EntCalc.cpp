@@ -93,15 +93,6 @@ bool KankyouHensuu(const TRunState& rs, int item, std::string& value) {
     return true;
 }
 
-bool IsCalcItem(const TRunState& rs, int item) {
-    const TArFormData& row = rs.arForm[item];
-    const std::string& kind = row[FM_TYPE];
-    const std::string& attr = row[FM_ZOKUSEI];
-    if (kind == "Label"sv || kind == "Text"sv) return attr == ATTR_CALC;
-    if (kind == "Output"sv) return attr != ATTR_LIST_HEADER && attr != ATTR_LIST_FOOTER && attr != ATTR_NONE && attr != ATTR_NOT_CALCULATED;
-    return false;
-}
-
 bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string& value,
                      const std::string& label) {
     TArFormData& row = rs.arForm[item];
@@ -154,7 +145,7 @@ bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string&
 
 void CalculationPass(TRunState& rs) {
     for (int i = 1; i <= ItemCount(rs); ++i) {
-        if (!IsCalcItem(rs, i)) continue;
+        if (!IsCalcItem(rs.arForm[i])) continue;
         std::string message, value;
         if (EnzanCheckEntry(rs, i, message, value, std::string())) {
             rs.arForm[i][FM_VALUE] = value;
@@ -205,7 +196,7 @@ bool EntryCheckTextZokusei(TRunState& rs, int item, std::string& message,
     if (!CheckText(items, attr, message, output, row[FM_KANREN], relatedValue, data, options)) {
         message = label + " " + message;
         const int code = LastCheckCode();
-        MsgError(code == 10 || code == 110 || code == 111 ? related : item, message);
+        MsgError(code == AttrNumber(ATTR_EQUALS_RELATED) || code == 110 || code == 111 ? related : item, message);
         return false;
     }
     if (!output.empty()) row[FM_REQ] = output;
@@ -233,7 +224,7 @@ bool DealCheck(TRunState& rs, std::string& message) {
                 ok = false;
             }
         }
-        if (IsCalcItem(rs, i)) {
+        if (IsCalcItem(rs.arForm[i])) {
             std::string value;
             if (EnzanCheckEntry(rs, i, msg, value, std::string())) {
                 row[FM_REQ] = value;

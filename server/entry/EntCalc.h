@@ -48,11 +48,6 @@ bool KankyouHensuu(const TRunState& rs, int item, std::string& value);
 bool EnzanCheckEntry(TRunState& rs, int item, std::string& message, std::string& value,
                      const std::string& label);
 
-// True for the items the calculation pass evaluates: "Label" and "Text"
-// with attribute "300", "Output" with any attribute but "383", "384", "200"
-// and "840".
-bool IsCalcItem(const TRunState& rs, int item);
-
 // The calculation pass of one record: every calculated item's value
 // (column 4) becomes its result; a failure appends "演算エラー " + message +
 // "<br>" to the output buffer.

@@ -261,7 +261,7 @@ std::string LogSafeValue(const TRunState& rs, int item, const std::string& value
     bool hide = rs.logHidesValues;
     if (item >= 0 && item < static_cast<int>(rs.arForm.size())) {
         const std::string& attr = rs.arForm[item][FM_ZOKUSEI];
-        hide = hide || attr == "51" || attr == "53" || rs.arForm[item][FM_OPTION] == kPasswordOption;
+        hide = hide || IsSecretItem(attr) || rs.arForm[item][FM_OPTION] == kPasswordOption;
     }
     return hide ? "<" + std::to_string(value.size()) + " bytes>" : value;
 }

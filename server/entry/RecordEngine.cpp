@@ -15,6 +15,7 @@
 #include "server/entry/WbSelect.h"
 #include "shared/core/CompareText.h"
 #include "shared/core/EntryText.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/Hensuu.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
@@ -108,7 +109,7 @@ std::string GetWriteSubmit(const TRunState& rs, int item) {
     }
     if (found < 0) return relation;
     const std::string value = AttrQuote(row[FM_VALUE]);
-    if (row[FM_ZOKUSEI] != "6"sv) {
+    if (row[FM_ZOKUSEI] != ATTR_RESET) {
         const int line = found < static_cast<int>(rs.arIndex.size()) ? rs.arIndex[found] : 0;
         return "<Input type=submit name=\"" + AttrQuote(row[FM_TYPE]) + ":" + std::to_string(line) +
                AttrQuote(rs.list.curKey) + "\" value=\"" + value + "\">\r\n";

@@ -25,7 +25,7 @@ namespace {
 const char* const kCRLF = "\r\n";
 constexpr int kAliasSlot = 4;
 
-bool Secret(const TArFormData& row) { return row[FM_ZOKUSEI] == "51"sv || row[FM_ZOKUSEI] == "53"sv; }
+bool Secret(const TArFormData& row) { return IsSecretItem(row[FM_ZOKUSEI]); }
 
 // The item's text at the run's tag level: working values (column 0, from
 // records and requests) through the strict filter.
@@ -59,8 +59,8 @@ bool WriteInput(TRunState& rs, int index) {
     std::string maxlength;
     if (TryStrToInt(row[FM_CONT], n)) maxlength = "maxlength=\"" + row[FM_CONT] + "\"";
     const int attr = StrToIntDef(row[FM_ZOKUSEI], 0);
-    const std::string password = row[FM_ZOKUSEI] == "53"sv ? "type=password" : "";
-    const std::string type = attr == 52 ? "type=Hidden" : attr == 901 ? "type=file" : "";
+    const std::string password = row[FM_ZOKUSEI] == ATTR_PASSWORD ? "type=password" : "";
+    const std::string type = attr == AttrNumber(ATTR_HIDDEN) ? "type=Hidden" : attr == AttrNumber(ATTR_UPLOAD) ? "type=file" : "";
 
     std::string value = DisplayValue(rs, index);
     if (row[FM_ZOKUSEI] != ATTR_AS_IS) {
@@ -77,7 +77,7 @@ bool WriteInput(TRunState& rs, int index) {
         AddData(std::string(kCRLF) + "<Input Type=HIDDEN Name=\"" + AttrQuote(field) + "\" Value=\"" + pageValue + "\">");
 
     const std::string name = AttrQuote(GetNameField(ChangeMotoNumber(rs, index), RecordSuffix(rs), "Text"));
-    if (row[FM_ZOKUSEI] != "51"sv) {
+    if (row[FM_ZOKUSEI] != ATTR_PASSWORD_WIDE) {
         AddData(std::string(kCRLF) + "<Input " + type + " " + password + " Name=\"" + name + "\" Value=\"" +
                 pageValue + "\" " + size + " " + maxlength + ">");
     } else {
@@ -96,9 +96,9 @@ bool WriteMemo(TRunState& rs, int index) {
     int n = 0;
     const std::string cols = TryStrToInt(row[FM_CONT], n) ? "cols=\"" + std::to_string(n) + "\"" : std::string();
     std::string wrap;
-    if (row[FM_ZOKUSEI] == "0"sv) wrap = "Wrap=\"off\"";
-    else if (row[FM_ZOKUSEI] == "1"sv) wrap = "Wrap=\"soft\"";
-    else if (row[FM_ZOKUSEI] == "2"sv) wrap = "Wrap=\"hard\"";
+    if (row[FM_ZOKUSEI] == ATTR_WRAP_OFF) wrap = "Wrap=\"off\"";
+    else if (row[FM_ZOKUSEI] == ATTR_WRAP_SOFT) wrap = "Wrap=\"soft\"";
+    else if (row[FM_ZOKUSEI] == ATTR_WRAP_HARD) wrap = "Wrap=\"hard\"";
     const std::string name = AttrQuote(GetNameField(number, RecordSuffix(rs), "Memo"));
     std::string text = FilteredValue(rs, row);
     std::string pre, post;
@@ -120,7 +120,7 @@ bool WriteSubmit(TRunState& rs, int index) {
     if (row[FM_ZOKUSEI] == ATTR_LIST_RECORD_FOOTER || row[FM_ZOKUSEI] == ATTR_RECORD_FOOTER) return false;
     const int number = ChangeMotoNumber(rs, index);
     const std::string value = AttrQuote(row[FM_VALUE]);
-    if (row[FM_ZOKUSEI] != "6"sv) {
+    if (row[FM_ZOKUSEI] != ATTR_RESET) {
         AddData("<Input type=submit name=\"" + AttrQuote(row[FM_TYPE] + ":" + std::to_string(number) + RecordSuffix(rs)) +
                 "\" value=\"" + value + "\">");
     } else {

@@ -9,6 +9,7 @@
 #include "server/front/FormToken.h"
 #include "shared/core/EntryText.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 #include "shared/core/pgTextDB.h"
@@ -115,7 +116,7 @@ bool ReadServerKey(const std::string& root, std::string& key, std::string& messa
 bool ReadAuthGroup(const TEntryInfo& info, TAuthGroup& group, std::string& message) {
     group = TAuthGroup();
     for (const TEntryLine& line : info.lines) {
-        if (line.kind != "System" || line.attr != ATTR_AUTH) continue;
+        if (line.Kind() != KIND_SYSTEM || line.attr != ATTR_AUTH) continue;
         if (line.Col(4).empty()) return true;
         group.present = true;
         group.entrance = line.Col(4);
@@ -219,7 +220,7 @@ bool IsLoginIdFile(const std::string& entryDir, const std::string& dataName) {
         for (const std::string& line : SplitLines(text)) {
             if (line.find(mark) == std::string::npos) continue;
             const std::vector<std::string> f = SplitTabs(line);
-            if (f.size() > 6 && f[1] == "System" && f[6] == ATTR_AUTH && !f[3].empty() &&
+            if (f.size() > 6 && KindOf(f[1]) == KIND_SYSTEM && f[6] == ATTR_AUTH && !f[3].empty() &&
                 EntryDataFileName(f[2], f[3]) == dataName)
                 return true;
         }

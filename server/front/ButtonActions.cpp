@@ -7,6 +7,7 @@
 #include "shared/core/EntryText.h"
 #include "shared/core/FmConst.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
@@ -97,20 +98,20 @@ bool ReadSearchWords(const TEntryInfo& info, const TPostedItems& posted, const s
                      TListChoice& choice, std::string& message) {
     bool keywordItems = false;
     for (const TEntryLine& line : info.lines)
-        if (line.kind == "Text" && line.Col(FM_OPTION) == "#KEYWORD") keywordItems = true;
+        if (line.Kind() == KIND_TEXT && line.Col(FM_OPTION) == "#KEYWORD") keywordItems = true;
     std::vector<std::string> words;
     choice.all = true;
     for (std::size_t n = 1; n < info.lines.size(); ++n) {
         const TEntryLine& line = info.lines[n];
         std::string value;
-        if (line.attr == ATTR_SEARCH_MODE && (line.kind == "Select" || line.kind == "RdGrp") &&
+        if (line.attr == ATTR_SEARCH_MODE && (line.Kind() == KIND_SELECT || line.Kind() == KIND_RDGRP) &&
             RowValue(posted, static_cast<int>(n), rowKey, value)) {
             std::string upper = JTrim(value);
             for (char& c : upper)
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             choice.all = !(upper.find("OR") != std::string::npos && upper.find("AND") == std::string::npos);
         }
-        if (line.kind != "Text" || (keywordItems && line.Col(FM_OPTION) != "#KEYWORD")) continue;
+        if (line.Kind() != KIND_TEXT || (keywordItems && line.Col(FM_OPTION) != "#KEYWORD")) continue;
         if (posted.Find(static_cast<int>(n), rowKey, value)) SplitWords(value, words);
     }
     if (words.size() > kMaxWords) {
@@ -126,8 +127,8 @@ void ReadSortChoice(const TEntryInfo& info, const TPostedItems& posted, TListCho
     int group = 0;
     for (std::size_t n = 1; n < info.lines.size(); ++n) {
         const TEntryLine& line = info.lines[n];
-        if (line.kind == "RdGrp") group = static_cast<int>(n);
-        if (line.kind != "Radio" || (line.attr != ATTR_SORT1 && line.attr != ATTR_SORT2) || group == 0) continue;
+        if (line.Kind() == KIND_RDGRP) group = static_cast<int>(n);
+        if (line.Kind() != KIND_RADIO || (line.attr != ATTR_SORT1 && line.attr != ATTR_SORT2) || group == 0) continue;
         std::string chosen;
         if (!RowValue(posted, group, "", chosen) || chosen != line.Col(FM_VALUE)) continue;
         const std::string rel = line.Col(FM_KANREN);
@@ -251,10 +252,10 @@ std::string ConfirmHtml(const TEntryInfo& info, const TPostedItems& posted, cons
         const int n = info.varLines[k];
         if (n < 1 || n >= static_cast<int>(info.lines.size())) continue;
         const TEntryLine& line = info.lines[static_cast<std::size_t>(n)];
-        if (!line.shown || line.attr == "52") continue;
+        if (!line.shown || line.attr == ATTR_HIDDEN) continue;
         std::string value;
         RowValue(posted, n, rowKey, value);
-        if (line.attr == "51" || line.attr == "53" || line.kind == "Password") value = std::string(JLength(value), '*');
+        if (IsSecretItem(line.attr) || line.Kind() == KIND_PASSWORD) value = std::string(JLength(value), '*');
         std::string shown = HtmlEscape(value);
         for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at))
             shown.replace(at, 2, "<br>");
@@ -336,7 +337,7 @@ bool LinkedButtons(const TEntryInfo& info, int line, std::vector<int>& linked, s
         const int number = StrToIntDef(part, 0);
         for (std::size_t n = 1; n < info.lines.size() && found == 0; ++n) {
             const TEntryLine& other = info.lines[n];
-            if (other.kind != "Submit") continue;
+            if (other.Kind() != KIND_SUBMIT) continue;
             if (number > 0 ? static_cast<int>(n) == number : other.Col(FM_KANREN) == "%" + part)
                 found = static_cast<int>(n);
         }

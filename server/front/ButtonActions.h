@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/core/FmConst.h"
 #include "server/front/EntryInfo.h"
 #include "server/front/FormFields.h"
 #include "server/front/PostCheck.h"
@@ -20,35 +21,36 @@
 
 namespace front {
 
-// The action codes of a Submit item (its attribute).
+// The action codes of a Submit item (its attribute) as numbers, for the
+// switch over them.
 enum TAction : int {
-    kActNone = 0,
-    kActRegister = 1,
-    kActRegisterOrChange = 2,
-    kActCheck = 3,
-    kActConfirm = 4,
-    kActErase = 5,
-    kActReset = 6,
-    kActCall = 7,
-    kActDelete = 8,
-    kActJump = 9,
-    kActDataList = 10,
-    kActSearch = 11,
-    kActEntryCall = 13,
-    kActItemSet = 16,
-    kActCallMatch = 17,
-    kActChange = 18,
-    kActDeleteMatch = 20,
-    kActSortList = 21,
-    kActJumpEntry = 22,
-    kActAllLinked = 23,
-    kActEntrySwitch = 24,
-    kActChangeMatch = 26,
-    kActCall2nd = 27,
-    kActMail = 32,
-    kActExternal = 38,
-    kActFileList = 40,
-    kActUpload = 41,
+    kActNone = AttrNumber(ATTR_PLAIN),
+    kActRegister = AttrNumber(ATTR_REGISTER),
+    kActRegisterOrChange = AttrNumber(ATTR_REGISTER_OR_CHANGE),
+    kActCheck = AttrNumber(ATTR_INPUT_CHECK),
+    kActConfirm = AttrNumber(ATTR_CONFIRM),
+    kActErase = AttrNumber(ATTR_ERASE),
+    kActReset = AttrNumber(ATTR_RESET),
+    kActCall = AttrNumber(ATTR_CALL),
+    kActDelete = AttrNumber(ATTR_DELETE),
+    kActJump = AttrNumber(ATTR_JUMP),
+    kActDataList = AttrNumber(ATTR_RECORD_LIST),
+    kActSearch = AttrNumber(ATTR_SEARCH),
+    kActEntryCall = AttrNumber(ATTR_ENTRY_CALL),
+    kActItemSet = AttrNumber(ATTR_ITEM_SET),
+    kActCallMatch = AttrNumber(ATTR_CALL_MATCH),
+    kActChange = AttrNumber(ATTR_CHANGE),
+    kActDeleteMatch = AttrNumber(ATTR_DELETE_MATCH),
+    kActSortList = AttrNumber(ATTR_SORT_LIST),
+    kActJumpEntry = AttrNumber(ATTR_JUMP_ENTRY),
+    kActAllLinked = AttrNumber(ATTR_ALL_LINKED),
+    kActEntrySwitch = AttrNumber(ATTR_ENTRY_SWITCH),
+    kActChangeMatch = AttrNumber(ATTR_CHANGE_MATCH),
+    kActCall2nd = AttrNumber(ATTR_CALL_2ND),
+    kActMail = AttrNumber(ATTR_MAIL),
+    kActExternal = AttrNumber(ATTR_EXTERNAL_PROGRAM),
+    kActFileList = AttrNumber(ATTR_FILE_LIST),
+    kActUpload = AttrNumber(ATTR_UPLOAD_BUTTON),
 };
 
 // The designer's caption of action `code` ("検索"); the code itself when the

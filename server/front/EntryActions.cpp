@@ -11,6 +11,7 @@
 #include "server/front/MailRecord.h"
 #include "server/front/RowStamp.h"
 #include "server/front/ServerProgram.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
@@ -280,7 +281,7 @@ void TEntryRequest::Confirm(const std::vector<TField>& fields, const std::string
     if (!TokenAccepted(fields, recordText, response)) return;
     int registerLine = 0;
     for (std::size_t n = 1; n < info_.lines.size() && registerLine == 0; ++n)
-        if (info_.lines[n].kind == "Submit" && info_.lines[n].attr == "1") registerLine = static_cast<int>(n);
+        if (info_.lines[n].Kind() == KIND_SUBMIT && info_.lines[n].attr == ATTR_REGISTER) registerLine = static_cast<int>(n);
     if (registerLine == 0) {
         notes_.statusLine = "このエントリには登録ボタンがないため、入力内容を確認できません。";
         Serve(recordText, response);
@@ -401,7 +402,7 @@ void TEntryRequest::Upload(const std::vector<TField>& fields, const std::string&
     std::vector<std::pair<std::string, const TUpload*>> stored;
     for (std::size_t n = 1; n < info_.lines.size(); ++n) {
         const TEntryLine& line = info_.lines[n];
-        if (line.kind != "Text" || line.attr != ATTR_UPLOAD) continue;
+        if (line.Kind() != KIND_TEXT || line.attr != ATTR_UPLOAD) continue;
         const std::string field = button_.hasKey ? "REC:" + std::to_string(n) + "-" + button_.key
                                                  : "Text:" + std::to_string(n);
         for (const TUpload& file : uploads_) {

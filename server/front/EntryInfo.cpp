@@ -2,6 +2,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryText.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/Hensuu.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/SysRoot.h"
@@ -115,11 +116,13 @@ bool ReadEntryInfo(const TServerSettings& settings, const std::string& user,
 bool IsVisitorForm(const TEntryInfo& info) {
     bool registers = false;
     for (const TEntryLine& line : info.lines) {
-        if (line.kind != "Submit") continue;
+        if (line.Kind() != KIND_SUBMIT) continue;
         // Buttons that list, call up or change stored records.
-        for (const char* code : {"18", "8", "10", "2", "7", "11", "17", "20", "21", "26", "27"})
+        for (const std::string_view code : {ATTR_CHANGE, ATTR_DELETE, ATTR_RECORD_LIST, ATTR_REGISTER_OR_CHANGE,
+                                            ATTR_CALL, ATTR_SEARCH, ATTR_CALL_MATCH, ATTR_DELETE_MATCH,
+                                            ATTR_SORT_LIST, ATTR_CHANGE_MATCH, ATTR_CALL_2ND})
             if (line.attr == code) return false;
-        if (line.attr == "1") registers = true;
+        if (line.attr == ATTR_REGISTER) registers = true;
     }
     return registers;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/core/FmConst.h"
+#include "shared/core/ItemKinds.h"
 #include "server/front/ServerSettings.h"
 
 namespace front {
@@ -17,6 +18,8 @@ struct TEntryLine {
     bool shown = true;      // false when column 12 (link) or 13 (hidden) is "on":
                             // Quillet writes no control for the item
     std::vector<std::string> cols;  // the line's TAB fields: column k is cols[k - 1]
+    // The kind of column 2 (KIND_NONE for no kind keyword).
+    TItemKind Kind() const { return KindOf(kind); }
     // Column k (FmConst's FM_ numbers); empty when the line has fewer.
     std::string Col(int k) const {
         return k >= 1 && k <= static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(k) - 1] : std::string();

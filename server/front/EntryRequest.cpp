@@ -6,6 +6,7 @@
 #include "server/front/RecordWrite.h"
 #include "server/front/RowStamp.h"
 #include "server/front/WindowLimit.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/Journal.h"
 #include "shared/core/NumConv.h"
@@ -63,7 +64,7 @@ bool TEntryRequest::Open(TCgiResponse& response) {
     if (visitorForm_) call_.resumeKey = FormOnlyKey();
     notes_.stack = visitorForm_;
     for (const TEntryLine& line : info_.lines)
-        if (line.kind == "Text" && line.attr == ATTR_UPLOAD) notes_.multipart = true;
+        if (line.Kind() == KIND_TEXT && line.attr == ATTR_UPLOAD) notes_.multipart = true;
     if (group_.present) notes_.logoutForm = LogoutForm(call_.cgiPath, user_, entry_, group_, scope_.login);
     return true;
 }
@@ -89,9 +90,8 @@ bool TEntryRequest::TurnPage(TCgiResponse& response) {
 
 bool TEntryRequest::PressedAction(std::string& action, TCgiResponse& response) {
     const bool known = button_.line < static_cast<int>(info_.lines.size());
-    const std::string kind = known ? info_.lines[button_.line].kind : "";
     action = known ? info_.lines[button_.line].attr : "";
-    if (kind != "Submit") {
+    if (!known || info_.lines[button_.line].Kind() != KIND_SUBMIT) {
         ErrorPage(400, "このボタンはエントリにありません: Submit:" + std::to_string(button_.line), response, self_);
         return false;
     }
@@ -128,8 +128,8 @@ bool TEntryRequest::ValuesAccepted(const std::string& action) {
         notes_.errorHtml = UnsendableHtml(unsendable_);
         return false;
     }
-    if ((action == "1" && !CheckRegisterFields(info_, posted_, button_.key, notes_.errors)) ||
-        (action != "8" &&
+    if ((action == ATTR_REGISTER && !CheckRegisterFields(info_, posted_, button_.key, notes_.errors)) ||
+        (action != ATTR_DELETE &&
          (!CheckPostedRow(info_, posted_, button_.key, notes_.errors) ||
           BuildRecordLine(info_, posted_, button_.key, button_.key, nullptr).size() > kMaxRecordLine))) {
         if (notes_.errors.empty())
@@ -149,12 +149,12 @@ void TEntryRequest::WriteJournaled(const std::string& action, const std::string&
     std::string newTokens;
     TTextDBAlso also;
     also.check = [&](std::string& m) { return CheckUsedToken(tokenPath, std::time(nullptr), already, newTokens, m); };
-    if (action == "18" || action == "8")
+    if (action == ATTR_CHANGE || action == ATTR_DELETE)
         also.check = WithRowStamp(also.check, info_.dataPath, button_.key, fields, stale);
     also.files = {{TJournal::TempOf(tokenPath), tokenPath}};
     // A stranger's registers of a public entry are counted (WindowLimit.h).
     const std::string logPath = RegisterLogPath(settings_.ROOT, user_, info_.dataName);
-    const bool counted = action == "1" && !group_.present;
+    const bool counted = action == ATTR_REGISTER && !group_.present;
     bool limited = false;
     long retryAfter = 0;
     std::string newLog;

@@ -10,6 +10,7 @@
 #include "shared/core/EntryText.h"
 #include "shared/core/FmCheck.h"
 #include "shared/core/FmConst.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
@@ -82,8 +83,8 @@ bool Choices(const TEntryInfo& info, int n, std::vector<std::string>& choices) {
         }
         return true;
     }
-    const std::string member = item.kind == "Select" ? "Option" : "Radio";
-    for (std::size_t i = static_cast<std::size_t>(n) + 1; i < info.lines.size() && info.lines[i].kind == member; ++i) {
+    const TItemKind member = item.Kind() == KIND_SELECT ? KIND_OPTION : KIND_RADIO;
+    for (std::size_t i = static_cast<std::size_t>(n) + 1; i < info.lines.size() && info.lines[i].Kind() == member; ++i) {
         if (info.lines[i].Col(FM_HIDE) == "on") continue;
         choices.push_back(info.lines[i].Col(FM_VALUE));
         if (!info.lines[i].Col(FM_KANREN).empty()) choices.push_back(info.lines[i].Col(FM_KANREN));
@@ -153,9 +154,10 @@ bool CheckPostedRow(const TEntryInfo& info, const TPostedItems& posted, const st
         const TEntryLine& item = info.lines[i];
         const int n = static_cast<int>(i);
         if (!item.shown) continue;
-        const bool text = item.kind == "Text";
-        const bool choice = item.kind == "Select" || item.kind == "RdGrp";
-        if (!text && !choice && item.kind != "Memo" && item.kind != "Password") continue;
+        const TItemKind kind = item.Kind();
+        const bool text = kind == KIND_TEXT;
+        const bool choice = kind == KIND_SELECT || kind == KIND_RDGRP;
+        if (!text && !choice && kind != KIND_MEMO && kind != KIND_PASSWORD) continue;
         std::string value;
         if (!posted.Find(n, key, value) && !text) continue;
         const std::string data = JTrim(value);
@@ -241,7 +243,7 @@ bool CheckRegisterFields(const TEntryInfo& info, const TPostedItems& posted, con
     bool textFields = false, anyTyped = false;
     for (std::size_t i = 1; i < info.lines.size(); ++i) {
         const TEntryLine& line = info.lines[i];
-        if (!line.shown || (line.kind != "Text" && line.kind != "Memo") || line.attr == "52") continue;
+        if (!line.shown || (line.Kind() != KIND_TEXT && line.Kind() != KIND_MEMO) || line.attr == ATTR_HIDDEN) continue;
         textFields = true;
         std::string value;
         if (posted.Find(static_cast<int>(i), rowKey, value) && !JTrim(value).empty()) anyTyped = true;
@@ -253,7 +255,7 @@ bool CheckRegisterFields(const TEntryInfo& info, const TPostedItems& posted, con
     const int keyLine = info.varLines[0];
     if (keyLine < 1 || keyLine >= static_cast<int>(info.lines.size())) return true;
     const TEntryLine& item = info.lines[static_cast<std::size_t>(keyLine)];
-    if (!item.shown || item.attr == "52" || item.Col(FM_OPTION) == "#AUTO") return true;
+    if (!item.shown || item.attr == ATTR_HIDDEN || item.Col(FM_OPTION) == "#AUTO") return true;
     std::string typed;
     if (posted.Find(keyLine, rowKey, typed) && !JTrim(typed).empty()) {
         messages.push_back("「" + item.Col(FM_KANREN) + "」はレコードのキーになる最初の入力項目のため、"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
 #include "shared/core/TextUtil.h"
 
@@ -24,11 +25,11 @@ std::string BuildRecordLine(const TEntryInfo& info, const TPostedItems& posted, 
             line > 0 && line < static_cast<int>(info.lines.size()) ? &info.lines[line] : nullptr;
         if (!posted.Find(line, rowKey, value)) {
             // An unticked check box of the changed row.
-            if (stored && item && item->kind == "Check" && item->shown) out[k].clear();
+            if (stored && item && item->Kind() == KIND_CHECK && item->shown) out[k].clear();
             continue;
         }
         const std::string attr = item ? item->attr : "";
-        if (stored && value.empty() && (attr == "51" || attr == "53")) continue;
+        if (stored && value.empty() && IsSecretItem(attr)) continue;
         out[k] = StoredValue(value);
     }
     std::string result;
@@ -79,7 +80,7 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
         m = "レコードが長すぎます (" + std::to_string(kMaxRecordLine) + " バイトまで)";
         return false;
     };
-    if (action == "1") {
+    if (action == ATTR_REGISTER) {
         // The key is chosen under the same hold of the lock as the insert, so
         // two registers at once get different keys.
         int keyNumber = 0;
@@ -91,7 +92,7 @@ bool WriteRecord(const TEntryInfo& info, const TButton& button, const std::strin
             },
             keyNumber, message, &result, &also);
         writtenKey = ZeroPad(keyNumber, 4);
-    } else if (action == "18") {
+    } else if (action == ATTR_CHANGE) {
         // The stored record is read, merged and written under one hold of the
         // lock, so a writer in between cannot have its edits overwritten.
         ChangeTextDBWith(

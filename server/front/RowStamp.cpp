@@ -7,6 +7,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/secret/Crypto.h"
 #include "server/front/Button.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/HtmlTag.h"
 
 namespace front {
@@ -92,7 +93,7 @@ std::function<bool(std::string& message)> WithRowStamp(std::function<bool(std::s
 bool ReceiptHolds(const std::string& dataPath, const std::string& code, const std::string& key) {
     std::string data, row;
     pfs::ReadFile(dataPath, data);
-    return StoredRow(data, key, row) == (code != "8");
+    return StoredRow(data, key, row) == (code != ATTR_DELETE);
 }
 
 bool DoneLine(const std::string& done, std::string& code, std::string& key, std::string& line) {
@@ -103,9 +104,9 @@ bool DoneLine(const std::string& done, std::string& code, std::string& key, std:
     if (key.empty() || key.size() > 64) return false;
     for (char c : key)
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    if (code == "1") line = "登録完了 : No." + key;
-    else if (code == "18") line = "変更完了 : No." + key;
-    else if (code == "8") line = "削除完了 : No." + key;
+    if (code == ATTR_REGISTER) line = "登録完了 : No." + key;
+    else if (code == ATTR_CHANGE) line = "変更完了 : No." + key;
+    else if (code == ATTR_DELETE) line = "削除完了 : No." + key;
     else if (code == "T") line = "スレッドを作りました: " + key;
     else if (code == "R") line = "返信しました: " + key;
     else return false;

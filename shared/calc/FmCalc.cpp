@@ -2,6 +2,7 @@
 
 #include "platform/expr/Expr.h"
 #include "shared/core/FmConst.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -15,6 +16,18 @@ constexpr int kColNumber = 17;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+bool IsCalcItem(const TArFormData& row) {
+    const std::string& attr = row[FM_ZOKUSEI];
+    switch (KindOf(row[FM_TYPE])) {
+        case KIND_LABEL:
+        case KIND_TEXT: return attr == ATTR_CALC;
+        case KIND_OUTPUT:
+            return attr != ATTR_LIST_HEADER && attr != ATTR_LIST_FOOTER && attr != ATTR_NONE &&
+                   attr != ATTR_NOT_CALCULATED;
+        default: return false;
+    }
+}
 
 std::string GetFieldValue(const THensuuLookup& vars, int n) {
     if (n < 1 || n > vars.ItemCount()) return std::string();
@@ -126,7 +139,7 @@ std::string ReceiveOutValue(const THensuuLookup& vars, int item, const std::stri
         } else {
             for (int i = 1; i <= count; ++i) {
                 if (vars.ItemField(i, kColNumber) == std::to_string(m) &&
-                    vars.ItemField(i, FM_TYPE) != "Option" && vars.ItemField(i, FM_HIDE) != "on")
+                    KindOf(vars.ItemField(i, FM_TYPE)) != KIND_OPTION && vars.ItemField(i, FM_HIDE) != "on")
                     joined += vars.ItemField(i, FM_VALUE);
             }
         }

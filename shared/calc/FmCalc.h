@@ -7,7 +7,13 @@
 // variables they ask of the program's THensuuLookup.
 #include <string>
 
+#include "shared/core/FmConst.h"
 #include "shared/core/Hensuu.h"
+
+// True for the items the calculation pass evaluates: Label and Text with
+// attribute ATTR_CALC, Output with any attribute but ATTR_LIST_HEADER,
+// ATTR_LIST_FOOTER, ATTR_NONE and ATTR_NOT_CALCULATED.
+bool IsCalcItem(const TArFormData& row);
 
 // The display value of item n; when it is empty and the program is not the
 // one the "PGMENTRY" setting names (THensuuLookup::ServesProgramEntry): the

@@ -47,7 +47,10 @@ bool ExtractItem(TArForm& items, int row, const std::string& line) {
     return true;
 }
 
-bool IsPatternKind(const std::string& kind) { return kind == "Pattern" || kind == "Module"; }
+bool IsPatternKind(const std::string& kind) {
+    const TItemKind k = KindOf(kind);
+    return k == KIND_PATTERN || k == KIND_MODULE;
+}
 
 // The leading number of a row or column text ("3-2" -> 3); 0 when none or
 // negative.
@@ -85,8 +88,8 @@ void AddCellMember(TEntryModel& window, const TArForm& items, int item, int cell
         Log(" Invalid Group :" + std::to_string(cell));
         return;
     }
-    const std::string& kind = items[static_cast<std::size_t>(item)][FM_TYPE];
-    if (kind == "Option" || kind == "Radio") return;
+    const TItemKind kind = KindOf(items[static_cast<std::size_t>(item)][FM_TYPE]);
+    if (kind == KIND_OPTION || kind == KIND_RADIO) return;
     TTDParm& c = window.arTDParm[static_cast<std::size_t>(cell)];
     const std::string list = FixedText(c.sMember);
     if (MemberListHas(list, item)) return;
@@ -245,10 +248,11 @@ void TExpander::OccurenceTenkai(bool occ, const std::string& record, std::string
         SetAbsolute(j, false);
         TArFormData& it = items_[static_cast<std::size_t>(j)];
         if (occ) it[FM_VALUE] = GetToken("\t", fields);
-        if (it[FM_TYPE] == "RdGrp") {
+        const TItemKind kind = KindOf(it[FM_TYPE]);
+        if (kind == KIND_RDGRP) {
             it[FM_HAICHI] = std::to_string(j);
             lastRdGrp = j;
-        } else if (it[FM_TYPE] == "Radio") {
+        } else if (kind == KIND_RADIO) {
             it[FM_HAICHI] = std::to_string(lastRdGrp);
         }
         it[FM_TEMP] = std::to_string(lineNo);
@@ -269,7 +273,7 @@ void TExpander::OccurenceTenkai(bool occ, const std::string& record, std::string
                 h.init = it[FM_INIT];
             } else {
                 const std::string name = it[FM_ZOKUSEI];
-                const bool nestedModule = it[FM_TYPE] == "Module";
+                const bool nestedModule = KindOf(it[FM_TYPE]) == KIND_MODULE;
                 if (PatternTenkai(nestedModule, name, pending, j, depth, lineNo, h)) continue;
                 if (fatal) return;
                 Log("  ERROR PatternTenkai");
@@ -484,7 +488,7 @@ bool ReadFormFile(TEntryModel* window, int append, int& count, TArForm& items, b
                 it[FM_REQ] = "□START";
                 if (ex.start == 0) ex.start = j;
                 const std::string name = it[FM_ZOKUSEI];
-                if (!ex.PatternTenkai(it[FM_TYPE] == "Module", name, pending, j, 0, i, in))
+                if (!ex.PatternTenkai(KindOf(it[FM_TYPE]) == KIND_MODULE, name, pending, j, 0, i, in))
                     return fail(ex.lastError);
             } else {
                 it[FM_REQ].clear();
@@ -524,10 +528,10 @@ bool ReadFormFile(TEntryModel* window, int append, int& count, TArForm& items, b
             } else if (it[FM_REQ] == "□MEMBER" && it[FM_HIDE] != "on" && window) {
                 AddCellMember(*window, items, k, cell);
             }
-            const std::string& kind = it[FM_TYPE];
-            if (kind == "Submit" || kind == "RdGrp" || kind == "Radio")
+            const TItemKind kind = KindOf(it[FM_TYPE]);
+            if (kind == KIND_SUBMIT || kind == KIND_RDGRP || kind == KIND_RADIO)
                 it[FM_HAICHI] = Tsukenaoshi(items, ex.start, it[FM_HAICHI]);
-            if (kind == "Radio" || kind == "RdGrp" || kind == "Select" || kind == "Option")
+            if (kind == KIND_RADIO || kind == KIND_RDGRP || kind == KIND_SELECT || kind == KIND_OPTION)
                 it[FM_INIT] = Tsukenaoshi(items, ex.start, it[FM_INIT]);
             if (!ex.Absolute(k)) it[FM_KANREN] = Tsukenaoshi(items, ex.start, it[FM_KANREN]);
         }
@@ -631,14 +635,15 @@ namespace {
 
 // Radio/RdGrp and Option/Select numbering: every owner starts a group; a
 // member before the first owner is left alone.
-void HenseiGroups(int count, TArForm& items, const char* owner, const char* member, bool selects) {
+void HenseiGroups(int count, TArForm& items, TItemKind owner, TItemKind member, bool selects) {
     TGroupWalk walk(selects);
     const int last = std::min(count, static_cast<int>(items.size()) - 1);
     for (int k = 1; k <= last; ++k) {
         TArFormData& it = items[static_cast<std::size_t>(k)];
-        if (it[FM_TYPE] == owner)
+        const TItemKind kind = KindOf(it[FM_TYPE]);
+        if (kind == owner)
             walk.Owner(k, it);
-        else if (it[FM_TYPE] == member && walk.Group() > 0)
+        else if (kind == member && walk.Group() > 0)
             walk.Member(it);
     }
     Log(" =>  Group:" + std::to_string(walk.Group()));
@@ -646,10 +651,10 @@ void HenseiGroups(int count, TArForm& items, const char* owner, const char* memb
 
 }  // namespace
 
-void HenseiRadio(int count, TArForm& items) { HenseiGroups(count, items, "RdGrp", "Radio", false); }
+void HenseiRadio(int count, TArForm& items) { HenseiGroups(count, items, KIND_RDGRP, KIND_RADIO, false); }
 
 void HenseiSelectOption(int count, TArForm& items) {
-    HenseiGroups(count, items, "Select", "Option", true);
+    HenseiGroups(count, items, KIND_SELECT, KIND_OPTION, true);
 }
 
 void GyouRetsuKeisan(const TArFormData* entryRow, int count, const TArForm& items, int& rows,
@@ -884,7 +889,7 @@ bool YomikomiEntry(TEntryModel& window, const std::string& entry, std::string& m
         if (!ReadFormFile(&window, 0, count, window.arForm, false, ext, false, message))
             return false;
         for (int k = 1; k <= count; ++k) {
-            if (window.arForm[static_cast<std::size_t>(k)][FM_TYPE] != "System") continue;
+            if (KindOf(window.arForm[static_cast<std::size_t>(k)][FM_TYPE]) != KIND_SYSTEM) continue;
             for (int r = k; r <= count; ++r)
                 for (std::string& c : window.arForm[static_cast<std::size_t>(r)]) c.clear();
             count = k - 1;

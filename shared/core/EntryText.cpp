@@ -10,22 +10,21 @@ namespace {
 
 constexpr int kEntryTextFields = 19;
 
-}  // namespace
-
-bool IsNoInputKind(const std::string& kind) {
-    static const char* const kInput[] = {"Text", "RdGrp", "Radio", "Check",
-                                         "Memo", "Select", "Output", "Password"};
-    for (const char* k : kInput)
-        if (kind == k) return false;
-    return true;
+// Lines of a kind other than the input kinds and Submit, and Radio and Option
+// lines, define no variable and number no item.
+bool PassedKind(TItemKind kind) {
+    return (!IsInputKind(kind) && kind != KIND_SUBMIT) || kind == KIND_RADIO || kind == KIND_OPTION;
 }
+
+}  // namespace
 
 bool EntryTextVariable(const std::string& kind, const std::string& relation, const std::string& fileList,
                        const std::string& fileNo, std::string& name) {
     name.clear();
-    if ((IsNoInputKind(kind) && kind != "Submit") || kind == "Radio" || kind == "Option") return false;
+    const TItemKind k = KindOf(kind);
+    if (PassedKind(k)) return false;
     if (!EntryCheckFileField(kind, fileList, fileNo) && fileNo == "1") return false;
-    if (JPos("%", relation) == 0 || kind == "Submit" || JPos("%\"", relation) > 0) return false;
+    if (JPos("%", relation) == 0 || k == KIND_SUBMIT || JPos("%\"", relation) > 0) return false;
     if (fileList == "2" || fileList == "3") return false;
     std::string rest = relation;
     CutThrough("%", rest);
@@ -72,7 +71,7 @@ bool ReadEntryText(const std::string& path, const std::string& fileNo, TArForm& 
             else result.entryFile = v;
             if (fields[9] == "on") result.masterDescending = true;
         }
-        if ((IsNoInputKind(kind) && kind != "Submit") || kind == "Radio" || kind == "Option") continue;
+        if (PassedKind(KindOf(kind))) continue;
 
         const std::string rel = JPos("%", relation) > 0 ? relation : "%" + ZeroPad(n, 3);
         for (int i = 1; i <= count; ++i) {

@@ -26,10 +26,6 @@ struct TEntryText {
     bool masterDescending = false;  // an attribute-"800" line has column 10 "on"
 };
 
-// True when the kind is none of "Text", "RdGrp", "Radio", "Check", "Memo",
-// "Select", "Output", "Password".
-bool IsNoInputKind(const std::string& kind);
-
 // The data variable a line of kind `kind`, relation `relation` and file list
 // `fileList` defines for data file `fileNo` (the rule ReadEntryText applies
 // to each line, below): true with "%" + the name; false (name empty) when
@@ -45,7 +41,8 @@ bool ItemTextVariable(const TArFormData& item, const std::string& fileNo, std::s
 // placement, 10 relation, 13 file list:
 //   - the key line, the tag level and the master and entry files (above;
 //     their values go through `substitute` when it is set);
-//   - lines of kinds other than the input kinds and "Submit", and "Radio"
+//   - lines of kinds other than the input kinds (IsInputKind, ItemKinds.h)
+//     and "Submit", and "Radio"
 //     and "Option" lines, are passed;
 //   - the first item of `items` (rows 1 to `count`) whose relation holds the
 //     line's relation ("%" + "%3.3d" of n when it holds no "%") gets column

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "shared/core/CharType.h"
+#include "shared/core/FmConst.h"
+#include "shared/core/ItemKinds.h"
 #include "shared/core/JStr.h"
 #include "shared/core/LogCommon.h"
 #include "shared/core/NumConv.h"
@@ -184,9 +186,6 @@ bool HanniCheck(const std::string& value, const std::string& options, std::strin
     return true;
 }
 
-// The values of password items (codes 51 and 53) never reach the log.
-bool IsSecretCode(int code) { return code == 51 || code == 53; }
-
 }  // namespace
 
 bool TandokuHanniCheck(const std::string& value, const std::string& options,
@@ -264,7 +263,8 @@ bool CheckText(const TFmCheckItems& items, const std::string& code, std::string&
     const bool desktop = options.form == TCheckForm::Desktop;
     int c = 0;
     const bool numeric = TryStrToInt(code, c);
-    const bool secret = options.secret || (numeric && IsSecretCode(c));
+    // The values of password items never reach the log.
+    const bool secret = options.secret || (numeric && IsSecretItem(std::to_string(c)));
     const auto shown = [secret](const std::string& text) {
         return secret ? "<" + std::to_string(text.size()) + " bytes>" : text;
     };
@@ -291,12 +291,13 @@ bool CheckText(const TFmCheckItems& items, const std::string& code, std::string&
     gLastCheckCode = c;
     bool ok = true;
     // The desktop table has no related-value equality check.
-    switch (desktop && c == 10 ? -1 : c) {
-        case 0: case 1: case 51: case 52: case 53: case 200: case 300:
+    switch (desktop && c == AttrNumber(ATTR_EQUALS_RELATED) ? -1 : c) {
+        case AttrNumber(ATTR_PLAIN): case AttrNumber(ATTR_TEXT_OLD): case AttrNumber(ATTR_PASSWORD_WIDE):
+        case AttrNumber(ATTR_HIDDEN): case AttrNumber(ATTR_PASSWORD): case 200: case 300:
         case 901: case 902: case 903: case 905:
         case 350: case 710:
             break;
-        case 10: ok = CheckShiteichi(items, value, kanren, message); break;
+        case AttrNumber(ATTR_EQUALS_RELATED): ok = CheckShiteichi(items, value, kanren, message); break;
         case 100: ok = CheckJissuu(value, message); break;
         case 101: ok = CheckSeisuu(value, message); break;
         case 110: ok = CheckMin(value, kanren, message); break;

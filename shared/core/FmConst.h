@@ -64,6 +64,10 @@ enum TItemKind : int {
     KIND_LABELTX = 100, KIND_PASSWORD = 101,
 };
 
+// A kind code no keyword carries: the attribute lookups (GetZokuseiCode) take
+// the attribute text as the code for it, as they do for Pattern and Module.
+constexpr int kFreeAttributeKind = 17;
+
 struct TKindDef {
     const char* keyword;  // "Label"
     const char* display;  // "ラベル"
@@ -85,6 +89,59 @@ constexpr int kDesignerKindCount = kKindCount - 2;
 // setting codes of System items, by what each means. A code can mean a
 // little more for one kind than for another; the comment gives the reading
 // the programs act on.
+// The one- and two-digit codes.
+constexpr std::string_view ATTR_PLAIN = "0";             // Text, Submit, Check, Radio, Option, Image: no attribute
+// Text and Label:
+constexpr std::string_view ATTR_TEXT_OLD = "1";          // Text, older entries: taken as no attribute
+constexpr std::string_view ATTR_EQUALS_RELATED = "10";   // Text: the value must equal the related item's value
+constexpr std::string_view ATTR_PASSWORD_WIDE = "51";    // Text: a password in full-width characters (served as an empty hidden field)
+constexpr std::string_view ATTR_HIDDEN = "52";           // Text, Label: a hidden field, neither shown nor checked
+constexpr std::string_view ATTR_PASSWORD = "53";         // Text: a password (an <input type=password>)
+// Memo: how the text area wraps its lines, as the server writes it (the
+// designer's own table offers 180 to 182, which write no wrap).
+constexpr std::string_view ATTR_WRAP_OFF = "0";          // Memo: no wrap
+constexpr std::string_view ATTR_WRAP_SOFT = "1";         // Memo: soft wrap
+constexpr std::string_view ATTR_WRAP_HARD = "2";         // Memo: hard wrap
+// What a button does (Submit; Radio and Option carry the record actions too).
+constexpr std::string_view ATTR_REGISTER = "1";          // stores the typed values as a new record
+constexpr std::string_view ATTR_REGISTER_OR_CHANGE = "2";  // stores a new record, or changes the one of its key
+constexpr std::string_view ATTR_INPUT_CHECK = "3";       // Submit: checks the typed values
+constexpr std::string_view ATTR_CONFIRM = "4";           // Submit: shows the typed values for confirmation
+constexpr std::string_view ATTR_ERASE = "5";             // Submit: clears the page
+constexpr std::string_view ATTR_RESET = "6";             // Submit: a reset button
+constexpr std::string_view ATTR_CALL = "7";              // calls up the record of a typed key
+constexpr std::string_view ATTR_DELETE = "8";            // deletes a record
+constexpr std::string_view ATTR_JUMP = "9";              // Submit: jumps to the address of its parameter
+constexpr std::string_view ATTR_RECORD_LIST = "10";      // Submit: lists the records of the data file
+constexpr std::string_view ATTR_SEARCH = "11";           // Submit: lists the records holding typed words
+constexpr std::string_view ATTR_PROGRAM_ARGS = "12";     // Submit, older entries: runs a program (parameters in column FM_INIT)
+constexpr std::string_view ATTR_ENTRY_CALL = "13";       // Submit: calls up another entry (named in column FM_CONT)
+constexpr std::string_view ATTR_ITEM_SET = "16";         // Submit: sets items' values
+constexpr std::string_view ATTR_CALL_MATCH = "17";       // calls up the record matching the "#MATCH" fields
+constexpr std::string_view ATTR_CHANGE = "18";           // changes a record
+constexpr std::string_view ATTR_PROGRAM_OLD = "19";      // Submit, older entries: runs a program (named in column FM_CONT)
+constexpr std::string_view ATTR_DELETE_MATCH = "20";     // deletes the record matching the "#MATCH" fields
+constexpr std::string_view ATTR_SORT_LIST = "21";        // Submit: lists the records in a chosen order
+constexpr std::string_view ATTR_JUMP_ENTRY = "22";       // Submit: jumps to another entry
+constexpr std::string_view ATTR_ALL_LINKED = "23";       // Submit: runs every linked button
+constexpr std::string_view ATTR_ENTRY_SWITCH = "24";     // Submit: switches to another entry
+constexpr std::string_view ATTR_SEARCH_OLD = "25";       // Submit, older entries: a search
+constexpr std::string_view ATTR_CHANGE_MATCH = "26";     // changes the record matching the "#MATCH" fields
+constexpr std::string_view ATTR_CALL_2ND = "27";         // calls up a record by the second key ("#2ND")
+constexpr std::string_view ATTR_MAIL = "32";             // Submit: mails the record
+constexpr std::string_view ATTR_EXTERNAL_PROGRAM = "38";  // Submit: runs an outside program (parameters in column FM_INIT)
+constexpr std::string_view ATTR_FILE_LIST = "40";        // Submit: lists files
+constexpr std::string_view ATTR_UPLOAD_BUTTON = "41";    // Submit: uploads a file
+
+// The number of a code ("18" -> 18), for code that switches over codes as
+// numbers.
+constexpr int AttrNumber(std::string_view code) {
+    int n = 0;
+    for (const char c : code) n = n * 10 + (c - '0');
+    return n;
+}
+
+// The three-digit codes.
 constexpr std::string_view ATTR_REAL = "100";            // Text: a real number (sums add it up)
 constexpr std::string_view ATTR_INTEGER = "101";         // Text: an integer (sums add it up)
 constexpr std::string_view ATTR_NONE = "200";            // no attribute (the blank row of a list)

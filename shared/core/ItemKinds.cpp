@@ -67,10 +67,9 @@ int GetTypeFromName(const std::string& display, std::string& keyword) {
 void SetupDisplay(TComboItems& combo, bool all) {
     combo.Clear();
     for (const TKindDef& k : KindTable) {
-        const std::string kw = k.keyword;
-        if (kw == "System" || kw == "LabelTx") continue;
-        if (!all && (kw == "Label" || kw == "Submit" || kw == "Radio" || kw == "Option" ||
-                     kw == "Pattern" || kw == "Module"))
+        if (k.kind == KIND_SYSTEM || k.kind == KIND_LABELTX) continue;
+        if (!all && (k.kind == KIND_LABEL || k.kind == KIND_SUBMIT || k.kind == KIND_RADIO ||
+                     k.kind == KIND_OPTION || k.kind == KIND_PATTERN || k.kind == KIND_MODULE))
             continue;
         combo.Add(k.display);
     }
@@ -120,7 +119,7 @@ std::string GetZokuseiName(int kind, const std::string& code) {
 }
 
 void GetZokuseiCode(int kind, const std::string& text, std::string& code) {
-    if (kind == KIND_PATTERN || kind == KIND_MODULE || kind == 17) {
+    if (kind == KIND_PATTERN || kind == KIND_MODULE || kind == kFreeAttributeKind) {
         code = text;
         return;
     }
@@ -177,25 +176,44 @@ bool GetGroupNumber(const TArForm& items, int index, int& group, int& position) 
     return true;
 }
 
+bool IsInputKind(TItemKind kind) {
+    switch (kind) {
+        case KIND_TEXT:
+        case KIND_MEMO:
+        case KIND_CHECK:
+        case KIND_RDGRP:
+        case KIND_RADIO:
+        case KIND_SELECT:
+        case KIND_OUTPUT:
+        case KIND_PASSWORD: return true;
+        default: return false;
+    }
+}
+
+bool IsNoInputKind(const std::string& kind) { return !IsInputKind(KindOf(kind)); }
+
 bool IsNoInputType(const std::string& kind) {
-    return !(kind == "Text" || kind == "RdGrp" || kind == "Check" || kind == "Output" ||
-             kind == "Memo" || kind == "Select" || kind == "Password");
+    const TItemKind k = KindOf(kind);
+    return k == KIND_RADIO || !IsInputKind(k);
+}
+
+bool IsSecretItem(std::string_view attribute) {
+    return attribute == ATTR_PASSWORD_WIDE || attribute == ATTR_PASSWORD;
 }
 
 bool IsNotDataItem(const std::string& kind, const std::string& attribute,
                    const std::string& file, const std::string& /*relation*/) {
-    if (kind == "System" || file == "0") return true;
-    if (kind == "Text" || kind == "Radio" || kind == "RdGrp" || kind == "Check" ||
-        kind == "Memo" || kind == "Select" || kind == "Option" || kind == "Output" ||
-        kind == "Password")
-        return false;
+    const TItemKind k = KindOf(kind);
+    if (k == KIND_SYSTEM || file == "0") return true;
+    if (IsInputKind(k) || k == KIND_OPTION) return false;
     if (attribute == ATTR_SORT1 || attribute == ATTR_SORT2) return false;
     return true;
 }
 
 bool EntryCheckFileField(const std::string& kind, const std::string& itemFile,
                          const std::string& fileNumber) {
-    if (itemFile.empty() && kind != "Option" && kind != "Radio") return true;
+    const TItemKind k = KindOf(kind);
+    if (itemFile.empty() && k != KIND_OPTION && k != KIND_RADIO) return true;
     if (fileNumber.empty()) return false;
     return itemFile.find(fileNumber) != std::string::npos;
 }

@@ -90,8 +90,8 @@ void GetZokuseiName(int kind, const std::string& code, std::string& text);
 std::string GetZokuseiName(int kind, const std::string& code);
 
 // Display text -> code through the same tables (all rows; no match gives an
-// empty code). For kinds 11, 15 and 17 the code is the text itself; for any
-// other kind without a table `code` is left as it was.
+// empty code). For kinds 11, 15 and kFreeAttributeKind the code is the text
+// itself; for any other kind without a table `code` is left as it was.
 void GetZokuseiCode(int kind, const std::string& text, std::string& code);
 
 // The attribute combo boxes of the item dialog, one per kind.
@@ -126,9 +126,25 @@ void ColorToHTML(TColor color, std::string& hex, std::string& html);
 // either is not a number (or the row does not exist).
 bool GetGroupNumber(const TArForm& items, int index, int& group, int& position);
 
-// True for every kind other than Text, RdGrp, Check, Output, Memo, Select and
-// Password.
+// The input kinds: Text, Memo, Check, RdGrp, Radio, Select, Output and
+// Password, the items that carry a value of the record.
+bool IsInputKind(TItemKind kind);
+
+// True for a kind keyword that is no input kind: the server program's and
+// the front program's test. On a served page a Radio is an input: the radio
+// buttons of a group filled from a data file post their value under the
+// field name "Radio:<line>", which the front program must take as an input.
+bool IsNoInputKind(const std::string& kind);
+
+// The designer's test: as IsNoInputKind, but a Radio counts as no input too.
+// In the designer a Radio holds no field of its own: the RdGrp it belongs to
+// holds the record field and its field number, so the field numbering and
+// the entry check pass over the radios.
 bool IsNoInputType(const std::string& kind);
+
+// True for the password attributes (ATTR_PASSWORD_WIDE, ATTR_PASSWORD): their
+// values are never shown back to a visitor, logged or kept when left blank.
+bool IsSecretItem(std::string_view attribute);
 
 // True when the kind is "System" or the file column is "0"; otherwise false
 // (a data item) for Text, Radio, RdGrp, Check, Memo, Select, Option, Output

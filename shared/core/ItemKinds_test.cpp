@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,16 +209,22 @@ TEST(ItemKinds, DataItemPredicates) {
     for (const Case& c : cases)
         EXPECT_EQ(IsNotDataItem(c.kind, c.attribute, c.file, ""), c.notData) << c.kind << c.attribute;
 
-    EXPECT_FALSE(IsNoInputType("Text"));
-    EXPECT_FALSE(IsNoInputType("Password"));
-    EXPECT_TRUE(IsNoInputType("Label"));
-    EXPECT_TRUE(IsNoInputType("Radio"));
-
     EXPECT_TRUE(EntryCheckFileField("Text", "", "2"));
     EXPECT_FALSE(EntryCheckFileField("Radio", "", "1"));
     EXPECT_FALSE(EntryCheckFileField("Option", "", "1"));
     EXPECT_TRUE(EntryCheckFileField("Radio", "12", "2"));
     EXPECT_FALSE(EntryCheckFileField("Text", "1", "2"));
+}
+
+// The server's input kinds take Radio, the designer's do not; nothing else differs.
+TEST(ItemKinds, InputKindPredicates) {
+    const std::set<std::string> inputs = {"Text", "Memo", "Check", "RdGrp", "Radio", "Select", "Output", "Password"};
+    std::vector<std::string> keywords = {"Password", "", "text", "Bogus"};
+    for (const TKindDef& k : KindTable) keywords.push_back(k.keyword);
+    for (const std::string& kw : keywords) {
+        EXPECT_EQ(IsNoInputKind(kw), inputs.count(kw) == 0) << kw;
+        EXPECT_EQ(IsNoInputType(kw), inputs.count(kw) == 0 || kw == "Radio") << kw;
+    }
 }
 
 class FakeImageDir : public TImageDirSetting {

@@ -6,6 +6,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/DateTime.h"
 #include "shared/core/EntryRead.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/SysRoot.h"
 #include "shared/core/TextUtil.h"
@@ -105,8 +106,8 @@ TShuuseiResult DealEntryShuusei(TEntryModel& entry, const TShuuseiOptions& o) {
         for (int i = 1; i <= entry.glCount && i < static_cast<int>(entry.arForm.size()); ++i) {
             TArFormData& item = entry.arForm[i];
             const std::string& code = item[FM_ZOKUSEI];
-            if (code == "12" || code == "38") r.changed |= ReplaceBlankWord(item[FM_INIT], o.target, o.newPrefix);
-            if (code == "13") r.changed |= ReplaceValue(item[FM_CONT], o.target, o.newPrefix, o.keta);
+            if (code == ATTR_PROGRAM_ARGS || code == ATTR_EXTERNAL_PROGRAM) r.changed |= ReplaceBlankWord(item[FM_INIT], o.target, o.newPrefix);
+            if (code == ATTR_ENTRY_CALL) r.changed |= ReplaceValue(item[FM_CONT], o.target, o.newPrefix, o.keta);
         }
     }
     if (o.hozonFile) {

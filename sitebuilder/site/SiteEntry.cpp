@@ -5,6 +5,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/FileUtil.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/Launcher.h"
 #include "shared/core/TextUtil.h"
 
@@ -123,8 +124,8 @@ bool BunsekiEntry(const std::string& user, const std::string& entry, TEntryRefs&
         const std::string& code = row[7];
         if ((code == ATTR_TEXT_FILE || code == ATTR_DATA_FILE) && !row[4].empty()) refs.dataFiles.push_back(row[4]);
         if (code == ATTR_EMBEDDED_HTML && !row[4].empty()) refs.embeddedHtml = row[4];
-        if (code == "13" && !row[6].empty()) refs.outputEntry = row[6];
-        if ((code == "19" || code == "12") && !row[6].empty()) refs.program = row[6];
+        if (code == ATTR_ENTRY_CALL && !row[6].empty()) refs.outputEntry = row[6];
+        if ((code == ATTR_PROGRAM_OLD || code == ATTR_PROGRAM_ARGS) && !row[6].empty()) refs.program = row[6];
     }
     return true;
 }

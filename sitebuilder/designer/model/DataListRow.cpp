@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "shared/core/ColorText.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
 
@@ -47,7 +48,7 @@ TDataListRow IchiranListButton(const TEntryModel& m, const std::function<void(co
     const auto& items = m.arForm;
     for (int i = 1; i <= m.glCount; ++i) {
         const TArFormData& f = items[static_cast<std::size_t>(i)];
-        if (f[FM_ZOKUSEI] == "10" && f[FM_KANREN] == "%LAST") row.button = i;
+        if (f[FM_ZOKUSEI] == ATTR_RECORD_LIST && f[FM_KANREN] == "%LAST") row.button = i;
     }
     if (row.button == 0) {
         Log(" エディットなし（一覧表示用）");

@@ -1,6 +1,7 @@
 #include "sitebuilder/designer/model/EntryCheck.h"
 
 #include "shared/core/EntryRead.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
 #include "sitebuilder/designer/model/ItemListView.h"
@@ -8,11 +9,14 @@
 bool OpensRecordsToAll(const TEntryModel& model) {
     if (!model.props.Value(1, "認証(エントリ)").empty()) return false;
     // 変更, 変更(#MATCH), 登録or変更, 呼出 (three), 削除 (two), データ一覧, ソート一覧, 検索.
-    static const char* const kRecordButtons[] = {"18", "26", "2", "7", "17", "27", "8", "20", "10", "21", "11"};
+    static const std::string_view kRecordButtons[] = {ATTR_CHANGE,      ATTR_CHANGE_MATCH, ATTR_REGISTER_OR_CHANGE,
+                                                      ATTR_CALL,        ATTR_CALL_MATCH,   ATTR_CALL_2ND,
+                                                      ATTR_DELETE,      ATTR_DELETE_MATCH, ATTR_RECORD_LIST,
+                                                      ATTR_SORT_LIST,   ATTR_SEARCH};
     for (int i = 1; i <= model.glCount && i < static_cast<int>(model.arForm.size()); ++i) {
         const TArFormData& it = model.arForm[static_cast<std::size_t>(i)];
         if (KindOf(it[FM_TYPE]) != KIND_SUBMIT) continue;
-        for (const char* code : kRecordButtons)
+        for (const std::string_view code : kRecordButtons)
             if (it[FM_ZOKUSEI] == code) return true;
     }
     return false;

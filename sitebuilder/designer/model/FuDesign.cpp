@@ -171,7 +171,7 @@ void TDesignLayout::DesignItemSakusei(bool valid) {
     s_.Log(".DesignItemSakusei");
     if (!valid) {
         for (int i = 1; i <= s_.model.glCount; ++i) {
-            if (s_.Item(i)[FM_ZOKUSEI] == "52" || s_.Item(i)[FM_HIDE] == "on") continue;
+            if (s_.Item(i)[FM_ZOKUSEI] == ATTR_HIDDEN || s_.Item(i)[FM_HIDE] == "on") continue;
             int h = 0;
             SingleItemHyouji(i, false, h);
         }

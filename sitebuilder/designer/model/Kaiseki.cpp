@@ -10,6 +10,7 @@
 
 #include "platform/encoding/Encoding.h"
 #include "platform/fs/Fs.h"
+#include "shared/core/FmConst.h"
 #include "shared/core/HtmlTag.h"
 #include "shared/core/ItemKinds.h"
 #include "shared/core/NumConv.h"
@@ -221,7 +222,7 @@ bool TAnalysis::AddForm(TArFormData& row) {
     const TItemKind kind = KindOf(row[FM_TYPE]);
     if (kind != KIND_OUTPUT && count_ > 0 && count_ == out_.glCount && lastKind_ == KIND_LABEL) {
         TArFormData& last = out_.arForm[static_cast<std::size_t>(count_)];
-        if (last[FM_TYPE] == "Label" && last[FM_VALUE].empty() && last[FM_ZOKUSEI] != "52" &&
+        if (last[FM_TYPE] == "Label" && last[FM_VALUE].empty() && last[FM_ZOKUSEI] != ATTR_HIDDEN &&
             last[FM_GYOU] == row[FM_GYOU] && last[FM_RETSU] == row[FM_RETSU]) {
             last[FM_TYPE] = row[FM_TYPE];
             for (int c = FM_OPTION; c <= FM_SHIFT + 1; ++c)
@@ -662,11 +663,11 @@ void TAnalysis::DealInput(const std::string& text, const std::string& tag) {
         kind = "Submit";
     } else if (type == "reset") {
         kind = "Submit";
-        attr = "6";
+        attr = ATTR_RESET;
     } else if (type == "hidden") {
-        attr = "52";
+        attr = ATTR_HIDDEN;
     } else if (type == "password") {
-        attr = "51";
+        attr = ATTR_PASSWORD_WIDE;
     } else if (type == "file") {
         attr = ATTR_UPLOAD;
     }

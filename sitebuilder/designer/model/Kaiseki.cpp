@@ -222,7 +222,7 @@ bool TAnalysis::AddForm(TArFormData& row) {
     const TItemKind kind = KindOf(row[FM_TYPE]);
     if (kind != KIND_OUTPUT && count_ > 0 && count_ == out_.glCount && lastKind_ == KIND_LABEL) {
         TArFormData& last = out_.arForm[static_cast<std::size_t>(count_)];
-        if (last[FM_TYPE] == "Label" && last[FM_VALUE].empty() && last[FM_ZOKUSEI] != ATTR_HIDDEN &&
+        if (KindOf(last[FM_TYPE]) == KIND_LABEL && last[FM_VALUE].empty() && last[FM_ZOKUSEI] != ATTR_HIDDEN &&
             last[FM_GYOU] == row[FM_GYOU] && last[FM_RETSU] == row[FM_RETSU]) {
             last[FM_TYPE] = row[FM_TYPE];
             for (int c = FM_OPTION; c <= FM_SHIFT + 1; ++c)

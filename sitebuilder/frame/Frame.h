@@ -73,10 +73,10 @@ TFrame* Frame();
 void SetFrame(TFrame* frame);
 // The current entry window, nullptr when none (or no frame).
 TEntryWindow* CurrentEntryWindow();
-// One call of the designer's port; when it fails, or no designer is
-// registered (`missing`), its message goes to the frame's panel 3.
+// One call of the designer's port; when it fails, its message (`missing`
+// when it gives none) goes to the frame's panel 3.
 bool RunOnPort(TFrame& frame, const char* missing,
                const std::function<bool(TEntryDesignerPort& port, std::string& message)>& call);
 // One call of the designer's port whose message always goes to panel 3
-// (kNoEntryWindow when no designer is registered).
+// (kNoEntryWindow when the call gives none).
 void ReportOnPort(TFrame& frame, bool (TEntryDesignerPort::*call)(std::string& message));

@@ -279,7 +279,7 @@ void TFormClient::BuildControls() {
     BuildTextKensakuPage();
     BuildDebugPage();
 
-    auto* split = new QSplitter(Qt::Vertical, central);
+    auto* split = split_ = new QSplitter(Qt::Vertical, central);
     split->setObjectName("Splitter1");
     v->addWidget(split, 1);
     panelBody_ = new QWidget(split);
@@ -587,7 +587,7 @@ void TFormClient::ApplyLook() {
     if (def_.formWidth > 0 && def_.formHeight > 0) resize(def_.formWidth, def_.formHeight);
     // The input panel is as high as "FormSize" says, and at least as high as
     // its controls reach, so that none is cut off.
-    if (auto* split = findChild<QSplitter*>("Splitter1")) {
+    if (QSplitter* split = split_) {
         int reach = 0;
         for (const TCltControl& c : def_.controls)
             if (c.kind != TCtl::Radio && (c.kind != TCtl::Edit || c.place == TEditPlace::Body))

@@ -25,6 +25,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
@@ -211,6 +212,7 @@ private:
     TMatchingPage* matching_ = nullptr;
     TTextKensakuPage* textPage_ = nullptr;
     QWidget* panelBody_ = nullptr;
+    QSplitter* split_ = nullptr;  // "Splitter1": the input panel over the grid
     QStackedWidget* notebook_ = nullptr;
     TRecordListPage* list_ = nullptr;
     TConnectPage* connect_ = nullptr;

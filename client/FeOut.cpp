@@ -133,6 +133,8 @@ void TFormOut::SetFields(const std::vector<std::string>& fields) {
     ShowLists();
 }
 
+void TFormOut::SetFileName(const std::string& name) { fname_->setText(ToQt(name)); }
+
 void TFormOut::SetCount(int count) { count_->setText(QString::number(count)); }
 
 void TFormOut::CkListMainClick(int row) {

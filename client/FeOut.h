@@ -32,6 +32,8 @@ public:
     void SetFields(const std::vector<std::string>& fields);
     // The record count of the last search (LabelKensuu).
     void SetCount(int count);
+    // The export file name box (EditFname).
+    void SetFileName(const std::string& name);
     // The commands.
     void CkListMainClick(int row);
     void CkListTargetClick(int row);

@@ -88,11 +88,11 @@ TFormSettei::TFormSettei(QWidget* owner) : QWidget(owner) {
     row->addWidget(labelKen_);
     row->addStretch();
     text->layout()->addWidget(new QLabel(ToQt("データ更新順"), text));
-    QCheckBox* fileOrder = Check(text, "CkFileOrder", "降順", nullptr);
+    QCheckBox* fileOrder = ckFileOrder_ = Check(text, "CkFileOrder", "降順", nullptr);
     fileOrder->setChecked(model_.CkFileOrder);
     connect(fileOrder, &QCheckBox::toggled, this, [this](bool on) { model_.SetFileOrder(on); });
     text->layout()->addWidget(new QLabel(ToQt("リスト表示順"), text));
-    QCheckBox* dispOrder = Check(text, "CkDispOrder", "降順", nullptr);
+    QCheckBox* dispOrder = ckDispOrder_ = Check(text, "CkDispOrder", "降順", nullptr);
     dispOrder->setChecked(model_.CkDispOrder);
     connect(dispOrder, &QCheckBox::toggled, this, [this](bool on) { model_.SetDispOrder(on); });
     static_cast<QVBoxLayout*>(text->layout())->addStretch();
@@ -130,9 +130,13 @@ void TFormSettei::ShowPageSize() {
 }
 
 void TFormSettei::SetTextSettings(bool fileDescending, int pageSize, bool dispDescending) {
-    findChild<QCheckBox*>("CkFileOrder")->setChecked(fileDescending);
+    ckFileOrder_->setChecked(fileDescending);
     spKen_->setValue(pageSize);
-    findChild<QCheckBox*>("CkDispOrder")->setChecked(dispDescending);
+    ShowDispOrder(dispDescending);
+}
+
+void TFormSettei::ShowDispOrder(bool descending) {
+    ckDispOrder_->setChecked(descending);
 }
 
 void TFormSettei::Button1Click() {

@@ -28,6 +28,8 @@ public:
     // order, the page size and the display order (through the controls, so
     // their handlers run).
     void SetTextSettings(bool fileDescending, int pageSize, bool dispDescending);
+    // The display order's box alone (its handler runs).
+    void ShowDispOrder(bool descending);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -38,6 +40,8 @@ private:
 
     TSetteiModel model_;
     QCheckBox* ckMuseigen_ = nullptr;
+    QCheckBox* ckFileOrder_ = nullptr;
+    QCheckBox* ckDispOrder_ = nullptr;
     QSpinBox* spKen_ = nullptr;
     QLabel* labelKen_ = nullptr;
 };

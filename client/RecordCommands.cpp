@@ -342,7 +342,7 @@ void TRecordCommands::QueryTitleClick(int column) {
     std::string message;
     ShowWaitMessage("検索開始 ... ");
     const bool ok = dbRec_->TitleClick(column, box, panel_, message);
-    if (auto* cb = settei->findChild<QCheckBox*>("CkDispOrder")) cb->setChecked(box);
+    settei->ShowDispOrder(box);
     CloseWaitMessage();
     if (ok) ShowQueryGrid();
     host_.SetPanel(3, message);
@@ -456,7 +456,7 @@ void TRecordCommands::BtKakidashiClick() {
     std::string err;
     if (!pfs::MakeDirs(dir, &err)) WriteLog(" " + dir + ": " + err);
     out->Model().outDir = dir;
-    if (auto* e = out->findChild<QLineEdit*>("EditFname")) e->setText(ToQt(host_.Entry() + "01"));
+    out->SetFileName(host_.Entry() + "01");
     out->BtLoadClick();
     out->show();
     out->raise();

@@ -232,9 +232,24 @@ tolvane::TFieldRow TDBPage::RowOfEditor() const {
                               std::to_string(ix), ""};
 }
 
+void TDBPage::ShowTab(Tab tab) { pageDB_->setCurrentIndex(tab); }
+
+void TDBPage::ClickDefSave() { btDefSave_->click(); }
+
+void TDBPage::AddEditorField(const std::string& name, int type, int size, bool kanji) {
+    editFieldName_->setText(ToQt(name));
+    ckPrimaryKey_->setChecked(false);
+    ckHissu_->setChecked(false);
+    comboType_->setCurrentIndex(type);
+    ckKanji_->setChecked(kanji);
+    if (size >= 0) spSize_->setValue(size);
+    btAdd_->click();
+}
+
 void TDBPage::BuildFieldButtons(QWidget* tab, QLayout* l) {
     auto* bt = new QHBoxLayout;
-    connect(AddButton(tab, bt, "BtAdd", "追加"), &QPushButton::clicked, this, [this] {
+    btAdd_ = AddButton(tab, bt, "BtAdd", "追加");
+    connect(btAdd_, &QPushButton::clicked, this, [this] {
         tolvane::TFieldRow r = RowOfEditor();
         r.number = std::to_string(db_->fields.size() + 1);
         if (db_->fields.empty()) r.primary = "○";
@@ -262,7 +277,8 @@ void TDBPage::BuildFieldButtons(QWidget* tab, QLayout* l) {
         ShowFieldList();
     });
     connect(AddButton(tab, bt, "BtLayout", "ﾚｲｱｳﾄ取込"), &QPushButton::clicked, this, [this] { BtLayoutClick(); });
-    connect(AddButton(tab, bt, "BtDefSave", "定義保存"), &QPushButton::clicked, this, [this] {
+    btDefSave_ = AddButton(tab, bt, "BtDefSave", "定義保存");
+    connect(btDefSave_, &QPushButton::clicked, this, [this] {
         DbFromControls();
         std::string m;
         db_->SaveFieldDef(m);

@@ -72,6 +72,17 @@ public:
     TDBGrid* Grid() const { return grid_; }
     void GridFollowsTable();
 
+    // The page control shows `tab`.
+    void ShowTab(Tab tab);
+    // "定義保存" clicked.
+    void ClickDefSave();
+    // A field through the editor and "追加": named `name`, of the type box's
+    // item `type`, of `size` (-1 keeps the size box), with or without kanji;
+    // neither required nor primary.
+    void AddEditorField(const std::string& name, int type, int size, bool kanji);
+    // The display list "CkListMain".
+    QTableWidget* FieldGrid() const { return ckListMain_; }
+
 private:
     void BuildTopRow(QVBoxLayout* v);
     void BuildBasicTab();
@@ -92,6 +103,8 @@ private:
     TPageHost* host_;
     std::unique_ptr<tolvane::TDbModel> db_;
     QTabWidget* pageDB_ = nullptr;
+    QPushButton* btAdd_ = nullptr;
+    QPushButton* btDefSave_ = nullptr;
     QLineEdit* editServerName_ = nullptr;
     QLineEdit* editDatabase_ = nullptr;
     QLineEdit* editDBUser_ = nullptr;

@@ -201,7 +201,7 @@ void TFormData::BuildPanelTop(QWidget* central, QVBoxLayout* v) {
     comboData_->setEditable(true);
     top->addWidget(comboData_);
     // The kind of the entry's data (set by the entry's analysis; hidden).
-    QButtonGroup* radioFile = AddRadioGroup(panelTop_, top, "RadioFile", "", {"テキスト", "Excel", "ＤＢ"},
+    QButtonGroup* radioFile = radioFile_ = AddRadioGroup(panelTop_, top, "RadioFile", "", {"テキスト", "Excel", "ＤＢ"},
                                             Qt::Horizontal);
     static_cast<QWidget*>(radioFile->parent())->hide();
     panelTop_->hide();
@@ -317,7 +317,7 @@ void TFormData::ShowDataNames(bool entryRead, const std::vector<std::string>& na
     comboData_->clear();
     if (!entryRead) return;
     for (const std::string& n : names) comboData_->addItem(ToQt(n));
-    if (auto* k = findChild<QRadioButton*>(QString("RadioFile_%1").arg(kind))) k->setChecked(true);
+    if (QAbstractButton* k = radioFile_->button(kind)) k->setChecked(true);
     comboData_->setEditText(names.empty() ? QString() : ToQt(names.front()));
     henkan_->SetName(names.empty() ? std::string() : names.front());
 }
@@ -439,8 +439,8 @@ void TFormData::FormClose() {
     settings_.Height = g.height();
     settings_.EditEntry = Entry();
     settings_.ComboData = DataName();
-    settings_.EditKeyword = FromQt(findChild<QLineEdit*>("EditKeyword")->text());
-    settings_.EditFname = FromQt(findChild<QLineEdit*>("EditFname")->text());
+    settings_.EditKeyword = kensaku_->Keyword();
+    settings_.EditFname = henkan_->Name();
     settings_.EditParm = file_->Parm();
     import_->ToSettings(settings_);
     settings_.BtTextBase = mode_ == 2;

@@ -13,6 +13,7 @@
 #include "datamanager/PageHost.h"
 
 class QAction;
+class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -114,6 +115,7 @@ private:
     TDBPage* dbPage_ = nullptr;
     TKensakuPage* kensaku_ = nullptr;
     THenkanPage* henkan_ = nullptr;
+    QButtonGroup* radioFile_ = nullptr;  // the entry's data kind (hidden)
     TFilePage* file_ = nullptr;
 };
 

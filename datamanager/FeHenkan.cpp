@@ -130,6 +130,7 @@ void THenkanPage::BuildRunRow(QVBoxLayout* v) {
 }
 
 void THenkanPage::SetName(const std::string& name) { editFname_->setText(ToQt(name)); }
+std::string THenkanPage::Name() const { return FromQt(editFname_->text()); }
 
 void THenkanPage::NameChanged() {
     const std::string name = FromQt(editFname_->text());

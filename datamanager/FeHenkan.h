@@ -20,6 +20,7 @@ public:
     // The analysis of the named file; its fields in the source list.
     tolvane::TImportModel& Lists() { return lists_; }
     void SetName(const std::string& name);
+    std::string Name() const;
     void NameChanged();          // the label follows the data name
     void BtBunsekiClick();       // "分析(&B)"
     bool BtExecClick();          // "入替実行(&J)"

@@ -181,6 +181,8 @@ void TKensakuPage::ShowFields() {
     listEdit_->blockSignals(false);
 }
 
+std::string TKensakuPage::Keyword() const { return FromQt(editKeyword_->text()); }
+
 void TKensakuPage::BtKensakuClick() {
     model_.userRoot = host_->UserRoot();
     model_.Kensaku(User(), DataName(), FromQt(editKeyword_->text()));

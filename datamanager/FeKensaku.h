@@ -24,6 +24,8 @@ public:
     tolvane::TKensakuModel& Model() { return model_; }
     // The field editor ("項目編集") of the page.
     TFormKoumoku* Koumoku() { return koumoku_; }
+    // The keyword box "EditKeyword".
+    std::string Keyword() const;
 
     void BtKensakuClick();       // "検索(&S)", Enter in the keyword box
     void RecordClicked(int row);

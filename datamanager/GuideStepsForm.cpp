@@ -1,12 +1,6 @@
 #include "datamanager/GuideStepsForm.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QTableWidget>
 
 #include "datamanager/DBPage.h"
@@ -20,14 +14,6 @@
 
 namespace {
 
-
-template <class W>
-W* Child(TFormData* f, const char* name) {
-    W* w = f->findChild<W*>(name);
-    if (!w) WriteLog(" 見つかりません : " + std::string(name));
-    return w;
-}
-
 // The step table's actions on the main window.
 class TFormActions : public tolvane::TGuideStepActions {
 public:
@@ -39,7 +25,7 @@ public:
     bool Bunseki() override { return f_->ImportPage()->BtBunsekiDataClick(); }
     void ClearSourceList() override {
         f_->ImportPage()->Model().ListField.clear();
-        if (auto* l = Child<QListWidget>(f_, "ListField")) l->clear();
+        f_->ImportPage()->FieldList()->clear();
     }
     bool Zenken(bool firebird) override {
         f_->ImportPage()->BtZenkenClick();
@@ -49,7 +35,7 @@ public:
     void HideImport() override {
         f_->ImportPage()->ImportEnable(false);
         f_->ImportPage()->Model().ListGenerate.clear();
-        if (auto* l = Child<QListWidget>(f_, "ListGenerate")) l->clear();
+        f_->ImportPage()->GenerateList()->clear();
     }
     bool TableLayout() override {
         f_->DbPage()->BtTableLayoutClick();
@@ -60,7 +46,7 @@ public:
         return true;
     }
     void ActivateImportPage() override {
-        if (auto* p = Child<QTabWidget>(f_, "PageCon")) p->setCurrentIndex(tolvane::kTabImport);
+        f_->ShowPage(tolvane::kTabImport);
     }
     bool Connect(bool on) override {
         f_->DbPage()->BtConnectClick(on ? 0 : 1);
@@ -68,17 +54,16 @@ public:
     }
     bool CreateTable() override {
         if (!f_->DbPage()->BtTableClick()) return false;
-        if (auto* b = Child<QPushButton>(f_, "BtDefSave")) b->click();  // "定義保存"
+        f_->DbPage()->ClickDefSave();
         return true;
     }
     bool OpenTable(bool open) override {
-        auto* pages = Child<QTabWidget>(f_, "PageDB");
         if (open) {
-            if (pages) pages->setCurrentIndex(TDBPage::kView);
+            f_->DbPage()->ShowTab(TDBPage::kView);
             f_->DbPage()->BtOpenClick();
         } else {
             f_->DbPage()->BtCloseClick();
-            if (pages) pages->setCurrentIndex(TDBPage::kCreate);
+            f_->DbPage()->ShowTab(TDBPage::kCreate);
         }
         return true;
     }
@@ -88,12 +73,11 @@ public:
         return f_->ImportPage()->BtImportClick();
     }
     bool FieldDisplay(bool forwards) override {
-        auto* pages = Child<QTabWidget>(f_, "PageDB");
         if (!forwards) {
-            if (pages) pages->setCurrentIndex(TDBPage::kView);
+            f_->DbPage()->ShowTab(TDBPage::kView);
             return true;
         }
-        if (pages) pages->setCurrentIndex(TDBPage::kField);
+        f_->DbPage()->ShowTab(TDBPage::kField);
         f_->DbPage()->BtHyoujiClick();
         return true;
     }
@@ -105,33 +89,14 @@ public:
     void CloseWindow() override { f_->close(); }
     bool AddImageField() override {
         WriteLog(".AddImageField");
-        auto* name = Child<QLineEdit>(f_, "EditFieldName");
-        auto* type = Child<QComboBox>(f_, "ComboType");
-        auto* hissu = Child<QCheckBox>(f_, "CkHissu");
-        auto* kanji = Child<QCheckBox>(f_, "CkKanji");
-        auto* primary = Child<QCheckBox>(f_, "CkPrimaryKey");
-        auto* size = Child<QSpinBox>(f_, "SpSize");
-        auto* add = Child<QPushButton>(f_, "BtAdd");
-        if (!name || !type || !hissu || !kanji || !primary || !size || !add) return false;
-        name->setText("FLD_PATH");
-        primary->setChecked(false);
-        hissu->setChecked(false);
-        type->setCurrentIndex(3);  // "可変長文字列"
-        kanji->setChecked(true);
-        size->setValue(80);
-        add->click();
-        name->setText("FLD_IMAGE");
-        primary->setChecked(false);
-        hissu->setChecked(false);
-        type->setCurrentIndex(7);  // "画像データ": no size
-        kanji->setChecked(false);
-        add->click();
+        f_->DbPage()->AddEditorField("FLD_PATH", 3, 80, true);    // "可変長文字列"
+        f_->DbPage()->AddEditorField("FLD_IMAGE", 7, -1, false);  // "画像データ": no size
         return true;
     }
     bool AddPathName() override {
         WriteLog(".AddPathName");
         tolvane::TFieldDisplay& d = f_->Db()->display;
-        auto* grid = Child<QTableWidget>(f_, "CkListMain");
+        QTableWidget* grid = f_->DbPage()->FieldGrid();
         bool set = false;
         for (std::size_t i = 0; i < d.names.size() && i < d.dispName.size(); ++i) {
             const char* label = d.names[i] == "FLD_PATH" ? "パス" : d.names[i] == "FLD_IMAGE" ? "画像" : nullptr;

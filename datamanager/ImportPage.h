@@ -55,6 +55,9 @@ public:
     void Button26Click();  // "ｾｰﾌﾞ"
     void Button36Click();  // "ﾛｰﾄﾞ"
     void ImportEnable(bool visible);
+    // The source field list "ListField" and the target list "ListGenerate".
+    QListWidget* FieldList() const { return listField_; }
+    QListWidget* GenerateList() const { return listGenerate_; }
     void RadioImportClick();
     // The import target (取込先) chosen: the controls of that target show.
     void RadioTorikomisakiClick();

@@ -373,7 +373,7 @@ TEST_F(Road, TheOwnersRoadThroughTheWindows) {
         }
     ASSERT_TRUE(pfs::IsFile(guest + "/DB/Shop.clt"));
     std::string message;
-    ASSERT_TRUE(EntryDesignerPort()->MakeFieldTeigi(message)) << message;
+    ASSERT_TRUE(EntryDesignerPort().MakeFieldTeigi(message)) << message;
 
     // Every item is listed in a cell of the saved entry.
     const TEntryModel& m = w->Model();

@@ -158,7 +158,7 @@ QImage SideBySide(std::initializer_list<QPixmap> parts) {
 void QuickEdit(const QString& out, int& rc) {
     std::string message;
     TFormMake* w = CurrentFormMake();
-    if (!w || !EntryDesignerPort()->ShowQuickEdit(w->User(), w->Entry(), message)) {
+    if (!w || !EntryDesignerPort().ShowQuickEdit(w->User(), w->Entry(), message)) {
         std::fprintf(stderr, "BrannockLook: no quick-edit dialog\n");
         rc = 1;
         return;
@@ -262,14 +262,14 @@ void MouseLook(TFormMake* w, const QString& out, int& rc) {
 
 void Designer(TFormMake* w, const QString& out, int& rc) {
     w->Doc().SelectListForm(2);
-    EntryDesignerPort()->ShowItemDialog();
+    EntryDesignerPort().ShowItemDialog();
     TFormItem* item = FindFormItem();
     item->move(40, 40);
     Save(item, out + "/FormItem.png", rc);
     for (int i = 1; i <= w->Doc().Model().glCount; ++i) {
         if (w->Doc().Model().arForm[static_cast<std::size_t>(i)][FM_TYPE] != "Select") continue;
         w->Doc().SelectListForm(i);
-        EntryDesignerPort()->ShowItemDialog();
+        EntryDesignerPort().ShowItemDialog();
         break;
     }
     if (auto* all = item->findChild<QAbstractButton*>("BtAll")) all->setChecked(true);
@@ -380,7 +380,7 @@ void HelpLook(const QString& out, int& rc) {
     QTimer::singleShot(100, &settle, &QEventLoop::quit);
     settle.exec();
     if (!h->grab().save(out + "/FormHelp.png")) rc = 1;
-    const TEntryModel* m = EntryDesignerPort() ? EntryDesignerPort()->CurrentModel() : nullptr;
+    const TEntryModel* m = EntryDesignerPort().CurrentModel();
     if (m && m->glCount > 0) {
         int code = 0;
         std::string display;

@@ -59,7 +59,7 @@ TFormEntryList::TFormEntryList(QWidget* owner) : QDialog(owner) {
     options->addWidget(module_);
     options->addStretch(1);
     box->addLayout(options);
-    findChild<QGroupBox*>("RadioBrowser")->setVisible(false);
+    qobject_cast<QWidget*>(browser_->parent())->setVisible(false);
 
     list_ = new QListWidget(this);
     list_->setObjectName("ListEntry");

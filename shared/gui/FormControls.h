@@ -14,7 +14,7 @@ class QWidget;
 
 // A group box `name` with the title `caption` holding one radio button per
 // item (named "<name>_<i>", id i), laid out in `orientation`, added to
-// `into`. Texts are Shift_JIS.
+// `into`; the group box is the button group's parent. Texts are Shift_JIS.
 QButtonGroup* AddRadioGroup(QWidget* parent, QLayout* into, const char* name, const char* caption,
                             std::initializer_list<const char*> items, Qt::Orientation orientation);
 

@@ -98,7 +98,7 @@ TEST_F(ClientDefWindow, TheDatabaseSourceIsWrittenWithItsPasswordProtected) {
     p.SetValue(1, "保存ファイル名１", "ORDERS/SYSDBA/pa\ts");
     std::string message;
     ASSERT_TRUE(MoveDBPassword(p, "Guest", "Order", message)) << message;
-    ASSERT_TRUE(EntryDesignerPort()->SaveClientAP(message)) << message;
+    ASSERT_TRUE(EntryDesignerPort().SaveClientAP(message)) << message;
     const TCltFile clt = ReadClt(kel::ReadBytes(dbDir + "/Order.clt"));
     const TCltLine* source = Line(clt, "DBTYPE");
     ASSERT_NE(nullptr, source);
@@ -111,7 +111,7 @@ TEST_F(ClientDefWindow, TheDatabaseSourceIsWrittenWithItsPasswordProtected) {
     ASSERT_TRUE(sec::UnprotectText(source->Field(7), password, message)) << message;
     EXPECT_EQ("pa\ts", password);
     EXPECT_EQ(std::string::npos, kel::ReadBytes(dbDir + "/Order.clt").find("pa\ts"));
-    EXPECT_EQ("FLD_KEY", EntryDesignerPort()->FirebirdFieldName(1));
+    EXPECT_EQ("FLD_KEY", EntryDesignerPort().FirebirdFieldName(1));
 }
 
 TEST_F(ClientDefWindow, TheFrameMenuOpensTheLayoutWindowThatLoadsADroppedFileAndWritesItsFiles) {

@@ -102,7 +102,7 @@ const std::vector<TRow>& Rows() {
         {"開く", [](TFormMake* w) { return Named(w, "BtOpen"); },
          [](Connections&, TFormMake* w, QObject* c) {
              std::string m;
-             ASSERT_TRUE(EntryDesignerPort()->ReadEntryInWindow("Guest", "Inquiry", false, m)) << m;
+             ASSERT_TRUE(EntryDesignerPort().ReadEntryInWindow("Guest", "Inquiry", false, m)) << m;
              ChooserAnswers("Order");
              Press(c);
              EXPECT_EQ("Order", w->Entry());

@@ -41,7 +41,7 @@ protected:
         return nullptr;
     }
     QWidget* Cell(int cell) const {
-        return tab->View()->PanelBase()->findChild<QWidget*>(QString("Group%1").arg(cell));
+        return tab->View()->CellPanel(cell);
     }
     // A point of `panel` on none of its children.
     static QPoint FreePoint(QWidget* panel) {

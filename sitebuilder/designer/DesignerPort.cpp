@@ -95,8 +95,7 @@ bool TDesignerPort::SaveEntryAs(const std::string& entry, std::string& message) 
         message = "エントリ画面がありません";
         return false;
     }
-    w->Doc().SetEntryName(entry);
-    if (auto* box = w->findChild<QLineEdit*>("EditMkEntry")) box->setText(ToQt(entry));
+    w->SetEntryName(entry);
     return w->EntrySave(message);
 }
 

@@ -9,6 +9,9 @@
 
 #include "sitebuilder/frame/EntryWindow.h"
 
+class QMenu;
+class TListCommands;
+class QToolButton;
 class QTreeView;
 class TEntryDoc;
 class TLayoutTab;
@@ -26,6 +29,11 @@ public:
     virtual TPanelProperty* PanelView() const = 0;
     virtual QTreeView* ListView() const = 0;
     virtual TLayoutTab* LayoutTab() const = 0;
+    // The list's pop-up "PopList" and the property button "BtProperty".
+    virtual QMenu* ListPopup() const = 0;
+    virtual QToolButton* PropertyButton() const = 0;
+    // The list-editing commands on this window.
+    virtual TListCommands& Commands() = 0;
 
     // EntrySave with the settings window's question and the frame's history;
     // the message in the status bar's panel 1.

@@ -589,7 +589,7 @@ void TFormDir::done(int r) {
     QDialog::done(r);
 }
 
-TFormDir* EnsureFormDir() { return EnsureFrameForm<TFormDir>("FormDir"); }
+TFormDir* EnsureFormDir() { return EnsureFrameForm<TFormDir>(); }
 
 namespace {
 

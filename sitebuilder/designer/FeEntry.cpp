@@ -38,8 +38,8 @@ std::string Text(const QLineEdit* e) { return FromQt(e->text()); }
 
 }  // namespace
 
-TFormEntry* FindFormEntry() { return FindFrameForm<TFormEntry>("FormEntry"); }
-TFormEntry* EnsureFormEntry() { return EnsureFrameForm<TFormEntry>("FormEntry"); }
+TFormEntry* FindFormEntry() { return FindFrameForm<TFormEntry>(); }
+TFormEntry* EnsureFormEntry() { return EnsureFrameForm<TFormEntry>(); }
 
 TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window), colors_(this) {
     setObjectName("FormEntry");
@@ -241,13 +241,12 @@ bool TFormEntry::ExecHanei(std::string& message) {
     const bool ok = q_.ExecHanei(doc, rebuild, message);
     if (rebuild) w->LayoutTab()->Layout().ResetMember();
     w->SetUser(q_.etUser);
-    doc.SetEntryName(q_.etEntry);
-    if (auto* box = w->findChild<QLineEdit*>("EditMkEntry")) box->setText(ToQt(q_.etEntry));
+    w->SetEntryName(q_.etEntry);
     target_.Remember(w);
     FrameServices().ShowLayout();
     w->RebuildList();
     if (w->PanelView()) w->PanelView()->ModelToControls();
-    if (auto* tabs = w->findChild<QTabWidget*>("PageItemCon")) tabs->setCurrentWidget(w->LayoutTab());
+    w->ShowPage(1);
     w->LayoutTab()->Designlayout();
     ListsToControls();
     EnableUpdates();

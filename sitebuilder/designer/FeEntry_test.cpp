@@ -35,7 +35,7 @@ protected:
         w = CurrentFormMake();
         ASSERT_NE(nullptr, w);
         std::string message;
-        ASSERT_TRUE(EntryDesignerPort()->ShowQuickEdit("Guest", "Order", message)) << message;
+        ASSERT_TRUE(EntryDesignerPort().ShowQuickEdit("Guest", "Order", message)) << message;
         d = FindFormEntry();
         ASSERT_NE(nullptr, d);
     }

@@ -874,9 +874,9 @@ void TFormItem::done(int r) {
     QDialog::done(r);
 }
 
-TFormItem* EnsureFormItem() { return EnsureFrameForm<TFormItem>("FormItem"); }
+TFormItem* EnsureFormItem() { return EnsureFrameForm<TFormItem>(); }
 
-TFormItem* FindFormItem() { return FindFrameForm<TFormItem>("FormItem"); }
+TFormItem* FindFormItem() { return FindFrameForm<TFormItem>(); }
 
 bool TFormItem::StretchPictures() const { return checkStretch_->isChecked(); }
 bool TFormItem::AlignRadios() const { return checkSeiretsu_->isChecked(); }

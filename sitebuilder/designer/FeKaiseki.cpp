@@ -118,7 +118,8 @@ QToolBar* TFormKaiseki::BuildToolBar() {
         tools->addWidget(b);
         return b;
     };
-    connect(tool("BtPaste", "貼付(F4)"), &QToolButton::clicked, this, [this] {
+    btPaste_ = tool("BtPaste", "貼付(F4)");
+    connect(btPaste_, &QToolButton::clicked, this, [this] {
         editTarget_->setText(QApplication::clipboard()->text().left(255));
         editEntry_->setFocus();
     });
@@ -490,7 +491,7 @@ void TFormKaiseki::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->key() == Qt::Key_F4) {
-        findChild<QToolButton*>("BtPaste")->click();
+        btPaste_->click();
         return;
     }
     QWidget::keyPressEvent(e);

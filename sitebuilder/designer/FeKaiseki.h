@@ -78,6 +78,7 @@ private:
     QToolButton* btHttp_ = nullptr;
     QToolButton* btFile_ = nullptr;
     QToolButton* btStop_ = nullptr;
+    QToolButton* btPaste_ = nullptr;
     QToolButton* btReload_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QListWidget* list_ = nullptr;

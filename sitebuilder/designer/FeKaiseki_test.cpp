@@ -129,7 +129,7 @@ TEST_F(ImporterFirstUse, TheFramesCommandAnalysesIntoANewEntryWindowAndTheOpenEn
     const std::string file = tmp / "form.htm";
     kel::WriteBytes(file, SjisToEuc(kPage));
     std::string message;
-    ASSERT_TRUE(EntryDesignerPort()->ShowKaiseki(false, message)) << message;
+    ASSERT_TRUE(EntryDesignerPort().ShowKaiseki(false, message)) << message;
     k = FormKaiseki();
     ASSERT_NE(nullptr, k);
     TFormMake* fresh = CurrentFormMake();

@@ -159,7 +159,7 @@ void TFormLink::done(int r) {
     QDialog::done(r);
 }
 
-TFormLink* EnsureFormLink() { return EnsureFrameForm<TFormLink>("FormLink"); }
+TFormLink* EnsureFormLink() { return EnsureFrameForm<TFormLink>(); }
 
 bool RunLink(const std::string& column12, const std::string& user, int item, std::string& result, bool* whole,
              std::string* wholeTarget) {

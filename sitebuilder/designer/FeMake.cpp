@@ -255,7 +255,7 @@ QHBoxLayout* TFormMake::BuildInsertRow(QWidget* tabItem) {
 }
 
 void TFormMake::BuildListPopup() {
-    QMenu* pop = commands_->BuildPopup();
+    QMenu* pop = listPopup_ = commands_->BuildPopup();
     QAction* guide = pop->addAction(ToQt("ガイド(&G)"));
     guide->setObjectName("PopGuide");
     guide->setEnabled(FrameServices().Available());
@@ -272,7 +272,7 @@ void TFormMake::BindLayoutTab() {
     layoutTab_->Layout().SetShown([this](int item, int column) {
         if (TFormItem* d = FindFormItem()) d->ShowColumn(this, item, column);
     });
-    new TLayoutMouse(*this);
+    mouse_ = new TLayoutMouse(*this);
     doc_.SetMessageBox([](const std::string& m) { Dialogs().MessageBox(m, "確認", mbOK | mbIconWarning); });
     layoutTab_->status = [this](const std::string& t, bool red) {
         SetStatus(t);
@@ -429,7 +429,7 @@ void TFormMake::LViewClick(const QModelIndex& index) {
     if (!index.isValid()) return;
     doc_.SetDispActive(true);
     // The pop-up's "非表示" shows whether the clicked item is hidden.
-    if (auto* hide = findChild<QAction*>("CkHihyouji"); hide && index.row() < static_cast<int>(doc_.Rows().size()))
+    if (QAction* hide = mouse_->HideItem(); hide && index.row() < static_cast<int>(doc_.Rows().size()))
         hide->setChecked(doc_.Rows()[static_cast<std::size_t>(index.row())].Column(FM_HIDE) == "on");
     if (doc_.ChangeListDisplay(index.row())) ShowListDisplay();
     // The item dialog on this window shows the clicked item.

@@ -28,6 +28,8 @@ class QLineEdit;
 class QStandardItemModel;
 class QToolButton;
 class QTreeView;
+class QMenu;
+class TLayoutMouse;
 class TLayoutTab;
 class TPanelProperty;
 
@@ -55,8 +57,10 @@ public:
     TPanelProperty* PanelView() const override { return panelView_; }
     QTreeView* ListView() const override { return list_; }
     TLayoutTab* LayoutTab() const override { return layoutTab_; }
+    QMenu* ListPopup() const override { return listPopup_; }
+    QToolButton* PropertyButton() const override { return btProperty_; }
     // The list-editing commands on this window.
-    TListCommands& Commands() { return *commands_; }
+    TListCommands& Commands() override { return *commands_; }
 
     bool EntrySave(std::string& message) override;
     void ShowRows() override;
@@ -164,6 +168,8 @@ private:
     const QObject* listViewport_ = nullptr;
     QStandardItemModel* items_ = nullptr;
     QToolButton* btProperty_ = nullptr;
+    QMenu* listPopup_ = nullptr;
+    TLayoutMouse* mouse_ = nullptr;
     // "◆": drags this window's entry onto a site tree.
     QToolButton* btDrag_ = nullptr;
     QPoint dragFrom_;

@@ -137,6 +137,8 @@ QHBoxLayout* TFormXML::BuildStatusRow() {
     return bar;
 }
 
+void TFormXML::SetDataFile(const std::string& file) { data_->setText(ToQt(file)); }
+
 void TFormXML::Bind(TEntryView* w) {
     make_ = w;
     if (!w) return;
@@ -282,7 +284,7 @@ void ShowXMLXetup(TEntryView* w) {
     std::string err;
     const std::string dir = pfs::Join(UserDirOf(w->User()), "XML");
     if (!pfs::IsDir(dir)) pfs::MakeDirs(dir, &err);
-    x->findChild<QLineEdit*>("EditData")->setText(ToQt(w->Doc().Model().props.Value(1, "保存ファイル名１")));
+    x->SetDataFile(w->Doc().Model().props.Value(1, "保存ファイル名１"));
     x->ListItems(true);
     x->ReadVst();
     x->show();

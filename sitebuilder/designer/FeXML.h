@@ -32,6 +32,8 @@ public:
     // value takes the window's default), the save kind from its "XML"
     // property.
     void Bind(TEntryView* w);
+    // The data file box "EditData".
+    void SetDataFile(const std::string& file);
     TEntryView* Bound() const { return make_; }
     // The save kind chosen (-1: none).
     int SaveKind() const;

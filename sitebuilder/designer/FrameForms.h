@@ -1,19 +1,19 @@
 #pragma once
 // The designer's single windows belong to the frame: each is found among the
-// frame's children by its object name and made there on first use, so a
-// window goes with the frame that owns it.
+// frame's children by its class (one window of each) and made there on first
+// use, so a window goes with the frame that owns it.
 #include <QWidget>
 
 #include "sitebuilder/frame/EntryDesignerPort.h"
 
 template <class TForm>
-TForm* FindFrameForm(const char* name) {
+TForm* FindFrameForm() {
     QWidget* owner = FrameServices().Owner();
-    return owner ? owner->findChild<TForm*>(name) : nullptr;
+    return owner ? owner->findChild<TForm*>() : nullptr;
 }
 
 template <class TForm>
-TForm* EnsureFrameForm(const char* name) {
-    TForm* f = FindFrameForm<TForm>(name);
+TForm* EnsureFrameForm() {
+    TForm* f = FindFrameForm<TForm>();
     return f ? f : new TForm(FrameServices().Owner());
 }

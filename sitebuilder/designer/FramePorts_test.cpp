@@ -67,7 +67,7 @@ TEST_F(FramePorts, ItemButtonsInsertIntoTheEntryWindowAndFontButtonsStepTheChose
 
     // The item chosen in the item list: the font buttons step its size.
     CurrentFormMake()->Doc().SelectListForm(item);
-    ASSERT_EQ(item, EntryDesignerPort()->CurrentItem());
+    ASSERT_EQ(item, EntryDesignerPort().CurrentItem());
     menu->SetIndexJouken(true);
     Model().arForm[item][FM_INIT] = "3";
     Tool("BtFontLarge")->click();
@@ -94,7 +94,7 @@ TEST_F(FramePorts, SaveAllAndSaveAsWriteTheWindowsEntries) {
 
 TEST_F(FramePorts, TheTransferTabListsTheCurrentEntryWindowsImages) {
     std::string message;
-    ASSERT_TRUE(EntryDesignerPort()->InsertItem("Image", message)) << message;
+    ASSERT_TRUE(EntryDesignerPort().InsertItem("Image", message)) << message;
     Model().arForm[Model().glCount][FM_VALUE] = "p.gif";
     TFormSetup* setup = FormSetupWindow();
     ASSERT_NE(nullptr, setup);

@@ -170,6 +170,23 @@ void TLayoutView::EraseAll() {
     }
     page_ = title_ = base_ = side_ = last_ = nullptr;
     titleLabel_ = nullptr;
+    cells_.clear();
+}
+
+TImageBox::TImageBox(QWidget* parent) : QFrame(parent), picture_(new QLabel(this)) {
+    setFrameShape(QFrame::Box);
+    picture_->setObjectName("Image");
+    picture_->setAlignment(Qt::AlignCenter);
+}
+
+QLabel* PictureOf(QWidget* control) {
+    auto* box = dynamic_cast<TImageBox*>(control);
+    return box ? box->Picture() : nullptr;
+}
+
+QFrame* TLayoutView::CellPanel(int cell) const {
+    const auto it = cells_.find(cell);
+    return it == cells_.end() ? nullptr : it->second;
 }
 
 QWidget* TLayoutView::MakeControl(const TLayoutControl& c, QWidget* parent) {
@@ -206,15 +223,7 @@ QWidget* TLayoutView::MakeControl(const TLayoutControl& c, QWidget* parent) {
         w = g;
         break;
     }
-    case kKindImage: {
-        auto* f = new QFrame(parent);
-        f->setFrameShape(QFrame::Box);
-        auto* l = new QLabel(f);
-        l->setObjectName("Image");
-        l->setAlignment(Qt::AlignCenter);
-        w = f;
-        break;
-    }
+    case kKindImage: w = new TImageBox(parent); break;
     default: return nullptr;
     }
     w->setProperty(kPropKind, c.kind);
@@ -250,7 +259,7 @@ void TLayoutView::Apply(const TLayoutControl& c, QWidget* w) {
         for (const std::string& o : c.choices) s->addItem(ToQt(o));
         s->setEditText(text);
     } else if (c.kind == kKindImage) {
-        auto* l = w->findChild<QLabel*>("Image");
+        QLabel* l = PictureOf(w);
         l->setGeometry(0, 0, c.rect.width, c.rect.height);
         QPixmap pm;
         std::string disk;
@@ -285,6 +294,7 @@ void TLayoutView::Rebuild(const TLayoutResult& r) {
     for (const TCellPanel& c : r.cells) {
         auto* f = new QFrame(base_);
         f->setObjectName(QString("Group%1").arg(c.cell));
+        cells_[c.cell] = f;
         f->setProperty(kPropKind, kKindCell);
         f->setProperty(kPropCell, c.cell);
         f->setGeometry(c.rect.left, c.rect.top, c.rect.width, c.rect.height);
@@ -352,8 +362,7 @@ void TLayoutView::UpdateItem(const TLayoutResult& r, int item) {
 void TLayoutView::PaintCells(const TLayoutResult& r) {
     if (!base_) return;
     for (const TCellPanel& c : r.cells)
-        if (auto* f = base_->findChild<QFrame*>(QString("Group%1").arg(c.cell), Qt::FindDirectChildrenOnly))
-            Paint(f, c.color, kColorBlue);
+        if (QFrame* f = CellPanel(c.cell)) Paint(f, c.color, kColorBlue);
 }
 
 int TLayoutView::GetIndexText(const QWidget* sender, int& kind) {

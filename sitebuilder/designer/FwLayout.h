@@ -5,9 +5,11 @@
 // picture), each carrying its kind, slot, item and cell. EraseAll deletes
 // every widget of the page; Rebuild makes them again from the result.
 #include <QFontMetrics>
+#include <QFrame>
 #include <QScrollArea>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -35,6 +37,19 @@ constexpr const char* kPropSlot = "kelSlot";
 constexpr const char* kPropItem = "kelItem";
 constexpr const char* kPropCell = "kelCell";
 
+// An Image control: a framed box holding its picture label "Image".
+class TImageBox : public QFrame {
+public:
+    explicit TImageBox(QWidget* parent);
+    QLabel* Picture() const { return picture_; }
+
+private:
+    QLabel* picture_;
+};
+
+// The picture label of an Image control widget; nullptr for any other widget.
+QLabel* PictureOf(QWidget* control);
+
 class TLayoutView : public QScrollArea {
     Q_OBJECT
 public:
@@ -53,6 +68,9 @@ public:
     QList<QWidget*> ControlWidgets() const;
     QWidget* Page() const { return page_; }
     QWidget* PanelBase() const { return base_; }
+    // The data list's panel "PanelLast", and the panel of a cell ("Group<n>"; nullptr for none).
+    QWidget* PanelLast() const { return last_; }
+    QFrame* CellPanel(int cell) const;
     // The cell panels take the result's colours.
     void PaintCells(const TLayoutResult& r);
 
@@ -65,6 +83,7 @@ private:
     QWidget* side_ = nullptr;
     QWidget* last_ = nullptr;
     QLabel* titleLabel_ = nullptr;
+    std::map<int, QFrame*> cells_;
 };
 
 // The image folder of a user (the settings window's image folder when it is

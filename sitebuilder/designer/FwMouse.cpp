@@ -91,8 +91,8 @@ TLayoutMouse::TLayoutMouse(TEntryView& w)
     BuildMenus();
     w.LayoutTab()->rebuilt = [this] { Bind(); };
     // The item list's "非表示" (CkHihyoujiClick).
-    if (auto* pop = w.findChild<QMenu*>("PopList", Qt::FindDirectChildrenOnly)) {
-        QAction* hide = pop->addAction(ToQt("非表示"));
+    if (QMenu* pop = w.ListPopup()) {
+        QAction* hide = hide_ = pop->addAction(ToQt("非表示"));
         hide->setObjectName("CkHihyouji");
         hide->setCheckable(true);
         connect(hide, &QAction::triggered, this, [this](bool on) {
@@ -171,7 +171,7 @@ void TLayoutMouse::Bind() {
         const int item = c->property(kPropItem).toInt();
         const int kind = c->property(kPropKind).toInt();
         if (kind == kKindImage)
-            if (auto* l = c->findChild<QLabel*>("Image")) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            if (QLabel* l = PictureOf(c)) l->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (kind == kKindRdGrp || kind == kKindSelect) c->setAcceptDrops(true);
         // In-place value edits.
         if (auto* e = qobject_cast<QLineEdit*>(c)) {
@@ -219,7 +219,7 @@ void TLayoutMouse::Bind() {
             });
         }
     }
-    if (auto* last = page->findChild<QWidget*>("PanelLast")) MakeDataList(last);
+    if (QWidget* last = view->PanelLast()) MakeDataList(last);
     for (QWidget* c : page->findChildren<QWidget*>())
         if (c->property(kPropKind).toInt() == kKindCell || FixedGroup(c) >= 0) {
             c->setAcceptDrops(true);
@@ -438,7 +438,7 @@ bool TLayoutMouse::ItemMove(const TTarget& t, QMouseEvent* e, QPoint at) {
         } else {
             t.w->resize(std::max(1, at.x()), std::max(1, at.y()));
             if (t.kind == kKindImage)
-                if (auto* pic = t.w->findChild<QLabel*>("Image")) pic->resize(t.w->size());
+                if (QLabel* pic = PictureOf(t.w)) pic->resize(t.w->size());
             l.ChangeItemSize(t.item, t.kind, at.x(), at.y());
             w_.ShowRow(t.item);
         }
@@ -627,10 +627,10 @@ void TLayoutMouse::HighlightCell(int group) {
 
 void TLayoutMouse::PanelBaseDblClick() {
     // The property panel, shown on its page "HTML".
-    if (auto* bt = w_.findChild<QToolButton*>("BtProperty")) bt->setChecked(true);
+    w_.PropertyButton()->setChecked(true);
     TPanelProperty* p = w_.PanelView();
     p->show();
-    if (auto* html = p->Tabs()->findChild<QWidget*>("TabHTML")) p->Tabs()->setCurrentWidget(html);
+    p->Tabs()->setCurrentWidget(p->Page(2));
 }
 
 void TLayoutMouse::ShowCellDialog() {
@@ -775,9 +775,7 @@ void TLayoutMouse::ZokuseiClick() {
     WriteLog(" ix:" + std::to_string(item) + " tp:" + std::to_string(kind) + " 属性 :" + current);
     TFormZokusei* z = EnsureFormZokusei();
     z->SetZokuseiList(kind);
-    if (auto* list = z->findChild<QListWidget*>("ListZokusei"))
-        for (int i = 0; i < list->count(); ++i)
-            if (FromQt(list->item(i)->text()) == current) list->setCurrentRow(i);
+    z->Choose(current);
     if (z->exec() != QDialog::Accepted || z->Chosen().empty()) return;
     std::string code;
     GetZokuseiCode(kind, z->Chosen(), code);
@@ -862,10 +860,12 @@ void PaintDataBox(QWidget* e, const TDataListBox& b) {
 void TLayoutMouse::MakeDataList(QWidget* last) {
     dataList_ = w_.LayoutTab()->Layout().Result().dataList;
     dataBox_ = -1;
+    dataBoxes_.clear();
     for (std::size_t i = 0; i < dataList_.boxes.size(); ++i) {
         const TDataListBox& b = dataList_.boxes[i];
         auto* e = new QLineEdit(ToQt(b.text), last);
         e->setObjectName(QString("EditInput%1").arg(i));
+        dataBoxes_.push_back(e);
         e->setFrame(false);
         e->setGeometry(b.rect.left, b.rect.top, b.rect.width, b.rect.height);
         e->setToolTip(ToQt(b.hint));
@@ -934,9 +934,8 @@ void TLayoutMouse::AllUnvisibleClick() {
     w_.ShowRows();
     // The row stays, greyed while the list is off, until the next layout.
     DisplayTableHeader(d.Model(), dataList_);
-    if (QWidget* last = w_.LayoutTab()->View()->Page()->findChild<QWidget*>("PanelLast"))
-        for (std::size_t i = 0; i < dataList_.boxes.size(); ++i)
-            if (auto* e = last->findChild<QLineEdit*>(QString("EditInput%1").arg(i))) PaintDataBox(e, dataList_.boxes[i]);
+    for (std::size_t i = 0; i < dataList_.boxes.size() && i < dataBoxes_.size(); ++i)
+        if (dataBoxes_[i]) PaintDataBox(dataBoxes_[i], dataList_.boxes[i]);
 }
 
 void TLayoutMouse::TblColorClick() {

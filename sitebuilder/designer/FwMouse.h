@@ -9,10 +9,13 @@
 // drop handlers, which tests call directly. The rules themselves are the
 // display-free TDesignMouse's.
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include <string>
+#include <vector>
 
 #include "sitebuilder/designer/model/DesignMouse.h"
 #include "sitebuilder/designer/model/DirSelect.h"
@@ -36,6 +39,8 @@ public:
     // Binds the filter and the in-place edits to the page just built.
     void Bind();
     TDesignMouse& Model() { return model_; }
+    // The list pop-up's "非表示" (CkHihyouji).
+    QAction* HideItem() const { return hide_; }
 
     // A drop of `d` on cell or fixed panel `group` at (x, y) in the layout:
     // a tool button's new item, a picture of the image chooser, or a copy of
@@ -123,7 +128,9 @@ private:
     QAction* allUnvisible_ = nullptr;
     TDataListRow dataList_;  // the row as shown, edited in place
     int dataBox_ = -1;       // the box last pressed
+    std::vector<QPointer<QLineEdit>> dataBoxes_;  // the row's boxes "EditInput<i>"
     QAction* fontColor_ = nullptr;
+    QAction* hide_ = nullptr;
     QAction* rowDelete_ = nullptr;
     QAction* columnDelete_ = nullptr;
     QAction* seiretsu_ = nullptr;

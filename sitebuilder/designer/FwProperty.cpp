@@ -87,6 +87,7 @@ void TPanelProperty::Build() {
 void TPanelProperty::BuildTab(int tab) {
     const char* tabNames[4] = {"TabSystem", "TabHTML", "TabTable", "TabRecord"};
     auto* scroll = new QScrollArea(tabs_);
+    pages_[tab - 1] = scroll;
     scroll->setObjectName(tabNames[tab - 1]);
     scroll->setWidgetResizable(true);
     auto* page = new QWidget(scroll);

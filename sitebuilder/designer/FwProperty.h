@@ -32,6 +32,8 @@ public:
     void ModelToControls();
     QLineEdit* Edit(int tab, int row) const;
     QTabWidget* Tabs() const { return tabs_; }
+    // The page of tab 1..4 ("TabSystem", "TabHTML", "TabTable", "TabRecord").
+    QWidget* Page(int tab) const { return pages_[tab - 1]; }
 
     // The window's save (F8) and user root for file rows.
     std::function<void()> save;
@@ -66,6 +68,7 @@ private:
     void PaintRows(int tab);
     TPropertyPanel& model_;
     QTabWidget* tabs_ = nullptr;
+    QWidget* pages_[4] = {};
     std::map<std::pair<int, int>, QLabel*> captions_;
     std::map<std::pair<int, int>, QLineEdit*> edits_;
     std::map<std::pair<int, int>, QWidget*> mirrors_;

@@ -54,7 +54,7 @@ protected:
         TFormMake* w = CurrentFormMake();
         EXPECT_NE(nullptr, w);
         w->Doc().SelectListForm(item);
-        EXPECT_TRUE(EntryDesignerPort()->ShowItemDialog());
+        EXPECT_TRUE(EntryDesignerPort().ShowItemDialog());
         TFormItem* d = FindFormItem();
         EXPECT_NE(nullptr, d);
         return d;
@@ -103,7 +103,7 @@ TEST_F(ItemWindows, TargetAndStylesGoStraightIntoTheLabel) {
     EXPECT_EQ("U", w->Model().arForm[2][FM_CONT]);
     EXPECT_EQ("", w->Model().arForm[3][FM_CONT]);
     // The frame's underline button through the port.
-    EXPECT_TRUE(EntryDesignerPort()->ItemFontStyle(0, true));
+    EXPECT_TRUE(EntryDesignerPort().ItemFontStyle(0, true));
     EXPECT_EQ("B;U", w->Model().arForm[2][FM_CONT]);
     EXPECT_TRUE(Child<QCheckBox>(d, "CheckB0")->isChecked());
 }
@@ -271,7 +271,7 @@ TEST_F(ItemWindows, ImageValueFromTheChoosersDoubleClick) {
     TFormMake* w = CurrentFormMake();
     // An Image item to choose for.
     std::string message;
-    ASSERT_TRUE(EntryDesignerPort()->InsertItem("Image", message)) << message;
+    ASSERT_TRUE(EntryDesignerPort().InsertItem("Image", message)) << message;
     const int item = w->Doc().SpPos();
     ASSERT_EQ("Image", w->Model().arForm[item][FM_TYPE]);
     TFormItem* d = Open(item);
@@ -439,7 +439,7 @@ TEST_F(ItemWindows, FileSpinMirrorsTheFileButtonsUntilApplied) {
 TEST_F(ItemWindows, LayoutReadsTheStretchAndAlignChecks) {
     TFormMake* w = CurrentFormMake();
     std::string message;
-    ASSERT_TRUE(EntryDesignerPort()->InsertItem("Image", message)) << message;
+    ASSERT_TRUE(EntryDesignerPort().InsertItem("Image", message)) << message;
     TFormItem* d = Open(w->Doc().SpPos());
     EXPECT_FALSE(w->LayoutTab()->Layout().In().checkStretch);
     Click(d, "CheckStretch");
@@ -455,7 +455,7 @@ TEST_F(ItemWindows, LayoutReadsTheStretchAndAlignChecks) {
 
 TEST_F(ItemWindows, RadioGroupSpinGoesIntoColumn6) {
     std::string message;
-    ASSERT_TRUE(EntryDesignerPort()->InsertItem("Radio", message)) << message;
+    ASSERT_TRUE(EntryDesignerPort().InsertItem("Radio", message)) << message;
     TFormItem* d = Open(CurrentFormMake()->Doc().SpPos());
     Child<QSpinBox>(d, "SpGroupNo")->setValue(7);
     EXPECT_EQ(QString("7"), Child<QLineEdit>(d, "EditMax")->text());

@@ -32,18 +32,12 @@ std::vector<int> ItemsOfRows(const TEntryDoc& d, const std::vector<int>& rows) {
     return out;
 }
 
-// The paste commands of one entry window enabled or disabled.
-void EnablePaste(QWidget* window, bool on) {
-    for (const char* n : {"MenuPaste", "PopPaste"})
-        if (auto* a = window->findChild<QAction*>(n)) a->setEnabled(on);
-}
-
 // The paste commands of every open entry window: enabled while the buffer
 // holds items.
 void UpdateEveryPaste() {
     for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i)
         if (auto* w = dynamic_cast<TEntryView*>(FrameServices().SlotWindow(i)))
-            EnablePaste(w, TEntryDoc::BufferWindow() != nullptr);
+            w->Commands().EnablePaste(TEntryDoc::BufferWindow() != nullptr);
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ std::vector<TListCommands::TCommand> TListCommands::Commands() {
         {nullptr, "PopDelete", nullptr, "削除", [this] { SakujoClick(); }},
         {"MenuCopy", "PopCopy", "コピー(&C)", "コピー", [this] { CopyClick(1); }},
         {"MenuCut", "PopCut", "切取り(&X)", "切取り", [this] { CopyClick(2); }},
-        {"MenuPaste", "PopPaste", "貼付け(&P)", "貼付け", [this] { PasteClick(); }},
+        {"MenuPaste", "PopPaste", "貼付け(&P)", "貼付け", [this] { PasteClick(); }, true},
         {"MenuType", "PopType", "タイプ変更(&T)", "タイプ変更", [this] { TypeHenkouClick(); }},
     };
 }
@@ -69,8 +63,9 @@ QMenu* TListCommands::BuildPopup() {
         QAction* p = pop->addAction(ToQt(c.popText));
         p->setObjectName(c.popName);
         QObject::connect(p, &QAction::triggered, &w_, c.run);
+        if (c.paste) pasteItems_.push_back(p);
     }
-    EnablePaste(&w_, TEntryDoc::BufferWindow() != nullptr);
+    EnablePaste(TEntryDoc::BufferWindow() != nullptr);
     return pop;
 }
 
@@ -80,8 +75,14 @@ void TListCommands::AddEditItems(QMenu* edit) {
         QAction* a = edit->addAction(ToQt(c.menuText));
         a->setObjectName(c.menuName);
         QObject::connect(a, &QAction::triggered, &w_, c.run);
+        if (c.paste) pasteItems_.push_back(a);
     }
-    EnablePaste(&w_, TEntryDoc::BufferWindow() != nullptr);
+    EnablePaste(TEntryDoc::BufferWindow() != nullptr);
+}
+
+void TListCommands::EnablePaste(bool on) {
+    for (QAction* a : pasteItems_)
+        if (a) a->setEnabled(on);
 }
 
 void TListCommands::PrepareEdit() {

@@ -4,6 +4,8 @@
 // dragged onto another, radio groups, undo and redo. Each works on the
 // window's document and ends with the window's AfterEdit (the list rebuilt,
 // the entry laid out again).
+#include <QAction>
+#include <QPointer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     // adds its own items after them), and the commands of the edit menu.
     QMenu* BuildPopup();
     void AddEditItems(QMenu* edit);
+    // The paste items of the pop-up and the edit menu enabled or disabled.
+    void EnablePaste(bool on);
 
     // The keyword of the kind chosen in ComboItem (empty when none).
     std::string ChosenKind() const;
@@ -70,8 +74,10 @@ private:
         const char* menuText;
         const char* popText;
         std::function<void()> run;
+        bool paste = false;
     };
     std::vector<TCommand> Commands();
+    std::vector<QPointer<QAction>> pasteItems_;
     // The settings' checks and the value box into the document.
     void PrepareEdit();
 

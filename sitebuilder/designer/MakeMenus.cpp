@@ -171,7 +171,7 @@ void TMakeMenus::BuildTool() {
         d->raise();
     });
     Item(tool, "MenuEditItem", "アイテム編集(&T)", [w] {
-        if (w->Doc().SpPos() > 0 && EntryDesignerPort()) EntryDesignerPort()->ShowItemDialog();
+        if (w->Doc().SpPos() > 0) EntryDesignerPort().ShowItemDialog();
     });
     QMenu* reset = tool->addMenu(ToQt("リセット(&R)"));
     Item(reset, "MenuResetLayout", "レイアウト(&L)", [w] { RelayoutAfterReset(*w); });

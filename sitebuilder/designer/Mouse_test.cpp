@@ -494,8 +494,8 @@ TEST_F(LayoutMouse, AnItemToolButtonDraggedOntoACellAddsItsItemThereAndAClickSta
 namespace {
 
 TEST_F(LayoutMouse, TheCopyButtonsFillTheirBuffersFromTheCurrentItemAndSelectedCell) {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    ASSERT_NE(nullptr, port);
+    ASSERT_TRUE(HasEntryDesigner());
+    TEntryDesignerPort* port = &EntryDesignerPort();
     std::vector<int> labels;
     for (int i = 1; i <= w->Model().glCount; ++i)
         if (Item(i)[FM_TYPE] == "Label") labels.push_back(i);

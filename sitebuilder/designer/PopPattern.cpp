@@ -154,7 +154,7 @@ void TChooserWindow::closeEvent(QCloseEvent* e) {
 
 // Made on first use with their lists filled.
 TFormPattern* EnsureFormPattern() {
-    TFormPattern* p = FindFrameForm<TFormPattern>("FormPattern");
+    TFormPattern* p = FindFrameForm<TFormPattern>();
     if (p) return p;
     p = new TFormPattern(FrameServices().Owner());
     p->DisplayList();
@@ -162,7 +162,7 @@ TFormPattern* EnsureFormPattern() {
 }
 
 TFormModule* EnsureFormModule() {
-    TFormModule* m = FindFrameForm<TFormModule>("FormModule");
+    TFormModule* m = FindFrameForm<TFormModule>();
     if (m) return m;
     m = new TFormModule(FrameServices().Owner());
     m->DisplayList();

@@ -82,7 +82,7 @@ void TFormRendou::done(int r) {
     QDialog::done(r);
 }
 
-TFormRendou* EnsureFormRendou() { return EnsureFrameForm<TFormRendou>("FormRendou"); }
+TFormRendou* EnsureFormRendou() { return EnsureFrameForm<TFormRendou>(); }
 
 bool RunRendou(const TEntryModel& m, int item, std::string& option) {
     TFormRendou* d = EnsureFormRendou();

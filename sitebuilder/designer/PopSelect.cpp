@@ -96,7 +96,7 @@ void TFormSelect::done(int r) {
     QDialog::done(r);
 }
 
-TFormSelect* EnsureFormSelect() { return EnsureFrameForm<TFormSelect>("FormSelect"); }
+TFormSelect* EnsureFormSelect() { return EnsureFrameForm<TFormSelect>(); }
 
 bool RunChoices(const std::vector<std::string>& lines,
                 const std::function<bool(const std::vector<std::string>&, std::string&)>& apply) {

@@ -61,7 +61,7 @@ void TFormUser::done(int r) {
     QDialog::done(r);
 }
 
-TFormUser* EnsureFormUser() { return EnsureFrameForm<TFormUser>("FormUser"); }
+TFormUser* EnsureFormUser() { return EnsureFrameForm<TFormUser>(); }
 
 bool RunChangeUser(std::string& user) {
     TFormUser* d = EnsureFormUser();

@@ -41,6 +41,11 @@ void TFormZokusei::SetZokuseiList(int kind) {
 
 int TFormZokusei::Count() const { return list_->count(); }
 
+void TFormZokusei::Choose(const std::string& text) {
+    for (int i = 0; i < list_->count(); ++i)
+        if (FromQt(list_->item(i)->text()) == text) list_->setCurrentRow(i);
+}
+
 std::string TFormZokusei::Chosen() const { return list_->currentItem() ? FromQt(list_->currentItem()->text()) : ""; }
 
 void TFormZokusei::keyPressEvent(QKeyEvent* e) {
@@ -56,4 +61,4 @@ void TFormZokusei::done(int r) {
     QDialog::done(r);
 }
 
-TFormZokusei* EnsureFormZokusei() { return EnsureFrameForm<TFormZokusei>("FormZokusei"); }
+TFormZokusei* EnsureFormZokusei() { return EnsureFrameForm<TFormZokusei>(); }

@@ -17,6 +17,8 @@ public:
     int Count() const;
     // The selected line's text (empty when none).
     std::string Chosen() const;
+    // The line with the text selected (none such: the selection stays).
+    void Choose(const std::string& text);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

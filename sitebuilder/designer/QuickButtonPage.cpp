@@ -62,10 +62,11 @@ QWidget* TQuickButtonPage::BuildPattern() {
     radioMail_ = AddRadioGroup(pattern, pbox, "RadioBtMail", "メール転送", {"不要", "転送を行う"}, Qt::Vertical);
     radioKensaku_ = AddRadioGroup(pattern, pbox, "RadioKensaku", "検索・ソート",
                                   {"不要", "検索", "検索 ＆ 条件", "ソート表示"}, Qt::Vertical);
-    pattern->findChild<QGroupBox*>("RadioKensaku")
+    // The radio groups' boxes are their button groups' parents.
+    qobject_cast<QWidget*>(radioKensaku_->parent())
         ->setToolTip(ToQt("検索 + 条件 の場合、検索ボタンの他に　AND,OR ラジオボタンと降順表示チェックボックスが追加されます"));
     QButtonGroup* gaibu = AddRadioGroup(pattern, pbox, "RadioGaibu", "外部プログラム", {"不要"}, Qt::Vertical);
-    pattern->findChild<QGroupBox*>("RadioGaibu")->setEnabled(false);
+    qobject_cast<QWidget*>(gaibu->parent())->setEnabled(false);
     for (QButtonGroup* g : {radioKoushin_, radioData_, radioMail_, radioKensaku_, gaibu}) g->button(0)->setChecked(true);
     auto* pright = new QVBoxLayout;
     tsuika_ = AddCheck(pattern, pright, "CheckTsuika", "追加モード");

@@ -1,6 +1,7 @@
 #include "sitebuilder/designer/TableBar.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
+#include <string>
 
 #include "platform/registry/Registry.h"
 #include "shared/core/EntryRead.h"
@@ -51,7 +54,17 @@ QToolButton* NewToolButton(QWidget* parent, const char* name, const char* text) 
 }
 
 QToolBar* Bar() { return FrameServices().ItemToolBar(); }
-QAction* BarAction(const char* name) { return Bar() ? Bar()->findChild<QAction*>(name) : nullptr; }
+
+// The table buttons by their object names, as EnsureTbItem made them on the
+// frame's item bar (gone with the bar).
+std::map<std::string, QPointer<QAction>>& BarActions() {
+    static std::map<std::string, QPointer<QAction>> actions;
+    return actions;
+}
+QAction* BarAction(const char* name) {
+    const auto it = BarActions().find(name);
+    return it == BarActions().end() ? nullptr : it->second.data();
+}
 
 // A table edit on the current window, then the list and the layout.
 void TableEdit(const std::function<bool(TTableEdit&, std::string&)>& run) {
@@ -125,6 +138,7 @@ void EnsureTbItem() {
     auto add = [bar](const char* name, const char* hint, std::function<void(bool)> run, bool checkable = false) {
         QAction* a = bar->addAction(ToQt(hint));
         a->setObjectName(name);
+        BarActions()[name] = a;
         a->setToolTip(ToQt(hint));
         a->setStatusTip(ToQt(hint));
         a->setCheckable(checkable);
@@ -232,8 +246,8 @@ void TriggerTableButton(const char* name) {
     if (QAction* a = BarAction(name); a && a->isEnabled()) a->trigger();
 }
 
-TFormDesign* FindFormDesign() { return FindFrameForm<TFormDesign>("FormDesign"); }
-TFormDesign* EnsureFormDesign() { return EnsureFrameForm<TFormDesign>("FormDesign"); }
+TFormDesign* FindFormDesign() { return FindFrameForm<TFormDesign>(); }
+TFormDesign* EnsureFormDesign() { return EnsureFrameForm<TFormDesign>(); }
 
 TFormDesign::TFormDesign(QWidget* parent) : QDialog(parent) {
     setObjectName("FormDesign");

@@ -551,7 +551,7 @@ TEST_F(Designer, TheLayoutTabShowsOneWidgetPerControl) {
     for (QWidget* x : widgets)
         if (auto* e = qobject_cast<QLineEdit*>(x)) texts[x] = e->text();
     w->Doc().SetSpIndex(2);
-    ASSERT_TRUE(EntryDesignerPort()->DirectUpdate(false, true, FM_VALUE, "変更"));
+    ASSERT_TRUE(EntryDesignerPort().DirectUpdate(false, true, FM_VALUE, "変更"));
     for (const auto& [x, before] : texts) {
         const QString now = qobject_cast<QLineEdit*>(x)->text();
         EXPECT_EQ(x->property(kPropItem).toInt() == 2, now != before);
@@ -562,7 +562,7 @@ TEST_F(Designer, TheLayoutTabShowsOneWidgetPerControl) {
     // EraseAll leaves no item widget.
     tab->View()->EraseAll();
     EXPECT_TRUE(tab->View()->ControlWidgets().isEmpty());
-    ASSERT_TRUE(EntryDesignerPort()->Designlayout(1));
+    ASSERT_TRUE(EntryDesignerPort().Designlayout(1));
     EXPECT_EQ(widgets.size(), tab->View()->ControlWidgets().size());
 }
 

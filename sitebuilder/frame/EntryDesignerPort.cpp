@@ -1,11 +1,16 @@
 #include "sitebuilder/frame/EntryDesignerPort.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
+
+#include "sitebuilder/frame/EntryHolder.h"
 
 namespace {
 
+TNoEntryDesigner gNoDesigner;
 TEntryDesignerPort* gPort = nullptr;
-TFrameServices gNoServices;
+TNoFrameServices gNoServices;
 TFrameServices* gServices = nullptr;
 
 bool NotYet(std::string& message, const char* what) {
@@ -13,109 +18,116 @@ bool NotYet(std::string& message, const char* what) {
     return false;
 }
 
-}  // namespace
-
-TEntryDesignerPort* EntryDesignerPort() { return gPort; }
-void SetEntryDesignerPort(TEntryDesignerPort* port) { gPort = port; }
-
-bool TEntryDesignerPort::ReadEntryInWindow(const std::string&, const std::string&, bool, std::string& m) {
-    return NotYet(m, "エントリの読込");
-}
-std::string TEntryDesignerPort::CurrentUser() { return std::string(); }
-std::string TEntryDesignerPort::CurrentEntry() { return std::string(); }
-std::string TEntryDesignerPort::CurrentTitle() { return std::string(); }
-bool TEntryDesignerPort::StartEntryDrag() { return false; }
-bool TEntryDesignerPort::StartToolDrag(int, QWidget*) { return false; }
-bool TEntryDesignerPort::EntrySave(std::string& m) { return NotYet(m, "エントリの保存"); }
-bool TEntryDesignerPort::SaveAllEntries(std::string& m) { return NotYet(m, "全エントリの保存"); }
-bool TEntryDesignerPort::SaveEntryWindow(TEntryWindow&, std::string& m) { return NotYet(m, "エントリの保存"); }
-bool TEntryDesignerPort::SaveEntryAs(const std::string&, std::string& m) { return NotYet(m, "名前を付けて保存"); }
-bool TEntryDesignerPort::SaveClientAP(std::string& m) { return NotYet(m, "クライアント定義"); }
-bool TEntryDesignerPort::MakeFieldTeigi(std::string& m) { return NotYet(m, "フィールド定義"); }
-std::string TEntryDesignerPort::FirebirdFieldName(int) { return std::string(); }
-bool TEntryDesignerPort::ShowDataLayout(std::string& m) { return NotYet(m, "データ取込"); }
-bool TEntryDesignerPort::SetGamenFromEntry(std::string& m) { return NotYet(m, "簡易編集"); }
-bool TEntryDesignerPort::GenerateByLayout(const std::string&, std::string& m) { return NotYet(m, "簡易編集"); }
-bool TEntryDesignerPort::SetGamenKoumoku(std::string& m) { return NotYet(m, "簡易編集"); }
-void TEntryDesignerPort::SetMemberRebuild(bool) {}
-bool TEntryDesignerPort::KanniEntryHozon(std::string& m) { return NotYet(m, "簡易編集"); }
-bool TEntryDesignerPort::ShowQuickEdit(const std::string&, const std::string&, std::string& m, TEntryWindow*) {
-    return NotYet(m, "簡易編集");
-}
-bool TEntryDesignerPort::RaiseQuickEdit(std::string& m) { return NotYet(m, "簡易編集"); }
-bool TEntryDesignerPort::QuickEditDB(const TQuickEditDB&, std::string& m) { return NotYet(m, "簡易編集"); }
-bool TEntryDesignerPort::QuickEditImport(const TQuickEditImport&, std::vector<std::string>&, std::string& m) {
-    return NotYet(m, "簡易編集");
-}
-bool TEntryDesignerPort::Designlayout(int) { return false; }
-const TEntryModel* TEntryDesignerPort::CurrentModel() { return nullptr; }
-int TEntryDesignerPort::CurrentItem() { return 0; }
-bool TEntryDesignerPort::InsertItem(const std::string&, std::string& m) { return NotYet(m, "アイテムの追加"); }
-bool TEntryDesignerPort::MakeRadioGroup(std::string& m) { return NotYet(m, "ラジオ・グループの作成"); }
-bool TEntryDesignerPort::DirectUpdate(bool, bool, int, const std::string&) { return false; }
-bool TEntryDesignerPort::ShowItemDialog() { return false; }
-bool TEntryDesignerPort::ItemFontStyle(int, bool) { return false; }
-bool TEntryDesignerPort::CopyButton(bool, bool, bool, int&, std::string&) { return false; }
-bool TEntryDesignerPort::TensouValue(TEntryWindow*, int, const std::string&, const std::string&, std::string& m) {
-    return NotYet(m, "値の設定");
-}
-bool TEntryDesignerPort::ChooseColor(std::string&) { return false; }
-bool TEntryDesignerPort::ShowKaiseki(bool, std::string& message) {
-    message = "HTML解析はまだ使えません";
+bool NoWindow(std::string& message) {
+    message = kNoEntryWindow;
     return false;
 }
-bool TEntryDesignerPort::ShowHTTP(std::string& m) { return NotYet(m, "HTTP"); }
-bool TEntryDesignerPort::DevDump(int) { return false; }
-bool TEntryDesignerPort::WindowCommand(const std::string&, std::string& m) { return NotYet(m, "エントリ画面のコマンド"); }
-bool TEntryDesignerPort::ShowWindowPage(int, std::string& m) { return NotYet(m, "エントリ画面のページ"); }
-bool TEntryDesignerPort::ShowImageChooser(const std::string&, std::string& m) { return NotYet(m, "画像選択"); }
+
+}  // namespace
+
+TEntryDesignerPort& EntryDesignerPort() { return gPort ? *gPort : gNoDesigner; }
+void SetEntryDesignerPort(TEntryDesignerPort* port) { gPort = port; }
+bool HasEntryDesigner() { return gPort != nullptr; }
+
+TEntryWindow* TNoEntryDesigner::NewEntryWindow(int slot, QMdiArea* area) {
+    auto* holder = new TEntryHolder(slot);
+    QMdiSubWindow* sub = area->addSubWindow(holder);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return holder;
+}
+bool TNoEntryDesigner::ReadEntryInWindow(const std::string&, const std::string&, bool, std::string& m) {
+    return NotYet(m, "エントリの読込");
+}
+std::string TNoEntryDesigner::CurrentUser() { return std::string(); }
+std::string TNoEntryDesigner::CurrentEntry() { return std::string(); }
+std::string TNoEntryDesigner::CurrentTitle() { return std::string(); }
+bool TNoEntryDesigner::StartToolDrag(int, QWidget*) { return false; }
+bool TNoEntryDesigner::EntrySave(std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::SaveEntryWindow(TEntryWindow&, std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::SaveEntryAs(const std::string&, std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::SaveClientAP(std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::MakeFieldTeigi(std::string& m) { return NoWindow(m); }
+std::string TNoEntryDesigner::FirebirdFieldName(int) { return std::string(); }
+bool TNoEntryDesigner::ShowDataLayout(std::string& m) { return NotYet(m, "データ取込"); }
+bool TNoEntryDesigner::SetGamenFromEntry(std::string& m) { return NotYet(m, "簡易編集"); }
+bool TNoEntryDesigner::GenerateByLayout(const std::string&, std::string& m) { return NotYet(m, "簡易編集"); }
+bool TNoEntryDesigner::SetGamenKoumoku(std::string& m) { return NotYet(m, "簡易編集"); }
+void TNoEntryDesigner::SetMemberRebuild(bool) {}
+bool TNoEntryDesigner::KanniEntryHozon(std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::ShowQuickEdit(const std::string&, const std::string&, std::string& m, TEntryWindow*) {
+    return NotYet(m, "簡易編集");
+}
+bool TNoEntryDesigner::RaiseQuickEdit(std::string& m) { return NotYet(m, "簡易編集"); }
+bool TNoEntryDesigner::QuickEditDB(const TQuickEditDB&, std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::QuickEditImport(const TQuickEditImport&, std::vector<std::string>&, std::string& m) {
+    return NotYet(m, "簡易編集");
+}
+bool TNoEntryDesigner::Designlayout(int) { return false; }
+const TEntryModel* TNoEntryDesigner::CurrentModel() { return nullptr; }
+int TNoEntryDesigner::CurrentItem() { return 0; }
+bool TNoEntryDesigner::InsertItem(const std::string&, std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::MakeRadioGroup(std::string& m) { return NotYet(m, "ラジオ・グループの作成"); }
+bool TNoEntryDesigner::DirectUpdate(bool, bool, int, const std::string&) { return false; }
+bool TNoEntryDesigner::ShowItemDialog() { return false; }
+bool TNoEntryDesigner::ItemFontStyle(int, bool) { return false; }
+bool TNoEntryDesigner::CopyButton(bool, bool, bool, int&, std::string&) { return false; }
+bool TNoEntryDesigner::TensouValue(TEntryWindow*, int, const std::string&, const std::string&, std::string& m) {
+    return NoWindow(m);
+}
+bool TNoEntryDesigner::ChooseColor(std::string&) { return false; }
+bool TNoEntryDesigner::ShowKaiseki(bool, std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::ShowHTTP(std::string& m) { return NotYet(m, "HTTP"); }
+bool TNoEntryDesigner::DevDump(int) { return false; }
+bool TNoEntryDesigner::WindowCommand(const std::string&, std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::ShowWindowPage(int, std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::ShowImageChooser(const std::string&, std::string& m) { return NotYet(m, "画像選択"); }
 
 TFrameServices& FrameServices() { return gServices ? *gServices : gNoServices; }
 void SetFrameServices(TFrameServices* services) { gServices = services; }
 
-bool TFrameServices::Available() const { return false; }
-bool TFrameServices::ChooseEntry(int, std::string&, std::string&) { return false; }
-void TFrameServices::ShowHelp(int, const std::string&, const std::string&) {}
-void TFrameServices::ShowWizard() {}
-void TFrameServices::KanniHenshuu(const std::string&, const std::string&, TEntryWindow*) {}
-bool TFrameServices::SaveAllSiteList(std::string& m) { return NotYet(m, "サイトの保存"); }
-bool TFrameServices::DownloadEntry(const std::string&, const std::string&, std::string& m) {
+bool TNoFrameServices::Available() const { return false; }
+bool TNoFrameServices::ChooseEntry(int, std::string&, std::string&) { return false; }
+void TNoFrameServices::ShowHelp(int, const std::string&, const std::string&) {}
+void TNoFrameServices::ShowWizard() {}
+void TNoFrameServices::KanniHenshuu(const std::string&, const std::string&, TEntryWindow*) {}
+bool TNoFrameServices::SaveAllSiteList(std::string& m) { return NotYet(m, "サイトの保存"); }
+bool TNoFrameServices::DownloadEntry(const std::string&, const std::string&, std::string& m) {
     return NotYet(m, "エントリのダウンロード");
 }
-void TFrameServices::SetIndexJouken(bool) {}
-void TFrameServices::SetFontStyles(bool, bool, bool) {}
-void TFrameServices::ShowLayout() {}
-void TFrameServices::WizardStatus(const std::string&) {}
-void TFrameServices::ShowToolBars(bool) {}
-bool TFrameServices::GuideValue(TEntryWindow*, int, int, const std::string&, std::string&) { return false; }
-TSetupModel* TFrameServices::Settings() { return nullptr; }
-void TFrameServices::ShowSettingsUserTab() {}
-void TFrameServices::ShowSettingsKaisekiTab() {}
-void TFrameServices::SetSettingsStatus(const std::string&) {}
-void TFrameServices::OpenBrowser(const std::string&, bool) {}
-void TFrameServices::TransferEntryChanged(const std::string&) {}
-std::string TFrameServices::UserRoot() { return std::string(); }
-std::string TFrameServices::User() { return std::string(); }
-void TFrameServices::UserChanged(const std::string&) {}
-TColorList* TFrameServices::Colors() { return nullptr; }
-QWidget* TFrameServices::Owner() { return nullptr; }
-TEntryWindow* TFrameServices::CurrentWindow() { return nullptr; }
-TEntryWindow* TFrameServices::SlotWindow(int) { return nullptr; }
-void TFrameServices::SetCurrentSlot(int) {}
-void TFrameServices::ShowMainCaption() {}
-bool TFrameServices::ShowEntry(const std::string&, const std::string&, std::string& m) {
+void TNoFrameServices::SetIndexJouken(bool) {}
+void TNoFrameServices::SetFontStyles(bool, bool, bool) {}
+void TNoFrameServices::ShowLayout() {}
+void TNoFrameServices::WizardStatus(const std::string&) {}
+void TNoFrameServices::ShowToolBars(bool) {}
+bool TNoFrameServices::GuideValue(TEntryWindow*, int, int, const std::string&, std::string&) { return false; }
+TSetupModel* TNoFrameServices::Settings() { return nullptr; }
+void TNoFrameServices::ShowSettingsUserTab() {}
+void TNoFrameServices::ShowSettingsKaisekiTab() {}
+void TNoFrameServices::SetSettingsStatus(const std::string&) {}
+void TNoFrameServices::OpenBrowser(const std::string&, bool) {}
+void TNoFrameServices::TransferEntryChanged(const std::string&) {}
+std::string TNoFrameServices::UserRoot() { return std::string(); }
+std::string TNoFrameServices::User() { return std::string(); }
+void TNoFrameServices::UserChanged(const std::string&) {}
+TColorList* TNoFrameServices::Colors() { return nullptr; }
+QWidget* TNoFrameServices::Owner() { return nullptr; }
+TEntryWindow* TNoFrameServices::CurrentWindow() { return nullptr; }
+TEntryWindow* TNoFrameServices::SlotWindow(int) { return nullptr; }
+void TNoFrameServices::SetCurrentSlot(int) {}
+void TNoFrameServices::ShowMainCaption() {}
+bool TNoFrameServices::ShowEntry(const std::string&, const std::string&, std::string& m) {
     m = "フレームがありません";
     return false;
 }
-TEntryWindow* TFrameServices::NewEntryWindow(std::string& m) {
+TEntryWindow* TNoFrameServices::NewEntryWindow(std::string& m) {
     NotYet(m, "エントリ画面");
     return nullptr;
 }
-void TFrameServices::RememberEntry(const std::string&, const std::string&) {}
-void TFrameServices::SetPanel(int, const std::string&) {}
-void TFrameServices::ShowDebugButtons() {}
-QToolBar* TFrameServices::ItemToolBar() { return nullptr; }
-void TFrameServices::EnableColumnCopy(bool) {}
-void TFrameServices::CloseFrame() {}
-void TFrameServices::StartSiteDrag(QWidget*, int, int) {}
-void TFrameServices::RunCopyDrag(QWidget*, QMimeData* data) { delete data; }
+void TNoFrameServices::RememberEntry(const std::string&, const std::string&) {}
+void TNoFrameServices::SetPanel(int, const std::string&) {}
+void TNoFrameServices::ShowDebugButtons() {}
+QToolBar* TNoFrameServices::ItemToolBar() { return nullptr; }
+void TNoFrameServices::EnableColumnCopy(bool) {}
+void TNoFrameServices::CloseFrame() {}
+void TNoFrameServices::StartSiteDrag(QWidget*, int, int) {}
+void TNoFrameServices::RunCopyDrag(QWidget*, QMimeData* data) { delete data; }

@@ -23,6 +23,8 @@ public:
     void SetUser(const std::string& user);
     void SetDocSaveEnabled(bool on);
     void SetDocSaveVisible(bool on);
+    // The user box "EditUser".
+    QLineEdit* UserEdit() const { return editUser_; }
 
 private:
     TLinks links_;

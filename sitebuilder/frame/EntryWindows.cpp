@@ -1,11 +1,9 @@
 #include "sitebuilder/frame/EntryWindows.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include "shared/gui/FeMemo.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
-#include "sitebuilder/frame/EntryHolder.h"
 #include "sitebuilder/frame/Frame.h"
 
 QMdiArea* TEntryWindows::BuildArea(QWidget* parent) {
@@ -18,15 +16,7 @@ QMdiArea* TEntryWindows::BuildArea(QWidget* parent) {
 
 TEntryWindow* TEntryWindows::NewEntryWindow(QObject* context, std::string& message) {
     const int slot = slots_.CreateNew([&](int s) -> TEntryWindow* {
-        TEntryWindow* w = nullptr;
-        if (TEntryDesignerPort* port = EntryDesignerPort()) {
-            w = port->NewEntryWindow(s, area_);
-        } else {
-            auto* holder = new TEntryHolder(s);
-            QMdiSubWindow* sub = area_->addSubWindow(holder);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            w = holder;
-        }
+        TEntryWindow* w = EntryDesignerPort().NewEntryWindow(s, area_);
         QObject::connect(w->Widget(), &QObject::destroyed, context, [this, s] { slots_.Closed(s); });
         return w;
     }, message, WriteLog);

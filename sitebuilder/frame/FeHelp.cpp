@@ -286,8 +286,7 @@ const TEntryModel* TFormHelp::TargetModel() const {
         auto* w = dynamic_cast<TEntryWindow*>(target_.data());
         return w ? &w->Model() : nullptr;
     }
-    TEntryDesignerPort* port = EntryDesignerPort();
-    return port ? port->CurrentModel() : nullptr;
+    return EntryDesignerPort().CurrentModel();
 }
 
 void TFormHelp::ReadKind() {
@@ -556,13 +555,11 @@ void TFormHelp::TensouValue() {
     if (curField == FM_ZOKUSEI) GetZokuseiCode(kind_, text, value);
     SetStatus("VALUE :" + value);
     std::string message;
-    TEntryDesignerPort* port = EntryDesignerPort();
+    TEntryDesignerPort& port = EntryDesignerPort();
     auto* target = dynamic_cast<TEntryWindow*>(target_.data());
-    if (!port) {
-        SetStatus("エントリ画面がありません");
-    } else if (targeted_ && !target) {
+    if (targeted_ && !target) {
         SetStatus("エントリ画面が閉じられました");
-    } else if (!port->TensouValue(target, curField, text, value, message)) {
+    } else if (!port.TensouValue(target, curField, text, value, message)) {
         SetStatus(message);
     }
 }
@@ -601,11 +598,10 @@ void TFormHelp::StepClick(int delta) {
 }
 
 void TFormHelp::ColorClick() {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    if (!port) return;
+    TEntryDesignerPort& port = EntryDesignerPort();
     const std::string input = FromQt(input_->text());
     std::string rgb = help::ColorStart(input);
-    if (port->ChooseColor(rgb)) input_->setText(ToQt(help::ColorResult(input, rgb)));
+    if (port.ChooseColor(rgb)) input_->setText(ToQt(help::ColorResult(input, rgb)));
 }
 
 bool TFormHelp::SaveGuideList() {

@@ -46,6 +46,7 @@
 #include "shared/gui/SPIs.h"
 #include "shared/gui/SmallForms.h"
 #include "shared/gui/WinCmdWindow.h"
+#include "sitebuilder/frame/BrannockServices.h"
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryChooser.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
@@ -66,12 +67,15 @@
 #include "sitebuilder/frame/FrameMenus.h"
 #include "sitebuilder/frame/FrameUpload.h"
 #include "sitebuilder/frame/GuidePanel.h"
+#include "sitebuilder/frame/MemberPanel.h"
+#include "sitebuilder/frame/HtmlEditTab.h"
 #include "sitebuilder/frame/FrameToolBars.h"
 #include "sitebuilder/frame/MenuCommands.h"
 #include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/site/SiteEntry.h"
 #include "sitebuilder/frame/SiteEntries.h"
 #include "sitebuilder/frame/SiteTrees.h"
+#include "sitebuilder/frame/TreeMenu.h"
 
 namespace {
 
@@ -116,11 +120,12 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     menus_ = new TFrameMenus(*this, *fileCommands_, menuLinks, this);
     menus_->Build(menuBar(), siteRireki_, entryRireki_);
     BuildControls();
-    toolBars_->BuildViewMenu(menus_->ViewMenu(), this);
-    fileCommands_->BuildHTMLButtons(this);
+    toolBars_->BuildViewMenu(menus_->ViewMenu(), this, siteShow_->Head(), panelTree_,
+                             siteShow_->MemberPanel()->DeleteButton());
+    fileCommands_->BuildHTMLButtons(&siteShow_->HtmlEdit());
     SetMainCaption();
     settings_.Read(r);
-    findChild<QLineEdit*>("EditFolder")->setText(ToQt(settings_.EditFolder));
+    fileCommands_->SetSaveFolder(settings_.EditFolder);
     const bool kinds[5] = {settings_.CkHTML, settings_.CkImage, settings_.CkEntry, settings_.CkData, settings_.CkSonota};
     for (int k = 0; k < 5; ++k) siteShow_->SetKindCheck(k + 1, kinds[k]);
     for (int i = 0; i < 5; ++i) siteShow_->EntryListView()->setColumnWidth(i, settings_.LV[i]);
@@ -189,7 +194,7 @@ void TFormMenu::BuildControls() {
 
 QWidget* TFormMenu::BuildSiteSide(QWidget* parent) {
     QAction* tansaku = toolBars_->ToolAction("探索");
-    auto* left = new QWidget(parent);
+    auto* left = panelTree_ = new QWidget(parent);
     left->setObjectName("PanelTree");
     auto* lbox = new QVBoxLayout(left);
     lbox->setContentsMargins(2, 2, 2, 2);
@@ -267,7 +272,7 @@ QWidget* TFormMenu::BuildSiteSide(QWidget* parent) {
                           lbox->contentsMargins().left() + lbox->contentsMargins().right());
     box2->addWidget(pageCon2_, 1);
     splitTrees_->addWidget(panelTree2);
-    BindPanelToggle(findChild<QAction*>("MenuTree2"), close2, panelTree2);
+    BindPanelToggle(menus_->Tree2Item(), close2, panelTree2);
     return left;
 }
 
@@ -311,18 +316,19 @@ QWidget* TFormMenu::BuildEntrySide(QWidget* parent) {
     rbox->addWidget(siteShow_->Head());
     ConnectBrowserButtons();
     // The site part's "ﾊﾞｯｸｱｯﾌﾟ" and "検索" on the tool bar.
-    for (const auto& [caption, button] : {std::pair{"ﾊﾞｯｸｱｯﾌﾟ", "BtBackup"}, std::pair{"検索", "BtSiteKensaku"}}) {
+    for (const auto& [caption, b] : {std::pair{"ﾊﾞｯｸｱｯﾌﾟ", siteCommands_->BackupButton()},
+                                     std::pair{"検索", siteCommands_->KensakuButton()}}) {
         QAction* a = toolBars_->ToolAction(caption);
-        auto* b = findChild<QAbstractButton*>(button);
         a->setEnabled(true);
         connect(a, &QAction::triggered, b, &QAbstractButton::click);
     }
-    siteCommands_->ConnectTreeMenu(this);
-    guidePanel_ = new TGuidePanel(right, findChild<QAction*>("MenuGuide"));
+    siteCommands_->ConnectTreeMenu(*siteShow_->TreeMenu(), this);
+    guidePanel_ = new TGuidePanel(right, menus_->GuideItem());
     rbox->addWidget(guidePanel_);
-    siteCommands_->ConnectDebugCommands(this);
+    siteCommands_->ConnectDebugCommands(menus_->DebugMenu(), siteShow_->Head(), siteShow_->DebugTab(),
+                                        siteShow_->InfoTab()->UserEdit());
     // A page of the header shows its note in the guide panel.
-    auto* head = findChild<QTabWidget*>("PageHead");
+    QTabWidget* head = siteShow_->Head();
     connect(head, &QTabWidget::currentChanged, this, [this, head](int page) {
         guidePanel_->ShowHeadNote(head, page);
     });
@@ -356,6 +362,7 @@ TSiteShow::TLinks TFormMenu::SiteShowLinks() {
     // "上へ" acts on the node pressed last: enabled by a press, disabled
     // again when the first side's site is chosen.
     links.nodePressed = [this] { toolBars_->ToolAction("上へ")->setEnabled(true); };
+    links.entryBox = [this] { return FromQt(comboEntry_->currentText()); };
     return links;
 }
 
@@ -503,7 +510,7 @@ void TFormMenu::SetMainCaption() { setWindowTitle(ToQt(kMainCaption)); }
 
 void TFormMenu::SetSiteMode(bool site) {
     // Leaving entry editing closes the guide message panel.
-    if (site && toolBars_->EntryButton()->isChecked()) findChild<QAction*>("MenuGuide")->setChecked(false);
+    if (site && toolBars_->EntryButton()->isChecked()) menus_->GuideItem()->setChecked(false);
     toolBars_->SetModeButtons(site);
     ShowLayout();
     ShowGamenGUide();
@@ -527,6 +534,8 @@ void TFormMenu::ChooseSite1(const std::string& site) {
     comboSite1_->setEditText(ToQt(site));
 }
 
+std::string TFormMenu::Site1() const { return FromQt(comboSite1_->currentText()); }
+
 void TFormMenu::ExpandFirstLink() {
     QTreeWidget* t = siteTrees_->Tree(0);
     if (t && t->topLevelItemCount() > 0) t->topLevelItem(0)->setExpanded(true);
@@ -544,8 +553,8 @@ void TFormMenu::TimerSetFocus() {
         guideFlag_ = false;
         // The hand-over has filled the dialog for the new entry: shown as it is.
         std::string message;
-        TEntryDesignerPort* port = EntryDesignerPort();
-        if (!port || !port->RaiseQuickEdit(message)) SetPanel(3, message);
+        TEntryDesignerPort& port = EntryDesignerPort();
+        if (!port.RaiseQuickEdit(message)) SetPanel(3, message);
         return;
     }
     if (siteTrees_->curTG >= 0 && siteTrees_->curTG < 10)
@@ -793,7 +802,7 @@ void TFormMenu::FormClose() {
         r.WriteInteger("Window", "fmWinMake.Height" + std::to_string(Slots().curFM), frame->height());
     }
     settings_.SaveEntry = FromQt(comboEntry_->currentText());
-    settings_.EditFolder = FromQt(findChild<QLineEdit*>("EditFolder")->text());
+    settings_.EditFolder = fileCommands_->SaveFolder();
     settings_.SaveSite1 = FromQt(comboSite1_->currentText());
     settings_.SaveSite2 = FromQt(comboSite2_->currentText());
     bool* kinds[5] = {&settings_.CkHTML, &settings_.CkImage, &settings_.CkEntry, &settings_.CkData, &settings_.CkSonota};
@@ -818,133 +827,6 @@ void TFormMenu::FormClose() {
 
 // ---- Start-up -----------------------------------------------------------------------------
 
-namespace {
-
-// The services the frame offers the designer.
-// Each call goes to the one window or part that does it; the designer's
-// answers (a chosen entry) return to the window that asked.
-class TBrannockServices : public TFrameServices {
-public:
-    bool Available() const override { return gFormMenu != nullptr; }
-    bool ChooseEntry(int, std::string& user, std::string& entry) override {
-        return ChooseEntryFromList(user, entry);
-    }
-    void ShowHelp(int mode, const std::string& subject, const std::string& topic) override {
-        ShowHelpWindow(CurrentEntryWindow(), mode, subject, topic);
-    }
-    bool GuideValue(TEntryWindow* window, int item, int column, const std::string& koumoku,
-                    std::string& input) override {
-        return AskGuideValue(window, item, column, koumoku, input);
-    }
-    void ShowWizard() override {
-        if (gFormMenu) ShinkiModelWizard(FromQt(gFormMenu->findChild<QComboBox*>("ComboSite1")->currentText()));
-    }
-    void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) override {
-        if (gFormMenu) gFormMenu->KanniHenshuu(user, entry, window);
-    }
-    bool SaveAllSiteList(std::string& message) override {
-        if (gFormMenu) return gFormMenu->SaveAllSiteList(message);
-        return TFrameServices::SaveAllSiteList(message);
-    }
-    bool DownloadEntry(const std::string&, const std::string& entry, std::string& message) override {
-        TFormSetup* setup = FormSetupWindow();
-        if (!setup) return TFrameServices::DownloadEntry(entry, entry, message);
-        setup->ShowEntryDownload(entry);
-        return true;
-    }
-    void SetIndexJouken(bool fontButtons) override {
-        if (gFormMenu) gFormMenu->SetIndexJouken(fontButtons);
-    }
-    void SetFontStyles(bool bold, bool italic, bool underline) override {
-        if (gFormMenu) gFormMenu->SetFontStyles(bold, italic, underline);
-    }
-    void ShowLayout() override {
-        if (gFormMenu) gFormMenu->SetSiteMode(false);
-    }
-    void WizardStatus(const std::string& text) override { EnsureFormWizard()->AddStatus(text); }
-    void ShowToolBars(bool visible) override {
-        if (gFormMenu) gFormMenu->ShowToolBars(visible);
-    }
-    TSetupModel* Settings() override { return FormSetupWindow() ? &FormSetupWindow()->Model() : nullptr; }
-    void ShowSettingsUserTab() override {
-        if (TFormSetup* setup = FormSetupWindow()) setup->ShowUserTab();
-    }
-    void ShowSettingsKaisekiTab() override {
-        if (TFormSetup* setup = FormSetupWindow()) setup->ShowKaisekiTab();
-    }
-    void SetSettingsStatus(const std::string& text) override {
-        if (TFormSetup* setup = FormSetupWindow()) setup->SetStatus(text);
-    }
-    void OpenBrowser(const std::string& url, bool second) override {
-        TFormSetup* setup = FormSetupWindow();
-        if (!setup) return;
-        if (second)
-            setup->ExecBrowser2(url);
-        else
-            setup->ExecBrowser(url);
-    }
-    void TransferEntryChanged(const std::string& entry) override {
-        if (TFormSetup* setup = FormSetupWindow()) {
-            setup->Transfer().EntryChanged(entry);
-            setup->RefreshTransfer();
-        }
-    }
-    std::string UserRoot() override { return gFormMenu ? gFormMenu->UserRoot() : std::string(); }
-    std::string User() override { return gFormMenu ? gFormMenu->User() : std::string(); }
-    void UserChanged(const std::string& user) override {
-        if (gFormMenu) gFormMenu->SetUser(user);
-        if (TFormSetup* setup = FormSetupWindow()) {
-            setup->Model().EditUser = user;
-            setup->ModelToControls();
-            if (setup->links.userChanged) setup->links.userChanged(user);
-        }
-    }
-    TColorList* Colors() override { return gFormMenu ? &gFormMenu->Colors() : nullptr; }
-    QWidget* Owner() override { return gFormMenu; }
-    TEntryWindow* CurrentWindow() override { return CurrentEntryWindow(); }
-    TEntryWindow* SlotWindow(int index) override {
-        if (!gFormMenu || index < 0 || index >= TFormSlots<TEntryWindow>::kSlots) return nullptr;
-        return gFormMenu->Slots().arFMAlive[index] ? gFormMenu->Slots().arFormMake[static_cast<std::size_t>(index)]
-                                                 : nullptr;
-    }
-    void SetCurrentSlot(int slot) override {
-        if (gFormMenu) gFormMenu->Slots().curFM = slot;
-    }
-    void ShowMainCaption() override {
-        if (gFormMenu) gFormMenu->SetMainCaption();
-    }
-    bool ShowEntry(const std::string& user, const std::string& entry, std::string& message) override {
-        if (!gFormMenu) return TFrameServices::ShowEntry(user, entry, message);
-        if (gFormMenu->ShowEntry(user, entry)) return true;
-        message = gFormMenu->PanelText(3);
-        return false;
-    }
-    TEntryWindow* NewEntryWindow(std::string& message) override {
-        return gFormMenu ? gFormMenu->NewEntryWindow(message) : TFrameServices::NewEntryWindow(message);
-    }
-    void RememberEntry(const std::string& user, const std::string& entry) override {
-        if (gFormMenu) gFormMenu->RirekiSaveEntry(user, entry);
-    }
-    void SetPanel(int i, const std::string& text) override {
-        if (gFormMenu) gFormMenu->SetPanel(i, text);
-    }
-    void ShowDebugButtons() override {
-        if (gFormMenu) gFormMenu->SetDebugButtons(true);
-    }
-    QToolBar* ItemToolBar() override { return gFormMenu ? gFormMenu->findChild<QToolBar*>("TbItem") : nullptr; }
-    void EnableColumnCopy(bool on) override {
-        if (auto* copy = gFormMenu ? gFormMenu->findChild<QToolButton*>("BtClmCopy") : nullptr) copy->setEnabled(on);
-    }
-    void CloseFrame() override {
-        if (gFormMenu) gFormMenu->close();
-    }
-    void StartSiteDrag(QWidget* source, int tag, int record) override { ::StartSiteDrag(source, tag, record); }
-    void RunCopyDrag(QWidget* source, QMimeData* data) override { RunDrag(source, data, Qt::CopyAction); }
-};
-TBrannockServices gServices;
-
-}  // namespace
-
 TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::string>& args) {
     SetMemoBuild(true, reg::RegKey::Kelvodra);
     EnsureFormMemo();
@@ -968,15 +850,13 @@ TFormMenu* StartBrannock(const std::string& programDir, const std::vector<std::s
         EnsureFormHelp()->SetupVisible(false, false);
         EnsureFormHelp()->SetGamenPage(1, tab, topic);
     };
-    SetFrameServices(&gServices);
+    RegisterBrannockServices();
     RegisterFrameForChecker(*gSetupModel, menu->Settings());
     setup->SetupInitial(menu->SysRoot(), [menu] { menu->InitEntryShow(menu->Start().user, menu->Start().entry); });
     RegisterWizardPort();
-    if (QAction* a = menu->SiteShow()->Notebook()->findChild<QAction*>("MenuWizard")) {
-        a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, menu,
-                         [menu] { ShinkiModelWizard(FromQt(menu->findChild<QComboBox*>("ComboSite1")->currentText())); });
-    }
+    QAction* wizard = menu->SiteShow()->TreeMenu()->Item(TTreeMenu::kWizard);
+    wizard->setEnabled(true);
+    QObject::connect(wizard, &QAction::triggered, menu, [menu] { ShinkiModelWizard(menu->Site1()); });
     menu->show();
     return menu;
 }
@@ -987,7 +867,7 @@ void EndBrannock() {
         delete gFormMenu;  // owns the settings window
     }
     SetFormSetupWindow(nullptr);
-    if (&FrameServices() == &gServices) SetFrameServices(nullptr);
+    UnregisterBrannockServices();
     UnregisterFrameForChecker();
     gSetupModel.reset();
     gSPIs.reset();

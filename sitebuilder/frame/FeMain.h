@@ -54,13 +54,13 @@ public:
     // folder the frame works on (the current user's, or the one a window
     // command named) and its site folder.
     const std::string& SysRoot() const override { return sysRoot_; }
-    const std::string& UserRoot() const { return userRoot_; }
+    const std::string& UserRoot() const override { return userRoot_; }
     const std::string& User() const override { return user_; }
     const std::string& pbUserDir() const override { return pbUserDir_; }
     const std::string& SiteDir() const { return siteDir_; }
     void SetSysRoot(const std::string& root) { sysRoot_ = root; }
     void SetUserRoot(const std::string& root) { userRoot_ = root; }
-    void SetUser(const std::string& user) { user_ = user; }
+    void SetUser(const std::string& user) override { user_ = user; }
     // The folder the frame works on; its site folder is <folder>/Site.
     void SetUserDir(const std::string& dir) override;
     // The frame's stored settings (read at creation, written at closing).
@@ -71,7 +71,7 @@ public:
     // The entry windows in their slots.
     TFormSlots<TEntryWindow>& Slots() override { return entryWindows_.Slots(); }
     // The program's colour list: every colour an entry read puts back.
-    TColorList& Colors() { return colors_; }
+    TColorList& Colors() override { return colors_; }
     // Set by the hand-over of the data manager: the next focus timer opens
     // the quick-edit dialog.
     bool GuideFlag() const { return guideFlag_; }
@@ -82,7 +82,7 @@ public:
     // to drop the changes).
     bool SaveAllSiteList(std::string& message) override;
 
-    void SetMainCaption();
+    void SetMainCaption() override;
     // The settings window's start-up calls this with the start user and entry.
     void InitEntryShow(const std::string& user, const std::string& entry);
     // Opens an entry window for the user's entry in the lowest free slot (the
@@ -99,10 +99,10 @@ public:
     // Puts `site` first in the history (履歴) of sites and relabels its menu items.
     void RirekiSaveSite(const std::string& site);
     // Puts user and entry first in the history of entries and relabels its menu items.
-    void RirekiSaveEntry(const std::string& user, const std::string& entry);
+    void RirekiSaveEntry(const std::string& user, const std::string& entry) override;
     // Panel i (0..4) of the status bar.
     void SetPanel(int i, const std::string& text) override;
-    std::string PanelText(int i) const;
+    std::string PanelText(int i) const override;
     // Switches the mode: the parts of the mode show (ShowLayout) and the
     // guide panel takes the mode's colours (ShowGamenGUide).
     void SetSiteMode(bool site) override;
@@ -111,7 +111,7 @@ public:
     // The guide panel takes the colours of the current mode's screen guide.
     void ShowGamenGUide();
     // The tool bars and the parts the mode shows.
-    TFrameToolBars* ToolBars() const { return toolBars_; }
+    TFrameToolBars* ToolBars() const override { return toolBars_; }
     void SetIndexJouken(bool fontButtons) { toolBars_->SetIndexJouken(fontButtons); }
     void SetFontStyles(bool bold, bool italic, bool underline) { toolBars_->SetFontStyles(bold, italic, underline); }
     void SetDebugButtons(bool visible) { toolBars_->SetDebugButtons(visible); }
@@ -127,10 +127,11 @@ public:
     TSiteCommands* SiteCommands() const override { return siteCommands_; }
     // The entry quick-edit on a user and entry (also what the entry window's
     // "簡易編集(&K)" reaches through the frame services).
-    void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window = nullptr);
+    void KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window = nullptr) override;
 
-    // The upper site box takes the site.
+    // The upper site box takes the site; its text.
     void ChooseSite1(const std::string& site) override;
+    std::string Site1() const override;
     void ExpandFirstLink() override;
     // Sets the guide flag and starts the one-shot focus timer.
     void StartGuideFocus() override;
@@ -207,6 +208,7 @@ private:
     bool closed_ = false;
     bool dropSiteChanges_ = false;
     QLabel* panels_[5] = {};
+    QWidget* panelTree_ = nullptr;  // the tree side "PanelTree"
     QComboBox* comboSite1_ = nullptr;
     QComboBox* comboSite2_ = nullptr;
     QComboBox* comboEntry_ = nullptr;

@@ -250,10 +250,10 @@ void TFormSetup::BuildItemTab() {
     auto* al = new QVBoxLayout(advanced);
     auto* radio = new QPushButton(ToQt("ラジオ・グループを作成(&R)"), advanced);
     radio->setObjectName("BtRadioGroup");
-    radio->setEnabled(EntryDesignerPort() != nullptr);
+    radio->setEnabled(HasEntryDesigner());
     connect(radio, &QPushButton::clicked, this, [this] {
         std::string m;
-        if (EntryDesignerPort() && !EntryDesignerPort()->MakeRadioGroup(m) && !m.empty()) WriteLog(m);
+        if (!EntryDesignerPort().MakeRadioGroup(m) && !m.empty()) WriteLog(m);
     });
     al->addWidget(radio);
     al->addWidget(Check(advanced, "CheckGroupHensei", "ラジオグループ、選択肢の自動編成を行わない",
@@ -369,7 +369,7 @@ void TFormSetup::BuildUserTab() {
     tabUser_ = new QWidget;
     tabUser_->setObjectName("TabUser");
     auto* form = new QFormLayout(tabUser_);
-    QLineEdit* user = Edit(tabUser_, "EditUser", &TSetupModel::EditUser, 16);
+    QLineEdit* user = editUser_ = Edit(tabUser_, "EditUser", &TSetupModel::EditUser, 16);
     connect(user, &QLineEdit::textChanged, this, [this] {
         if (loading_) return;
         UserFieldChanged();
@@ -412,7 +412,7 @@ void TFormSetup::BuildMenus() {
     http->setObjectName("MenuHTTP");
     connect(http, &QAction::triggered, this, [this] {
         std::string message = "HTTPはまだ使えません";
-        if (TEntryDesignerPort* port = EntryDesignerPort(); !port || !port->ShowHTTP(message)) SetStatus(message);
+        if (!EntryDesignerPort().ShowHTTP(message)) SetStatus(message);
     });
     QAction* ftp = popup->addAction(ToQt("FTP(&F)"));
     ftp->setObjectName("MenuFTP");

@@ -138,6 +138,7 @@ private:
     QWidget* tabSystem_ = nullptr;
     QWidget* tabInfo_ = nullptr;
     QWidget* tabUser_ = nullptr;
+    QLineEdit* editUser_ = nullptr;
     QWidget* tabKaiseki_ = nullptr;
     QPushButton* btSave_ = nullptr;
     QAction* menuPopup_ = nullptr;

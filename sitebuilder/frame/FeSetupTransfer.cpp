@@ -82,14 +82,14 @@ void TFormSetup::BuildTransferTab() {
     box->addLayout(form);
 
     auto* what = new QHBoxLayout;
-    what->addWidget(Check(tabTransfer_, "CheckUpEntry", "エントリ", &TSetupModel::CheckUpEntry, 24));
-    what->addWidget(Check(tabTransfer_, "CheckUpHTML", "組込HTML", &TSetupModel::CheckUpHTML, 0));
-    what->addWidget(Check(tabTransfer_, "CheckUpImage", "画像", &TSetupModel::CheckUpImage, 0));
-    what->addWidget(Check(tabTransfer_, "CheckUpData", "ﾃﾞｰﾀﾌｧｲﾙ", &TSetupModel::CheckUpData, 25));
+    for (QCheckBox* kind : {Check(tabTransfer_, "CheckUpEntry", "エントリ", &TSetupModel::CheckUpEntry, 24),
+                            Check(tabTransfer_, "CheckUpHTML", "組込HTML", &TSetupModel::CheckUpHTML, 0),
+                            Check(tabTransfer_, "CheckUpImage", "画像", &TSetupModel::CheckUpImage, 0),
+                            Check(tabTransfer_, "CheckUpData", "ﾃﾞｰﾀﾌｧｲﾙ", &TSetupModel::CheckUpData, 25)}) {
+        what->addWidget(kind);
+        connect(kind, &QCheckBox::clicked, this, [this] { transfer_.MakeUploadList(); });
+    }
     box->addLayout(what);
-    for (const char* name : {"CheckUpEntry", "CheckUpHTML", "CheckUpImage", "CheckUpData"})
-        connect(tabTransfer_->findChild<QCheckBox*>(name), &QCheckBox::clicked, this,
-                [this] { transfer_.MakeUploadList(); });
 
     groupASPList_ = new QGroupBox(tabTransfer_);
     groupASPList_->setObjectName("GroupASPList");
@@ -192,8 +192,7 @@ void TFormSetup::ConnectTransfer() {
     transfer_.worker = [this] {
         TFormFTP* f = EnsureFormFTP();
         f->setCurrentUser = [this](const std::string& user) {
-            QLineEdit* edit = findChild<QLineEdit*>("EditUser");
-            if (edit) edit->setText(ToQt(user));
+            editUser_->setText(ToQt(user));
         };
         return &f->Model();
     };

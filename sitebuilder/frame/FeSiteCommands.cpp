@@ -28,6 +28,7 @@
 #include "sitebuilder/frame/PopSozai.h"
 #include "sitebuilder/frame/SiteList.h"
 #include "sitebuilder/frame/SiteTrees.h"
+#include "sitebuilder/frame/TreeMenu.h"
 #include "sitebuilder/site/SiteServices.h"
 
 void LoadComboEntry(QComboBox* box, const std::string& file) {
@@ -510,6 +511,7 @@ QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
         connect(b, &QPushButton::clicked, this, std::move(run));
         box->addWidget(b, placed / 2, placed % 2);
         ++placed;
+        return b;
     };
     add("DB再作成", "BtDBSaisakusei", [this] {
         std::string message;
@@ -523,89 +525,75 @@ QWidget* TSiteCommands::BuildButtons(QWidget* parent) {
         std::string message;
         SiteMapClick(message);
     });
-    add("ﾊﾞｯｸｱｯﾌﾟ", "BtBackup", [this] {
+    backup_ = add("ﾊﾞｯｸｱｯﾌﾟ", "BtBackup", [this] {
         if (!ExecProgram("Saffrey", std::vector<std::string>{})) SetPanel(3, "Cannot Execute :Saffrey");
     });
-    add("検索", "BtSiteKensaku", [this] { ShowKensaku(); });
+    kensaku_ = add("検索", "BtSiteKensaku", [this] { ShowKensaku(); });
     add("サイト名", "BtSiteName", [this] { SetComboSiteName(0); });
     add("表示対象", "BtHyoujiTaishou", [] { EnsureFormExtent()->exec(); });
     row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return row;
 }
 
-void TSiteCommands::ConnectTreeMenu(QWidget* frame) {
-    if (QAction* a = frame->findChild<QAction*>("MenuNewFolder")) {
+void TSiteCommands::ConnectTreeMenu(TTreeMenu& menu, QWidget* frame) {
+    QAction* folder = menu.Item(TTreeMenu::kNewFolder);
+    folder->setEnabled(true);
+    connect(folder, &QAction::triggered, this, [this] { MakeNewFolder(); });
+    QAction* kanri = menu.Item(TTreeMenu::kKanri);
+    QAction* ap = menu.Item(TTreeMenu::kAP);
+    for (QAction* a : {kanri, ap}) {
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this] { MakeNewFolder(); });
+        const int type = a == kanri ? 7 : 8;
+        connect(a, &QAction::triggered, this, [this, kanri, ap, type] {
+            kanri->setChecked(type == 7);
+            ap->setChecked(type == 8);
+            SetFolderType(type);
+        });
     }
-    QAction* kanri = frame->findChild<QAction*>("MenuKanri");
-    QAction* ap = frame->findChild<QAction*>("MenuAP");
-    if (kanri && ap) {
-        for (QAction* a : {kanri, ap}) {
-            a->setEnabled(true);
-            const int type = a == kanri ? 7 : 8;
-            connect(a, &QAction::triggered, this, [this, kanri, ap, type] {
-                kanri->setChecked(type == 7);
-                ap->setChecked(type == 8);
-                SetFolderType(type);
-            });
-        }
-    }
-    if (QMenu* menu = frame->findChild<QMenu*>("PopTree")) {
-        QAction* a = menu->addAction(ToQt("属性変更"));
-        a->setObjectName("MenuZokusei");
-        a->setShortcut(Qt::Key_F2);
-        a->setShortcutContext(Qt::WindowShortcut);
-        frame->addAction(a);
-        connect(a, &QAction::triggered, this, [this] { ChangeAttributes(); });
-    }
+    QAction* a = menu.addAction(ToQt("属性変更"));
+    a->setObjectName("MenuZokusei");
+    a->setShortcut(Qt::Key_F2);
+    a->setShortcutContext(Qt::WindowShortcut);
+    frame->addAction(a);
+    connect(a, &QAction::triggered, this, [this] { ChangeAttributes(); });
 }
 
-void TSiteCommands::ConnectDebugCommands(QWidget* frame) {
-    QMenu* debug = frame->findChild<QMenu*>("MenuDebug");
-    if (debug) {
-        QAction* dump = debug->addAction(ToQt("Tree1 セーブ"));
-        dump->setObjectName("MenuTree1Save");
-        connect(dump, &QAction::triggered, this, [this] {
-            std::string message;
-            SaveFolderDump(message);
-        });
-        QAction* list = debug->addAction(ToQt("arList(&L)"));
-        list->setObjectName("MenuArList");
-        connect(list, &QAction::triggered, this, [this] { LogScanList(); });
-    }
-    auto* head = frame->findChild<QTabWidget*>("PageHead");
-    QWidget* page = frame->findChild<QWidget*>("TabDebug");
-    if (page) {
-        auto* box = qobject_cast<QBoxLayout*>(page->layout());
-        const auto add = [this, page, box](const char* caption, const char* name, std::function<void()> run) {
-            auto* b = new QPushButton(ToQt(caption), page);
-            b->setObjectName(name);
-            connect(b, &QPushButton::clicked, this, std::move(run));
-            if (box) box->insertWidget(box->count() - 1, b);
-        };
-        add("HTML.LST", "BtHtmlLst", [this] {
-            std::string list, message;
-            MakeFileList(0, list, message);
-            SetPanel(3, message);
-        });
-        add("NamazuDB", "BtNamazuDB", [this] {
-            std::string message;
-            ExecMakeNamazu(false, std::string(), message);
-            SetPanel(3, message);
-        });
-        add("NamazuRC", "BtNamazuRC", [this] {
-            std::string message;
-            MakeNamazuRcFile(message);
-        });
-    }
-    if (auto* user = frame->findChild<QLineEdit*>("EditUser")) {
-        new TKeyHook(user, Qt::Key_F6, [debug, head, page] {
-            const bool show = debug && !debug->menuAction()->isVisible();
-            if (debug) debug->menuAction()->setVisible(show);
-            if (head && page) head->setTabVisible(head->indexOf(page), show);
-        });
-    }
+void TSiteCommands::ConnectDebugCommands(QMenu* debug, QTabWidget* head, QWidget* page, QLineEdit* user) {
+    QAction* dump = debug->addAction(ToQt("Tree1 セーブ"));
+    dump->setObjectName("MenuTree1Save");
+    connect(dump, &QAction::triggered, this, [this] {
+        std::string message;
+        SaveFolderDump(message);
+    });
+    QAction* scanList = debug->addAction(ToQt("arList(&L)"));
+    scanList->setObjectName("MenuArList");
+    connect(scanList, &QAction::triggered, this, [this] { LogScanList(); });
+    auto* box = qobject_cast<QBoxLayout*>(page->layout());
+    const auto add = [this, page, box](const char* caption, const char* name, std::function<void()> run) {
+        auto* b = new QPushButton(ToQt(caption), page);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, std::move(run));
+        if (box) box->insertWidget(box->count() - 1, b);
+    };
+    add("HTML.LST", "BtHtmlLst", [this] {
+        std::string list, message;
+        MakeFileList(0, list, message);
+        SetPanel(3, message);
+    });
+    add("NamazuDB", "BtNamazuDB", [this] {
+        std::string message;
+        ExecMakeNamazu(false, std::string(), message);
+        SetPanel(3, message);
+    });
+    add("NamazuRC", "BtNamazuRC", [this] {
+        std::string message;
+        MakeNamazuRcFile(message);
+    });
+    new TKeyHook(user, Qt::Key_F6, [debug, head, page] {
+        const bool show = !debug->menuAction()->isVisible();
+        debug->menuAction()->setVisible(show);
+        head->setTabVisible(head->indexOf(page), show);
+    });
     const auto f6 = [this] {
         TFormMemo* memo = EnsureFormMemo();
         memo->show();

@@ -15,9 +15,13 @@
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
 class QWidget;
 class QTreeWidget;
 class TSiteList;
+class TTreeMenu;
 class TSiteTrees;
 
 // The entry-list box from "ComboSave.mst" (one entry a line), its text
@@ -137,13 +141,16 @@ public:
     // "検索", "サイト名" and "表示対象" in a row, and the tree menu's folder
     // commands and "属性変更" (F2).
     QWidget* BuildButtons(QWidget* parent);
-    void ConnectTreeMenu(QWidget* frame);
+    // Its buttons "ﾊﾞｯｸｱｯﾌﾟ" and "検索" (the tool bar's buttons of those names click them).
+    QAbstractButton* BackupButton() const { return backup_; }
+    QAbstractButton* KensakuButton() const { return kensaku_; }
+    void ConnectTreeMenu(TTreeMenu& menu, QWidget* frame);
     // The debug items of the frame: "Tree1 セーブ" and "arList(&L)" in its
     // debug menu "MenuDebug", "HTML.LST", "NamazuDB" and "NamazuRC" on the
-    // header's debug page; F6 in EditUser shows or hides the debug menu and
-    // that page; F6 in the first site box shows the log window, then chooses
-    // the site as Enter does.
-    void ConnectDebugCommands(QWidget* frame);
+    // header's debug page; F6 in the user box shows or hides the debug menu
+    // and that page; F6 in the first site box shows the log window, then
+    // chooses the site as Enter does.
+    void ConnectDebugCommands(QMenu* debug, QTabWidget* head, QWidget* page, QLineEdit* user);
     // "検索": the keyword search window with the second box's names and the
     // first box's site.
     void ShowKensaku();
@@ -163,6 +170,8 @@ private:
     QTreeWidget* CurrentTree() const;
     TSiteTrees& trees_;
     QComboBox* site1_;
+    QAbstractButton* backup_ = nullptr;
+    QAbstractButton* kensaku_ = nullptr;
     QComboBox* site2_;
     TLinks links_;
     std::string siteId_;

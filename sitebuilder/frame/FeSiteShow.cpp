@@ -68,7 +68,6 @@ TSiteShow::TSiteShow(TSiteTrees& trees, QWidget* headParent, QWidget* bookParent
 }
 
 QWidget* TSiteShow::Notebook() const { return book_; }
-QWidget* TSiteShow::Head() const { return head_; }
 
 void TSiteShow::Build(QWidget* headParent, QWidget* bookParent) {
     head_ = new QTabWidget(headParent);
@@ -98,6 +97,7 @@ void TSiteShow::BuildEntries() {
     TSiteEntries::TLinks entryLinks;
     entryLinks.setPanel = links_.setPanel;
     entryLinks.siteMode = links_.siteMode;
+    entryLinks.entryBox = links_.entryBox;
     entryLinks.showBrowser = [this](const std::string& user, const std::string& entry) {
         ShowEntryBrowser(user, entry, std::string());
     };
@@ -131,7 +131,7 @@ void TSiteShow::BuildInfoTab() {
 
 // The debug tab, hidden as the frame's other debug items.
 void TSiteShow::BuildDebugTab() {
-    auto* tabDebug = new QWidget(head_);
+    auto* tabDebug = debugTab_ = new QWidget(head_);
     tabDebug->setObjectName("TabDebug");
     auto* dbox = new QHBoxLayout(tabDebug);
     dbox->setContentsMargins(2, 2, 2, 2);
@@ -738,9 +738,8 @@ bool TSiteShow::DropOn(int tag, QTreeWidgetItem* drop, int srcTag, int srcRecord
     int made = -1;
     if (srcTag == -1) {
         if (tag == 1 || tag == 6) return false;
-        TEntryDesignerPort* port = EntryDesignerPort();
-        if (!port) return false;
-        made = DragEntry(trees_.model, tag, dropRec, port->CurrentUser(), port->CurrentEntry(), port->CurrentTitle(),
+        TEntryDesignerPort& port = EntryDesignerPort();
+        made = DragEntry(trees_.model, tag, dropRec, port.CurrentUser(), port.CurrentEntry(), port.CurrentTitle(),
                          message);
     } else if (srcTag == -2) {
         if (tag == 1 || tag == 6) return false;

@@ -56,11 +56,18 @@ public:
         std::function<bool()> siteMode;
         std::function<void()> toSiteMode;
         std::function<void()> nodePressed;  // a tree node pressed with the mouse
+        std::function<std::string()> entryBox;  // the frame's entry box "ComboEntry"
     };
     TSiteShow(TSiteTrees& trees, QWidget* headParent, QWidget* bookParent, TLinks links, QObject* parent = nullptr);
 
-    QWidget* Head() const;
+    // The header tabs "PageHead", and its hidden debug page "TabDebug".
+    QTabWidget* Head() const { return head_; }
+    QWidget* DebugTab() const { return debugTab_; }
     QWidget* Notebook() const;
+    // The site trees' pop-up menu "PopTree".
+    TTreeMenu* TreeMenu() const { return popTree_; }
+    // The member panel above the member views.
+    TMemberPanel* MemberPanel() const { return memberPanel_; }
     // The image page (notebook page 2).
     TImagePage* ImagePage() const { return imagePage_; }
     TEntryInfoTab* InfoTab() const { return info_; }
@@ -118,6 +125,8 @@ public:
     bool CheckSeigousei(int tag);
     // The header tab "HTML編集".
     THtmlEditTab& HtmlEdit() const { return *htmlEdit_; }
+    // The source page (MemoText).
+    TSourcePage* Source() const { return source_; }
     // A material page chosen by the owner: "説明保存(&S)" is disabled, hidden on
     // "説明(HTML)" and shown on "説明（テキスト）"; on "ブラウザ", "素材一覧"
     // and "ソース" the current tree member is shown again.
@@ -211,6 +220,7 @@ private:
     const QObject* watchedViewport_[10] = {};
     TLinks links_;
     QTabWidget* head_ = nullptr;
+    QWidget* debugTab_ = nullptr;
     QStackedWidget* book_ = nullptr;
     QTabWidget* pageSozai_ = nullptr;
     TImagePage* imagePage_ = nullptr;

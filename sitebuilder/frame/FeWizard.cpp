@@ -252,12 +252,13 @@ void TFormWizard::Build() {
     radioSite_ = AddRadioGroup(pages[0], p0, "RadioSite", "サイトの作成方法もしくは処理の内容",
                                {"特定のフォルダーを対象とする", "解析（既存の開始HTMLより)", "探索（既存の開始URLより)"},
                                Qt::Vertical);
-    boxSite_ = pages[0]->findChild<QWidget*>("RadioSite");
+    // The radio groups' boxes are their button groups' parents.
+    boxSite_ = qobject_cast<QWidget*>(radioSite_->parent());
     radioSite2_ = AddRadioGroup(pages[0], p0, "RadioSite2", "サイトの作成方法もしくは処理の内容",
                                 {"モデル（ひな型）サイトから流用", "特定のエントリーをコピーし作成", "外部データの取り込みを行う",
                                  "管理用のフォルダーのみを作成", "ＡＰフォルダーの内容を一括修正"},
                                 Qt::Vertical);
-    boxSite2_ = pages[0]->findChild<QWidget*>("RadioSite2");
+    boxSite2_ = qobject_cast<QWidget*>(radioSite2_->parent());
     groupTaishou_ = new QGroupBox(ToQt("対象サイト"), pages[0]);
     groupTaishou_->setObjectName("GroupTaishou");
     auto* gt = new QHBoxLayout(groupTaishou_);

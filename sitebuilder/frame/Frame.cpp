@@ -15,13 +15,13 @@ TEntryWindow* CurrentEntryWindow() { return gFrame ? gFrame->Slots().Current() :
 bool RunOnPort(TFrame& frame, const char* missing,
                const std::function<bool(TEntryDesignerPort& port, std::string& message)>& call) {
     std::string message = missing;
-    if (TEntryDesignerPort* port = EntryDesignerPort(); port && call(*port, message)) return true;
+    if (call(EntryDesignerPort(), message)) return true;
     frame.SetPanel(3, message);
     return false;
 }
 
 void ReportOnPort(TFrame& frame, bool (TEntryDesignerPort::*call)(std::string& message)) {
     std::string message = kNoEntryWindow;
-    if (TEntryDesignerPort* port = EntryDesignerPort()) (port->*call)(message);
+    (EntryDesignerPort().*call)(message);
     frame.SetPanel(3, message);
 }

@@ -12,11 +12,6 @@ namespace {
 
 TWizardPort* gWizard = nullptr;
 
-bool NoWindow(std::string& message) {
-    message = kNoEntryWindow;
-    return false;
-}
-
 }  // namespace
 
 TWizardPort* WizardPort() { return gWizard; }
@@ -45,8 +40,7 @@ bool TFrameCommands::WizardImport(const std::string& entry, const std::string& l
 }
 
 bool TFrameCommands::QuickEditDB(const TQuickEditDB& db, std::string& message) {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    return port ? port->QuickEditDB(db, message) : NoWindow(message);
+    return EntryDesignerPort().QuickEditDB(db, message);
 }
 
 void TFrameCommands::ShowMessage(const std::string& text) { ::ShowMessage(text); }
@@ -56,30 +50,26 @@ void TFrameCommands::StartGuideFocus() { frame_.StartGuideFocus(); }
 
 bool TFrameCommands::KanniEntryHozon(std::string& message) {
     WriteLog(".KanniEntryHozon");
-    TEntryDesignerPort* port = EntryDesignerPort();
-    return port ? port->KanniEntryHozon(message) : NoWindow(message);
+    return EntryDesignerPort().KanniEntryHozon(message);
 }
 
 void TFrameCommands::ResetLayout() {
-    if (TEntryDesignerPort* port = EntryDesignerPort()) port->Designlayout(0);
+    EntryDesignerPort().Designlayout(0);
 }
 
 void TFrameCommands::QuickEditBack() {
     TEntryWindow* w = CurrentEntryWindow();
-    TEntryDesignerPort* port = EntryDesignerPort();
-    if (!w || !port) return;
+    if (!w) return;
     std::string message;
-    if (!port->ShowQuickEdit(w->User(), w->Entry(), message)) WriteLog(message);
+    if (!EntryDesignerPort().ShowQuickEdit(w->User(), w->Entry(), message)) WriteLog(message);
 }
 
 bool TFrameCommands::EntrySave(std::string& message) {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    return port ? port->EntrySave(message) : NoWindow(message);
+    return EntryDesignerPort().EntrySave(message);
 }
 
 bool TFrameCommands::SaveClientAP(std::string& message) {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    return port ? port->SaveClientAP(message) : NoWindow(message);
+    return EntryDesignerPort().SaveClientAP(message);
 }
 
 std::string TFrameCommands::CurrentEntryName() {
@@ -97,7 +87,6 @@ void TFrameCommands::EndAfterCommand() {
 }
 
 bool TFrameCommands::SetGamenKoumoku() {
-    TEntryDesignerPort* port = EntryDesignerPort();
     std::string message;
-    return port && port->SetGamenKoumoku(message);
+    return EntryDesignerPort().SetGamenKoumoku(message);
 }

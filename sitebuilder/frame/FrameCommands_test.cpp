@@ -48,15 +48,10 @@
 
 namespace {
 
-struct FakePort : TEntryDesignerPort {
+struct FakePort : TNoEntryDesigner {
     std::vector<std::string> calls;
     TQuickEditDB db;
     bool saveOk = true;
-    TEntryWindow* NewEntryWindow(int slot, QMdiArea* area) override {
-        auto* w = new TEntryHolder(slot);
-        area->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    }
     bool EntrySave(std::string& m) override {
         calls.push_back("save");
         m = saveOk ? "保存しました" : "保存できません";

@@ -18,7 +18,9 @@
 #include "sitebuilder/frame/Frame.h"
 #include "sitebuilder/frame/FeSetup.h"
 #include "sitebuilder/frame/FeSiteShow.h"
+#include "sitebuilder/frame/HtmlEditTab.h"
 #include "sitebuilder/frame/MenuCommands.h"
+#include "sitebuilder/frame/SourcePage.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 namespace {
@@ -67,8 +69,8 @@ void TFrameFileCommands::OpenNewEntryClick() {
 
 void TFrameFileCommands::SaveAsClick() {
     TEntryWindow* w = frame_.Slots().Current();
-    TEntryDesignerPort* port = EntryDesignerPort();
-    if (!w || !port) {
+    TEntryDesignerPort& port = EntryDesignerPort();
+    if (!w || !HasEntryDesigner()) {
         frame_.SetPanel(3, kNoEntryWindow);
         return;
     }
@@ -81,19 +83,19 @@ void TFrameFileCommands::SaveAsClick() {
         return;
     }
     std::string message;
-    port->SaveEntryAs(name, message);
+    port.SaveEntryAs(name, message);
     frame_.SetPanel(3, message);
 }
 
 void TFrameFileCommands::AllSaveClick() {
     WriteLog("cntFormMake:" + std::to_string(frame_.Slots().cntFormMake));
-    TEntryDesignerPort* port = EntryDesignerPort();
+    TEntryDesignerPort& port = EntryDesignerPort();
     bool ok = true;
     std::string message;
     for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i) {
         if (!frame_.Slots().arFMAlive[i] || !frame_.Slots().arFormMake[i]) continue;
         std::string m = kNoEntryWindow;
-        if (!port || !port->SaveEntryWindow(*frame_.Slots().arFormMake[i], m)) {
+        if (!port.SaveEntryWindow(*frame_.Slots().arFormMake[i], m)) {
             ok = false;
             message = m;
             ShowMessage(m);
@@ -104,9 +106,9 @@ void TFrameFileCommands::AllSaveClick() {
         ok = false;
         message = m;
     }
-    if (port && frame_.Slots().Current()) {
+    if (HasEntryDesigner() && frame_.Slots().Current()) {
         m.clear();
-        if (!port->SaveClientAP(m)) {
+        if (!port.SaveClientAP(m)) {
             ok = false;
             message = m;
         }
@@ -169,13 +171,11 @@ void TFrameFileCommands::FilesDropped(const std::vector<std::string>& paths) {
         if (TSiteTrees::NodeRecord(*it) == selected) tree->setCurrentItem(*it);
 }
 
-void TFrameFileCommands::BuildHTMLButtons(QWidget* window) {
-    QWidget* tab = window->findChild<QWidget*>("TabEdHTML");
-    if (!tab || !tab->layout()) return;
+void TFrameFileCommands::BuildHTMLButtons(QWidget* tab) {
     // The folder "HTMLで保存" writes to; empty: the user's HTML folder.
-    auto* folder = new QLineEdit(tab);
-    folder->setObjectName("EditFolder");
-    tab->layout()->addWidget(folder);
+    folder_ = new QLineEdit(tab);
+    folder_->setObjectName("EditFolder");
+    tab->layout()->addWidget(folder_);
     const std::pair<const char*, void (TFrameFileCommands::*)()> buttons[] = {{"ﾌｧｲﾙ名", &TFrameFileCommands::FileNameClick},
                                                                      {"HTMLで保存", &TFrameFileCommands::SaveHTMLClick}};
     for (const auto& [caption, click] : buttons) {
@@ -186,14 +186,16 @@ void TFrameFileCommands::BuildHTMLButtons(QWidget* window) {
     }
 }
 
+std::string TFrameFileCommands::SaveFolder() const { return FromQt(folder_->text()); }
+void TFrameFileCommands::SetSaveFolder(const std::string& folder) { folder_->setText(ToQt(folder)); }
+
 void TFrameFileCommands::FileNameClick() {
     WriteLog(" -----------");
-    auto* field = frame_.Window()->findChild<QLineEdit*>("EditHTMLFile");
+    THtmlEditTab& tab = frame_.SiteShow()->HtmlEdit();
     std::string path;
-    if (!Dialogs().OpenFileName("HTMLファイル", pfs::DirName(FromQt(field->text())), "HTMLファイル (*.htm *.html)",
-                                path))
+    if (!Dialogs().OpenFileName("HTMLファイル", pfs::DirName(tab.File()), "HTMLファイル (*.htm *.html)", path))
         return;
-    field->setText(ToQt(path));
+    tab.SetFile(path);
     frame_.SiteShow()->ShowHTMLBrowser(path);
     TSiteModel& model = frame_.SiteTrees()->model;
     const int a = CurrentArray(*frame_.SiteShow(), *frame_.SiteTrees());
@@ -217,14 +219,13 @@ void TFrameFileCommands::FileNameClick() {
 }
 
 void TFrameFileCommands::SaveHTMLClick() {
-    std::string text = FromQt(frame_.Window()->findChild<QPlainTextEdit*>("MemoText")->toPlainText());
+    std::string text = FromQt(frame_.SiteShow()->Source()->toPlainText());
     if (text.empty()) {
         ShowMessage("エントリがブラウザ上に表示されていません");
         return;
     }
-    auto* field = frame_.Window()->findChild<QLineEdit*>("EditFolder");
-    if (FromQt(field->text()).empty()) field->setText(ToQt(frame_.pbUserDir() + "/HTML"));
-    const std::string folder = FromQt(field->text());
+    if (SaveFolder().empty()) SetSaveFolder(frame_.pbUserDir() + "/HTML");
+    const std::string folder = SaveFolder();
     WriteLog("dir:" + folder);
     const TSiteModel& model = frame_.SiteTrees()->model;
     const int a = frame_.SiteShow()->CurSX(), i = frame_.SiteShow()->CurIX();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 class TFrame;
 
@@ -25,8 +26,11 @@ public:
     // current tree.
     void FilesDropped(const std::vector<std::string>& paths);
     // The folder box and the buttons "ﾌｧｲﾙ名" and "HTMLで保存" on the HTML
-    // tab "TabEdHTML" of `window`.
-    void BuildHTMLButtons(QWidget* window);
+    // tab "TabEdHTML".
+    void BuildHTMLButtons(QWidget* htmlTab);
+    // The folder box's text (the folder "HTMLで保存" writes to).
+    std::string SaveFolder() const;
+    void SetSaveFolder(const std::string& folder);
     // "ﾌｧｲﾙ名": an HTML file chosen, shown and appended to the current
     // record array. "HTMLで保存": the source memo saved as
     // <pbUserDir>/HTML/<the shown member's name>.htm.
@@ -37,4 +41,5 @@ private:
     TFrame& frame_;
     // The count of entry windows opened by "新規" and "開く".
     int glMaxFM = 0;
+    QLineEdit* folder_ = nullptr;
 };

@@ -96,7 +96,7 @@ void TFrameMenus::BuildEntryMenu(QMenuBar* bar, TRirekiMenu& entries) {
     QAction* user = entry->addAction(ToQt("ユーザー変更(&U)"));
     user->setObjectName("FmMenuUser");
     connect(user, &QAction::triggered, this, [this] {
-        if (WindowCommand("MenuUser")) frame_.SetPanel(0, EntryDesignerPort()->CurrentUser());
+        if (WindowCommand("MenuUser")) frame_.SetPanel(0, EntryDesignerPort().CurrentUser());
     });
     AddWindowCommand(entry, "パターン登録(&P)", "MenuPatternToroku");
     AddWindowCommand(entry, "モジュール登録(&M)", "MenuModuleToroku");
@@ -144,8 +144,10 @@ void TFrameMenus::BuildEditMenu(QMenuBar* bar) {
 void TFrameMenus::BuildViewMenu(QMenuBar* bar) {
     viewMenu_ = bar->addMenu(ToQt("表示(&V)"));
     viewMenu_->setObjectName("MenuView");
-    viewMenu_->addAction(ToQt("サイト・ツリー２(&2)"))->setObjectName("MenuTree2");
-    viewMenu_->addAction(ToQt("ガイド　メッセージ(&G)"))->setObjectName("MenuGuide");
+    tree2Item_ = viewMenu_->addAction(ToQt("サイト・ツリー２(&2)"));
+    tree2Item_->setObjectName("MenuTree2");
+    guideItem_ = viewMenu_->addAction(ToQt("ガイド　メッセージ(&G)"));
+    guideItem_->setObjectName("MenuGuide");
     viewMenu_->addSeparator();
     // The current entry window's pages.
     const char* pages[] = {"アイテムリスト編集", "レイアウト編集", "プロパティ表示"};
@@ -195,7 +197,7 @@ void TFrameMenus::BuildToolsMenu(QMenuBar* bar) {
 }
 
 void TFrameMenus::BuildDebugMenu(QMenuBar* bar) {
-    QMenu* debug = bar->addMenu(ToQt("デバッグ(&D)"));
+    QMenu* debug = debugMenu_ = bar->addMenu(ToQt("デバッグ(&D)"));
     debug->setObjectName("MenuDebug");
     QAction* log = debug->addAction(ToQt("表示(&D)"));
     log->setObjectName("MenuLogShow");

@@ -35,6 +35,11 @@ public:
     void Build(QMenuBar* bar, TRirekiMenu& sites, TRirekiMenu& entries);
     // "表示(&V)", which the tool bars' part items fill further.
     QMenu* ViewMenu() const { return viewMenu_; }
+    // The view menu's "サイト・ツリー２(&2)" and "ガイド　メッセージ(&G)", and the
+    // debug menu "MenuDebug".
+    QAction* Tree2Item() const { return tree2Item_; }
+    QAction* GuideItem() const { return guideItem_; }
+    QMenu* DebugMenu() const { return debugMenu_; }
 
 private:
     void BuildFileMenu(QMenuBar* bar, TRirekiMenu& sites);
@@ -61,5 +66,8 @@ private:
     TFrameFileCommands& files_;
     TLinks links_;
     QMenu* viewMenu_ = nullptr;
+    QAction* tree2Item_ = nullptr;
+    QAction* guideItem_ = nullptr;
+    QMenu* debugMenu_ = nullptr;
     THTMLHelp* help_ = nullptr;
 };

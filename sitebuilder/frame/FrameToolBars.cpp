@@ -73,7 +73,7 @@ QWidget* TFrameToolBars::BuildItemBars(QWidget* parent) {
     auto* edit = new QToolBar(holder);
     edit->setObjectName("TbEdit");
     BuildEditBar(edit);
-    auto* items = new QToolBar(holder);
+    auto* items = itemBar_ = new QToolBar(holder);
     items->setObjectName("TbItem");
     BuildItemBar(items);
     items->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -104,7 +104,7 @@ void TFrameToolBars::BuildEditBar(QToolBar* edit) {
     connect(fontButtons_[2], &QToolButton::clicked, this, [this] { ItemToolClick(kFontCopyTag); });
     for (int box3 = 0; box3 < 3; ++box3) {
         connect(fontButtons_[3 + box3], &QToolButton::clicked, this, [box3](bool down) {
-            if (TEntryDesignerPort* port = EntryDesignerPort()) port->ItemFontStyle(box3, down);
+            EntryDesignerPort().ItemFontStyle(box3, down);
         });
     }
 }
@@ -145,7 +145,7 @@ void TFrameToolBars::BuildItemBar(QToolBar* items) {
         b->setObjectName(dumpNames[i]);
         b->setText(ToQt(dumps[i]));
         connect(b, &QToolButton::clicked, this, [i] {
-            if (TEntryDesignerPort* port = EntryDesignerPort()) port->DevDump(i);
+            EntryDesignerPort().DevDump(i);
         });
         QAction* a = items->addWidget(b);
         a->setVisible(false);
@@ -153,7 +153,8 @@ void TFrameToolBars::BuildItemBar(QToolBar* items) {
     }
 }
 
-void TFrameToolBars::BuildViewMenu(QMenu* viewMenu, QMainWindow* window) {
+void TFrameToolBars::BuildViewMenu(QMenu* viewMenu, QMainWindow* window, QTabWidget* head, QWidget* siteTree,
+                                   QWidget* deleteButton) {
     // A widget part: shown or hidden directly.
     const auto widgetItem = [this, viewMenu](const char* caption, const char* name, QWidget* part) {
         QAction* a = viewMenu->addAction(ToQt(caption));
@@ -179,20 +180,17 @@ void TFrameToolBars::BuildViewMenu(QMenu* viewMenu, QMainWindow* window) {
     // The option panel is the header, which the mode shows in site management
     // only; its "×" unchecks the item.
     QAction* option = modeItem("オプションパネル(&O)", "MenuOptionPanel", {"PanelSite"}, nullptr);
-    if (auto* head = window->findChild<QTabWidget*>("PageHead")) {
-        auto* close = new QToolButton(head);
-        close->setObjectName("BtCloseHead");
-        close->setText(ToQt("×"));
-        close->setAutoRaise(true);
-        head->setCornerWidget(close, Qt::TopRightCorner);
-        connect(close, &QToolButton::clicked, option, [option] { option->setChecked(false); });
-    }
+    auto* close = new QToolButton(head);
+    close->setObjectName("BtCloseHead");
+    close->setText(ToQt("×"));
+    close->setAutoRaise(true);
+    head->setCornerWidget(close, Qt::TopRightCorner);
+    connect(close, &QToolButton::clicked, option, [option] { option->setChecked(false); });
     widgetItem("ステータス・バー(&S)", "MenuStatusBar", window->statusBar());
     modeItem("アイテム編集バー(&I)", "MenuItemBar", {"TbItem"}, nullptr);
-    widgetItem("サイト・ツリー(&R)", "MenuSiteTree", window->findChild<QWidget*>("PanelTree"));
+    widgetItem("サイト・ツリー(&R)", "MenuSiteTree", siteTree);
     QAction* nodeButtons = modeItem("ノード編集ボタン(&X)", "MenuNodeButtons", {"中止", "上へ"}, ".SetVisibleEditButton");
-    if (QWidget* sakujo = window->findChild<QWidget*>("BtSakujo"))
-        connect(nodeButtons, &QAction::toggled, sakujo, &QWidget::setVisible);
+    connect(nodeButtons, &QAction::toggled, deleteButton, &QWidget::setVisible);
     modeItem("ブラウザ関連ボタン(&B)", "MenuBrowserButtons", {"戻る", "中止", "進む"}, ".SetVisibleEditButton");
 }
 
@@ -278,9 +276,9 @@ void TFrameToolBars::ItemToolClick(int tag) {
     if (TEntryWindow* w = frame_.Slots().Current()) w->ChooseKind(ItemToolKind(tag));
     if (!twice) return;
     WriteLog(" DoubleClick(" + std::to_string(tag) + ")");
-    TEntryDesignerPort* port = EntryDesignerPort();
+    TEntryDesignerPort& port = EntryDesignerPort();
     std::string message = kNoEntryWindow;
-    if (port && port->InsertItem(ItemToolKind(tag), message)) port->Designlayout(0);
+    if (port.InsertItem(ItemToolKind(tag), message)) port.Designlayout(0);
     else frame_.SetPanel(3, message);
 }
 
@@ -294,8 +292,8 @@ void TFrameToolBars::CopyToolClick(int tag, bool twice) {
     const bool down = button->isChecked();
     int at = 0;
     std::string value;
-    TEntryDesignerPort* port = EntryDesignerPort();
-    if (!port || !port->CopyButton(column, down, twice, at, value)) {
+    TEntryDesignerPort& port = EntryDesignerPort();
+    if (!port.CopyButton(column, down, twice, at, value)) {
         if (!down) return;
         button->setChecked(false);
         frame_.SetPanel(3, column ? "コピーするセルがありません" : "コピーするアイテムがありません");
@@ -305,11 +303,10 @@ void TFrameToolBars::CopyToolClick(int tag, bool twice) {
 }
 
 void TFrameToolBars::FontSizeClick(int step) {
-    TEntryDesignerPort* port = EntryDesignerPort();
-    if (!port) return;
-    const TEntryModel* model = port->CurrentModel();
-    const int item = port->CurrentItem();
+    TEntryDesignerPort& port = EntryDesignerPort();
+    const TEntryModel* model = port.CurrentModel();
+    const int item = port.CurrentItem();
     if (!model || item <= 0 || item > model->glCount || item >= static_cast<int>(model->arForm.size())) return;
     const std::string size = FontSizeStep(model->arForm[static_cast<std::size_t>(item)][FM_INIT], step);
-    port->DirectUpdate(true, true, FM_INIT, size);
+    port.DirectUpdate(true, true, FM_INIT, size);
 }

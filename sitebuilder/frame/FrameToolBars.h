@@ -14,6 +14,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -32,15 +33,20 @@ public:
     // "TbItem" (the item kinds, "列ｺﾋﾟｰ" and the hidden developer dumps).
     QWidget* BuildItemBars(QWidget* parent);
     // The view menu's items: each flips its check and the visibility of a
-    // part of `window`; parts that the mode also shows or hides stay hidden
-    // in both modes while their item is unchecked.
-    void BuildViewMenu(QMenu* viewMenu, QMainWindow* window);
+    // part of `window` (its header `head`, its tree side `siteTree`, the
+    // member panel's `deleteButton`); parts that the mode also shows or
+    // hides stay hidden in both modes while their item is unchecked.
+    void BuildViewMenu(QMenu* viewMenu, QMainWindow* window, QTabWidget* head, QWidget* siteTree,
+                       QWidget* deleteButton);
     // A widget the mode table names shows and hides with the mode.
     void AddModePart(const std::string& name, QWidget* part);
     // A button hidden and shown with the debug buttons.
     void AddDebugButton(QAction* button);
 
     QToolButton* SiteButton() const { return btSite_; }
+    // The item tool bar "TbItem" and its column copy button "列ｺﾋﾟｰ".
+    QToolBar* ItemBar() const { return itemBar_; }
+    QToolButton* ColumnCopyButton() const { return columnCopy_; }
     QToolButton* EntryButton() const { return btEntry_; }
     // True in site management: the mode button "ｻｲﾄ管理" is down.
     bool SiteMode() const;
@@ -91,6 +97,7 @@ private:
     std::map<std::string, QWidget*> modeBars_;
     QToolButton* fontButtons_[6] = {};
     QToolButton* columnCopy_ = nullptr;
+    QToolBar* itemBar_ = nullptr;
     std::vector<QAction*> debugButtons_;
     // Parts of the mode table the view menu hides in either mode (once per
     // item that hides them).

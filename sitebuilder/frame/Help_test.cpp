@@ -123,7 +123,7 @@ TEST(HelpModel, ValueEdits) {
 
 // The current entry window as the designer would offer it: its item table,
 // and what the help window asked of it.
-class FakePort : public TEntryDesignerPort {
+class FakePort : public TNoEntryDesigner {
 public:
     TEntryModel model;
     struct Write {
@@ -134,7 +134,6 @@ public:
     std::string colorAsked;
     std::string colorAnswer = "#abcdef";
 
-    TEntryWindow* NewEntryWindow(int, QMdiArea*) override { return nullptr; }
     const TEntryModel* CurrentModel() override { return &model; }
     bool TensouValue(TEntryWindow*, int column, const std::string& text, const std::string& value,
                      std::string& m) override {

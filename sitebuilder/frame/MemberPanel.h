@@ -16,6 +16,8 @@ public:
 
     // The "◆" button (its drag is the owner's).
     QToolButton* DragButton() const { return btDrag_; }
+    // The "削除" button (BtSakujo).
+    QToolButton* DeleteButton() const { return btSakujo_; }
     // A member of type `type` named `name`: title and date emptied.
     void ShowMember(int type, const std::string& name);
     void ShowTitle(const std::string& title, const std::string& date);

@@ -12,8 +12,7 @@
 
 TSetupTransfer::TSetupTransfer(TSetupModel& setup) : setup_(setup) {
     currentModel = []() -> const TEntryModel* {
-        TEntryDesignerPort* port = EntryDesignerPort();
-        return port ? port->CurrentModel() : nullptr;
+        return EntryDesignerPort().CurrentModel();
     };
     execProgram = [](const std::string& program) { return ExecProgram(program, std::vector<std::string>{}); };
 }

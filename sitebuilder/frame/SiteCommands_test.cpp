@@ -408,7 +408,7 @@ TEST_F(SiteCommandsTest, ProviderSiteNameShowsTheChosenSiteAndListsThePublishedO
 }
 
 // A checker that records the explorations it is asked for.
-struct TansakuChecker : TSiteCheckerPort {
+struct TansakuChecker : TNoSiteChecker {
     std::vector<TTansakuRequest> asked;
     bool ShowTansaku(const TTansakuRequest& r, std::string& message) override {
         asked.push_back(r);

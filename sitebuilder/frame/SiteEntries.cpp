@@ -1,6 +1,5 @@
 #include "sitebuilder/frame/SiteEntries.h"
 
-#include <QComboBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -60,20 +59,19 @@ void TSiteEntries::HyoujiEnry(int tag, int record) {
 }
 
 void TSiteEntries::JikkouReadEntry(bool newWindow, const std::string& user, const std::string& entry) {
-    TEntryDesignerPort* port = EntryDesignerPort();
+    TEntryDesignerPort& port = EntryDesignerPort();
     std::string message;
-    if (!port) {
-        SetPanel(3, "エントリの読込はまだ使えません");
-    } else if (newWindow || port->CurrentUser() != user || port->CurrentEntry() != entry) {
-        if (!port->ReadEntryInWindow(user, entry, newWindow, message)) SetPanel(3, message);
+    if (newWindow || port.CurrentUser() != user || port.CurrentEntry() != entry) {
+        if (!port.ReadEntryInWindow(user, entry, newWindow, message)) SetPanel(3, message);
     }
     WriteLog(" end(JiikouReadEntry)");
 }
 
 void TSiteEntries::KanniHenshuu(const std::string& user, const std::string& entry, TEntryWindow* window) {
-    TEntryDesignerPort* port = EntryDesignerPort();
+    TEntryDesignerPort& port = EntryDesignerPort();
     std::string message;
-    if (!port) {
+    if (!HasEntryDesigner()) {
+        // Without the designer nothing is opened for the dialog that is not there.
         SetPanel(3, "簡易編集はまだ使えません");
         return;
     }
@@ -91,13 +89,13 @@ void TSiteEntries::KanniHenshuu(const std::string& user, const std::string& entr
             SetPanel(3, message);
             return;
         }
-    } else if (site || port->CurrentUser() != user || port->CurrentEntry() != entry) {
-        if (!port->ReadEntryInWindow(user, entry, false, message)) {
+    } else if (site || port.CurrentUser() != user || port.CurrentEntry() != entry) {
+        if (!port.ReadEntryInWindow(user, entry, false, message)) {
             SetPanel(3, message);
             return;
         }
     }
-    if (!port->ShowQuickEdit(user, entry, message, window)) SetPanel(3, message);
+    if (!port.ShowQuickEdit(user, entry, message, window)) SetPanel(3, message);
 }
 
 void TSiteEntries::KanniOnBoxes() { KanniHenshuu(v_.info->User(), v_.info->Entry()); }
@@ -151,8 +149,7 @@ void TSiteEntries::SakujoJikkou() {
 }
 
 void TSiteEntries::DBKoushinClick() {
-    std::string entry;
-    if (auto* combo = v_.head->window()->findChild<QComboBox*>("ComboEntry")) entry = FromQt(combo->currentText());
+    const std::string entry = links_.entryBox ? links_.entryBox() : std::string();
     std::string err;
     if (!pfs::IsBareName(entry, &err) || trees_.model.sysRoot.empty()) {
         SetPanel(3, "エントリ名が正しくありません: " + entry);

@@ -45,6 +45,7 @@ public:
         std::function<void(int, const std::string&)> setPanel;
         std::function<bool()> siteMode;
         std::function<void(const std::string& user, const std::string& entry)> showBrowser;
+        std::function<std::string()> entryBox;  // the frame's entry box
     };
     TSiteEntries(TSiteTrees& trees, TEntryList& entryList, TViews views, TLinks links, QObject* parent = nullptr);
 

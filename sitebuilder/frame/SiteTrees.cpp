@@ -33,10 +33,8 @@ const QIcon& TreeImage(int index) {
 
 TSiteTrees::TSiteTrees(QTabWidget* pageCon, QTabWidget* pageCon2, QObject* parent)
     : QObject(parent), pageCon_(pageCon), pageCon2_(pageCon2) {
-    static const char* const names[10] = {"TrLink1", "TrFolder1", "TrSozai1", "TrKinou1", "TrResult1",
-                                          "TrLink2", "TrFolder2", "TrSozai2", "TrKinou2", "TrResult2"};
     for (int tag = 0; tag < 10; ++tag) {
-        trees_[tag] = (tag < 5 ? pageCon_ : pageCon2_)->findChild<QTreeWidget*>(names[tag]);
+        trees_[tag] = qobject_cast<QTreeWidget*>((tag < 5 ? pageCon_ : pageCon2_)->widget(tag % 5));
         trees_[tag]->setProperty("Tag", tag);
     }
     model.log = WriteLog;

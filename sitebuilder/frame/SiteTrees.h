@@ -19,6 +19,8 @@ class QTreeWidgetItem;
 class TSiteTrees : public QObject {
     Q_OBJECT
 public:
+    // The five pages of each tree page control are its trees, tag 0..4 on
+    // the first side and 5..9 on the second.
     TSiteTrees(QTabWidget* pageCon, QTabWidget* pageCon2, QObject* parent = nullptr);
 
     TSiteModel model;

@@ -26,8 +26,8 @@ bool TToolButtonDrag::eventFilter(QObject* o, QEvent* e) {
             (me->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
             return false;
         armed_ = false;
-        TEntryDesignerPort* port = EntryDesignerPort();
-        if (!port || !port->StartToolDrag(tag_, button_)) return false;
+        TEntryDesignerPort& port = EntryDesignerPort();
+        if (!port.StartToolDrag(tag_, button_)) return false;
         // The drag took the release: the button is let up without a click.
         button_->setDown(false);
         return true;

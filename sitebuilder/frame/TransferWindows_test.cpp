@@ -24,10 +24,9 @@
 namespace {
 
 // The entry designer as the transfer tab sees it: one current entry.
-class FakeEntryWindow : public TEntryDesignerPort {
+class FakeEntryWindow : public TNoEntryDesigner {
 public:
     TEntryModel entry;
-    TEntryWindow* NewEntryWindow(int, QMdiArea*) override { return nullptr; }
     const TEntryModel* CurrentModel() override { return &entry; }
 };
 

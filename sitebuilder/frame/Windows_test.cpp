@@ -322,7 +322,7 @@ TEST_F(Brannock, UserChangeKeepsExistingTreesUnlessConfirmed) {
 
 // A registered designer makes the entry windows; the frame reaches it only
 // through the port.
-class FakePort : public TEntryDesignerPort {
+class FakePort : public TNoEntryDesigner {
 public:
     std::vector<int> made;
     TEntryWindow* NewEntryWindow(int slot, QMdiArea* area) override {

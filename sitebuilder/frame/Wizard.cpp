@@ -324,8 +324,8 @@ int TWizard::MakeSiteMember(int type, const std::string& name, const std::string
     r.AcYMD = Now();
     StrToFixedBuf(user, r.AcUser);
     StrToFixedBuf(name, r.AcName);
-    TEntryDesignerPort* port = EntryDesignerPort();
-    StrToFixedBuf(port ? port->CurrentTitle() : std::string(), r.AcTitle);
+    TEntryDesignerPort& port = EntryDesignerPort();
+    StrToFixedBuf(port.CurrentTitle(), r.AcTitle);
     StrToFixedBuf(type == 3 ? "ENTRY" : "HTML", r.AcComment);
     const int i = m.AddAt(0, r, kLastChild, 0);
     m.SetChanged(0, true);
@@ -424,7 +424,7 @@ bool TWizard::GenerateExec(std::string& message) {
             w->SetStatus(w->User());
             host_.Log("CopyEnd");
             w->SetEntryName(mName);
-            if (TEntryDesignerPort* port = EntryDesignerPort()) port->Designlayout(0);
+            EntryDesignerPort().Designlayout(0);
             const std::string kumikomi = w->Model().props.Value(2, "組込HTML");
             if (!kumikomi.empty()) CopyKumikomiHTML(mUser, kumikomi, w->User());
             CopyImageInEntry(w->Model(), mUser, w->User());
@@ -464,16 +464,16 @@ bool TWizard::TorikomiData(bool makeTreeRecord, std::string& message) {
         message = "Not Found " + layout;
         return false;
     }
-    TEntryDesignerPort* port = EntryDesignerPort();
-    if (!port) {
+    if (!HasEntryDesigner()) {
         message = "エントリ画面がありません";
         return false;
     }
+    TEntryDesignerPort& port = EntryDesignerPort();
     std::string m2;
-    if (!port->ReadEntryInWindow(s.EditOrgUser, s.EditOrgEntry, false, m2)) {
+    if (!port.ReadEntryInWindow(s.EditOrgUser, s.EditOrgEntry, false, m2)) {
         s.EditOrgUser = "Model";
         s.EditOrgEntry = "General";
-        if (!port->ReadEntryInWindow(s.EditOrgUser, s.EditOrgEntry, false, m2)) {
+        if (!port.ReadEntryInWindow(s.EditOrgUser, s.EditOrgEntry, false, m2)) {
             message = "コピー元エントリが読み込めません " + s.EditOrgUser + "/" + s.EditOrgEntry;
             return false;
         }
@@ -491,8 +491,8 @@ bool TWizard::TorikomiData(bool makeTreeRecord, std::string& message) {
     in.user = user;
     in.entry = s.EditTrEntry;
     std::vector<std::string> labels;
-    if (!port->SetGamenFromEntry(m2) || !port->GenerateByLayout(layout, message) ||
-        !port->QuickEditImport(in, labels, m2)) {
+    if (!port.SetGamenFromEntry(m2) || !port.GenerateByLayout(layout, message) ||
+        !port.QuickEditImport(in, labels, m2)) {
         if (message.empty()) message = m2;
         return false;
     }
@@ -565,7 +565,7 @@ bool TWizard::ShuuseiAPFolder(std::string& message) {
     o.target = s.EditTaishou;
     o.newPrefix = s.EditSysName;
     o.keta = s.SpKeta;
-    TEntryDesignerPort* port = EntryDesignerPort();
+    TEntryDesignerPort& port = EntryDesignerPort();
     std::vector<int> nodes;
     Below(m, a, ap, nodes);
     std::string last;
@@ -605,7 +605,7 @@ bool TWizard::ShuuseiAPFolder(std::string& message) {
                 renamed = true;
             }
         }
-        if (!port || !port->ReadEntryInWindow(user, name, false, last)) {
+        if (!port.ReadEntryInWindow(user, name, false, last)) {
             host_.Log(" Cannot Read Entry");
             continue;
         }
@@ -616,7 +616,7 @@ bool TWizard::ShuuseiAPFolder(std::string& message) {
         if (!res.kumikomiOld.empty()) host_.Log(" kumiOrg:" + res.kumikomiOld);
         host_.Log(" End (DealEntryShuusei)");
         if (res.changed) w->RebuildList();
-        if ((renamed || res.changed) && !port->EntrySave(last)) host_.Log(last);
+        if ((renamed || res.changed) && !port.EntrySave(last)) host_.Log(last);
         if (s.CkKumikomiLink && !res.kumikomiOld.empty() && !DealKumikomiHTML(user, res.kumikomiOld, res.kumikomiNew, last))
             host_.Log(last);
     }

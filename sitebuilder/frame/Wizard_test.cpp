@@ -144,15 +144,10 @@ TEST(WizardShownParts, ByWayAndRegistrationBox) {
 
 // The designer's port with placeholder windows: reads need the entry's
 // file; saves, layouts and the quick-edit calls are noted.
-struct FakePort : TEntryDesignerPort {
+struct FakePort : TNoEntryDesigner {
     std::vector<std::string> calls;
     std::vector<std::pair<std::string, TEntryModel>> saved;
     TQuickEditImport imported;
-    TEntryWindow* NewEntryWindow(int slot, QMdiArea* area) override {
-        auto* w = new TEntryHolder(slot);
-        area->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    }
     bool ReadEntryInWindow(const std::string& user, const std::string& entry, bool, std::string& m) override {
         if (!pfs::IsFile(GetEntryFileName(user, entry, ".ent"))) {
             m = "Not Found";

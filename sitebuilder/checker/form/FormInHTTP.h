@@ -33,6 +33,8 @@ class TFormInHTTP : public QWidget, private THttpEngineView {
 public:
     explicit TFormInHTTP(QWidget* owner = nullptr);
     ~TFormInHTTP() override;
+    // The response memo "meResponse".
+    QPlainTextEdit* Response() const { return meResponse_; }
 
     // ---- The crawl engine ----
     // Makes the engine for the crawl context (a context bound earlier is

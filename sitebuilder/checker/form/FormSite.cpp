@@ -122,7 +122,7 @@ TFormSite::TFormSite(QWidget* owner) : QMainWindow(owner) {
         ShowList();
         ShowStatus();
     });
-    QMenu* popup = menuBar()->addMenu(ToQt("Popup(&P)"));
+    QMenu* popup = popup_ = menuBar()->addMenu(ToQt("Popup(&P)"));
     popup->setObjectName("Popup");
     QAction* http = popup->addAction(ToQt("HTTP(&H)"));
     http->setObjectName("HTTPH1");
@@ -434,7 +434,7 @@ void TFormSite::ControlsToContext() {
 
 bool TFormSite::StartTansaku(const std::string& label) {
     // The windows a crawl writes into are there before it starts.
-    EnsureFormInHTTP()->findChild<QPlainTextEdit*>("meResponse")->clear();
+    EnsureFormInHTTP()->Response()->clear();
     EnsureFormPath();
     EnsureFormArHTTP()->MemoLog()->clear();
     ControlsToContext();
@@ -513,7 +513,7 @@ void TFormSite::ShowList() {
 void TFormSite::SetExpert(bool on) {
     btTansaku_->setVisible(on);
     groupJouken_->setVisible(on);
-    if (QAction* popup = menuBar()->findChild<QMenu*>("Popup")->menuAction()) popup->setVisible(on);
+    popup_->menuAction()->setVisible(on);
     sa_->setVisible(on);
 }
 

@@ -11,6 +11,7 @@
 #include "sitebuilder/checker/SiteCrawl.h"
 
 class QCheckBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -86,6 +87,7 @@ private:
     QLabel* saPanels_[9] = {};
     QLabel* panels_[4] = {};
     QPushButton *btTansaku_, *btKeizoku_, *btStop_;
+    QMenu* popup_ = nullptr;  // "Popup(&P)", shown in expert mode
     QTimer *timer1_, *timer2_;
     std::string lastStartURL_;
     int lastRows_ = -1;

@@ -6,8 +6,11 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,11 +97,14 @@ TEntryModel DemoOrderModel() {
 // writes on its first start in <root>/Home, and the builder's model site
 // trees are copied into <root>/Setup/Site and the shipped entries into
 // <root>/User, an existing one kept.
-// Runs make-site for `root` with the built programs; its exit status.
-int MakeSite(const std::string& root) {
+// Runs make-site for `root` with the programs of `bindir` (default the
+// built ones) and, unless empty, the served `host`; its exit status.
+int MakeSite(const std::string& root, const std::string& bindir = KEL_BINDIR, const std::string& host = "") {
     const std::string script = std::string(KEL_TESTDATA) + "/../site/make-site";
     std::vector<char*> argv = {const_cast<char*>(script.c_str()), const_cast<char*>(root.c_str()),
-                               const_cast<char*>(KEL_BINDIR), nullptr};
+                               const_cast<char*>(bindir.c_str())};
+    if (!host.empty()) argv.push_back(const_cast<char*>(host.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
@@ -170,16 +176,7 @@ TEST(FrontDemo, MakeSiteWritesTheSiteBuildersSettings) {
 TEST(FrontDemo, MakeSiteNamesTheServedHostAndInstallsTheHelpFolders) {
     kel::TempDir t;
     const std::string root = t.path() + "/root";
-    const std::string script = std::string(KEL_TESTDATA) + "/../site/make-site";
-    auto run = [&](const std::string& host) {
-        std::vector<char*> argv = {const_cast<char*>(script.c_str()), const_cast<char*>(root.c_str()),
-                                   const_cast<char*>(KEL_BINDIR), const_cast<char*>(host.c_str()), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    auto run = [&](const std::string& host) { return MakeSite(root, KEL_BINDIR, host); };
     ASSERT_EQ(run("127.0.0.1:8099"), 0);
     const std::string ini = root + "/Settings/Kelvodra.ini";
     EXPECT_EQ("[Form]\nhost_ROOT=127.0.0.1:8099\n", kel::ReadBytes(ini));
@@ -193,6 +190,36 @@ TEST(FrontDemo, MakeSiteNamesTheServedHostAndInstallsTheHelpFolders) {
         EXPECT_NE(std::string::npos, text.find("</html>")) << page;
     }
     EXPECT_NE(std::string::npos, kel::ReadBytes(root + "/Brannock_Help/index.htm").find("ヘルプ"));
+}
+
+// make-site installs the shipped programs by name: a folder of programs
+// that also holds the build's window-drawing programs, helpers and test
+// programs gives a Home with the shipped ones alone, and a drawing program
+// an older make-site left in Home is gone.
+TEST(FrontDemo, MakeSiteInstallsTheShippedProgramsByName) {
+    kel::TempDir t;
+    const std::string bin = t.path() + "/bin", root = t.path() + "/root";
+    const std::set<std::string> shipped = {"Ambrel",  "Brannock", "Corvick", "Ferrant", "Gisbourne", "Merrow",
+                                           "Mordaunt", "MordauntId", "Pellin", "Quillet", "Saffrey",  "Tolvane"};
+    std::set<std::string> built = shipped;
+    built.insert({"GuiLook", "BrannockLook", "MerrowLook", "WinCmdPeer", "kel_pch_test", "Stray"});
+    for (const std::string& p : built) {
+        kel::WriteBytes(bin + "/" + p, "#!/bin/sh\nexit 0\n");
+        ASSERT_EQ(chmod((bin + "/" + p).c_str(), 0755), 0) << p;
+    }
+    std::filesystem::create_directory_symlink(std::string(KEL_BINDIR) + "/firebird", bin + "/firebird");
+    kel::WriteBytes(root + "/Home/TolvaneLook", "#!/bin/sh\nexit 0\n");
+    ASSERT_EQ(chmod((root + "/Home/TolvaneLook").c_str(), 0755), 0);
+
+    ASSERT_EQ(MakeSite(root, bin), 0);
+    std::vector<pfs::DirEntry> entries;
+    ASSERT_TRUE(pfs::ListDir(root + "/Home", entries));
+    std::set<std::string> programs;
+    for (const pfs::DirEntry& e : entries) {
+        const std::string path = root + "/Home/" + e.name;
+        if (pfs::IsFile(path) && access(path.c_str(), X_OK) == 0) programs.insert(e.name);
+    }
+    EXPECT_EQ(programs, shipped);
 }
 
 // The demo board as make-site installs it: each thread listed with the time

@@ -68,6 +68,9 @@ if(NOT TARGET kel_pch_test)
   add_library(kel_pch_qt STATIC EXCLUDE_FROM_ALL ${kel_pch_stub})
   target_link_libraries(kel_pch_qt PRIVATE Qt6::Widgets)
   target_precompile_headers(kel_pch_qt PRIVATE ${KEL_STD_PCH} ${KEL_QT_PCH})
+  # The stubs are linked once; they stay out of build/bin, which holds the
+  # shipped programs only.
+  set_target_properties(kel_pch_test kel_pch_qttest PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
 endif()
 
 # Every library kel_library made, for kel_use_pch.

@@ -5,12 +5,12 @@
 
 #include "shared/gui/QtText.h"
 
-void TRirekiMenu::AddItems(QMenu* menu, const TLook& look, QObject* context,
+void TRirekiMenu::AddItems(QMenu* menu, const TPlace& place, QObject* context,
                            const std::function<void(int)>& chosen) {
-    if (!look.heading.isEmpty()) menu->addAction(look.heading)->setEnabled(false);
+    if (!place.heading.isEmpty()) menu->addAction(place.heading)->setEnabled(false);
     for (int i = 0; i < TRireki::kShown; ++i) {
         items_[i] = menu->addAction(QString());
-        items_[i]->setObjectName(look.name + QString::number(i));
+        items_[i]->setObjectName(place.name + QString::number(i));
         items_[i]->setProperty("tag", i);
         items_[i]->setVisible(false);
         QObject::connect(items_[i], &QAction::triggered, context, [chosen, i] { chosen(i); });

@@ -16,7 +16,7 @@ class TRirekiMenu {
 public:
     // How the items stand in their menu: object names <name>0 to <name>9
     // (property "tag" 0 to 9), below a disabled heading unless it is empty.
-    struct TLook {
+    struct TPlace {
         QString name;
         QString heading;
     };
@@ -25,7 +25,7 @@ public:
 
     // Appends the heading and the ten items to `menu`; a triggered item calls
     // `chosen` with its index.
-    void AddItems(QMenu* menu, const TLook& look, QObject* context, const std::function<void(int)>& chosen);
+    void AddItems(QMenu* menu, const TPlace& place, QObject* context, const std::function<void(int)>& chosen);
     // The list's captions onto the items ("(&n)" after caption n when
     // `accelerators`); the items past the list are hidden.
     void Show(bool accelerators = false);

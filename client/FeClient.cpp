@@ -37,7 +37,6 @@
 #include "client/MatchingPage.h"
 #include "client/RecordGrid.h"
 #include "client/RecordListPage.h"
-#include "client/RirekiMenu.h"
 #include "client/TextKensakuPage.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
@@ -55,6 +54,7 @@
 #include "shared/gui/FormControls.h"
 #include "shared/gui/Forms.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/RirekiMenu.h"
 #include "shared/gui/SmallForms.h"
 
 namespace {
@@ -166,7 +166,8 @@ void TFormClient::BuildFileMenu() {
              [this] { records_->SaveConnectSizeClick(); });
     MenuItem(file, "A1", "エントリ編集画面(&A)", [this] { A1Click(); });
     file->addSeparator();
-    rireki_ = std::make_unique<TRirekiMenu>(file, this, [this](int tag) { MenuRirekiClick(tag); });
+    rireki_ = std::make_unique<TRirekiMenu>(settings_.Rireki);
+    rireki_->AddItems(file, {"MenuRireki", ToQt("履歴")}, this, [this](int tag) { MenuRirekiClick(tag); });
     file->addSeparator();
     MenuItem(file, "MenuExit", "終了(&X)", [this] { close(); });
 }
@@ -423,7 +424,7 @@ void TFormClient::BuildStatusBar() {
     }
 }
 
-void TFormClient::ShowRireki(bool accelerators) { rireki_->Show(settings_.Rireki.Captions(), accelerators); }
+void TFormClient::ShowRireki(bool accelerators) { rireki_->Show(accelerators); }
 
 void TFormClient::Initial() {
     menuDebug_->setVisible(false);
@@ -807,8 +808,8 @@ void TFormClient::RirekiSave(const std::string& entryText) {
 }
 
 void TFormClient::MenuRirekiClick(int tag) {
-    if (tag < 0 || tag >= static_cast<int>(settings_.Rireki.items.size())) return;
-    const std::string entryText = settings_.Rireki.items[static_cast<std::size_t>(tag)];
+    std::string entryText;
+    if (!rireki_->ValueAt(tag, entryText)) return;
     const std::size_t slash = entryText.find('/');
     if (slash == std::string::npos) return;
     jouken_->EditUser()->setText(ToQt(JTrim(entryText.substr(0, slash))));

@@ -24,6 +24,10 @@
 #
 # kel_program(<Name> [DEPS <targets>...])
 #   The program build/bin/<Name> from the folder's main.cpp.
+#
+# kel_look_program(<Name> <source> [DEPS <targets>...])
+#   A window-drawing program for scripts/look: build/look-bin/<Name>, built
+#   only when asked for by name (or by the target "looks"), never shipped.
 
 function(kel_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -64,6 +68,9 @@ if(NOT TARGET kel_pch_test)
   add_library(kel_pch_qt STATIC EXCLUDE_FROM_ALL ${kel_pch_stub})
   target_link_libraries(kel_pch_qt PRIVATE Qt6::Widgets)
   target_precompile_headers(kel_pch_qt PRIVATE ${KEL_STD_PCH} ${KEL_QT_PCH})
+  # The stubs are linked once; they stay out of build/bin, which holds the
+  # shipped programs only.
+  set_target_properties(kel_pch_test kel_pch_qttest PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
 endif()
 
 # Every library kel_library made, for kel_use_pch.
@@ -215,4 +222,18 @@ function(kel_program name)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   add_dependencies(programs ${name})
+endfunction()
+
+# The window-drawing programs: outside "all" and "programs", in a folder of
+# their own so that nothing that installs build/bin picks them up.
+if(NOT TARGET looks)
+  add_custom_target(looks)
+endif()
+
+function(kel_look_program name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/look-bin)
+  add_dependencies(looks ${name})
 endfunction()

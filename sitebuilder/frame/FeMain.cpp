@@ -80,6 +80,16 @@
 namespace {
 
 TFormMenu* gFormMenu = nullptr;
+// The registry prefixes of the histories of sites and of entries.
+constexpr const char* kSiteRireki = "MenuSite";
+constexpr const char* kEntryRireki = "MenuEntry";
+
+// A history's captions onto its menu after a save, each logged.
+void ShowRirekiLogged(TRirekiMenu& menu, const TRireki& list) {
+    menu.Show();
+    for (const std::string& caption : list.Captions()) WriteLog(" val:" + caption);
+}
+
 // The settings model outlives the settings window that binds to it.
 std::unique_ptr<TSetupModel> gSetupModel;
 // The one image plug-in host of the site builder (SPIs1).
@@ -148,8 +158,10 @@ TFormMenu::TFormMenu(const std::string& programDir, const std::vector<std::strin
     editEntry_->setText(ToQt(settings_.Entry));
     start_.entry = settings_.Entry;
 
-    siteRireki_.Read(r);
-    entryRireki_.Read(r);
+    siteList_.Read(r, kSiteRireki);
+    siteRireki_.Show();
+    entryList_.Read(r, kEntryRireki);
+    entryRireki_.Show();
     Initial(args);
     setAcceptDrops(true);
     toolBars_->DisableFontButtons();
@@ -724,17 +736,19 @@ void TFormMenu::ShowInitSite() {
 }
 
 void TFormMenu::RirekiSaveSite(const std::string& site) {
-    const std::vector<std::string>& items = siteRireki_.List().items;
+    const std::vector<std::string>& items = siteList_.items;
     WriteLog("RirekiSaveSite  Lst.Count:" + std::to_string(items.size()) + "  " + site);
     for (std::size_t i = 0; i < items.size(); ++i) WriteLog(std::to_string(i) + " " + items[i]);
-    if (siteRireki_.Save(site)) WriteLog("追加");
+    if (siteList_.Save(site)) WriteLog("追加");
+    ShowRirekiLogged(siteRireki_, siteList_);
 }
 
 void TFormMenu::RirekiSaveEntry(const std::string& user, const std::string& entry) {
-    const std::vector<std::string>& items = entryRireki_.List().items;
+    const std::vector<std::string>& items = entryList_.items;
     WriteLog("RirekiSaveEntry  Lst.Count:" + std::to_string(items.size()) + "  " + user + "/" + entry);
     for (const std::string& item : items) WriteLog(item);
-    entryRireki_.Save(user + "/" + entry);
+    entryList_.Save(user + "/" + entry);
+    ShowRirekiLogged(entryRireki_, entryList_);
 }
 
 void TFormMenu::MenuRirekiSiteClick(int tag) {
@@ -818,8 +832,8 @@ void TFormMenu::FormClose() {
     settings_.BtHTMLBrowser = siteShow_->BrowserView();
     settings_.CkSiteTree = ckSiteTree_->isChecked();
     settings_.Write(r);
-    siteRireki_.Write(r);
-    entryRireki_.Write(r);
+    siteList_.Write(r, kSiteRireki);
+    entryList_.Write(r, kEntryRireki);
     for (int i = 0; i < TFormSlots<TEntryWindow>::kSlots; ++i)
         if (Slots().arFMAlive[i]) WriteLog(" Close[" + std::to_string(i) + "]");
     WriteLog(" LogClose");

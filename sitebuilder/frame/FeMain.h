@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shared/gui/Forms.h"
+#include "shared/gui/RirekiMenu.h"
 #include "shared/core/ColorList.h"
 #include "sitebuilder/frame/EntryWindow.h"
 #include "sitebuilder/frame/EntryWindows.h"
@@ -23,7 +24,6 @@
 #include "sitebuilder/frame/FrameToolBars.h"
 #include "sitebuilder/frame/FrameUpload.h"
 #include "sitebuilder/frame/MainModel.h"
-#include "sitebuilder/frame/RirekiMenu.h"
 
 class QAction;
 class QCheckBox;
@@ -66,8 +66,8 @@ public:
     // The frame's stored settings (read at creation, written at closing).
     TMainSettings& Settings() { return settings_; }
     // The histories of sites and of entries.
-    const TRireki& SiteRireki() const { return siteRireki_.List(); }
-    const TRireki& EntryRireki() const { return entryRireki_.List(); }
+    const TRireki& SiteRireki() const { return siteList_; }
+    const TRireki& EntryRireki() const { return entryList_; }
     // The entry windows in their slots.
     TFormSlots<TEntryWindow>& Slots() override { return entryWindows_.Slots(); }
     // The program's colour list: every colour an entry read puts back.
@@ -199,7 +199,8 @@ private:
     std::string sysRoot_, userRoot_, user_, pbUserDir_, siteDir_;
     TStartArgs start_;
     TMainSettings settings_;
-    TRirekiMenu siteRireki_{"MenuSite"}, entryRireki_{"MenuEntry"};
+    TRireki siteList_, entryList_;  // "Setup" MenuSite0..9, MenuEntry0..9
+    TRirekiMenu siteRireki_{siteList_}, entryRireki_{entryList_};
     TEntryWindows entryWindows_{*this};
     TColorList colors_;
     bool guideFlag_ = false;

@@ -7,6 +7,7 @@
 
 #include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
+#include "shared/gui/RirekiMenu.h"
 #include "shared/gui/SmallForms.h"
 #include "sitebuilder/frame/CheckerPort.h"
 #include "sitebuilder/frame/EntryDesignerPort.h"
@@ -18,7 +19,6 @@
 #include "sitebuilder/frame/FrameFileCommands.h"
 #include "sitebuilder/frame/MenuCommands.h"
 #include "sitebuilder/frame/PopSozai.h"
-#include "sitebuilder/frame/RirekiMenu.h"
 #include "sitebuilder/frame/SiteTrees.h"
 
 TFrameMenus::TFrameMenus(TFrame& frame, TFrameFileCommands& files, TLinks links, QObject* parent)
@@ -78,7 +78,7 @@ void TFrameMenus::BuildFileMenu(QMenuBar* bar, TRirekiMenu& sites) {
     saveAs->setObjectName("MenuSaveAs");
     connect(saveAs, &QAction::triggered, this, [this] { files_.SaveAsClick(); });
     file->addSeparator();
-    sites.AddItems(file, "MenuRirekiSite", this, links_.siteHistoryChosen);
+    sites.AddItems(file, {"MenuRirekiSite", QString()}, this, links_.siteHistoryChosen);
     file->addSeparator();
     QAction* quit = file->addAction(ToQt("終了(&X)"));
     quit->setObjectName("MenuExit");
@@ -115,7 +115,7 @@ void TFrameMenus::BuildEntryMenu(QMenuBar* bar, TRirekiMenu& entries) {
     connect(kidou, &QAction::triggered, this, [this] { links_.gamenKidou(); });
     AddKaiseki(entry, "解析(&K)", "MenuKaiseki", false);
     entry->addSeparator();
-    entries.AddItems(entry, "MenuRirekiEntry", this, links_.entryHistoryChosen);
+    entries.AddItems(entry, {"MenuRirekiEntry", QString()}, this, links_.entryHistoryChosen);
 }
 
 void TFrameMenus::BuildEditMenu(QMenuBar* bar) {

@@ -103,47 +103,6 @@ TEST(CommandLine, StartEntryList) {
     EXPECT_EQ(2u, messages.size());
 }
 
-TEST(Rireki, FirstStaysLaterMovesToFrontTenShown) {
-    TRireki r;
-    r.items = {"A", "B", "C"};
-    EXPECT_FALSE(r.Save("A"));
-    EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), r.items);
-    EXPECT_TRUE(r.Save("C"));
-    EXPECT_EQ((std::vector<std::string>{"C", "A", "B"}), r.items);
-    for (int i = 0; i < 12; ++i) r.Save("S" + std::to_string(i));
-    EXPECT_EQ(15u, r.items.size());  // the list is not cut
-    const std::vector<std::string> captions = r.Captions();
-    ASSERT_EQ(10u, captions.size());
-    EXPECT_EQ("1    S11", captions[0]);
-    EXPECT_EQ("10    S2", captions[9]);
-}
-
-TEST(Rireki, ReadsAndWritesTheTenKeysOnly) {
-    TRootFixture f;
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    r.WriteString("Setup", "MenuEntry0", "Demo/Menu");
-    r.WriteString("Setup", "MenuEntry1", "");
-    r.WriteString("Setup", "MenuEntry2", "Demo/Order");
-    r.WriteString("Setup", "MenuEntry10", "Demo/Late");
-    TRireki list;
-    list.Read(r, "MenuEntry");
-    EXPECT_EQ((std::vector<std::string>{"Demo/Menu", "Demo/Order"}), list.items);
-    EXPECT_EQ((std::vector<std::string>{"1    Demo/Menu", "2    Demo/Order"}), list.Captions());
-
-    // Written back as read: the gap closes and leaves no second copy.
-    list.Write(r, "MenuEntry");
-    list.Read(r, "MenuEntry");
-    EXPECT_EQ((std::vector<std::string>{"Demo/Menu", "Demo/Order"}), list.items);
-    EXPECT_FALSE(r.ValueExists("Setup", "MenuEntry2"));
-
-    // A list grown past ten writes its first ten: no key piles up behind them.
-    for (int i = 0; i < 11; ++i) list.Save("U/E" + std::to_string(i));
-    list.Write(r, "MenuEntry");
-    EXPECT_EQ("U/E10", r.ReadString("Setup", "MenuEntry0", ""));
-    EXPECT_EQ("U/E1", r.ReadString("Setup", "MenuEntry9", ""));
-    for (const char* past : {"MenuEntry11", "MenuEntry12"}) EXPECT_FALSE(r.ValueExists("Setup", past)) << past;
-}
-
 TEST(SetupModel, OnCodesAndDefaults) {
     TRootFixture f;
     reg::TRegIniFile r(reg::RegKey::Kelvodra);

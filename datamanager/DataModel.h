@@ -23,7 +23,7 @@ struct TDataSettings {
     bool CkInnyoufu = false, CkSentou = true, CkTsuika = false, CkBunseki = true;
     std::string EditServerName, EditDatabase;
     std::string EditDBUser = "SYSDBA";
-    std::string EditPassword = "quorvanel";  // stored protected
+    std::string EditPassword;  // stored protected; none built in (empty: the configured default)
     std::string ComboTable;
     bool CkLogin = false;
     std::string EditJouken, EditSQL;

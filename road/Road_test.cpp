@@ -556,7 +556,7 @@ TEST_F(Road, ACrawlOfTheServedSiteKeepsItsTreeAfterARestart) {
     pproc::Process server;
     int port = 0;
     std::string err;
-    ASSERT_TRUE(kel::StartDemoLighttpd(KEL_LIGHTTPD_CONF, root, home + "/lighttpd.conf", server, port, err)) << err;
+    ASSERT_TRUE(kel::StartDemoLighttpd(KEL_SOURCE_DIR "/server/front/site/lighttpd-conf", root, home + "/lighttpd.conf", server, port, err)) << err;
     struct Stop {
         pproc::Process& p;
         ~Stop() { kel::StopPeer(p); }

@@ -549,14 +549,15 @@ TEST_F(Road, ARegisterThatWouldStoreNothingSaysSo) {
 
 // The site checker on the served demo site, registered as a URL site: the
 // crawl window starts at the web server the settings name; the crawl's end
-// writes the site's link tree,
-// and the next start of the site builder reads it back onto the site's link
-// page.
+// writes the site's link tree, and after ファイル→終了 the next start of the
+// site builder reads it back onto the site's link page.
 TEST_F(Road, ACrawlOfTheServedSiteKeepsItsTreeAfterARestart) {
     pproc::Process server;
     int port = 0;
     std::string err;
-    ASSERT_TRUE(kel::StartDemoLighttpd(KEL_SOURCE_DIR "/server/front/site/lighttpd-conf", root, home + "/lighttpd.conf", server, port, err)) << err;
+    ASSERT_TRUE(kel::StartDemoLighttpd(KEL_SOURCE_DIR "/server/front/site/lighttpd-conf", root,
+                                       home + "/lighttpd.conf", server, port, err))
+        << err;
     struct Stop {
         pproc::Process& p;
         ~Stop() { kel::StopPeer(p); }

@@ -607,6 +607,9 @@ TEST_F(Road, ACrawlOfTheServedSiteKeepsItsTreeAfterARestart) {
     ASSERT_TRUE(dialog->StartClick());
     ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 60000));
     EXPECT_GE(site->Context().list.CtKanryou, 1);
+    // The crawl's log is written in the installation's Log folder.
+    EXPECT_NE("", kel::ReadBytes(home + "/Log/MlSite.log"));
+    for (const std::string& panel : site->Context().status) EXPECT_EQ(std::string::npos, panel.find("Cannot")) << panel;
     const std::string tree = kel::ReadBytes(guest + "/Site/demo_0.tre");
     EXPECT_NE(std::string::npos, tree.find("Mordaunt.exe")) << tree;
     if (!look.empty()) {

@@ -461,10 +461,7 @@ TEST_F(Tolvane, F1OpensEachWindowsHelpPageWhichNamesItsControls) {
                    {EnsureFormVersion(), "FormVersion.htm"}};
     for (const auto& w : windows) {
         ASSERT_NE(nullptr, w.window) << w.page;
-        EXPECT_EQ(folder + "/" + w.page, kel::PageOfF1(w.window));
-        const std::string missing =
-            kel::UnnamedCaptions(kel::ReadBytes(folder + "/" + w.page), kel::ControlCaptions(w.window));
-        EXPECT_EQ("", missing) << w.page << ": " << enc::ToUtf8Lossy(missing);
+        EXPECT_EQ("", kel::HelpPageFaults(w.window, folder, w.page));
         if (w.window != f) w.window->hide();
     }
     THTMLHelp::Window()->Widget()->window()->close();

@@ -21,6 +21,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SmallForms.h"
+#include "shared/testing/TempDir.h"
 
 namespace kel {
 
@@ -94,6 +95,17 @@ inline std::string PageOfF1(QWidget* window) {
     QApplication::processEvents();
     QTest::keyClick(window, Qt::Key_F1);
     return THTMLHelp::Window()->LocationURL();
+}
+
+// F1 on the window opens `folder`/`page`, and that page names each of the
+// window's controls: empty, else the faults (UTF-8, for a test's message).
+inline std::string HelpPageFaults(QWidget* window, const std::string& folder, const std::string& page) {
+    std::string faults;
+    const std::string shown = PageOfF1(window);
+    if (shown != folder + "/" + page) faults += "F1 opened \"" + shown + "\"; ";
+    const std::string unnamed = UnnamedCaptions(ReadBytes(folder + "/" + page), ControlCaptions(window));
+    if (!unnamed.empty()) faults += page + " does not name: " + enc::ToUtf8Lossy(unnamed);
+    return faults;
 }
 
 }  // namespace kel

@@ -9,27 +9,11 @@
 
 #include "client/CltReader.h"
 #include "platform/fs/Fs.h"
-#include "platform/registry/Registry.h"
 #include "platform/secret/Secret.h"
 #include "shared/db/DM.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FormControls.h"
 #include "shared/gui/QtText.h"
-
-namespace {
-
-// The data manager's database password (its setting, protected or not);
-// "quorvanel" when it has none.
-std::string DataManagerPassword() {
-    reg::TRegIniFile r(reg::RegKey::Kelvodra);
-    const std::string stored = r.ReadString("Setting", "fmDataDB.EditPassword", "");
-    if (stored.empty()) return "quorvanel";
-    std::string plain, err;
-    if (sec::IsProtected(stored)) return sec::UnprotectText(stored, plain, err) ? plain : std::string();
-    return stored;
-}
-
-}  // namespace
 
 TConnectPage::TConnectPage(QWidget* parent) : QWidget(parent) {
     setObjectName("PageSetup");
@@ -50,7 +34,6 @@ TConnectPage::TConnectPage(QWidget* parent) : QWidget(parent) {
     sf->addRow(ToQt("ユーザー"), editDBUser_);
     editDBPass_ = AddEdit(this, nullptr, "EditDBPass");
     editDBPass_->setEchoMode(QLineEdit::Password);
-    editDBPass_->setText(ToQt(DataManagerPassword()));
     sf->addRow(ToQt("パスワード"), editDBPass_);
     auto* group = new QGroupBox(ToQt("テーブル"), this);
     group->setObjectName("GroupTable");
@@ -67,8 +50,11 @@ TConnectPage::TConnectPage(QWidget* parent) : QWidget(parent) {
 }
 
 TDBConnect TConnectPage::Connection() const {
-    return {FromQt(editServer_->text()), FromQt(editDBFile_->text()), FromQt(editDBUser_->text()),
-            FromQt(editDBPass_->text())};
+    std::string password = FromQt(editDBPass_->text());
+    if (password.empty()) password = sourcePassword_;
+    if (password.empty()) password = sec::ReadPasswordSetting("Setting", "fmDataDB.EditPassword");
+    if (password.empty()) password = sec::DefaultDBPassword();
+    return {FromQt(editServer_->text()), FromQt(editDBFile_->text()), FromQt(editDBUser_->text()), password};
 }
 
 std::string TConnectPage::Table() const { return FromQt(comboTable_->currentText()); }
@@ -78,7 +64,7 @@ void TConnectPage::SetSource(const TCltSource& source) {
     editDBFile_->setText(ToQt(source.database));
     comboTable_->setEditText(ToQt(source.table));
     if (!source.user.empty()) editDBUser_->setText(ToQt(source.user));
-    if (!source.password.empty()) editDBPass_->setText(ToQt(source.password));
+    sourcePassword_ = source.password;
 }
 
 void TConnectPage::ShowTables(const std::vector<std::string>& names) {

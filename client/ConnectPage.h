@@ -1,7 +1,9 @@
 #pragma once
 // The record client's page of the database connection (PageSetup): the
 // server, the database file (BtDBName chooses one), the user ("SYSDBA" at
-// first) and the password (the data manager's at first), and the table box
+// first) and the password box, never filled by the program (left empty, a
+// connection takes the layout file's password, else the data manager's
+// remembered one, else the configured default), and the table box
 // GroupTable (hidden until a connection lists the tables) with ComboTable,
 // BtOpenTable and BtCloseTable.
 #include <QWidget>
@@ -26,11 +28,13 @@ public:
     QPushButton* BtOpenTable() const { return btOpenTable_; }
     QPushButton* BtCloseTable() const { return btCloseTable_; }
 
-    // The server, database, user and password as typed.
+    // The server, database, user as typed and the password as typed or, when
+    // the box is empty, the one it stands for.
     TDBConnect Connection() const;
     // The chosen or typed table.
     std::string Table() const;
-    // A database source's values; its user and password only when it has them.
+    // A database source's values; its user only when it has one; its
+    // password is kept for an empty box, never shown.
     void SetSource(const TCltSource& source);
     // After a connection: the table box lists `names` (the typed table
     // stays) and is shown.
@@ -38,6 +42,7 @@ public:
     void HideTables();
 
 private:
+    std::string sourcePassword_;
     QLineEdit* editServer_;
     QLineEdit* editDBFile_;
     QLineEdit* editDBUser_;

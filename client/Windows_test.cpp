@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "client/ClientShared.h"
+#include "client/ConnectPage.h"
 #include "client/MerrowStart.h"
 #include "client/FeClient.h"
 #include "client/FeOut.h"
@@ -40,6 +41,7 @@
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "shared/core/pgTextDB.h"
+#include "shared/db/DM.h"
 #include "shared/db/form/DBGrid.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeImage.h"
@@ -50,6 +52,7 @@
 #include "shared/testing/FreePort.h"
 #include "shared/testing/DemoServer.h"
 #include "shared/testing/FrontCgi.h"
+#include "shared/testing/HelpPages.h"
 #include "shared/testing/PeerProcess.h"
 #include "shared/testing/TempDir.h"
 
@@ -134,6 +137,23 @@ TEST_F(Merrow, WithoutUserOrEntryTheFirstDisplayOpensTheFileDialog) {
         EXPECT_FALSE(Find<QToolButton>(c, off)->isEnabled()) << off;
     EXPECT_TRUE(Find<QToolButton>(c, "BtConnect")->isEnabled());
     EXPECT_TRUE(c->acceptDrops());
+
+    // The connection page offers the user name but never shows a password:
+    // a box left empty connects with the layout's password, else the data
+    // manager's remembered one, else the configured default.
+    EXPECT_EQ(ToQt("SYSDBA"), Find<QLineEdit>(c, "EditDBUser")->text());
+    EXPECT_EQ(QString(), Find<QLineEdit>(c, "EditDBPass")->text());
+    auto* page = static_cast<TConnectPage*>(Find<QWidget>(c, "PageSetup"));
+    EXPECT_EQ("", page->Connection().password);
+    reg::TRegIniFile(reg::RegKey::Kelvodra).WriteString("Database", "DefaultPassword", "vorgabe");
+    EXPECT_EQ("vorgabe", page->Connection().password);
+    TCltSource source;
+    source.password = "eigen";
+    page->SetSource(source);
+    EXPECT_EQ(QString(), Find<QLineEdit>(c, "EditDBPass")->text());
+    EXPECT_EQ("eigen", page->Connection().password);
+    Find<QLineEdit>(c, "EditDBPass")->setText("getippt");
+    EXPECT_EQ("getippt", page->Connection().password);
 }
 
 // A text source without the automatic start: the layout is read, the
@@ -1005,6 +1025,30 @@ TEST_F(Merrow, HistoryOpensLayoutsAndTheMenusStartTheSiteBuilder) {
     c->findChild<QAction*>("MenuVersion")->trigger();
     EXPECT_TRUE(EnsureFormVersion()->isVisible());
     EnsureFormVersion()->close();
+}
+
+// Every window of the record client has its help page: F1 opens it, and it
+// names each of the window's controls.
+TEST_F(Merrow, F1OpensEachWindowsHelpPageWhichNamesItsControls) {
+    const std::string folder = KEL_SOURCE_DIR "/client/data/Merrow_Help";
+    THTMLHelp help;
+    help.HelpFile = KEL_SOURCE_DIR "/client/data/Merrow.chm";
+    help.Loaded();
+    CopyGuest();
+    reg::TRegIniFile(reg::RegKey::Common).WriteBool("Setting", "fmClient.CkAuto", false);
+    TFormClient* c = Start({"Guest", "Order"});
+    const struct {
+        QWidget* window;
+        const char* page;
+    } windows[] = {{c, "FormClient.htm"},          {FormOutWindow(), "FormOut.htm"},
+                   {FormSetteiWindow(), "FormSettei.htm"}, {EnsureFormImage(), "FormImage.htm"},
+                   {EnsureFormMemo(), "FormMemo.htm"},     {EnsureFormVersion(), "FormVersion.htm"}};
+    for (const auto& w : windows) {
+        ASSERT_NE(nullptr, w.window) << w.page;
+        EXPECT_EQ("", kel::HelpPageFaults(w.window, folder, w.page));
+        if (w.window != c) w.window->hide();
+    }
+    THTMLHelp::Window()->Widget()->window()->close();
 }
 
 }  // namespace

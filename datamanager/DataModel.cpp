@@ -57,7 +57,7 @@ const std::vector<TSettingRow<M>>& TDataSettings::Rows() {
         SettingFlag(kS, "fmDataDB.CkLogin", &M::CkLogin, false),
         SettingFlag(kS, "fmDataDB.BtTextBase", &M::BtTextBase, false, kSettingWriteOnly),
         SettingNumber(kS, "fmDataDB.RadioImport", &M::RadioImport, 3),
-        SettingText(kKeyPassword.section, kKeyPassword.name, &M::EditPassword, "quorvanel", kSettingOwnCode),
+        SettingText(kKeyPassword.section, kKeyPassword.name, &M::EditPassword, "", kSettingOwnCode),
     };
     return rows;
 }

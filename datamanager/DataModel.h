@@ -28,7 +28,7 @@ struct TDataSettings {
     bool CkInnyoufu, CkSentou, CkTsuika, CkBunseki;
     std::string EditServerName, EditDatabase;
     std::string EditDBUser;
-    std::string EditPassword;  // stored protected (the row's own code)
+    std::string EditPassword;  // stored protected (the row's own code); none built in (empty: the configured default)
     std::string ComboTable;
     bool CkLogin;
     std::string EditJouken, EditSQL;

@@ -85,7 +85,9 @@ bool TDbModel::Connected() const { return dm_.IBDB.Connected(); }
 bool TDbModel::ConnectDB(std::string& message) {
     DmLog(".ConnectDB");
     std::string ignored;
-    if (dm_.ConnectDatabase({db.server, db.database, db.user, db.password}, ignored)) {
+    // A password box left empty takes the configured default.
+    const std::string password = db.password.empty() ? sec::DefaultDBPassword() : db.password;
+    if (dm_.ConnectDatabase({db.server, db.database, db.user, password}, ignored)) {
         message = "ＤＢオープン完了 : " + db.database;
         std::string err;
         tables.clear();

@@ -324,7 +324,7 @@ TEST(DataModel, SettingsDefaultsAndProtectedPassword) {
     EXPECT_EQ(s.User, "Guest");
     EXPECT_EQ(s.EditDataname, "Test");
     EXPECT_EQ(s.EditDBUser, "SYSDBA");
-    EXPECT_EQ(s.EditPassword, "quorvanel");
+    EXPECT_EQ(s.EditPassword, "");
     EXPECT_EQ(s.RadioImport, 3);
     s.RadioImport = 1;
     s.EditPassword = "secret";

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,9 +36,11 @@
 #include "shared/core/SettingKeys.h"
 #include "shared/gui/DialogService.h"
 #include "shared/gui/FeEntList.h"
+#include "shared/gui/FeMemo.h"
 #include "shared/gui/QtText.h"
 #include "shared/gui/SPIBmp.h"
 #include "shared/gui/SmallForms.h"
+#include "shared/testing/HelpPages.h"
 #include "shared/testing/TempDir.h"
 
 namespace {
@@ -438,6 +441,30 @@ TEST_F(Tolvane, HelpPagesBesideTheProgramElseBelowTheRootAndTheVersionWindow) {
     EXPECT_TRUE(EnsureFormVersion()->isVisible());
     EnsureFormVersion()->close();
     EXPECT_TRUE(dialogs.Unexpected().empty());
+}
+
+// Every window of the data manager has its help page: F1 opens it, and it
+// names each of the window's controls.
+TEST_F(Tolvane, F1OpensEachWindowsHelpPageWhichNamesItsControls) {
+    const std::string folder = KEL_SOURCE_DIR "/datamanager/data/Tolvane_Help";
+    THTMLHelp help;
+    help.HelpFile = KEL_SOURCE_DIR "/datamanager/data/Tolvane.chm";
+    help.Loaded();
+    TFormData* f = Start();
+    const struct {
+        QWidget* window;
+        const char* page;
+    } windows[] = {{f, "FormData.htm"},
+                   {f->findChild<QDialog*>("FormKoumoku"), "FormKoumoku.htm"},
+                   {EnsureFormEntryList(), "FormEntryList.htm"},
+                   {EnsureFormMemo(), "FormMemo.htm"},
+                   {EnsureFormVersion(), "FormVersion.htm"}};
+    for (const auto& w : windows) {
+        ASSERT_NE(nullptr, w.window) << w.page;
+        EXPECT_EQ("", kel::HelpPageFaults(w.window, folder, w.page));
+        if (w.window != f) w.window->hide();
+    }
+    THTMLHelp::Window()->Widget()->window()->close();
 }
 
 }  // namespace

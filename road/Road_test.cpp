@@ -6,11 +6,15 @@
 // the list shows the record; the record client and the data manager read the
 // record file and show every field. The same road through the site builder's
 // own windows, as a new owner walks it, and the site wizard's shipped model
-// on the fresh root.
+// on the fresh root. On the same fresh root: the site checker crawls the
+// site lighttpd serves and the site's tree survives a restart; Saffrey backs
+// the user's folder up into Download with the real archiver; the guide's
+// only theme shows its first step.
 //
 // With KEL_ROAD_LOOK set to a folder (scripts/look road), the root is
 // <folder>/root and is kept, and the record client's and the data manager's
-// windows are saved as Merrow.png and Tolvane.png in the folder.
+// windows are saved as Merrow.png and Tolvane.png in the folder (and the
+// other roads' windows under their own names).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -22,12 +26,27 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <functional>
 
 #include "client/MerrowStart.h"
+#include "guide/FormGuide.h"
+#include "guide/FormPopGuide.h"
+#include "packagetool/TarvelMain.h"
+#include "packagetool/Unlha32H.h"
+#include "platform/browser/BrowserHost.h"
+#include "platform/lha/Lha.h"
+#include "platform/registry/Registry.h"
+#include "shared/testing/DemoServer.h"
+#include "sitebuilder/checker/SiteCrawl.h"
+#include "sitebuilder/checker/form/FormSite.h"
+#include "sitebuilder/checker/form/FormTansaku.h"
+#include "sitebuilder/checker/form/SiteChecker.h"
+#include "sitebuilder/frame/FeSiteCommands.h"
+#include "sitebuilder/frame/SiteList.h"
 #include "client/FeClient.h"
 #include "client/CltPanel.h"
 #include "datamanager/FeData.h"
@@ -526,6 +545,163 @@ TEST_F(Road, ARegisterThatWouldStoreNothingSaysSo) {
     EXPECT_NE(std::string::npos, answer.find("保存する項目がありません")) << answer;
     EXPECT_EQ(std::string::npos, answer.find("Done=1")) << answer;
     EXPECT_EQ("", kel::ReadBytes(guest + "/Data/Bare.dat"));
+}
+
+// The site checker on the served demo site, registered as a URL site: the
+// crawl window starts at the web server the settings name; the crawl's end
+// writes the site's link tree, and after ファイル→終了 the next start of the
+// site builder reads it back onto the site's link page.
+TEST_F(Road, ACrawlOfTheServedSiteKeepsItsTreeAfterARestart) {
+    pproc::Process server;
+    int port = 0;
+    std::string err;
+    ASSERT_TRUE(kel::StartDemoLighttpd(KEL_SOURCE_DIR "/server/front/site/lighttpd-conf", root,
+                                       home + "/lighttpd.conf", server, port, err))
+        << err;
+    struct Stop {
+        pproc::Process& p;
+        ~Stop() { kel::StopPeer(p); }
+    } stop{server};
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    // make-site's host setting, as scripts/run writes it.
+    reg::TRegIniFile(reg::RegKey::Kelvodra).WriteString("Form", "host_ROOT", host);
+
+    RegisterSiteChecker();
+    TFormMenu* menu = StartBrannock(home, {});
+    struct End {
+        ~End() {
+            if (FormMenu()) EndBrannock();
+        }
+    } end;
+    QCoreApplication::processEvents();
+    Find<QAction>(menu, "MenuSiteCheck")->trigger();
+    TFormSite* site = EnsureFormSite();
+    EXPECT_EQ("http://" + host + "/", site->Context().s.EditStartURL);
+    // The site registered as the site list's "登録" registers it: a URL site.
+    const std::string start = "http://" + host + "/bn/Mordaunt.exe?Parm=Guest!Order";
+    {
+        TSiteList& list = TSiteCommands::Sites();
+        TAliasModel alias;
+        alias.name = "デモサイト";
+        alias.id = "demo";
+        alias.type = 2;
+        alias.startPage = start;
+        std::string message;
+        ASSERT_TRUE(list.CheckAlias(alias, -1, message)) << message;
+        ASSERT_TRUE(list.ShutokuData(alias, message)) << message;
+        ASSERT_TRUE(list.ShinkiSiteTouroku(true, message)) << message;
+    }
+    Find<QAction>(menu, "MenuTansaku")->trigger();
+    TFormTansaku* dialog = EnsureFormTansaku();
+    TTansakuValues& v = dialog->Values();
+    v.siteId = "demo";
+    v.siteType = 2;
+    v.EditSaveDir = guest + "/Site";
+    v.EditURL = start;
+    v.PageCon = 1;
+    v.SpKaisou = 2;
+    v.CkNamazu = false;
+    v.EditSiteName = "デモサイト";
+    dialog->ValuesToControls();
+    site->Crawl().w.CkAutoClose = false;
+    ASSERT_TRUE(dialog->StartClick());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Crawl().EndCount() == 1; }, 60000));
+    EXPECT_GE(site->Context().list.CtKanryou, 1);
+    // The crawl's log is written in the installation's Log folder.
+    EXPECT_NE("", kel::ReadBytes(home + "/Log/MlSite.log"));
+    for (const std::string& panel : site->Context().status) EXPECT_EQ(std::string::npos, panel.find("Cannot")) << panel;
+    const std::string tree = kel::ReadBytes(guest + "/Site/demo_0.tre");
+    EXPECT_NE(std::string::npos, tree.find("Mordaunt.exe")) << tree;
+    if (!look.empty()) {
+        EXPECT_TRUE(site->grab().save(ToQt(look + "/Checker-crawl.png")));
+    }
+    site->close();
+    dialog->close();
+
+    // ---- A restart: the site and its link tree are there ----
+    Find<QAction>(menu, "MenuExit")->trigger();  // ファイル→終了
+    EndBrannock();
+    EXPECT_EQ(tree, kel::ReadBytes(guest + "/Site/demo_0.tre"));
+    menu = StartBrannock(home, {});
+    QCoreApplication::processEvents();
+    auto* sites = Find<QComboBox>(menu, "ComboSite1");
+    ASSERT_GE(sites->findText(ToQt("デモサイト")), 0);
+    sites->setEditText(ToQt("デモサイト"));
+    menu->SiteCommands()->ComboSiteSelect(0);
+    auto* links = Find<QTreeWidget>(menu, "TrLink1");
+    ASSERT_GT(links->topLevelItemCount(), 0);
+    bool shown = false;
+    for (QTreeWidgetItemIterator it(links); *it; ++it) shown = shown || (*it)->text(0).contains("Order");
+    EXPECT_TRUE(shown) << tree;
+    if (!look.empty()) {
+        EXPECT_TRUE(menu->grab().save(ToQt(look + "/Brannock-site.png")));
+    }
+}
+
+// Saffrey packs the user's folder, listed as a new package, into the
+// root's Download folder with the real archiver; the list is kept.
+TEST_F(Road, ABackupOfTheUsersFolderLandsInDownload) {
+    std::string err, detail;
+    ASSERT_TRUE(LoadUnlha32(err, detail)) << detail;
+    TFormMain* m = StartSaffrey(home, {});
+    struct End {
+        ~End() { EndSaffrey(); }
+    } end;
+    m->TimerInit()->stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ToQt(root + "/Download"), Find<QLineEdit>(m, "EditBackup")->text());
+    const auto type = [&](const char* box, const std::string& text) { Find<QLineEdit>(m, box)->setText(ToQt(text)); };
+    type("EditArc", "GUEST");
+    type("EditComment", "ゲスト");
+    type("EditPattern", "*.*");
+    type("EditFolder", guest);
+    Find<QAction>(m, "MenuAdd")->trigger();
+    QTreeWidget* list = m->ListV();
+    ASSERT_EQ(9, list->topLevelItemCount());
+    const QRect row = list->visualItemRect(list->topLevelItem(8));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(ToQt("GUEST"), Find<QLineEdit>(m, "EditArc")->text());
+    Find<QAction>(m, "MenuSaveRecord")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(pfs::IsFile(root + "/Download/GUEST.lzh") && m->menuBar()->isEnabled(), 120000);
+    std::vector<std::string> members;
+    std::string report;
+    ASSERT_EQ(plha::Result::Ok, plha::List(root + "/Download/GUEST.lzh", members, report, {})) << report;
+    bool order = false;
+    for (const std::string& name : members) order = order || name.find("Order.ent") != std::string::npos;
+    EXPECT_TRUE(order) << members.size();
+    EXPECT_NE(std::string::npos, kel::ReadBytes(home + "/FmTarvel.dat").find("GUEST"));
+    if (!look.empty()) {
+        EXPECT_TRUE(m->grab().save(ToQt(look + "/Saffrey-backup.png")));
+    }
+    EXPECT_TRUE(dialogs.Unexpected().empty()) << dialogs.Unexpected().front();
+}
+
+// Pellin on the fresh root: "テーマ選択", its only theme and OK show the
+// theme's first step page and 実行.
+TEST_F(Road, TheGuidesOnlyThemeShowsItsFirstStep) {
+    TFormGuide g(home);
+    g.show();
+    QCoreApplication::processEvents();
+    TFormPopGuide* pop = g.PopGuide();
+    ASSERT_EQ(1, pop->ListTheme()->count()) << FromQt(g.PanelText());
+    EXPECT_EQ(ToQt("郵便番号データをサイトに載せる"), pop->ListTheme()->item(0)->text());
+    QTimer::singleShot(0, [pop] {
+        pop->ListTheme()->setCurrentRow(0);
+        pop->BtOK()->click();
+    });
+    g.BtSentakuClick();
+    EXPECT_TRUE(Find<QWidget>(&g, "PanelTejun")->isVisible()) << FromQt(g.PanelText());
+    auto* jikkou = Find<QPushButton>(&g, "BtJikkou");
+    EXPECT_TRUE(jikkou->isVisible());
+    EXPECT_TRUE(jikkou->isEnabled());
+    const std::string page = g.WebBr()->LocationURL();
+    EXPECT_EQ(root + "/Home/Help/Wizard/Demo/Step1.htm", page);
+    EXPECT_TRUE(pfs::IsFile(page));
+    if (!look.empty()) {
+        EXPECT_TRUE(g.grab().save(ToQt(look + "/Pellin-theme.png")));
+    }
+    EXPECT_TRUE(dialogs.Unexpected().empty()) << dialogs.Unexpected().front();
 }
 
 }  // namespace

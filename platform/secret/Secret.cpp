@@ -153,4 +153,14 @@ bool UnprotectText(const std::string& protectedText, std::string& out, std::stri
     return true;
 }
 
+std::string ReadPasswordSetting(const std::string& section, const std::string& name) {
+    reg::TRegIniFile r(reg::RegKey::Kelvodra);
+    const std::string stored = r.ReadString(section, name, "");
+    if (!IsProtected(stored)) return stored;
+    std::string plain, err;
+    return UnprotectText(stored, plain, err) ? plain : std::string();
+}
+
+std::string DefaultDBPassword() { return ReadPasswordSetting("Database", "DefaultPassword"); }
+
 }  // namespace sec

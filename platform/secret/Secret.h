@@ -21,4 +21,14 @@ bool UnprotectText(const std::string& protectedText, std::string& out, std::stri
 // True when the text has the protected form's marker.
 bool IsProtected(const std::string& text);
 
+// A password kept in a value of the settings file (section, name): its
+// protected form turned back, or a value written in the clear taken as it
+// stands. Empty when the value is absent or cannot be turned back.
+std::string ReadPasswordSetting(const std::string& section, const std::string& name);
+
+// The configured default database password (settings "Database",
+// "DefaultPassword"), used for a connection whose password box is left
+// empty; no password is built into the programs.
+std::string DefaultDBPassword();
+
 }  // namespace sec

@@ -179,10 +179,12 @@ TEST(FrontDemo, MakeSiteNamesTheServedHostAndInstallsTheHelpFolders) {
     auto run = [&](const std::string& host) { return MakeSite(root, KEL_BINDIR, host); };
     ASSERT_EQ(run("127.0.0.1:8099"), 0);
     const std::string ini = root + "/Settings/Kelvodra.ini";
-    EXPECT_EQ("[Form]\nhost_ROOT=127.0.0.1:8099\n", kel::ReadBytes(ini));
-    kel::WriteBytes(ini, "[Window]\nfmVeskMain.Width=900\n[form]\nHOST_root=old\nsys_ROOT=/x\n");
+    // The default database password is a setting, written once.
+    EXPECT_EQ("[Form]\nhost_ROOT=127.0.0.1:8099\n[Database]\nDefaultPassword=quorvanel\n", kel::ReadBytes(ini));
+    kel::WriteBytes(ini, "[Window]\nfmVeskMain.Width=900\n[form]\nHOST_root=old\nsys_ROOT=/x\n[database]\nDefaultPassword=eigen\n");
     ASSERT_EQ(run("127.0.0.1:9000"), 0);
-    EXPECT_EQ("[Window]\nfmVeskMain.Width=900\n[form]\nhost_ROOT=127.0.0.1:9000\nsys_ROOT=/x\n", kel::ReadBytes(ini));
+    EXPECT_EQ("[Window]\nfmVeskMain.Width=900\n[form]\nhost_ROOT=127.0.0.1:9000\nsys_ROOT=/x\n[database]\nDefaultPassword=eigen\n",
+              kel::ReadBytes(ini));
     for (const char* page : {"Brannock_Help/index.htm", "Brannock_Help/FormWizard.htm", "Home/Merrow_Help/index.htm",
                              "Home/Tolvane_Help/index.htm", "Home/Pellin_Help/index.htm"}) {
         const std::string text = kel::ReadBytes(root + "/" + page);

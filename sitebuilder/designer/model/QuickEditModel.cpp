@@ -33,7 +33,6 @@ const char* const kMailRows[9] = {"From(Mail)", "FromName", "To", "Cc", "Bcc", "
 const char* const kDataRows[3] = {"保存ファイル名１", "保存ファイル名２", "保存ファイル名３"};
 const char* const kSettingNames[7] = {"EditEtEntry", "EditEtUser", "EditDBServer", "EditDatabase",
                                       "EditDBUser", "EditDBPass", "EditDBTable"};
-constexpr const char* kDefaultDBPass = "quorvanel";
 
 std::string On(bool b) { return b ? "on" : ""; }
 
@@ -138,6 +137,7 @@ void TQuickEditModel::EraseGamen() {
 void TQuickEditModel::EntryKaiseki(const TEntryDoc& doc) {
     EraseGamen();
     const TPropertyRows& p = doc.Model().props;
+    entryPassword.clear();
     title = p.Value(2, "<TITLE>");
     html = p.Value(2, "組込HTML");
     kumikomi = !html.empty();
@@ -165,9 +165,9 @@ void TQuickEditModel::EntryKaiseki(const TEntryDoc& doc) {
         db.user = GetToken("/", rest);
         std::string stored;
         if (!rest.empty())
-            db.password = rest;
+            entryPassword = rest;
         else if (ReadDBPassword(doc.User(), doc.EntryName(), stored))
-            db.password = stored;
+            entryPassword = stored;
     }
     SortIntoQuickLists(doc.Model().arForm, doc.Model().glCount, lists);
     for (int k = 0; k < 9; ++k) mail[k] = p.Value(4, kMailRows[k]);
@@ -392,7 +392,8 @@ bool TQuickEditModel::HaneiEntryInfo(TEntryDoc& doc, std::string& message) {
     if (radioData == 2) {
         p.SetValue(1, "保存ディレクトリ", JoinDatabaseDir(db.server, db.database));
         const std::string tableUser = db.table + "/" + db.user;
-        p.SetValue(1, "保存ファイル名１", db.password.empty() ? tableUser : tableUser + "/" + db.password);
+        const std::string password = DBPassword();
+        p.SetValue(1, "保存ファイル名１", password.empty() ? tableUser : tableUser + "/" + password);
         if (!MoveDBPassword(p, etUser, etEntry, message)) {
             p.SetValue(1, "保存ファイル名１", tableUser);
             return false;
@@ -526,14 +527,14 @@ void TQuickEditModel::LoadSettings(reg::TRegIniFile& r) {
         if (k == 5) continue;
         *boxes[k] = r.ReadString("Setting", std::string("fmEntry.") + kSettingNames[k], *boxes[k]);
     }
-    const std::string stored = r.ReadString("Setting", "fmEntry.EditDBPass", "");
-    std::string plain, err;
-    if (stored.empty())
-        db.password = kDefaultDBPass;
-    else if (!sec::IsProtected(stored))
-        db.password = stored;
-    else
-        db.password = sec::UnprotectText(stored, plain, err) ? plain : std::string();
+    rememberedPassword = sec::ReadPasswordSetting("Setting", "fmEntry.EditDBPass");
+}
+
+std::string TQuickEditModel::DBPassword() const {
+    if (!db.password.empty()) return db.password;
+    if (!entryPassword.empty()) return entryPassword;
+    if (!rememberedPassword.empty()) return rememberedPassword;
+    return sec::DefaultDBPassword();
 }
 
 bool TQuickEditModel::SaveSettings(reg::TRegIniFile& r, std::string& message) const {
@@ -542,6 +543,7 @@ bool TQuickEditModel::SaveSettings(reg::TRegIniFile& r, std::string& message) co
     for (int k = 0; k < 7; ++k) {
         std::string value = *boxes[k];
         if (k == 5) {
+            if (value.empty()) continue;  // a box left empty keeps the remembered password
             std::string err;
             const std::string plain = value;
             if (!sec::ProtectText(plain, value, err)) {

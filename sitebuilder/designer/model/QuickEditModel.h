@@ -59,6 +59,10 @@ public:
     int radioData = 0;
     int dataType = 0;
     TDbBoxes db{"", "", "SYSDBA", "", ""};
+    // The password box is never filled by the dialog: left empty, the entry's
+    // own password stands (entryPassword, from its rows or the password
+    // store), else the remembered one, else the configured default.
+    std::string entryPassword, rememberedPassword;
     // From, FromName, To, Cc, Bcc, ReplyTo, Subject, Header, Footer.
     std::string mail[9];
     std::string group = "ID", nsEntry = "Ninshou", dataFile, kanriEntry = "KanriNinshou";
@@ -83,8 +87,8 @@ public:
     // Clears the flag, the lists and the edit areas.
     void Initial();
     // EntryKaiseki: every box and list from the entry window's document; the
-    // Firebird boxes from the two data-file rows (the password from the
-    // database password store, the box kept when there is none).
+    // Firebird boxes from the two data-file rows (the password, from the
+    // row or the database password store, into entryPassword, not the box).
     void EntryKaiseki(const TEntryDoc& doc);
     // "データ一覧表示" ticked: the three list colours "Orange", "LightBlue"
     // and "LightCyan" when all three boxes are empty.
@@ -135,10 +139,13 @@ public:
 
     // ---- Registry ----
     // The seven remembered boxes ("fmEntry." + control name in "Setting"); the
-    // password in protected form (a plain value is still read; none gives
-    // "quorvanel").
+    // password in protected form (a plain value is still read), read into
+    // rememberedPassword, written only when the box holds one.
     void LoadSettings(reg::TRegIniFile& r);
     bool SaveSettings(reg::TRegIniFile& r, std::string& message) const;
+    // The password a Firebird entry gets: the box's, else the entry's, the
+    // remembered or the configured default one.
+    std::string DBPassword() const;
 
 private:
     // Empties every box and list of the dialog (the member-rebuild flag stays).

@@ -269,16 +269,20 @@ TEST_F(QuickModel, ApplyingWritesTheRowsAndTheDatabasePasswordApart) {
     }
     EXPECT_TRUE(colours && firebird);
 
-    // Read back: the boxes split again, the password from the store.
+    // Read back: the boxes split again; the password from the store stands
+    // for the box, which stays empty, and is kept by the next apply.
     TQuickEditModel again;
     again.EntryKaiseki(doc);
     EXPECT_EQ(again.radioData, 2);
     EXPECT_EQ(again.db.server + "|" + again.db.database + "|" + again.db.table + "|" + again.db.user, "srv|/db/x.fdb|ORDERS|SYSDBA");
-    EXPECT_EQ(again.db.password, "geheim");
-    // A path alone; then the text file empties the folder row.
-    q.db.server.clear();
-    ASSERT_TRUE(q.HaneiEntryInfo(doc, message));
+    EXPECT_EQ(again.db.password, "");
+    EXPECT_EQ(again.DBPassword(), "geheim");
+    again.db.server.clear();
+    ASSERT_TRUE(again.HaneiEntryInfo(doc, message)) << message;
     EXPECT_EQ(p.Value(1, "保存ディレクトリ"), "/db/x.fdb");
+    ASSERT_TRUE(ReadDBPassword("Guest", "Order", stored));
+    EXPECT_EQ(stored, "geheim");
+    // Then the text file empties the folder row.
     q.radioData = 0;
     q.dataType = 0;
     q.data[0] = "Order";
@@ -287,15 +291,25 @@ TEST_F(QuickModel, ApplyingWritesTheRowsAndTheDatabasePasswordApart) {
     EXPECT_EQ(p.Value(1, "保存ファイル名１"), "Order");
 }
 
+// No password is built in and none is put in the box: a box left empty
+// takes the remembered password, else the configured default; a typed one
+// is remembered in protected form, an empty box keeps the remembered one.
 TEST_F(QuickModel, TheRememberedBoxesKeepThePasswordProtected) {
     reg::TRegIniFile r(reg::RegKey::Kelvodra);
     TQuickEditModel fresh;
     fresh.LoadSettings(r);
-    EXPECT_EQ(fresh.db.password, "quorvanel");
+    EXPECT_EQ(fresh.db.password, "");
+    EXPECT_EQ(fresh.db.user, "SYSDBA");
+    EXPECT_EQ(fresh.DBPassword(), "");
     EXPECT_EQ(fresh.etUser, "Demo");
+    r.WriteString("Database", "DefaultPassword", "vorgabe");
+    fresh.LoadSettings(r);
+    EXPECT_EQ(fresh.db.password, "");
+    EXPECT_EQ(fresh.DBPassword(), "vorgabe");
     r.WriteString("Setting", "fmEntry.EditDBPass", "plain");
     fresh.LoadSettings(r);
-    EXPECT_EQ(fresh.db.password, "plain");
+    EXPECT_EQ(fresh.db.password, "");
+    EXPECT_EQ(fresh.DBPassword(), "plain");
     fresh.etEntry = "Order";
     fresh.db.password = "geheim";
     std::string message;
@@ -304,8 +318,11 @@ TEST_F(QuickModel, TheRememberedBoxesKeepThePasswordProtected) {
     EXPECT_TRUE(sec::IsProtected(stored));
     TQuickEditModel back;
     back.LoadSettings(r);
-    EXPECT_EQ(back.db.password, "geheim");
+    EXPECT_EQ(back.db.password, "");
+    EXPECT_EQ(back.DBPassword(), "geheim");
     EXPECT_EQ(back.etEntry, "Order");
+    ASSERT_TRUE(back.SaveSettings(r, message)) << message;
+    EXPECT_EQ(stored, r.ReadString("Setting", "fmEntry.EditDBPass", ""));
 }
 
 }  // namespace

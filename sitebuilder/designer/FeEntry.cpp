@@ -75,6 +75,8 @@ TFormEntry::TFormEntry(QWidget* owner) : QWidget(owner, Qt::Window), colors_(thi
     pages_->setCurrentWidget(looksPage_);
 }
 
+void TFormEntry::ShowNinshouPage() { pages_->setCurrentWidget(ninshouPage_); }
+
 QMenuBar* TFormEntry::BuildMenuBar() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName("MainMenu");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sitebuilder/designer/QuickColorPanel.h"
+#include "sitebuilder/designer/QuickEditPages.h"
 #include "sitebuilder/designer/QuickEditTarget.h"
 #include "sitebuilder/designer/QuickListPage.h"
 #include "sitebuilder/designer/model/QuickEditModel.h"
@@ -32,10 +33,12 @@ class TQuickNinshouPage;
 class TQuickOutPage;
 struct TQuickEditDB;
 
-class TFormEntry : public QWidget, public TQuickListCommands {
+class TFormEntry : public QWidget, public TQuickListCommands, public TQuickEditPages {
     Q_OBJECT
 public:
     explicit TFormEntry(QWidget* owner = nullptr);
+
+    void ShowNinshouPage() override;
 
     TQuickEditModel& Model() { return q_; }
 

@@ -38,6 +38,7 @@
 #include "sitebuilder/designer/LogWindow.h"
 #include "sitebuilder/designer/PopPattern.h"
 #include "sitebuilder/designer/PopUser.h"
+#include "sitebuilder/designer/QuickEditPages.h"
 #include "sitebuilder/designer/TableBar.h"
 #include "sitebuilder/designer/model/Recover.h"
 #include "sitebuilder/designer/model/EntryCheck.h"
@@ -612,13 +613,9 @@ void TFormMake::AskForNinshou() {
 
 void TFormMake::OpenNinshou() {
     FrameServices().KanniHenshuu(doc_.User(), doc_.EntryName(), this);
-    // The quick edit is a window of its own; its authentication page by name.
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() != "FormEntry" || !top->isVisible()) continue;
-        auto* pages = top->findChild<QTabWidget*>("PageControl1");
-        QWidget* ninshou = top->findChild<QWidget*>("TabNinshou");
-        if (pages && ninshou) pages->setCurrentWidget(ninshou);
-    }
+    // The quick edit is a window of its own.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* quick = dynamic_cast<TQuickEditPages*>(top); quick && top->isVisible()) quick->ShowNinshouPage();
 }
 
 TSaveContext TFormMake::SaveContext() const {

@@ -113,10 +113,10 @@ TSettingRow<M> SettingCheck(const char* section, const char* name, bool M::*fiel
 template <class M>
 void SettingDefault(const TSettingRow<M>& row, M& m) {
     switch (row.type) {
-    case TSettingType::Text: m.*row.text = row.textDefault; break;
-    case TSettingType::Number: row.NumberOf(m) = row.numberDefault; break;
-    case TSettingType::Flag: m.*row.flag = row.numberDefault != 0; break;
-    case TSettingType::Check: m.*row.flag = row.numberDefault == row.onCode; break;
+        case TSettingType::Text: m.*row.text = row.textDefault; break;
+        case TSettingType::Number: row.NumberOf(m) = row.numberDefault; break;
+        case TSettingType::Flag: m.*row.flag = row.numberDefault != 0; break;
+        case TSettingType::Check: m.*row.flag = row.numberDefault == row.onCode; break;
     }
 }
 
@@ -125,24 +125,24 @@ void ReadSetting(const TSettingRow<M>& row, Store& r, M& m) {
     if (row.Has(kSettingOwnCode)) return;
     if (row.Has(kSettingWriteOnly)) return SettingDefault(row, m);
     switch (row.type) {
-    case TSettingType::Text:
-        if (row.Has(kSettingKeepOnEmpty) || row.Has(kSettingDefaultOnEmpty)) {
-            const std::string v = r.ReadString(row.section, row.name, "");
-            if (!v.empty()) m.*row.text = v;
-            else if (row.Has(kSettingDefaultOnEmpty)) m.*row.text = row.textDefault;
-        } else {
-            m.*row.text = r.ReadString(row.section, row.name, row.textDefault);
-        }
-        break;
-    case TSettingType::Number:
-        row.NumberOf(m) = r.ReadInteger(row.section, row.name, row.numberDefault);
-        break;
-    case TSettingType::Flag:
-        m.*row.flag = r.ReadBool(row.section, row.name, row.numberDefault != 0);
-        break;
-    case TSettingType::Check:
-        m.*row.flag = r.ReadCheck(row.section, row.name, row.onCode, row.numberDefault);
-        break;
+        case TSettingType::Text:
+            if (row.Has(kSettingKeepOnEmpty) || row.Has(kSettingDefaultOnEmpty)) {
+                const std::string v = r.ReadString(row.section, row.name, "");
+                if (!v.empty()) m.*row.text = v;
+                else if (row.Has(kSettingDefaultOnEmpty)) m.*row.text = row.textDefault;
+            } else {
+                m.*row.text = r.ReadString(row.section, row.name, row.textDefault);
+            }
+            break;
+        case TSettingType::Number:
+            row.NumberOf(m) = r.ReadInteger(row.section, row.name, row.numberDefault);
+            break;
+        case TSettingType::Flag:
+            m.*row.flag = r.ReadBool(row.section, row.name, row.numberDefault != 0);
+            break;
+        case TSettingType::Check:
+            m.*row.flag = r.ReadCheck(row.section, row.name, row.onCode, row.numberDefault);
+            break;
     }
 }
 
@@ -152,12 +152,12 @@ template <class M, class Store>
 bool WriteSetting(const TSettingRow<M>& row, Store& r, const M& m) {
     if (!row.Writes()) return true;
     switch (row.type) {
-    case TSettingType::Text:
-        if (row.Has(kSettingWriteIfSet) && (m.*row.text).empty()) return true;
-        return r.WriteString(row.section, row.name, m.*row.text);
-    case TSettingType::Number: return r.WriteInteger(row.section, row.name, row.NumberOf(m));
-    case TSettingType::Flag: return r.WriteBool(row.section, row.name, m.*row.flag);
-    case TSettingType::Check: return r.WriteCheck(row.section, row.name, m.*row.flag, row.onCode);
+        case TSettingType::Text:
+            if (row.Has(kSettingWriteIfSet) && (m.*row.text).empty()) return true;
+            return r.WriteString(row.section, row.name, m.*row.text);
+        case TSettingType::Number: return r.WriteInteger(row.section, row.name, row.NumberOf(m));
+        case TSettingType::Flag: return r.WriteBool(row.section, row.name, m.*row.flag);
+        case TSettingType::Check: return r.WriteCheck(row.section, row.name, m.*row.flag, row.onCode);
     }
     return true;
 }

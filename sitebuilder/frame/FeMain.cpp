@@ -444,7 +444,7 @@ void TFormMenu::ConnectToolButtons() {
     xml->setEnabled(true);
     connect(xml, &QAction::triggered, this, [this] {
         RunOnPort(*this, kNoEntryWindow,
-                  [](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand("MenuXMLSetup", m); });
+                  [](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand(TWindowCommand::XMLSetup, m); });
     });
     QAction* up = toolBars_->ToolAction("上へ");
     connect(up, &QAction::triggered, this, [this] { NodeUp(); });

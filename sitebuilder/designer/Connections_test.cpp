@@ -345,44 +345,59 @@ TEST_F(Connections, AnAnswerGoesToTheWindowThatAskedNotTheCurrentOne) {
 
 // The frame's menu items that run the current entry window's own command:
 // each reaches the window's control (its own effect held back, so no dialog
-// opens); a disabled command leaves the window alone and says so.
+// opens); a hidden developer item stays hidden; a disabled command leaves
+// the window alone and says so.
 TEST_F(Connections, FrameMenuItemsRunTheEntryWindowsCommands) {
     struct TCase {
-        const char* windowControl;  // the frame's item is named "Fm" + it
+        TWindowCommand command;
         bool enabled;
     };
     const TCase cases[] = {
-        {"BtOpen", true},
-        {"MenuEntryCopy", true},
-        {"MenuUser", true},
-        {"MenuPatternToroku", true},
-        {"MenuModuleToroku", true},
-        {"MenuXMLSetup", true},
-        {"MenuCopy", true},
-        {"MenuCut", true},
-        {"MenuPaste", false},  // nothing copied
-        {"MenuType", true},
-        {"MenuEditor", true},
-        {"MenuEraseItems", true},
-        {"MenuResetLayout", true},
-        {"MenuResetTable", true},
+        {TWindowCommand::Open, true},
+        {TWindowCommand::EntryCopy, true},
+        {TWindowCommand::User, true},
+        {TWindowCommand::PatternToroku, true},
+        {TWindowCommand::ModuleToroku, true},
+        {TWindowCommand::XMLSetup, true},
+        {TWindowCommand::Copy, true},
+        {TWindowCommand::Cut, true},
+        {TWindowCommand::Paste, false},  // nothing copied
+        {TWindowCommand::Type, true},
+        {TWindowCommand::Editor, true},
+        {TWindowCommand::EraseItems, true},
+        {TWindowCommand::ResetLayout, true},
+        {TWindowCommand::ResetTable, true},
     };
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
+    // Every command's control is the window's control of the command's name.
+    for (int i = 0; i < kWindowCommands; ++i) {
+        const auto command = static_cast<TWindowCommand>(i);
+        SCOPED_TRACE(WindowCommandName(command));
+        ASSERT_NE(nullptr, w->CommandControl(command));
+        EXPECT_EQ(Named(w, WindowCommandName(command)), w->CommandControl(command));
+    }
+    // A developer item, hidden while the developer items are.
+    ASSERT_FALSE(qobject_cast<QAction*>(w->CommandControl(TWindowCommand::PatternToroku))->isVisible());
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.windowControl);
-        QObject* control = Named(w, c.windowControl);
-        ASSERT_NE(nullptr, control);
+        const char* name = WindowCommandName(c.command);
+        SCOPED_TRACE(name);
+        QObject* control = w->CommandControl(c.command);
         const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
         const char* signal = button ? SIGNAL(clicked(bool)) : SIGNAL(triggered(bool));
         QObject::disconnect(control, signal, w, nullptr);
         QSignalSpy ran(control, signal);
+        auto* action = qobject_cast<QAction*>(control);
+        const bool visible = action ? action->isVisible() : true;
         FormMenu()->SetPanel(3, "");
-        auto* item = FormMenu()->menuBar()->findChild<QAction*>(QString("Fm") + c.windowControl);
+        auto* item = FormMenu()->menuBar()->findChild<QAction*>(QString("Fm") + name);
         ASSERT_NE(nullptr, item);
         item->trigger();
         EXPECT_EQ(c.enabled ? 1 : 0, ran.count());
-        EXPECT_EQ(c.enabled, FormMenu()->PanelText(3).empty()) << FormMenu()->PanelText(3);
+        EXPECT_EQ(c.enabled ? "" : std::string("このコマンドは使えません: ") + name, FormMenu()->PanelText(3));
+        if (action) {
+            EXPECT_EQ(visible, action->isVisible());
+        }
     }
     EXPECT_EQ(w->User(), FormMenu()->PanelText(0));
 

@@ -257,13 +257,13 @@ void RegisterEntryDesigner() {
     SetEntryDesignerPort(&port);
 }
 
-bool TDesignerPort::WindowCommand(const std::string& name, std::string& message) {
+bool TDesignerPort::WindowCommand(TWindowCommand command, std::string& message) {
     TFormMake* w = CurrentFormMake();
     if (!w) {
         message = "エントリ画面がありません";
         return false;
     }
-    QObject* c = w->findChild<QObject*>(QString::fromStdString(name));
+    QObject* c = w->CommandControl(command);
     if (auto* a = qobject_cast<QAction*>(c)) {
         // A developer item the window hides still runs from the frame's menu
         // (a hidden action cannot be triggered, so it is shown for the call).
@@ -278,7 +278,7 @@ bool TDesignerPort::WindowCommand(const std::string& name, std::string& message)
         b->click();
         return true;
     }
-    message = "このコマンドは使えません: " + name;
+    message = std::string("このコマンドは使えません: ") + WindowCommandName(command);
     return false;
 }
 

@@ -49,7 +49,7 @@ public:
     bool ShowKaiseki(bool start, std::string& message) override;
     bool ShowHTTP(std::string& message) override;
     bool DevDump(int which) override;
-    bool WindowCommand(const std::string& name, std::string& message) override;
+    bool WindowCommand(TWindowCommand command, std::string& message) override;
     bool ShowWindowPage(int page, std::string& message) override;
     bool ShowImageChooser(const std::string& user, std::string& message) override;
 };

@@ -98,7 +98,8 @@ QHBoxLayout* TFormMake::BuildEntryRow() {
     editValue_ = new QLineEdit(this);
     editValue_->setObjectName("EditValue");
     auto* open = new QPushButton(ToQt("開く"), this);
-    open->setObjectName("BtOpen");
+    open->setObjectName(WindowCommandName(TWindowCommand::Open));
+    SetCommandControl(TWindowCommand::Open, open);
     open->setToolTip(ToQt("エントリを選択する"));
     auto* read = new QToolButton(this);
     read->setObjectName("BtRead");
@@ -366,6 +367,14 @@ void TFormMake::ShowColumnWidths() {
 void TFormMake::ShowDetailColumns(bool on) {
     doc_.SetDetailColumns(on ? 30 : 0);
     ShowColumnWidths();
+}
+
+void TFormMake::SetCommandControl(TWindowCommand command, QObject* control) {
+    commandControls_[static_cast<std::size_t>(command)] = control;
+}
+
+QObject* TFormMake::CommandControl(TWindowCommand command) const {
+    return commandControls_[static_cast<std::size_t>(command)];
 }
 
 void TFormMake::AddDeveloperItem(QObject* item) {

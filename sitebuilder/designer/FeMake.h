@@ -10,12 +10,14 @@
 // port builds onto the window as it makes it. Buttons that open a window of
 // site management are enabled only while its services are there.
 #include <QPoint>
+#include <array>
 #include <memory>
 
 #include "sitebuilder/designer/EntryView.h"
 #include "sitebuilder/designer/ListCommands.h"
 #include "sitebuilder/designer/model/EntryDoc.h"
 #include "sitebuilder/designer/model/PropertyPanel.h"
+#include "sitebuilder/frame/EntryDesignerPort.h"
 
 class QCheckBox;
 class QComboBox;
@@ -113,6 +115,10 @@ public:
     // detail columns of the list shown or hidden; the user into status
     // panel 0; what a save asks and records.
     void AddDeveloperItem(QObject* item);
+    // The control (menu item or button) of each command the frame's menus
+    // run on the window, set where the control is made.
+    void SetCommandControl(TWindowCommand command, QObject* control);
+    QObject* CommandControl(TWindowCommand command) const;
     void ShowDetailColumns(bool on);
     void ShowUser();
     TSaveContext SaveContext() const;
@@ -164,6 +170,7 @@ private:
     QSplitter* split_ = nullptr;
     QTabWidget* pages_ = nullptr;
     std::vector<QObject*> developer_;
+    std::array<QObject*, kWindowCommands> commandControls_{};
     QTreeView* list_ = nullptr;
     const QObject* listViewport_ = nullptr;
     QStandardItemModel* items_ = nullptr;

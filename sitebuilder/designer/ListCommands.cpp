@@ -47,12 +47,12 @@ TListCommands::TListCommands(TEntryView& window, const TListControls& controls)
 
 std::vector<TListCommands::TCommand> TListCommands::Commands() {
     return {
-        {nullptr, "PopInsert", nullptr, "追加", [this] { PopInsertClick(std::max(1, controls_.count->value())); }},
-        {nullptr, "PopDelete", nullptr, "削除", [this] { SakujoClick(); }},
-        {"MenuCopy", "PopCopy", "コピー(&C)", "コピー", [this] { CopyClick(1); }},
-        {"MenuCut", "PopCut", "切取り(&X)", "切取り", [this] { CopyClick(2); }},
-        {"MenuPaste", "PopPaste", "貼付け(&P)", "貼付け", [this] { PasteClick(); }, true},
-        {"MenuType", "PopType", "タイプ変更(&T)", "タイプ変更", [this] { TypeHenkouClick(); }},
+        {std::nullopt, "PopInsert", nullptr, "追加", [this] { PopInsertClick(std::max(1, controls_.count->value())); }},
+        {std::nullopt, "PopDelete", nullptr, "削除", [this] { SakujoClick(); }},
+        {TWindowCommand::Copy, "PopCopy", "コピー(&C)", "コピー", [this] { CopyClick(1); }},
+        {TWindowCommand::Cut, "PopCut", "切取り(&X)", "切取り", [this] { CopyClick(2); }},
+        {TWindowCommand::Paste, "PopPaste", "貼付け(&P)", "貼付け", [this] { PasteClick(); }, true},
+        {TWindowCommand::Type, "PopType", "タイプ変更(&T)", "タイプ変更", [this] { TypeHenkouClick(); }},
     };
 }
 
@@ -69,11 +69,12 @@ QMenu* TListCommands::BuildPopup() {
     return pop;
 }
 
-void TListCommands::AddEditItems(QMenu* edit) {
+void TListCommands::AddEditItems(QMenu* edit, const std::function<void(TWindowCommand, QAction*)>& made) {
     for (const TCommand& c : Commands()) {
-        if (!c.menuName) continue;
+        if (!c.menuCommand) continue;
         QAction* a = edit->addAction(ToQt(c.menuText));
-        a->setObjectName(c.menuName);
+        a->setObjectName(WindowCommandName(*c.menuCommand));
+        made(*c.menuCommand, a);
         QObject::connect(a, &QAction::triggered, &w_, c.run);
         if (c.paste) pasteItems_.push_back(a);
     }

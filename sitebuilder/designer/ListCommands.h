@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class QMenu;
 class QSpinBox;
 class TEntryDoc;
 class TEntryView;
+enum class TWindowCommand;
 
 // The window's controls the commands read: the kind chooser "ComboItem",
 // the count "数量" and the value box.
@@ -30,9 +32,10 @@ public:
     TListCommands(TEntryView& window, const TListControls& controls);
 
     // The list's pop-up "PopList" with the commands, returned (the window
-    // adds its own items after them), and the commands of the edit menu.
+    // adds its own items after them), and the commands of the edit menu,
+    // each item handed to `made` with its window command.
     QMenu* BuildPopup();
-    void AddEditItems(QMenu* edit);
+    void AddEditItems(QMenu* edit, const std::function<void(TWindowCommand, QAction*)>& made);
     // The paste items of the pop-up and the edit menu enabled or disabled.
     void EnablePaste(bool on);
 
@@ -66,10 +69,10 @@ public:
     bool Redo();
 
 private:
-    // A command as the edit menu (without a menu name: not there) and the
-    // pop-up show it.
+    // A command as the edit menu (without a window command: not there) and
+    // the pop-up show it.
     struct TCommand {
-        const char* menuName;
+        std::optional<TWindowCommand> menuCommand;
         const char* popName;
         const char* menuText;
         const char* popText;

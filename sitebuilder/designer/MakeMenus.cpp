@@ -86,6 +86,13 @@ QAction* TMakeMenus::Item(QMenu* m, const char* name, const char* text, std::fun
     return a;
 }
 
+QAction* TMakeMenus::CommandItem(QMenu* m, TWindowCommand command, const char* text, std::function<void()> run,
+                                 bool developer) {
+    QAction* a = Item(m, WindowCommandName(command), text, std::move(run), developer);
+    w_.SetCommandControl(command, a);
+    return a;
+}
+
 void TMakeMenus::BuildFile() {
     TFormMake* w = &w_;
     QMenu* file = bar_->addMenu(ToQt("ファイル(&F)"));
@@ -93,7 +100,7 @@ void TMakeMenus::BuildFile() {
         std::string m;
         if (w->EntrySave(m)) w->SetStatus(m);
     });
-    Item(file, "MenuPatternToroku", "パターン登録(&P)", [w] {
+    CommandItem(file, TWindowCommand::PatternToroku, "パターン登録(&P)", [w] {
         std::string m;
         const std::string dir = FrameServices().Settings() ? FrameServices().Settings()->GetPatternDir() : std::string();
         if (w->Doc().PatternToroku(dir, m))
@@ -101,7 +108,7 @@ void TMakeMenus::BuildFile() {
         else
             Dialogs().MessageBox(m, "パターン登録", mbOK | mbIconError);
     }, true);
-    Item(file, "MenuModuleToroku", "モジュール登録(&M)", [w] {
+    CommandItem(file, TWindowCommand::ModuleToroku, "モジュール登録(&M)", [w] {
         std::string m;
         const std::string dir = FrameServices().Settings() ? FrameServices().Settings()->GetModuleDir() : std::string();
         TSaveContext ctx = w->SaveContext();
@@ -123,14 +130,14 @@ void TMakeMenus::BuildFile() {
 void TMakeMenus::BuildEdit() {
     TFormMake* w = &w_;
     QMenu* edit = bar_->addMenu(ToQt("編集(&E)"));
-    Item(edit, "MenuUser", "ユーザー変更(&U)", [w] { w->ChangeUserClick(); });
-    Item(edit, "MenuEntryCopy", "エントリ コピー(&E)", Service([w] { w->EntryCopyClick(); }));
+    CommandItem(edit, TWindowCommand::User, "ユーザー変更(&U)", [w] { w->ChangeUserClick(); });
+    CommandItem(edit, TWindowCommand::EntryCopy, "エントリ コピー(&E)", Service([w] { w->EntryCopyClick(); }));
     edit->addSeparator();
-    QAction* detail = Item(edit, "MenuDetail", "詳細リスト表示", [] {});
+    QAction* detail = CommandItem(edit, TWindowCommand::Detail, "詳細リスト表示", [] {});
     detail->setCheckable(true);
     QObject::connect(detail, &QAction::toggled, w, [w](bool on) { w->ShowDetailColumns(on); });
     Item(edit, "MenuListRefresh", "リスト再表示", [w] { w->RebuildList(); }, true);
-    w->Commands().AddEditItems(edit);
+    w->Commands().AddEditItems(edit, [w](TWindowCommand command, QAction* a) { w->SetCommandControl(command, a); });
     Item(edit, "MenuFieldNo", "FieldNo再編成(&F)", [w] { w->Commands().FieldNoClick(); }, true);
     Item(edit, "MenuSeigousei", "整合性チェック(&C)", [w] { w->Commands().SeigouseiClick(); }, true);
     Item(edit, "MenuLayout", "デザインレイアウト作成(&L)", [w] { w->LayoutTab()->Designlayout(); });
@@ -139,7 +146,7 @@ void TMakeMenus::BuildEdit() {
 void TMakeMenus::BuildErase() {
     TFormMake* w = &w_;
     QMenu* erase = bar_->addMenu(ToQt("消去(&E)"));
-    Item(erase, "MenuEraseItems", "アイテム一覧(&I)", [w] { EraseItemClick(*w); });
+    CommandItem(erase, TWindowCommand::EraseItems, "アイテム一覧(&I)", [w] { EraseItemClick(*w); });
 }
 
 void TMakeMenus::BuildView() {
@@ -153,11 +160,11 @@ void TMakeMenus::BuildView() {
 void TMakeMenus::BuildTool() {
     TFormMake* w = &w_;
     QMenu* tool = bar_->addMenu(ToQt("ツール(&T)"));
-    Item(tool, "MenuEditor", "エディター(&E)", [w] { OpenEntryFile(*w, ".ent"); });
+    CommandItem(tool, TWindowCommand::Editor, "エディター(&E)", [w] { OpenEntryFile(*w, ".ent"); });
     Item(tool, "MenuBrowser", "ブラウザー(&B)", [w] { Browse(*w, false); });
     Item(tool, "MenuBrowser2", "ブラウザー2(&2)", [w] { Browse(*w, true); });
     Item(tool, "MenuWizard", "ウィザード(&W)", Service([] { FrameServices().ShowWizard(); }));
-    Item(tool, "MenuXMLSetup", "XML設定(&X)", [w] { ShowXMLXetup(w); });
+    CommandItem(tool, TWindowCommand::XMLSetup, "XML設定(&X)", [w] { ShowXMLXetup(w); });
     tool->addSeparator();
     Item(tool, "MenuKaiseki2", "解析(&K)", [w] { EnsureFormKaiseki()->OpenOn(w); }, true);
     Item(tool, "MenuEditorS", "Editor(&S)", [w] { OpenEntryFile(*w, ".ess"); }, true);
@@ -174,8 +181,8 @@ void TMakeMenus::BuildTool() {
         if (w->Doc().SpPos() > 0) EntryDesignerPort().ShowItemDialog();
     });
     QMenu* reset = tool->addMenu(ToQt("リセット(&R)"));
-    Item(reset, "MenuResetLayout", "レイアウト(&L)", [w] { RelayoutAfterReset(*w); });
-    Item(reset, "MenuResetTable", "表のサイズ指定(&S)", [w] {
+    CommandItem(reset, TWindowCommand::ResetLayout, "レイアウト(&L)", [w] { RelayoutAfterReset(*w); });
+    CommandItem(reset, TWindowCommand::ResetTable, "表のサイズ指定(&S)", [w] {
         EnsureFormDesign()->Model().ClearAllTableSizeShitei(w->Doc().Model());
         w->LayoutTab()->Designlayout();
     });

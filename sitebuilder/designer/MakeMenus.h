@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class TFormMake;
+enum class TWindowCommand;
 
 class TMakeMenus {
 public:
@@ -29,6 +30,10 @@ private:
     // A menu item; `run` empty: present but disabled.
     QAction* Item(QMenu* m, const char* name, const char* text, std::function<void()> run,
                   bool developer = false);
+    // The menu item of one of the window's commands the frame's menus run,
+    // named after the command and known to the window as its control.
+    QAction* CommandItem(QMenu* m, TWindowCommand command, const char* text, std::function<void()> run,
+                         bool developer = false);
 
     TFormMake& w_;
     QMenuBar* bar_;

@@ -25,6 +25,27 @@ bool NoWindow(std::string& message) {
 
 }  // namespace
 
+const char* WindowCommandName(TWindowCommand command) {
+    switch (command) {
+        case TWindowCommand::Open: return "BtOpen";
+        case TWindowCommand::EntryCopy: return "MenuEntryCopy";
+        case TWindowCommand::User: return "MenuUser";
+        case TWindowCommand::PatternToroku: return "MenuPatternToroku";
+        case TWindowCommand::ModuleToroku: return "MenuModuleToroku";
+        case TWindowCommand::XMLSetup: return "MenuXMLSetup";
+        case TWindowCommand::Copy: return "MenuCopy";
+        case TWindowCommand::Cut: return "MenuCut";
+        case TWindowCommand::Paste: return "MenuPaste";
+        case TWindowCommand::Type: return "MenuType";
+        case TWindowCommand::Detail: return "MenuDetail";
+        case TWindowCommand::Editor: return "MenuEditor";
+        case TWindowCommand::EraseItems: return "MenuEraseItems";
+        case TWindowCommand::ResetLayout: return "MenuResetLayout";
+        case TWindowCommand::ResetTable: return "MenuResetTable";
+    }
+    return "";
+}
+
 TEntryDesignerPort& EntryDesignerPort() { return gPort ? *gPort : gNoDesigner; }
 void SetEntryDesignerPort(TEntryDesignerPort* port) { gPort = port; }
 bool HasEntryDesigner() { return gPort != nullptr; }
@@ -78,7 +99,7 @@ bool TNoEntryDesigner::ChooseColor(std::string&) { return false; }
 bool TNoEntryDesigner::ShowKaiseki(bool, std::string& m) { return NoWindow(m); }
 bool TNoEntryDesigner::ShowHTTP(std::string& m) { return NotYet(m, "HTTP"); }
 bool TNoEntryDesigner::DevDump(int) { return false; }
-bool TNoEntryDesigner::WindowCommand(const std::string&, std::string& m) { return NoWindow(m); }
+bool TNoEntryDesigner::WindowCommand(TWindowCommand, std::string& m) { return NoWindow(m); }
 bool TNoEntryDesigner::ShowWindowPage(int, std::string& m) { return NoWindow(m); }
 bool TNoEntryDesigner::ShowImageChooser(const std::string&, std::string& m) { return NotYet(m, "画像選択"); }
 

@@ -36,6 +36,29 @@ struct TQuickEditImport {
 // (or no designer to show one).
 constexpr const char* kNoEntryWindow = "エントリ画面がありません";
 
+// The entry window's own commands that the frame's menus run. Each is one
+// control of the window (a menu item or a button) whose object name is
+// WindowCommandName(command); the frame's menu item carries "Fm" before it.
+enum class TWindowCommand {
+    Open,
+    EntryCopy,
+    User,
+    PatternToroku,
+    ModuleToroku,
+    XMLSetup,
+    Copy,
+    Cut,
+    Paste,
+    Type,
+    Detail,
+    Editor,
+    EraseItems,
+    ResetLayout,
+    ResetTable,
+};
+constexpr int kWindowCommands = static_cast<int>(TWindowCommand::ResetTable) + 1;
+const char* WindowCommandName(TWindowCommand command);
+
 // ---- Frame -> designer ------------------------------------------------------------------
 
 class TEntryDesignerPort {
@@ -149,10 +172,10 @@ public:
     // 0 the cell records, 1 the item positions, 2 the cell panels and
     // controls of the layout.
     virtual bool DevDump(int which) = 0;
-    // Runs one of the current window's own commands, named as its menu item
-    // or button: false with a message when there is no window or the command
-    // is not there or disabled.
-    virtual bool WindowCommand(const std::string& name, std::string& message) = 0;
+    // Runs one of the current window's own commands (its menu item or
+    // button): false with a message when there is no window or the command
+    // is disabled.
+    virtual bool WindowCommand(TWindowCommand command, std::string& message) = 0;
     // Turns the current window to a page: 0 its item list, 1 its layout,
     // 2 its layout with the property panel shown.
     virtual bool ShowWindowPage(int page, std::string& message) = 0;
@@ -207,7 +230,7 @@ public:
     bool ShowKaiseki(bool start, std::string& message) override;
     bool ShowHTTP(std::string& message) override;
     bool DevDump(int which) override;
-    bool WindowCommand(const std::string& name, std::string& message) override;
+    bool WindowCommand(TWindowCommand command, std::string& message) override;
     bool ShowWindowPage(int page, std::string& message) override;
     bool ShowImageChooser(const std::string& user, std::string& message) override;
 };

@@ -443,8 +443,9 @@ void TFormMenu::ConnectToolButtons() {
     QAction* xml = toolBars_->ToolAction("XML");
     xml->setEnabled(true);
     connect(xml, &QAction::triggered, this, [this] {
-        RunOnPort(*this, kNoEntryWindow,
-                  [](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand("MenuXMLSetup", m); });
+        RunOnPort(*this, kNoEntryWindow, [](TEntryDesignerPort& port, std::string& m) {
+            return port.WindowCommand(TWindowCommand::XMLSetup, m);
+        });
     });
     QAction* up = toolBars_->ToolAction("上へ");
     connect(up, &QAction::triggered, this, [this] { NodeUp(); });

@@ -34,14 +34,14 @@ void TFrameMenus::Build(QMenuBar* bar, TRirekiMenu& sites, TRirekiMenu& entries)
     BuildHelpMenu(bar);
 }
 
-bool TFrameMenus::WindowCommand(const char* command) {
+bool TFrameMenus::WindowCommand(TWindowCommand command) {
     return RunOnPort(frame_, kNoEntryWindow,
                      [command](TEntryDesignerPort& port, std::string& m) { return port.WindowCommand(command, m); });
 }
 
-void TFrameMenus::AddWindowCommand(QMenu* menu, const char* caption, const char* command) {
+void TFrameMenus::AddWindowCommand(QMenu* menu, const char* caption, TWindowCommand command) {
     QAction* a = menu->addAction(ToQt(caption));
-    a->setObjectName(QString("Fm") + command);
+    a->setObjectName(QString("Fm") + WindowCommandName(command));
     connect(a, &QAction::triggered, this, [this, command] { WindowCommand(command); });
 }
 
@@ -91,16 +91,16 @@ void TFrameMenus::BuildFileMenu(QMenuBar* bar, TRirekiMenu& sites) {
 void TFrameMenus::BuildEntryMenu(QMenuBar* bar, TRirekiMenu& entries) {
     QMenu* entry = bar->addMenu(ToQt("エントリ関連(&E)"));
     entry->setObjectName("MenuEntry");
-    AddWindowCommand(entry, "エントリの読込(&R)", "BtOpen");
-    AddWindowCommand(entry, "エントリコピー(&C)", "MenuEntryCopy");
+    AddWindowCommand(entry, "エントリの読込(&R)", TWindowCommand::Open);
+    AddWindowCommand(entry, "エントリコピー(&C)", TWindowCommand::EntryCopy);
     QAction* user = entry->addAction(ToQt("ユーザー変更(&U)"));
     user->setObjectName("FmMenuUser");
     connect(user, &QAction::triggered, this, [this] {
-        if (WindowCommand("MenuUser")) frame_.SetPanel(0, EntryDesignerPort().CurrentUser());
+        if (WindowCommand(TWindowCommand::User)) frame_.SetPanel(0, EntryDesignerPort().CurrentUser());
     });
-    AddWindowCommand(entry, "パターン登録(&P)", "MenuPatternToroku");
-    AddWindowCommand(entry, "モジュール登録(&M)", "MenuModuleToroku");
-    AddWindowCommand(entry, "XML設定(&X)", "MenuXMLSetup");
+    AddWindowCommand(entry, "パターン登録(&P)", TWindowCommand::PatternToroku);
+    AddWindowCommand(entry, "モジュール登録(&M)", TWindowCommand::ModuleToroku);
+    AddWindowCommand(entry, "XML設定(&X)", TWindowCommand::XMLSetup);
     // The definition writers of the designer, through its port.
     const auto portCall = [this, entry](const char* caption, const char* name,
                                         bool (TEntryDesignerPort::*call)(std::string&)) {
@@ -129,16 +129,16 @@ void TFrameMenus::BuildEditMenu(QMenuBar* bar) {
         w->RebuildList();
     });
     edit->addSeparator();
-    AddWindowCommand(edit, "コピー(&C)", "MenuCopy");
-    AddWindowCommand(edit, "切り取り(&T)", "MenuCut");
-    AddWindowCommand(edit, "貼り付け(&P)", "MenuPaste");
-    AddWindowCommand(edit, "タイプ変更(&U)", "MenuType");
-    AddWindowCommand(edit, "詳細リスト表示(&L)", "MenuDetail");
-    AddWindowCommand(edit, "エディターで表示(&E)", "MenuEditor");
-    AddWindowCommand(edit->addMenu(ToQt("消去(&E)")), "エントリ(&E)", "MenuEraseItems");
+    AddWindowCommand(edit, "コピー(&C)", TWindowCommand::Copy);
+    AddWindowCommand(edit, "切り取り(&T)", TWindowCommand::Cut);
+    AddWindowCommand(edit, "貼り付け(&P)", TWindowCommand::Paste);
+    AddWindowCommand(edit, "タイプ変更(&U)", TWindowCommand::Type);
+    AddWindowCommand(edit, "詳細リスト表示(&L)", TWindowCommand::Detail);
+    AddWindowCommand(edit, "エディターで表示(&E)", TWindowCommand::Editor);
+    AddWindowCommand(edit->addMenu(ToQt("消去(&E)")), "エントリ(&E)", TWindowCommand::EraseItems);
     QMenu* reset = edit->addMenu(ToQt("リセット(&R)"));
-    AddWindowCommand(reset, "レイアウト(&L)", "MenuResetLayout");
-    AddWindowCommand(reset, "表のテーブルサイズ(&T)", "MenuResetTable");
+    AddWindowCommand(reset, "レイアウト(&L)", TWindowCommand::ResetLayout);
+    AddWindowCommand(reset, "表のテーブルサイズ(&T)", TWindowCommand::ResetTable);
 }
 
 void TFrameMenus::BuildViewMenu(QMenuBar* bar) {

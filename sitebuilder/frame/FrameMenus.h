@@ -12,6 +12,7 @@ class THTMLHelp;
 class TFrame;
 class TFrameFileCommands;
 class TRirekiMenu;
+enum class TWindowCommand;
 
 class TFrameMenus : public QObject {
 public:
@@ -52,9 +53,9 @@ private:
     void BuildHelpMenu(QMenuBar* bar);
     // The entry window's own command run on the current window; false with
     // the message in panel 3 when it cannot.
-    bool WindowCommand(const char* command);
+    bool WindowCommand(TWindowCommand command);
     // An item for the window's command, named after it with "Fm" before it.
-    void AddWindowCommand(QMenu* menu, const char* caption, const char* command);
+    void AddWindowCommand(QMenu* menu, const char* caption, TWindowCommand command);
     // The HTML form importer of the designer, through its port; `entryMode`
     // switches to entry editing first.
     void AddKaiseki(QMenu* menu, const char* caption, const char* name, bool entryMode);

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -136,6 +137,34 @@ protected:
         W* w = in->findChild<W*>(name);
         EXPECT_NE(nullptr, w) << name;
         return w;
+    }
+
+    // The data manager on Guest's text data of `entry`: the fields of its only
+    // record and the window's width; with a look folder, a picture of it there.
+    struct TolvaneRecord {
+        std::vector<std::string> fields;
+        int width = 0;
+    };
+    TolvaneRecord OnlyRecordInTolvane(const std::string& entry, const std::string& picture) {
+        TolvaneRecord record;
+        TFormData* dm = StartTolvane(home, {"Guest", entry});
+        QCoreApplication::processEvents();
+        struct End {
+            ~End() { EndTolvane(); }
+        } end;
+        Find<QToolButton>(dm, "BtTextBase")->click();
+        Find<QPushButton>(dm, "BtKensaku")->click();
+        auto* records = Find<QListWidget>(dm, "ListIchiran");
+        EXPECT_EQ(1, records->count()) << dm->PanelText(0);
+        if (records->count() != 1) return record;
+        records->setCurrentRow(0);
+        auto* fields = Find<QListWidget>(dm, "ListEdit");
+        for (int i = 0; i < fields->count(); ++i) record.fields.push_back(FromQt(fields->item(i)->text()));
+        record.width = dm->frameGeometry().width();
+        if (!look.empty()) {
+            EXPECT_TRUE(dm->grab().save(ToQt(look + "/" + picture)));
+        }
+        return record;
     }
 };
 
@@ -275,26 +304,9 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
     }
 
     // ---- The data manager: the record with every field ----
-    {
-        TFormData* dm = StartTolvane(home, {"Guest", "Toiawase"});
-        QCoreApplication::processEvents();
-        struct End {
-            ~End() { EndTolvane(); }
-        } end;
-        Find<QToolButton>(dm, "BtTextBase")->click();
-        Find<QPushButton>(dm, "BtKensaku")->click();
-        auto* records = Find<QListWidget>(dm, "ListIchiran");
-        ASSERT_EQ(1, records->count()) << dm->PanelText(0);
-        records->setCurrentRow(0);
-        auto* fields = Find<QListWidget>(dm, "ListEdit");
-        std::vector<std::string> values;
-        for (int i = 0; i < fields->count(); ++i) values.push_back(FromQt(fields->item(i)->text()));
-        EXPECT_EQ((std::vector<std::string>{"0001", "山田花子", "みかん", "午前中に<BR>お願いします"}), values);
-        EXPECT_LE(dm->frameGeometry().width(), 1600);
-        if (!look.empty()) {
-            EXPECT_TRUE(dm->grab().save(ToQt(look + "/Tolvane.png")));
-        }
-    }
+    const TolvaneRecord record = OnlyRecordInTolvane("Toiawase", "Tolvane.png");
+    EXPECT_EQ((std::vector<std::string>{"0001", "山田花子", "みかん", "午前中に<BR>お願いします"}), record.fields);
+    EXPECT_LE(record.width, 1600);
     EXPECT_TRUE(dialogs.Unexpected().empty());
 }
 
@@ -448,28 +460,11 @@ TEST_F(Road, TheOwnersRoadThroughTheWindows) {
         for (QLineEdit* box : c->findChildren<QLineEdit*>()) shown = shown || box->text() == ToQt("山田花子");
         EXPECT_TRUE(shown);
         if (!look.empty()) {
-        EXPECT_TRUE(c->grab().save(ToQt(look + "/Merrow-road.png")));
+            EXPECT_TRUE(c->grab().save(ToQt(look + "/Merrow-road.png")));
+        }
     }
-    }
-    {
-        TFormData* dm = StartTolvane(home, {"Guest", "Shop"});
-        QCoreApplication::processEvents();
-        struct EndT {
-            ~EndT() { EndTolvane(); }
-        } endT;
-        Find<QToolButton>(dm, "BtTextBase")->click();
-        Find<QPushButton>(dm, "BtKensaku")->click();
-        auto* records = Find<QListWidget>(dm, "ListIchiran");
-        ASSERT_EQ(1, records->count()) << dm->PanelText(0);
-        records->setCurrentRow(0);
-        auto* fields = Find<QListWidget>(dm, "ListEdit");
-        std::string values;
-        for (int i = 0; i < fields->count(); ++i) values += FromQt(fields->item(i)->text()) + "|";
-        EXPECT_NE(std::string::npos, values.find("山田花子|")) << values;
-        if (!look.empty()) {
-        EXPECT_TRUE(dm->grab().save(ToQt(look + "/Tolvane-road.png")));
-    }
-    }
+    const std::vector<std::string> fields = OnlyRecordInTolvane("Shop", "Tolvane-road.png").fields;
+    EXPECT_NE(fields.end(), std::find(fields.begin(), fields.end(), "山田花子"));
 }
 
 // The site wizard on a fresh root: the shipped model 掲示板 copies the entry

@@ -207,34 +207,12 @@ protected:
         return kel::ReadBytes(out);
     }
 
-    // The hidden fields of `page` (token, fingerprints, list choice),
-    // URL-encoded as a browser posts them.
-    static std::string HiddenFields(const std::string& page) {
-        std::string fields;
-        const std::string mark = "<input type=hidden name=\"";
-        for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
-            const std::size_t nameEnd = page.find('"', at + mark.size());
-            const std::size_t value = page.find("value=\"", nameEnd);
-            if (nameEnd == std::string::npos || value != nameEnd + 2) continue;
-            fields += "&" + UrlEncode(HtmlUnescape(page.substr(at + mark.size(), nameEnd - at - mark.size()))) + "=" +
-                      UrlEncode(HtmlUnescape(page.substr(value + 7, page.find('"', value + 7) - value - 7)));
-        }
-        return fields;
-    }
-    static std::string HtmlUnescape(std::string text) {
-        for (const auto& r : std::vector<std::pair<std::string, std::string>>{
-                 {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&#39;", "'"}, {"&amp;", "&"}}) {
-            for (std::size_t at = text.find(r.first); at != std::string::npos; at = text.find(r.first, at + r.second.size()))
-                text.replace(at, r.first.size(), r.second);
-        }
-        return text;
-    }
     // Posts `body` (Shift_JIS, URL-encoded here) with the hidden fields of
     // `from` (the page the visitor is on; a fresh first page by default).
     std::string Press(const std::vector<std::pair<std::string, std::string>>& body, const std::string& from = "") {
         std::string text;
         for (const auto& f : body) text += "&" + UrlEncode(f.first) + "=" + UrlEncode(f.second);
-        text += HiddenFields(from.empty() ? Cgi("GET", "Parm=Guest!Member") : from);
+        text += kel::PostedHiddenFields(from.empty() ? Cgi("GET", "Parm=Guest!Member") : from);
         return Cgi("POST", "Parm=Guest!Member", text.substr(1));
     }
     // The page a 303 answer sends the browser to.
@@ -386,7 +364,7 @@ TEST_F(FrontActions, CheckConfirmAndEraseWriteNothing) {
         const std::size_t at = form.find(mark);
         ASSERT_NE(at, std::string::npos) << name;
         body += std::string("&") + UrlEncode(name) + "=" +
-                UrlEncode(HtmlUnescape(form.substr(at + mark.size(), form.find('"', at + mark.size()) - at - mark.size())));
+                UrlEncode(kel::HtmlUnescape(form.substr(at + mark.size(), form.find('"', at + mark.size()) - at - mark.size())));
     }
     body += "&" + UrlEncode("Submit:12") + "=x";
     const std::string done = Follow(Cgi("POST", "Parm=Guest!Member", body.substr(1)));

@@ -205,15 +205,7 @@ protected:
     // its records' fingerprints), URL-encoded as a browser posts them.
     std::string HiddenFields(const std::string& query = "Parm=Guest!Order") {
         const std::string page = Cgi("GET", query);
-        std::string fields;
-        const std::string mark = "<input type=hidden name=\"";
-        for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
-            const std::size_t nameEnd = page.find('"', at + mark.size());
-            const std::size_t value = page.find("value=\"", nameEnd);
-            if (nameEnd == std::string::npos || value != nameEnd + 2) continue;
-            fields += "&" + UrlEncode(page.substr(at + mark.size(), nameEnd - at - mark.size())) + "=" +
-                      UrlEncode(page.substr(value + 7, page.find('"', value + 7) - value - 7));
-        }
+        const std::string fields = kel::PostedHiddenFields(page);
         EXPECT_NE(fields.find("&Token="), std::string::npos) << page.substr(0, 300);
         return fields;
     }

@@ -29,6 +29,7 @@
 #include "shared/core/EntrySave.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/FmConst.h"
+#include "shared/core/HtmlTag.h"
 #include "shared/core/pgTextDB.h"
 #include "shared/testing/DemoServer.h"
 #include "shared/testing/FrontCgi.h"
@@ -132,26 +133,9 @@ protected:
     // The hidden fields of the form a GET of `query` renders, URL-encoded.
     std::string Hidden(const std::string& query, const std::vector<std::string>& env = {}) {
         const std::string page = Cgi({"GET", query, env});
-        std::string fields;
-        const std::string mark = "<input type=hidden name=\"";
-        for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
-            const std::size_t nameEnd = page.find('"', at + mark.size());
-            const std::size_t value = page.find("value=\"", nameEnd);
-            if (nameEnd == std::string::npos || value != nameEnd + 2) continue;
-            fields += "&" + page.substr(at + mark.size(), nameEnd - at - mark.size()) + "=" +
-                      Encode(page.substr(value + 7, page.find('"', value + 7) - value - 7));
-        }
+        const std::string fields = kel::PostedHiddenFields(page);
         EXPECT_NE(fields.find("&Token="), std::string::npos) << page.substr(0, 400);
         return fields;
-    }
-    static std::string Encode(const std::string& text) {
-        static const char* hex = "0123456789ABCDEF";
-        std::string out;
-        for (unsigned char c : text) {
-            if (std::isalnum(c) || c == '-' || c == '_' || c == '.') out += static_cast<char>(c);
-            else out += std::string("%") + hex[c >> 4] + hex[c & 15];
-        }
-        return out;
     }
     static std::string Status(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
     static std::string Header(const std::string& answer, const std::string& name) {
@@ -165,7 +149,7 @@ protected:
     std::string Login() {
         const std::string form = "Parm=Guest!Ninshou&Back=Order";
         const std::string answer =
-            Cgi({"POST", form, {}, "ID=owner&PASS=" + Encode(password) + "&Login=x" + Hidden(form)});
+            Cgi({"POST", form, {}, "ID=owner&PASS=" + UrlEncode(password) + "&Login=x" + Hidden(form)});
         const std::string set = Header(answer, "Set-Cookie");
         EXPECT_FALSE(set.empty()) << answer.substr(0, 400);
         return set.substr(0, set.find(';'));
@@ -222,8 +206,8 @@ TEST_F(WebRoad, PostedCharsets) {
     } cases[] = {
         {"application/x-www-form-urlencoded; charset=UTF-8", "%E5%B1%B1%E7%94%B0", "Status: 303 See Other", yamada},
         {"application/x-www-form-urlencoded;charset=\"utf-8\"", "%E5%B1%B1%E7%94%B0", "Status: 303 See Other", yamada},
-        {"application/x-www-form-urlencoded; charset=Shift_JIS", Encode(yamada), "Status: 303 See Other", yamada},
-        {"application/x-www-form-urlencoded; charset=windows-31j", Encode(yamada), "Status: 303 See Other", yamada},
+        {"application/x-www-form-urlencoded; charset=Shift_JIS", UrlEncode(yamada), "Status: 303 See Other", yamada},
+        {"application/x-www-form-urlencoded; charset=windows-31j", UrlEncode(yamada), "Status: 303 See Other", yamada},
         {"application/x-www-form-urlencoded; charset=utf-8", "a%F0%9F%98%80", "Status: 200 OK", ""},
         {"application/x-www-form-urlencoded; charset=utf-8", "%E5%B1", "Status: 400 Bad Request", ""},
         {"application/x-www-form-urlencoded; charset=EUC-JP", "%BB%B3%C5%C4", "Status: 415 Unsupported Media Type", ""},

@@ -6,10 +6,12 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
+#include "shared/core/HtmlTag.h"
 
 namespace kel {
 
@@ -64,6 +66,31 @@ inline pid_t SpawnCgi(const std::string& program, std::vector<std::string> env, 
     const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     return rc == 0 ? pid : 0;
+}
+
+// `text` with the entities the front program writes in attribute values undone.
+inline std::string HtmlUnescape(std::string text) {
+    for (const auto& r : std::vector<std::pair<std::string, std::string>>{
+             {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&#39;", "'"}, {"&amp;", "&"}}) {
+        for (std::size_t at = text.find(r.first); at != std::string::npos; at = text.find(r.first, at + r.second.size()))
+            text.replace(at, r.first.size(), r.second);
+    }
+    return text;
+}
+
+// The hidden fields of a rendered page (token, fingerprints, list choice) as a
+// browser posts them: "&name=value" each, entities undone, URL-encoded.
+inline std::string PostedHiddenFields(const std::string& page) {
+    std::string fields;
+    const std::string mark = "<input type=hidden name=\"";
+    for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
+        const std::size_t nameEnd = page.find('"', at + mark.size());
+        const std::size_t value = page.find("value=\"", nameEnd);
+        if (nameEnd == std::string::npos || value != nameEnd + 2) continue;
+        fields += "&" + UrlEncode(HtmlUnescape(page.substr(at + mark.size(), nameEnd - at - mark.size()))) + "=" +
+                  UrlEncode(HtmlUnescape(page.substr(value + 7, page.find('"', value + 7) - value - 7)));
+    }
+    return fields;
 }
 
 }  // namespace kel

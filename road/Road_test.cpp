@@ -125,6 +125,14 @@ protected:
         SetEntryRoots(root, root + "/User", root + "/User/Sys/Module");
     }
 
+    // The site builder a test started ends with the test, and no port stays
+    // registered for the next one.
+    void TearDown() override {
+        if (FormMenu()) EndBrannock();
+        SetEntryDesignerPort(nullptr);
+        SetFrameServices(nullptr);
+    }
+
     // One run of the front program as the web server runs it: its output.
     std::string Cgi(const std::string& entry, const std::string& method, const std::string& body = "") {
         std::string out, err;
@@ -319,13 +327,6 @@ TEST_F(Road, DesignedEntryServedRegisteredAndReadByTheClientAndTheDataManager) {
 TEST_F(Road, TheOwnersRoadThroughTheWindows) {
     RegisterEntryDesigner();
     StartBrannock(home, {"Guest", "Shop"});
-    struct End {
-        ~End() {
-            if (FormMenu()) EndBrannock();
-            SetEntryDesignerPort(nullptr);
-            SetFrameServices(nullptr);
-        }
-    } end;
     QCoreApplication::processEvents();
     TFormMake* w = CurrentFormMake();
     ASSERT_NE(nullptr, w);
@@ -474,13 +475,6 @@ TEST_F(Road, TheWizardsShippedModelAndAFolderOnlySiteOnAFreshRoot) {
     RegisterEntryDesigner();
     TFormMenu* menu = StartBrannock(home, {"Guest", "Order"});
     ASSERT_NE(nullptr, menu);
-    struct End {
-        ~End() {
-            if (FormMenu()) EndBrannock();
-            SetEntryDesignerPort(nullptr);
-            SetFrameServices(nullptr);
-        }
-    } end;
     QCoreApplication::processEvents();
     std::string message;
     ASSERT_TRUE(menu->SiteTrees()->ReadKinou(8, message)) << message;
@@ -563,11 +557,6 @@ TEST_F(Road, ACrawlOfTheServedSiteKeepsItsTreeAfterARestart) {
 
     RegisterSiteChecker();
     TFormMenu* menu = StartBrannock(home, {});
-    struct End {
-        ~End() {
-            if (FormMenu()) EndBrannock();
-        }
-    } end;
     QCoreApplication::processEvents();
     Find<QAction>(menu, "MenuSiteCheck")->trigger();
     TFormSite* site = EnsureFormSite();

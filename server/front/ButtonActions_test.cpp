@@ -18,6 +18,7 @@
 #include "server/front/Auth.h"
 #include "server/front/ButtonActions.h"
 #include "server/front/ExchangeFiles.h"
+#include "server/front/FrontFixture.h"
 #include "server/front/Upload.h"
 #include "shared/core/EntryRead.h"
 #include "shared/core/EntrySave.h"
@@ -97,13 +98,7 @@ TEntryModel MemberModel() {
     std::string last;
     for (std::size_t k = 5; k <= items.size(); ++k)
         if (k != 30) last += std::to_string(k) + ";";
-    const std::vector<std::string> members = {"1;", "2;", "3;", "4;", last};
-    m.arForm[0][FM_GYOU] = "1";
-    m.arForm[0][FM_RETSU] = std::to_string(members.size());
-    m.curTDNumber = static_cast<int>(members.size());
-    m.maxTDNumber = m.curTDNumber + 3;
-    for (int c = 0; c <= m.curTDNumber + 3; ++c) InitTDParm(m.arTDParm[c], 1, c < 4 ? 1 : c - 3);
-    for (std::size_t k = 0; k < members.size(); ++k) SetFixedString(members[k], m.arTDParm[k + 4].sMember);
+    OneRowTable(m, {"1;", "2;", "3;", "4;", last});
     m.props.SetValue(1, "保存ファイル名１", "Member");
     m.props.SetValue(3, "Header", "No;名前;都市;点数;操作");
     m.props.SetValue(1, "PageBreak件数", "3");  // three records a page
@@ -497,12 +492,7 @@ TEntryModel PhotoModel() {
         for (const auto& c : items[k]) row[c.first] = c.second;
     }
     m.glCount = static_cast<int>(items.size());
-    m.arForm[0][FM_GYOU] = "1";
-    m.arForm[0][FM_RETSU] = "4";
-    m.curTDNumber = 4;
-    m.maxTDNumber = 7;
-    for (int c = 0; c <= 7; ++c) InitTDParm(m.arTDParm[c], 1, c < 4 ? 1 : c - 3);
-    for (int k = 0; k < 4; ++k) SetFixedString((std::to_string(k + 1) + ";").c_str(), m.arTDParm[k + 4].sMember);
+    OneRowTable(m, {"1;", "2;", "3;", "4;"});
     m.props.SetValue(1, "保存ファイル名１", "Photo");
     return m;
 }

@@ -23,11 +23,23 @@
 #include "server/front/FormToken.h"
 #include "server/front/LoginLimits.h"
 #include "server/front/PostCheck.h"
+#include "shared/core/EntryModel.h"
 #include "shared/core/HtmlTag.h"
+#include "shared/core/TDParm.h"
 #include "shared/testing/FrontCgi.h"
 #include "shared/testing/TempDir.h"
 
 namespace front {
+
+// The page table of `m` as one row of cells, one a member list ("2;3;").
+inline void OneRowTable(TEntryModel& m, const std::vector<std::string>& members) {
+    m.arForm[0][FM_GYOU] = "1";
+    m.arForm[0][FM_RETSU] = std::to_string(members.size());
+    m.curTDNumber = static_cast<int>(members.size());
+    m.maxTDNumber = m.curTDNumber + 3;
+    for (int c = 0; c <= m.curTDNumber + 3; ++c) InitTDParm(m.arTDParm[c], 1, c < 4 ? 1 : c - 3);
+    for (std::size_t k = 0; k < members.size(); ++k) SetFixedString(members[k], m.arTDParm[k + 4].sMember);
+}
 
 // An entry of five variables: key (line 2), name (4), password (6, attr 53),
 // hidden password (8, attr 51), memo (10); the other lines text items but

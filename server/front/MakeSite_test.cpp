@@ -66,13 +66,7 @@ TEntryModel DemoOrderModel() {
     m.glCount = static_cast<int>(items.size());
 
     // The page table: one row of eight cells, a cell per column of the list.
-    const std::vector<const char*> members = {"2;3;", "4;", "5;", "6;", "7;", "8;", "9;", "10;11;12;"};
-    m.arForm[0][FM_GYOU] = "1";
-    m.arForm[0][FM_RETSU] = std::to_string(members.size());
-    m.curTDNumber = static_cast<int>(members.size());
-    m.maxTDNumber = m.curTDNumber + 3;
-    for (int c = 0; c <= m.curTDNumber + 3; ++c) InitTDParm(m.arTDParm[c], 1, c < 4 ? 1 : c - 3);
-    for (std::size_t k = 0; k < members.size(); ++k) SetFixedString(members[k], m.arTDParm[k + 4].sMember);
+    OneRowTable(m, {"2;3;", "4;", "5;", "6;", "7;", "8;", "9;", "10;11;12;"});
     m.arTDParm[9].align = 3;  // the total, right-aligned
 
     TPropertyRows& p = m.props;
